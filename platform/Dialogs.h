@@ -1,0 +1,124 @@
+#pragma once
+// The dialogs service: every message box, question and file dialog of both
+// programs and both libraries goes through dialogs(). The Qt implementation
+// shows real windows with Portuguese captions; ScriptedDialogs answers from a
+// queue and records what was asked, for tests.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// Dialog kinds, numbered as the programs number them.
+enum class DialogType : int { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
+
+// Button set: one bit per button.
+namespace Button {
+constexpr std::uint16_t Yes = 1u << 0;
+constexpr std::uint16_t No = 1u << 1;
+constexpr std::uint16_t Ok = 1u << 2;
+constexpr std::uint16_t Cancel = 1u << 3;
+constexpr std::uint16_t Abort = 1u << 4;
+constexpr std::uint16_t Retry = 1u << 5;
+constexpr std::uint16_t Ignore = 1u << 6;
+constexpr std::uint16_t All = 1u << 7;
+constexpr std::uint16_t NoToAll = 1u << 8;
+constexpr std::uint16_t YesToAll = 1u << 9;
+constexpr std::uint16_t Help = 1u << 10;
+} // namespace Button
+
+// Modal results; 0 = nothing was shown or no button pressed.
+namespace Result {
+constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, All = 8,
+              NoToAll = 9, YesToAll = 10;
+} // namespace Result
+
+// The result a button gives when pressed (Help gives none).
+int resultOfButton(std::uint16_t button);
+
+struct MessageRequest {
+  QString text;
+  DialogType type = DialogType::Information;
+  std::uint16_t buttons = Button::Ok;
+  int helpContext = 0;
+  QString caption;           // empty: the caption of the type
+  QStringList buttonCaptions;  // given in button order, replacing the standard ones
+  bool noOwner = false;      // a library's box: no owner window, on top of all
+};
+
+struct FileRequest {
+  enum class Kind { Open, Save, Folder };
+  Kind kind = Kind::Open;
+  QString title;
+  QString folder;
+  QString fileName;
+  QString filter;
+};
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+  virtual int message(const MessageRequest& request) = 0;
+  // The chosen path, or nullopt when the user cancelled.
+  virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+  virtual void beep() {}
+};
+
+// The service in use (the Qt one unless a test installed another).
+Dialogs& dialogs();
+void setDialogs(Dialogs* service);  // not owned; nullptr restores the Qt one
+
+// Caption of a dialog kind: "Atenção", "Erro", "Informação", "Confirmação".
+QString captionOf(DialogType type);
+// The labour-registry program captions its questions "Confirme".
+void setConfirmationCaption(const QString& caption);
+// Portuguese caption of one button ("&Sim", "&Não", "Cancelar", ...).
+QString captionOfButton(std::uint16_t button);
+
+// Shorthand for the common case.
+int showMessage(const QString& text, DialogType type, std::uint16_t buttons = Button::Ok, int helpContext = 0);
+
+// The help service: called with a help context when a dialog's Help button is
+// pressed or a window asks for help.
+void setHelpHandler(std::function<void(int)> handler);
+void showHelp(int context);
+
+// Test double: answers from a queue, records every request.
+class ScriptedDialogs : public Dialogs {
+public:
+  ScriptedDialogs();  // installs itself
+  ~ScriptedDialogs() override;  // restores the previous service
+
+  void answer(int result) { answers_.push_back(result); }
+  void answerFile(std::optional<QString> path) { fileAnswers_.push_back(std::move(path)); }
+  // Result used when the queue is empty; by default the first of OK, Yes,
+  // Retry, Ignore, Cancel, No, Abort that the box has.
+  void setDefaultAnswer(std::optional<int> result) { defaultAnswer_ = result; }
+
+  int message(const MessageRequest& request) override;
+  std::optional<QString> chooseFile(const FileRequest& request) override;
+  void beep() override { ++beeps_; }
+
+  const std::vector<MessageRequest>& shown() const { return shown_; }
+  const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
+  QStringList texts() const;
+  int beeps() const { return beeps_; }
+  size_t pendingAnswers() const { return answers_.size(); }
+  void clear() { shown_.clear(); fileRequests_.clear(); }
+
+private:
+  Dialogs* previous_;
+  std::deque<int> answers_;
+  std::deque<std::optional<QString>> fileAnswers_;
+  std::optional<int> defaultAnswer_;
+  std::vector<MessageRequest> shown_;
+  std::vector<FileRequest> fileRequests_;
+  int beeps_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,114 @@
+#include "platform/Drives.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+#include <system_error>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+char norm(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+
+std::uint64_t folderBytes(const fs::path& folder) {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sz;
+    if (it->is_regular_file(sz)) total += it->file_size(sz);
+  }
+  return total;
+}
+
+std::map<char, Drive> defaultTable() {
+  std::map<char, Drive> table;
+  if (const char* env = std::getenv("SUITE_DRIVES"); env && *env) {
+    std::stringstream ss(env);
+    std::string item;
+    while (std::getline(ss, item, ';')) {
+      // L=/folder[:type]
+      if (item.size() < 3 || item[1] != '=') continue;
+      std::string rest = item.substr(2);
+      DriveType type = DriveType::Fixed;
+      auto colon = rest.rfind(':');
+      if (colon != std::string::npos) {
+        std::string t = rest.substr(colon + 1);
+        if (t == "removable") type = DriveType::Removable;
+        else if (t == "fixed") type = DriveType::Fixed;
+        rest = rest.substr(0, colon);
+      }
+      table[norm(item[0])] = Drive{rest, type, 0};
+    }
+  }
+  if (!table.count('C')) {
+    const char* home = std::getenv("HOME");
+    table['C'] = Drive{home && *home ? fs::path(home) : fs::path("/"), DriveType::Fixed, 0};
+  }
+  return table;
+}
+
+} // namespace
+
+DriveTable& DriveTable::instance() {
+  static DriveTable table;
+  return table;
+}
+
+DriveTable::DriveTable() : drives_(defaultTable()) {}
+
+void DriveTable::set(std::map<char, Drive> drives) {
+  drives_.clear();
+  for (auto& [l, d] : drives) drives_[norm(l)] = d;
+}
+void DriveTable::setDrive(char letter, Drive drive) { drives_[norm(letter)] = std::move(drive); }
+void DriveTable::removeDrive(char letter) { drives_.erase(norm(letter)); }
+void DriveTable::reset() { drives_ = defaultTable(); }
+
+std::optional<Drive> DriveTable::drive(char letter) const {
+  auto it = drives_.find(norm(letter));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second;
+}
+
+DriveType DriveTable::typeOf(char letter) const {
+  auto d = drive(letter);
+  return d ? d->type : DriveType::None;
+}
+
+fs::path DriveTable::folderOf(char letter) const {
+  auto d = drive(letter);
+  return d ? d->folder : fs::path();
+}
+
+bool DriveTable::ready(char letter) const {
+  auto d = drive(letter);
+  std::error_code ec;
+  return d && d->type != DriveType::None && fs::is_directory(d->folder, ec);
+}
+
+std::optional<std::uint64_t> DriveTable::freeSpace(char letter) const {
+  if (!ready(letter)) return std::nullopt;
+  auto d = *drive(letter);
+  if (d.capacity) {
+    auto used = folderBytes(d.folder);
+    return used >= d.capacity ? 0 : d.capacity - used;
+  }
+  std::error_code ec;
+  auto info = fs::space(d.folder, ec);
+  if (ec) return std::nullopt;
+  return info.available;
+}
+
+std::optional<std::uint64_t> DriveTable::totalSpace(char letter) const {
+  if (!ready(letter)) return std::nullopt;
+  auto d = *drive(letter);
+  if (d.capacity) return d.capacity;
+  std::error_code ec;
+  auto info = fs::space(d.folder, ec);
+  if (ec) return std::nullopt;
+  return info.capacity;
+}
+
+} // namespace platform

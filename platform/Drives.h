@@ -1,0 +1,53 @@
+#pragma once
+// The drive table: letters mapped to folders, each with a type. Removable
+// drives stand in for diskettes. By default C: is the user's data root and
+// A: and B: are absent; SUITE_DRIVES ("A=/mnt/a:removable;C=/home/u:fixed")
+// or a test's own table replaces that.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class DriveType { None, Removable, Fixed };
+
+struct Drive {
+  std::filesystem::path folder;
+  DriveType type = DriveType::None;
+  // Capacity reported for the drive (bytes); 0 = use the file system's figures.
+  std::uint64_t capacity = 0;
+};
+
+class DriveTable {
+public:
+  static DriveTable& instance();
+
+  // Replaces the whole table (tests inject their own).
+  void set(std::map<char, Drive> drives);
+  void setDrive(char letter, Drive drive);
+  void removeDrive(char letter);
+  // Back to the default table (environment or C: only).
+  void reset();
+
+  DriveType typeOf(char letter) const;
+  std::filesystem::path folderOf(char letter) const;
+  std::optional<Drive> drive(char letter) const;
+
+  // A drive is ready when it is configured and its folder exists (an empty
+  // diskette drive is a removable drive whose folder is missing).
+  bool ready(char letter) const;
+
+  // Free bytes on the drive; for a drive with a set capacity, the capacity
+  // minus what its folder holds. nullopt when the drive is not ready.
+  std::optional<std::uint64_t> freeSpace(char letter) const;
+  std::optional<std::uint64_t> totalSpace(char letter) const;
+
+private:
+  DriveTable();
+  std::map<char, Drive> drives_;
+};
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Long operations run on the user-interface thread: they call pumpEvents()
+// between steps so windows stay alive and a Cancel button can be pressed,
+// and poll a CancelFlag that the button sets.
+
+#include <atomic>
+
+namespace platform {
+
+// Processes pending window events; throttled so that tight loops do not
+// spend their time in the event loop. force pumps regardless.
+void pumpEvents(bool force = false);
+
+class CancelFlag {
+public:
+  void set() { flag_.store(true); }
+  void clear() { flag_.store(false); }
+  bool isSet() const { return flag_.load(); }
+
+private:
+  std::atomic<bool> flag_{false};
+};
+
+// Hourglass cursor while an object of this type lives.
+class BusyCursor {
+public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+  bool active_;
+};
+
+} // namespace platform

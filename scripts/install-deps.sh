@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Idempotent: does nothing
+# when everything is already there. This is the only list of system packages.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and tests
+  build-essential cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # user interface and printing
+  qt6-base-dev libqt6printsupport6 libqt6svg6 libgl-dev qt6-image-formats-plugins
+  xvfb xauth fonts-liberation fonts-dejavu-core
+  # databases
+  firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  libsqlite3-dev sqlite3
+  # compression and pictures
+  zlib1g-dev libjpeg-dev
+  # independent checkers used by tests
+  dynamite zbar-tools poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

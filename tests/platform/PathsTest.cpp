@@ -1,0 +1,53 @@
+#include "platform/Drives.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::TempDir;
+
+TEST(Paths, ResolvesWhateverTheCase) {
+  TempDir dir;
+  testsupport::writeFile(dir / "DADOS" / "Vesk.FDB", "x");
+  EXPECT_EQ(resolveNoCase(dir / "dados" / "VESK.FDB"), dir / "DADOS" / "Vesk.FDB");
+  EXPECT_TRUE(existsNoCase(dir / "Dados" / "vesk.fdb"));
+  // A missing name keeps the spelling given, under the existing folder.
+  EXPECT_EQ(resolveNoCase(dir / "dados" / "TEMP" / "X.txt"), dir / "DADOS" / "TEMP" / "X.txt");
+  EXPECT_FALSE(existsNoCase(dir / "dados" / "nada"));
+}
+
+TEST(Paths, TrailingSeparators) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"C:\\x\\\\\\", "C:\\x"}, {"\\", ""}, {"", ""}, {"a/b/", "a/b"}, {"abc", "abc"}};
+  for (auto& c : cases) EXPECT_EQ(withoutTrailingSeparators(c.in), c.out) << c.in;
+}
+
+TEST(Paths, DriveLettersGoThroughTheDriveTable) {
+  TempDir dir;
+  auto& table = DriveTable::instance();
+  table.set({{'C', {dir.path(), DriveType::Fixed, 0}}, {'a', {dir / "floppy", DriveType::Removable, 1000}}});
+  EXPECT_EQ(toLocalPath("C:\\Lumonet.ini"), dir / "Lumonet.ini");
+  EXPECT_EQ(toLocalPath("c:/x/y.txt"), dir / "x" / "y.txt");
+  EXPECT_EQ(toLocalPath("rel\\file.txt"), std::filesystem::path("rel/file.txt"));
+  EXPECT_EQ(table.typeOf('A'), DriveType::Removable);
+  EXPECT_EQ(table.typeOf('B'), DriveType::None);
+  EXPECT_FALSE(table.ready('A'));  // no diskette: folder missing
+  std::filesystem::create_directories(dir / "floppy");
+  testsupport::writeFile(dir / "floppy" / "f", std::string(300, 'x'));
+  EXPECT_TRUE(table.ready('A'));
+  EXPECT_EQ(table.freeSpace('A'), 700u);
+  EXPECT_FALSE(table.freeSpace('B').has_value());
+  table.reset();
+}
+
+TEST(Paths, WritesAtomicallyAndEmptiesFolders) {
+  TempDir dir;
+  ASSERT_TRUE(writeFileAtomically(dir / "f.txt", "abc"));
+  EXPECT_EQ(testsupport::readFile(dir / "f.txt"), "abc");
+  testsupport::writeFile(dir / "t" / "sub" / "x", "1");
+  ASSERT_TRUE(emptyFolder(dir / "t"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "t"));
+}

@@ -1,5 +1,7 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
+#include "vesk2010/model/JanelasPrincipais.h"
+#include "vesk2010/model/Utilitarios.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,11 +12,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Vesk 2010"));
   QApplication::setStyle(QStringLiteral("Fusion"));
 
-  platform::ensureFolder(platform::dataFolder());
+  platform::ensureFolder(vesk::DiretorioDados());
 
+  // Until the main window lands, a plain window stands in for it.
   QMainWindow window;
   window.setObjectName(QStringLiteral("TVesk2010"));
-  window.setWindowTitle(QStringLiteral("Vesk 2010 - Versão 1.0"));
+  vesk::JanelasPrincipais::Principal = &window;
+  vesk::AtualizaTituloPrincipal("");
   auto* label = new QLabel(QStringLiteral("Vesk 2010"), &window);
   label->setAlignment(Qt::AlignCenter);
   window.setCentralWidget(label);

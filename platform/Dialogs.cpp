@@ -172,9 +172,11 @@ int ScriptedDialogs::message(const MessageRequest& request) {
 std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests_.push_back(request);
   if (fileAnswers_.empty()) return std::nullopt;
-  auto a = fileAnswers_.front();
+  const bool chosen = fileAnswers_.front().has_value();
+  QString path = chosen ? *fileAnswers_.front() : QString();
   fileAnswers_.pop_front();
-  return a;
+  if (!chosen) return std::nullopt;
+  return path;
 }
 
 QStringList ScriptedDialogs::texts() const {

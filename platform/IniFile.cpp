@@ -35,6 +35,13 @@ bool keyValue(std::string_view line, std::string_view& key, std::string_view& va
   return true;
 }
 
+std::string joined(std::string_view a, std::string_view b, std::string_view c) {
+  std::string s;
+  s.reserve(a.size() + b.size() + c.size());
+  s.append(a).append(b).append(c);
+  return s;
+}
+
 } // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -99,18 +106,18 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
     std::string_view k, v;
     if (keyValue(lines[i], k, v)) {
       if (cp1252EqualsNoCase(k, trim(key))) {
-        lines[i] = std::string(k) + "=" + std::string(value);
+        lines[i] = joined(k, "=", value);
         return saveLines(lines);
       }
     }
     if (!trim(lines[i]).empty()) sectionEnd = i + 1;
   }
-  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string entry = joined(key, "=", value);
   if (sectionEnd) {
     lines.insert(lines.begin() + static_cast<long>(*sectionEnd), entry);
   } else {
     if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(joined("[", section, "]"));
     lines.push_back(entry);
   }
   return saveLines(lines);

@@ -1,0 +1,64 @@
+#pragma once
+// One print job on the system's default printer, taken without a dialog.
+//
+// When the environment variable SUITE_PRINT_TO_PDF is set, every job goes to
+// a PDF file instead of a printer (A4, no margins, 1200 dpi):
+//   - a path naming an existing folder, or ending in "/", is a folder that
+//     gets one file per job, named after the job ("BOLK preto.pdf"); a job
+//     whose file already exists there gets " (2)", " (3)", ... so that no
+//     earlier job is overwritten;
+//   - any other path is the file that each job (re)writes.
+//
+// Usage:
+//   auto job = platform::PrintJob::openDefaultPrinter("Relatório", QPageLayout::Portrait);
+//   if (!job) ...no printer...
+//   QPainter painter;
+//   if (!painter.begin(&job->device())) ...cannot print...   // starts the job
+//   ...draw, job->device().newPage()...
+//   if (!painter.end()) ...                                 // ends and spools it
+//
+// Painter coordinates are device pixels from the top-left corner of the
+// printable area; resolution() gives pixels per inch.
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+inline constexpr const char* kPrintToPdfVariable = "SUITE_PRINT_TO_PDF";
+
+class PrintJob {
+public:
+  enum class Colour { Colour, Monochrome };
+
+  // nullptr when there is no default printer (and no PDF redirection), or
+  // the PDF folder cannot be made.
+  static std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName,
+                                                      QPageLayout::Orientation orientation,
+                                                      Colour colour = Colour::Colour);
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  QPagedPaintDevice& device() { return *device_; }
+  // Pixels per inch of the device.
+  int resolution() const;
+  // The printer's name, or the PDF file's path.
+  const QString& destination() const { return destination_; }
+  bool toPdf() const { return toPdf_; }
+
+private:
+  PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf);
+
+  std::unique_ptr<QPagedPaintDevice> device_;
+  QString destination_;
+  bool toPdf_;
+};
+
+// The PDF file a job of this name would be written to under the current
+// SUITE_PRINT_TO_PDF, or an empty text when jobs go to a printer.
+QString pdfPathForJob(const QString& jobName);
+
+} // namespace platform

@@ -1,0 +1,266 @@
+// Backups: Comprimir and Descomprimir through real files, one volume on a
+// fixed drive and several on a simulated diskette drive.
+
+#include "vesknet10/Crc32.h"
+#include "vesknet10/Implode.h"
+
+#include "Ambiente.h"
+#include "TextoSintetico.h"
+
+#include <QRegularExpression>
+#include <map>
+#include <random>
+
+using namespace vesknettest;
+
+namespace {
+
+std::string aleatorio(std::size_t n, std::uint32_t semente) {
+  std::mt19937 rng(semente);
+  std::string s(n, '\0');
+  for (auto& ch : s) ch = static_cast<char>(rng());
+  return s;
+}
+
+struct Memoria {
+  std::string_view in;
+  std::size_t pos = 0;
+  std::string out;
+};
+unsigned leMem(char* b, unsigned* n, void* p) {
+  auto* m = static_cast<Memoria*>(p);
+  std::size_t k = std::min<std::size_t>(*n, m->in.size() - m->pos);
+  std::copy_n(m->in.data() + m->pos, k, b);
+  m->pos += k;
+  return static_cast<unsigned>(k);
+}
+void gravaMem(char* b, unsigned* n, void* p) { static_cast<Memoria*>(p)->out.append(b, *n); }
+
+std::string explodeTudo(std::string_view z) {
+  Memoria m{z};
+  auto* w = vesknet::newWorkArea();
+  vesknet::explode(leMem, gravaMem, *w, &m);
+  vesknet::deleteWorkArea(w);
+  return m.out;
+}
+
+} // namespace
+
+class CopiaSeguranca : public ComUnidades {};
+
+// Byte layout of a two-file backup, field by field.
+TEST_F(CopiaSeguranca, TwoFileLayoutAndRestore) {
+  const std::string a = vesknettest::textoDeclaracao(20), b = "conteudo curto";
+  escreve("ORIG/Primeiro.fdb", a);
+  escreve("ORIG/SEGUNDO.FDB", b);
+  adiciona("C:\\ORIG\\Primeiro.fdb");
+  adiciona("C:\\ORIG\\SEGUNDO.FDB");
+  ASSERT_EQ(Comprimir("C:\\BKP\\COPIA.CMP", registraProgresso), 1);
+  EXPECT_TRUE(dialogs.shown().empty());
+  ASSERT_FALSE(progresso.empty());
+  EXPECT_EQ(progresso.back(), 100);
+  EXPECT_TRUE(vesknet::estado().listaArquivos.empty());
+
+  const std::string z = le("BKP/COPIA.CMP");
+  ASSERT_GT(z.size(), 31u + 2 * 55u);
+  EXPECT_EQ(z.substr(0, 8), std::string("\x06WQHCMP\0", 8));
+  EXPECT_EQ(leLE(z, 8, 4), 0u);
+  EXPECT_EQ(leLE(z, 12, 2), 1u);  // volume 1
+  EXPECT_EQ(leLE(z, 14, 4), 0u);  // key
+  EXPECT_EQ(z[18], 0);            // no more volumes
+  EXPECT_EQ(leLE(z, 19, 8), a.size() + b.size());
+  EXPECT_EQ(leLE(z, 27, 4), 2010u);
+
+  std::size_t off = 31;
+  for (const auto& [nome, conteudo] : {std::pair{std::string("PRIMEIRO.FDB"), a}, std::pair{std::string("SEGUNDO.FDB"), b}}) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(static_cast<unsigned char>(z[off]), nome.size());
+    EXPECT_EQ(z.substr(off + 1, 32), nome + std::string(32 - nome.size(), '\0'));
+    EXPECT_EQ(z[off + 33], 0);  // continued
+    EXPECT_EQ(z[off + 34], 0);
+    EXPECT_EQ(leLE(z, off + 35, 8), conteudo.size());
+    EXPECT_EQ(leLE(z, off + 43, 4), vesknet::crc32Of(conteudo));
+    const std::size_t fim = leLE(z, off + 47, 8);
+    ASSERT_LE(fim, z.size());
+    EXPECT_EQ(explodeTudo(z.substr(off + 55, fim - off - 55)), conteudo);
+    off = fim;
+  }
+  EXPECT_EQ(off, z.size());
+
+  progresso.clear();
+  ASSERT_EQ(Descomprimir("C:\\BKP\\COPIA.CMP", "C:\\RESTAURO", registraProgresso), 1);
+  EXPECT_EQ(le("RESTAURO/PRIMEIRO.FDB"), a);
+  EXPECT_EQ(le("RESTAURO/SEGUNDO.FDB"), b);
+  EXPECT_EQ(progresso.back(), 100);
+}
+
+TEST_F(CopiaSeguranca, EmptyFileRestoresAsEmptyFile) {
+  escreve("ORIG/VAZIO.DAT", "");
+  escreve("ORIG/CHEIO.DAT", "abc");
+  adiciona("C:\\ORIG\\VAZIO.DAT");
+  adiciona("C:\\ORIG\\CHEIO.DAT");
+  ASSERT_EQ(Comprimir("C:\\BKP\\V.CMP", registraProgresso), 1);
+  ASSERT_EQ(Descomprimir("C:\\BKP\\V.CMP", "C:\\R", registraProgresso), 1);
+  EXPECT_TRUE(fs::exists(c("R/VAZIO.DAT")));
+  EXPECT_EQ(le("R/VAZIO.DAT"), "");
+  EXPECT_EQ(le("R/CHEIO.DAT"), "abc");
+}
+
+TEST_F(CopiaSeguranca, RefusalsWithTheirTexts) {
+  EXPECT_EQ(Comprimir("C:\\BKP\\X.CMP", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Nenhum arquivo selecionado para compressão.")});
+  adiciona("C:\\NAO\\EXISTE.DAT");
+  dialogs.clear();
+  EXPECT_EQ(Comprimir("C:\\BKP\\X.CMP", registraProgresso), 0);
+  ASSERT_FALSE(dialogs.texts().empty());
+  EXPECT_EQ(dialogs.texts()[0], QString::fromUtf8("Arquivo selecionado para compressão não encontrado."));
+  escreve("A.DAT", "x");
+  adiciona("C:\\A.DAT");
+  EXPECT_EQ(Comprimir("Q:\\BKP\\X.CMP", registraProgresso), 0);  // no such drive
+  EXPECT_EQ(Descomprimir("C:\\NADA.CMP", "", registraProgresso), 0);
+}
+
+// An older program's backup carries another format year.
+TEST_F(CopiaSeguranca, RefusesBackupOfEarlierPrograms) {
+  escreve("A.DAT", "dados");
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  std::string z = le("B.CMP");
+  z[27] = static_cast<char>(2009 & 0xFF);
+  z[28] = static_cast<char>(2009 >> 8);
+  escreve("B.CMP", z);
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "C:\\R", registraProgresso), 0);
+  EXPECT_TRUE(dialogs.texts().contains(QString::fromUtf8("Não utilize cópia de segurança gravada de programas anteriores.")));
+}
+
+TEST_F(CopiaSeguranca, FlippedBytesAreDetected) {
+  const std::string a = vesknettest::textoDeclaracao(30);
+  escreve("A.DAT", a);
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  const std::string z = le("B.CMP");
+  for (std::size_t pos : {std::size_t{31 + 43}, std::size_t{31 + 55 + 40}, z.size() - 20}) {
+    SCOPED_TRACE(pos);
+    std::string m = z;
+    m[pos] ^= 0x10;
+    escreve("M.CMP", m);
+    dialogs.clear();
+    EXPECT_EQ(Descomprimir("C:\\M.CMP", "C:\\R", registraProgresso), 0);
+    EXPECT_TRUE(dialogs.texts().contains("Arquivo comprimido corrompido.")) << dialogs.texts().join("|").toStdString();
+  }
+}
+
+TEST_F(CopiaSeguranca, RestoreNeedsRoomForTheWholeTotal) {
+  const std::string a = aleatorio(50000, 1);
+  escreve("A.DAT", a);
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  fs::create_directories(dir.path() / "d");
+  platform::DriveTable::instance().setDrive('D', platform::Drive{dir.path() / "d", platform::DriveType::Fixed, 20000});
+  dialogs.answer(platform::Result::Ok);      // try again: still too small
+  dialogs.answer(platform::Result::Cancel);  // give up
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "D:\\R", registraProgresso), 2);
+  EXPECT_EQ(dialogs.texts(), (QStringList{QString::fromUtf8("Espaço de disco insuficiente."),
+                                          QString::fromUtf8("Espaço de disco insuficiente.")}));
+  EXPECT_FALSE(fs::exists(dir.path() / "d/R/A.DAT"));
+}
+
+// A progress callback that cancels mid-run, as a Cancel button would.
+TEST_F(CopiaSeguranca, CancelGivesTwo) {
+  escreve("A.DAT", aleatorio(300000, 2));
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", [](std::int32_t p) {
+              if (p > 20) CancelarCompressao();
+            }),
+            2);
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  ASSERT_EQ(Descomprimir("C:\\B.CMP", "C:\\R", [](std::int32_t p) {
+              if (p > 20) CancelarCompressao();
+            }),
+            2);
+}
+
+// Diskettes: a drive A: whose folder is "the disk in the drive". Prompts to
+// insert volume n put disk n into the drive, as the user would.
+class TrocaDisquetes : public platform::Dialogs {
+public:
+  TrocaDisquetes(fs::path raiz, std::uint64_t capacidade) : raiz_(std::move(raiz)), capacidade_(capacidade) {
+    previous_ = &platform::dialogs();
+    platform::setDialogs(this);
+    insere(1);
+  }
+  ~TrocaDisquetes() override { platform::setDialogs(nullptr); }
+
+  void insere(int disco) {
+    auto pasta = raiz_ / ("disco" + std::to_string(disco));
+    fs::create_directories(pasta);
+    platform::DriveTable::instance().setDrive('A', platform::Drive{pasta, platform::DriveType::Removable, capacidade_});
+  }
+
+  int message(const platform::MessageRequest& r) override {
+    textos.push_back(r.text);
+    QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8("insira o volume número (\\d+)")).match(r.text);
+    if (m.hasMatch()) insere(trocaErrada ? trocaErrada-- : m.captured(1).toInt());
+    if (r.buttons & platform::Button::Yes) return platform::Result::Yes;
+    return platform::Result::Ok;
+  }
+  std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
+
+  QStringList textos;
+  int trocaErrada = 0;  // the next insert prompt gets this disk instead
+
+private:
+  platform::Dialogs* previous_;
+  fs::path raiz_;
+  std::uint64_t capacidade_;
+};
+
+TEST_F(CopiaSeguranca, ThreeDiskettesAndAnOutOfSequenceVolume) {
+  const std::string a = aleatorio(90000, 5), b = aleatorio(60000, 6);
+  escreve("A.DAT", a);
+  escreve("B.DAT", b);
+  adiciona("C:\\A.DAT");
+  adiciona("C:\\B.DAT");
+  // 110,000 bytes a disk: the 32,768 held back leave room for about 77,000.
+  TrocaDisquetes discos(dir.path() / "disquetes", 110000);
+  ASSERT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 1) << discos.textos.join("|").toStdString();
+  std::vector<std::string> volumes;
+  for (int n = 1; n <= 3; ++n) volumes.push_back(testsupport::readFile(dir.path() / ("disquetes/disco" + std::to_string(n)) / "COPIA.CMP"));
+  ASSERT_FALSE(fs::exists(dir.path() / "disquetes/disco4"));
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_GT(volumes[static_cast<std::size_t>(n)].size(), 31u);
+    EXPECT_EQ(leLE(volumes[static_cast<std::size_t>(n)], 12, 2), static_cast<unsigned>(n + 1));
+    EXPECT_EQ(volumes[static_cast<std::size_t>(n)][18], n < 2 ? 1 : 0);
+    EXPECT_EQ(leLE(volumes[static_cast<std::size_t>(n)], 19, 8), a.size() + b.size());
+  }
+  EXPECT_EQ(volumes[0][31 + 33], 1);  // the first file goes on in volume 2
+  EXPECT_EQ(discos.textos.count(QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:.")), 1);
+
+  // Restore: after volume 1 the user inserts volume 3 by mistake.
+  discos.insere(1);
+  discos.textos.clear();
+  discos.trocaErrada = 3;
+  ASSERT_EQ(Descomprimir("A:\\COPIA.CMP", "C:\\RESTAURO", registraProgresso), 1) << discos.textos.join("|").toStdString();
+  EXPECT_EQ(le("RESTAURO/A.DAT"), a);
+  EXPECT_EQ(le("RESTAURO/B.DAT"), b);
+  EXPECT_TRUE(discos.textos.contains(
+      QString::fromUtf8("O volume está fora de seqüência. Por favor, insira o volume número 2 na unidade.")));
+}
+
+TEST_F(CopiaSeguranca, DisketteWithoutRoomOrDiskAsks) {
+  escreve("A.DAT", "abc");
+  adiciona("C:\\A.DAT");
+  fs::create_directories(dir.path() / "a");
+  platform::DriveTable::instance().setDrive('A', platform::Drive{dir.path() / "a", platform::DriveType::Removable, 60000});
+  dialogs.answer(platform::Result::Cancel);
+  EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Espaço de disco insuficiente.")});
+  dialogs.clear();
+  fs::remove_all(dir.path() / "a");  // no disk in the drive
+  adiciona("C:\\A.DAT");
+  dialogs.answer(platform::Result::Cancel);
+  EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Por favor, verifique se há disquete na unidade, se o mesmo não está protegido contra gravação ou se não foi formatado.")});
+}

@@ -1,0 +1,358 @@
+// Packing and unpacking exports: backups (Comprimir, Descomprimir), delivery
+// files (ComprimirVesk and its variant, DescomprimirVesk,
+// DescomprimirReciboVesk) and the validation entry of the transmission
+// component (Validacao).
+
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/Drives.h"
+#include "platform/IniFile.h"
+#include "vesknet10/Arquivador.h"
+#include "vesknet10/Crc32.h"
+#include "vesknet10/Estado.h"
+#include "vesknet10/Utilitarios.h"
+#include "vesknet10/Vesknet10.h"
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+using namespace vesknet;
+namespace fs = std::filesystem;
+namespace Button = platform::Button;
+namespace Result = platform::Result;
+
+namespace {
+
+const char* const kCorrompido = "Arquivo selecionado para compressão não encontrado ou corrompido.";
+
+enum class Operacao { Comprimir, Descomprimir, DescomprimirVesk, ComprimirVesk, Validacao };
+
+char letraDe(const std::string& caminho) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(caminho.empty() ? ' ' : caminho[0])));
+}
+
+// The medium for the drive that holds the container; false when refused.
+bool escolheMidia(Arquivador& a, const std::string& caminho, Operacao op) {
+  const char letra = letraDe(caminho);
+  const auto tipo = platform::DriveTable::instance().typeOf(letra);
+  if (tipo == platform::DriveType::Removable) {
+    if (op == Operacao::ComprimirVesk && letra != 'A' && letra != 'B') {
+      a.defineMidia(std::make_unique<MidiaDisco>(a, caminho));
+      return true;
+    }
+    auto m = std::make_unique<MidiaDisquete>(a, caminho);
+    m->exigeDiscoVazio(op == Operacao::ComprimirVesk);
+    a.defineMidia(std::move(m));
+    estado().modoDisquete = true;
+    return true;
+  }
+  if (tipo == platform::DriveType::Fixed) {
+    a.defineMidia(std::make_unique<MidiaDisco>(a, caminho));
+    return true;
+  }
+  return false;
+}
+
+std::string semBarraFinal(std::string s) {
+  while (s.size() > 3 && s.back() == '\\') s.pop_back();
+  return s;
+}
+
+bool arquivoAbre(const std::string& caminho, bool escrita) {
+  std::error_code ec;
+  const auto local = caminhoLocal(caminho);
+  if (!fs::is_regular_file(local, ec)) return false;
+  std::fstream f(local, escrita ? std::ios::in | std::ios::out | std::ios::binary : std::ios::in | std::ios::binary);
+  return f.is_open();
+}
+
+void escreveNoBuffer(char* destino, std::size_t capacidade, const std::string& texto) {
+  const std::size_t n = std::min(texto.size(), capacidade - 1);
+  std::memcpy(destino, texto.data(), n);
+  destino[n] = '\0';
+}
+
+std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const char* cabecalho) {
+  limpaFlags();
+  const bool externo = cabecalho != nullptr;
+  estado().modoCabecalhoExterno = externo;
+  Arquivador a(externo ? Arquivador::Tipo::CabecalhoExterno : Arquivador::Tipo::Declaracao, Forma::Longa);
+  estado().callbackProgresso = callback ? callback : callbackVazio;
+  estado().qtdVolumes = 1;
+  auto& lista = estado().listaArquivos;
+  if (lista.empty()) {
+    caixaErro(texto("Nenhum arquivo selecionado para compressão."));
+    return 0;
+  }
+  if (!caminhoBuffer || !*caminhoBuffer) return 0;
+  const std::string caminho(caminhoBuffer, strnlen(caminhoBuffer, 375));
+  if (!validaCaminho(caminho)) return 0;
+  a.defineCaminhoArquivo(caminho);
+  a.definePastaTrabalho(caminho);
+  if (!preparaPasta(caminho, true)) return 0;
+  if (!escolheMidia(a, caminho, Operacao::ComprimirVesk)) return 0;
+  estado().modoDisquete = true;
+
+  if (platform::cp1252UpperText(nomeDoArquivo(lista[0])) != "RECIBO.INI") {
+    caixaErro(texto("Não foi especificado nenhum arquivo VESK válido para compressão."));
+    return 0;
+  }
+  const std::string recibo = lista[0];
+  if (!arquivoAbre(recibo, true)) {
+    caixaErro(texto(kCorrompido));
+    return 0;
+  }
+  platform::IniFile ini(caminhoLocal(recibo));
+  if (ini.read("Declarante", "NR_DECLAR", "ERRO").substr(0, 30) == "ERRO" || lista.size() < 2 ||
+      !arquivoAbre(lista[1], true)) {
+    caixaErro(texto(kCorrompido));
+    return 0;
+  }
+
+  if (externo) {
+    a.defineCabecalho(std::make_unique<CabecalhoDeclaracao>(CabecalhoDeclaracao::Tipo::V2010,
+                                                            std::string_view(cabecalho, 376)));
+  } else {
+    std::ifstream texto1(caminhoLocal(lista[1]), std::ios::binary);
+    std::string inicio(376, '\0');
+    texto1.read(inicio.data(), 376);
+    inicio.resize(static_cast<std::size_t>(texto1.gcount()));
+    auto tipo = CabecalhoDeclaracao::tipoDaTag(inicio);
+    using T = CabecalhoDeclaracao::Tipo;
+    const bool serve = tipo && (*tipo <= T::V2001 || inicio.size() >= CabecalhoDeclaracao::tamanhoDe(*tipo));
+    if (!serve) {
+      caixaErro(texto(kCorrompido));
+      return resultadoFinal(false);
+    }
+    a.defineCabecalho(std::make_unique<CabecalhoDeclaracao>(*tipo, inicio));
+    a.defineFormas(CabecalhoDeclaracao::formaDe(*tipo));
+  }
+
+  a.defineNomeVolume(caminho);
+  a.somaTamanhos();
+  if (!a.compactaArquivos()) return resultadoFinal(false);
+  chamaProgresso(100);
+  const int volumes = a.volumeAtual() - 1;
+  estado().qtdVolumes = volumes;
+
+  if (!a.garantePrimeiroVolume()) return resultadoFinal(false);
+  a.defineVolumeAtual(1);
+  a.midia()->defineCaminho(caminho);
+  if (!a.midia()->reabreLeituraEscrita()) return resultadoFinal(false);
+
+  const bool varios = volumes > 1;
+  const std::string nomeFinal = varios ? NomeVolume(caminho).nome(1) : caminho;
+  CabecalhoDeclaracao& cab = *a.cabecalho();
+  char numero[8];
+  std::snprintf(numero, sizeof numero, "%04d", volumes % 10000);
+  if (cab.tamanho() == 376) {
+    cab.restauraBytesSalvos();
+    std::string reg = cab.registro();
+    if (varios) reg[123] = '1';
+    reg.replace(357, 4, numero);
+    reg.replace(101, 10, numeroDezDigitos(estado().ultimoCRCDeclaracao));
+    const std::string nome = platform::cp1252UpperText(nomeDoArquivo(nomeFinal));
+    reg.replace(364, 10, numeroDezDigitos(crc32Of(nome + reg.substr(0, 364))));
+    cab.substitui(reg);
+    a.gravaCabecalhoNoInicio();
+  }
+  ini.write("Declaracao", "Volumes", std::to_string(volumes));
+  ini.write("Declaracao", "HASH_DECL", numeroDezDigitos(estado().ultimoCRCDeclaracao));
+  a.midia()->fecha();
+  if (varios) {
+    std::error_code ec;
+    fs::rename(caminhoLocal(caminho), caminhoLocal(nomeFinal), ec);
+    escreveNoBuffer(caminhoBuffer, 376, nomeFinal);
+  }
+  return resultadoFinal(!interrompido());
+}
+
+} // namespace
+
+extern "C" {
+
+std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
+  limpaFlags();
+  Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
+  estado().modoDisquete = false;
+  if (!estado().callbackProgresso) estado().callbackProgresso = callbackVazio;
+  if (estado().listaArquivos.empty()) {
+    caixaErro(texto("Nenhum arquivo selecionado para compressão."));
+    return 0;
+  }
+  if (!arquivo || !*arquivo || !validaCaminho(arquivo)) return 0;
+  const std::string caminho = arquivo;
+  a.defineCaminhoArquivo(caminho);
+  a.definePastaTrabalho(caminho);
+  if (!preparaPasta(caminho, true)) return 0;
+  if (!escolheMidia(a, caminho, Operacao::Comprimir)) return 0;
+  estado().callbackProgresso = callback;
+  a.somaTamanhos();
+  const bool ok = a.compactaArquivos();
+  if (ok) chamaProgresso(100);
+  return resultadoFinal(ok && !interrompido());
+}
+
+std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  limpaFlags();
+  Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
+  estado().modoDisquete = false;
+  if (!pastaDestino || !*pastaDestino || !arquivo || !validaCaminho(arquivo)) return 0;
+  const std::string destino = semBarraFinal(pastaDestino);
+  if (!preparaPasta(destino, false)) return 0;
+  if (!escolheMidia(a, arquivo, Operacao::Descomprimir)) return 0;
+  a.defineCaminhoArquivo(arquivo);
+  a.definePastaTrabalho(destino);
+  estado().callbackProgresso = callback;
+  const bool ok = a.descompactaArquivos();
+  if (ok) chamaProgresso(100);
+  return resultadoFinal(ok);
+}
+
+std::int32_t ComprimirVesk(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  return comprimirVesk(caminho, callback, cabecalho);
+}
+
+// With a text not named DECLAR.TXT the record goes into a file of its own,
+// packed third, and the text must then open with a known tag.
+std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  auto& lista = estado().listaArquivos;
+  if (lista.size() < 2 || platform::cp1252UpperText(nomeDoArquivo(lista[1])) == "DECLAR.TXT" || !cabecalho)
+    return comprimirVesk(caminho, callback, nullptr);
+  const std::string extra = lista[1] + "DECLAR.TXT";
+  std::ofstream f(caminhoLocal(extra), std::ios::binary | std::ios::trunc);
+  f.write(cabecalho, 376);
+  f.close();
+  lista.push_back(platform::cp1252UpperText(extra));
+  return comprimirVesk(caminho, callback, nullptr);
+}
+
+std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  limpaFlags();
+  Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
+  if (!pastaDestino || !*pastaDestino || !arquivo || !validaCaminho(arquivo)) return 0;
+  const std::string destino = semBarraFinal(pastaDestino);
+  a.defineCaminhoArquivo(arquivo);
+  if (!preparaPasta(destino, false)) return 0;
+  if (!escolheMidia(a, arquivo, Operacao::DescomprimirVesk)) return 0;
+  a.definePastaTrabalho(destino);
+  estado().callbackProgresso = callback;
+  a.defineVolumeAtual(1);
+  if (!a.abreVolumeLeitura()) {
+    estado().flagErro = 1;
+    return resultadoFinal(false);
+  }
+  a.midia()->fecha();
+  a.defineVolumeAtual(1);
+  a.midia()->defineCaminho(arquivo);
+  bool ok;
+  if (a.legado()) {
+    std::string origem = arquivo, pasta = destino;
+    ok = LEGADO::DescomprimirLegado(origem.data(), pasta.data(), 1) == 0;
+  } else {
+    ok = a.descompactaArquivos();
+    if (ok) {
+      chamaProgresso(100);
+      estado().qtdVolumes = a.volumeAtual() - 1;
+    }
+  }
+  return resultadoFinal(ok);
+}
+
+std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  limpaFlags();
+  Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
+  a.soRecibo(true);
+  if (!pastaDestino || !*pastaDestino || !arquivo || !validaCaminho(arquivo)) return 0;
+  const std::string destino = semBarraFinal(pastaDestino);
+  a.defineCaminhoArquivo(arquivo);
+  if (!preparaPasta(destino, false)) return 0;
+  if (!escolheMidia(a, arquivo, Operacao::Descomprimir)) return 0;
+  a.definePastaTrabalho(destino);
+  estado().callbackProgresso = callback;
+  a.defineVolumeAtual(1);
+  if (!a.abreVolumeLeitura()) return resultadoFinal(false);
+  std::error_code ec;
+  if (a.legado() || !a.cabecalho() || !fs::is_directory(caminhoLocal(destino), ec)) {
+    a.midia()->fecha();
+    return resultadoFinal(false);
+  }
+  if (platform::DriveTable::instance().typeOf(letraDe(destino)) != platform::DriveType::Removable &&
+      orcamentoPara(destino) < 32768) {
+    caixaErro(texto("Espaço de disco insuficiente."));
+    a.midia()->fecha();
+    return resultadoFinal(false);
+  }
+  a.defineOrcamento(orcamentoPara(destino));
+  bool confere = false;
+  bool ok = a.leRegistroEntrada() && a.entrada().nome() == "RECIBO.INI" && a.descompactaEntrada(confere) && confere &&
+            !interrompido();
+  if (ok && a.cabecalho()->tamanho() == 376) {
+    const std::string& reg = a.cabecalho()->registro();
+    platform::IniFile ini(caminhoLocal(destino + "\\recibo.ini"));
+    ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str())));
+    ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10));
+  }
+  a.midia()->fecha();
+  return resultadoFinal(ok);
+}
+
+std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32_t, char* crc1, char* crc2,
+                       char* resultado, std::int32_t) {
+  limpaFlags();
+  if (!arquivoSaida || !*arquivoSaida) return 0;
+  std::int32_t r = 0;
+  {
+    estado().modoDisquete = false;
+    Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
+    const std::string origem = arquivo ? arquivo : "";
+    const std::string saida = arquivoSaida;
+    a.defineCaminhoArquivo(origem);
+    if (origem.size() < 4 || !preparaPasta(saida, true) || !escolheMidia(a, origem, Operacao::Validacao)) {
+      r = 1;
+    } else {
+      const std::string pasta = pastaDoCaminho(saida);
+      a.definePastaTrabalho(pasta);
+      if (!estado().callbackProgresso) estado().callbackProgresso = callbackVazio;
+      if (!a.descompactaArquivos()) {
+        r = 1;
+      } else {
+        chamaProgresso(100);
+        estado().qtdVolumes = a.volumeAtual() - 1;
+        const std::string crc = numeroDezDigitos(estado().ultimoCRCDeclaracao);
+        if (crc1) escreveNoBuffer(crc1, 11, crc);
+        if (crc2) escreveNoBuffer(crc2, 11, crc);
+        // The volume count goes into the receipt settings just unpacked.
+        platform::IniFile(caminhoLocal(pasta + "\\recibo.ini"))
+            .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes));
+        std::error_code ec;
+        const auto texto1 = caminhoLocal(pasta + "\\DECLAR.TXT");
+        const auto alvo = caminhoLocal(saida);
+        if (!fs::exists(alvo, ec)) fs::rename(texto1, alvo, ec);
+        if (estado().qtdVolumes > 1) {
+          for (;;) {
+            if (caixaInformacao(textoNumeroLetra("Por favor, insira o volume número %d na unidade %c:.", 1, letraDe(origem)),
+                                Button::Ok | Button::Cancel) == Result::Cancel) {
+              estado().flagCancelamento = 1;
+              break;
+            }
+            if (fs::is_regular_file(caminhoLocal(origem), ec)) break;
+          }
+        }
+        if (resultado) escreveNoBuffer(resultado, 5, "0");
+      }
+    }
+  }
+  estado().callbackProgresso = nullptr;
+  if (r == 1 && resultado) escreveNoBuffer(resultado, 5, "1");
+  if (estado().flagCancelamento) {
+    if (resultado) escreveNoBuffer(resultado, 5, "5016");
+    return 8;
+  }
+  return r;
+}
+
+} // extern "C"

@@ -1,0 +1,179 @@
+#include "vesknet10/Midia.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Drives.h"
+#include "vesknet10/Arquivador.h"
+#include "vesknet10/Estado.h"
+#include "vesknet10/Utilitarios.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace vesknet {
+namespace fs = std::filesystem;
+namespace Button = platform::Button;
+namespace Result = platform::Result;
+
+std::uint64_t orcamentoPara(const std::string& caminho) {
+  if (caminho.size() < 2 || caminho[1] != ':') return 0;
+  const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(caminho[0])));
+  auto& drives = platform::DriveTable::instance();
+  const auto tipo = drives.typeOf(letra);
+  const std::uint64_t livre = drives.freeSpace(letra).value_or(0);
+  if (tipo == platform::DriveType::Removable && (letra == 'A' || letra == 'B'))
+    return livre > 32768 ? livre - 32768 : 0;
+  if (tipo == platform::DriveType::Fixed || tipo == platform::DriveType::Removable) return livre;
+  return 0;
+}
+
+Midia::Midia(Arquivador& dono, std::string caminho) : dono_(dono), caminho_(std::move(caminho)) {
+  dono_.defineOrcamento(orcamentoPara(caminho_));
+}
+
+Midia::~Midia() { fecha(); }
+
+std::uint64_t Midia::posicao() const {
+  if (!f_) return 0;
+  auto p = ftello(f_);
+  return p < 0 ? 0 : static_cast<std::uint64_t>(p);
+}
+
+std::uint64_t Midia::tamanho() const {
+  if (!f_) return 0;
+  auto atual = ftello(f_);
+  fseeko(f_, 0, SEEK_END);
+  auto fim = ftello(f_);
+  fseeko(f_, atual, SEEK_SET);
+  return fim < 0 ? 0 : static_cast<std::uint64_t>(fim);
+}
+
+bool Midia::posiciona(std::uint64_t pos) { return f_ && fseeko(f_, static_cast<off_t>(pos), SEEK_SET) == 0; }
+bool Midia::posicionaFim() { return f_ && fseeko(f_, 0, SEEK_END) == 0; }
+
+std::size_t Midia::le(void* buf, std::size_t n) { return f_ ? std::fread(buf, 1, n, f_) : 0; }
+
+bool Midia::grava(const void* buf, std::size_t n) {
+  if (f_ && std::fwrite(buf, 1, n, f_) == n) return true;
+  estado().flagErro = 1;
+  estado().flagCancelamento = 1;
+  return false;
+}
+
+void Midia::descarrega() {
+  if (f_) std::fflush(f_);
+}
+
+void Midia::fecha() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+bool Midia::cria() {
+  fecha();
+  const auto local = caminhoLocal(caminho_);
+  for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), "w+b");
+  if (!f_) caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
+  return f_ != nullptr;
+}
+
+bool Midia::abreExistente(bool escrita) {
+  fecha();
+  const auto local = caminhoLocal(caminho_);
+  std::error_code ec;
+  if (!fs::is_regular_file(local, ec)) return false;
+  for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), escrita ? "r+b" : "rb");
+  return f_ != nullptr;
+}
+
+bool MidiaDisco::abreLeitura(int) { return abreExistente(false); }
+bool MidiaDisco::reabreLeituraEscrita() { return abreExistente(true); }
+bool MidiaDisco::criaProximoVolume(int) { return cria(); }
+
+bool MidiaDisquete::pedeVolume(int volume) {
+  int r = caixaInformacao(textoNumeroLetra("Por favor, insira o volume número %d na unidade %c:.", volume, caminho_[0]),
+                          Button::Ok | Button::Cancel);
+  return r != Result::Cancel;
+}
+
+// Writes and removes a small file: is there a formatted, writable disk?
+bool MidiaDisquete::testaDisco() {
+  const auto pasta = caminhoLocal(pastaDoCaminho(caminho_) + (pastaDoCaminho(caminho_).size() == 2 ? "\\" : ""));
+  std::error_code ec;
+  if (!fs::is_directory(pasta, ec)) return false;
+  const auto teste = pasta / "teste";
+  std::FILE* f = std::fopen(teste.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  return fs::remove(teste, ec);
+}
+
+bool MidiaDisquete::criaProximoVolume(int volume) {
+  bool pedir = volume > 1;
+  if (volume > 1) dono_.nomeDoVolume(volume, caminho_);
+  for (;;) {
+    if (pedir && !pedeVolume(volume)) break;
+    pedir = false;
+    if (!testaDisco()) {
+      if (caixaErro(texto("Por favor, verifique se há disquete na unidade, se o mesmo não está protegido contra "
+                          "gravação ou se não foi formatado."),
+                    Button::Ok | Button::Cancel) == Result::Cancel)
+        break;
+      continue;
+    }
+    const auto local = caminhoLocal(caminho_);
+    std::error_code ec;
+    if (discoVazio_) {
+      const auto pasta = local.parent_path();
+      if (fs::directory_iterator(pasta, ec) != fs::directory_iterator()) {
+        if (caixaInformacao(texto("Por favor, verifique se o disquete está vazio."), Button::Ok | Button::Cancel) ==
+            Result::Cancel)
+          break;
+        continue;
+      }
+    }
+    if (fs::exists(local, ec)) {
+      if (caixaInformacao(texto("O arquivo %s já existe. Deseja sobrescrevê-lo?", caminho_), Button::Yes | Button::No) !=
+          Result::Yes) {
+        pedir = true;
+        continue;
+      }
+      fs::remove(local, ec);
+    }
+    dono_.defineOrcamento(orcamentoPara(caminho_));
+    if (dono_.orcamento() <= 32767) {
+      if (caixaErro(texto("Espaço de disco insuficiente."), Button::Ok | Button::Cancel) == Result::Cancel) break;
+      continue;
+    }
+    if (cria()) return true;
+    if (caixaErro(texto("Por favor, verifique se há disquete na unidade, se o mesmo não está protegido contra "
+                        "gravação ou se não foi formatado."),
+                  Button::Ok | Button::Cancel) == Result::Cancel)
+      break;
+  }
+  estado().flagCancelamento = 1;
+  return false;
+}
+
+bool MidiaDisquete::abreLeitura(int volume) {
+  if (volume > 1) dono_.nomeDoVolume(volume, caminho_);
+  while (!abreExistente(false)) {
+    if (!pedeVolume(volume)) {
+      estado().flagCancelamento = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MidiaDisquete::reabreLeituraEscrita() {
+  while (!testaDisco() || !abreExistente(true)) {
+    if (!pedeVolume(dono_.volumeAtual())) {
+      estado().flagCancelamento = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace vesknet

@@ -1,0 +1,75 @@
+#pragma once
+// Storage media under the container: a volume file on a disk, or on a
+// diskette with the prompts that talk the user through changing disks.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vesknet {
+
+class Arquivador;
+
+// Free-space budget for writing under a path: diskettes in A: and B: keep
+// 32,768 bytes back; a drive that is not there has none.
+std::uint64_t orcamentoPara(const std::string& caminho);
+
+class Midia {
+public:
+  Midia(Arquivador& dono, std::string caminho);
+  virtual ~Midia();
+  Midia(const Midia&) = delete;
+  Midia& operator=(const Midia&) = delete;
+
+  const std::string& caminho() const { return caminho_; }
+  void defineCaminho(std::string caminho) { caminho_ = std::move(caminho); }
+  void exigeDiscoVazio(bool exige) { discoVazio_ = exige; }
+  virtual bool ehDisquete() const = 0;
+
+  virtual bool abreLeitura(int volume) = 0;
+  virtual bool reabreLeituraEscrita() = 0;
+  virtual bool criaProximoVolume(int volume) = 0;
+
+  bool aberto() const { return f_ != nullptr; }
+  std::uint64_t posicao() const;
+  std::uint64_t tamanho() const;
+  bool posiciona(std::uint64_t pos);
+  bool posicionaFim();
+  std::size_t le(void* buf, std::size_t n);
+  bool grava(const void* buf, std::size_t n);  // a failure sets both flags
+  void descarrega();
+  void fecha();
+
+protected:
+  bool cria();  // create-always, one retry, then the message
+  bool abreExistente(bool escrita);
+
+  Arquivador& dono_;
+  std::string caminho_;
+  std::FILE* f_ = nullptr;
+  bool discoVazio_ = false;
+};
+
+class MidiaDisco : public Midia {
+public:
+  using Midia::Midia;
+  bool ehDisquete() const override { return false; }
+  bool abreLeitura(int volume) override;
+  bool reabreLeituraEscrita() override;
+  bool criaProximoVolume(int volume) override;
+};
+
+class MidiaDisquete : public Midia {
+public:
+  using Midia::Midia;
+  bool ehDisquete() const override { return true; }
+  bool abreLeitura(int volume) override;
+  bool reabreLeituraEscrita() override;
+  bool criaProximoVolume(int volume) override;
+
+private:
+  bool pedeVolume(int volume);
+  bool testaDisco();
+};
+
+} // namespace vesknet

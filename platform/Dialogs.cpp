@@ -21,7 +21,7 @@ public:
     if (!QApplication::instance()) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
-    box.setText(r.text);
+    box.setText(normalizedLineBreaks(r.text));
     switch (r.type) {
       case DialogType::Warning: box.setIcon(QMessageBox::Warning); break;
       case DialogType::Error: box.setIcon(QMessageBox::Critical); break;
@@ -82,6 +82,22 @@ QtDialogs& qtDialogs() {
 Dialogs* gCurrent = nullptr;
 
 } // namespace
+
+QString normalizedLineBreaks(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c == '\r' || c == '\n') {
+      // One break, whichever pair the old texts used ("\r\n", "\n\r", "\r").
+      if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) ++i;
+      out += '\n';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 int resultOfButton(std::uint16_t button) {
   switch (button) {

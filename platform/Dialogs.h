@@ -80,6 +80,10 @@ void setConfirmationCaption(const QString& caption);
 // Portuguese caption of one button ("&Sim", "&Não", "Cancelar", ...).
 QString captionOfButton(std::uint16_t button);
 
+// Texts of the old programs break lines with "\r\n", "\n\r" or a lone "\r";
+// each is one line break on screen.
+QString normalizedLineBreaks(const QString& text);
+
 // Shorthand for the common case.
 int showMessage(const QString& text, DialogType type, std::uint16_t buttons = Button::Ok, int helpContext = 0);
 

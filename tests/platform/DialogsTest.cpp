@@ -48,3 +48,9 @@ TEST(Dialogs, FileChoicesComeFromTheScript) {
   EXPECT_FALSE(dialogs().chooseFile(r).has_value());
   EXPECT_EQ(d.fileRequests().size(), 2u);
 }
+
+TEST(Dialogs, EveryOldLineBreakIsOneBreak) {
+  EXPECT_EQ(normalizedLineBreaks("a\r\nb\n\rc\rd\ne"), "a\nb\nc\nd\ne");
+  EXPECT_EQ(normalizedLineBreaks("a\r\n\r\nb"), "a\n\nb");
+  EXPECT_EQ(normalizedLineBreaks("a\n\nb"), "a\n\nb");
+}

@@ -128,12 +128,14 @@ std::string linhaDigitavel(std::string_view codigo) {
 std::vector<Barra> barrasIntercalado2de5(std::string_view digitos) {
   std::vector<Barra> barras;
   double x = 0;
-  auto barra = [&](bool larga) {
-    const double w = larga ? kElementoLargo : kElementoEstreito;
+  auto barra = [&](bool larga, double escala = 1) {
+    const double w = (larga ? kElementoLargo : kElementoEstreito) * escala;
     barras.push_back({x, w});
     x += w;
   };
-  auto espaco = [&](bool largo) { x += largo ? kElementoLargo : kElementoEstreito; };
+  auto espaco = [&](bool largo, double escala = 1) {
+    x += (largo ? kElementoLargo : kElementoEstreito) * escala;
+  };
 
   barra(false), espaco(false), barra(false), espaco(false);
   for (std::size_t i = 0; i + 1 < digitos.size(); i += 2) {
@@ -144,7 +146,8 @@ std::vector<Barra> barrasIntercalado2de5(std::string_view digitos) {
       espaco(espacosPar[e] == '1');
     }
   }
-  barra(true), espaco(false), barra(false);
+  const double parada = kLarguraParada / (kElementoLargo + 2 * kElementoEstreito);
+  barra(true, parada), espaco(false, parada), barra(false, parada);
   return barras;
 }
 

@@ -38,6 +38,9 @@ struct Barra {
 
 inline constexpr double kElementoEstreito = 2.5;  // 0.25 mm
 inline constexpr double kElementoLargo = 7.5;     // 0.75 mm
+// The stop pattern (wide bar, narrow space, narrow bar) prints as one
+// element 1.3 mm wide, its parts in 3 : 1 : 1.
+inline constexpr double kLarguraParada = 13;
 
 // The bars of an Interleaved 2 of 5 symbol for an even count of digits: the
 // start pattern, the interleaved pairs and the stop pattern.

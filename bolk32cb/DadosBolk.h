@@ -27,7 +27,8 @@ struct DadosBolk {
   std::string textoSegundaVia, domicilio, tipo;
   std::string receitaBruta, percentual;
 
-  // Kind 1 or 2 of the ordinary slip (0 for the simplified one).
+  // The ordinary slip's kind as its one digit (the checks accept 1 and 2);
+  // 0 when it is not exactly one digit, and for the simplified slip.
   int tipoNumero() const;
 };
 

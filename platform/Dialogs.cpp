@@ -18,7 +18,7 @@ constexpr std::uint16_t kButtonOrder[] = {Button::Yes, Button::No, Button::Ok, B
 class QtDialogs : public Dialogs {
 public:
   int message(const MessageRequest& r) override {
-    if (!QApplication::instance()) return Result::None;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
     box.setText(normalizedLineBreaks(r.text));
@@ -59,7 +59,7 @@ public:
   }
 
   std::optional<QString> chooseFile(const FileRequest& r) override {
-    if (!QApplication::instance()) return std::nullopt;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
     QString path;
     QString start = r.fileName.isEmpty() ? r.folder : r.folder + "/" + r.fileName;
     switch (r.kind) {

@@ -75,6 +75,9 @@ TEST(CodigoBarrasBolk, CompositionOfTheOrdinarySlip) {
       {"eleven-digit total",
        [](Preto& p) { p[P::Total] = "987.654.321,09"; },
        "98765432109" "0064" "0120" "0" "123456789090" "2170" "9365"},
+      {"general check digit 0 (sum a multiple of 10)",
+       [](Preto& p) { p[P::Principal] = p[P::Total] = "150,02"; },
+       "00000015002" "0064" "0120" "0" "123456789090" "2170" "9365"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.nome);
@@ -84,6 +87,7 @@ TEST(CodigoBarrasBolk, CompositionOfTheOrdinarySlip) {
     ASSERT_EQ(bolk::motivosSemCodigoBarras(d), 0);
     EXPECT_EQ(bolk::codigoBarrasBolk(d), codigoCompleto(c.campos));
   }
+  EXPECT_EQ(codigoCompleto("00000015002" "0064" "0120" "0" "123456789090" "2170" "9365").substr(0, 4), "8560");
 }
 
 TEST(CodigoBarrasBolk, CompositionOfTheSimplifiedSlip) {
@@ -164,15 +168,18 @@ TEST(CodigoBarrasBolk, InterleavedTwoOfFiveBars) {
   const auto barras = bolk::barrasIntercalado2de5(codigo);
   // Start (2 bars), 22 pairs of 5 bars, stop (2 bars).
   ASSERT_EQ(barras.size(), 2u + 22 * 5 + 2);
-  EXPECT_DOUBLE_EQ(bolk::larguraIntercalado2de5(codigo), 1012.5);  // 101.25 mm
+  EXPECT_NEAR(bolk::larguraIntercalado2de5(codigo), 1013, 1e-9);  // 101.3 mm
   // Start: narrow bar, narrow space, narrow bar.
   EXPECT_DOUBLE_EQ(barras[0].inicio, 0);
   EXPECT_DOUBLE_EQ(barras[0].largura, 2.5);
   EXPECT_DOUBLE_EQ(barras[1].inicio, 5);
-  // Stop: wide bar, narrow space, narrow bar.
-  EXPECT_DOUBLE_EQ(barras[barras.size() - 2].largura, 7.5);
-  EXPECT_DOUBLE_EQ(barras.back().largura, 2.5);
-  EXPECT_DOUBLE_EQ(barras.back().inicio - (barras[barras.size() - 2].inicio + 7.5), 2.5);
+  // Stop: one element of 13 units, begun right after the last pair: wide
+  // bar, narrow space, narrow bar in 3 : 1 : 1.
+  const auto& largaFinal = barras[barras.size() - 2];
+  EXPECT_DOUBLE_EQ(largaFinal.inicio, 10 + 22 * 45);
+  EXPECT_NEAR(largaFinal.largura, 7.8, 1e-9);
+  EXPECT_NEAR(barras.back().inicio - (largaFinal.inicio + largaFinal.largura), 2.6, 1e-9);
+  EXPECT_NEAR(barras.back().largura, 2.6, 1e-9);
   // The first pair "85": bars of 8 (wide, narrow, narrow, wide, narrow).
   const double esperadas[5] = {7.5, 2.5, 2.5, 7.5, 2.5};
   for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(barras[static_cast<std::size_t>(2 + i)].largura, esperadas[i]);

@@ -6,6 +6,7 @@
 
 #include <QPrinterInfo>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +144,32 @@ TEST_F(ExportacoesBolk, NullArgumentsAreRefused) {
     Verde v;
     const char* a[16];
     for (int j = 0; j < 16; ++j) a[j] = j == i ? nullptr : v.c(j);
+    esperaRecusa(BolkVerde(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
+                           a[14], a[15]),
+                 "BOLK SIMPLES", kErroDados);
+    limpa();
+  }
+}
+
+TEST_F(ExportacoesBolk, UnterminatedArgumentsAreRefusedWithoutReadingPastThem) {
+  // A buffer of exactly one byte more than the longest argument, with no zero
+  // in it: reading one byte further trips the address sanitizer.
+  const std::vector<char> semFim(bolk::kTamanhoMaximoArgumento + 1, '7');
+  for (int i : {P::Nome, P::Referencia, P::Tipo}) {
+    SCOPED_TRACE(i);
+    Preto p;
+    const char* a[17];
+    for (int j = 0; j < 17; ++j) a[j] = j == i ? semFim.data() : p.c(j);
+    esperaRecusa(BolkPreto(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
+                           a[14], a[15], a[16]),
+                 "BOLK preto", kErroDados);
+    limpa();
+  }
+  for (int i : {V::ReceitaBruta, V::Domicilio}) {
+    SCOPED_TRACE(i);
+    Verde v;
+    const char* a[16];
+    for (int j = 0; j < 16; ++j) a[j] = j == i ? semFim.data() : v.c(j);
     esperaRecusa(BolkVerde(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
                            a[14], a[15]),
                  "BOLK SIMPLES", kErroDados);

@@ -57,13 +57,16 @@ TEST_F(PaginaBolk, WithoutBarCodeTheSecondCopyCarriesTheNotice) {
   struct Caso {
     const char* job;
     const char* aviso[2];
+    double topos[2];  // tops of the two lines on the page, below copy 2's cut line (2280)
   } casos[] = {
       {"BOLK preto",
        {"BOLK impresso sem código de barras por conter número de referência ou acréscimo de multa e/ou juros",
-        "ou ano do período de apuração e/ou do vencimento anterior a 2001."}},
+        "ou ano do período de apuração e/ou do vencimento anterior a 2001."},
+       {1280 + 1173, 1280 + 1208}},
       {"BOLK SIMPLES",
        {"BOLK impresso sem código de barras por conter referência e/ou multa/juros e/ou ter período de apuração",
-        "e/ou vencimento anterior a 2001 e/ou ser BOLK SIMPLES com estabelecimento matriz diferente de 0001."}},
+        "e/ou vencimento anterior a 2001 e/ou ser BOLK SIMPLES com estabelecimento matriz diferente de 0001."},
+       {1280 + 1178, 1280 + 1213}},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.job);
@@ -72,6 +75,20 @@ TEST_F(PaginaBolk, WithoutBarCodeTheSecondCopyCarriesTheNotice) {
     const QString t = texto(pdf);
     for (const char* linha : c.aviso) EXPECT_EQ(t.count(QString::fromUtf8(linha)), 1) << linha << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(QRegularExpression("\\d{11}-\\d \\d{11}-\\d")));
+
+    // The first line is centred between the frame's sides (its trailing
+    // blank counts), the second starts under it.
+    double esquerda[2] = {1e9, 1e9}, direita[2] = {0, 0};
+    for (const Palavra& w : palavras(pdf))
+      for (int i = 0; i < 2; ++i)
+        if (std::abs(w.topo - c.topos[i]) < 3) {
+          esquerda[i] = std::min(esquerda[i], w.esquerda);
+          direita[i] = std::max(direita[i], w.direita);
+        }
+    ASSERT_GT(direita[0], 0) << "no first notice line at " << c.topos[0];
+    ASSERT_GT(direita[1], 0) << "no second notice line at " << c.topos[1];
+    EXPECT_NEAR(esquerda[1], esquerda[0], 2);
+    EXPECT_NEAR(esquerda[0] - 110, 1940 - direita[0], 15);
   }
 }
 

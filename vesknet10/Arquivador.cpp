@@ -271,7 +271,8 @@ bool Arquivador::abreVolumeLeitura() {
       midia_->fecha();
       midia_->defineCaminho(caminhoArquivo_);
       // A diskette medium asks for the disk itself; Cancel there ends the run.
-      if (!midia_->abreLeitura(1)) return false;
+      // Backups keep one name for every volume, so no rename happens here.
+      if (!midia_->abreLeitura(volume_)) return false;
       if (!leCabecalhoVolume()) {
         midia_->fecha();
         return false;
@@ -300,7 +301,14 @@ bool Arquivador::abreVolumeLeitura() {
       midia_->fecha();
       return false;
     }
-    if (legado_) return true;
+    if (legado_) {
+      if (volume_ == 1) return true;
+      // Only a first volume hands the run to the older reader; a later one
+      // must be of the kind being read.
+      midia_->fecha();
+      corrompido();
+      return false;
+    }
     if (!leCabecalhoVolume()) {
       midia_->fecha();
       return false;
@@ -367,12 +375,9 @@ bool Arquivador::contaCrcDeclaracao() const {
 bool Arquivador::descompactaEntrada(bool& crcConfere) {
   crcConfere = false;
   const std::string nome = entrada_.nome();
-  const auto destino = caminhoLocal(pastaTrabalho_ + "\\" + nome);
-  trabalho_ = std::fopen(destino.c_str(), "wb");
-  if (!trabalho_) {
-    mostraErroArquivo(5, nome);
-    return false;
-  }
+  // A file that cannot be made is a failure, not a cancel.
+  trabalho_ = criaArquivo(pastaTrabalho_ + "\\" + nome);
+  if (!trabalho_) return false;
   posTrabalho_ = 0;
   // Never more than the entry says (the caller's record adds its 376 bytes).
   limiteSaida_ = entrada_.tamanhoOriginal() + (nome == kDeclar ? kRegistro : 0);

@@ -88,8 +88,10 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
     return 0;
   }
   if (!caminhoBuffer || !*caminhoBuffer) return 0;
-  const std::string caminho(caminhoBuffer, strnlen(caminhoBuffer, 375));
-  if (!validaCaminho(caminho)) return 0;
+  const std::string caminho(caminhoBuffer, strnlen(caminhoBuffer, 376));
+  // The name of volume 1 ("-V01" longer) goes back into the caller's buffer
+  // and must fit there whole.
+  if (caminho.size() + 4 > 375 || !validaCaminho(caminho)) return 0;
   a.defineCaminhoArquivo(caminho);
   a.definePastaTrabalho(caminho);
   if (!preparaPasta(caminho, true)) return 0;
@@ -232,6 +234,8 @@ std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, co
 
 std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
   limpaFlags();
+  // The wording of volume prompts follows this file's drive, not an earlier run's.
+  estado().modoDisquete = false;
   Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
   if (!pastaDestino || !*pastaDestino || !arquivo || !validaCaminho(arquivo)) return 0;
   const std::string destino = semBarraFinal(pastaDestino);
@@ -264,6 +268,7 @@ std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, Ves
 
 std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
   limpaFlags();
+  estado().modoDisquete = false;
   Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
   a.soRecibo(true);
   if (!pastaDestino || !*pastaDestino || !arquivo || !validaCaminho(arquivo)) return 0;

@@ -69,11 +69,17 @@ void Midia::fecha() {
   f_ = nullptr;
 }
 
+std::FILE* criaArquivo(const std::string& caminho) {
+  const auto local = caminhoLocal(caminho);
+  std::FILE* f = nullptr;
+  for (int tentativa = 0; tentativa < 2 && !f; ++tentativa) f = std::fopen(local.c_str(), "w+b");
+  if (!f) caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
+  return f;
+}
+
 bool Midia::cria() {
   fecha();
-  const auto local = caminhoLocal(caminho_);
-  for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), "w+b");
-  if (!f_) caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
+  f_ = criaArquivo(caminho_);
   return f_ != nullptr;
 }
 

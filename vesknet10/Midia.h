@@ -14,6 +14,10 @@ class Arquivador;
 // 32,768 bytes back; a drive that is not there has none.
 std::uint64_t orcamentoPara(const std::string& caminho);
 
+// Creates (or empties) a file for writing: one retry, then the message that
+// the folder may be write-protected. Null when it failed.
+std::FILE* criaArquivo(const std::string& caminho);
+
 class Midia {
 public:
   Midia(Arquivador& dono, std::string caminho);

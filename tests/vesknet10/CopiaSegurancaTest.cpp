@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <map>
 #include <random>
+#include <utility>
 
 using namespace vesknettest;
 
@@ -51,10 +52,11 @@ class CopiaSeguranca : public ComUnidades {};
 // Byte layout of a two-file backup, field by field.
 TEST_F(CopiaSeguranca, TwoFileLayoutAndRestore) {
   const std::string a = vesknettest::textoDeclaracao(20), b = "conteudo curto";
+  const std::string longo = "SEGUNDO-ARQUIVO-DE-DADOS-XX.FDB";  // 31 characters, the most a name holds
   escreve("ORIG/Primeiro.fdb", a);
-  escreve("ORIG/SEGUNDO.FDB", b);
+  escreve("ORIG/" + longo, b);
   adiciona("C:\\ORIG\\Primeiro.fdb");
-  adiciona("C:\\ORIG\\SEGUNDO.FDB");
+  adiciona("C:\\ORIG\\" + longo);
   ASSERT_EQ(Comprimir("C:\\BKP\\COPIA.CMP", registraProgresso), 1);
   EXPECT_TRUE(dialogs.shown().empty());
   ASSERT_FALSE(progresso.empty());
@@ -72,7 +74,7 @@ TEST_F(CopiaSeguranca, TwoFileLayoutAndRestore) {
   EXPECT_EQ(leLE(z, 27, 4), 2010u);
 
   std::size_t off = 31;
-  for (const auto& [nome, conteudo] : {std::pair{std::string("PRIMEIRO.FDB"), a}, std::pair{std::string("SEGUNDO.FDB"), b}}) {
+  for (const auto& [nome, conteudo] : {std::pair{std::string("PRIMEIRO.FDB"), a}, std::pair{longo, b}}) {
     SCOPED_TRACE(nome);
     EXPECT_EQ(static_cast<unsigned char>(z[off]), nome.size());
     EXPECT_EQ(z.substr(off + 1, 32), nome + std::string(32 - nome.size(), '\0'));
@@ -90,7 +92,7 @@ TEST_F(CopiaSeguranca, TwoFileLayoutAndRestore) {
   progresso.clear();
   ASSERT_EQ(Descomprimir("C:\\BKP\\COPIA.CMP", "C:\\RESTAURO", registraProgresso), 1);
   EXPECT_EQ(le("RESTAURO/PRIMEIRO.FDB"), a);
-  EXPECT_EQ(le("RESTAURO/SEGUNDO.FDB"), b);
+  EXPECT_EQ(le("RESTAURO/" + longo), b);
   EXPECT_EQ(progresso.back(), 100);
 }
 
@@ -100,10 +102,23 @@ TEST_F(CopiaSeguranca, EmptyFileRestoresAsEmptyFile) {
   adiciona("C:\\ORIG\\VAZIO.DAT");
   adiciona("C:\\ORIG\\CHEIO.DAT");
   ASSERT_EQ(Comprimir("C:\\BKP\\V.CMP", registraProgresso), 1);
+  EXPECT_EQ(leLE(le("BKP/V.CMP"), 31 + 47, 8), 31u + 55u);  // an entry without data
   ASSERT_EQ(Descomprimir("C:\\BKP\\V.CMP", "C:\\R", registraProgresso), 1);
   EXPECT_TRUE(fs::exists(c("R/VAZIO.DAT")));
   EXPECT_EQ(le("R/VAZIO.DAT"), "");
   EXPECT_EQ(le("R/CHEIO.DAT"), "abc");
+}
+
+// A restored file that cannot be made is a failure with its message, not a
+// cancel.
+TEST_F(CopiaSeguranca, OutputThatCannotBeMadeFails) {
+  escreve("A.DAT", "dados");
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  fs::create_directories(c("R/A.DAT"));  // a folder where the file should go
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "C:\\R", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(),
+            QStringList{QString::fromUtf8("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação.")});
 }
 
 TEST_F(CopiaSeguranca, RefusalsWithTheirTexts) {
@@ -165,6 +180,27 @@ TEST_F(CopiaSeguranca, RestoreNeedsRoomForTheWholeTotal) {
   EXPECT_FALSE(fs::exists(dir.path() / "d/R/A.DAT"));
 }
 
+// A hard disk has no next volume to ask for: a full disk and a volume out
+// of sequence each end the run with one message.
+TEST_F(CopiaSeguranca, DiskDrivesEndInsteadOfAskingForVolumes) {
+  escreve("A.DAT", aleatorio(50000, 1));
+  fs::create_directories(dir.path() / "d");
+  platform::DriveTable::instance().setDrive('D', platform::Drive{dir.path() / "d", platform::DriveType::Fixed, 20000});
+  adiciona("C:\\A.DAT");
+  EXPECT_EQ(Comprimir("D:\\B.CMP", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Disco cheio.")});
+
+  adiciona("C:\\A.DAT");
+  ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
+  std::string z = le("B.CMP");
+  z[12] = 2;  // volume 2 where volume 1 is expected
+  escreve("B.CMP", z);
+  dialogs.clear();
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "C:\\R", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
+                                 "O volume está fora de seqüência. Por favor, insira o volume número 1 na unidade.")});
+}
+
 // A progress callback that cancels mid-run, as a Cancel button would.
 TEST_F(CopiaSeguranca, CancelGivesTwo) {
   escreve("A.DAT", aleatorio(300000, 2));
@@ -201,14 +237,14 @@ public:
   int message(const platform::MessageRequest& r) override {
     textos.push_back(r.text);
     QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8("insira o volume número (\\d+)")).match(r.text);
-    if (m.hasMatch()) insere(trocaErrada ? trocaErrada-- : m.captured(1).toInt());
+    if (m.hasMatch()) insere(trocaErrada ? std::exchange(trocaErrada, 0) : m.captured(1).toInt());
     if (r.buttons & platform::Button::Yes) return platform::Result::Yes;
     return platform::Result::Ok;
   }
   std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
 
   QStringList textos;
-  int trocaErrada = 0;  // the next insert prompt gets this disk instead
+  int trocaErrada = 0;  // the next insert prompt gets this disk instead (a new number: an empty disk)
 
 private:
   platform::Dialogs* previous_;
@@ -236,6 +272,8 @@ TEST_F(CopiaSeguranca, ThreeDiskettesAndAnOutOfSequenceVolume) {
     EXPECT_EQ(leLE(volumes[static_cast<std::size_t>(n)], 19, 8), a.size() + b.size());
   }
   EXPECT_EQ(volumes[0][31 + 33], 1);  // the first file goes on in volume 2
+  EXPECT_EQ(volumes[1].substr(32, 6), std::string("A.DAT\0", 6));
+  EXPECT_EQ(volumes[1][31 + 33], 0);  // and ends there
   EXPECT_EQ(discos.textos.count(QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:.")), 1);
 
   // Restore: after volume 1 the user inserts volume 3 by mistake.
@@ -247,20 +285,54 @@ TEST_F(CopiaSeguranca, ThreeDiskettesAndAnOutOfSequenceVolume) {
   EXPECT_EQ(le("RESTAURO/B.DAT"), b);
   EXPECT_TRUE(discos.textos.contains(
       QString::fromUtf8("O volume está fora de seqüência. Por favor, insira o volume número 2 na unidade.")));
+
+  // An empty disk where volume 2 was asked for: asked for volume 2 again.
+  discos.insere(1);
+  discos.textos.clear();
+  discos.trocaErrada = 9;
+  fs::remove_all(c("RESTAURO"));
+  ASSERT_EQ(Descomprimir("A:\\COPIA.CMP", "C:\\RESTAURO", registraProgresso), 1) << discos.textos.join("|").toStdString();
+  EXPECT_EQ(discos.textos, (QStringList{QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:."),
+                                        QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:."),
+                                        QString::fromUtf8("Por favor, insira o volume número 3 na unidade A:.")}));
+  EXPECT_EQ(le("RESTAURO/B.DAT"), b);
 }
 
-TEST_F(CopiaSeguranca, DisketteWithoutRoomOrDiskAsks) {
+// Prompts of a diskette before the first volume is written; Cancel gives 2
+// and leaves what was on the disk.
+TEST_F(CopiaSeguranca, DisketteWithoutRoomOrDiskOrWithTheFileAsks) {
   escreve("A.DAT", "abc");
-  adiciona("C:\\A.DAT");
-  fs::create_directories(dir.path() / "a");
-  platform::DriveTable::instance().setDrive('A', platform::Drive{dir.path() / "a", platform::DriveType::Removable, 60000});
-  dialogs.answer(platform::Result::Cancel);
-  EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
-  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Espaço de disco insuficiente.")});
-  dialogs.clear();
-  fs::remove_all(dir.path() / "a");  // no disk in the drive
-  adiciona("C:\\A.DAT");
-  dialogs.answer(platform::Result::Cancel);
-  EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
-  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Por favor, verifique se há disquete na unidade, se o mesmo não está protegido contra gravação ou se não foi formatado.")});
+  const fs::path a = dir.path() / "a";
+  struct Caso {
+    const char* nome;
+    bool disco;
+    std::uint64_t capacidade;
+    const char* existente;  // COPIA.CMP already on the disk
+    std::vector<int> respostas;
+    QStringList textos;
+  };
+  const Caso casos[] = {
+      {"sem espaço", true, 60000, nullptr, {platform::Result::Cancel}, {QString::fromUtf8("Espaço de disco insuficiente.")}},
+      {"sem disco", false, 60000, nullptr, {platform::Result::Cancel},
+       {QString::fromUtf8("Por favor, verifique se há disquete na unidade, se o mesmo não está protegido contra gravação "
+                          "ou se não foi formatado.")}},
+      {"arquivo existente, não sobrescrever", true, 1440000, "antigo", {platform::Result::No, platform::Result::Cancel},
+       {QString::fromUtf8("O arquivo A:\\COPIA.CMP já existe. Deseja sobrescrevê-lo?"),
+        QString::fromUtf8("Por favor, insira o volume número 1 na unidade A:.")}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::remove_all(a);
+    if (caso.disco) fs::create_directories(a);
+    if (caso.existente) testsupport::writeFile(a / "COPIA.CMP", caso.existente);
+    platform::DriveTable::instance().setDrive('A', platform::Drive{a, platform::DriveType::Removable, caso.capacidade});
+    adiciona("C:\\A.DAT");
+    dialogs.clear();
+    for (int r : caso.respostas) dialogs.answer(r);
+    EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
+    EXPECT_EQ(dialogs.texts(), caso.textos);
+    if (caso.existente) {
+      EXPECT_EQ(testsupport::readFile(a / "COPIA.CMP"), caso.existente);
+    }
+  }
 }

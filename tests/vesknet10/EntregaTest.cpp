@@ -255,6 +255,24 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
   EXPECT_EQ(Validacao("A:\\D-VESK-2010-O-V01.dec", "C:\\VAL\\t.txt", 0, nullptr, nullptr, res, 0), 8);
   EXPECT_STREQ(res, "5016");
   EXPECT_TRUE(le("VAL/t.txt").ends_with(texto));
+
+  // The volumes copied to the hard disk: the prompt asks to copy, not to
+  // insert, whatever drive the previous run used.
+  fs::create_directories(c("COPIA"));
+  fs::copy_file(dir.path() / "disquetes/disco1/D-VESK-2010-O-V01.dec", c("COPIA/D-VESK-2010-O-V01.dec"));
+  fs::copy_file(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec", c("COPIA/D-VESK-2010-O-V02.dec"));
+  troca.textos.clear();
+  ASSERT_EQ(DescomprimirVesk("C:\\COPIA\\D-VESK-2010-O-V01.dec", "C:\\SAIDA2", nullptr), 1);
+  EXPECT_EQ(troca.textos, QStringList{QString::fromUtf8("Por favor, copie o volume número 2 para o caminho C:\\COPIA.")});
+  EXPECT_TRUE(le("SAIDA2/DECLAR.TXT").ends_with(texto));
+
+  // Cancel when asked for volume 1 at the end: 2, though every volume was written.
+  fs::remove_all(dir.path() / "disquetes");
+  troca.insere(1);
+  fila();
+  caminho = "A:\\D-VESK-2010-O.dec";
+  EXPECT_EQ(compactaVesk(caminho, registroCabecalho().data()), 2);
+  EXPECT_TRUE(fs::exists(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec"));
 }
 
 TEST_F(Entrega, DisketteMustBeEmpty) {
@@ -279,6 +297,70 @@ TEST_F(Entrega, VariantWithoutRecordUsesTheTextsOwnRecord) {
   ASSERT_EQ(ComprimirVeskSemCabecalho(buf, nullptr, outro.data()), 1);
   EXPECT_EQ(le("ENTREGA/S.dec").substr(39, 7), "EMPRESA");
   EXPECT_EQ(ObtemCRCDeclaracao(), vesknet::crc32Of(std::string_view(texto).substr(376)));
+}
+
+// The name of volume 1 goes back into the caller's 376-byte buffer: a path
+// too long for that is refused before anything is written.
+TEST_F(Entrega, PathMustLeaveRoomForTheVolumeName) {
+  const std::string pasta = "C:\\" + std::string(200, 'P');
+  for (std::size_t tamanho : {371u, 372u}) {
+    SCOPED_TRACE(tamanho);
+    fila();
+    const std::string caminho = pasta + "\\" + std::string(tamanho - pasta.size() - 5, 'N') + ".dec";
+    ASSERT_EQ(caminho.size(), tamanho);
+    char buf[376] = {};
+    std::memcpy(buf, caminho.data(), caminho.size());
+    EXPECT_EQ(ComprimirVesk(buf, nullptr, registroCabecalho().data()), tamanho == 371 ? 1 : 0);
+    EXPECT_EQ(fs::exists(c(std::string(200, 'P') + "/" + std::string(tamanho - pasta.size() - 5, 'N') + ".dec")),
+              tamanho == 371);
+    EXPECT_EQ(std::string(buf), caminho);
+  }
+}
+
+// A later volume must be a volume of the same kind: a file of the older
+// format found under the next volume's name ends the run.
+TEST_F(Entrega, LaterVolumeOfAnOlderFormatIsRefused) {
+  fila();
+  std::string caminho = "C:\\ENTREGA\\E.dec";
+  ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
+  std::string v1 = le("ENTREGA/E.dec");
+  v1[376 + 18] = 1;  // "more volumes follow"
+  escreve("ENTREGA/E.dec", v1);
+  // Volume 2: an older container (volume header first) whose only entry
+  // lies where a current volume keeps its first one.
+  escreve("X/EXTRA.TXT", "conteudo estranho");
+  adiciona("C:\\X\\EXTRA.TXT");
+  ASSERT_EQ(Comprimir("C:\\X\\X.CMP", nullptr), 1);
+  const std::string x = le("X/X.CMP");
+  std::string v2 = x.substr(0, 31) + std::string(376 - 31, '\0') + x.substr(31);
+  const std::uint64_t fim = leLE(x, 31 + 47, 8) + 376 - 31;
+  for (int i = 0; i < 8; ++i) v2[376 + 47 + static_cast<std::size_t>(i)] = static_cast<char>(fim >> (8 * i));
+  escreve("ENTREGA/E-V02.dec", v2);
+  dialogs.setDefaultAnswer(platform::Result::Ok);  // "copie o volume": it is there
+  EXPECT_EQ(DescomprimirVesk("C:\\ENTREGA\\E.dec", "C:\\S", nullptr), 0);
+  EXPECT_FALSE(fs::exists(c("S/EXTRA.TXT")));
+  EXPECT_TRUE(dialogs.texts().contains("Arquivo comprimido corrompido.")) << dialogs.texts().join("|").toStdString();
+}
+
+// Only the tags of the known years make a delivery file.
+TEST_F(Entrega, UnknownTagIsNotADeliveryFile) {
+  fila();
+  std::string caminho = "C:\\ENTREGA\\T.dec";
+  ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
+  const std::string z = le("ENTREGA/T.dec");
+  for (const char* tag : {"VESK    2011", "VESK    1999", "VESK2002    ", "XESK    2010"}) {
+    SCOPED_TRACE(tag);
+    std::string m = z;
+    m.replace(0, 12, tag);
+    escreve("ENTREGA/T2.dec", m);
+    fs::remove_all(c("S"));
+    EXPECT_EQ(DescomprimirVesk("C:\\ENTREGA\\T2.dec", "C:\\S", nullptr), 0);
+    EXPECT_EQ(DescomprimirReciboVesk("C:\\ENTREGA\\T2.dec", "C:\\S", nullptr), 0);
+    char res[5] = {};
+    EXPECT_EQ(Validacao("C:\\ENTREGA\\T2.dec", "C:\\S\\t.txt", 0, nullptr, nullptr, res, 0), 1);
+    EXPECT_STREQ(res, "1");
+    EXPECT_TRUE(fs::is_empty(c("S")));
+  }
 }
 
 TEST_F(Entrega, ReceiptOnlyFromAFirstReceiptEntry) {

@@ -36,7 +36,9 @@ TEST(NomeVolume, NamesVolumesAndDropsAnOldSuffix) {
 class PreparaPasta : public ComUnidades {};
 
 TEST_F(PreparaPasta, MakesMissingFoldersAndRefusesAbsentDrives) {
+  const auto atual = fs::current_path();
   EXPECT_TRUE(preparaPasta("C:\\UM\\DOIS\\ARQ.DEC", true));
+  EXPECT_EQ(fs::current_path(), atual);  // the host program's current folder stays
   EXPECT_TRUE(fs::is_directory(c("UM/DOIS")));
   EXPECT_FALSE(fs::exists(c("UM/DOIS/ARQ.DEC")));
   EXPECT_TRUE(preparaPasta("C:\\UM\\TRES", false));

@@ -1,3 +1,20 @@
 # Environment shared by ./run and ./test (sourced, not run).
 # Extended by the layers that need process-wide settings.
+
+# Embedded database engine: its lock and temporary files go to a folder of our
+# own, so that no server installation or system-wide folder is needed. The
+# engine, its plugins and its messages come from the Debian packages.
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-${TMPDIR:-/tmp}/suite-firebird-$(id -u)/lock}"
+export FIREBIRD_TMP="${FIREBIRD_TMP:-${TMPDIR:-/tmp}/suite-firebird-$(id -u)/tmp}"
+mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" 2>/dev/null || true
+
+# Sanitizer options of the test builds: leaks inside system libraries (the
+# engine's client keeps process-wide buffers until exit, fonts, Qt plugins)
+# are listed in tests/lsan.supp; undefined behaviour stops the test.
+_suite_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$_suite_root/tests/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export SUITE_SOURCE_DIR="$_suite_root"
+unset _suite_root
 :

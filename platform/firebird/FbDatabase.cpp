@@ -1,0 +1,121 @@
+#include "platform/firebird/FbDatabase.h"
+
+#include "platform/firebird/FbStatus.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <algorithm>
+#include <cctype>
+#include <type_traits>
+
+namespace platform::fb {
+
+static_assert(std::is_same_v<FB_API_HANDLE, unsigned int>, "the engine's handles are 32-bit here");
+
+namespace {
+// The engine keeps worker threads and caches for the whole process; once a
+// connection was made, it is shut down in order when the process ends.
+bool engineUsed = false;
+struct EngineShutdown {
+  ~EngineShutdown() {
+    if (engineUsed) fb_shutdown(0, fb_shutrsn_app_stopped);
+  }
+} engineShutdownAtExit;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// "name=value" lines of the settings, as the connection component took them.
+detail::ParameterBlock buildDpb(const std::vector<std::string>& lines) {
+  detail::ParameterBlock dpb(isc_dpb_version1);
+  bool hasUser = false;
+  for (const std::string& line : lines) {
+    const size_t eq = line.find('=');
+    const std::string name = lower(trim(line.substr(0, eq)));
+    const std::string value = eq == std::string::npos ? std::string() : trim(line.substr(eq + 1));
+    if (name == "user_name") {
+      dpb.text(isc_dpb_user_name, value);
+      hasUser = true;
+    } else if (name == "password") {
+      dpb.text(isc_dpb_password, value);
+    } else if (name == "sql_role_name") {
+      dpb.text(isc_dpb_sql_role_name, value);
+    }
+    // Other lines (lc_ctype included) are ours to decide: the character set
+    // is always WIN1252.
+  }
+  if (!hasUser) dpb.text(isc_dpb_user_name, "SYSDBA");
+  dpb.text(isc_dpb_lc_ctype, "WIN1252");
+  dpb.tag(isc_dpb_utf8_filename);  // file names are UTF-8 here
+  dpb.tag(0);
+  dpb.text(isc_dpb_config, detail::kEmbeddedOnly);
+  return dpb;
+}
+} // namespace
+
+Database::~Database() {
+  disconnect(EndAction::Commit);
+  for (Transaction* t : transactions_) t->forgetDatabase();
+}
+
+void Database::setFileName(std::string fileName) { fileName_ = std::move(fileName); }
+
+void Database::connect() {
+  if (connected()) return;
+  const detail::ParameterBlock dpb = buildDpb(params_);
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle h = 0;
+  engineUsed = true;
+  isc_attach_database(status, 0, fileName_.c_str(), &h, dpb.size(), dpb.data());
+  detail::check(status);
+  handle_ = h;
+  ++generation_;
+}
+
+void Database::disconnect(EndAction action) {
+  if (!connected()) return;
+  for (Transaction* t : transactions_) t->endForDisconnect(action == EndAction::Commit);
+  ISC_STATUS_ARRAY status{};
+  isc_detach_database(status, &handle_);
+  handle_ = 0;
+  ++generation_;
+}
+
+void Database::create(const std::string& fileName, int pageSize) {
+  std::string quoted;
+  for (char c : fileName) {
+    quoted += c;
+    if (c == '\'') quoted += '\'';
+  }
+  const std::string sql = "CREATE DATABASE '" + quoted + "' USER 'SYSDBA' PAGE_SIZE " + std::to_string(pageSize) +
+                          " DEFAULT CHARACTER SET WIN1252";
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle db = 0;
+  isc_tr_handle tr = 0;
+  engineUsed = true;
+  isc_dsql_execute_immediate(status, &db, &tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
+  detail::check(status);
+  isc_detach_database(status, &db);
+  detail::check(status);
+}
+
+void Database::attach(Transaction* t) {
+  if (std::find(transactions_.begin(), transactions_.end(), t) == transactions_.end()) transactions_.push_back(t);
+}
+
+void Database::detach(Transaction* t) { std::erase(transactions_, t); }
+
+void shutdownEngine() {
+  fb_shutdown(0, fb_shutrsn_app_stopped);
+  engineUsed = false;
+}
+
+} // namespace platform::fb

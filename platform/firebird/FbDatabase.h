@@ -1,0 +1,61 @@
+#pragma once
+// One connection to a database file through the embedded engine. The
+// connection character set is WIN1252: texts in and out are CP1252 bytes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::fb {
+
+class Transaction;
+
+class Database {
+public:
+  Database() = default;
+  explicit Database(std::string fileName) : fileName_(std::move(fileName)) {}
+  ~Database();  // disconnects quietly
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void setFileName(std::string fileName);
+  const std::string& fileName() const { return fileName_; }
+  // Parameter lines such as "user_name=sysdba" and "password=...".
+  void setParams(std::vector<std::string> lines) { params_ = std::move(lines); }
+  void clearParams() { params_.clear(); }
+  void addParam(std::string line) { params_.push_back(std::move(line)); }
+  const std::vector<std::string>& params() const { return params_; }
+
+  // Throws Error when the engine refuses.
+  void connect();
+  // Ends the transactions still active on it (committing them, or rolling
+  // them back when the program gives up), then detaches. Never throws; a
+  // connection that is already gone is just forgotten.
+  enum class EndAction { Commit, Rollback };
+  void disconnect(EndAction action = EndAction::Commit);
+  bool connected() const { return handle_ != 0; }
+  // Changes whenever the connection is made again, so that prepared
+  // statements of an earlier connection are known to be gone.
+  std::uint64_t generation() const { return generation_; }
+
+  // Creates an empty database file (page size in bytes).
+  static void create(const std::string& fileName, int pageSize = 8192);
+
+  // For the layer's own classes.
+  unsigned int* handle() { return &handle_; }
+  void attach(Transaction* t);
+  void detach(Transaction* t);
+
+private:
+  std::string fileName_;
+  std::vector<std::string> params_;
+  unsigned int handle_ = 0;  // the engine's handle (FB_API_HANDLE)
+  std::uint64_t generation_ = 0;
+  std::vector<Transaction*> transactions_;
+};
+
+// Stops the engine's threads at the end of the process (after every
+// connection was closed).
+void shutdownEngine();
+
+} // namespace platform::fb

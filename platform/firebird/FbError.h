@@ -1,0 +1,28 @@
+#pragma once
+// A failure reported by the database engine: its SQLCODE, its GDS code (the
+// first error of the status vector) and its text.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform::fb {
+
+class Error : public std::runtime_error {
+public:
+  Error(std::string text, long sqlCode = 0, std::intptr_t gdsCode = 0);
+
+  long sqlCode() const { return sqlCode_; }
+  std::intptr_t gdsCode() const { return gdsCode_; }
+  // The engine's text, lines joined by "\n" (CP1252 bytes as they came).
+  const std::string& text() const { return text_; }
+  // The engine ran out of memory (the callers word that case differently).
+  bool outOfMemory() const;
+
+private:
+  long sqlCode_;
+  std::intptr_t gdsCode_;
+  std::string text_;
+};
+
+} // namespace platform::fb

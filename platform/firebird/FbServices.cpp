@@ -1,0 +1,83 @@
+#include "platform/firebird/FbServices.h"
+
+#include "platform/firebird/FbStatus.h"
+
+namespace platform::fb {
+
+Services::Services(std::string userName, std::string password)
+    : userName_(std::move(userName)), password_(std::move(password)) {}
+
+std::string Services::run(const std::string& request) {
+  detail::ParameterBlock spb(isc_spb_version);
+  spb.tag(isc_spb_current_version);
+  spb.text(isc_spb_user_name, userName_);
+  if (!password_.empty()) spb.text(isc_spb_password, password_);
+  spb.text(isc_spb_config, detail::kEmbeddedOnly);
+
+  ISC_STATUS_ARRAY status{};
+  isc_svc_handle svc = 0;
+  char serviceName[] = "service_mgr";
+  isc_service_attach(status, 0, serviceName, &svc, spb.usize(), spb.data());
+  detail::check(status);
+
+  std::string log;
+  try {
+    isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(request.size()), request.data());
+    detail::check(status);
+    // Read the service's output line by line until it ends.
+    const char items[] = {isc_info_svc_line};
+    char buffer[16384];
+    for (;;) {
+      isc_service_query(status, &svc, nullptr, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+      detail::check(status);
+      const char* p = buffer;
+      if (*p != isc_info_svc_line) break;
+      ++p;
+      const auto len = static_cast<unsigned short>(isc_vax_integer(p, 2));
+      p += 2;
+      if (len == 0) break;  // no more output: the service has finished
+      log.append(p, len);
+      log += '\n';
+    }
+  } catch (...) {
+    ISC_STATUS_ARRAY detachStatus{};
+    isc_service_detach(detachStatus, &svc);
+    throw;
+  }
+  isc_service_detach(status, &svc);
+  return log;
+}
+
+std::string Services::validate(const std::string& database) {
+  detail::ParameterBlock req(isc_action_svc_repair);
+  req.serviceText(isc_spb_dbname, database);
+  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+  return run(std::string(req.data(), req.usize()));
+}
+
+std::string Services::backup(const std::string& database, const std::string& backupFile) {
+  detail::ParameterBlock req(isc_action_svc_backup);
+  req.serviceText(isc_spb_dbname, database);
+  req.serviceText(isc_spb_bkp_file, backupFile);
+  req.tag(isc_spb_verbose);
+  return run(std::string(req.data(), req.usize()));
+}
+
+std::string Services::restore(const std::string& backupFile, const std::string& database, bool replace) {
+  detail::ParameterBlock req(isc_action_svc_restore);
+  req.serviceText(isc_spb_bkp_file, backupFile);
+  req.serviceText(isc_spb_dbname, database);
+  req.serviceInt(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+  req.tag(isc_spb_verbose);
+  return run(std::string(req.data(), req.usize()));
+}
+
+void Services::setForcedWrites(const std::string& database, bool synchronous) {
+  detail::ParameterBlock req(isc_action_svc_properties);
+  req.serviceText(isc_spb_dbname, database);
+  req.tag(isc_spb_prp_write_mode);
+  req.tag(static_cast<char>(synchronous ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async));
+  run(std::string(req.data(), req.usize()));
+}
+
+} // namespace platform::fb

@@ -1,0 +1,70 @@
+#pragma once
+// Internal: turns the engine's status vector into an Error. Only the layer's
+// own sources include this (it brings in the engine's C header).
+
+#include "platform/firebird/FbError.h"
+
+#include <ibase.h>
+
+#include <string>
+
+namespace platform::fb::detail {
+
+inline bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+
+inline Error errorFrom(const ISC_STATUS* status) {
+  std::string text;
+  const ISC_STATUS* p = status;
+  char line[1024];
+  while (fb_interpret(line, sizeof line, &p) > 0) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  const long sqlCode = static_cast<long>(isc_sqlcode(status));
+  return Error(text.empty() ? std::string("Erro desconhecido do banco de dados") : text, sqlCode,
+               static_cast<std::intptr_t>(status[1]));
+}
+
+inline void check(const ISC_STATUS* status) {
+  if (failed(status)) throw errorFrom(status);
+}
+
+// A clumplet buffer (parameter block) of the classic API.
+class ParameterBlock {
+public:
+  explicit ParameterBlock(char version) { bytes_.push_back(version); }
+  void tag(char t) { bytes_.push_back(t); }
+  void text(char t, const std::string& v) {
+    bytes_.push_back(t);
+    bytes_.push_back(static_cast<char>(v.size() > 255 ? 255 : v.size()));
+    bytes_.append(v.substr(0, 255));
+  }
+  // Service blocks carry 2-byte lengths for texts and 4-byte integers.
+  void serviceText(char t, const std::string& v) {
+    bytes_.push_back(t);
+    const auto n = static_cast<unsigned>(v.size());
+    bytes_.push_back(static_cast<char>(n & 0xff));
+    bytes_.push_back(static_cast<char>((n >> 8) & 0xff));
+    bytes_.append(v);
+  }
+  void serviceInt(char t, unsigned v) {
+    bytes_.push_back(t);
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  }
+  void byte(char t, char v) {
+    bytes_.push_back(t);
+    bytes_.push_back(1);
+    bytes_.push_back(v);
+  }
+  const char* data() const { return bytes_.data(); }
+  short size() const { return static_cast<short>(bytes_.size()); }
+  unsigned short usize() const { return static_cast<unsigned short>(bytes_.size()); }
+
+private:
+  std::string bytes_;
+};
+
+// Keeps every attachment inside this process: no server is involved.
+inline constexpr const char* kEmbeddedOnly = "Providers = Engine12";
+
+} // namespace platform::fb::detail

@@ -1,0 +1,335 @@
+// The database layer against the real embedded engine, on small databases
+// made by each test in a temporary folder.
+
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbStoredProcedure.h"
+#include "platform/firebird/FbTransaction.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform::fb;
+using testsupport::cp;
+
+namespace {
+
+class FbLayer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    file = (dir / "t.fdb").string();
+    Database::create(file);
+    db.setFileName(file);
+    db.setParams({"user_name=sysdba", "password=x"});
+    db.connect();
+    ddl("CREATE TABLE PESSOAS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), SIGLA CHAR(4), "
+        "VALOR NUMERIC(18,4), TAXA DOUBLE PRECISION, NASC DATE, MOMENTO TIMESTAMP)");
+  }
+
+  void ddl(const std::string& sql) {
+    Transaction t(&db);
+    Query q(&t);
+    q.setSql(sql);
+    q.execute();
+    t.commit();
+  }
+
+  void insere(Transaction& t, int id, const std::string& nome, const std::string& sigla = "") {
+    Query q(&t);
+    q.setSql("INSERT INTO PESSOAS (ID, NOME, SIGLA) VALUES (:ID, :NOME, :SIGLA)");
+    q.setParam("ID", Value::integer(id));
+    q.setParam("NOME", Value::text(nome));
+    q.setParam("SIGLA", sigla.empty() ? Value::null() : Value::text(sigla));
+    q.execute();
+  }
+
+  testsupport::TempDir dir;
+  std::string file;
+  Database db;
+};
+
+TEST_F(FbLayer, ValuesOfEveryKindGoInAndComeBackUnchanged) {
+  Transaction t(&db);
+  Query ins(&t);
+  // Named and positional parameters in one statement; a name used twice.
+  ins.setSql("INSERT INTO PESSOAS (ID, NOME, SIGLA, VALOR, TAXA, NASC, MOMENTO) "
+             "VALUES (?, :NOME, :SIGLA, :VALOR, :TAXA, :NASC, :MOMENTO)");
+  ins.setParam(0, Value::integer(7));
+  ins.setParam("nome", Value::text(cp("João D'Ávila ção")));
+  ins.setParam("SIGLA", Value::text("AB"));
+  ins.setParam("VALOR", Value::real(1234.5678));
+  ins.setParam("TAXA", Value::real(0.125));
+  ins.setParam("NASC", Value::date(2010, 2, 28));
+  ins.setParam("MOMENTO", Value::timestamp({2009, 12, 31, 23, 59, 58}));
+  ins.execute();
+  t.commit();
+
+  Query q(&t);
+  q.setSql("SELECT * FROM PESSOAS WHERE NOME = :N AND ID = :N2 + 0");
+  q.setParam("N", Value::text(cp("João D'Ávila ção")));
+  q.setParam("N2", Value::integer(7));
+  q.open();
+  ASSERT_FALSE(q.isEmpty());
+  EXPECT_EQ(q.field("NOME").asString(), cp("João D'Ávila ção"));
+  EXPECT_EQ(q.field("SIGLA").asString(), "AB");  // CHAR padding removed
+  EXPECT_EQ(q.field("VALOR").asString(), "1234.5678");
+  EXPECT_EQ(std::llround(q.field("VALOR").asDouble() * 10000), 12345678);
+  EXPECT_DOUBLE_EQ(q.field("TAXA").asDouble(), 0.125);
+  EXPECT_EQ(q.field("NASC").asString(), "28/02/2010");
+  EXPECT_EQ(q.field("MOMENTO").asString(), "31/12/2009 23:59:58");
+  EXPECT_EQ(q.field("momento").asDateTime().second, 58);
+  EXPECT_THROW(q.field("NADA"), Error);
+
+  // Exact texts of scaled numbers, and numbers read from texts.
+  q.setSql("SELECT CAST(-0.0005 AS NUMERIC(18,4)) AS A, CAST(-12.5 AS NUMERIC(9,2)) AS B, ' 42 ' AS C, "
+           "'x' AS D FROM RDB$DATABASE");
+  q.open();
+  EXPECT_EQ(q.field("A").asString(), "-0.0005");
+  EXPECT_EQ(q.field("B").asString(), "-12.50");
+  EXPECT_EQ(q.field("B").asInt64(), -13);  // half away from zero
+  EXPECT_EQ(q.field("C").asInt(), 42);
+  EXPECT_EQ(q.field("D").asInt(), 0);
+}
+
+TEST_F(FbLayer, NullsAreNullBothWays) {
+  Transaction t(&db);
+  insere(t, 1, "A");
+  // One prepared statement run again with values and nulls in turn.
+  Query ins(&t);
+  ins.setSql("INSERT INTO PESSOAS (ID, NOME, VALOR, NASC) VALUES (:ID, :NOME, :VALOR, :NASC)");
+  for (int i = 2; i < 6; ++i) {
+    const bool nulo = i % 2 == 0;
+    ins.setParam("ID", Value::integer(i));
+    ins.setParam("NOME", nulo ? Value::null() : Value::text("B"));
+    ins.setParam("VALOR", nulo ? Value::null() : Value::integer(15, -1));
+    ins.setParam("NASC", nulo ? Value::null() : Value::date(2001, 1, 1));
+    ins.execute();
+  }
+  Query soma(&t);
+  soma.setSql("SELECT COUNT(NOME) AS N, SUM(VALOR) AS V, COUNT(NASC) AS D FROM PESSOAS WHERE ID > 1");
+  soma.open();
+  EXPECT_EQ(soma.field("N").asInt(), 2);
+  EXPECT_EQ(soma.field("V").asString(), "3.0000");
+  EXPECT_EQ(soma.field("D").asInt(), 2);
+  Query q(&t);
+  q.setSql("SELECT SIGLA, VALOR FROM PESSOAS WHERE ID = 1");
+  q.open();
+  EXPECT_TRUE(q.field("SIGLA").isNull());
+  EXPECT_TRUE(q.field("VALOR").isNull());
+  EXPECT_EQ(q.field("VALOR").asInt64(), 0);
+}
+
+TEST_F(FbLayer, CachedDatasetMovesWithBeginAndEndMarks) {
+  struct Caso {
+    int rows;
+  };
+  for (Caso c : {Caso{0}, Caso{1}, Caso{3}}) {
+    SCOPED_TRACE(c.rows);
+    ddl("DELETE FROM PESSOAS");
+    Transaction t(&db);
+    for (int i = 1; i <= c.rows; ++i) insere(t, i, "N" + std::to_string(i));
+    Query q(&t, Query::Mode::Cached);
+    q.setSql("SELECT ID FROM PESSOAS ORDER BY ID");
+    q.open();
+    EXPECT_EQ(q.recordCount(), c.rows);
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.eof(), c.rows == 0);
+    std::vector<int> seen;
+    while (!q.eof()) {
+      seen.push_back(q.field("ID").asInt());
+      q.next();
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), c.rows);
+    if (c.rows == 0) continue;
+    // Past the end it stays on the last row.
+    EXPECT_EQ(q.field("ID").asInt(), c.rows);
+    EXPECT_FALSE(q.bof());
+    q.prior();
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.field("ID").asInt(), 1);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.field("ID").asInt(), c.rows);
+  }
+}
+
+TEST_F(FbLayer, ForwardCursorStreamsRowsOnce) {
+  Transaction t(&db);
+  for (int i = 1; i <= 250; ++i) insere(t, i, "N");
+  Query q(&t, Query::Mode::Forward);
+  q.setSql("SELECT ID FROM PESSOAS ORDER BY ID");
+  q.open();
+  long sum = 0;
+  int n = 0;
+  for (; !q.eof(); q.next()) {
+    sum += q.field("ID").asInt();
+    ++n;
+  }
+  EXPECT_EQ(n, 250);
+  EXPECT_EQ(sum, 250L * 251 / 2);
+  EXPECT_THROW(q.prior(), Error);
+  q.first();  // starts again
+  EXPECT_EQ(q.field("ID").asInt(), 1);
+}
+
+TEST_F(FbLayer, LocateByFullOrPartialKeyWithOrWithoutCase) {
+  Transaction t(&db);
+  insere(t, 1, cp("ÁGUA"), "1");
+  insere(t, 2, "Agua Viva", "2");
+  insere(t, 3, cp("água"), "2");
+  Query q(&t);
+  q.setSql("SELECT * FROM PESSOAS ORDER BY ID");
+  q.open();
+  struct Caso {
+    std::string campos;
+    std::vector<Value> valores;
+    LocateOptions op;
+    int esperado;  // 0 = not found
+  } casos[] = {
+      {"NOME", {Value::text(cp("água"))}, {}, 3},
+      {"NOME", {Value::text(cp("água"))}, {.caseInsensitive = true}, 1},
+      {"NOME", {Value::text("Agua")}, {}, 0},
+      {"NOME", {Value::text("Agua")}, {.partialKey = true}, 2},
+      {"SIGLA;NOME", {Value::text("2"), Value::text(cp("ÁG"))}, {.caseInsensitive = true, .partialKey = true}, 3},
+      {"ID; SIGLA", {Value::text("2"), Value::text("2")}, {}, 2},
+      {"ID", {Value::integer(9)}, {}, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campos + " -> " + std::to_string(c.esperado));
+    q.first();
+    const bool achou = q.locate(c.campos, c.valores, c.op);
+    EXPECT_EQ(achou, c.esperado != 0);
+    if (achou) EXPECT_EQ(q.field("ID").asInt(), c.esperado);
+    else EXPECT_EQ(q.field("ID").asInt(), 1);  // not moved
+  }
+}
+
+TEST_F(FbLayer, DatasetClosesWhenItsTransactionEndsAndReopensCleanly) {
+  Transaction t(&db, {"read_committed", "rec_version", "nowait"});
+  insere(t, 1, "A");
+  Query cached(&t, Query::Mode::Cached);
+  cached.setSql("SELECT ID FROM PESSOAS");
+  Query forward(&t, Query::Mode::Forward);
+  forward.setSql("SELECT ID FROM PESSOAS");
+  cached.open();
+  forward.open();
+  t.commitRetaining();
+  EXPECT_TRUE(cached.isOpen());
+  EXPECT_TRUE(forward.isOpen());
+  t.commit();
+  EXPECT_FALSE(cached.isOpen());
+  EXPECT_FALSE(forward.isOpen());
+  EXPECT_TRUE(forward.field("ID").isNull());
+  forward.next();  // never touches the dead cursor
+  cached.open();
+  forward.open();
+  EXPECT_EQ(cached.field("ID").asInt(), 1);
+  EXPECT_EQ(forward.field("ID").asInt(), 1);
+  // A reconnection prepares statements again.
+  db.disconnect();
+  EXPECT_FALSE(cached.isOpen());
+  db.connect();
+  cached.open();
+  EXPECT_EQ(cached.field("ID").asInt(), 1);
+}
+
+TEST_F(FbLayer, DatasetsOutliveTheirTransactionAndConnectionSafely) {
+  auto outra = std::make_unique<Database>(file);
+  outra->connect();
+  auto t = std::make_unique<Transaction>(outra.get());
+  insere(*t, 1, "A");
+  Query forward(t.get(), Query::Mode::Forward), cached(t.get());
+  forward.setSql("SELECT ID FROM PESSOAS");
+  cached.setSql("SELECT ID FROM PESSOAS");
+  forward.open();
+  cached.open();
+  t.reset();  // the owner freed the transaction first
+  EXPECT_FALSE(forward.isOpen());
+  EXPECT_THROW(cached.open(), Error);
+  auto t2 = std::make_unique<Transaction>(outra.get());
+  cached.setTransaction(t2.get());
+  cached.open();
+  EXPECT_EQ(cached.recordCount(), 0);  // the insert was rolled back
+  outra.reset();  // and then the connection
+  EXPECT_FALSE(cached.isOpen());
+  EXPECT_THROW(cached.open(), Error);
+}
+
+TEST_F(FbLayer, RollbackDiscardsAndNowaitReportsTheConflict) {
+  {
+    Transaction t(&db);
+    insere(t, 1, "A");
+    t.rollback();
+  }
+  Transaction leitura(&db);
+  Query conta(&leitura);
+  conta.setSql("SELECT COUNT(*) AS TOTAL FROM PESSOAS");
+  conta.open();
+  EXPECT_EQ(conta.field("Total").asInt(), 0);
+  leitura.commit();
+
+  ddl("INSERT INTO PESSOAS (ID, NOME) VALUES (1, 'A')");
+  Transaction a(&db, {"read_committed", "rec_version", "nowait"});
+  Transaction b(&db, {"read_committed", "rec_version", "nowait"});
+  Query ua(&a), ub(&b);
+  ua.setSql("UPDATE PESSOAS SET NOME = 'B' WHERE ID = 1");
+  ub.setSql("UPDATE PESSOAS SET NOME = 'C' WHERE ID = 1");
+  ua.execute();
+  try {
+    ub.execute();
+    FAIL() << "no conflict";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.sqlCode(), -913);
+    EXPECT_EQ(e.gdsCode(), 335544336);  // update conflict (isc_deadlock)
+    EXPECT_NE(e.text().find("conflict"), std::string::npos) << e.text();
+  }
+}
+
+TEST_F(FbLayer, ErrorsCarryTheEngineCodesAndText) {
+  Transaction t(&db);
+  Query q(&t);
+  q.setSql("SELECT * FROM NAO_EXISTE");
+  try {
+    q.open();
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.sqlCode(), -204);
+    EXPECT_EQ(e.gdsCode(), 335544569);  // dynamic SQL error
+    EXPECT_NE(e.text().find("NAO_EXISTE"), std::string::npos) << e.text();
+    EXPECT_FALSE(e.outOfMemory());
+  }
+  Database ausente((dir / "nada.fdb").string());
+  EXPECT_THROW(ausente.connect(), Error);
+  EXPECT_FALSE(ausente.connected());
+  EXPECT_THROW(Transaction(&db, {"sem_sentido"}).start(), Error);
+}
+
+TEST_F(FbLayer, StoredProcedureByNameAndPositionWithOutputs) {
+  ddl("CREATE PROCEDURE SOMA (A INTEGER, B NUMERIC(18,4), NOME VARCHAR(20)) "
+      "RETURNS (TOTAL NUMERIC(18,4), ECO VARCHAR(20)) AS BEGIN TOTAL = A + B; ECO = NOME || '!'; END");
+  Transaction t(&db);
+  StoredProcedure p(&t, "soma");
+  p.prepare();
+  ASSERT_EQ(p.paramCount(), 5);
+  EXPECT_EQ(p.inputCount(), 3);
+  EXPECT_EQ(p.paramName(0), "A");
+  EXPECT_EQ(p.paramName(3), "TOTAL");
+  p.setParam(0, Value::integer(2));
+  p.setParam("B", Value::real(0.25));
+  p.setParam("NOME", Value::text(cp("ação")));
+  p.setParam("TOTAL", Value::integer(99));  // an output: ignored
+  p.execute();
+  EXPECT_DOUBLE_EQ(p.param("TOTAL").asDouble(), 2.25);
+  EXPECT_EQ(p.param(4).asString(), cp("ação!"));
+  EXPECT_THROW(p.setParam("NADA", Value::null()), Error);
+
+  StoredProcedure ausente(&t, "NAO_HA");
+  EXPECT_THROW(ausente.prepare(), Error);
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// TColecao over the shipped databases: connections, version checks, the
+// unusable flags, cursor walks, template copies and file names.
+
+#include "BancosTeste.h"
+
+#include "platform/Dialogs.h"
+#include "vesk2010/model/Colecao.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using bancosteste::ProgramaComBancos;
+using testsupport::cp;
+using vesk::TColecao;
+namespace fs = std::filesystem;
+namespace fb = platform::fb;
+
+namespace {
+
+const QString kVersao = QString::fromUtf8("A versão do banco de dados é incompatível com esta versão do programa.");
+
+struct Fonte : vesk::TObjeto {
+  int chave = 0;
+  int cargas = 0;
+};
+
+// A collection over the annex sources of a declaration database, as a
+// typical descendant sets itself up.
+class ColecaoFontes : public TColecao {
+public:
+  explicit ColecaoFontes(const std::string& arquivo, bool copia = false) {
+    transacao = CriaTransacaoDeclaracao();
+    TransacaoDeclaracao = transacao.get();
+    AbreBancoDeclaracao(arquivo, copia);
+    ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
+    ConsultaPrincipal->setSql("Select * from FONTES where FONTE_DK > 1 order by FONTE_DK");
+    ConsultaContagem->setTransaction(TransacaoDeclaracao);
+    ConsultaContagem->setSql("Select count(*) As Total from FONTES where FONTE_DK > 1");
+    ConsultaExecucao->setTransaction(TransacaoDeclaracao);
+  }
+  ~ColecaoFontes() override {
+    ConsultaPrincipal->setTransaction(nullptr);
+    ConsultaContagem->setTransaction(nullptr);
+    ConsultaExecucao->setTransaction(nullptr);
+    TransacaoDeclaracao = nullptr;
+  }
+
+  bool AbreCursor(Query& consulta, int) override {
+    consulta.close();
+    return AbreConsulta(consulta);
+  }
+  void CarregaObjeto(vesk::TObjeto& objeto, Query& consulta) override {
+    auto& f = static_cast<Fonte&>(objeto);
+    f.chave = consulta.field("FONTE_DK").asInt();
+    ++f.cargas;
+  }
+
+  Query& execucao() { return *ConsultaExecucao; }
+  Query& principal() { return *ConsultaPrincipal; }
+  Transaction& transacaoDeclaracao() { return *TransacaoDeclaracao; }
+
+private:
+  std::unique_ptr<Transaction> transacao;
+};
+
+// The catalogue marks the control database unusable on failures.
+class ColecaoCatalogo : public TColecao {
+public:
+  ColecaoCatalogo() {
+    AbreBancoControle();
+    ConsultaPrincipal->setTransaction(TransacaoControle.get());
+    ConsultaPrincipal->setSql("Select * from VESKS where AN_RETENCA > 2003");
+    ConsultaContagem->setTransaction(TransacaoControle.get());
+    ConsultaContagem->setSql("Select count(*) As Total from VESKs WHERE AN_RETENCA > 2003");
+    ConsultaExecucao->setTransaction(TransacaoControle.get());
+  }
+  bool AbreCursor(Query& consulta, int) override {
+    consulta.close();
+    return AbreConsulta(consulta);
+  }
+  void CarregaObjeto(vesk::TObjeto&, Query&) override {}
+  Query& execucao() { return *ConsultaExecucao; }
+  Query& contagem() { return *ConsultaContagem; }
+
+protected:
+  bool EhCatalogo() const override { return true; }
+};
+
+class ColecaoTest : public ProgramaComBancos {
+protected:
+  // A declaration database file of the test, with n annex sources.
+  fs::path declaracao(const std::string& nome, int fontes) {
+    const fs::path arquivo = dados() / nome;
+    fs::copy_file(dados() / "VESK2010PD.FDB", arquivo);
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    for (int i = 0; i < fontes; ++i) {
+      fb::Query q(&t);
+      q.setSql("INSERT INTO FONTES (FONTE_DK, IN_TIPO, IN_PF_PJ, NR_PF_PJ) VALUES (:K, 0, '2', :N)");
+      q.setParam("K", fb::Value::integer(i + 2));
+      q.setParam("N", fb::Value::text("12345678000" + std::to_string(i)));
+      q.execute();
+    }
+    t.commit();
+    db.disconnect();
+    return arquivo;
+  }
+
+  int contaFontes(const fs::path& arquivo) {
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    fb::Query q(&t);
+    q.setSql("SELECT COUNT(*) AS N FROM FONTES WHERE FONTE_DK > 1");
+    q.open();
+    const int n = q.field("N").asInt();
+    q.close();
+    t.commit();
+    db.disconnect();
+    return n;
+  }
+
+  platform::ScriptedDialogs dialogos;
+};
+
+TEST_F(ColecaoTest, VersionChecksRefuseAnotherYearAndVersionsBelow100WithOneMessage) {
+  struct Caso {
+    bool controle;
+    const char* ano;
+    const char* versao;
+    bool recusa;
+    int versaoLida;
+  } casos[] = {
+      {true, "2010", "100", false, 100},  {true, "2009", "100", true, 100},  {true, "2010", "99", true, -1},
+      {false, "2010", "100", false, 100}, {false, "2010", "101", false, 101}, {false, "2010", "99", true, -1},
+      {false, "2011", "100", true, 100},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.controle ? "controle " : "declaracao ") + c.ano + "/" + c.versao);
+    reinicia();
+    dialogos.clear();
+    const std::string update = std::string("UPDATE VERSAO SET ANO = ") + c.ano + ", VERSAO = " + c.versao;
+    const std::string nome = std::string("VESK2010V") + c.ano + c.versao + ".FDB";
+    if (c.controle) {
+      fs::copy_file(dados() / "Vesk.FDB", dados() / "Vesk.orig", fs::copy_options::overwrite_existing);
+      executa(dados() / "Vesk.FDB", {update.c_str()});
+      {
+        ColecaoCatalogo a;
+        ColecaoCatalogo b;  // a second collection shows nothing more
+        EXPECT_EQ(TColecao::BancoControleInutilizavel(), c.recusa);
+        EXPECT_EQ(a.ObtemVersaoBanco(), c.versaoLida);
+        EXPECT_EQ(dialogos.texts(), c.recusa ? QStringList{kVersao} : QStringList{});
+        // With the control database unusable nothing runs, silently.
+        EXPECT_EQ(a.ObtemQuantidade(), c.recusa ? -1 : 0);
+        EXPECT_EQ(dialogos.texts().size(), c.recusa ? 1 : 0);
+      }
+      reinicia();
+      fs::copy_file(dados() / "Vesk.orig", dados() / "Vesk.FDB", fs::copy_options::overwrite_existing);
+    } else {
+      const fs::path arquivo = declaracao(nome, 0);
+      executa(arquivo, {update.c_str()});
+      ColecaoFontes a(nome);
+      EXPECT_EQ(TColecao::BancoDeclaracaoInutilizavel(), c.recusa);
+      EXPECT_EQ(a.ObtemVersaoBanco(), c.versaoLida);
+      EXPECT_EQ(dialogos.texts(), c.recusa ? QStringList{kVersao} : QStringList{});
+    }
+  }
+}
+
+TEST_F(ColecaoTest, VersionCheckOfADatabaseWithoutTheTableRefusesIt) {
+  const fs::path arquivo = declaracao("VESK2010SEMVERSAO.FDB", 0);
+  executa(arquivo, {"DROP TABLE VERSAO"});
+  ColecaoFontes c("VESK2010SEMVERSAO.FDB");
+  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_EQ(dialogos.texts(), QStringList{kVersao});
+}
+
+TEST_F(ColecaoTest, CursorWalksVisitEveryRowOnceWithTheBeginAndEndMarks) {
+  for (int linhas : {0, 1, 3}) {
+    SCOPED_TRACE(linhas);
+    reinicia();
+    const std::string nome = "VESK2010LINHAS" + std::to_string(linhas) + ".FDB";
+    declaracao(nome, linhas);
+    ColecaoFontes c(nome);
+    Fonte f;
+    f.chave = -7;
+    std::vector<int> visitadas;
+    c.CarregaPrimeiro(f);
+    EXPECT_TRUE(c.NoInicio());
+    while (!c.NoFim()) {
+      visitadas.push_back(f.chave);
+      c.CarregaProximo(f);
+    }
+    std::vector<int> esperadas;
+    for (int i = 0; i < linhas; ++i) esperadas.push_back(i + 2);
+    EXPECT_EQ(visitadas, esperadas);
+    if (linhas == 0) {
+      EXPECT_TRUE(c.NoInicio());
+      EXPECT_EQ(f.chave, -7);  // untouched
+      EXPECT_EQ(f.cargas, 0);
+      continue;
+    }
+    // Past the end the last row is loaded again.
+    EXPECT_EQ(f.chave, linhas + 1);
+    // And back from the end to the beginning.
+    visitadas.clear();
+    c.CarregaUltimo(f);
+    EXPECT_TRUE(c.NoFim());
+    while (!c.NoInicio()) {
+      visitadas.push_back(f.chave);
+      c.CarregaAnterior(f);
+    }
+    visitadas.push_back(f.chave);
+    EXPECT_EQ(visitadas.size(), static_cast<size_t>(linhas) + 1);
+    EXPECT_EQ(visitadas.back(), 2);
+    EXPECT_EQ(visitadas.front(), linhas + 1);
+    c.CarregaAtual(f);
+    EXPECT_EQ(f.chave, 2);
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+TEST_F(ColecaoTest, AFailingStatementShowsOneMessageAndLaterOnesAreSkipped) {
+  declaracao("VESK2010FALHA.FDB", 1);
+  ColecaoFontes c("VESK2010FALHA.FDB");
+  c.execucao().setSql("DELETE FROM NAO_EXISTE");
+  EXPECT_FALSE(c.ExecutaConsulta(c.execucao()));
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  EXPECT_TRUE(dialogos.texts()[0].startsWith(
+      QString::fromUtf8("Não foi possível executar a consulta. Mensagem retornada: ")));
+  EXPECT_TRUE(dialogos.texts()[0].contains("NAO_EXISTE"));
+  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_FALSE(TColecao::BancoControleInutilizavel());
+
+  // A bulk import's next statements on that database raise nothing more.
+  c.execucao().setSql("DELETE FROM FONTES");
+  fb::StoredProcedure p(&c.transacaoDeclaracao(), "INCLUI_ATU_RESUMO");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(c.ExecutaConsulta(c.execucao()));
+    EXPECT_FALSE(c.ExecutaProcedure(p));
+    EXPECT_FALSE(c.AbreConsulta(c.principal()));
+  }
+  EXPECT_EQ(dialogos.texts().size(), 1);
+  EXPECT_EQ(contaFontes(dados() / "VESK2010FALHA.FDB"), 1);
+}
+
+TEST_F(ColecaoTest, AFailingProcedureNamesItAndTheCatalogueMarksTheControlDatabase) {
+  ColecaoCatalogo c;
+  fb::Transaction t(TColecao::ObtemBancoControle());
+  fb::StoredProcedure p(&t, "ATUALIZA_IN_STATUS");
+  p.prepare();
+  p.setParam("IN_PF_PJ", fb::Value::text("XX"));  // too long for CHAR(1)
+  EXPECT_FALSE(c.ExecutaProcedure(p));
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  EXPECT_TRUE(dialogos.texts()[0].startsWith(
+      QString::fromUtf8("Não foi possível executar a procedure ATUALIZA_IN_STATUS. Mensagem retornada: ")));
+  EXPECT_TRUE(TColecao::BancoControleInutilizavel());
+  // Now every collection is quiet, the count stays unknown.
+  EXPECT_FALSE(c.ExecutaProcedure(p));
+  EXPECT_EQ(c.ObtemQuantidade(), -1);
+  EXPECT_TRUE(c.Vazia());
+  EXPECT_EQ(dialogos.texts().size(), 1);
+}
+
+TEST_F(ColecaoTest, AFailedCursorOpenRollsBackDetachesAndEndsTheProgram) {
+  declaracao("VESK2010FIM.FDB", 2);
+  std::vector<int> encerrou;
+  TColecao::DefineEncerramento([&](int status) { encerrou.push_back(status); });
+  {
+    ColecaoFontes c("VESK2010FIM.FDB");
+    // A write still pending in the declaration's transaction.
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.principal().setSql("Select * from NAO_EXISTE");
+    EXPECT_FALSE(c.AbreConsulta(c.principal()));
+    EXPECT_EQ(encerrou, std::vector<int>{1});
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    const QString texto = dialogos.texts()[0];
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível abrir a consulta. Mensagem retornada: ")));
+    EXPECT_TRUE(texto.endsWith(QString::fromUtf8(
+        ".\nO programa será fechado automaticamente. Por favor entrar em contato com o suporte Vesk.")));
+    EXPECT_FALSE(TColecao::ObtemBancoDeclaracao()->connected());
+    EXPECT_FALSE(TColecao::ObtemBancoControle() == nullptr);
+  }
+  // Nothing of the pending write reached the file.
+  EXPECT_EQ(contaFontes(dados() / "VESK2010FIM.FDB"), 2);
+}
+
+TEST_F(ColecaoTest, AMissingDeclarationFileIsCopiedFromTheTemplateAtomically) {
+  {
+    ColecaoFontes c("VESK2010NOVO2010.FDB");
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+    // A fresh copy is not version-checked.
+    EXPECT_EQ(c.ObtemVersaoBanco(), -1);
+  }
+  EXPECT_TRUE(fs::exists(dados() / "VESK2010NOVO2010.FDB"));
+  for (const auto& e : fs::directory_iterator(dados()))
+    EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+TEST_F(ColecaoTest, TemplateCopyReplacesAFileButNeverTheOneAttached) {
+  declaracao("VESK2010COPIA.FDB", 3);
+  {
+    ColecaoFontes a("VESK2010COPIA.FDB");
+    // The same file again, even asking for the template: nothing copied.
+    ColecaoFontes b("vesk2010copia.fdb", true);
+    EXPECT_EQ(b.ObtemQuantidade(), 3);
+  }
+  TColecao::FechaConexoes();
+  EXPECT_EQ(contaFontes(dados() / "VESK2010COPIA.FDB"), 3);
+  {
+    ColecaoFontes c("VESK2010COPIA.FDB", true);  // replaced by the template
+    EXPECT_EQ(c.ObtemQuantidade(), 0);
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+TEST_F(ColecaoTest, AStoredUpperCaseNameOpensTheFileSpelledOtherwise) {
+  declaracao("Vesk2010Caixa2010.fdb", 2);
+  {
+    ColecaoFontes c("VESK2010CAIXA2010.FDB");
+    EXPECT_EQ(c.ObtemQuantidade(), 2);
+    EXPECT_EQ(c.ObtemVersaoBanco(), 100);
+  }
+  int arquivos = 0;
+  for (const auto& e : fs::directory_iterator(dados()))
+    if (platform::cp1252EqualsNoCase(e.path().filename().string(), "VESK2010CAIXA2010.FDB")) ++arquivos;
+  EXPECT_EQ(arquivos, 1);
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+TEST_F(ColecaoTest, ConnectionFailuresNameTheFile) {
+  struct Caso {
+    const char* arquivo;
+    bool semModelo;
+  } casos[] = {{"VESK2010SEMMODELO.FDB", true}, {"../FORA.FDB", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    reinicia();
+    dialogos.clear();
+    if (c.semModelo) fs::rename(dados() / "VESK2010PD.FDB", dados() / "modelo.bak");
+    {
+      ColecaoFontes col(c.arquivo);
+      EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    }
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].startsWith(
+        QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")));
+    EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8(". Mensagem retornada: ")));
+    EXPECT_FALSE(fs::exists(dados() / c.arquivo));
+    if (c.semModelo) fs::rename(dados() / "modelo.bak", dados() / "VESK2010PD.FDB");
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "FORA.FDB"));
+}
+
+TEST_F(ColecaoTest, AMissingControlDatabaseIsReportedOnce) {
+  fs::remove(dados() / "Vesk.FDB");
+  ColecaoCatalogo a;
+  ColecaoCatalogo b;
+  EXPECT_TRUE(TColecao::BancoControleInutilizavel());
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  EXPECT_TRUE(dialogos.texts()[0].startsWith(
+      QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")));
+  EXPECT_TRUE(dialogos.texts()[0].contains("Vesk.FDB"));
+  EXPECT_FALSE(fs::exists(dados() / "Vesk.FDB"));  // never created
+}
+
+TEST_F(ColecaoTest, TransactionStepsCommitAndRollBackTheDeclarationsWrites) {
+  declaracao("VESK2010TRANS.FDB", 2);
+  {
+    ColecaoFontes c("VESK2010TRANS.FDB");
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Desfaz();
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 3");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.ConfirmaMantendo();
+    EXPECT_TRUE(c.transacaoDeclaracao().active());
+    c.Confirma();
+    EXPECT_FALSE(c.transacaoDeclaracao().active());
+  }
+  TColecao::FechaConexoes();
+  EXPECT_EQ(contaFontes(dados() / "VESK2010TRANS.FDB"), 1);
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+} // namespace

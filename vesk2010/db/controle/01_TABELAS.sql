@@ -1,0 +1,71 @@
+/* Control database: the catalogue of declarations and the shipped tables.
+   Years are 4-character texts: the program compares them as texts and its
+   queries also compare them with numbers ("AN_RETENCA > 2003"). */
+
+CREATE TABLE VERSAO (
+  ANO    SMALLINT NOT NULL,
+  VERSAO INTEGER  NOT NULL
+);
+
+CREATE TABLE RESPONSAVEIS (
+  NR_PF       VARCHAR(11) NOT NULL,
+  NM_RESP     VARCHAR(60),
+  ED_DDD      VARCHAR(4),
+  ED_TELEFONE VARCHAR(9),
+  ED_RAMAL    VARCHAR(6),
+  ED_FAX      VARCHAR(9),
+  ED_EMAIL    VARCHAR(50),
+  CONSTRAINT PK_RESPONSAVEIS PRIMARY KEY (NR_PF)
+);
+
+CREATE TABLE VESKS (
+  VESK_DK           INTEGER NOT NULL,
+  AN_RETENCA        CHAR(4) NOT NULL,
+  ARQUIVO           VARCHAR(80),
+  IN_GERACAO        CHAR(1),
+  IN_RETIFIC        CHAR(1),
+  IN_ENCERRA        CHAR(1),
+  NR_DISQUETES      INTEGER,
+  NR_ESTABES        INTEGER,
+  IN_PF_PJ          CHAR(1) NOT NULL,
+  NR_PF_PJ          VARCHAR(12) NOT NULL,
+  NM_NM_EMPR        VARCHAR(150),
+  NR_EST_RESP       VARCHAR(4),
+  RESP_NO_CNPJ      VARCHAR(11),
+  IN_NATUREZADECLAR SMALLINT,
+  IN_ADM_FC         SMALLINT,
+  IN_ADVOGADO       SMALLINT,
+  DATA_EVENTO       DATE,
+  TIPO_EVENTO       SMALLINT,
+  SCP               CHAR(1),
+  RESP_PF           VARCHAR(11),
+  DATA_GERA         TIMESTAMP,
+  IN_STATUS         SMALLINT,
+  CONSTRAINT PK_VESKS PRIMARY KEY (VESK_DK)
+);
+CREATE UNIQUE INDEX VESKS_IDX1 ON VESKS (IN_PF_PJ, NR_PF_PJ, AN_RETENCA);
+CREATE SEQUENCE GEN_VESK_DK;
+
+/* Withholding codes by calendar year and sheet ("0" the declaration,
+   "1" fund and club annexes, "2" the court sheet). */
+CREATE TABLE CODRET (
+  ANO            CHAR(4) NOT NULL,
+  COD_RETENCAO   CHAR(4) NOT NULL,
+  ANEXO          CHAR(1) NOT NULL,
+  PF_PJ_AMBOS    CHAR(1) NOT NULL,
+  RESUMO         VARCHAR(120),
+  REGIME         CHAR(1),
+  COMPROVANTE    CHAR(1),
+  DEDUCAO        VARCHAR(10),
+  IN4            CHAR(1),
+  SUBJUDICE      CHAR(1),
+  NAT_DECLARANTE VARCHAR(10),
+  CONSTRAINT PK_CODRET PRIMARY KEY (ANO, COD_RETENCAO, ANEXO)
+);
+CREATE INDEX CODRET_IDX1 ON CODRET (COD_RETENCAO);
+
+CREATE TABLE TABUF (
+  SG_UF CHAR(2) NOT NULL,
+  NM_UF VARCHAR(20),
+  CONSTRAINT PK_TABUF PRIMARY KEY (SG_UF)
+);

@@ -1,0 +1,156 @@
+#pragma once
+// Base of every persistent collection: one table, view or selectable
+// procedure seen as a cursor whose current row loads into a domain object.
+// It owns the two process-wide connections (control database and the open
+// declaration's database), checks their versions, and turns every database
+// failure into one message, marking the database unusable so that the
+// program stops touching it.
+
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbStoredProcedure.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+// Domain objects that collections load derive from this (it only gives them
+// a common, polymorphic type).
+class TObjeto {
+public:
+  virtual ~TObjeto() = default;
+};
+
+class TColecao {
+public:
+  using Database = platform::fb::Database;
+  using Transaction = platform::fb::Transaction;
+  using Query = platform::fb::Query;
+  using StoredProcedure = platform::fb::StoredProcedure;
+
+  // The year and the lowest version of database this program accepts.
+  static constexpr int AnoBanco = 2010;
+  static constexpr int VersaoMinima = 100;
+  static constexpr const char* ArquivoControle = "Vesk.FDB";
+  static constexpr const char* ArquivoModelo = "VESK2010PD.FDB";
+  static constexpr const char* UsuarioBanco = "sysdba";
+  static constexpr const char* SenhaBanco = "tulipbark";
+
+  TColecao();
+  virtual ~TColecao();
+  TColecao(const TColecao&) = delete;
+  TColecao& operator=(const TColecao&) = delete;
+
+  // --- process-wide state ---------------------------------------------------
+  // The control connection; opened (without the version check) when no
+  // collection has opened it yet, with the connection message on failure.
+  static Database* ObtemBancoControle();
+  // The declaration connection, or nullptr before the first declaration.
+  static Database* ObtemBancoDeclaracao();
+  static bool BancoControleInutilizavel();
+  static bool BancoDeclaracaoInutilizavel();
+  static void DefineBancoControleInutilizavel(bool valor);
+  static void DefineBancoDeclaracaoInutilizavel(bool valor);
+  // A new shared declaration transaction ("read_committed", "rec_version",
+  // "nowait") on the declaration connection, for TVesk to own.
+  static std::unique_ptr<Transaction> CriaTransacaoDeclaracao();
+  // How the program ends after a failed cursor open, once the databases were
+  // detached. The default ends the process at once with the given status;
+  // tests install their own. nullptr restores the default.
+  static void DefineEncerramento(std::function<void(int status)> encerramento);
+  // Closes and forgets both connections (end of the run; tests). No
+  // collection may be alive.
+  static void FechaConexoes();
+
+  // --- transactions -----------------------------------------------------------
+  virtual void Confirma();
+  virtual void ConfirmaMantendo();
+  virtual void Desfaz();
+  virtual void DesfazMantendo();
+  virtual void IniciaTransacao();
+
+  virtual void DefineInterativo(bool flag) { Interativo = flag ? 1 : 0; }
+  virtual void DefineImportacao(bool flag) { Importacao = flag ? 1 : 0; }
+
+  // --- navigation and loading ------------------------------------------------
+  virtual bool AbreCursor(Query& consulta, int direcao) = 0;
+  virtual void Primeiro();
+  virtual void Anterior();
+  virtual void Proximo();
+  virtual void Ultimo();
+  // Each answers Vazia().
+  virtual bool CarregaPrimeiro(TObjeto& objeto);
+  virtual bool CarregaAnterior(TObjeto& objeto);
+  virtual bool CarregaProximo(TObjeto& objeto);
+  virtual bool CarregaProximoChave(TObjeto& chave);
+  virtual bool CarregaUltimo(TObjeto& objeto);
+  virtual bool CarregaAtual(TObjeto& objeto);
+  virtual void CarregaObjeto(TObjeto& objeto, Query& consulta) = 0;
+  virtual void CarregaObjetoChave(TObjeto& chave, Query& consulta);
+  virtual void AbreBancoDeclaracao(const std::string& arquivo, bool copiaModelo);
+
+  void AbreBancoControle();
+  void Reabre();
+  int ObtemQuantidade();
+  bool Vazia() { return ObtemQuantidade() < 1; }
+  bool NoInicio() { return MarcaInicio != 0 || Vazia(); }
+  bool NoFim() { return MarcaFim != 0 || Vazia(); }
+  void ProcedimentoVazio() {}
+
+  // One statement each, with its failure message; false on failure and,
+  // without a message, while the database it runs on is unusable.
+  bool ExecutaProcedure(StoredProcedure& procedimento);
+  bool ExecutaConsulta(Query& consulta);
+  // A failed open here ends the program after its message.
+  bool AbreConsulta(Query& consulta);
+  // Windows' own queries: a failed open is reported and the program goes on.
+  static bool AbreDataSet(Query& dataset);
+
+  void VerificaVersaoControle();
+  void VerificaVersaoDeclaracao();
+
+  int ObtemVersaoBanco() const { return VersaoBanco; }
+  int ObtemChaveAtual() const { return ChaveAtual; }
+
+  // Where the databases live: the data folder of the program folder.
+  static std::filesystem::path PastaDados();
+
+protected:
+  // The catalogue of declarations marks the control database unusable on a
+  // statement failure; every other collection the declaration database.
+  virtual bool EhCatalogo() const { return false; }
+
+  std::int32_t Quantidade = -1;
+  Database* BancoDeclaracao = nullptr;
+  Database* BancoControle = nullptr;
+  Transaction* TransacaoDeclaracao = nullptr;
+  std::unique_ptr<Transaction> TransacaoControle;
+  std::array<std::unique_ptr<Query>, 4> ConsultasAuxiliares;
+  std::unique_ptr<Query> ConsultaContagem;
+  std::unique_ptr<Query> ConsultaExecucao;
+  Query* CursorAtual = nullptr;
+  std::unique_ptr<StoredProcedure> Procedimento;
+  std::int32_t ChaveAtual = -1;
+  std::uint8_t Interativo = 1;
+  std::uint8_t MarcaInicio = 0;
+  std::uint8_t MarcaFim = 0;
+  std::uint8_t Importacao = 0;
+  std::int32_t VersaoBanco = -1;
+  std::unique_ptr<Query> ConsultaPrincipal;
+
+private:
+  bool Pulado(const Transaction* transacao) const;
+  void MarcaFalha();
+  void FalhaTransacao(const char* texto, const platform::fb::Error& erro);
+  void VerificaVersao(Database& banco, bool controle);
+  bool DatasetVazio() const;
+};
+
+} // namespace vesk

@@ -7,8 +7,10 @@
 #include "platform/Paths.h"
 #include "vesk2010/model/Erro.h"
 #include "vesk2010/model/JanelasPrincipais.h"
+#include "vesk2010/model/Vesk.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QPageSize>
 #include <QPrinter>
@@ -293,6 +295,31 @@ void AvisoDeclaracaoInexistente(int tipo) {
   auto pos = texto.find("%s");
   if (pos != std::string::npos) texto.replace(pos, 2, lugar);
   platform::showMessage(platform::cp1252ToQString(texto), platform::DialogType::Warning, platform::Button::Ok);
+}
+
+void PreencheNaturezas(QComboBox* combo, const TVesk& vesk) {
+  combo->clear();
+  const auto& permitidas = vesk.ObtemNaturezas().Permitidas();
+  for (const TNatureza* n : permitidas) {
+    if (n->Codigo() == 9) continue;
+    QString texto = platform::cp1252ToQString(n->Descricao());
+    if (!texto.trimmed().isEmpty()) combo->addItem(texto);
+  }
+  QPalette paleta = combo->palette();
+  if (!permitidas.empty()) {
+    const TNatureza* atual = vesk.ObtemNatureza();
+    if (atual && combo->findText(platform::cp1252ToQString(atual->Descricao())) < 0) {
+      combo->setCurrentIndex(-1);
+      return;
+    }
+    combo->setEnabled(true);
+    paleta.setColor(QPalette::Base, Qt::white);
+  } else {
+    combo->setCurrentIndex(-1);
+    combo->setEnabled(false);
+    paleta.setColor(QPalette::Base, combo->palette().color(QPalette::Button));
+  }
+  combo->setPalette(paleta);
 }
 
 } // namespace vesk

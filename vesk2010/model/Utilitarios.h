@@ -11,8 +11,11 @@
 
 class QWidget;
 class QPrinter;
+class QComboBox;
 
 namespace vesk {
+
+class TVesk;
 
 namespace fs = std::filesystem;
 
@@ -98,5 +101,7 @@ void FocaPrimeiroBotao(QWidget* b1, QWidget* b2, QWidget* b3, QWidget* b4);
 int ObtemContextoAjuda(const QWidget* controle);
 void DefineContextoAjuda(QWidget* controle, int contexto);
 void AvisoDeclaracaoInexistente(int tipo);
+// Fills a combo box with the natures the declaration allows.
+void PreencheNaturezas(QComboBox* combo, const TVesk& vesk);
 
 } // namespace vesk

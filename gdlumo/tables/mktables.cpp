@@ -1,0 +1,31 @@
+// Build step: makes the shipped tables of the data folder from the table
+// script and its data files. Declaration tables already there are kept.
+//   gdlumo_mktables SCRIPT DATA_FOLDER OUTPUT_FOLDER
+#include "platform/Paths.h"
+#include "platform/table/Database.h"
+#include "platform/table/TableScript.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <exception>
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s SCRIPT DATA_FOLDER OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  try {
+    std::filesystem::path output = argv[3];
+    if (!platform::ensureFolder(output)) {
+      std::fprintf(stderr, "cannot create %s\n", argv[3]);
+      return 1;
+    }
+    platform::table::Database database("GDLUMO", output);
+    auto tables = platform::table::readTableScript(argv[1]);
+    platform::table::buildTables(database, tables, argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gdlumo_mktables: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,590 @@
+#include "platform/table/Table.h"
+
+#include "platform/Cp1252.h"
+#include "platform/table/Connection.h"
+
+namespace platform::table {
+
+// ---- Field ----
+
+const std::string& Field::name() const { return table_->structure_.fields[static_cast<size_t>(index_)].name; }
+int Field::size() const { return table_->structure_.fields[static_cast<size_t>(index_)].size; }
+FieldType Field::type() const { return table_->structure_.fields[static_cast<size_t>(index_)].type; }
+
+std::string Field::asString() const {
+  const std::string& text = table_->fieldText(index_);
+  if (type() == FieldType::Boolean && !text.empty()) return text == "1" ? "True" : "False";
+  return text;
+}
+
+void Field::setAsString(std::string_view value) {
+  if (type() == FieldType::Boolean) {
+    if (value.empty()) {
+      clear();
+      return;
+    }
+    char c = value.front();
+    setAsBoolean(c == '1' || c == 'T' || c == 't' || c == 'Y' || c == 'y' || c == 'S' || c == 's');
+    return;
+  }
+  // Like the fixed-width fields of the original tables: a longer text is cut.
+  if (size() > 0 && value.size() > static_cast<size_t>(size())) value = value.substr(0, static_cast<size_t>(size()));
+  table_->setFieldText(index_, value, false);
+}
+
+bool Field::asBoolean() const {
+  const std::string& text = table_->fieldText(index_);
+  if (type() == FieldType::Boolean) return text == "1";
+  return text == "1" || text == "T" || text == "True" || text == "S";
+}
+
+void Field::setAsBoolean(bool value) { table_->setFieldText(index_, value ? "1" : "0", false); }
+
+bool Field::isNull() const { return table_->fieldText(index_).empty(); }
+
+void Field::clear() { table_->setFieldText(index_, "", true); }
+
+// ---- Table ----
+
+Table::Table(const Database& database, std::string tableName)
+    : database_(database), tableName_(std::move(tableName)), sqlName_(Database::canonicalName(tableName_)) {}
+
+Table::~Table() {
+  try {
+    close();
+  } catch (...) {
+    // Closing only rolls back; nothing is left to report.
+  }
+}
+
+void Table::requireActive() const {
+  if (state_ == TableState::Inactive) throw TableError("Cannot perform this operation on a closed dataset: " + tableName_);
+}
+
+void Table::open(OpenMode mode) {
+  if (active()) return;
+  if (!database_.tableExists(tableName_))
+    throw TableNotFound("Table does not exist: " + database_.tableFile(tableName_).string());
+  auto connection = std::make_unique<Connection>(database_.tableFile(tableName_), false);
+  if (mode == OpenMode::Exclusive) {
+    // Hold the file's write lock for as long as the cursor is open.
+    connection->exec("PRAGMA locking_mode = EXCLUSIVE");
+    connection->exec("BEGIN EXCLUSIVE");
+    connection->exec("COMMIT");
+  }
+  detail::adoptInnerName(*connection, "main", sqlName_);
+  structure_ = detail::readStructure(*connection, sqlName_);
+  connection_ = std::move(connection);
+  state_ = TableState::Browse;
+  range_.clear();
+  insertStatement_.reset();
+  chooseIndex(structure_.primaryIndex());
+}
+
+void Table::close() {
+  if (!active()) return;
+  insertStatement_.reset();
+  sqlCache_.clear();
+  batchSize_ = batchPending_ = 0;
+  if (connection_->inTransaction()) connection_->exec("ROLLBACK");
+  connection_.reset();
+  state_ = TableState::Inactive;
+  positioned_ = false;
+  eof_ = bof_ = true;
+}
+
+void Table::chooseIndex(const IndexDef* index) {
+  currentIndex_ = index ? *index : IndexDef{};
+  keyColumns_.clear();
+  for (const auto& name : currentIndex_.fields) keyColumns_.push_back(fieldIndex(name));
+  range_.clear();
+  sqlCache_.clear();
+  first();
+}
+
+void Table::setIndexName(std::string_view indexName) {
+  requireActive();
+  if (indexName.empty()) {
+    chooseIndex(structure_.primaryIndex());
+    return;
+  }
+  const IndexDef* index = structure_.index(indexName);
+  if (!index) throw TableError("Index not found: " + std::string(indexName) + " in " + tableName_);
+  chooseIndex(index);
+}
+
+void Table::setIndexFieldNames(std::string_view fieldList) {
+  requireActive();
+  auto fields = splitFieldList(fieldList);
+  if (fields.empty()) {
+    chooseIndex(structure_.primaryIndex());
+    return;
+  }
+  for (const auto& index : structure_.indexes) {
+    if (index.fields.size() != fields.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < fields.size(); ++i) same = same && sameName(index.fields[i], fields[i]);
+    if (same) {
+      chooseIndex(&index);
+      return;
+    }
+  }
+  // No index on exactly these fields: walk in their order all the same.
+  IndexDef ad;
+  ad.fields = fields;
+  for (const auto& f : fields)
+    if (!structure_.field(f)) throw TableError("Field not found: " + f + " in " + tableName_);
+  chooseIndex(&ad);
+}
+
+std::string Table::keyExpr(size_t i) const {
+  std::string expr = quoteName(currentIndex_.fields[i]);
+  if (currentIndex_.caseInsensitive) expr += std::string(" COLLATE ") + kNoCaseCollation;
+  return expr;
+}
+
+std::string Table::rangeWhere() const {
+  std::string where = "1";
+  for (size_t i = 0; i < range_.size(); ++i) where += " AND " + keyExpr(i) + " = ?";
+  return where;
+}
+
+void Table::bindRange(Statement& statement, int& next) const {
+  for (const auto& value : range_) statement.bindText(next++, value);
+}
+
+std::string Table::selectList() const {
+  std::string list = "rowid";
+  for (const auto& field : structure_.fields) list += ", " + quoteName(field.name);
+  return list;
+}
+
+void Table::readColumns(Statement& statement, Row& out) const {
+  out.rowId = statement.columnInt(0);
+  size_t n = structure_.fields.size();
+  out.values.assign(n, std::string());
+  out.nulls.assign(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    int column = static_cast<int>(i) + 1;
+    if (statement.columnIsNull(column)) {
+      out.nulls[i] = true;
+      continue;
+    }
+    out.values[i] = structure_.fields[i].type == FieldType::Boolean
+                        ? (statement.columnInt(column) ? "1" : "0")
+                        : statement.columnText(column);
+  }
+}
+
+namespace {
+std::string rowValueCompare(const std::vector<std::string>& exprs, const char* op) {
+  std::string left = "(", right = "(";
+  for (size_t i = 0; i < exprs.size(); ++i) {
+    left += (i ? ", " : "") + exprs[i];
+    right += i ? ", ?" : "?";
+  }
+  return left + ") " + op + " " + right + ")";
+}
+} // namespace
+
+bool Table::rangeInStatement(Seek seek) { return seek == Seek::Edge || seek == Seek::Equal; }
+
+Statement& Table::walkStatement(Seek seek, size_t keyCount, bool descending) {
+  std::string cacheKey = std::to_string(static_cast<int>(seek)) + "/" + std::to_string(keyCount) +
+                         (descending ? "d" : "a");
+  auto found = sqlCache_.find(cacheKey);
+  if (found != sqlCache_.end()) return *found->second;
+  std::vector<std::string> exprs;
+  for (size_t i = 0; i < keyCount; ++i) exprs.push_back(keyExpr(i));
+  std::string where;
+  switch (seek) {
+  case Seek::Edge:
+    break;
+  case Seek::After:
+  case Seek::Before:
+    exprs.push_back("rowid");
+    where = rowValueCompare(exprs, seek == Seek::After ? ">" : "<");
+    break;
+  case Seek::Equal:
+    for (size_t i = 0; i < exprs.size(); ++i) where += (i ? " AND " : "") + exprs[i] + " = ?";
+    break;
+  case Seek::AtOrAfter:
+    where = rowValueCompare(exprs, ">=");
+    break;
+  }
+  std::string order;
+  for (size_t i = 0; i < currentIndex_.fields.size(); ++i) order += keyExpr(i) + (descending ? " DESC, " : ", ");
+  order += descending ? "rowid DESC" : "rowid";
+  // A range in the same statement as a key comparison would make the engine
+  // scan the range on every step; those seeks check the range afterwards.
+  std::string sql = "SELECT " + selectList() + " FROM " + quoteName(sqlName_) + " WHERE " +
+                    (rangeInStatement(seek) ? rangeWhere() : std::string("1"));
+  if (!where.empty()) sql += " AND " + where;
+  sql += " ORDER BY " + order + " LIMIT 1";
+  // Walks run the same few statements over and over: keep them prepared.
+  auto statement = std::make_unique<Statement>(connection_->prepare(sql));
+  return *sqlCache_.emplace(cacheKey, std::move(statement)).first->second;
+}
+
+bool Table::fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool descending, Row& out) {
+  size_t keyCount = seek == Seek::Equal || seek == Seek::AtOrAfter ? keyValues.size()
+                    : seek == Seek::Edge                           ? 0
+                                                                   : currentIndex_.fields.size();
+  Statement& statement = walkStatement(seek, keyCount, descending);
+  statement.reset();
+  int next = 1;
+  if (rangeInStatement(seek)) bindRange(statement, next);
+  for (const auto& v : keyValues) statement.bindText(next++, v);
+  if (seek == Seek::After || seek == Seek::Before) statement.bindInt(next++, current_.rowId);
+  bool found = statement.step();
+  if (found) readColumns(statement, out);
+  statement.reset();
+  if (found && !rangeInStatement(seek)) {
+    for (size_t i = 0; i < range_.size() && found; ++i) {
+      const std::string& value = out.values[static_cast<size_t>(keyColumns_[i])];
+      found = currentIndex_.caseInsensitive ? platform::cp1252EqualsNoCase(value, range_[i]) : value == range_[i];
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> Table::currentKey() const {
+  std::vector<std::string> key;
+  key.reserve(keyColumns_.size());
+  for (int i : keyColumns_) key.push_back(current_.values[static_cast<size_t>(i)]);
+  return key;
+}
+
+void Table::moveTo(Row&& row) {
+  current_ = std::move(row);
+  positioned_ = true;
+  eof_ = bof_ = false;
+}
+
+void Table::setEmpty() {
+  positioned_ = false;
+  current_ = Row{};
+  eof_ = bof_ = true;
+}
+
+void Table::first() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  Row row;
+  if (fetchOne(Seek::Edge, {}, false, row)) {
+    moveTo(std::move(row));
+    bof_ = true;
+  } else {
+    setEmpty();
+  }
+}
+
+void Table::last() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  Row row;
+  if (fetchOne(Seek::Edge, {}, true, row)) {
+    moveTo(std::move(row));
+    eof_ = true;
+  } else {
+    setEmpty();
+  }
+}
+
+void Table::next() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  if (!positioned_) return;
+  Row row;
+  if (fetchOne(Seek::After, currentKey(), false, row)) {
+    moveTo(std::move(row));
+  } else {
+    eof_ = true;
+    bof_ = false;
+  }
+}
+
+void Table::prior() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  if (!positioned_) return;
+  Row row;
+  if (fetchOne(Seek::Before, currentKey(), true, row)) {
+    moveTo(std::move(row));
+  } else {
+    bof_ = true;
+    eof_ = false;
+  }
+}
+
+bool Table::isEmpty() {
+  requireActive();
+  return recordCount() == 0;
+}
+
+long long Table::recordCount() {
+  requireActive();
+  auto statement = connection_->prepare("SELECT count(*) FROM " + quoteName(sqlName_) + " WHERE " + rangeWhere());
+  int next = 1;
+  bindRange(statement, next);
+  statement.step();
+  return statement.columnInt(0);
+}
+
+bool Table::readRow(long long rowId, Row& out) {
+  auto statement =
+      connection_->prepare("SELECT " + selectList() + " FROM " + quoteName(sqlName_) + " WHERE rowid = ?");
+  statement.bindInt(1, rowId);
+  if (!statement.step()) return false;
+  readColumns(statement, out);
+  return true;
+}
+
+void Table::refresh() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  Row row;
+  if (positioned_ && readRow(current_.rowId, row)) {
+    bool wasEof = eof_, wasBof = bof_;
+    moveTo(std::move(row));
+    eof_ = wasEof;
+    bof_ = wasBof;
+  } else {
+    first();
+  }
+}
+
+bool Table::findKey(const std::vector<std::string>& values) {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  if (values.empty() || values.size() > currentIndex_.fields.size())
+    throw TableError("Key search with " + std::to_string(values.size()) + " values on " + tableName_);
+  Row row;
+  if (!fetchOne(Seek::Equal, values, false, row)) return false;
+  moveTo(std::move(row));
+  return true;
+}
+
+void Table::findNearest(const std::vector<std::string>& values) {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  if (values.empty() || values.size() > currentIndex_.fields.size())
+    throw TableError("Key search with " + std::to_string(values.size()) + " values on " + tableName_);
+  Row row;
+  if (fetchOne(Seek::AtOrAfter, values, false, row))
+    moveTo(std::move(row));
+  else
+    last();
+}
+
+void Table::setRange(const std::vector<std::string>& values) {
+  requireActive();
+  if (values.size() > currentIndex_.fields.size()) throw TableError("Range longer than the key of " + tableName_);
+  range_ = values;
+  sqlCache_.clear();
+  first();
+}
+
+void Table::cancelRange() {
+  requireActive();
+  range_.clear();
+  sqlCache_.clear();
+  first();
+}
+
+int Table::fieldIndex(std::string_view name) const {
+  for (size_t i = 0; i < structure_.fields.size(); ++i)
+    if (sameName(structure_.fields[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+Field Table::fieldByName(std::string_view name) {
+  requireActive();
+  int i = fieldIndex(name);
+  if (i < 0) throw TableError(tableName_ + ": Field '" + std::string(name) + "' not found");
+  return Field(*this, i);
+}
+
+const std::string& Table::fieldText(int index) const {
+  static const std::string blank;
+  if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_.values[static_cast<size_t>(index)];
+  if (!positioned_) return blank;
+  return current_.values[static_cast<size_t>(index)];
+}
+
+void Table::setFieldText(int index, std::string_view value, bool isNull) {
+  if (state_ != TableState::Edit && state_ != TableState::Insert)
+    throw TableError(tableName_ + ": Dataset not in edit or insert mode");
+  buffer_.values[static_cast<size_t>(index)] = std::string(value);
+  buffer_.nulls[static_cast<size_t>(index)] = isNull || value.empty();
+}
+
+void Table::edit() {
+  requireActive();
+  if (state_ != TableState::Browse) return;
+  if (!positioned_) {
+    insert();
+    return;
+  }
+  buffer_ = current_;
+  state_ = TableState::Edit;
+}
+
+void Table::insert() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  size_t n = structure_.fields.size();
+  buffer_ = Row{};
+  buffer_.values.assign(n, std::string());
+  buffer_.nulls.assign(n, true);
+  state_ = TableState::Insert;
+}
+
+void Table::post() {
+  requireActive();
+  if (state_ == TableState::Browse) return;
+  size_t n = structure_.fields.size();
+  auto bindAll = [&](Statement& statement) {
+    for (size_t i = 0; i < n; ++i) {
+      int column = static_cast<int>(i) + 1;
+      const auto& field = structure_.fields[i];
+      if (field.type == FieldType::Boolean) {
+        if (buffer_.values[i].empty())
+          statement.bindNull(column);
+        else
+          statement.bindInt(column, buffer_.values[i] == "1" ? 1 : 0);
+      } else {
+        statement.bindText(column, buffer_.values[i]);
+      }
+    }
+  };
+  if (state_ == TableState::Insert) {
+    if (!insertStatement_) {
+      std::string columns, marks;
+      for (size_t i = 0; i < n; ++i) {
+        columns += (i ? ", " : "") + quoteName(structure_.fields[i].name);
+        marks += i ? ", ?" : "?";
+      }
+      insertStatement_ = std::make_unique<Statement>(
+          connection_->prepare("INSERT INTO " + quoteName(sqlName_) + " (" + columns + ") VALUES (" + marks + ")"));
+    }
+    insertStatement_->reset();
+    bindAll(*insertStatement_);
+    insertStatement_->step();
+    insertStatement_->reset();
+    buffer_.rowId = connection_->lastRowId();
+  } else {
+    std::string sets;
+    for (size_t i = 0; i < n; ++i) sets += (i ? ", " : "") + quoteName(structure_.fields[i].name) + " = ?";
+    auto statement = connection_->prepare("UPDATE " + quoteName(sqlName_) + " SET " + sets + " WHERE rowid = ?");
+    bindAll(statement);
+    statement.bindInt(static_cast<int>(n) + 1, buffer_.rowId);
+    statement.step();
+  }
+  // Blank texts read back as empty, like the stored value.
+  for (size_t i = 0; i < n; ++i)
+    if (structure_.fields[i].type == FieldType::Text) buffer_.nulls[i] = buffer_.values[i].empty();
+  state_ = TableState::Browse;
+  moveTo(std::move(buffer_));
+  buffer_ = Row{};
+  if (batchSize_ > 0 && ++batchPending_ >= batchSize_) {
+    connection_->exec("COMMIT");
+    connection_->exec("BEGIN IMMEDIATE");
+    batchPending_ = 0;
+  }
+}
+
+void Table::cancel() {
+  requireActive();
+  state_ = TableState::Browse;
+  buffer_ = Row{};
+}
+
+void Table::remove() {
+  requireActive();
+  if (state_ == TableState::Insert) {
+    cancel();
+    return;
+  }
+  if (state_ == TableState::Edit) cancel();
+  if (!positioned_) throw TableError(tableName_ + ": Cannot perform this operation on an empty dataset");
+  Row after;
+  bool hasAfter = fetchOne(Seek::After, currentKey(), false, after);
+  Row before;
+  bool hasBefore = !hasAfter && fetchOne(Seek::Before, currentKey(), true, before);
+  auto statement = connection_->prepare("DELETE FROM " + quoteName(sqlName_) + " WHERE rowid = ?");
+  statement.bindInt(1, current_.rowId);
+  statement.step();
+  if (hasAfter)
+    moveTo(std::move(after));
+  else if (hasBefore) {
+    moveTo(std::move(before));
+    eof_ = true;
+  } else
+    setEmpty();
+}
+
+void Table::emptyTable() {
+  requireActive();
+  cancel();
+  connection_->exec("DELETE FROM " + quoteName(sqlName_));
+  setEmpty();
+}
+
+void Table::addIndex(const IndexDef& index) {
+  requireActive();
+  cancel();
+  insertStatement_.reset();
+  connection_->exec(detail::indexSql(sqlName_, index));
+  structure_ = detail::readStructure(*connection_, sqlName_);
+}
+
+void Table::dropIndex(std::string_view indexName) {
+  requireActive();
+  cancel();
+  insertStatement_.reset();
+  const IndexDef* index = structure_.index(indexName);
+  if (!index) return;
+  connection_->exec("DROP INDEX " + quoteName(index->name));
+  structure_ = detail::readStructure(*connection_, sqlName_);
+  if (sameName(currentIndex_.name, indexName)) chooseIndex(structure_.primaryIndex());
+}
+
+void Table::beginBatch(int rowsPerCommit) {
+  requireActive();
+  if (batchSize_ > 0) return;
+  connection_->exec("BEGIN IMMEDIATE");
+  batchSize_ = rowsPerCommit > 0 ? rowsPerCommit : 1;
+  batchPending_ = 0;
+}
+
+void Table::endBatch() {
+  requireActive();
+  if (batchSize_ == 0) return;
+  if (state_ != TableState::Browse) post();
+  batchSize_ = 0;
+  batchPending_ = 0;
+  connection_->exec("COMMIT");
+}
+
+void Table::startTransaction() {
+  requireActive();
+  connection_->exec("BEGIN IMMEDIATE");
+}
+
+void Table::commit() {
+  requireActive();
+  if (state_ != TableState::Browse) post();
+  connection_->exec("COMMIT");
+}
+
+void Table::rollback() {
+  requireActive();
+  cancel();
+  connection_->exec("ROLLBACK");
+  refresh();
+}
+
+bool Table::inTransaction() const { return connection_ && connection_->inTransaction(); }
+
+} // namespace platform::table

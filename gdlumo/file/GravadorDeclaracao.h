@@ -1,0 +1,43 @@
+#pragma once
+// The declaration-file writer: writes the chosen establishments with their
+// employee links as records 0, 1, 2 and 9, divided into numbered files by
+// the size budget, fills each whole file's hash slot, and recreates the
+// protocol tables te8ProID (one row per file) and te8ProES (one row per
+// establishment record) in the database folder. Runs on the user-interface
+// thread; InterrompeGravacao asks the running writer to stop.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QProgressBar;
+
+namespace gdlumo {
+
+// One item of the caller's establishment list: AnBase (4) + CNPJ/CEI (14) +
+// prefix (2), and whether the user selected it.
+struct ItemEstabelecimento {
+  std::string texto;
+  bool selecionado = true;
+};
+
+enum ResultadoGravacao : int {
+  GravacaoConcluida = 0,
+  GravacaoComErro = 1,
+  GravacaoCancelada = 2,
+};
+
+// Writes the selected items of `estabelecimentos` in list order, or, with no
+// list, every row of Te8emp. `drive` 'A' or 'B' writes to that diskette, any
+// other letter to the program's "Transmite" folder. `retificacao` and
+// `arquivoCarregado` choose the tables (bd8 or te8) and the header fields.
+// `dataGravacao` is DDMMYYYY and `horaGravacao` hhmmss; either may be empty.
+// The progress bar (may be null) gets one step per record 1 and 2.
+// Result: GravacaoConcluida only when every record and every file were
+// written whole; GravacaoCancelada when the user stopped the run.
+int GravaArquivoDeclaracao(const std::vector<ItemEstabelecimento>* estabelecimentos, char drive,
+                           const std::filesystem::path& pastaBanco, QProgressBar* progresso, bool retificacao,
+                           bool arquivoCarregado, const std::string& dataGravacao, const std::string& horaGravacao);
+
+void InterrompeGravacao();
+
+} // namespace gdlumo

@@ -1,0 +1,12 @@
+#include "gdlumo/file/ParametrosPrograma.h"
+
+namespace gdlumo {
+
+TParametrosPrograma& ParametrosPrograma() {
+  static TParametrosPrograma parametros;
+  return parametros;
+}
+
+bool ParticionamentoAtivo = false;
+
+} // namespace gdlumo

@@ -63,7 +63,7 @@ void erroArquivo(const std::string& mensagem) { caixaErro("Erro de arquivo.\n\r\
 std::string textoArquivo(const std::filesystem::filesystem_error& e) {
   std::string texto;
   for (const auto* p : {&e.path1(), &e.path2()})
-    if (!p->empty()) texto += "\"" + platform::utf8ToCp1252(p->string()) + "\" ";
+    if (!p->empty()) texto.append("\"").append(platform::utf8ToCp1252(p->string())).append("\" ");
   return texto + platform::utf8ToCp1252(e.code().message());
 }
 

@@ -27,7 +27,7 @@ std::optional<Numero> leNumero(std::string_view s) {
   }
   if (i != s.size() || (n.inteiro.empty() && n.fracao.empty())) return std::nullopt;
   n.inteiro = RetiraZerosEsquerda(n.inteiro);
-  if (n.inteiro.empty()) n.inteiro = "0";
+  if (n.inteiro.empty()) n.inteiro.assign(1, '0');
   return n;
 }
 

@@ -52,7 +52,15 @@ template <typename Chamada> void TObservadores::Percorre(IObservavel* valor, Cha
       if (!lista.passagem_ && lista.buracos_) lista.Compacta();
     }
   } guarda{*this, {true, passagem_}};
+  // The guard takes its address back out of the list when it ends.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
   passagem_ = &guarda.passagem;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   const std::uint32_t quantidade = tamanho_;
   for (std::uint32_t i = 0; i < quantidade; ++i) {
     IObservador* o = Posicao(i);

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <exception>
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // This program captions its questions "Confirme".
+  platform::setConfirmationCaption(QStringLiteral("Confirme"));
   std::unique_ptr<gdlumo::TdmGDLumo> codigos;
   try {
     codigos = std::make_unique<gdlumo::TdmGDLumo>();
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
   }
   QMainWindow janela;
   janela.setWindowTitle(QStringLiteral("GDLUMO"));
+  auto* rotulo = new QLabel(QStringLiteral("GDLUMO"), &janela);
+  rotulo->setAlignment(Qt::AlignCenter);
+  janela.setCentralWidget(rotulo);
   janela.resize(800, 600);
   gdlumo::TdmEntradaDados entrada;
   janela.show();

@@ -257,41 +257,24 @@ void TColecao::FalhaTransacao(const char* texto, const Error& erro) {
   declaracaoInutilizavel = true;
 }
 
-void TColecao::Confirma() {
+namespace {
+constexpr const char* kFalhaSalvar = "Não foi possível salvar as alterações. Mensagem retornada: ";
+constexpr const char* kFalhaDesfazer = "Não foi possível desfazer as alterações. Mensagem retornada: ";
+} // namespace
+
+void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFalha) {
   if (!TransacaoDeclaracao || !TransacaoDeclaracao->active()) return;
   try {
-    TransacaoDeclaracao->commit();
+    ((*TransacaoDeclaracao).*passo)();
   } catch (const Error& e) {
-    FalhaTransacao("Não foi possível salvar as alterações. Mensagem retornada: ", e);
+    FalhaTransacao(textoFalha, e);
   }
 }
 
-void TColecao::ConfirmaMantendo() {
-  if (!TransacaoDeclaracao || !TransacaoDeclaracao->active()) return;
-  try {
-    TransacaoDeclaracao->commitRetaining();
-  } catch (const Error& e) {
-    FalhaTransacao("Não foi possível salvar as alterações. Mensagem retornada: ", e);
-  }
-}
-
-void TColecao::Desfaz() {
-  if (!TransacaoDeclaracao || !TransacaoDeclaracao->active()) return;
-  try {
-    TransacaoDeclaracao->rollback();
-  } catch (const Error& e) {
-    FalhaTransacao("Não foi possível desfazer as alterações. Mensagem retornada: ", e);
-  }
-}
-
-void TColecao::DesfazMantendo() {
-  if (!TransacaoDeclaracao || !TransacaoDeclaracao->active()) return;
-  try {
-    TransacaoDeclaracao->rollbackRetaining();
-  } catch (const Error& e) {
-    FalhaTransacao("Não foi possível desfazer as alterações. Mensagem retornada: ", e);
-  }
-}
+void TColecao::Confirma() { PassoTransacao(&Transaction::commit, kFalhaSalvar); }
+void TColecao::ConfirmaMantendo() { PassoTransacao(&Transaction::commitRetaining, kFalhaSalvar); }
+void TColecao::Desfaz() { PassoTransacao(&Transaction::rollback, kFalhaDesfazer); }
+void TColecao::DesfazMantendo() { PassoTransacao(&Transaction::rollbackRetaining, kFalhaDesfazer); }
 
 void TColecao::IniciaTransacao() {
   if (!TransacaoDeclaracao) return;

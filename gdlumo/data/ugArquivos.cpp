@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace gdlumo {
@@ -19,9 +20,13 @@ std::string ObtemNumeroRecibo(std::string_view caminhoDeclaracao) {
   auto arquivo = platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(recibo)));
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) return " ";
-  std::string linha;
-  if (!std::getline(in, linha) && !in.eof()) return " ";
-  if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+  // Only the first nine characters of the first line count: read no more, so
+  // that a damaged or endless receipt cannot exhaust memory.
+  std::string linha(9, '\0');
+  in.read(linha.data(), static_cast<std::streamsize>(linha.size()));
+  if (in.bad()) return " ";
+  linha.resize(static_cast<size_t>(in.gcount()));
+  linha.resize(std::min(linha.find_first_of("\r\n"), linha.size()));
   if (linha.empty()) return {};
   switch (linha.front()) {
     case '5': return "590" + linha.substr(0, 9);

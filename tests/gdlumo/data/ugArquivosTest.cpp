@@ -34,6 +34,21 @@ TEST(ugArquivos, ReceiptNumberFromTheReceiptBesideTheFile) {
   EXPECT_EQ(ObtemNumeroRecibo(platform::utf8ToCp1252((tmp / "d1.txt").string())), " ");
 }
 
+TEST(ugArquivos, ReceiptIsReadNoFurtherThanItsNumber) {
+  testsupport::TempDir tmp;
+  auto dec = [&](const char* nome) { return platform::utf8ToCp1252((tmp / nome).string()); };
+  // A first line far longer than the number: only its start counts.
+  testsupport::writeFile(tmp / "longo.rec", "3" + std::string(1 << 20, '7') + "\r\n");
+  EXPECT_EQ(ObtemNumeroRecibo(dec("longo.dec")), "390377777777");
+  testsupport::writeFile(tmp / "linhas.rec", "5123\n4567890\n");
+  EXPECT_EQ(ObtemNumeroRecibo(dec("linhas.dec")), "5905123");
+  // A receipt without end must not be read to its end.
+  std::error_code ec;
+  fs::create_symlink("/dev/zero", tmp / "infinito.rec", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  EXPECT_EQ(ObtemNumeroRecibo(dec("infinito.dec")), "");
+}
+
 TEST(ugArquivos, ProgramFolderEndsInASeparator) {
   testsupport::TempDir tmp;
   auto antes = platform::programFolder();

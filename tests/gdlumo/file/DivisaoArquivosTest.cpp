@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace gdlumo::teste {
@@ -153,11 +154,13 @@ TEST(CinquentaMil, FullFileAndTheRecordsThatPassIt) {
 
 }
 
-// Dialogs of a user who inserts a fresh, empty diskette whenever asked and
-// agrees to every question.
+// Dialogs of a user who inserts a fresh diskette whenever asked and agrees to
+// every question. `prepara` may put files on each diskette (numbered from 1).
 class TrocaDisquetes : public platform::Dialogs {
 public:
-  TrocaDisquetes(fs::path raiz, std::uint64_t capacidade) : raiz_(std::move(raiz)), capacidade_(capacidade) {
+  TrocaDisquetes(fs::path raiz, std::uint64_t capacidade,
+                 std::function<void(const fs::path&, int)> prepara = {})
+      : raiz_(std::move(raiz)), capacidade_(capacidade), prepara_(std::move(prepara)) {
     insere();
     platform::setDialogs(this);
   }
@@ -179,6 +182,7 @@ private:
   void insere() {
     disquetes.push_back(raiz_ / ("disquete" + std::to_string(disquetes.size() + 1)));
     fs::create_directories(disquetes.back());
+    if (prepara_) prepara_(disquetes.back(), static_cast<int>(disquetes.size()));
     platform::DriveTable::instance().set(
         {{'A', platform::Drive{disquetes.back(), platform::DriveType::Removable, capacidade_}},
          {'C', platform::Drive{raiz_, platform::DriveType::Fixed, 0}}});
@@ -186,6 +190,7 @@ private:
 
   fs::path raiz_;
   std::uint64_t capacidade_;
+  std::function<void(const fs::path&, int)> prepara_;
 };
 
 TEST(DivisaoDisquete, SmallDiskGetsOneFileEach) {
@@ -223,6 +228,60 @@ TEST(DivisaoDisquete, SmallDiskGetsOneFileEach) {
   EXPECT_EQ(disco.textos, (QStringList{"Insira o disquete # 2\rno drive A:", "Insira o disquete # 3\rno drive A:",
                                        "Insira o disquete # 4\rno drive A:"}));
   EXPECT_EQ(ParametrosPrograma().QuantidadeArquivos, 4);
+}
+
+TEST(DivisaoDisquete, OneConsentOverwritesEveryFileOfTheRun) {
+  DeclaracaoTeste decl;
+  decl.insere("bd8resp", {responsavelPadrao()});
+  decl.insere("Bd8emp", {estabelecimentoPadrao()});
+  std::vector<Linha> vinculos;
+  for (int i = 0; i < 7; ++i) vinculos.push_back(vinculoPadrao("12056412547", "P" + std::to_string(i)));
+  decl.insere("Bd8vinc", vinculos);
+
+  // Each diskette already holds the file about to be written on it.
+  const std::string nome = "Lumo2009_" + kInscricao + "00";
+  auto parte = [&](int n) { return nome + "0" + std::to_string(n) + "G.dec"; };
+  TrocaDisquetes disco(decl.raiz(), 12 * 552,
+                       [&](const fs::path& raiz, int n) { testsupport::writeFile(raiz / parte(n), "antigo"); });
+  std::vector<ItemEstabelecimento> lista{{"2009" + kInscricao + "00", true}};
+  ASSERT_EQ(GravaArquivoDeclaracao(&lista, 'A', decl.dados(), nullptr, false, false, "12122009", "101500"),
+            GravacaoConcluida);
+
+  // Asked once, for the first file; the second is replaced without asking.
+  EXPECT_EQ(disco.textos, (QStringList{"Existe um arquivo de nome \"" + QString::fromStdString(parte(1)) +
+                                           "\" no drive A: .\rAutoriza gravar sobre?",
+                                       "Insira o disquete # 2\rno drive A:"}));
+  ASSERT_EQ(disco.disquetes.size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    const fs::path arquivo = disco.disquetes[static_cast<size_t>(n - 1)] / parte(n);
+    EXPECT_EQ(resumo(arquivo), n == 1 ? "012x59" : "012x29") << arquivo;
+    EXPECT_EQ(le(arquivo).ultimo.substr(518), hashDe(arquivo)) << arquivo;
+  }
+}
+
+TEST(DivisaoDisquete, PartitionPiecesAreNeverSealed) {
+  DeclaracaoTeste decl;
+  decl.insere("bd8resp", {responsavelPadrao()});
+  decl.insere("Bd8emp", {estabelecimentoPadrao()});
+  std::vector<Linha> vinculos;
+  for (int i = 0; i < 7; ++i) vinculos.push_back(vinculoPadrao("12056412547", "P" + std::to_string(i)));
+  decl.insere("Bd8vinc", vinculos);
+
+  ParticionamentoAtivo = true;
+  TrocaDisquetes disco(decl.raiz(), 12 * 552);
+  std::vector<ItemEstabelecimento> lista{{"2009" + kInscricao + "00", true}};
+  ASSERT_EQ(GravaArquivoDeclaracao(&lista, 'A', decl.dados(), nullptr, false, false, "12122009", "101500"),
+            GravacaoConcluida);
+
+  // The file finished to open the next one keeps its slot blank too.
+  ASSERT_EQ(disco.disquetes.size(), 2u);
+  for (const auto& raiz : disco.disquetes) {
+    const auto arquivos = DeclaracaoTeste::arquivosDec(raiz);
+    ASSERT_EQ(arquivos.size(), 1u) << raiz;
+    const Arquivo lido = le(arquivos[0]);
+    EXPECT_EQ(colunas(lido.inicio[0], 397, 2), " P") << arquivos[0];
+    EXPECT_EQ(lido.ultimo.substr(518), std::string(32, ' ')) << arquivos[0];
+  }
 }
 
 TEST(DivisaoDisquete, DiskWithOtherFilesIsRefusedAndTinyDiskEndsTheRun) {

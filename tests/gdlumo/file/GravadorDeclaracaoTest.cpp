@@ -148,6 +148,22 @@ TEST_F(GravadorDeclaracaoTest, EstablishmentWithoutEmployeesAndProtocolTables) {
   EXPECT_EQ(proEs[1].at("NuVinculosEstabelecimento"), "0");
 }
 
+TEST_F(GravadorDeclaracaoTest, NegativeDeclarationAloneGivesThreeRecords) {
+  Linha negativa = estabelecimentoPadrao();
+  negativa["InLumoNegEstabelecimento"] = "1";
+  decl.insere("Bd8emp", {negativa});
+  decl.insere("Bd8vinc", {vinculoPadrao("12056412547", "A B")});
+  auto itens = lista({kInscricao});
+  ASSERT_EQ(grava(&itens), GravacaoConcluida);
+
+  const fs::path arquivo = decl.transmite() / (kArquivo1 + ".dec");
+  const auto regs = registros(arquivo);
+  ASSERT_EQ(tipos(regs), "019");
+  EXPECT_EQ(colunas(regs[2], 1, 35), "000003" + kInscricao + "00" + "9" + "000001" + "000000");
+  EXPECT_EQ(slot(regs[2]), hashDe(arquivo));
+  EXPECT_EQ(fs::file_size(arquivo), 3u * 552u);
+}
+
 TEST_F(GravadorDeclaracaoTest, LoadedFileTablesRetificationAndPartitionMode) {
   // From the loaded-file tables, every row of Te8emp, dates of the loaded file.
   decl.insere("Te8resp", {responsavelPadrao()});

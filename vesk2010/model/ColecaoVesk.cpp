@@ -39,11 +39,11 @@ const char* TipoPessoa(const TVesk& vesk) {
   }
 }
 
-// Event dates: the zero date stands for none.
+// Event dates: the zero date stands for none. Read as the check reads them,
+// so that a date the check accepts is never stored as none.
 Value DataEvento(const std::string& texto) {
-  const QString t = QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size())).trimmed();
-  const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-  if (t.isEmpty() || texto == "  /  /    " || !d.isValid()) return Value::date(1899, 12, 30);
+  const QDate d = TVesk::LeDataEvento(texto);
+  if (!d.isValid()) return Value::date(1899, 12, 30);
   return Value::date(d.year(), d.month(), d.day());
 }
 
@@ -217,8 +217,12 @@ bool TColecaoVesk::AbreCursor(Query& consulta, int) {
 
 void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
   auto& vesk = dynamic_cast<TVesk&>(objeto);
-  // Collections of the row loaded before belong to another file.
+  // Collections of the row loaded before belong to another file, and its
+  // declarant must neither stay on nor sway the checks of this row.
   vesk.LiberaColecoes();
+  vesk.ObtemContribuinte().Limpa();
+  vesk.ObtemEstabelecimento().Limpa();
+  vesk.ObtemResponsavelCnpj().Limpa();
   ChaveAtual = q.field("VESK_DK").asInt();
   vesk.DefineVeskDk(std::to_string(ChaveAtual));
   vesk.DefineFonteDk("1");
@@ -327,6 +331,11 @@ bool TColecaoVesk::ExisteDeclaracao(TVesk& vesk) {
   if (!AbrePrincipal()) return false;
   if (!vesk.ObtemVeskDk().empty())
     return ConsultaPrincipal->locate("VESK_DK", {Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64())});
+  return ExisteDeclaracaoNi(vesk);
+}
+
+bool TColecaoVesk::ExisteDeclaracaoNi(TVesk& vesk) {
+  if (!AbrePrincipal()) return false;
   auto preencheNome = [&] {
     TNomeContribuinte& nome = vesk.ObtemContribuinte().Nome;
     if (nome.ObtemTexto().empty()) nome.CarregaNome(Texto(ConsultaPrincipal->field("NM_NM_EMPR")));
@@ -337,11 +346,6 @@ bool TColecaoVesk::ExisteDeclaracao(TVesk& vesk) {
   }
   if (LocalizaNi(vesk, false)) preencheNome();  // the same declarant in another year
   return false;
-}
-
-bool TColecaoVesk::ExisteDeclaracaoNi(TVesk& vesk) {
-  if (!AbrePrincipal()) return false;
-  return LocalizaNi(vesk, true);
 }
 
 bool TColecaoVesk::ExisteRaizCnpj(const TVesk& vesk) {

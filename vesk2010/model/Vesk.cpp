@@ -20,9 +20,12 @@ std::string_view Apara(std::string_view t) {
   return t;
 }
 
-// "dd/mm/yyyy" or "dd/mm/yy"; an invalid QDate for anything else.
-QDate LeData(std::string_view texto) {
+} // namespace
+
+QDate TVesk::LeDataEvento(std::string_view texto) {
   const QString t = QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size())).trimmed();
+  // The short spelling of the zero date means no date, not 1999.
+  if (t == QStringLiteral("30/12/99")) return {};
   QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
   if (!d.isValid()) {
     d = QDate::fromString(t, QStringLiteral("dd/MM/yy"));
@@ -32,6 +35,8 @@ QDate LeData(std::string_view texto) {
   }
   return d;
 }
+
+namespace {
 
 const QDateTime& DataZero() {
   static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
@@ -159,10 +164,11 @@ bool TVesk::PessoaJuridica() const { return contribuinte_->TipoNi() == TiposNi::
 // Calendar year.
 
 std::uint16_t TVesk::ValidaAnoCalendario(std::string_view ano, bool aceitaVazio) {
-  const std::string_view t = Apara(ano);
-  if (t.empty()) return aceitaVazio ? 0 : 138;
-  if (!SomenteDigitos(t)) return 138;
-  return t >= "2004" && t <= "2010" && t.size() == 4 ? 0 : 138;
+  if (Apara(ano).empty()) return aceitaVazio ? 0 : 138;
+  // Blanks count as non-digits: a padded year would be stored padded and
+  // then compare wrongly against the other years.
+  if (!SomenteDigitos(ano)) return 138;
+  return ano >= "2004" && ano <= "2010" && ano.size() == 4 ? 0 : 138;
 }
 
 void TVesk::DefineAno(std::string_view ano) {
@@ -384,7 +390,7 @@ void TVesk::CalculaRegras2007() {
 
 std::uint16_t TVesk::ValidaDataEvento(std::string_view texto) const {
   if (texto == "  /  /  " || texto == "  /  /    " || texto == "30/12/1899" || texto == "30/12/99") return 0;
-  const QDate d = LeData(texto);
+  const QDate d = LeDataEvento(texto);
   if (!d.isValid()) return 235;
   if (Apara(anoCalendario_).empty()) return 0;
   return std::to_string(d.year()) == anoCalendario_ ? 0 : 244;

@@ -15,6 +15,7 @@
 #include "vesk2010/model/Responsavel.h"
 #include "vesk2010/model/VeskAnexo.h"
 
+#include <QDate>
 #include <QDateTime>
 
 #include <cstdint>
@@ -130,6 +131,9 @@ public:
   static std::uint16_t ValidaSituacaoEspecial(std::uint8_t flag, std::string_view ano);
   std::uint16_t ValidaIndicadorGeracao(int codigo, std::string_view ano) const;
   std::uint16_t ValidaDataEvento(std::string_view texto) const;
+  // "dd/mm/yyyy" or "dd/mm/yy" (up to 49 in this century); invalid for
+  // anything else and for "30/12/99", the zero date.
+  static QDate LeDataEvento(std::string_view texto);
   // The header check, for the pending-issues list.
   void ValidaDeclarante(TErros& erros) const;
 

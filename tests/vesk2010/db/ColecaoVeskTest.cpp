@@ -169,6 +169,8 @@ TEST(ColecaoVesk, SavedHeaderLoadsBack) {
   TVesk aberta;
   aberta.DefineErros(&erros);
   aberta.DefineScp(false);
+  // A person's number left from an earlier row must not clash with this row.
+  aberta.ObtemContribuinte().AtribuiNi(kCpf);
   aberta.DefineVeskDk(chave);
   ASSERT_TRUE(catalogo.AbreDeclaracao(aberta));
   EXPECT_EQ(aberta.ObtemContribuinte().ObtemNi(), kCnpjFilial);
@@ -192,6 +194,23 @@ TEST(ColecaoVesk, SavedHeaderLoadsBack) {
   EXPECT_EQ(aberta.ObtemResumo().OK, 1);
   EXPECT_EQ(catalogo.ObtemVeskAtual()->ObtemVeskDk(), chave);
   EXPECT_TRUE(erros.Vazia()) << erros.ObtemErro(0).Mensagem();
+}
+
+TEST(ColecaoVesk, EventDateIsStoredAsTheCheckReadsIt) {
+  BancosVesk bancos;
+  TColecaoVesk catalogo;
+  NovaDeclaracao d(kCnpj, "2008");
+  catalogo.IncluiDeclaracao(d.vesk);
+  struct Caso {
+    const char* texto;
+    const char* gravada;
+  } casos[] = {{"15/06/2008", "15/06/2008"}, {"15/06/08", "15/06/2008"}, {"  /  /    ", "30/12/1899"},
+               {"30/12/99", "30/12/1899"},   {"", "30/12/1899"}};
+  for (const Caso& c : casos) {
+    d.vesk.DefineDataEvento(c.texto);
+    catalogo.Grava(d.vesk);
+    EXPECT_EQ(LinhaCatalogo("VESK_DK = " + d.vesk.ObtemVeskDk()).at("DATA_EVENTO"), c.gravada) << c.texto;
+  }
 }
 
 TEST(ColecaoVesk, RowWithEmptyColumnsLoadsTheDefaults) {
@@ -329,10 +348,13 @@ TEST(ColecaoVesk, Searches) {
   NovaDeclaracao outroAno(kCnpj, "2008", "");
   EXPECT_FALSE(catalogo.ExisteDeclaracao(outroAno.vesk));
   EXPECT_EQ(outroAno.vesk.ObtemContribuinte().Nome.ObtemTexto(), "MATRIZ");
-  EXPECT_FALSE(catalogo.ExisteDeclaracaoNi(outroAno.vesk));
+  NovaDeclaracao outroAnoNi(kCnpj, "2008", "");
+  EXPECT_FALSE(catalogo.ExisteDeclaracaoNi(outroAnoNi.vesk));
+  EXPECT_EQ(outroAnoNi.vesk.ObtemContribuinte().Nome.ObtemTexto(), "MATRIZ");
 
   NovaDeclaracao mesma(kCnpj, "2009", "");
   EXPECT_TRUE(catalogo.ExisteDeclaracaoNi(mesma.vesk));
+  EXPECT_EQ(mesma.vesk.ObtemContribuinte().Nome.ObtemTexto(), "MATRIZ");
 
   NovaDeclaracao filial(kCnpjFilial, "2009");
   EXPECT_TRUE(catalogo.ExisteRaizCnpj(filial.vesk));
@@ -341,7 +363,12 @@ TEST(ColecaoVesk, Searches) {
   EXPECT_FALSE(catalogo.ExisteOutroEstabelecimento(matriz.vesk));  // its own number
   NovaDeclaracao outra(kCnpjOutro, "2009");
   EXPECT_FALSE(catalogo.ExisteRaizCnpj(outra.vesk));
+  // 2004 is not searched, though the head office of that year would answer.
+  NovaDeclaracao matriz2004(kCnpj, "2004", "MATRIZ");
+  matriz2004.vesk.AtribuiNatureza(matriz2004.vesk.ObtemNaturezas().BuscaNatureza(0));
+  catalogo.IncluiDeclaracao(matriz2004.vesk);
   NovaDeclaracao filial2004(kCnpjFilial, "2004");
+  ASSERT_TRUE(catalogo.ExisteOutroEstabelecimento(filial2004.vesk));
   EXPECT_FALSE(catalogo.VerificaOutroEstabelecimento(filial2004.vesk));
 
   // Walking the list visits every row once, each with the totals of its file.
@@ -362,8 +389,8 @@ TEST(ColecaoVesk, Searches) {
     catalogo.CarregaProximo(linha);
   }
   std::sort(nomes.begin(), nomes.end());
-  EXPECT_EQ(nomes, (std::vector<std::string>{"MATRIZ 5", "PESSOA 7"}));
-  EXPECT_EQ(catalogo.ObtemQuantidade(), 2);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"MATRIZ 0", "MATRIZ 5", "PESSOA 7"}));
+  EXPECT_EQ(catalogo.ObtemQuantidade(), 3);
 }
 
 TEST(ColecaoVesk, StatusControlRowCodeSummaryAndFundCheck) {

@@ -63,10 +63,14 @@ TEST(Vesk, CalendarYearStrictAndLenient) {
     bool aceitaVazio;
     int esperado;
   } casos[] = {{"2004", false, 0}, {"2010", false, 0},  {"2003", false, 138}, {"2011", false, 138},
-               {"20a9", false, 138}, {"", false, 138},   {"  ", true, 0},      {"", true, 0}};
+               {"20a9", false, 138}, {"", false, 138},   {"  ", true, 0},      {"", true, 0},
+               {"2009 ", false, 138}, {" 2009", true, 138}};
   for (const Caso& c : casos) EXPECT_EQ(TVesk::ValidaAnoCalendario(c.ano, c.aceitaVazio), c.esperado) << c.ano;
 
   Declaracao d(kCnpjMatriz);
+  // A padded year would be stored padded and then sort after "2009".
+  EXPECT_EQ(NumeroLancado([&] { d.vesk.AtribuiAnoCalendario("2009 "); }), 138);
+  EXPECT_EQ(d.vesk.ObtemSituacaoEspecial(), 0);
   EXPECT_EQ(NumeroLancado([&] { d.vesk.AtribuiAnoCalendario("2003"); }), 138);
   EXPECT_TRUE(d.vesk.ObtemAnoCalendario().empty());
 
@@ -245,7 +249,7 @@ TEST(Vesk, EventDate) {
     int esperado;
   } casos[] = {{"  /  /  ", 0},     {"  /  /    ", 0},   {"30/12/1899", 0}, {"30/12/99", 0},
                {"31/12/2009", 0},   {"01/01/2009", 0},   {"01/01/2010", 244}, {"31/12/2008", 244},
-               {"31/02/2009", 235}, {"abc", 235}};
+               {"31/02/2009", 235}, {"abc", 235},        {"15/06/09", 0},   {"15/06/10", 244}};
   for (const Caso& c : casos) EXPECT_EQ(d.vesk.ValidaDataEvento(c.texto), c.esperado) << c.texto;
   d.vesk.CarregaAnoCalendario("");
   EXPECT_EQ(d.vesk.ValidaDataEvento("01/01/2010"), 0);

@@ -426,12 +426,16 @@ void TColecao::Ultimo() {
 
 bool TColecao::DatasetVazio() const { return !CursorAtual || (CursorAtual->bof() && CursorAtual->eof()); }
 
+// An empty dataset stands at both ends.
+bool TColecao::MarcaSeVazio() {
+  if (!DatasetVazio()) return false;
+  MarcaInicio = MarcaFim = 1;
+  return true;
+}
+
 bool TColecao::CarregaPrimeiro(TObjeto& objeto) {
   Primeiro();
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjeto(objeto, *CursorAtual);
   MarcaInicio = 1;
   MarcaFim = Vazia() ? 1 : 0;
@@ -440,10 +444,7 @@ bool TColecao::CarregaPrimeiro(TObjeto& objeto) {
 
 bool TColecao::CarregaAnterior(TObjeto& objeto) {
   Anterior();
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjeto(objeto, *CursorAtual);
   MarcaInicio = CursorAtual->bof() ? 1 : 0;
   MarcaFim = Vazia() ? 1 : 0;
@@ -452,10 +453,7 @@ bool TColecao::CarregaAnterior(TObjeto& objeto) {
 
 bool TColecao::CarregaProximo(TObjeto& objeto) {
   Proximo();
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjeto(objeto, *CursorAtual);
   MarcaInicio = Vazia() ? 1 : 0;
   MarcaFim = CursorAtual->eof() ? 1 : 0;
@@ -464,10 +462,7 @@ bool TColecao::CarregaProximo(TObjeto& objeto) {
 
 bool TColecao::CarregaProximoChave(TObjeto& chave) {
   Proximo();
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjetoChave(chave, *CursorAtual);
   MarcaInicio = Vazia() ? 1 : 0;
   MarcaFim = CursorAtual->eof() ? 1 : 0;
@@ -476,10 +471,7 @@ bool TColecao::CarregaProximoChave(TObjeto& chave) {
 
 bool TColecao::CarregaUltimo(TObjeto& objeto) {
   Ultimo();
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjeto(objeto, *CursorAtual);
   MarcaInicio = Vazia() ? 1 : 0;
   MarcaFim = 1;
@@ -487,10 +479,7 @@ bool TColecao::CarregaUltimo(TObjeto& objeto) {
 }
 
 bool TColecao::CarregaAtual(TObjeto& objeto) {
-  if (DatasetVazio()) {
-    MarcaInicio = MarcaFim = 1;
-    return Vazia();
-  }
+  if (MarcaSeVazio()) return Vazia();
   CarregaObjeto(objeto, *CursorAtual);
   MarcaInicio = MarcaFim = Vazia() ? 1 : 0;
   return Vazia();

@@ -149,6 +149,7 @@ private:
   bool Pulado(const Transaction* transacao) const;
   void MarcaFalha();
   void FalhaTransacao(const char* texto, const platform::fb::Error& erro);
+  bool MarcaSeVazio();
   // One step of the declaration's transaction, when one is running.
   void PassoTransacao(void (Transaction::*passo)(), const char* textoFalha);
   void VerificaVersao(Database& banco, bool controle);

@@ -33,7 +33,7 @@ std::string_view trecho(std::string_view texto, std::size_t desde, std::size_t n
 class Tela {
 public:
   Tela(QPainter& painter, double pixelsPorPolegada) : p_(painter), k_(pixelsPorPolegada / 254.0) {
-    // Our fonts are metric-compatible stand-ins for the family the slip
+    // Our fonts are metric-compatible with the family the slip
     // was laid out with.
     static const bool substituida = [] {
       QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

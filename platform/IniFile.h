@@ -1,5 +1,5 @@
 #pragma once
-// Private-profile files as the old system wrote them: "[section]" lines and
+// Private-profile files: "[section]" lines and
 // "key=value" lines, sections and keys compared without regard to case,
 // values stored as they are (no escaping, no quoting), CP1252 bytes, CRLF.
 // Every call opens and closes the file, like the system routines did.

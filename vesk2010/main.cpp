@@ -1,7 +1,8 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
-#include "vesk2010/model/JanelasPrincipais.h"
-#include "vesk2010/model/Utilitarios.h"
+#include "vesk2010/model/comum/JanelasPrincipais.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/ui/Janelas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +15,7 @@ int main(int argc, char* argv[]) {
 
   platform::ensureFolder(vesk::DiretorioDados());
 
-  // Until the main window lands, a plain window stands in for it.
+  // A plain window shows the program while its main window is not built.
   QMainWindow window;
   window.setObjectName(QStringLiteral("TVesk2010"));
   vesk::JanelasPrincipais::Principal = &window;

@@ -4,9 +4,9 @@
 //   build/<name>-rel/bench/vesk2010-codigos/vesk2010_codigos_bench
 
 #include "platform/Paths.h"
-#include "vesk2010/model/CodigoRetencao.h"
-#include "vesk2010/model/ColecaoCodigoRetencao.h"
-#include "vesk2010/model/Vesk.h"
+#include "vesk2010/model/declaracao/CodigoRetencao.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Cost of the value types as imports use them: build an item's series, load
 // them from fixed-width fields, read the totals, destroy.
-#include "vesk2010/model/Compensacao.h"
-#include "vesk2010/model/NiContribuinte.h"
-#include "vesk2010/model/RendimentosTributaveis.h"
+#include "vesk2010/model/valores/Compensacao.h"
+#include "vesk2010/model/valores/NiContribuinte.h"
+#include "vesk2010/model/valores/RendimentosTributaveis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,6 @@
 #include "platform/Drives.h"
 #include "platform/Paths.h"
 
-#include <QComboBox>
 #include <system_error>
 
 namespace gdlumo {
@@ -85,13 +84,6 @@ void ListaDrivesDisponiveis(std::vector<std::string>& drives) {
   for (char letra : {'A', 'B'})
     if (tabela.typeOf(letra) == platform::DriveType::Removable) drives.emplace_back(1, letra);
   if (tabela.typeOf('C') == platform::DriveType::Fixed) drives.emplace_back("C");
-}
-
-void PreencheComboDrives(std::vector<std::string>& drives, QComboBox* combo) {
-  if (combo) combo->clear();
-  ListaDrivesDisponiveis(drives);
-  if (!combo) return;
-  for (const auto& letra : drives) combo->addItem(QString::fromLatin1("Drive %1:").arg(QString::fromStdString(letra)));
 }
 
 std::int64_t ObtemTamanhoDisco(char letra) {

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-class QComboBox;
-
 namespace gdlumo {
 
 // Attribute bits of a directory search. Plain files are always found; hidden
@@ -33,8 +31,6 @@ std::filesystem::path ObtemPastaEntrega();
 
 // Empties the list and adds "A" and "B" when removable and "C" when fixed.
 void ListaDrivesDisponiveis(std::vector<std::string>& drives);
-// Fills the list as above and the combo with "Drive A:" ... in the same order.
-void PreencheComboDrives(std::vector<std::string>& drives, QComboBox* combo);
 
 // True when a disk in the drive answers; a non-letter is false.
 bool DiscoPresente(char letra);

@@ -19,7 +19,6 @@
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 
-#include <QProgressBar>
 
 #include <cstdio>
 #include <cstring>
@@ -80,9 +79,9 @@ struct FechaArquivo {
 class Gravador {
 public:
   Gravador(const std::vector<ItemEstabelecimento>* lista, char drive, const fs::path& pastaBanco,
-           QProgressBar* progresso, bool retificacao, bool arquivoCarregado, std::string dataGravacao,
+           ProgressoGravacao progresso, bool retificacao, bool arquivoCarregado, std::string dataGravacao,
            std::string horaGravacao)
-      : lista_(lista), drive_(drive), banco_("GDLUMO", pastaBanco), progresso_(progresso),
+      : lista_(lista), drive_(drive), banco_("GDLUMO", pastaBanco), progresso_(std::move(progresso)),
         retificacao_(retificacao), carregado_(arquivoCarregado), hora_(std::move(horaGravacao)) {
     const TParametrosPrograma& p = ParametrosPrograma();
     contexto_.retificacao = retificacao;
@@ -118,7 +117,8 @@ private:
   const std::vector<ItemEstabelecimento>* lista_;
   char drive_;
   Database banco_;
-  QProgressBar* progresso_;
+  ProgressoGravacao progresso_;
+  long long feitos_ = 0, total_ = 0;
   bool retificacao_;
   bool carregado_;
   std::string hora_;
@@ -156,7 +156,8 @@ private:
 };
 
 int Gravador::executa() {
-  if (progresso_) progresso_->setValue(0);
+  feitos_ = total_ = 0;
+  if (progresso_) progresso_(0, 0);
   ParametrosPrograma().ArquivoParticionado = false;
   if (!criaTabelasProtocolo()) return GravacaoComErro;
 
@@ -236,7 +237,8 @@ void Gravador::grava() {
   } else {
     for (emp_->first(); !emp_->eof(); emp_->next()) conta();
   }
-  if (progresso_) progresso_->setMaximum(static_cast<int>(std::min<long long>(total, 0x7FFFFFFF)));
+  total_ = total;
+  if (progresso_) progresso_(feitos_, total_);
 
   if (EhDriveDisquete(drive_) && !AguardaDisquete(drive_)) {
     pedidoCancelamento.set();
@@ -557,7 +559,8 @@ bool Gravador::cancelamentoConfirmado() {
 }
 
 void Gravador::avancaProgresso() {
-  if (progresso_) progresso_->setValue(progresso_->value() + 1);
+  ++feitos_;
+  if (progresso_) progresso_(feitos_, total_);
 }
 
 void Gravador::finaliza() {
@@ -591,7 +594,7 @@ void Gravador::finaliza() {
 } // namespace
 
 int GravaArquivoDeclaracao(const std::vector<ItemEstabelecimento>* estabelecimentos, char drive,
-                           const std::filesystem::path& pastaBanco, QProgressBar* progresso, bool retificacao,
+                           const std::filesystem::path& pastaBanco, const ProgressoGravacao& progresso, bool retificacao,
                            bool arquivoCarregado, const std::string& dataGravacao, const std::string& horaGravacao) {
   if (gravando) return GravacaoComErro; // one run at a time
   gravando = true;

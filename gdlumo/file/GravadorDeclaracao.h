@@ -6,10 +6,10 @@
 // establishment record) in the database folder. Runs on the user-interface
 // thread; InterrompeGravacao asks the running writer to stop.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-class QProgressBar;
 
 namespace gdlumo {
 
@@ -31,11 +31,15 @@ enum ResultadoGravacao : int {
 // other letter to the program's "Transmite" folder. `retificacao` and
 // `arquivoCarregado` choose the tables (bd8 or te8) and the header fields.
 // `dataGravacao` is DDMMYYYY and `horaGravacao` hhmmss; either may be empty.
-// The progress bar (may be null) gets one step per record 1 and 2.
+// `progresso` (may be empty) hears (0, 0) at the start, then the records
+// written so far and the number to write, one step per record 1 and 2.
 // Result: GravacaoConcluida only when every record and every file were
 // written whole; GravacaoCancelada when the user stopped the run.
+// Progress of a run: records written so far and the number to write.
+using ProgressoGravacao = std::function<void(long long feitos, long long total)>;
+
 int GravaArquivoDeclaracao(const std::vector<ItemEstabelecimento>* estabelecimentos, char drive,
-                           const std::filesystem::path& pastaBanco, QProgressBar* progresso, bool retificacao,
+                           const std::filesystem::path& pastaBanco, const ProgressoGravacao& progresso, bool retificacao,
                            bool arquivoCarregado, const std::string& dataGravacao, const std::string& horaGravacao);
 
 void InterrompeGravacao();

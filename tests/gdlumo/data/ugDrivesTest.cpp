@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,36 +50,23 @@ protected:
   fs::path programaAntes;
 };
 
-QStringList itens(const QComboBox& combo) {
-  QStringList l;
-  for (int i = 0; i < combo.count(); ++i) l << combo.itemText(i);
-  return l;
-}
-
 } // namespace
 
 TEST_F(ugDrives, OnlyRemovableAAndBAndAFixedCAreOffered) {
   using Tabela = std::map<char, Drive>;
-  const struct { Tabela tabela; std::vector<std::string> letras; QStringList combo; } casos[] = {
-      {{{'A', {tmp / "a", DriveType::Removable, 0}}, {'C', {tmp / "c", DriveType::Fixed, 0}}},
-       {"A", "C"}, {"Drive A:", "Drive C:"}},
+  const struct { Tabela tabela; std::vector<std::string> letras; } casos[] = {
+      {{{'A', {tmp / "a", DriveType::Removable, 0}}, {'C', {tmp / "c", DriveType::Fixed, 0}}}, {"A", "C"}},
       {{{'A', {tmp / "a", DriveType::Removable, 0}}, {'B', {tmp / "b", DriveType::Removable, 0}},
         {'C', {tmp / "c", DriveType::Fixed, 0}}, {'D', {tmp / "c", DriveType::Removable, 0}}},
-       {"A", "B", "C"}, {"Drive A:", "Drive B:", "Drive C:"}},
-      {{{'A', {tmp / "a", DriveType::Fixed, 0}}, {'C', {tmp / "c", DriveType::Removable, 0}}}, {}, {}},
-      {{}, {}, {}},
+       {"A", "B", "C"}},
+      {{{'A', {tmp / "a", DriveType::Fixed, 0}}, {'C', {tmp / "c", DriveType::Removable, 0}}}, {}},
+      {{}, {}},
   };
   for (const auto& c : casos) {
     DriveTable::instance().set(c.tabela);
     std::vector<std::string> letras{"Z"};
-    QComboBox combo;
-    combo.addItem("velho");
-    PreencheComboDrives(letras, &combo);
+    ListaDrivesDisponiveis(letras);
     EXPECT_EQ(letras, c.letras);
-    EXPECT_EQ(itens(combo), c.combo);
-    std::vector<std::string> outra{"Z"};
-    ListaDrivesDisponiveis(outra);
-    EXPECT_EQ(outra, c.letras);
   }
 }
 

@@ -16,7 +16,7 @@ using testsupport::cp;
 
 namespace {
 
-// Stands in for the message table.
+// A small message table of the test.
 class TabelaFalsa : public FonteMensagens {
 public:
   std::optional<Mensagem> busca(std::string_view numero) override {

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/table/Table.h"
 
-#include <QProgressBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -54,6 +54,20 @@ std::string tipos(const std::vector<std::string>& regs) {
   return r;
 }
 
+// What a progress bar would show of a run.
+struct BarraProgresso {
+  long long maximo = 0, valor = 0;
+  std::function<void(long long)> aoMudar;
+  ProgressoGravacao sink() {
+    return [this](long long feitos, long long total) {
+      maximo = total;
+      const bool mudou = feitos != valor;
+      valor = feitos;
+      if (mudou && aoMudar) aoMudar(valor);
+    };
+  }
+};
+
 class GravadorDeclaracaoTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -70,7 +84,7 @@ protected:
 
   int grava(std::vector<ItemEstabelecimento>* lista, char drive = 'C', bool retificacao = false,
             bool carregado = false, const std::string& data = "12122009") {
-    return GravaArquivoDeclaracao(lista, drive, decl.dados(), &progresso, retificacao, carregado, data, "101500");
+    return GravaArquivoDeclaracao(lista, drive, decl.dados(), progresso.sink(), retificacao, carregado, data, "101500");
   }
 
   std::vector<ItemEstabelecimento> lista(std::initializer_list<std::string> inscricoes) {
@@ -81,7 +95,7 @@ protected:
 
   DeclaracaoTeste decl;
   platform::ScriptedDialogs dialogos;
-  QProgressBar progresso;
+  BarraProgresso progresso;
 };
 
 TEST_F(GravadorDeclaracaoTest, SmallDeclarationGivesTheExactFile) {
@@ -100,8 +114,8 @@ TEST_F(GravadorDeclaracaoTest, SmallDeclarationGivesTheExactFile) {
   ASSERT_EQ(tipos(regs), "01229");
   EXPECT_EQ(slot(regs[4]), hashDe(arquivos[0]));
   EXPECT_TRUE(dialogos.shown().empty());
-  EXPECT_EQ(progresso.maximum(), 3);
-  EXPECT_EQ(progresso.value(), 3);
+  EXPECT_EQ(progresso.maximo, 3);
+  EXPECT_EQ(progresso.valor, 3);
 
   const auto& p = ParametrosPrograma();
   EXPECT_EQ(fs::path(p.CaminhoArquivoGravacao), arquivos[0]);
@@ -127,7 +141,7 @@ TEST_F(GravadorDeclaracaoTest, EstablishmentWithoutEmployeesAndProtocolTables) {
   ASSERT_EQ(tipos(regs), "012219");
   EXPECT_EQ(colunas(regs[4], 7, 16), semEmpregados + "00");
   EXPECT_EQ(colunas(regs[5], 1, 35), "000006" + semEmpregados + "00" + "9" + "000002" + "000002");
-  EXPECT_EQ(progresso.maximum(), 4);
+  EXPECT_EQ(progresso.maximo, 4);
 
   const auto proId = linhasDe(decl.banco(), "te8ProID");
   ASSERT_EQ(proId.size(), 1u);
@@ -244,10 +258,10 @@ TEST_F(GravadorDeclaracaoTest, TransmittedFileIsKeptAndTheNextPartNumberUsed) {
 
 // The caller's Cancel button, pressed while the links are written.
 struct CancelaNoPasso {
-  CancelaNoPasso(QProgressBar& barra, int passo) {
-    QObject::connect(&barra, &QProgressBar::valueChanged, &barra, [passo](int valor) {
+  CancelaNoPasso(BarraProgresso& barra, int passo) {
+    barra.aoMudar = [passo](long long valor) {
       if (valor == passo) InterrompeGravacao();
-    });
+    };
   }
 };
 
@@ -326,12 +340,12 @@ TEST_F(GravadorDeclaracaoTest, WriteErrorRemovesTheFile) {
   rlimit antes{};
   getrlimit(RLIMIT_FSIZE, &antes);
   auto sinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
-  QObject::connect(&progresso, &QProgressBar::valueChanged, &progresso, [antes](int valor) {
+  progresso.aoMudar = [antes](long long valor) {
     if (valor != 1) return;
     rlimit limite = antes;
     limite.rlim_cur = 8192;
     setrlimit(RLIMIT_FSIZE, &limite);
-  });
+  };
   const int resultado = grava(&itens);
   setrlimit(RLIMIT_FSIZE, &antes);
   std::signal(SIGXFSZ, sinalAnterior);

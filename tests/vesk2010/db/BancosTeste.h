@@ -7,7 +7,7 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "support/TestSupport.h"
-#include "vesk2010/model/Colecao.h"
+#include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
 

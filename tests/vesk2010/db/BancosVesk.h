@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
-#include "vesk2010/model/Colecao.h"
+#include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BancosVesk.h"
-#include "vesk2010/model/ColecaoCodigoRetencao.h"
-#include "vesk2010/model/Vesk.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "BancosTeste.h"
 
 #include "platform/Dialogs.h"
-#include "vesk2010/model/Colecao.h"
+#include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BancosVesk.h"
-#include "vesk2010/model/ColecaoResumo.h"
-#include "vesk2010/model/ColecaoVesk.h"
-#include "vesk2010/model/Resumo.h"
-#include "vesk2010/model/ResumoItem.h"
-#include "vesk2010/model/Vesk.h"
+#include "vesk2010/model/declaracao/ColecaoResumo.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/model/declaracao/ResumoItem.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 
 #include <gtest/gtest.h>
 

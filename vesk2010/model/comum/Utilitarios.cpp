@@ -1,0 +1,270 @@
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "vesk2010/model/comum/Erro.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+#include <system_error>
+
+namespace vesk {
+
+const char* const SiteOZT = "http://www.ozt.gov.br";
+
+// ---------------------------------------------------------------- settings
+
+fs::path TArquivoIni::Caminho() { return platform::resolveNoCase(platform::programFolder() / "Vesk2010.ini"); }
+
+void TArquivoIni::LeValor(std::string_view secao, std::string_view chave, std::string& valor,
+                          std::string_view padrao) {
+  valor = platform::IniFile(Caminho()).read(secao, chave, padrao);
+}
+
+std::string TArquivoIni::LeValor(std::string_view secao, std::string_view chave, std::string_view padrao) {
+  return platform::IniFile(Caminho()).read(secao, chave, padrao);
+}
+
+bool TArquivoIni::GravaValor(std::string_view secao, std::string_view chave, std::string_view valor) {
+  return platform::IniFile(Caminho()).write(secao, chave, valor);
+}
+
+// ---------------------------------------------------------------- folders
+
+fs::path DiretorioPrograma() { return platform::programFolder(); }
+fs::path DiretorioDados() { return platform::dataFolder("DADOS"); }
+fs::path DiretorioTemporario() { return platform::resolveNoCase(DiretorioDados() / "TEMP"); }
+
+std::string RetiraBarraFinal(std::string_view caminho) {
+  std::string s(caminho);
+  while (!s.empty() && s.back() == '\\') s.pop_back();
+  return s;
+}
+
+bool DiretorioExiste(std::string_view caminho) {
+  if (caminho.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(caminho))), ec);
+}
+
+// ---------------------------------------------------------------- files
+
+bool ArquivoTexto::Cria(const fs::path& nome) {
+  Fecha();
+  nome_ = nome;
+  f_.open(nome, std::ios::out | std::ios::trunc | std::ios::binary);
+  return f_.is_open();
+}
+
+bool ArquivoTexto::Abre(const fs::path& nome) {
+  Fecha();
+  nome_ = platform::resolveNoCase(nome);
+  f_.open(nome_, std::ios::in | std::ios::binary);
+  return f_.is_open();
+}
+
+void ArquivoTexto::Fecha() {
+  if (f_.is_open()) f_.close();
+  f_.clear();
+}
+
+bool ArquivoTexto::GravaLinha(std::string_view linha) {
+  if (!f_.is_open()) return false;
+  f_.write(linha.data(), static_cast<std::streamsize>(linha.size()));
+  f_.write("\r\n", 2);
+  return static_cast<bool>(f_);
+}
+
+bool ArquivoTexto::LeLinha(std::string& linha) {
+  linha.clear();
+  if (!f_.is_open() || !std::getline(f_, linha)) return false;
+  if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+  return true;
+}
+
+bool ArquivoTexto::Fim() {
+  if (!f_.is_open()) return true;
+  return f_.peek() == std::char_traits<char>::eof();
+}
+
+bool ArquivoRegistros::Abre(const fs::path& nome, std::size_t tamanhoRegistro, std::ios::openmode modo) {
+  if (f_.is_open()) f_.close();
+  f_.clear();
+  tamanho_ = tamanhoRegistro ? tamanhoRegistro : 1;
+  f_.open(platform::resolveNoCase(nome), modo);
+  return f_.is_open();
+}
+
+namespace {
+
+// Tries the operation while the user answers Yes to the retry question.
+template <typename Op>
+bool ComTentativas(const fs::path& nome, Op op) {
+  for (;;) {
+    bool ok = op();
+    platform::pumpEvents(true);
+    if (ok) return true;
+    std::string texto = "Não foi possível abrir o arquivo " + nome.string() + ". Tentar Novamente?";
+    int r = platform::showMessage(QString::fromStdString(texto), platform::DialogType::Error,
+                                  platform::Button::Yes | platform::Button::No);
+    if (r != platform::Result::Yes) return false;
+  }
+}
+
+} // namespace
+
+bool CriaArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome) {
+  return ComTentativas(nome, [&] {
+    if (nome.has_parent_path()) platform::ensureFolder(nome.parent_path());
+    return arquivo.Cria(nome);
+  });
+}
+
+bool AbreArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome) {
+  return ComTentativas(nome, [&] { return arquivo.Abre(nome); });
+}
+
+bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro,
+                 std::ios::openmode modo) {
+  return ComTentativas(nome, [&] { return arquivo.Abre(nome, tamanhoRegistro, modo); });
+}
+
+bool GravaLinha(ArquivoTexto& arquivo, std::string_view linha) {
+  bool ok = arquivo.GravaLinha(linha);
+  platform::pumpEvents();
+  return ok;
+}
+
+bool LeLinha(ArquivoTexto& arquivo, std::string& linha) {
+  bool ok = arquivo.LeLinha(linha);
+  platform::pumpEvents();
+  return ok;
+}
+
+bool FimArquivo(ArquivoTexto& arquivo, bool& erro) {
+  if (!arquivo.Aberto() || arquivo.Falhou()) {
+    platform::showMessage(QStringLiteral("Erro de acesso ao arquivo."), platform::DialogType::Error);
+    erro = true;
+    return true;
+  }
+  bool fim = arquivo.Fim();
+  platform::pumpEvents();
+  return fim;
+}
+
+void LeInicioArquivo(const fs::path& nome, std::string& texto) {
+  texto.clear();
+  std::ifstream in;
+  bool ok = ComTentativas(nome, [&] {
+    in.open(platform::resolveNoCase(nome), std::ios::binary);
+    return in.is_open();
+  });
+  if (!ok) return;
+  char buf[142];
+  in.read(buf, sizeof buf);
+  std::string_view lido(buf, static_cast<size_t>(in.gcount()));
+  texto.assign(lido.substr(0, lido.find('\0')));
+}
+
+// ---------------------------------------------------------------- shell
+
+bool NavegadorDisponivel(bool abrirSite) {
+  bool disponivel = false;
+  try {
+    fs::path marca = DiretorioPrograma() / "VESK.HTM";
+    std::error_code ec;
+    fs::remove(marca, ec);
+    {
+      std::ofstream f(marca);
+      if (!f) return false;
+    }
+    // A program is associated with web pages when the desktop opener knows one.
+    QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+      QProcess q;
+      q.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+      disponivel = q.waitForFinished(3000) && !q.readAllStandardOutput().trimmed().isEmpty();
+    }
+    if (disponivel && abrirSite) {
+      platform::BusyCursor cursor;
+      QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteOZT)));
+    }
+    fs::remove(marca, ec);
+  } catch (...) {
+  }
+  return disponivel;
+}
+
+void AbreDocumento(std::string_view nome) {
+  QDesktopServices::openUrl(QUrl::fromUserInput(platform::cp1252ToQString(nome)));
+}
+
+// ---------------------------------------------------------------- printers
+
+std::string ImpressoraPadrao() {
+  QPrinterInfo p = QPrinterInfo::defaultPrinter();
+  if (p.isNull() || p.printerName().isEmpty()) return {};
+  return platform::qstringToCp1252(p.printerName() + "," + p.makeAndModel() + "," + p.location());
+}
+
+bool ImpressoraIndisponivel() {
+  QPrinterInfo p = QPrinterInfo::defaultPrinter();
+  return p.isNull() || p.state() == QPrinter::Error;
+}
+
+namespace {
+
+struct Papel {
+  int codigo;
+  QPageSize::PageSizeId id;
+};
+
+constexpr Papel kPapeis[] = {
+    {1, QPageSize::Letter},     {3, QPageSize::Tabloid}, {4, QPageSize::Ledger},    {5, QPageSize::Legal},
+    {6, QPageSize::Statement},  {7, QPageSize::Executive}, {8, QPageSize::A3},      {9, QPageSize::A4},
+    {11, QPageSize::A5},        {12, QPageSize::JisB4},  {13, QPageSize::JisB5},    {14, QPageSize::Folio},
+    {24, QPageSize::AnsiC},     {25, QPageSize::AnsiD},  {26, QPageSize::AnsiE},
+};
+
+} // namespace
+
+int CodigoPapel(const QPrinter& impressora) {
+  auto id = impressora.pageLayout().pageSize().id();
+  for (const auto& p : kPapeis)
+    if (p.id == id) return p.codigo;
+  return 0;
+}
+
+void AjustaPapel(QPrinter& impressora) {
+  int codigo = CodigoPapel(impressora);
+  bool aceito = (codigo >= 2 && codigo <= 14) || (codigo >= 24 && codigo <= 26);
+  if (!aceito) impressora.setPageSize(QPageSize(QPageSize::Letter));
+}
+
+// ---------------------------------------------------------------- windows
+
+std::string TituloPrincipal(std::string_view nome) {
+  const std::string versao = platform::utf8ToCp1252("Versão 1.0");
+  if (nome.empty()) return "Vesk 2010 - " + versao;
+  return "Vesk 2010 - " + std::string(nome) + "   " + " - " + versao;
+}
+
+void AvisoDeclaracaoInexistente(int tipo) {
+  const char* lugar = tipo == 0 ? "CPF/CNPJ" : tipo == 1 ? "Nome/Nome Empresarial" : "Ano";
+  std::string texto = TErro::ObtemMensagem(351);
+  auto pos = texto.find("%s");
+  if (pos != std::string::npos) texto.replace(pos, 2, lugar);
+  platform::showMessage(platform::cp1252ToQString(texto), platform::DialogType::Warning, platform::Button::Ok);
+}
+
+} // namespace vesk

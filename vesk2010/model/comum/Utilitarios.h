@@ -1,0 +1,96 @@
+#pragma once
+// Helpers that touch the machine: the settings file, the fixed folders, text
+// and record files opened with a retry question, the browser, documents,
+// and printers. They keep no state between calls.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class QPrinter;
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+// Vesk2010.ini in the program folder; every call opens and closes the file.
+class TArquivoIni {
+public:
+  static void LeValor(std::string_view secao, std::string_view chave, std::string& valor, std::string_view padrao);
+  static std::string LeValor(std::string_view secao, std::string_view chave, std::string_view padrao = {});
+  static bool GravaValor(std::string_view secao, std::string_view chave, std::string_view valor);
+  static fs::path Caminho();
+};
+
+fs::path DiretorioPrograma();
+fs::path DiretorioDados();        // program folder + DADOS
+fs::path DiretorioTemporario();   // program folder + DADOS/TEMP
+std::string RetiraBarraFinal(std::string_view caminho);
+// Drive letters go through the drive table; an absent drive is no folder.
+bool DiretorioExiste(std::string_view caminho);
+
+// A text file read or written line by line. Lines are written with CRLF;
+// reading accepts LF and CRLF.
+class ArquivoTexto {
+public:
+  bool Cria(const fs::path& nome);
+  bool Abre(const fs::path& nome);
+  void Fecha();
+  bool Aberto() const { return f_.is_open(); }
+  bool GravaLinha(std::string_view linha);
+  bool LeLinha(std::string& linha);
+  bool Fim();
+  bool Falhou() const { return f_.bad(); }
+  const fs::path& Nome() const { return nome_; }
+
+private:
+  std::fstream f_;
+  fs::path nome_;
+};
+
+// A file of fixed-size records.
+class ArquivoRegistros {
+public:
+  bool Abre(const fs::path& nome, std::size_t tamanhoRegistro, std::ios::openmode modo);
+  void Fecha() { f_.close(); }
+  bool Aberto() const { return f_.is_open(); }
+  std::size_t TamanhoRegistro() const { return tamanho_; }
+  std::fstream& Fluxo() { return f_; }
+
+private:
+  std::fstream f_;
+  std::size_t tamanho_ = 1;
+};
+
+// Open or create, asking "Tentar Novamente?" while the system refuses.
+bool CriaArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome);
+bool AbreArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome);
+bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro,
+                 std::ios::openmode modo = std::ios::in | std::ios::binary);
+bool GravaLinha(ArquivoTexto& arquivo, std::string_view linha);
+bool LeLinha(ArquivoTexto& arquivo, std::string& linha);
+// End of file; a failed test shows "Erro de acesso ao arquivo.", sets erro
+// and answers true so that reading loops end.
+bool FimArquivo(ArquivoTexto& arquivo, bool& erro);
+// The first 142 bytes of a file, up to the first zero byte.
+void LeInicioArquivo(const fs::path& nome, std::string& texto);
+
+// Shell and browser.
+bool NavegadorDisponivel(bool abrirSite);
+void AbreDocumento(std::string_view nome);
+extern const char* const SiteOZT;
+
+// Printers.
+std::string ImpressoraPadrao();
+bool ImpressoraIndisponivel();
+void AjustaPapel(QPrinter& impressora);
+// Paper code of the printer in the settings numbering (1 letter, 9 A4...).
+int CodigoPapel(const QPrinter& impressora);
+
+// The main window's caption for a declaration name.
+std::string TituloPrincipal(std::string_view nome);
+void AvisoDeclaracaoInexistente(int tipo);
+
+} // namespace vesk

@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers every window of the program uses: the main caption, the first
+// button to focus, help contexts kept as widget properties, the nature list.
+
+#include <string_view>
+
+class QWidget;
+class QComboBox;
+
+namespace vesk {
+
+class TVesk;
+
+void AtualizaTituloPrincipal(std::string_view nome);
+void FocaPrimeiroBotao(QWidget* b1, QWidget* b2, QWidget* b3, QWidget* b4);
+// Help context: a widget's "ContextoAjuda" property, else its parents'; 10000.
+int ObtemContextoAjuda(const QWidget* controle);
+void DefineContextoAjuda(QWidget* controle, int contexto);
+// Fills a combo box with the natures the declaration allows.
+void PreencheNaturezas(QComboBox* combo, const TVesk& vesk);
+
+} // namespace vesk

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 #include <chrono>
+#include <cstdlib>
 
 namespace platform {
 
@@ -22,6 +24,14 @@ BusyCursor::BusyCursor() : active_(qobject_cast<QApplication*>(QCoreApplication:
 
 BusyCursor::~BusyCursor() {
   if (active_) QApplication::restoreOverrideCursor();
+}
+
+void endProgram(int status) {
+  if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+    QCoreApplication::exit(status);
+    return;
+  }
+  std::exit(status);
 }
 
 } // namespace platform

@@ -21,6 +21,11 @@ private:
   std::atomic<bool> flag_{false};
 };
 
+// Ends the program with status: a running event loop is told to return it
+// (the program's main then closes down normally); without one the process
+// exits through the usual exit handlers. Nothing is cut short mid-call.
+void endProgram(int status);
+
 // Hourglass cursor while an object of this type lives.
 class BusyCursor {
 public:

@@ -31,19 +31,19 @@ class ColecaoFontes : public TColecao {
 public:
   explicit ColecaoFontes(const std::string& arquivo, bool copia = false) {
     transacao = CriaTransacaoDeclaracao();
-    TransacaoDeclaracao = transacao.get();
+    transacaoDeclaracao_ = transacao.get();
     AbreBancoDeclaracao(arquivo, copia);
-    ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
-    ConsultaPrincipal->setSql("Select * from FONTES where FONTE_DK > 1 order by FONTE_DK");
-    ConsultaContagem->setTransaction(TransacaoDeclaracao);
-    ConsultaContagem->setSql("Select count(*) As Total from FONTES where FONTE_DK > 1");
-    ConsultaExecucao->setTransaction(TransacaoDeclaracao);
+    consultaPrincipal_->setTransaction(transacaoDeclaracao_);
+    consultaPrincipal_->setSql("Select * from FONTES where FONTE_DK > 1 order by FONTE_DK");
+    consultaContagem_->setTransaction(transacaoDeclaracao_);
+    consultaContagem_->setSql("Select count(*) As Total from FONTES where FONTE_DK > 1");
+    consultaExecucao_->setTransaction(transacaoDeclaracao_);
   }
   ~ColecaoFontes() override {
-    ConsultaPrincipal->setTransaction(nullptr);
-    ConsultaContagem->setTransaction(nullptr);
-    ConsultaExecucao->setTransaction(nullptr);
-    TransacaoDeclaracao = nullptr;
+    consultaPrincipal_->setTransaction(nullptr);
+    consultaContagem_->setTransaction(nullptr);
+    consultaExecucao_->setTransaction(nullptr);
+    transacaoDeclaracao_ = nullptr;
   }
 
   bool AbreCursor(Query& consulta, int) override {
@@ -56,9 +56,9 @@ public:
     ++f.cargas;
   }
 
-  Query& execucao() { return *ConsultaExecucao; }
-  Query& principal() { return *ConsultaPrincipal; }
-  Transaction& transacaoDeclaracao() { return *TransacaoDeclaracao; }
+  Query& execucao() { return *consultaExecucao_; }
+  Query& principal() { return *consultaPrincipal_; }
+  Transaction& transacaoDeclaracao() { return *transacaoDeclaracao_; }
 
 private:
   std::unique_ptr<Transaction> transacao;
@@ -69,19 +69,19 @@ class ColecaoCatalogo : public TColecao {
 public:
   ColecaoCatalogo() {
     AbreBancoControle();
-    ConsultaPrincipal->setTransaction(TransacaoControle.get());
-    ConsultaPrincipal->setSql("Select * from VESKS where AN_RETENCA > 2003");
-    ConsultaContagem->setTransaction(TransacaoControle.get());
-    ConsultaContagem->setSql("Select count(*) As Total from VESKs WHERE AN_RETENCA > 2003");
-    ConsultaExecucao->setTransaction(TransacaoControle.get());
+    consultaPrincipal_->setTransaction(transacaoControle_.get());
+    consultaPrincipal_->setSql("Select * from VESKS where AN_RETENCA > 2003");
+    consultaContagem_->setTransaction(transacaoControle_.get());
+    consultaContagem_->setSql("Select count(*) As Total from VESKs WHERE AN_RETENCA > 2003");
+    consultaExecucao_->setTransaction(transacaoControle_.get());
   }
   bool AbreCursor(Query& consulta, int) override {
     consulta.close();
     return AbreConsulta(consulta);
   }
   void CarregaObjeto(vesk::TObjeto&, Query&) override {}
-  Query& execucao() { return *ConsultaExecucao; }
-  Query& contagem() { return *ConsultaContagem; }
+  Query& execucao() { return *consultaExecucao_; }
+  Query& contagem() { return *consultaContagem_; }
 
 protected:
   bool EhCatalogo() const override { return true; }

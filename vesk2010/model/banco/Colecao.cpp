@@ -1,10 +1,10 @@
 #include "vesk2010/model/banco/Colecao.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/comum/Erro.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace vesk {
@@ -73,9 +73,10 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& moti
   return true;
 }
 
+// The program ends through its own event loop once the databases are closed.
 void encerramentoPadrao(int status) {
   platform::fb::shutdownEngine();
-  std::_Exit(status);
+  platform::endProgram(status);
 }
 
 } // namespace
@@ -91,19 +92,29 @@ void TColecao::DefineEncerramento(std::function<void(int)> f) { encerramento = s
 
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
 
-TColecao::Database* TColecao::ObtemBancoControle() {
-  if (!bancoControle || !bancoControle->connected()) {
-    const fs::path arquivo = platform::resolveNoCase(PastaDados() / ArquivoControle);
-    if (!bancoControle) bancoControle = std::make_unique<Database>();
-    bancoControle->setFileName(nomeLocal(arquivo));
-    defineParametros(*bancoControle);
-    try {
-      bancoControle->connect();
-    } catch (const Error& e) {
-      if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), textoMotor(e)));
-      controleInutilizavel = true;
-    }
+namespace {
+
+// Connects the control database when it is not connected; a failure is told
+// once and marks it unusable.
+void conectaControle() {
+  if (bancoControle && bancoControle->connected()) return;
+  const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
+  if (!bancoControle) bancoControle = std::make_unique<TColecao::Database>();
+  bancoControle->disconnect();
+  bancoControle->setFileName(nomeLocal(arquivo));
+  defineParametros(*bancoControle);
+  try {
+    bancoControle->connect();
+  } catch (const Error& e) {
+    if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), textoMotor(e)));
+    controleInutilizavel = true;
   }
+}
+
+} // namespace
+
+TColecao::Database* TColecao::ObtemBancoControle() {
+  conectaControle();
   return bancoControle.get();
 }
 
@@ -124,43 +135,30 @@ void TColecao::FechaConexoes() {
 // --- life ------------------------------------------------------------------------
 
 TColecao::TColecao()
-    : ConsultaContagem(std::make_unique<Query>(nullptr, Query::Mode::Cached)),
-      ConsultaExecucao(std::make_unique<Query>(nullptr, Query::Mode::Forward)),
-      ConsultaPrincipal(std::make_unique<Query>(nullptr, Query::Mode::Cached)) {
-  CursorAtual = ConsultaPrincipal.get();
+    : consultaContagem_(std::make_unique<Query>(nullptr, Query::Mode::Cached)),
+      consultaExecucao_(std::make_unique<Query>(nullptr, Query::Mode::Forward)),
+      consultaPrincipal_(std::make_unique<Query>(nullptr, Query::Mode::Cached)) {
+  cursorAtual_ = consultaPrincipal_.get();
 }
 
 TColecao::~TColecao() {
-  if (TransacaoDeclaracao && TransacaoDeclaracao->active()) TColecao::ConfirmaMantendo();
-  // Queries before the transactions they run in.
-  ConsultaPrincipal.reset();
-  ConsultaContagem.reset();
-  ConsultaExecucao.reset();
-  for (auto& q : ConsultasAuxiliares) q.reset();
-  Procedimento.reset();
-  TransacaoControle.reset();
+  if (transacaoDeclaracao_ && transacaoDeclaracao_->active()) TColecao::ConfirmaMantendo();
+}
+
+TColecao::Transaction& TColecao::CriaTransacaoPropria() {
+  transacaoPropria_ = std::make_unique<Transaction>();
+  transacaoDeclaracao_ = transacaoPropria_.get();
+  return *transacaoPropria_;
 }
 
 // --- connections -------------------------------------------------------------------
 
 void TColecao::AbreBancoControle() {
-  TransacaoControle = std::make_unique<Transaction>();
-  if (!bancoControle || !bancoControle->connected()) {
-    const fs::path arquivo = platform::resolveNoCase(PastaDados() / ArquivoControle);
-    if (!bancoControle) bancoControle = std::make_unique<Database>();
-    bancoControle->disconnect();
-    bancoControle->setFileName(nomeLocal(arquivo));
-    defineParametros(*bancoControle);
-    try {
-      bancoControle->connect();
-    } catch (const Error& e) {
-      if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), textoMotor(e)));
-      controleInutilizavel = true;
-    }
-  }
-  BancoControle = bancoControle.get();
-  TransacaoControle->setDatabase(BancoControle);
-  if (BancoControle->connected()) VerificaVersaoControle();
+  transacaoControle_ = std::make_unique<Transaction>();
+  conectaControle();
+  bancoControle_ = bancoControle.get();
+  transacaoControle_->setDatabase(bancoControle_);
+  if (bancoControle_->connected()) VerificaVersaoControle();
 }
 
 void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
@@ -209,17 +207,17 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       declaracaoInutilizavel = true;
     }
   }
-  BancoDeclaracao = bancoDeclaracao.get();
-  if (TransacaoDeclaracao) TransacaoDeclaracao->setDatabase(BancoDeclaracao);
-  if (jaExistia && BancoDeclaracao->connected()) VerificaVersaoDeclaracao();
+  bancoDeclaracao_ = bancoDeclaracao.get();
+  if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);
+  if (jaExistia && bancoDeclaracao_->connected()) VerificaVersaoDeclaracao();
 }
 
 void TColecao::VerificaVersaoControle() {
-  if (BancoControle) VerificaVersao(*BancoControle, true);
+  if (bancoControle_) VerificaVersao(*bancoControle_, true);
 }
 
 void TColecao::VerificaVersaoDeclaracao() {
-  if (BancoDeclaracao) VerificaVersao(*BancoDeclaracao, false);
+  if (bancoDeclaracao_) VerificaVersao(*bancoDeclaracao_, false);
 }
 
 void TColecao::VerificaVersao(Database& banco, bool controle) {
@@ -238,10 +236,10 @@ void TColecao::VerificaVersao(Database& banco, bool controle) {
       recusa();
     } else {
       if (versao.field("ANO").asInt() != AnoBanco) recusa();
-      VersaoBanco = -1;
+      versaoBanco_ = -1;
       const int numero = versao.field("VERSAO").asInt();
       if (numero < VersaoMinima) recusa();
-      else VersaoBanco = numero;
+      else versaoBanco_ = numero;
     }
     versao.close();
     transacao.commit();
@@ -263,9 +261,9 @@ constexpr const char* kFalhaDesfazer = "Não foi possível desfazer as alteraç�
 } // namespace
 
 void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFalha) {
-  if (!TransacaoDeclaracao || !TransacaoDeclaracao->active()) return;
+  if (!transacaoDeclaracao_ || !transacaoDeclaracao_->active()) return;
   try {
-    ((*TransacaoDeclaracao).*passo)();
+    ((*transacaoDeclaracao_).*passo)();
   } catch (const Error& e) {
     FalhaTransacao(textoFalha, e);
   }
@@ -277,10 +275,10 @@ void TColecao::Desfaz() { PassoTransacao(&Transaction::rollback, kFalhaDesfazer)
 void TColecao::DesfazMantendo() { PassoTransacao(&Transaction::rollbackRetaining, kFalhaDesfazer); }
 
 void TColecao::IniciaTransacao() {
-  if (!TransacaoDeclaracao) return;
+  if (!transacaoDeclaracao_) return;
   try {
-    if (TransacaoDeclaracao->active()) TransacaoDeclaracao->commitRetaining();
-    else TransacaoDeclaracao->start();
+    if (transacaoDeclaracao_->active()) transacaoDeclaracao_->commitRetaining();
+    else transacaoDeclaracao_->start();
   } catch (const Error& e) {
     FalhaTransacao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
   }
@@ -379,22 +377,22 @@ bool TColecao::AbreDataSet(Query& dataset) {
 // --- counting and reopening --------------------------------------------------------------
 
 int TColecao::ObtemQuantidade() {
-  if (Quantidade < 0 && ConsultaContagem && !ConsultaContagem->sql().empty()) {
-    ConsultaContagem->close();
-    if (AbreConsulta(*ConsultaContagem)) {
-      Quantidade = ConsultaContagem->field("Total").asInt();
-      ConsultaContagem->close();
+  if (quantidade_ < 0 && consultaContagem_ && !consultaContagem_->sql().empty()) {
+    consultaContagem_->close();
+    if (AbreConsulta(*consultaContagem_)) {
+      quantidade_ = consultaContagem_->field("Total").asInt();
+      consultaContagem_->close();
     }
   }
-  return Quantidade;
+  return quantidade_;
 }
 
 void TColecao::Reabre() {
-  if (!CursorAtual) return;
-  Quantidade = -1;
+  if (!cursorAtual_) return;
+  quantidade_ = -1;
   ConfirmaMantendo();
-  CursorAtual->close();
-  if (Transaction* t = CursorAtual->transaction()) {
+  cursorAtual_->close();
+  if (Transaction* t = cursorAtual_->transaction()) {
     try {
       t->commit();
       t->start();
@@ -403,87 +401,68 @@ void TColecao::Reabre() {
       return;
     }
   }
-  AbreConsulta(*CursorAtual);
+  AbreConsulta(*cursorAtual_);
 }
 
 // --- navigation ----------------------------------------------------------------------------
 
 void TColecao::Primeiro() {
-  if (CursorAtual) AbreCursor(*CursorAtual, 1);
+  if (cursorAtual_) AbreCursor(*cursorAtual_, 1);
 }
 
 void TColecao::Anterior() {
-  if (CursorAtual && CursorAtual->isOpen() && CursorAtual->mode() == Query::Mode::Cached) CursorAtual->prior();
+  if (cursorAtual_ && cursorAtual_->isOpen() && cursorAtual_->mode() == Query::Mode::Cached) cursorAtual_->prior();
 }
 
 void TColecao::Proximo() {
-  if (CursorAtual) CursorAtual->next();
+  if (cursorAtual_) cursorAtual_->next();
 }
 
 void TColecao::Ultimo() {
-  if (CursorAtual) CursorAtual->last();
+  if (cursorAtual_) cursorAtual_->last();
 }
 
-bool TColecao::DatasetVazio() const { return !CursorAtual || (CursorAtual->bof() && CursorAtual->eof()); }
+bool TColecao::DatasetVazio() const { return !cursorAtual_ || (cursorAtual_->bof() && cursorAtual_->eof()); }
 
 // An empty dataset stands at both ends.
 bool TColecao::MarcaSeVazio() {
   if (!DatasetVazio()) return false;
-  MarcaInicio = MarcaFim = 1;
+  marcaInicio_ = marcaFim_ = 1;
   return true;
 }
 
-bool TColecao::CarregaPrimeiro(TObjeto& objeto) {
-  Primeiro();
+// One load step: move, load the row (or only its key), then set the marks
+// the step leaves. Vazia() is asked after the load, as it may count anew.
+bool TColecao::Carrega(Passo passo, TObjeto& objeto) {
+  switch (passo) {
+  case Passo::Primeiro: Primeiro(); break;
+  case Passo::Anterior: Anterior(); break;
+  case Passo::Proximo:
+  case Passo::ProximoChave: Proximo(); break;
+  case Passo::Ultimo: Ultimo(); break;
+  case Passo::Atual: break;
+  }
   if (MarcaSeVazio()) return Vazia();
-  CarregaObjeto(objeto, *CursorAtual);
-  MarcaInicio = 1;
-  MarcaFim = Vazia() ? 1 : 0;
-  return Vazia();
+  if (passo == Passo::ProximoChave) CarregaObjetoChave(objeto, *cursorAtual_);
+  else CarregaObjeto(objeto, *cursorAtual_);
+  const std::uint8_t vazia = Vazia() ? 1 : 0;
+  switch (passo) {
+  case Passo::Primeiro: marcaInicio_ = 1; marcaFim_ = vazia; break;
+  case Passo::Anterior: marcaInicio_ = cursorAtual_->bof() ? 1 : 0; marcaFim_ = vazia; break;
+  case Passo::Proximo:
+  case Passo::ProximoChave: marcaInicio_ = vazia; marcaFim_ = cursorAtual_->eof() ? 1 : 0; break;
+  case Passo::Ultimo: marcaInicio_ = vazia; marcaFim_ = 1; break;
+  case Passo::Atual: marcaInicio_ = marcaFim_ = vazia; break;
+  }
+  return vazia != 0;
 }
 
-bool TColecao::CarregaAnterior(TObjeto& objeto) {
-  Anterior();
-  if (MarcaSeVazio()) return Vazia();
-  CarregaObjeto(objeto, *CursorAtual);
-  MarcaInicio = CursorAtual->bof() ? 1 : 0;
-  MarcaFim = Vazia() ? 1 : 0;
-  return Vazia();
-}
-
-bool TColecao::CarregaProximo(TObjeto& objeto) {
-  Proximo();
-  if (MarcaSeVazio()) return Vazia();
-  CarregaObjeto(objeto, *CursorAtual);
-  MarcaInicio = Vazia() ? 1 : 0;
-  MarcaFim = CursorAtual->eof() ? 1 : 0;
-  return Vazia();
-}
-
-bool TColecao::CarregaProximoChave(TObjeto& chave) {
-  Proximo();
-  if (MarcaSeVazio()) return Vazia();
-  CarregaObjetoChave(chave, *CursorAtual);
-  MarcaInicio = Vazia() ? 1 : 0;
-  MarcaFim = CursorAtual->eof() ? 1 : 0;
-  return Vazia();
-}
-
-bool TColecao::CarregaUltimo(TObjeto& objeto) {
-  Ultimo();
-  if (MarcaSeVazio()) return Vazia();
-  CarregaObjeto(objeto, *CursorAtual);
-  MarcaInicio = Vazia() ? 1 : 0;
-  MarcaFim = 1;
-  return Vazia();
-}
-
-bool TColecao::CarregaAtual(TObjeto& objeto) {
-  if (MarcaSeVazio()) return Vazia();
-  CarregaObjeto(objeto, *CursorAtual);
-  MarcaInicio = MarcaFim = Vazia() ? 1 : 0;
-  return Vazia();
-}
+bool TColecao::CarregaPrimeiro(TObjeto& objeto) { return Carrega(Passo::Primeiro, objeto); }
+bool TColecao::CarregaAnterior(TObjeto& objeto) { return Carrega(Passo::Anterior, objeto); }
+bool TColecao::CarregaProximo(TObjeto& objeto) { return Carrega(Passo::Proximo, objeto); }
+bool TColecao::CarregaProximoChave(TObjeto& chave) { return Carrega(Passo::ProximoChave, chave); }
+bool TColecao::CarregaUltimo(TObjeto& objeto) { return Carrega(Passo::Ultimo, objeto); }
+bool TColecao::CarregaAtual(TObjeto& objeto) { return Carrega(Passo::Atual, objeto); }
 
 void TColecao::CarregaObjetoChave(TObjeto&, Query&) {}
 

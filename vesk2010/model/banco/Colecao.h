@@ -62,7 +62,7 @@ public:
   // "nowait") on the declaration connection, for TVesk to own.
   static std::unique_ptr<Transaction> CriaTransacaoDeclaracao();
   // How the program ends after a failed cursor open, once the databases were
-  // detached. The default ends the process at once with the given status;
+  // detached. The default ends the program through its event loop with the given status;
   // tests install their own. nullptr restores the default.
   static void DefineEncerramento(std::function<void(int status)> encerramento);
   // Closes and forgets both connections (end of the run; tests). No
@@ -76,8 +76,8 @@ public:
   virtual void DesfazMantendo();
   virtual void IniciaTransacao();
 
-  virtual void DefineInterativo(bool flag) { Interativo = flag ? 1 : 0; }
-  virtual void DefineImportacao(bool flag) { Importacao = flag ? 1 : 0; }
+  virtual void DefineInterativo(bool flag) { interativo_ = flag ? 1 : 0; }
+  virtual void DefineImportacao(bool flag) { importacao_ = flag ? 1 : 0; }
 
   // --- navigation and loading ------------------------------------------------
   virtual bool AbreCursor(Query& consulta, int direcao) = 0;
@@ -100,8 +100,8 @@ public:
   void Reabre();
   int ObtemQuantidade();
   bool Vazia() { return ObtemQuantidade() < 1; }
-  bool NoInicio() { return MarcaInicio != 0 || Vazia(); }
-  bool NoFim() { return MarcaFim != 0 || Vazia(); }
+  bool NoInicio() { return marcaInicio_ != 0 || Vazia(); }
+  bool NoFim() { return marcaFim_ != 0 || Vazia(); }
   void ProcedimentoVazio() {}
 
   // One statement each, with its failure message; false on failure and,
@@ -116,8 +116,8 @@ public:
   void VerificaVersaoControle();
   void VerificaVersaoDeclaracao();
 
-  int ObtemVersaoBanco() const { return VersaoBanco; }
-  int ObtemChaveAtual() const { return ChaveAtual; }
+  int ObtemVersaoBanco() const { return versaoBanco_; }
+  int ObtemChaveAtual() const { return chaveAtual_; }
 
   // Where the databases live: the data folder of the program folder.
   static std::filesystem::path PastaDados();
@@ -127,29 +127,41 @@ protected:
   // statement failure; every other collection the declaration database.
   virtual bool EhCatalogo() const { return false; }
 
-  std::int32_t Quantidade = -1;
-  Database* BancoDeclaracao = nullptr;
-  Database* BancoControle = nullptr;
-  Transaction* TransacaoDeclaracao = nullptr;
-  std::unique_ptr<Transaction> TransacaoControle;
-  std::array<std::unique_ptr<Query>, 4> ConsultasAuxiliares;
-  std::unique_ptr<Query> ConsultaContagem;
-  std::unique_ptr<Query> ConsultaExecucao;
-  Query* CursorAtual = nullptr;
-  std::unique_ptr<StoredProcedure> Procedimento;
-  std::int32_t ChaveAtual = -1;
-  std::uint8_t Interativo = 1;
-  std::uint8_t MarcaInicio = 0;
-  std::uint8_t MarcaFim = 0;
-  std::uint8_t Importacao = 0;
-  std::int32_t VersaoBanco = -1;
-  std::unique_ptr<Query> ConsultaPrincipal;
+  // A collection that keeps its own declaration transaction (the catalogue)
+  // makes it here; the others are given the declaration's shared one.
+  Transaction& CriaTransacaoPropria();
+
+  // Owned statements and transactions. The transactions are declared first so
+  // that they are destroyed last: a statement never outlives the transaction
+  // it runs in, and derived classes need not free base members by hand.
+  std::unique_ptr<Transaction> transacaoControle_;
+  std::unique_ptr<Transaction> transacaoPropria_;
+  std::unique_ptr<StoredProcedure> procedimento_;
+  std::array<std::unique_ptr<Query>, 4> consultasAuxiliares_;
+  std::unique_ptr<Query> consultaContagem_;
+  std::unique_ptr<Query> consultaExecucao_;
+  std::unique_ptr<Query> consultaPrincipal_;
+
+  std::int32_t quantidade_ = -1;
+  Database* bancoDeclaracao_ = nullptr;
+  Database* bancoControle_ = nullptr;
+  Transaction* transacaoDeclaracao_ = nullptr;  // own or shared
+  Query* cursorAtual_ = nullptr;
+  std::int32_t chaveAtual_ = -1;
+  std::uint8_t interativo_ = 1;
+  std::uint8_t marcaInicio_ = 0;
+  std::uint8_t marcaFim_ = 0;
+  std::uint8_t importacao_ = 0;
+  std::int32_t versaoBanco_ = -1;
 
 private:
   bool Pulado(const Transaction* transacao) const;
   void MarcaFalha();
   void FalhaTransacao(const char* texto, const platform::fb::Error& erro);
   bool MarcaSeVazio();
+  // How a load moves the cursor; the marks each step leaves follow from it.
+  enum class Passo { Primeiro, Anterior, Proximo, ProximoChave, Ultimo, Atual };
+  bool Carrega(Passo passo, TObjeto& objeto);
   // One step of the declaration's transaction, when one is running.
   void PassoTransacao(void (Transaction::*passo)(), const char* textoFalha);
   void VerificaVersao(Database& banco, bool controle);

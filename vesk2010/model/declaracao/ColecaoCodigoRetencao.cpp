@@ -67,15 +67,15 @@ TColecaoCodigoRetencao::TColecaoCodigoRetencao(TVeskAnexo* dono) : dono_(dono) {
   AbreBancoControle();
   if (BancoDeclaracaoInutilizavel()) return;
   cache_ = std::make_unique<TCodigoRetencao>();
-  ConsultaPrincipal->setTransaction(TransacaoControle.get());
-  ConsultaPrincipal->setSql("Select * from CODRET order by ANO, cod_retencao, ANEXO");
+  consultaPrincipal_->setTransaction(transacaoControle_.get());
+  consultaPrincipal_->setSql("Select * from CODRET order by ANO, cod_retencao, ANEXO");
 }
 
 TColecaoCodigoRetencao::~TColecaoCodigoRetencao() = default;
 
 int TColecaoCodigoRetencao::LeiturasTabela() { return tabela().leituras; }
 
-bool TColecaoCodigoRetencao::EhAnexo() const { return dynamic_cast<const TVesk*>(dono_) == nullptr; }
+bool TColecaoCodigoRetencao::EhAnexo() const { return !dono_ || !dono_->EhDeclarante(); }
 
 bool TColecaoCodigoRetencao::AbreCursor(Query& consulta, int) {
   consulta.close();
@@ -96,25 +96,25 @@ bool TColecaoCodigoRetencao::Localiza(TCodigoRetencao& linha) {
   nivel_ = 0;
   if (!cache_ || BancoControleInutilizavel()) return false;
   Tabela& t = tabela();
-  const std::uint64_t conexao = BancoControle ? BancoControle->generation() : 0;
-  if (!t.carregada || t.conexao != conexao || t.banco != BancoControle ||
-      (BancoControle && t.arquivo != BancoControle->fileName())) {
+  const std::uint64_t conexao = bancoControle_ ? bancoControle_->generation() : 0;
+  if (!t.carregada || t.conexao != conexao || t.banco != bancoControle_ ||
+      (bancoControle_ && t.arquivo != bancoControle_->fileName())) {
     // The table is read whole once; another control connection (a restored
     // backup, another file) reads it again.
-    if (!AbreCursor(*ConsultaPrincipal, 1)) return false;
+    if (!AbreCursor(*consultaPrincipal_, 1)) return false;
     Tabela nova;
     nova.leituras = t.leituras + 1;
-    nova.linhas.reserve(static_cast<std::size_t>(ConsultaPrincipal->recordCount()));
-    for (ConsultaPrincipal->first(); !ConsultaPrincipal->eof(); ConsultaPrincipal->next())
-      nova.linhas.push_back(LeLinha(*ConsultaPrincipal));
-    ConsultaPrincipal->close();
+    nova.linhas.reserve(static_cast<std::size_t>(consultaPrincipal_->recordCount()));
+    for (consultaPrincipal_->first(); !consultaPrincipal_->eof(); consultaPrincipal_->next())
+      nova.linhas.push_back(LeLinha(*consultaPrincipal_));
+    consultaPrincipal_->close();
     for (const Linha& l : nova.linhas) {
       nova.porAnoCodigo[Chave(l.ano, l.codigo)].push_back(&l);
       nova.porCodigo[l.codigo].push_back(&l);
     }
     nova.conexao = conexao;
-    nova.banco = BancoControle;
-    nova.arquivo = BancoControle ? BancoControle->fileName() : std::string();
+    nova.banco = bancoControle_;
+    nova.arquivo = bancoControle_ ? bancoControle_->fileName() : std::string();
     nova.carregada = true;
     t = std::move(nova);
   }

@@ -20,7 +20,7 @@ std::int64_t LeValor(const Value& v) { return std::llround(v.asDouble() * TMonet
 } // namespace
 
 TColecaoResumo::TColecaoResumo(TVesk& vesk) : vesk_(vesk) {
-  TransacaoDeclaracao = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
+  transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   Conecta();
 }
 
@@ -32,30 +32,27 @@ bool TColecaoResumo::Conecta() {
   if (vesk_.Arquivo.empty()) return false;
   AbreBancoDeclaracao(vesk_.Arquivo, false);
   if (BancoDeclaracaoInutilizavel() || BancoControleInutilizavel()) return false;
-  if (Procedimento) return true;
+  if (procedimento_) return true;
   try {
-    Procedimento = std::make_unique<StoredProcedure>(TransacaoDeclaracao, "INCLUI_ATU_RESUMO");
-    Procedimento->prepare();
+    procedimento_ = std::make_unique<StoredProcedure>(transacaoDeclaracao_, "INCLUI_ATU_RESUMO");
+    procedimento_->prepare();
   } catch (const platform::fb::Error& e) {
     TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
                                                  "Mensagem retornada: ") +
                               e.text(),
                           TipoDialogo::Erro);
-    Procedimento.reset();
+    procedimento_.reset();
     DefineBancoDeclaracaoInutilizavel(true);
     return false;
   }
-  ConsultaPrincipal->setTransaction(TransacaoDeclaracao);
-  ConsultaPrincipal->setSql(std::vector<std::string>{"Select * from RESUMOS", "order by E_FONTE_DK"});
-  consultaTotal_ = std::make_unique<Query>(TransacaoDeclaracao, Query::Mode::Cached);
+  consultaPrincipal_->setTransaction(transacaoDeclaracao_);
+  consultaPrincipal_->setSql(std::vector<std::string>{"Select * from RESUMOS", "order by E_FONTE_DK"});
+  consultaTotal_ = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Cached);
   consultaTotal_->setSql("Select * from BUSCA_RESUMO_TOTAL");
   return true;
 }
 
-TColecaoResumo::~TColecaoResumo() {
-  ConfirmaMantendo();
-  consultaTotal_.reset();
-}
+TColecaoResumo::~TColecaoResumo() { ConfirmaMantendo(); }
 
 bool TColecaoResumo::AbreCursor(Query& consulta, int) {
   consulta.close();
@@ -84,12 +81,12 @@ void TColecaoResumo::CarregaObjeto(TObjeto& objeto, Query& consulta) {
 
 void TColecaoResumo::CarregaFonte(TResumo& resumo) {
   if (!Conecta()) return;
-  if (!ConsultaPrincipal->isOpen() && !AbreConsulta(*ConsultaPrincipal)) return;
+  if (!consultaPrincipal_->isOpen() && !AbreConsulta(*consultaPrincipal_)) return;
   const TVeskAnexo* fonte = resumo.Fonte() ? resumo.Fonte() : &vesk_;
   const std::string& chave = fonte->ObtemFonteDk();
   if (chave.empty()) return;
-  if (ConsultaPrincipal->locate("E_FONTE_DK", {Value::integer(Value::text(chave).asInt64())}))
-    CarregaObjeto(resumo, *ConsultaPrincipal);
+  if (consultaPrincipal_->locate("E_FONTE_DK", {Value::integer(Value::text(chave).asInt64())}))
+    CarregaObjeto(resumo, *consultaPrincipal_);
 }
 
 void TColecaoResumo::CarregaTotal(TResumo& resumo) {
@@ -103,7 +100,7 @@ void TColecaoResumo::CarregaTotal(TResumo& resumo) {
 void TColecaoResumo::Grava(TResumo& resumo) {
   const TVeskAnexo* fonte = resumo.Fonte() ? resumo.Fonte() : &vesk_;
   if (vesk_.ObtemFonteDk().empty() || fonte->ObtemFonteDk().empty() || !Conecta()) return;
-  StoredProcedure& p = *Procedimento;
+  StoredProcedure& p = *procedimento_;
   p.clearParams();
   p.setParam("E_FONTE_DK", Value::integer(Value::text(fonte->ObtemFonteDk()).asInt64()));
   p.setParam("TOT_BENEF", Value::integer(resumo.TOT_BENEF.Valor() / TNumero::kEscala));
@@ -120,7 +117,7 @@ void TColecaoResumo::Grava(TResumo& resumo) {
   IniciaTransacao();
   if (ExecutaProcedure(p)) ConfirmaMantendo();
   // The cached rows no longer show what is stored.
-  ConsultaPrincipal->close();
+  consultaPrincipal_->close();
 }
 
 } // namespace vesk

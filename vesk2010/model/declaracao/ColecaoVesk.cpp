@@ -73,19 +73,18 @@ TColecaoVesk::TColecaoVesk() {
   errosAtual_ = std::make_unique<TErros>();
   veskAtual_ = std::make_unique<TVesk>();
   veskAtual_->DefineErros(errosAtual_.get());
-  transacaoDeclaracao_ = std::make_unique<Transaction>();
-  TransacaoDeclaracao = transacaoDeclaracao_.get();
-  ConsultaPrincipal->setTransaction(TransacaoControle.get());
-  ConsultaPrincipal->setSql(std::vector<std::string>{"Select D.*, R.* from VESKS D", "LEFT JOIN RESPONSAVEIS R",
+  CriaTransacaoPropria();
+  consultaPrincipal_->setTransaction(transacaoControle_.get());
+  consultaPrincipal_->setSql(std::vector<std::string>{"Select D.*, R.* from VESKS D", "LEFT JOIN RESPONSAVEIS R",
                                                      "ON D.RESP_PF = R.NR_PF", "WHERE D.AN_RETENCA > 2003"});
-  ConsultaContagem->setTransaction(TransacaoControle.get());
-  ConsultaContagem->setSql("Select count(*) As Total from VESKs WHERE AN_RETENCA > 2003");
-  ConsultaExecucao->setTransaction(TransacaoControle.get());
-  ConsultaExecucao->setSql(std::vector<std::string>{"DELETE from VESKS", "WHERE VESK_DK = :VESK_DK"});
+  consultaContagem_->setTransaction(transacaoControle_.get());
+  consultaContagem_->setSql("Select count(*) As Total from VESKs WHERE AN_RETENCA > 2003");
+  consultaExecucao_->setTransaction(transacaoControle_.get());
+  consultaExecucao_->setSql(std::vector<std::string>{"DELETE from VESKS", "WHERE VESK_DK = :VESK_DK"});
   try {
-    Procedimento = std::make_unique<StoredProcedure>(TransacaoControle.get(), "INCLUI_ATU_VESK");
-    Procedimento->prepare();
-    procedimentoStatus_ = std::make_unique<StoredProcedure>(TransacaoControle.get(), "ATUALIZA_IN_STATUS");
+    procedimento_ = std::make_unique<StoredProcedure>(transacaoControle_.get(), "INCLUI_ATU_VESK");
+    procedimento_->prepare();
+    procedimentoStatus_ = std::make_unique<StoredProcedure>(transacaoControle_.get(), "ATUALIZA_IN_STATUS");
     procedimentoStatus_->prepare();
   } catch (const Error& e) {
     mostra(cp("Não foi possível executar a procedure INCLUI_ATU_VESK. Mensagem retornada: ") + e.text());
@@ -93,23 +92,11 @@ TColecaoVesk::TColecaoVesk() {
   }
 }
 
-TColecaoVesk::~TColecaoVesk() {
-  veskAtual_.reset();
-  procedimentoDeclaracao_.reset();
-  procedimentoStatus_.reset();
-  // The base commits the declaration transaction; it must still exist then,
-  // so it is handed over and freed last.
-  if (TransacaoDeclaracao && TransacaoDeclaracao->active()) TColecao::ConfirmaMantendo();
-  TransacaoDeclaracao = nullptr;
-  ConsultaPrincipal.reset();
-  ConsultaContagem.reset();
-  ConsultaExecucao.reset();
-  for (auto& q : ConsultasAuxiliares) q.reset();
-  Procedimento.reset();
-  transacaoDeclaracao_.reset();
-}
+// The declaration in memory goes first: it may hold statements on the
+// declaration database.
+TColecaoVesk::~TColecaoVesk() { veskAtual_.reset(); }
 
-bool TColecaoVesk::Pronto() const { return veskAtual_ && Procedimento && !BancoControleInutilizavel(); }
+bool TColecaoVesk::Pronto() const { return veskAtual_ && procedimento_ && !BancoControleInutilizavel(); }
 
 // --- transactions --------------------------------------------------------------
 
@@ -124,8 +111,8 @@ void TColecaoVesk::FalhaDeclaracao(const char* texto, const Error& erro) {
 }
 
 void TColecaoVesk::Confirma() {
-  if (TransacaoControle && TransacaoControle->active()) try {
-      TransacaoControle->commit();
+  if (transacaoControle_ && transacaoControle_->active()) try {
+      transacaoControle_->commit();
     } catch (const Error& e) {
       FalhaControle("Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ", e);
     }
@@ -133,8 +120,8 @@ void TColecaoVesk::Confirma() {
 }
 
 void TColecaoVesk::ConfirmaMantendo() {
-  if (TransacaoControle && TransacaoControle->active()) try {
-      TransacaoControle->commitRetaining();
+  if (transacaoControle_ && transacaoControle_->active()) try {
+      transacaoControle_->commitRetaining();
     } catch (const Error& e) {
       FalhaControle("Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ", e);
     }
@@ -142,8 +129,8 @@ void TColecaoVesk::ConfirmaMantendo() {
 }
 
 void TColecaoVesk::Desfaz() {
-  if (TransacaoControle && TransacaoControle->active()) try {
-      TransacaoControle->rollback();
+  if (transacaoControle_ && transacaoControle_->active()) try {
+      transacaoControle_->rollback();
     } catch (const Error& e) {
       FalhaControle("Não foi possível desfazer as alterações no banco Vesk. Mensagem retornada: ", e);
     }
@@ -151,8 +138,8 @@ void TColecaoVesk::Desfaz() {
 }
 
 void TColecaoVesk::DesfazMantendo() {
-  if (TransacaoControle && TransacaoControle->active()) try {
-      TransacaoControle->rollbackRetaining();
+  if (transacaoControle_ && transacaoControle_->active()) try {
+      transacaoControle_->rollbackRetaining();
     } catch (const Error& e) {
       FalhaControle("Não foi possível desfazer as alterações no banco Vesk. Mensagem retornada: ", e);
     }
@@ -160,22 +147,22 @@ void TColecaoVesk::DesfazMantendo() {
 }
 
 void TColecaoVesk::IniciaTransacao() {
-  if (!TransacaoControle) return;
-  if (TransacaoControle->active()) {
+  if (!transacaoControle_) return;
+  if (transacaoControle_->active()) {
     ConfirmaMantendo();
   } else {
     try {
-      TransacaoControle->start();
+      transacaoControle_->start();
     } catch (const Error& e) {
       FalhaControle("Não foi possível iniciar a transação no banco Vesk. Mensagem retornada: ", e);
     }
   }
-  if (TransacaoDeclaracao && TransacaoDeclaracao->database()) {
-    if (TransacaoDeclaracao->active()) {
+  if (transacaoDeclaracao_ && transacaoDeclaracao_->database()) {
+    if (transacaoDeclaracao_->active()) {
       ConfirmaMantendo();
     } else {
       try {
-        TransacaoDeclaracao->start();
+        transacaoDeclaracao_->start();
       } catch (const Error& e) {
         FalhaDeclaracao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
       }
@@ -187,9 +174,9 @@ void TColecaoVesk::IniciaTransacao() {
 
 void TColecaoVesk::PreparaDeclaracao(const char* nome) {
   procedimentoDeclaracao_.reset();
-  if (BancoDeclaracaoInutilizavel() || !BancoDeclaracao || !BancoDeclaracao->connected()) return;
+  if (BancoDeclaracaoInutilizavel() || !bancoDeclaracao_ || !bancoDeclaracao_->connected()) return;
   try {
-    auto p = std::make_unique<StoredProcedure>(TransacaoDeclaracao, nome);
+    auto p = std::make_unique<StoredProcedure>(transacaoDeclaracao_, nome);
     p->prepare();
     procedimentoDeclaracao_ = std::move(p);
   } catch (const Error& e) {
@@ -223,8 +210,8 @@ void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
   vesk.ObtemContribuinte().Limpa();
   vesk.ObtemEstabelecimento().Limpa();
   vesk.ObtemResponsavelCnpj().Limpa();
-  ChaveAtual = q.field("VESK_DK").asInt();
-  vesk.DefineVeskDk(std::to_string(ChaveAtual));
+  chaveAtual_ = q.field("VESK_DK").asInt();
+  vesk.DefineVeskDk(std::to_string(chaveAtual_));
   vesk.DefineFonteDk("1");
   vesk.CarregaAnoCalendario(Texto(q.field("AN_RETENCA")));
   vesk.Arquivo = Texto(q.field("ARQUIVO"));
@@ -308,29 +295,29 @@ void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
 
 bool TColecaoVesk::AbrePrincipal() {
   if (!Pronto()) return false;
-  if (ConsultaPrincipal->isOpen()) return true;
+  if (consultaPrincipal_->isOpen()) return true;
   // A fresh view: rows other catalogues stored since show up.
-  if (TransacaoControle->active()) try {
-      TransacaoControle->commit();
+  if (transacaoControle_->active()) try {
+      transacaoControle_->commit();
     } catch (const Error& e) {
       FalhaControle("Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ", e);
       return false;
     }
-  return AbreConsulta(*ConsultaPrincipal);
+  return AbreConsulta(*consultaPrincipal_);
 }
 
 bool TColecaoVesk::LocalizaNi(const TVesk& vesk, bool comAno) {
   const std::string ni = vesk.ObtemContribuinte().ObtemNiSemDV();
   if (comAno)
-    return ConsultaPrincipal->locate("IN_PF_PJ;NR_PF_PJ;AN_RETENCA", {Value::text(TipoPessoa(vesk)), Value::text(ni),
+    return consultaPrincipal_->locate("IN_PF_PJ;NR_PF_PJ;AN_RETENCA", {Value::text(TipoPessoa(vesk)), Value::text(ni),
                                                                      Value::text(vesk.ObtemAnoCalendario())});
-  return ConsultaPrincipal->locate("IN_PF_PJ;NR_PF_PJ", {Value::text(TipoPessoa(vesk)), Value::text(ni)});
+  return consultaPrincipal_->locate("IN_PF_PJ;NR_PF_PJ", {Value::text(TipoPessoa(vesk)), Value::text(ni)});
 }
 
 bool TColecaoVesk::ExisteDeclaracao(TVesk& vesk) {
   if (!AbrePrincipal()) return false;
   if (!vesk.ObtemVeskDk().empty())
-    return ConsultaPrincipal->locate("VESK_DK", {Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64())});
+    return consultaPrincipal_->locate("VESK_DK", {Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64())});
   return ExisteDeclaracaoNi(vesk);
 }
 
@@ -338,7 +325,7 @@ bool TColecaoVesk::ExisteDeclaracaoNi(TVesk& vesk) {
   if (!AbrePrincipal()) return false;
   auto preencheNome = [&] {
     TNomeContribuinte& nome = vesk.ObtemContribuinte().Nome;
-    if (nome.ObtemTexto().empty()) nome.CarregaNome(Texto(ConsultaPrincipal->field("NM_NM_EMPR")));
+    if (nome.ObtemTexto().empty()) nome.CarregaNome(Texto(consultaPrincipal_->field("NM_NM_EMPR")));
   };
   if (LocalizaNi(vesk, true)) {
     preencheNome();
@@ -351,7 +338,7 @@ bool TColecaoVesk::ExisteDeclaracaoNi(TVesk& vesk) {
 bool TColecaoVesk::ExisteRaizCnpj(const TVesk& vesk) {
   if (!AbrePrincipal()) return false;
   const std::string raiz = vesk.ObtemContribuinte().ObtemNiSemDV().substr(0, 8);
-  return ConsultaPrincipal->locate(
+  return consultaPrincipal_->locate(
       "IN_PF_PJ;NR_PF_PJ;AN_RETENCA",
       {Value::text(TipoPessoa(vesk)), Value::text(raiz), Value::text(vesk.ObtemAnoCalendario())},
       {.partialKey = true});
@@ -362,8 +349,8 @@ bool TColecaoVesk::ExisteOutroEstabelecimento(const TVesk& vesk) {
   const std::string ni = vesk.ObtemContribuinte().ObtemNiSemDV();
   const std::vector<Value> parcial = {Value::text(TipoPessoa(vesk)), Value::text(ni.substr(0, 8)),
                                       Value::text(vesk.ObtemAnoCalendario())};
-  if (!ConsultaPrincipal->locate("IN_PF_PJ;NR_PF_PJ;AN_RETENCA", parcial, {.partialKey = true})) return false;
-  const Value natureza = ConsultaPrincipal->field("IN_NATUREZADECLAR");
+  if (!consultaPrincipal_->locate("IN_PF_PJ;NR_PF_PJ;AN_RETENCA", parcial, {.partialKey = true})) return false;
+  const Value natureza = consultaPrincipal_->field("IN_NATUREZADECLAR");
   if (LocalizaNi(vesk, true)) return false;
   return !natureza.isNull() && natureza.asInt() == 0;
 }
@@ -380,7 +367,7 @@ bool TColecaoVesk::VerificaOutroEstabelecimento(const TVesk& vesk) {
 bool TColecaoVesk::AbreDeclaracao(TVesk& vesk) {
   if (!ExisteDeclaracao(vesk)) return false;
   vesk.LiberaColecoes();
-  CarregaObjeto(vesk, *ConsultaPrincipal);
+  CarregaObjeto(vesk, *consultaPrincipal_);
   AbreBancoDeclaracao(vesk.Arquivo, false);
   return true;
 }
@@ -455,7 +442,7 @@ bool TColecaoVesk::GravaDeclaracao(TVesk& vesk) {
     return false;
   }
   try {
-    if (!TransacaoDeclaracao->active()) TransacaoDeclaracao->start();
+    if (!transacaoDeclaracao_->active()) transacaoDeclaracao_->start();
   } catch (const Error& e) {
     FalhaDeclaracao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
     return false;
@@ -468,7 +455,7 @@ void TColecaoVesk::GravaCabecalho(TVesk& vesk) {
   const std::string nome = NomeArquivo(vesk);
 
   // Control side first, committed only once the declaration side is written.
-  StoredProcedure& controle = *Procedimento;
+  StoredProcedure& controle = *procedimento_;
   try {
     controle.clearParams();
     controle.setParam("VESK_DK", vesk.ObtemVeskDk().empty()
@@ -481,7 +468,7 @@ void TColecaoVesk::GravaCabecalho(TVesk& vesk) {
     return;
   }
   try {
-    if (!TransacaoControle->active()) TransacaoControle->start();
+    if (!transacaoControle_->active()) transacaoControle_->start();
   } catch (const Error& e) {
     FalhaControle("Não foi possível iniciar a transação no banco Vesk. Mensagem retornada: ", e);
     return;
@@ -504,7 +491,7 @@ void TColecaoVesk::GravaCabecalho(TVesk& vesk) {
     return;
   }
   try {
-    TransacaoDeclaracao->commit();
+    transacaoDeclaracao_->commit();
   } catch (const Error& e) {
     FalhaDeclaracao("Não foi possível salvar as alterações. Mensagem retornada: ", e);
     Desfaz();
@@ -567,12 +554,12 @@ void TColecaoVesk::IncluiDeclaracao(TVesk& vesk) {
 
 void TColecaoVesk::AtualizaControle(TVesk& vesk) {
   if (vesk.ObtemAnoCalendario().empty() || !Pronto()) return;
-  StoredProcedure& p = *Procedimento;
+  StoredProcedure& p = *procedimento_;
   const bool existe = ExisteDeclaracao(vesk);
   try {
     p.clearParams();
     p.setParam("VESK_DK",
-               existe ? Value::integer(ConsultaPrincipal->field("VESK_DK").asInt64())
+               existe ? Value::integer(consultaPrincipal_->field("VESK_DK").asInt64())
                       : (vesk.ObtemVeskDk().empty() ? Value::null()
                                                     : Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64())));
     PreencheCabecalho(p, vesk, true, true);
@@ -602,14 +589,14 @@ void TColecaoVesk::AtualizaStatus(const TVesk& vesk, int status) {
 void TColecaoVesk::ExcluiDeclaracao(TVesk& vesk) {
   // Only a catalogued declaration: without a key no row says whose file it is.
   if (!Pronto() || vesk.ObtemVeskDk().empty()) return;
-  ConsultaExecucao->setParam("VESK_DK", Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64()));
+  consultaExecucao_->setParam("VESK_DK", Value::integer(Value::text(vesk.ObtemVeskDk()).asInt64()));
   try {
-    if (!TransacaoControle->active()) TransacaoControle->start();
+    if (!transacaoControle_->active()) transacaoControle_->start();
   } catch (const Error& e) {
     FalhaControle("Não foi possível iniciar a transação no banco Vesk. Mensagem retornada: ", e);
     return;
   }
-  if (!ExecutaConsulta(*ConsultaExecucao)) return;
+  if (!ExecutaConsulta(*consultaExecucao_)) return;
   if (!vesk.Arquivo.empty()) {
     const fs::path arquivo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(vesk.Arquivo));
     std::error_code ec;
@@ -635,9 +622,9 @@ void TColecaoVesk::ExcluiDeclaracao(TVesk& vesk) {
 void TColecaoVesk::ObtemResumoCodigo(const std::string& codigo, std::string& resumo) {
   resumo.clear();
   if (!Pronto()) return;
-  auto& q = ConsultasAuxiliares[0];
+  auto& q = consultasAuxiliares_[0];
   if (!q) {
-    q = std::make_unique<Query>(TransacaoControle.get(), Query::Mode::Cached);
+    q = std::make_unique<Query>(transacaoControle_.get(), Query::Mode::Cached);
     q->setSql(std::vector<std::string>{"Select DISTINCT COD_RETENCAO, RESUMO from CODRET",
                                        "where COD_RETENCAO = :CD_RETENCAO"});
   }
@@ -650,9 +637,9 @@ void TColecaoVesk::ObtemResumoCodigo(const std::string& codigo, std::string& res
 bool TColecaoVesk::CnpjUsadoEmFundo(const TVesk& vesk) {
   if (!Pronto()) return false;
   if (!vesk.Arquivo.empty()) AbreBancoDeclaracao(vesk.Arquivo, false);
-  if (BancoDeclaracaoInutilizavel() || !BancoDeclaracao || !BancoDeclaracao->connected()) return false;
+  if (BancoDeclaracaoInutilizavel() || !bancoDeclaracao_ || !bancoDeclaracao_->connected()) return false;
   // A short read of its own, so that what was stored since shows.
-  Transaction leitura(BancoDeclaracao);
+  Transaction leitura(bancoDeclaracao_);
   bool usado = false;
   {
     Query q(&leitura, Query::Mode::Cached);

@@ -78,7 +78,6 @@ private:
 
   std::unique_ptr<TErros> errosAtual_;
   std::unique_ptr<TVesk> veskAtual_;
-  std::unique_ptr<Transaction> transacaoDeclaracao_;
   std::unique_ptr<StoredProcedure> procedimentoDeclaracao_;
   std::unique_ptr<StoredProcedure> procedimentoStatus_;
 };

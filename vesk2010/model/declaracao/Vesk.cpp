@@ -36,14 +36,6 @@ QDate TVesk::LeDataEvento(std::string_view texto) {
   return d;
 }
 
-namespace {
-
-const QDateTime& DataZero() {
-  static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-  return zero;
-}
-
-} // namespace
 
 TSingleVesk& TSingleVesk::Instancia() {
   static TSingleVesk unico;
@@ -55,7 +47,6 @@ TVesk::TVesk() : TVeskAnexo(std::make_unique<TContribuinte>()) {
   fonteDk_.assign(1, '1');
   natureza_ = Entrada8();
   resumoTotal_ = std::make_unique<TResumo>(this);
-  InicioTempo = AgoraTempo = DataZero();
 }
 
 TVesk::~TVesk() { LiberaColecoes(); }
@@ -92,7 +83,7 @@ void TVesk::LiberaItens() { TVeskAnexo::LiberaItens(); }
 void TVesk::LiberaColecoes() {
   LiberaItens();
   LiberaCodigosRetencao();
-  resumos_.reset();
+  colecoes_.Libera();
 }
 
 void TVesk::CopiaPara(TVeskAnexo& destinoAnexo) const {
@@ -134,24 +125,11 @@ void TVesk::CopiaPara(TVeskAnexo& destinoAnexo) const {
   destino->responsavel_.Email.CarregaEmail(responsavel_.Email.ObtemTexto());
 }
 
-TColecaoResumo& TVesk::ObtemResumos() {
-  if (!resumos_) resumos_ = std::make_unique<TColecaoResumo>(*this);
-  return *resumos_;
-}
+TColecaoResumo& TVesk::ObtemResumos() { return colecoes_.Obtem<TColecaoResumo>(*this); }
 
 TResumo& TVesk::ObtemResumoTotal() {
   if (!resumoTotal_) resumoTotal_ = std::make_unique<TResumo>(this);
   return *resumoTotal_;
-}
-
-platform::fb::Transaction& TVesk::CriaTransacaoColecoes() {
-  if (!transacaoColecoes_) transacaoColecoes_ = TColecao::CriaTransacaoDeclaracao();
-  return *transacaoColecoes_;
-}
-
-platform::fb::Transaction& TVesk::CriaTransacaoAnexos() {
-  if (!transacaoAnexos_) transacaoAnexos_ = TColecao::CriaTransacaoDeclaracao();
-  return *transacaoAnexos_;
 }
 
 void TVesk::AdicionaErro(std::uint16_t numero, std::string argumentos) {
@@ -368,22 +346,11 @@ void TVesk::DefineIndicadorGeracao(int codigo) {
 
 // Layout and rules.
 
-void TVesk::CalculaVersaoLeiaute() {
-  const std::string& ano = anoCalendario_;
-  if (situacaoEspecial_) {
-    if (ano >= "2004" && ano <= "2010" && ano.size() == 4)
-      VersaoLeiaute = static_cast<std::uint8_t>(std::stoi(ano) - 2002);
-  } else {
-    static const char* const anos[] = {"2004", "2005", "2006", "2007", "2008", "2009"};
-    static const std::uint8_t versoes[] = {3, 4, 5, 6, 7, 7};
-    for (std::size_t i = 0; i < std::size(anos); ++i)
-      if (ano == anos[i]) VersaoLeiaute = versoes[i];
-  }
-  AnoApos2005 = ano > "2005" ? 1 : 0;
-}
+void TVesk::CalculaVersaoLeiaute() { regras_.CalculaVersaoLeiaute(anoCalendario_, situacaoEspecial_ != 0); }
 
 void TVesk::CalculaRegras2007() {
-  Regras2007 = anoCalendario_ > "2007" || (anoCalendario_ == "2007" && situacaoEspecial_ == 0) ? 1 : 0;
+  regras_.CalculaRegras2007(anoCalendario_, situacaoEspecial_ != 0);
+  Regras2007 = regras_.Regras2007() ? 1 : 0;
 }
 
 // Checks.
@@ -432,25 +399,6 @@ void TVesk::CarregaTotais() {
     resumos.CarregaTotal(total);
   else
     resumos.CarregaFonte(total);
-}
-
-// Clock.
-
-std::string TVesk::FormataTempoDecorrido(const QDateTime& inicio, const QDateTime& agora) {
-  // Whole elapsed days: a short run across midnight is no day.
-  const qint64 segundos = std::max<qint64>(inicio.secsTo(agora), 0);
-  const qint64 dias = segundos / 86400;
-  const qint64 resto = segundos % 86400;
-  char hora[16];
-  std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", static_cast<int>(resto / 3600), static_cast<int>(resto / 60 % 60),
-                static_cast<int>(resto % 60));
-  return std::to_string(dias) + "d " + hora;
-}
-
-void TVesk::ObtemTempoDecorrido(std::string& texto) {
-  AgoraTempo = QDateTime::currentDateTime();
-  texto = FormataTempoDecorrido(InicioTempo, AgoraTempo);
-  InicioTempo = QDateTime::currentDateTime();
 }
 
 } // namespace vesk

@@ -13,6 +13,8 @@
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/model/valores/NiContribuinte.h"
 #include "vesk2010/model/declaracao/Responsavel.h"
+#include "vesk2010/model/declaracao/ColecoesVesk.h"
+#include "vesk2010/model/declaracao/RegrasAno.h"
 #include "vesk2010/model/declaracao/VeskAnexo.h"
 
 #include <QDate>
@@ -52,6 +54,7 @@ public:
   TVesk();
   ~TVesk() override;
 
+  bool EhDeclarante() const override { return true; }
   void DefineErros(TErros* erros) override;
   void Limpa() override;
   void LiberaItens() override;
@@ -59,16 +62,16 @@ public:
   // Frees every collection; each is created again on next use.
   void LiberaColecoes();
 
-  // Collections created on first use on the declaration database. The item,
-  // beneficiary, annex and proof collections join here with their own types.
+  // Collections created on first use on the declaration database, with the
+  // transactions they share. The item, beneficiary, annex and proof
+  // collections join the owner by their own types.
+  TColecoesVesk& Colecoes() { return colecoes_; }
   TColecaoResumo& ObtemResumos();
   TResumo& ObtemResumoTotal();
-  // The declaration-database transactions its collections share; created by
-  // the first collection that needs one (read_committed, rec_version, nowait).
-  platform::fb::Transaction* TransacaoColecoes() const { return transacaoColecoes_.get(); }
-  platform::fb::Transaction* TransacaoAnexos() const { return transacaoAnexos_.get(); }
-  platform::fb::Transaction& CriaTransacaoColecoes();
-  platform::fb::Transaction& CriaTransacaoAnexos();
+  platform::fb::Transaction* TransacaoColecoes() const { return colecoes_.TransacaoColecoes(); }
+  platform::fb::Transaction* TransacaoAnexos() const { return colecoes_.TransacaoAnexos(); }
+  platform::fb::Transaction& CriaTransacaoColecoes() { return colecoes_.CriaTransacaoColecoes(); }
+  platform::fb::Transaction& CriaTransacaoAnexos() { return colecoes_.CriaTransacaoAnexos(); }
 
   // Header.
   void DefineVeskDk(std::string texto) { veskDk_ = std::move(texto); }
@@ -138,16 +141,14 @@ public:
   void ValidaDeclarante(TErros& erros) const;
 
   void MontaNaturezas();
+  // The rules by year follow the year and the special situation.
   void CalculaVersaoLeiaute();
   void CalculaRegras2007();
+  const TRegrasAno& Regras() const { return regras_; }
+  std::uint8_t ObtemVersaoLeiaute() const { return regras_.VersaoLeiaute(); }
+  bool ObtemAnoApos2005() const { return regras_.AnoApos2005(); }
   // Zeroes and reads back the source and declaration totals.
   void CarregaTotais();
-
-  // Whole days, "d " and the time of day elapsed since the last call
-  // ("0d 00:01:05"); then restarts the clock. The first call measures from
-  // the zero date, so callers call it once to start.
-  void ObtemTempoDecorrido(std::string& texto);
-  static std::string FormataTempoDecorrido(const QDateTime& inicio, const QDateTime& agora);
 
   // Plain fields the other parts read and write directly.
   std::uint8_t AdministradorFundos = 0;
@@ -158,11 +159,8 @@ public:
   std::int16_t TipoEvento = 0;
   std::uint8_t ArquivoTrocado = 0;
   std::string ArquivoAnterior;
-  std::uint8_t AnoApos2005 = 0;
-  std::uint8_t VersaoLeiaute = 0;
   const std::string AnoOrdinario = "2009";
   const std::string AnoPrograma = "2010";
-  QDateTime InicioTempo, AgoraTempo;
 
 private:
   TNatureza* Entrada8() { return EntradaNatureza(8); }
@@ -171,8 +169,6 @@ private:
   void DefineAno(std::string_view ano);
   void AdicionaErro(std::uint16_t numero, std::string argumentos = {});
 
-  std::unique_ptr<platform::fb::Transaction> transacaoAnexos_;
-  std::unique_ptr<platform::fb::Transaction> transacaoColecoes_;
   std::string veskDk_;
   std::string anoCalendario_ = "2009";
   TNiContribuinte estabelecimento_;
@@ -187,11 +183,13 @@ private:
   int numeroEstabelecimentos_ = 0;
   std::unique_ptr<TResumo> resumoTotal_;
   std::string dataEvento_;
-  std::unique_ptr<TColecaoResumo> resumos_;
   std::string anoOrigem_;
   std::string anoLeiaute_;
   std::uint8_t situacaoEspecialOrigem_ = 0;
   std::uint8_t operacao_ = 0;
+  TRegrasAno regras_;
+  // Last: its collections go before anything they may refer to.
+  TColecoesVesk colecoes_;
 };
 
 } // namespace vesk

@@ -23,6 +23,9 @@ public:
   TVeskAnexo(const TVeskAnexo&) = delete;
   TVeskAnexo& operator=(const TVeskAnexo&) = delete;
 
+  // True for the declarant's own source (the declaration), false for an
+  // annex source.
+  virtual bool EhDeclarante() const { return false; }
   // The list lenient setters and checks fill; given before they are used.
   virtual void DefineErros(TErros* erros) = 0;
   // Frees the items and the totals, clears the identity and the key.

@@ -85,7 +85,7 @@ TEST(Vesk, Year2010ForcesSpecialSituationOnlyThroughTheStrictSetter) {
   Declaracao d(kCnpjMatriz);
   d.vesk.AtribuiAnoCalendario("2010");
   EXPECT_EQ(d.vesk.ObtemSituacaoEspecial(), 1);
-  EXPECT_EQ(d.vesk.VersaoLeiaute, 8);
+  EXPECT_EQ(d.vesk.ObtemVersaoLeiaute(), 8);
 
   Declaracao lenta(kCnpjMatriz);
   lenta.vesk.CarregaAnoCalendario("2010");
@@ -128,9 +128,9 @@ TEST(Vesk, LayoutVersionAndRuleFlagsByYear) {
   for (const Caso& c : casos) {
     Declaracao d(kCnpjMatriz, c.ano);
     d.vesk.AtribuiSituacaoEspecial(static_cast<std::uint8_t>(c.especial));
-    EXPECT_EQ(d.vesk.VersaoLeiaute, c.versao) << c.ano << " " << c.especial;
+    EXPECT_EQ(d.vesk.ObtemVersaoLeiaute(), c.versao) << c.ano << " " << c.especial;
     EXPECT_EQ(d.vesk.Regras2007, c.regras2007) << c.ano << " " << c.especial;
-    EXPECT_EQ(d.vesk.AnoApos2005, c.apos2005) << c.ano;
+    EXPECT_EQ(d.vesk.ObtemAnoApos2005(), c.apos2005) << c.ano;
   }
 }
 
@@ -332,20 +332,4 @@ TEST(Vesk, ScpFlagIsSharedAndScratchDeclarationsLeaveIt) {
   EXPECT_FALSE(aberta.ObtemScp());
 }
 
-TEST(Vesk, ElapsedTimeCountsWholeDays) {
-  const QDateTime noite(QDate(2009, 3, 1), QTime(23, 59, 0));
-  struct Caso {
-    QDateTime agora;
-    const char* texto;
-  } casos[] = {{noite.addSecs(120), "0d 00:02:00"},
-               {noite.addSecs(86400 + 3661), "1d 01:01:01"},
-               {noite, "0d 00:00:00"}};
-  for (const Caso& c : casos) EXPECT_EQ(TVesk::FormataTempoDecorrido(noite, c.agora), c.texto);
-
-  TVesk vesk;
-  std::string texto;
-  vesk.ObtemTempoDecorrido(texto);  // starts the clock
-  vesk.ObtemTempoDecorrido(texto);
-  EXPECT_EQ(texto.substr(0, 6), "0d 00:");
-}
 

@@ -13,10 +13,14 @@ set(script "${work}/${base}.build.sql")
 set(sql "SET SQL DIALECT 3;\nSET NAMES UTF8;\n")
 string(APPEND sql "CREATE DATABASE '${DB}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n")
 
+# @MESES@ and its kin stand for the monthly columns of an item.
+include("${CMAKE_CURRENT_LIST_DIR}/ColunasItem.cmake")
+
 file(GLOB parts "${SCRIPTS}/*.sql")
 list(SORT parts)
 foreach(part ${parts})
   file(READ "${part}" text)
+  string(CONFIGURE "${text}" text @ONLY)
   string(APPEND sql "\n${text}\n")
 endforeach()
 

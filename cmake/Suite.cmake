@@ -15,10 +15,24 @@ function(suite_warnings target)
   endif()
 endfunction()
 
-# A program folder: executable, its shared libraries beside it, data folder below.
+# Libraries of ours find the others of ours beside them, wherever the folder
+# that holds them is moved.
+function(suite_relative_rpath target)
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# A program folder: the executable, every shared library of ours it needs
+# beside it, the data folder below. It finds its libraries through $ORIGIN
+# only, so the folder works wherever it is copied or moved.
 function(suite_program_folder target folder)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${SUITE_DIST_DIR}/${folder}"
-    LIBRARY_OUTPUT_DIRECTORY "${SUITE_DIST_DIR}/${folder}"
-    BUILD_RPATH "$ORIGIN")
+    LIBRARY_OUTPUT_DIRECTORY "${SUITE_DIST_DIR}/${folder}")
+  suite_relative_rpath(${target})
+  get_property(libs GLOBAL PROPERTY SUITE_PLATFORM_LIBS)
+  foreach(lib platform ${libs})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${lib}>" "${SUITE_DIST_DIR}/${folder}/"
+      VERBATIM)
+  endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
+#include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/Janelas.h"
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+  platform::fb::prepareEngineFolders();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vesk 2010"));
   QApplication::setStyle(QStringLiteral("Fusion"));

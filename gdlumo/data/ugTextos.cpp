@@ -1,12 +1,13 @@
 #include "gdlumo/data/ugTextos.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <climits>
 
 namespace gdlumo {
 namespace {
 
-bool ehBrancoOuControle(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool ehLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string validaTamanho(std::string_view texto, std::string_view tamanho, const char* curto) {
@@ -20,12 +21,7 @@ std::string validaTamanho(std::string_view texto, std::string_view tamanho, cons
 
 } // namespace
 
-std::string Apara(std::string_view texto) {
-  size_t inicio = 0, fim = texto.size();
-  while (inicio < fim && ehBrancoOuControle(texto[inicio])) ++inicio;
-  while (fim > inicio && ehBrancoOuControle(texto[fim - 1])) --fim;
-  return std::string(texto.substr(inicio, fim - inicio));
-}
+std::string Apara(std::string_view texto) { return std::string(platform::trim(texto)); }
 
 std::string Copia(std::string_view texto, int inicio, int quantidade) {
   if (inicio < 1) inicio = 1;

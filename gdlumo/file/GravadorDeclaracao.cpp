@@ -1,5 +1,7 @@
 #include "gdlumo/file/GravadorDeclaracao.h"
 
+#include "platform/Text.h"
+
 #include "gdlumo/data/EstruturasTrabalho.h"
 #include "gdlumo/data/ugDrives.h"
 #include "gdlumo/data/ugExcecoes.h"
@@ -54,12 +56,6 @@ private:
   mutable std::string ultimo_;
   mutable MapaNomeCampo<int> indices_;
 };
-
-std::string aparado(const std::string& valor) {
-  const size_t inicio = valor.find_first_not_of(' ');
-  if (inicio == std::string::npos) return {};
-  return valor.substr(inicio, valor.find_last_not_of(' ') - inicio + 1);
-}
 
 QString texto(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -219,7 +215,7 @@ void Gravador::grava() {
   long long total = 0;
   auto conta = [&] {
     total += 1;
-    if (aparado(emp_->value("InLumoNegEstabelecimento")) != "0") return;
+    if (platform::trim(emp_->value("InLumoNegEstabelecimento")) != "0") return;
     contagem.setParam("AnBase", emp_->value("AnBase"));
     contagem.setParam("Inscricao", emp_->value("CoCgcCeiEstabelecimento"));
     contagem.setParam("Prefixo", emp_->value("NuPrefixoEstabelecimento"));
@@ -268,7 +264,7 @@ void Gravador::grava() {
 }
 
 bool Gravador::gravaEstabelecimento() {
-  const bool declaraEmpregados = aparado(emp_->value("InLumoNegEstabelecimento")) == "0";
+  const bool declaraEmpregados = platform::trim(emp_->value("InLumoNegEstabelecimento")) == "0";
   if (orcamento_.novoArquivoAntesEstabelecimento(declaraEmpregados) && !abreProximoArquivo()) return false;
   if (!gravaRegistro1()) return false;
   avancaProgresso();

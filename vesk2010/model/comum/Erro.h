@@ -3,6 +3,8 @@
 // entry of the TErros lists that lenient loaders and checks fill. Texts are
 // CP1252 (std::string), like the rest of the model.
 
+#include "platform/Dialogs.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -13,23 +15,27 @@ namespace vesk {
 
 // Dialog kind, which is also the severity of a listed message.
 namespace TipoDialogo {
-constexpr std::uint8_t Aviso = 0;        // warning
-constexpr std::uint8_t Erro = 1;         // error
-constexpr std::uint8_t Informacao = 2;
-constexpr std::uint8_t Confirmacao = 3;
+constexpr std::uint8_t Aviso = static_cast<std::uint8_t>(platform::DialogType::Warning);  // warning
+constexpr std::uint8_t Erro = static_cast<std::uint8_t>(platform::DialogType::Error);     // error
+constexpr std::uint8_t Informacao = static_cast<std::uint8_t>(platform::DialogType::Information);
+constexpr std::uint8_t Confirmacao = static_cast<std::uint8_t>(platform::DialogType::Confirmation);
 } // namespace TipoDialogo
 
 // Button bits of a dialog (same bits as platform::Button).
+// The dialogs service's buttons and results under the model's names.
 namespace Botao {
-constexpr std::uint16_t Sim = 1u << 0, Nao = 1u << 1, Ok = 1u << 2, Cancelar = 1u << 3, Abortar = 1u << 4,
-                        Repetir = 1u << 5, Ignorar = 1u << 6, Todos = 1u << 7, NaoParaTodos = 1u << 8,
-                        SimParaTodos = 1u << 9, Ajuda = 1u << 10;
+namespace B = platform::Button;
+constexpr std::uint16_t Sim = B::Yes, Nao = B::No, Ok = B::Ok, Cancelar = B::Cancel, Abortar = B::Abort,
+                        Repetir = B::Retry, Ignorar = B::Ignore, Todos = B::All, NaoParaTodos = B::NoToAll,
+                        SimParaTodos = B::YesToAll, Ajuda = B::Help;
 } // namespace Botao
 
 // Modal results (0 = nothing shown).
 namespace Resposta {
-constexpr int Nenhuma = 0, Ok = 1, Cancelar = 2, Abortar = 3, Repetir = 4, Ignorar = 5, Sim = 6, Nao = 7,
-              Todos = 8, NaoParaTodos = 9, SimParaTodos = 10;
+namespace R = platform::Result;
+constexpr int Nenhuma = R::None, Ok = R::Ok, Cancelar = R::Cancel, Abortar = R::Abort, Repetir = R::Retry,
+              Ignorar = R::Ignore, Sim = R::Yes, Nao = R::No, Todos = R::All, NaoParaTodos = R::NoToAll,
+              SimParaTodos = R::YesToAll;
 } // namespace Resposta
 
 // Every field of a message, named, so that callers cannot swap two of them:

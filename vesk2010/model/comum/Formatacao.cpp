@@ -1,5 +1,7 @@
 #include "vesk2010/model/comum/Formatacao.h"
 
+#include "platform/Text.h"
+
 #include "platform/Cp1252.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -21,12 +23,6 @@ std::array<std::string, 13> ParaCp1252(std::array<const char*, 13> utf8) {
 }
 
 bool EhBranco(char c) { return c == ' '; }
-
-std::string_view Apara(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 } // namespace
 
@@ -63,7 +59,7 @@ std::string ZerosEsquerdaValor(double valor, int tamanho) {
 }
 
 std::string CompletaZeros17(std::string_view texto) {
-  std::string_view t = Apara(texto);
+  std::string_view t = platform::trim(texto);
   if (t.size() > 16) return std::string(texto);
   std::string s(t);
   s.insert(0, 17 - s.size(), '0');
@@ -151,7 +147,7 @@ int QuantidadePalavras(std::string_view texto) { return static_cast<int>(Palavra
 std::string ObtemPalavra(std::string_view texto, int n) {
   auto p = Palavras(texto);
   if (n < 1 || n > static_cast<int>(p.size())) return {};
-  return std::string(Apara(p[static_cast<size_t>(n - 1)]));
+  return std::string(platform::trim(p[static_cast<size_t>(n - 1)]));
 }
 
 std::string ObtemPalavraCapitalizada(std::string_view texto, int n) {
@@ -230,7 +226,7 @@ char Dobra(unsigned char c, bool completo) {
 } // namespace
 
 std::string NormalizaTexto(std::string_view texto, bool tratarApostrofo) {
-  std::string_view t = Apara(texto);
+  std::string_view t = platform::trim(texto);
   const bool apostrofoViraBranco =
       tratarApostrofo && !(TipoImpressao == 1 || (TipoImpressao >= 3 && TipoImpressao <= 9));
   std::string out;

@@ -1,5 +1,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 
+#include "platform/Text.h"
+
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/comum/Formatacao.h"
@@ -12,20 +14,11 @@
 
 namespace vesk {
 
-namespace {
-
-std::string_view Apara(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
-} // namespace
 
 QDate TVesk::LeDataEvento(std::string_view texto) {
   const QString t = QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size())).trimmed();
   // The short spelling of the zero date means no date, not 1999.
-  if (t == QStringLiteral("30/12/99")) return {};
+  if (platform::isZeroDateText(texto)) return {};
   QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
   if (!d.isValid()) {
     d = QDate::fromString(t, QStringLiteral("dd/MM/yy"));
@@ -142,7 +135,7 @@ bool TVesk::PessoaJuridica() const { return contribuinte_->TipoNi() == TiposNi::
 // Calendar year.
 
 std::uint16_t TVesk::ValidaAnoCalendario(std::string_view ano, bool aceitaVazio) {
-  if (Apara(ano).empty()) return aceitaVazio ? 0 : 138;
+  if (platform::trim(ano).empty()) return aceitaVazio ? 0 : 138;
   // Blanks count as non-digits: a padded year would be stored padded and
   // then compare wrongly against the other years.
   if (!SomenteDigitos(ano)) return 138;
@@ -356,10 +349,10 @@ void TVesk::CalculaRegras2007() {
 // Checks.
 
 std::uint16_t TVesk::ValidaDataEvento(std::string_view texto) const {
-  if (texto == "  /  /  " || texto == "  /  /    " || texto == "30/12/1899" || texto == "30/12/99") return 0;
+  if (texto == "  /  /  " || texto == "  /  /    " || platform::isZeroDateText(texto)) return 0;
   const QDate d = LeDataEvento(texto);
   if (!d.isValid()) return 235;
-  if (Apara(anoCalendario_).empty()) return 0;
+  if (platform::trim(anoCalendario_).empty()) return 0;
   return std::to_string(d.year()) == anoCalendario_ ? 0 : 244;
 }
 

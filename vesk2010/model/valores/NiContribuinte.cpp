@@ -1,5 +1,7 @@
 #include "vesk2010/model/valores/NiContribuinte.h"
 
+#include "platform/Text.h"
+
 namespace vesk {
 
 std::uint8_t TNiContribuinte::ObtemTipoNi(std::string_view texto) const {
@@ -54,7 +56,7 @@ void TNiContribuinte::ValidaEvento(TErros& erros, std::string_view aQuemPertence
                                                                    .quemEh = std::string(quemEh),
                                                                    .objeto = objeto})));
   };
-  const bool semData = dataEvento == "30/12/1899";
+  const bool semData = platform::isZeroDateText(dataEvento);
   if (TipoPorTamanho(digitos_) == TiposNi::Cnpj) {
     if (situacaoEspecial && semData) adiciona(239);
     return;

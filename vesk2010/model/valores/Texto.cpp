@@ -1,5 +1,7 @@
 #include "vesk2010/model/valores/Texto.h"
 
+#include "platform/Text.h"
+
 #include "platform/Cp1252.h"
 
 #include <QList>
@@ -7,13 +9,7 @@
 
 namespace vesk {
 
-std::string TTexto::Apara(std::string_view texto) {
-  auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t inicio = 0, fim = texto.size();
-  while (inicio < fim && branco(texto[inicio])) ++inicio;
-  while (fim > inicio && branco(texto[fim - 1])) --fim;
-  return std::string(texto.substr(inicio, fim - inicio));
-}
+std::string TTexto::Apara(std::string_view texto) { return std::string(platform::trim(texto)); }
 
 std::string TTexto::DaTela(const QString& texto) {
   std::string r;

@@ -228,9 +228,9 @@ void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
   const std::string pessoa = Texto(q.field("IN_PF_PJ"));
   const std::string numero = Texto(q.field("NR_PF_PJ"));
   if (pessoa == "1") {
-    declarante.CarregaBase(numero.substr(0, 9));
+    declarante.CarregaBase(TNi::BaseCpf(numero));
     declarante.Nome.CarregaNome(Texto(q.field("NM_NM_EMPR")));
-    vesk.ObtemEstabelecimento().CarregaBase(numero.substr(0, 9));
+    vesk.ObtemEstabelecimento().CarregaBase(TNi::BaseCpf(numero));
   } else if (pessoa == "2") {
     declarante.CarregaBase(numero.substr(0, 12));
     declarante.Nome.CarregaNome(Texto(q.field("NM_NM_EMPR")));
@@ -238,7 +238,7 @@ void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
     if (respCnpj.empty()) vesk.ObtemResponsavelCnpj().Limpa();
     else vesk.ObtemResponsavelCnpj().CarregaBase(respCnpj);
     const std::string ordem = Texto(q.field("NR_EST_RESP"));
-    vesk.ObtemEstabelecimento().CarregaBase(!ordem.empty() && ordem != "0000" ? numero.substr(0, 8) + ordem
+    vesk.ObtemEstabelecimento().CarregaBase(!ordem.empty() && ordem != "0000" ? std::string(TNi::RaizCnpj(numero)) + ordem
                                                                               : numero.substr(0, 12));
   }
   // The allowed natures follow the declarant just loaded.
@@ -337,7 +337,7 @@ bool TColecaoVesk::ExisteDeclaracaoNi(TVesk& vesk) {
 
 bool TColecaoVesk::ExisteRaizCnpj(const TVesk& vesk) {
   if (!AbrePrincipal()) return false;
-  const std::string raiz = vesk.ObtemContribuinte().ObtemNiSemDV().substr(0, 8);
+  const std::string raiz = std::string(TNi::RaizCnpj(vesk.ObtemContribuinte().ObtemNiSemDV()));
   return consultaPrincipal_->locate(
       "IN_PF_PJ;NR_PF_PJ;AN_RETENCA",
       {Value::text(TipoPessoa(vesk)), Value::text(raiz), Value::text(vesk.ObtemAnoCalendario())},
@@ -347,7 +347,7 @@ bool TColecaoVesk::ExisteRaizCnpj(const TVesk& vesk) {
 bool TColecaoVesk::ExisteOutroEstabelecimento(const TVesk& vesk) {
   if (!AbrePrincipal()) return false;
   const std::string ni = vesk.ObtemContribuinte().ObtemNiSemDV();
-  const std::vector<Value> parcial = {Value::text(TipoPessoa(vesk)), Value::text(ni.substr(0, 8)),
+  const std::vector<Value> parcial = {Value::text(TipoPessoa(vesk)), Value::text(std::string(TNi::RaizCnpj(ni))),
                                       Value::text(vesk.ObtemAnoCalendario())};
   if (!consultaPrincipal_->locate("IN_PF_PJ;NR_PF_PJ;AN_RETENCA", parcial, {.partialKey = true})) return false;
   const Value natureza = consultaPrincipal_->field("IN_NATUREZADECLAR");
@@ -399,7 +399,7 @@ void TColecaoVesk::PreencheCabecalho(StoredProcedure& p, const TVesk& vesk, bool
   if (pj) {
     const std::string estabelecimento = vesk.ObtemEstabelecimento().ObtemNi();
     const std::string numero = estabelecimento.size() >= 12 ? estabelecimento : declarante.ObtemNi();
-    ordem = numero.size() >= 12 ? numero.substr(8, 4) : std::string();
+    ordem = numero.size() >= 12 ? std::string(TNi::OrdemCnpj(numero)) : std::string();
     respCnpj = vesk.ObtemResponsavelCnpj().ObtemNiSemDV();
   }
   p.setParam("NR_EST_RESP", Value::text(ordem));

@@ -21,7 +21,7 @@ std::uint16_t TBeneficiarioVesk::Valida(std::string_view texto) const {
   // Another order of the fund's own root: the kind asked is the one of the
   // number held before the new one is stored.
   const std::uint8_t atual = TipoNi();
-  if (texto.substr(0, 8) == std::string_view(niAnexo_).substr(0, 8) && texto.size() == 14 && fundo &&
+  if (TNi::RaizCnpj(texto) == TNi::RaizCnpj(niAnexo_) && texto.size() == 14 && fundo &&
       (atual == TiposNi::Cnpj || atual == TiposNi::PorTamanho))
     return 251;
   return n;

@@ -56,7 +56,7 @@ std::string TNi::CalculaDVCnpj(std::string_view base) { return doisDigitos(base,
 std::uint16_t TNi::ValidaCpf(std::string_view texto, bool permiteVazio) {
   if (texto.empty()) return permiteVazio ? 0 : 80;
   if (texto.size() != 11) return 77;
-  if (CalculaDVCpf(texto.substr(0, 9)) != texto.substr(9, 2)) return 77;
+  if (CalculaDVCpf(BaseCpf(texto)) != DVCpf(texto)) return 77;
   if (texto.find_first_not_of(texto[0]) == std::string_view::npos || texto == "00000000191") return 77;
   return 0;
 }
@@ -64,11 +64,11 @@ std::uint16_t TNi::ValidaCpf(std::string_view texto, bool permiteVazio) {
 std::uint16_t TNi::ValidaCnpj(std::string_view texto, bool exigeMatriz, bool permiteVazio) {
   if (texto.empty()) return permiteVazio ? 0 : 81;
   if (texto.size() != 14) return 76;
-  const std::string_view ordem = texto.substr(8, 4);
+  const std::string_view ordem = OrdemCnpj(texto);
   if (ordem == "0000") return 78;
-  if (CalculaDVCnpj(texto.substr(0, 12)) != texto.substr(12, 2)) return 78;
+  if (CalculaDVCnpj(SemDVCnpj(texto)) != DVCnpj(texto)) return 78;
   // A root of zeros is let through, as it always was.
-  const std::string_view raiz = texto.substr(0, 8);
+  const std::string_view raiz = RaizCnpj(texto);
   if (raiz[0] != '0' && raiz.find_first_not_of(raiz[0]) == std::string_view::npos) return 78;
   if (exigeMatriz && ordem != "0001") return 51;
   return 0;
@@ -129,7 +129,7 @@ std::string TNi::ObtemOrdemCnpj(std::string_view texto) {
   const std::string numero = RemoveMascara(texto);
   if (ValidaPorTipo(numero, TiposNi::PorTamanho, false, false) != 0) return {};
   if (TipoPorTamanho(numero) != TiposNi::Cnpj) return {};
-  return numero.substr(8, 4);
+  return std::string(OrdemCnpj(numero));
 }
 
 std::string TNi::ObtemNiSemDV() const {
@@ -178,7 +178,7 @@ void TNi::CarregaBase(std::string_view base) {
   CarregaNi(numero + CalculaDV(numero));
 }
 
-void TCpf::RemoveDV(std::string& texto) const { texto = RemoveMascara(texto).substr(0, 9); }
+void TCpf::RemoveDV(std::string& texto) const { texto = std::string(BaseCpf(RemoveMascara(texto))); }
 
 void TCnpj::RemoveDV(std::string& texto) const { texto = RemoveMascara(texto).substr(0, 12); }
 

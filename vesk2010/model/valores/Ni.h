@@ -56,6 +56,16 @@ public:
   // "0001" for a head office; empty for a CPF or an invalid number.
   static std::string ObtemOrdemCnpj(std::string_view texto);
 
+  // Parts of an unmasked number (shorter texts give what they have): a
+  // CNPJ is root (8 digits), order (4) and check digits (2); a CPF is base
+  // (9) and check digits (2).
+  static std::string_view RaizCnpj(std::string_view n) { return n.substr(0, 8); }
+  static std::string_view OrdemCnpj(std::string_view n) { return n.substr(std::min<std::size_t>(8, n.size()), 4); }
+  static std::string_view SemDVCnpj(std::string_view n) { return n.substr(0, 12); }
+  static std::string_view DVCnpj(std::string_view n) { return n.substr(std::min<std::size_t>(12, n.size()), 2); }
+  static std::string_view BaseCpf(std::string_view n) { return n.substr(0, 9); }
+  static std::string_view DVCpf(std::string_view n) { return n.substr(std::min<std::size_t>(9, n.size()), 2); }
+
 protected:
   std::string mascarado_;
   std::string digitos_;

@@ -12,7 +12,7 @@ std::uint8_t TNiContribuinte::ObtemTipoNi(std::string_view texto) const {
 void TNiContribuinte::RemoveDV(std::string& texto) const {
   texto = RemoveMascara(texto);
   switch (ObtemTipoNi(texto)) {
-  case TiposNi::Cpf: texto = texto.substr(0, 9); break;
+  case TiposNi::Cpf: texto = std::string(BaseCpf(texto)); break;
   case TiposNi::Cnpj: texto = texto.substr(0, 12); break;
   case TiposNi::Processo: texto = texto.substr(0, 17); break;
   default: break;

@@ -46,6 +46,11 @@ public:
     const std::string z = zlib(dados);
     return inteiro(static_cast<std::int32_t>(z.size())).cru(z);
   }
+  // As the engine compresses at its fastest level.
+  ArquivoManual& comprimido1(const std::string& dados) {
+    const std::string z = zlib(dados, 1);
+    return inteiro(static_cast<std::int32_t>(z.size())).cru(z);
+  }
   ArquivoManual& guardado(const std::string& dados) {
     return inteiro(-static_cast<std::int32_t>(dados.size())).cru(dados);
   }
@@ -53,11 +58,11 @@ public:
   const std::string& bytes() const { return bytes_; }
   void grava(const fs::path& arquivo) const { testsupport::writeFile(arquivo, bytes_); }
 
-  static std::string zlib(const std::string& dados) {
+  static std::string zlib(const std::string& dados, int nivel = 6) {
     uLongf tamanho = compressBound(static_cast<uLong>(dados.size()));
     std::string saida(tamanho, '\0');
     compress2(reinterpret_cast<Bytef*>(saida.data()), &tamanho, reinterpret_cast<const Bytef*>(dados.data()),
-              static_cast<uLong>(dados.size()), 6);
+              static_cast<uLong>(dados.size()), nivel);
     saida.resize(tamanho);
     return saida;
   }

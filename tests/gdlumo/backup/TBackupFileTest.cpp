@@ -62,21 +62,11 @@ TEST_F(BackupTest, WritesTheArchiveLayout) {
   engine.setBackupTitle("Lumo2009");
   ASSERT_TRUE(engine.Backup({caminho("dados/*.*")}, caminho("copia.bkp")));
 
-  const auto nivel1 = [](const std::string& dados) {
-    uLongf tamanho = compressBound(static_cast<uLong>(dados.size()));
-    std::string saida(tamanho, '\0');
-    compress2(reinterpret_cast<Bytef*>(saida.data()), &tamanho, reinterpret_cast<const Bytef*>(dados.data()),
-              static_cast<uLong>(dados.size()), 1);
-    saida.resize(tamanho);
-    return saida;
-  };
-  const std::string z1 = nivel1(texto.substr(0, 16'384)), z2 = nivel1(texto.substr(16'384));
   const auto esperado = ArquivoManual()
                             .cabecalho("Lumo2009", 36'384, 3)
                             .entrada("c:\\dados\\aleatorio.bin").ec2().guardado(aleatorio).fim()
                             .entrada("c:\\dados\\texto.txt").ec2()
-                            .inteiro(static_cast<std::int32_t>(z1.size())).cru(z1)
-                            .inteiro(static_cast<std::int32_t>(z2.size())).cru(z2).fim()
+                            .comprimido1(texto.substr(0, 16'384)).comprimido1(texto.substr(16'384)).fim()
                             .entrada("c:\\dados\\vazio.txt").ec2().fim()
                             .fim();
   EXPECT_EQ(readFile(raiz / "copia.bkp"), esperado.bytes());
@@ -161,6 +151,29 @@ TEST_F(BackupTest, SpreadsTheArchiveOverDiskettesAndReadsItBack) {
   EXPECT_EQ(pedidosRestauracao, pedidos);
   EXPECT_EQ(conteudo(work), original);
   EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(BackupTest, ALimitReachedAtTheEndOfAFileChangesVolumeInsideTheNextOne) {
+  const std::string a = bytesAleatorios(16'384, 1), b = bytesAleatorios(100, 2);
+  cria("d/a.bin", a);
+  cria("d/b.bin", b);
+  // Header, entry of a, its magic and one stored chunk: exactly the limit.
+  const std::int32_t ateLimite = (4 + 8 + 4 + 4) + (4 + 10 + 4) + 4 + (4 + 16'384);
+  engine.setBackupTitle("Lumo2009");
+  engine.setMaxSize(ateLimite + 16'484);
+  std::vector<int> pedidos;
+  engine.OnNeedDisk = [&](TBackupFile&, std::uint16_t numero, bool&) { pedidos.push_back(numero); };
+  ASSERT_TRUE(engine.Backup({caminho("d/*.bin")}, caminho("x.bkp")));
+  EXPECT_EQ(pedidos, std::vector<int>{2});
+  EXPECT_EQ(readFile(raiz / "x.bkp"), ArquivoManual()
+                                          .cabecalho("Lumo2009", 16'484, 2)
+                                          .entrada("c:\\d\\a.bin").ec2().guardado(a).fim()
+                                          .entrada("c:\\d\\b.bin").ec2().fim()
+                                          .texto("NEXT:DISK002")
+                                          .bytes());
+  EXPECT_EQ(readFile(raiz / "x.002"), ArquivoManual().ec2().comprimido1(b).fim().fim().bytes());
+  ASSERT_TRUE(engine.Restore(caminho("x.bkp"), caminho("volta")));
+  EXPECT_EQ(conteudo(raiz / "volta"), conteudo(raiz / "d"));
 }
 
 TEST_F(BackupTest, VolumesInOneFolderTakeTheirNamesOnlyWhenTheArchiveIsComplete) {

@@ -35,6 +35,8 @@ constexpr std::size_t kChunk = 16'384;
 constexpr std::int64_t kMargemVolume = 16'384 + 100;
 // Longest title or stored name read from an archive; a longer one is damage.
 constexpr std::int32_t kNomeMaximo = 4'096;
+// Buffer of the files read and written, so that a chunk is not a system call.
+constexpr std::size_t kBufferES = 256u << 10;
 // Largest file-ID list read into memory.
 constexpr std::size_t kListaMaxima = 16u << 20;
 
@@ -258,6 +260,7 @@ struct TBackupFile::Fonte {
   bool abre(const fs::path& caminho) {
     arquivo = std::fopen(caminho.c_str(), "rb");
     if (!arquivo) return false;
+    std::setvbuf(arquivo, nullptr, _IOFBF, kBufferES);
     carrega();
     return !falhou;
   }
@@ -329,6 +332,7 @@ public:
       return false;
     }
     permissoesComuns(fd);
+    std::setvbuf(saida_, nullptr, _IOFBF, kBufferES);
     return true;
   }
 
@@ -353,11 +357,15 @@ public:
   bool fecha() {
     if (fluxo_) return static_cast<bool>(fluxo_->flush());
     if (!saida_) return false;
-    const bool ok = std::fflush(saida_) == 0 && ::fsync(::fileno(saida_)) == 0;
+    // A diskette is taken out once the next one is asked for: its volume must
+    // be on it by then. On a fixed disk the rename keeps the order of writes,
+    // as every file the programs replace.
+    const bool removivel = naUnidadeRemovivel(final_);
+    const bool ok = std::fflush(saida_) == 0 && (!removivel || ::fsync(::fileno(saida_)) == 0);
     const bool fechou = std::fclose(saida_) == 0;
     saida_ = nullptr;
     if (!(ok && fechou)) return false;
-    if (naUnidadeRemovivel(final_)) {
+    if (removivel) {
       std::error_code ec;
       fs::rename(temporario_, final_, ec);
       if (ec) return false;
@@ -410,7 +418,10 @@ public:
   explicit Leitor(std::istream* fluxo) : fluxo_(fluxo) {}
 
   bool abre(const fs::path& caminho) {
-    arquivo_ = std::make_unique<std::ifstream>(caminho, std::ios::binary);
+    arquivo_ = std::make_unique<std::ifstream>();
+    buffer_.resize(kBufferES);
+    arquivo_->rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    arquivo_->open(caminho, std::ios::binary);
     return arquivo_->is_open();
   }
   void fecha() { arquivo_.reset(); }
@@ -439,6 +450,7 @@ private:
   std::istream* atual() { return fluxo_ ? fluxo_ : arquivo_.get(); }
   std::istream* fluxo_;
   std::unique_ptr<std::ifstream> arquivo_;
+  std::vector<char> buffer_;
 };
 
 // Where the data of a block goes while it is read.
@@ -482,6 +494,7 @@ public:
       return false;
     }
     permissoesComuns(fd);
+    std::setvbuf(saida_, nullptr, _IOFBF, kBufferES);
     atual_ = Arquivo{modelo, destino, data};
     tabela_ = tabela;
     cabecalho_.clear();
@@ -1005,7 +1018,8 @@ void TBackupFile::ReadFileData(Leitor& leitor, Destino* destino) {
         zlib.z.avail_in = static_cast<uInt>(tamanho);
         zlib.z.next_out = saida.data();
         zlib.z.avail_out = static_cast<uInt>(saida.size());
-        if (inflate(&zlib.z, Z_NO_FLUSH) != Z_STREAM_END || zlib.z.avail_in != 0)
+        // Z_FINISH: the whole chunk fits the buffer, so zlib keeps no window copy.
+        if (inflate(&zlib.z, Z_FINISH) != Z_STREAM_END || zlib.z.avail_in != 0)
           return falha(ErroBackup::Compressao);
         if (!escreveDestino(*destino, saida.data(), saida.size() - zlib.z.avail_out)) return;
       } else if (!escreveDestino(*destino, entrada.data(), tamanho)) {

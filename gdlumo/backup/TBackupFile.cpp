@@ -99,11 +99,13 @@ fs::path caminhoReal(const fs::path& caminho) {
   return ec ? fs::absolute(caminho, ec).lexically_normal() : real;
 }
 
+// The path is the folder or lies under it (both absolute and normal).
 bool dentroDe(const fs::path& caminho, const fs::path& pasta) {
   auto c = caminho.begin();
-  for (auto p = pasta.begin(); p != pasta.end(); ++p, ++c) {
-    if (p->empty()) continue;  // trailing separator
-    if (c == caminho.end() || *c != *p) return false;
+  for (const auto& parte : pasta) {
+    if (parte.empty()) continue;  // trailing separator
+    if (c == caminho.end() || *c != parte) return false;
+    ++c;
   }
   return true;
 }
@@ -941,7 +943,8 @@ bool TBackupFile::Restore(const std::string& archiveName, const std::string& tar
       doRestore = restauracao.criaPasta(final.parent_path());
     }
     if (doRestore) {
-      if (!restauracao.abre(final, data, ehTabela(nome))) {
+      // A folder of that name cannot be replaced at the end: refuse it now.
+      if (fs::is_directory(final, ec) || !restauracao.abre(final, data, ehTabela(nome))) {
         falha(ErroBackup::LeituraArquivo);
         break;
       }

@@ -225,3 +225,19 @@ TEST_F(ArquivoHostilTest, TablesOfAnotherFormatAreRefusedWithAClearMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArquivoHostilTest, AFolderInTheWayStopsTheRestoreBeforeAnythingIsReplaced) {
+  fs::create_directories(raiz / "alvo/x.txt");
+  comBom([](auto& a) { a.entrada("c:\\dados\\x.txt").ec2().guardado("file").fim().fim(); }).grava(raiz / "arquivo.bkp");
+  TBackupFile engine;
+  std::vector<std::int32_t> erros;
+  engine.OnError = [&](TBackupFile&, std::int32_t codigo, const std::string&) { erros.push_back(codigo); };
+  EXPECT_FALSE(engine.Restore((raiz / "arquivo.bkp").string(), (raiz / "alvo").string()));
+  EXPECT_EQ(erros, std::vector<std::int32_t>{ErroBackup::LeituraArquivo});
+  EXPECT_EQ(testsupport::readFile(raiz / "alvo/bom.txt"), "previous file");
+  EXPECT_TRUE(fs::is_directory(raiz / "alvo/x.txt"));
+}
+
+} // namespace

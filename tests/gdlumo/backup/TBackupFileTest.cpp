@@ -254,6 +254,16 @@ TEST_F(BackupTest, ReportsProgressFromZeroToAHundred) {
   ASSERT_TRUE(engine.Restore(caminho("copia.bkp"), caminho("volta")));
   EXPECT_EQ(passos.back(), (std::pair<std::string, int>{"", 100}));
   EXPECT_EQ(passos[passos.size() - 2].second, 100);
+
+  // A restore stopped half-way leaves nothing behind.
+  engine.OnProgress = [](TBackupFile& sender, const std::string& nome, int percentual, bool&) {
+    if (!nome.empty() && percentual >= 60) sender.Stop();
+  };
+  EXPECT_FALSE(engine.Restore(caminho("copia.bkp"), caminho("parado")));
+  EXPECT_FALSE(engine.IsBusy());
+  EXPECT_TRUE(conteudo(raiz / "parado").empty());
+  EXPECT_FALSE(fs::exists(raiz / "parado"));
+  EXPECT_TRUE(erros.empty());
 }
 
 TEST_F(BackupTest, RestoreModesDecideWhichFilesAreWritten) {

@@ -16,7 +16,11 @@
 // their final names only when the whole archive has been read without fault.
 // A backup writes its volumes under temporary names too, so that a failed
 // or stopped run neither leaves an incomplete archive under the final name
-// nor replaces the previous one.
+// nor replaces the previous one; only a volume on a diskette takes its name
+// when it is closed, since the disk goes away before the run ends.
+//
+// The program's tables are SQLite files: a restore that meets a table file
+// (".db") in another table format stops with error 8 and restores nothing.
 
 #include <cstdint>
 #include <filesystem>

@@ -224,10 +224,6 @@ TEST_F(ArquivoHostilTest, TablesOfAnotherFormatAreRefusedWithAClearMessage) {
   confereNadaRestaurado();
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ArquivoHostilTest, AFolderInTheWayStopsTheRestoreBeforeAnythingIsReplaced) {
   fs::create_directories(raiz / "alvo/x.txt");
   comBom([](auto& a) { a.entrada("c:\\dados\\x.txt").ec2().guardado("file").fim().fim(); }).grava(raiz / "arquivo.bkp");

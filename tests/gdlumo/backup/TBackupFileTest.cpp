@@ -322,17 +322,19 @@ TEST_F(BackupTest, RestoreFileHandlerRenamesOrVetoes) {
 
 TEST_F(BackupTest, FullPathsAndSubFolders) {
   cria("dados/raiz.txt", "1");
-  cria("dados/sub/dentro.txt", "2");
+  cria("dados/sub/Relação.TXT", "2");
   ASSERT_TRUE(engine.Backup({caminho("dados/*.* /S")}, caminho("copia.bkp")));
   EXPECT_EQ(engine.FileCount(), 2);
+  // Stored names are CP1252 in lower case.
+  EXPECT_NE(readFile(raiz / "copia.bkp").find(testsupport::cp("c:\\dados\\sub\\relação.txt")), std::string::npos);
 
   ASSERT_TRUE(engine.Restore(caminho("copia.bkp"), caminho("plano")));
-  EXPECT_EQ(conteudo(raiz / "plano"), (std::map<std::string, std::string>{{"raiz.txt", "1"}, {"dentro.txt", "2"}}));
+  EXPECT_EQ(conteudo(raiz / "plano"), (std::map<std::string, std::string>{{"raiz.txt", "1"}, {"relação.txt", "2"}}));
 
   engine.setRestoreFullPath(true);
   ASSERT_TRUE(engine.Restore(caminho("copia.bkp"), caminho("completo")));
   EXPECT_EQ(conteudo(raiz / "completo"),
-            (std::map<std::string, std::string>{{"dados/raiz.txt", "1"}, {"dados/sub/dentro.txt", "2"}}));
+            (std::map<std::string, std::string>{{"dados/raiz.txt", "1"}, {"dados/sub/relação.txt", "2"}}));
 }
 
 TEST_F(BackupTest, ArchiveInformationAndTheFileIdList) {

@@ -14,6 +14,7 @@
 #include "vesknet10/Vesknet10.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -159,14 +160,23 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
     const std::string nome = platform::cp1252UpperText(nomeDoArquivo(nomeFinal));
     reg.replace(364, 10, numeroDezDigitos(crc32Of(nome + reg.substr(0, 364))));
     cab.substitui(reg);
-    a.gravaCabecalhoNoInicio();
+    if (!a.gravaCabecalhoNoInicio()) return resultadoFinal(false);
   }
-  ini.write("Declaracao", "Volumes", std::to_string(volumes));
-  ini.write("Declaracao", "HASH_DECL", numeroDezDigitos(estado().ultimoCRCDeclaracao));
-  a.midia()->fecha();
+  // The queued receipt settings learn the count and the checksum before the
+  // delivery file goes in place; either failing leaves the earlier file.
+  const std::string hash = numeroDezDigitos(estado().ultimoCRCDeclaracao);
+  if (!ini.write("Declaracao", "Volumes", std::to_string(volumes)) || !ini.write("Declaracao", "HASH_DECL", hash)) {
+    falhaGravacao(errno, recibo);
+    return resultadoFinal(false);
+  }
+  if (!a.midia()->confirma()) return resultadoFinal(false);
   if (varios) {
     std::error_code ec;
     fs::rename(caminhoLocal(caminho), caminhoLocal(nomeFinal), ec);
+    if (ec) {
+      falhaGravacao(ec.value(), caminho);
+      return resultadoFinal(false);
+    }
     escreveNoBuffer(caminhoBuffer, 376, nomeFinal);
   }
   return resultadoFinal(!interrompido());
@@ -193,9 +203,9 @@ std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
   if (!escolheMidia(a, caminho, Operacao::Comprimir)) return 0;
   estado().callbackProgresso = callback;
   a.somaTamanhos();
-  const bool ok = a.compactaArquivos();
+  const bool ok = a.compactaArquivos() && !interrompido() && a.midia()->confirma();
   if (ok) chamaProgresso(100);
-  return resultadoFinal(ok && !interrompido());
+  return resultadoFinal(ok);
 }
 
 std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
@@ -294,12 +304,15 @@ std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestin
   a.defineOrcamento(orcamentoPara(destino));
   bool confere = false;
   bool ok = a.leRegistroEntrada() && a.entrada().nome() == "RECIBO.INI" && a.descompactaEntrada(confere) && confere &&
-            !interrompido();
+            a.confirmaSaidas();
   if (ok && a.cabecalho()->tamanho() == 376) {
     const std::string& reg = a.cabecalho()->registro();
     platform::IniFile ini(caminhoLocal(destino + "\\recibo.ini"));
-    ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str())));
-    ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10));
+    if (!ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str()))) ||
+        !ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10))) {
+      falhaGravacao(errno, "recibo.ini");
+      ok = false;
+    }
   }
   a.midia()->fecha();
   return resultadoFinal(ok);
@@ -331,13 +344,21 @@ std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32
         if (crc1) escreveNoBuffer(crc1, 11, crc);
         if (crc2) escreveNoBuffer(crc2, 11, crc);
         // The volume count goes into the receipt settings just unpacked.
-        platform::IniFile(caminhoLocal(pasta + "\\recibo.ini"))
-            .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes));
         std::error_code ec;
         const auto texto1 = caminhoLocal(pasta + "\\DECLAR.TXT");
         const auto alvo = caminhoLocal(saida);
-        if (!fs::exists(alvo, ec)) fs::rename(texto1, alvo, ec);
-        if (estado().qtdVolumes > 1) {
+        if (!platform::IniFile(caminhoLocal(pasta + "\\recibo.ini"))
+                 .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes))) {
+          falhaGravacao(errno, "recibo.ini");
+          r = 1;
+        } else if (!fs::exists(alvo, ec)) {
+          fs::rename(texto1, alvo, ec);
+          if (ec) {
+            falhaGravacao(ec.value(), saida);
+            r = 1;
+          }
+        }
+        if (r == 0 && estado().qtdVolumes > 1) {
           for (;;) {
             if (caixaInformacao(textoNumeroLetra("Por favor, insira o volume número %d na unidade %c:.", 1, letraDe(origem)),
                                 Button::Ok | Button::Cancel) == Result::Cancel) {
@@ -347,7 +368,7 @@ std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32
             if (fs::is_regular_file(caminhoLocal(origem), ec)) break;
           }
         }
-        if (resultado) escreveNoBuffer(resultado, 5, "0");
+        if (r == 0 && resultado) escreveNoBuffer(resultado, 5, "0");
       }
     }
   }

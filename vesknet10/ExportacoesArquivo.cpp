@@ -351,7 +351,8 @@ std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32
                  .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes))) {
           falhaGravacao(errno, "recibo.ini");
           r = 1;
-        } else if (!fs::exists(alvo, ec)) {
+        } else {
+          // An earlier text at the output path is replaced, never reported as this run's.
           fs::rename(texto1, alvo, ec);
           if (ec) {
             falhaGravacao(ec.value(), saida);

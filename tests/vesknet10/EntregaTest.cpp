@@ -195,6 +195,25 @@ TEST_F(Entrega, ValidacaoUnpacksAndReportsTheChecksum) {
   EXPECT_STREQ(res, "1");
 }
 
+// An earlier text at the output path is replaced; one that cannot be replaced
+// (a folder of that name) fails with the file's message.
+TEST_F(Entrega, ValidacaoNeverReportsAStaleText) {
+  fila();
+  std::string caminho = "C:\\ENTREGA\\V.dec";
+  ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
+  escreve("VAL/texto.txt", "texto de uma validacao anterior");
+  char res[5] = {};
+  EXPECT_EQ(Validacao("C:\\ENTREGA\\V.dec", "C:\\VAL\\texto.txt", 0, nullptr, nullptr, res, 0), 0);
+  EXPECT_STREQ(res, "0");
+  EXPECT_TRUE(le("VAL/texto.txt").ends_with(texto));
+  EXPECT_TRUE(dialogs.texts().isEmpty());
+
+  fs::create_directories(c("VAL2/texto.txt/dentro"));
+  EXPECT_EQ(Validacao("C:\\ENTREGA\\V.dec", "C:\\VAL2\\texto.txt", 0, nullptr, nullptr, res, 0), 1);
+  EXPECT_STREQ(res, "1");
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Houve um erro de acesso ao arquivo C:\\VAL2\\texto.txt.")});
+}
+
 // Two diskettes: volumes named -V01 and -V02, the first stamped with the
 // count, the user asked for volume 1 again before stamping.
 TEST_F(Entrega, DeliveryOverTwoDiskettes) {

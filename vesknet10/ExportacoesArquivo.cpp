@@ -15,10 +15,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 using namespace vesknet;
 namespace fs = std::filesystem;
@@ -229,15 +231,41 @@ std::int32_t ComprimirVesk(char* caminho, VeskProgresso callback, const char* ca
 }
 
 // With a text not named DECLAR.TXT the record goes into a file of its own,
-// packed third, and the text must then open with a known tag.
+// packed third, and the text must then open with a known tag. That work file
+// is named DECLAR.TXT (the name whose reads get the state bytes cleared) and
+// lives in a fresh folder beside the text, so that no file of the user's is
+// touched; it goes away with the run.
 std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, const char* cabecalho) {
   auto& lista = estado().listaArquivos;
   if (lista.size() < 2 || platform::cp1252UpperText(nomeDoArquivo(lista[1])) == "DECLAR.TXT" || !cabecalho)
     return comprimirVesk(caminho, callback, nullptr);
-  const std::string extra = lista[1] + "DECLAR.TXT";
-  std::ofstream f(caminhoLocal(extra), std::ios::binary | std::ios::trunc);
-  f.write(cabecalho, 376);
-  f.close();
+  limpaFlags();
+  const std::string pasta = pastaDoCaminho(lista[1]);
+  std::string modelo = (caminhoLocal(pasta) / "VESKTRAB-XXXXXX").string();
+  if (!::mkdtemp(modelo.data())) {
+    falhaGravacao(errno, pasta);
+    lista.clear();
+    return 0;
+  }
+  const fs::path trabalho = modelo;
+  struct Remove {
+    fs::path pasta;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove_all(pasta, ec);
+    }
+  } remove{trabalho};
+  const std::string extra = pasta + "\\" + trabalho.filename().string() + "\\DECLAR.TXT";
+  {
+    std::ofstream f(trabalho / "DECLAR.TXT", std::ios::binary | std::ios::trunc);
+    f.write(cabecalho, 376);
+    f.close();
+    if (!f) {
+      falhaGravacao(errno, extra);
+      lista.clear();
+      return 0;
+    }
+  }
   lista.push_back(platform::cp1252UpperText(extra));
   return comprimirVesk(caminho, callback, nullptr);
 }

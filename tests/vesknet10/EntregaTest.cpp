@@ -318,6 +318,34 @@ TEST_F(Entrega, VariantWithoutRecordUsesTheTextsOwnRecord) {
   EXPECT_EQ(ObtemCRCDeclaracao(), vesknet::crc32Of(std::string_view(texto).substr(376)));
 }
 
+// A text under another name: the record is packed as a third entry from a
+// work file that leaves the user's folder (and its own DECLAR.TXT) as it was.
+TEST_F(Entrega, VariantWithAnotherTextNameLeavesTheFolderAsItWas) {
+  texto = registroCabecalho() + texto;
+  escreve("OUTRA/RECIBO.INI", kRecibo);
+  escreve("OUTRA/TEXTO.TXT", texto);
+  escreve("OUTRA/DECLAR.TXT", "o texto do usuario");
+  adiciona("C:\\OUTRA\\RECIBO.INI");
+  adiciona("C:\\OUTRA\\TEXTO.TXT");
+  std::string outro = registroCabecalho();
+  outro.replace(39, 7, "TERCEIR");
+  char buf[376] = "C:\\ENTREGA\\T.dec";
+  ASSERT_EQ(ComprimirVeskSemCabecalho(buf, nullptr, outro.data()), 1) << dialogs.texts().join("|").toStdString();
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(c("OUTRA"))) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"DECLAR.TXT", "RECIBO.INI", "TEXTO.TXT"}));
+  EXPECT_EQ(le("OUTRA/DECLAR.TXT"), "o texto do usuario");
+  EXPECT_TRUE(vesknet::estado().listaArquivos.empty());
+
+  ASSERT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 1);
+  // The third entry, the caller's record, is unpacked last.
+  std::string esperado = outro;
+  esperado[99] = ' ';
+  esperado[100] = '\0';
+  EXPECT_EQ(le("SAIDA/DECLAR.TXT"), esperado);
+}
+
 // The name of volume 1 goes back into the caller's 376-byte buffer: a path
 // too long for that is refused before anything is written.
 TEST_F(Entrega, PathMustLeaveRoomForTheVolumeName) {

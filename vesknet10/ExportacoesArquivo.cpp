@@ -10,6 +10,7 @@
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
+#include "vesknet10/LeitorLegado.h"
 #include "vesknet10/Utilitarios.h"
 #include "vesknet10/Vesknet10.h"
 
@@ -189,6 +190,8 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
 extern "C" {
 
 std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
   estado().modoDisquete = false;
@@ -211,6 +214,8 @@ std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
 }
 
 std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
   estado().modoDisquete = false;
@@ -227,6 +232,8 @@ std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskPro
 }
 
 std::int32_t ComprimirVesk(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   return comprimirVesk(caminho, callback, cabecalho);
 }
 
@@ -236,6 +243,8 @@ std::int32_t ComprimirVesk(char* caminho, VeskProgresso callback, const char* ca
 // lives in a fresh folder beside the text, so that no file of the user's is
 // touched; it goes away with the run.
 std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   auto& lista = estado().listaArquivos;
   if (lista.size() < 2 || platform::cp1252UpperText(nomeDoArquivo(lista[1])) == "DECLAR.TXT" || !cabecalho)
     return comprimirVesk(caminho, callback, nullptr);
@@ -271,6 +280,8 @@ std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, co
 }
 
 std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   // The wording of volume prompts follows this file's drive, not an earlier run's.
   estado().modoDisquete = false;
@@ -292,8 +303,7 @@ std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, Ves
   a.midia()->defineCaminho(arquivo);
   bool ok;
   if (a.legado()) {
-    std::string origem = arquivo, pasta = destino;
-    ok = LEGADO::DescomprimirLegado(origem.data(), pasta.data(), 1) == 0;
+    ok = LeitorLegado::instancia().descomprime(arquivo, destino, true) == LeitorLegado::kOk;
   } else {
     ok = a.descompactaArquivos();
     if (ok) {
@@ -305,6 +315,8 @@ std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, Ves
 }
 
 std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   estado().modoDisquete = false;
   Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
@@ -348,6 +360,11 @@ std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestin
 
 std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32_t, char* crc1, char* crc2,
                        char* resultado, std::int32_t) {
+  const OperacaoUnica operacao;
+  if (!operacao) {
+    if (resultado) escreveNoBuffer(resultado, 5, "1");
+    return 1;
+  }
   limpaFlags();
   if (!arquivoSaida || !*arquivoSaida) return 0;
   std::int32_t r = 0;

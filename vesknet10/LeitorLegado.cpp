@@ -339,6 +339,8 @@ std::int32_t EhMultiVolume(char* caminho) {
 }
 
 std::int32_t DescomprimirLegado(char* arquivo, char* pastaDestino, std::int32_t decodifica) {
+  const vesknet::OperacaoUnica operacao;
+  if (!operacao) return LeitorLegado::kFalha;
   return LeitorLegado::instancia().descomprime(arquivo ? arquivo : "", pastaDestino ? pastaDestino : "", decodifica != 0);
 }
 

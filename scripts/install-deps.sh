@@ -17,6 +17,8 @@ PACKAGES=(
   zlib1g-dev libjpeg-dev
   # independent checkers used by tests
   dynamite zbar-tools poppler-utils
+  # a public implode compressor, the oracle of our compressor's output
+  libstorm-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "vesknet10/Utilitarios.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -38,7 +39,10 @@ bool anoComCabecalho(std::int32_t ano) { return (ano >= 2004 && ano <= 2010) || 
 Arquivador::Arquivador(Tipo tipo, Forma forma) : tipo_(tipo), cabVol_(forma), entrada_(forma), work_(newWorkArea()) {}
 
 Arquivador::~Arquivador() {
-  if (trabalho_) std::fclose(trabalho_);
+  if (trabalho_ && !saidaAtual_) std::fclose(trabalho_);
+  trabalho_ = nullptr;
+  saidaAtual_.reset();
+  saidas_.clear();
   midia_.reset();
   deleteWorkArea(work_);
   estado().listaArquivos.clear();
@@ -85,23 +89,24 @@ bool Arquivador::abreProximoVolumeGravacao() {
   return true;
 }
 
-void Arquivador::fechaVolumeGravacao(bool mais) {
+bool Arquivador::fechaVolumeGravacao(bool mais) {
   if (interrompido() || !midia_->aberto()) {
-    midia_->descarrega();
     midia_->fecha();
-    return;
+    return false;
   }
+  bool ok = true;
   if (ehDeclaracao()) {
     cab_->defineIndicadorVolume(volume_ == 1 ? (mais ? '1' : '0') : '2');
-    midia_->posiciona(0);
-    midia_->grava(cab_->registro().data(), cab_->tamanho());
+    ok = midia_->posiciona(0) && midia_->grava(cab_->registro().data(), cab_->tamanho());
   }
   cabVol_.defineMaisVolumes(mais);
-  midia_->posiciona(offsetCabecalhoVolume());
-  midia_->grava(cabVol_.bytes(), cabVol_.tamanho());
+  ok = ok && midia_->posiciona(offsetCabecalhoVolume()) && midia_->grava(cabVol_.bytes(), cabVol_.tamanho());
   ++volume_;
   cabVol_.defineVolume(static_cast<std::uint16_t>(volume_));
-  midia_->fecha();
+  ok = midia_->fecha() && ok;
+  // A diskette leaves the drive with its volume: it goes in place now.
+  if (ok && midia_->ehDisquete()) ok = midia_->confirma();
+  return ok;
 }
 
 bool Arquivador::gravaRegistroEntrada(const std::string& nome, std::uint64_t tamanho) {
@@ -115,20 +120,20 @@ bool Arquivador::gravaRegistroEntrada(const std::string& nome, std::uint64_t tam
   return midia_->grava(entrada_.bytes(), entrada_.tamanho());
 }
 
-void Arquivador::finalizaTrecho(bool continuado) {
-  if (!midia_->aberto()) return;
+bool Arquivador::finalizaTrecho(bool continuado) {
+  if (!midia_->aberto()) return false;
   entrada_.defineContinuado(continuado);
   entrada_.defineFimTrecho(static_cast<std::int64_t>(midia_->posicao()));
-  midia_->posiciona(inicioTrecho_);
+  if (!midia_->posiciona(inicioTrecho_)) return false;
   if (!continuado) {
     entrada_.defineCrc(~crc_);
     if (entrada_.nome() == kDeclar) estado().ultimoCRCDeclaracao = ~crc_;
   } else {
     entrada_.defineCrc(crc_);
   }
-  midia_->grava(entrada_.bytes(), entrada_.tamanho());
-  midia_->posicionaFim();
+  const bool ok = midia_->grava(entrada_.bytes(), entrada_.tamanho()) && midia_->posicionaFim();
   inicioTrecho_ = midia_->posicao();
+  return ok;
 }
 
 bool Arquivador::compactaArquivos() {
@@ -166,10 +171,13 @@ bool Arquivador::compactaArquivos() {
     }
     std::fclose(trabalho_);
     trabalho_ = nullptr;
-    finalizaTrecho(false);
+    if (!finalizaTrecho(false)) {
+      fechaVolumeGravacao(false);
+      return false;
+    }
   }
-  if (!estado().flagCancelamento) fechaVolumeGravacao(false);
-  return true;
+  if (estado().flagCancelamento) return true;
+  return fechaVolumeGravacao(false);
 }
 
 unsigned Arquivador::leCompactacao(char* buf, unsigned* size, void* param) {
@@ -214,14 +222,13 @@ void Arquivador::gravaCompactacao(char* buf, unsigned* size, void* param) {
     // The piece goes on under a new entry in the next volume.
     const std::string nome = a->entrada_.nome();
     const std::uint64_t tamanho = a->entrada_.tamanhoOriginal();
-    a->finalizaTrecho(true);
-    a->fechaVolumeGravacao(true);
+    if (!a->finalizaTrecho(true) || !a->fechaVolumeGravacao(true)) return;
     if (!a->abreProximoVolumeGravacao()) {
-      if (!estado().flagCancelamento) caixaErro(texto("Houve um erro na criação do arquivo"));
+      if (!estado().flagCancelamento && !estado().flagErro) caixaErro(texto("Houve um erro na criação do arquivo"));
       estado().flagErro = 1;
       return;
     }
-    a->gravaRegistroEntrada(nome, tamanho);  // the running CRC goes on
+    if (!a->gravaRegistroEntrada(nome, tamanho)) return;  // the running CRC goes on
   }
   if (a->orcamento_ < n) {
     caixaErro(texto("Disco cheio."));
@@ -376,8 +383,12 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
   crcConfere = false;
   const std::string nome = entrada_.nome();
   // A file that cannot be made is a failure, not a cancel.
-  trabalho_ = criaArquivo(pastaTrabalho_ + "\\" + nome);
-  if (!trabalho_) return false;
+  saidaAtual_ = std::make_unique<ArquivoNovo>();
+  if (!criaArquivo(pastaTrabalho_ + "\\" + nome, *saidaAtual_)) {
+    saidaAtual_.reset();
+    return false;
+  }
+  trabalho_ = saidaAtual_->arquivo();
   posTrabalho_ = 0;
   // Never more than the entry says (the caller's record adds its 376 bytes).
   limiteSaida_ = entrada_.tamanhoOriginal() + (nome == kDeclar ? kRegistro : 0);
@@ -386,8 +397,9 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
   const bool semDados = entrada_.tamanhoOriginal() == 0 && !entrada_.continuado() &&
                         static_cast<std::uint64_t>(entrada_.fimTrecho()) == midia_->posicao();
   if (!semDados) r = explode(leDescompactacao, gravaDescompactacao, *work_, this);
-  std::fclose(trabalho_);
   trabalho_ = nullptr;
+  std::unique_ptr<ArquivoNovo> saida = std::move(saidaAtual_);
+  if (!saida->fecha()) falhaGravacao(saida->erro(), nome);
   if (estado().flagCancelamento) {
     midia_->descarrega();
     return false;
@@ -403,6 +415,19 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
     return false;
   }
   if (nome == kDeclar) estado().ultimoCRCDeclaracao = calculado;
+  saidas_.push_back(std::move(saida));
+  return true;
+}
+
+bool Arquivador::confirmaSaidas() {
+  if (interrompido()) return false;
+  for (auto& s : saidas_) {
+    if (!s->conclui()) {
+      falhaGravacao(s->erro(), s->destino().filename().string());
+      return false;
+    }
+  }
+  saidas_.clear();
   return true;
 }
 
@@ -449,7 +474,7 @@ bool Arquivador::descompactaArquivos() {
     if (volumeEsgotado()) {
       const bool mais = cabVol_.maisVolumes();
       fechaVolumeLeitura();
-      if (!mais) return !estado().flagCancelamento;
+      if (!mais) return !estado().flagCancelamento && confirmaSaidas();
       if (!abreVolumeLeitura()) return false;
     }
   }
@@ -493,11 +518,10 @@ void Arquivador::gravaDescompactacao(char* buf, unsigned* size, void* param) {
     estado().flagErro = 1;
     return;
   }
-  if (std::fwrite(buf, 1, n, a->trabalho_) != n) {
-    mostraErroArquivo(13, a->entrada_.nome());
+  if (std::fwrite(buf, 1, n, a->trabalho_) != n || (a->soRecibo_ && std::fflush(a->trabalho_) != 0)) {
+    falhaGravacao(errno, a->entrada_.nome());
     return;
   }
-  if (a->soRecibo_) std::fflush(a->trabalho_);
   a->posTrabalho_ += n;
   const bool pula = a->ehDeclaracao() && a->entrada_.nome() == kDeclar && anoComCabecalho(a->cabVol_.ano()) &&
                     a->volume_ == 1 && a->posTrabalho_ < 4097;
@@ -559,6 +583,7 @@ bool Arquivador::garantePrimeiroVolume() {
 }
 
 bool Arquivador::gravaCabecalhoNoInicio() {
+  if (interrompido()) return false;
   return midia_->posiciona(0) && midia_->grava(cab_->registro().data(), cab_->tamanho());
 }
 

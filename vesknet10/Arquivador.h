@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesknet {
 
@@ -67,7 +68,10 @@ public:
   bool gravaCabecalhoNoInicio();
 
   // Unpacks the current entry into the working folder (after leRegistroEntrada).
+  // The file stays under a temporary name until confirmaSaidas().
   bool descompactaEntrada(bool& crcConfere);
+  // Puts every unpacked file in place; the ones of a failed run are removed.
+  bool confirmaSaidas();
 
 private:
   static unsigned leCompactacao(char* buf, unsigned* size, void* param);
@@ -76,9 +80,9 @@ private:
   static void gravaDescompactacao(char* buf, unsigned* size, void* param);
 
   bool abreProximoVolumeGravacao();
-  void fechaVolumeGravacao(bool mais);
+  bool fechaVolumeGravacao(bool mais);
   bool gravaRegistroEntrada(const std::string& nome, std::uint64_t tamanho);
-  void finalizaTrecho(bool continuado);
+  bool finalizaTrecho(bool continuado);
   std::string nomeArmazenado(const std::string& caminho) const;
   std::uint64_t offsetCabecalhoVolume() const { return ehDeclaracao() && cab_ ? cab_->tamanho() : 0; }
   bool contaCrcDeclaracao() const;
@@ -100,6 +104,8 @@ private:
 
   // the work file: the source while packing, the output while unpacking
   std::FILE* trabalho_ = nullptr;
+  std::unique_ptr<ArquivoNovo> saidaAtual_;  // owns trabalho_ while unpacking
+  std::vector<std::unique_ptr<ArquivoNovo>> saidas_;
   std::string nomeFonte_;
   std::uint64_t posTrabalho_ = 0;
   std::uint64_t limiteSaida_ = 0;

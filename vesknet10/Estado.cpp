@@ -9,6 +9,12 @@ Estado& estado() {
   return e;
 }
 
+OperacaoUnica::OperacaoUnica() : dono_(!estado().emOperacao) { estado().emOperacao = true; }
+
+OperacaoUnica::~OperacaoUnica() {
+  if (dono_) estado().emOperacao = false;
+}
+
 void limpaFlags() {
   estado().flagCancelamento = 0;
   estado().flagErro = 0;

@@ -21,9 +21,26 @@ struct Estado {
   bool modoDisquete = false;
   bool modoCabecalhoExterno = false;
   void* moduloBiblioteca = nullptr;
+  bool emOperacao = false;  // a packing, unpacking or validation export is running
 };
 
 Estado& estado();
+
+// One packing, unpacking or validation at a time. The callbacks pump events,
+// so a second click in the caller's windows could start another export that
+// would share this run's state; the guard of the running export makes that
+// one refused (it answers false) and touches nothing.
+class OperacaoUnica {
+public:
+  OperacaoUnica();
+  ~OperacaoUnica();
+  OperacaoUnica(const OperacaoUnica&) = delete;
+  OperacaoUnica& operator=(const OperacaoUnica&) = delete;
+  explicit operator bool() const { return dono_; }
+
+private:
+  bool dono_;
+};
 
 void limpaFlags();
 bool interrompido();  // either flag set

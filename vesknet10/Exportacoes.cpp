@@ -13,6 +13,8 @@ using namespace vesknet;
 extern "C" {
 
 std::int32_t AdicionaArquivo(char* caminho) {
+  // The list belongs to the running export until it ends.
+  if (estado().emOperacao) return 0;
   if (!caminho || !*caminho || !validaCaminho(caminho)) return 0;
   for (char* p = caminho; *p; ++p) *p = static_cast<char>(platform::cp1252Upper(static_cast<unsigned char>(*p)));
   estado().listaArquivos.emplace_back(caminho);

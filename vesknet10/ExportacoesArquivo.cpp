@@ -10,14 +10,18 @@
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
+#include "vesknet10/LeitorLegado.h"
 #include "vesknet10/Utilitarios.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 using namespace vesknet;
 namespace fs = std::filesystem;
@@ -159,14 +163,23 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
     const std::string nome = platform::cp1252UpperText(nomeDoArquivo(nomeFinal));
     reg.replace(364, 10, numeroDezDigitos(crc32Of(nome + reg.substr(0, 364))));
     cab.substitui(reg);
-    a.gravaCabecalhoNoInicio();
+    if (!a.gravaCabecalhoNoInicio()) return resultadoFinal(false);
   }
-  ini.write("Declaracao", "Volumes", std::to_string(volumes));
-  ini.write("Declaracao", "HASH_DECL", numeroDezDigitos(estado().ultimoCRCDeclaracao));
-  a.midia()->fecha();
+  // The queued receipt settings learn the count and the checksum before the
+  // delivery file goes in place; either failing leaves the earlier file.
+  const std::string hash = numeroDezDigitos(estado().ultimoCRCDeclaracao);
+  if (!ini.write("Declaracao", "Volumes", std::to_string(volumes)) || !ini.write("Declaracao", "HASH_DECL", hash)) {
+    falhaGravacao(errno, recibo);
+    return resultadoFinal(false);
+  }
+  if (!a.midia()->confirma()) return resultadoFinal(false);
   if (varios) {
     std::error_code ec;
     fs::rename(caminhoLocal(caminho), caminhoLocal(nomeFinal), ec);
+    if (ec) {
+      falhaGravacao(ec.value(), caminho);
+      return resultadoFinal(false);
+    }
     escreveNoBuffer(caminhoBuffer, 376, nomeFinal);
   }
   return resultadoFinal(!interrompido());
@@ -177,6 +190,8 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
 extern "C" {
 
 std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
   estado().modoDisquete = false;
@@ -193,12 +208,14 @@ std::int32_t Comprimir(const char* arquivo, VeskProgresso callback) {
   if (!escolheMidia(a, caminho, Operacao::Comprimir)) return 0;
   estado().callbackProgresso = callback;
   a.somaTamanhos();
-  const bool ok = a.compactaArquivos();
+  const bool ok = a.compactaArquivos() && !interrompido() && a.midia()->confirma();
   if (ok) chamaProgresso(100);
-  return resultadoFinal(ok && !interrompido());
+  return resultadoFinal(ok);
 }
 
 std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   Arquivador a(Arquivador::Tipo::Base, Forma::Longa);
   estado().modoDisquete = false;
@@ -215,24 +232,56 @@ std::int32_t Descomprimir(const char* arquivo, const char* pastaDestino, VeskPro
 }
 
 std::int32_t ComprimirVesk(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   return comprimirVesk(caminho, callback, cabecalho);
 }
 
 // With a text not named DECLAR.TXT the record goes into a file of its own,
-// packed third, and the text must then open with a known tag.
+// packed third, and the text must then open with a known tag. That work file
+// is named DECLAR.TXT (the name whose reads get the state bytes cleared) and
+// lives in a fresh folder beside the text, so that no file of the user's is
+// touched; it goes away with the run.
 std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, const char* cabecalho) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   auto& lista = estado().listaArquivos;
   if (lista.size() < 2 || platform::cp1252UpperText(nomeDoArquivo(lista[1])) == "DECLAR.TXT" || !cabecalho)
     return comprimirVesk(caminho, callback, nullptr);
-  const std::string extra = lista[1] + "DECLAR.TXT";
-  std::ofstream f(caminhoLocal(extra), std::ios::binary | std::ios::trunc);
-  f.write(cabecalho, 376);
-  f.close();
+  limpaFlags();
+  const std::string pasta = pastaDoCaminho(lista[1]);
+  std::string modelo = (caminhoLocal(pasta) / "VESKTRAB-XXXXXX").string();
+  if (!::mkdtemp(modelo.data())) {
+    falhaGravacao(errno, pasta);
+    lista.clear();
+    return 0;
+  }
+  const fs::path trabalho = modelo;
+  struct Remove {
+    fs::path pasta;
+    ~Remove() {
+      std::error_code ec;
+      fs::remove_all(pasta, ec);
+    }
+  } remove{trabalho};
+  const std::string extra = pasta + "\\" + trabalho.filename().string() + "\\DECLAR.TXT";
+  {
+    std::ofstream f(trabalho / "DECLAR.TXT", std::ios::binary | std::ios::trunc);
+    f.write(cabecalho, 376);
+    f.close();
+    if (!f) {
+      falhaGravacao(errno, extra);
+      lista.clear();
+      return 0;
+    }
+  }
   lista.push_back(platform::cp1252UpperText(extra));
   return comprimirVesk(caminho, callback, nullptr);
 }
 
 std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   // The wording of volume prompts follows this file's drive, not an earlier run's.
   estado().modoDisquete = false;
@@ -254,8 +303,7 @@ std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, Ves
   a.midia()->defineCaminho(arquivo);
   bool ok;
   if (a.legado()) {
-    std::string origem = arquivo, pasta = destino;
-    ok = LEGADO::DescomprimirLegado(origem.data(), pasta.data(), 1) == 0;
+    ok = LeitorLegado::instancia().descomprime(arquivo, destino, true) == LeitorLegado::kOk;
   } else {
     ok = a.descompactaArquivos();
     if (ok) {
@@ -267,6 +315,8 @@ std::int32_t DescomprimirVesk(const char* arquivo, const char* pastaDestino, Ves
 }
 
 std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestino, VeskProgresso callback) {
+  const OperacaoUnica operacao;
+  if (!operacao) return 0;
   limpaFlags();
   estado().modoDisquete = false;
   Arquivador a(Arquivador::Tipo::Declaracao, Forma::Longa);
@@ -294,12 +344,15 @@ std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestin
   a.defineOrcamento(orcamentoPara(destino));
   bool confere = false;
   bool ok = a.leRegistroEntrada() && a.entrada().nome() == "RECIBO.INI" && a.descompactaEntrada(confere) && confere &&
-            !interrompido();
+            a.confirmaSaidas();
   if (ok && a.cabecalho()->tamanho() == 376) {
     const std::string& reg = a.cabecalho()->registro();
     platform::IniFile ini(caminhoLocal(destino + "\\recibo.ini"));
-    ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str())));
-    ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10));
+    if (!ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str()))) ||
+        !ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10))) {
+      falhaGravacao(errno, "recibo.ini");
+      ok = false;
+    }
   }
   a.midia()->fecha();
   return resultadoFinal(ok);
@@ -307,6 +360,11 @@ std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestin
 
 std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32_t, char* crc1, char* crc2,
                        char* resultado, std::int32_t) {
+  const OperacaoUnica operacao;
+  if (!operacao) {
+    if (resultado) escreveNoBuffer(resultado, 5, "1");
+    return 1;
+  }
   limpaFlags();
   if (!arquivoSaida || !*arquivoSaida) return 0;
   std::int32_t r = 0;
@@ -331,13 +389,22 @@ std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32
         if (crc1) escreveNoBuffer(crc1, 11, crc);
         if (crc2) escreveNoBuffer(crc2, 11, crc);
         // The volume count goes into the receipt settings just unpacked.
-        platform::IniFile(caminhoLocal(pasta + "\\recibo.ini"))
-            .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes));
         std::error_code ec;
         const auto texto1 = caminhoLocal(pasta + "\\DECLAR.TXT");
         const auto alvo = caminhoLocal(saida);
-        if (!fs::exists(alvo, ec)) fs::rename(texto1, alvo, ec);
-        if (estado().qtdVolumes > 1) {
+        if (!platform::IniFile(caminhoLocal(pasta + "\\recibo.ini"))
+                 .write("Declaracao", "Volumes", std::to_string(estado().qtdVolumes))) {
+          falhaGravacao(errno, "recibo.ini");
+          r = 1;
+        } else {
+          // An earlier text at the output path is replaced, never reported as this run's.
+          fs::rename(texto1, alvo, ec);
+          if (ec) {
+            falhaGravacao(ec.value(), saida);
+            r = 1;
+          }
+        }
+        if (r == 0 && estado().qtdVolumes > 1) {
           for (;;) {
             if (caixaInformacao(textoNumeroLetra("Por favor, insira o volume número %d na unidade %c:.", 1, letraDe(origem)),
                                 Button::Ok | Button::Cancel) == Result::Cancel) {
@@ -347,7 +414,7 @@ std::int32_t Validacao(const char* arquivo, const char* arquivoSaida, std::int32
             if (fs::is_regular_file(caminhoLocal(origem), ec)) break;
           }
         }
-        if (resultado) escreveNoBuffer(resultado, 5, "0");
+        if (r == 0 && resultado) escreveNoBuffer(resultado, 5, "0");
       }
     }
   }

@@ -9,10 +9,16 @@
 namespace vesknet {
 namespace {
 
-constexpr unsigned kMaxMatch = 516;          // longest match written (the format allows 518)
-constexpr unsigned kLookAhead = kMaxMatch + 2;  // the look at the next position needs one more
-constexpr unsigned kMaxChain = 192;          // candidates tried per position before settling
-constexpr unsigned kChainMask = 8191;        // chain ring covers more than the largest window
+constexpr unsigned kMaxMatch = 516;  // longest match written (the format allows 518)
+constexpr unsigned kBlock = ImplodeWork::kBlock;
+// Input is taken in blocks of 4096 bytes, and a block is worked through up
+// to 516 bytes before its end while more input follows, so that a match
+// found there may run on into the next block.
+constexpr unsigned kFirstLimit = kBlock - kMaxMatch;
+// Bytes kept read ahead of the position in work: enough to know, at every
+// position, whether the block that holds it is the last one.
+constexpr unsigned kAhead = kBlock + kMaxMatch + 8;
+constexpr unsigned kRingMask = ImplodeWork::kRing - 1;
 
 class BitWriter {
 public:
@@ -53,10 +59,9 @@ private:
 };
 
 inline unsigned hash3(const std::uint8_t* p) {
-  std::uint32_t v = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+  const std::uint32_t v = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
   return (v * 2654435761u) >> 17;
 }
-inline unsigned pairOf(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
 inline unsigned matchLength(const std::uint8_t* a, const std::uint8_t* b, unsigned limit) {
   unsigned n = 0;
@@ -71,66 +76,180 @@ inline unsigned matchLength(const std::uint8_t* a, const std::uint8_t* b, unsign
   return n;
 }
 
+// How many of the first 'limit' bytes of s equal b.
+inline unsigned runLength(const std::uint8_t* s, std::uint8_t b, unsigned limit) {
+  const std::uint64_t pattern = 0x0101010101010101ull * b;
+  unsigned n = 0;
+  while (n + 8 <= limit) {
+    std::uint64_t x;
+    std::memcpy(&x, s + n, 8);
+    if (x != pattern) return n + (__builtin_ctzll(x ^ pattern) >> 3);
+    n += 8;
+  }
+  while (n < limit && s[n] == b) ++n;
+  return n;
+}
+
 struct Match {
   unsigned length = 0;
   unsigned distance = 0;
 };
 
+// The match search. Positions are absolute stream offsets; data[] holds the
+// bytes from base_ on. Which match is chosen follows the format's compressor
+// exactly, so that the same input gives the same stream wherever it is
+// packed: every earlier position within the window is a candidate, from the
+// oldest on, except the one just before (distance 1); a candidate is taken
+// when it is at least as long as the best so far (so among equals the
+// nearest wins) and the search ends at the first of 516 bytes. Near the end
+// of the input the comparison runs on over the bytes that follow it in the
+// slot of its block (those of the block before, or zeros), and the match is
+// cut at the end afterwards. The 3-byte chains find every candidate of 3 bytes or more;
+// without one the nearest pair is the answer.
 class Compressor {
 public:
   Compressor(ImplodeWork& w, unsigned window) : w_(w), window_(window) {}
 
-  void insert(unsigned i) {
-    std::uint32_t p = base_ + i;
-    if (i + 2 < end_) {
-      unsigned h = hash3(w_.data + i);
-      w_.chain[p & kChainMask] = w_.head[h];
-      w_.head[h] = p;
+  const std::uint8_t* at(std::uint32_t pos) const { return w_.data + (pos - base_); }
+
+  void insert(std::uint32_t q) {
+    const std::uint8_t* d = at(q);
+    const unsigned h = hash3(d);
+    std::uint32_t& first = w_.first3[h];
+    std::uint32_t& last = w_.last3[h];
+    if (last == 0 || last - 1 + window_ < q + 2) {
+      first = q + 1;  // nothing of the old chain can be reached any more
+      w_.prev3[q & kRingMask] = 0;
+    } else {
+      w_.next3[(last - 1) & kRingMask] = q;
+      w_.prev3[q & kRingMask] = last;
     }
-    if (i + 1 < end_) w_.pair[pairOf(w_.data + i)] = p;
+    last = q + 1;
+    const unsigned k = d[0] | (d[1] << 8);
+    w_.prev2[q & kRingMask] = w_.last2[k];
+    w_.last2[k] = q + 1;
   }
 
-  // Longest match within the window, the nearest among equals. Positions
-  // are kept modulo 2^32; every candidate is checked against the data, so a
-  // stale entry can only cost a comparison.
-  Match find(unsigned i, unsigned limit) const {
+  Match find(std::uint32_t p) {
+    while (inserted_ + 2 <= p) insert(inserted_++);
+    const std::uint8_t* cur = at(p);
+    std::uint32_t lb = p > window_ ? p - window_ : 0;
+    lb = std::max(lb, lowest_);
     Match best;
-    if (limit < 2) return best;
-    const std::uint8_t* cur = w_.data + i;
-    const std::uint32_t p = base_ + i;
-    const unsigned reach = std::min(window_, i);
-    if (limit >= 3) {
-      std::uint32_t q = w_.head[hash3(cur)];
-      unsigned last = 0;
-      for (unsigned tries = kMaxChain; tries > 0; --tries) {
-        unsigned d = p - q;
-        if (d <= last || d > reach) break;
-        last = d;
-        const std::uint8_t* c = cur - d;
-        // A candidate can only win if it also matches at the current best length.
-        if (c[best.length] == cur[best.length] && c[0] == cur[0] && c[1] == cur[1] && c[2] == cur[2]) {
-          unsigned n = matchLength(c, cur, limit);
-          if (n > best.length) {
-            best = Match{n, d};
-            if (n >= limit) break;
+    const unsigned limiteBusca = fim_ ? std::min(kMaxMatch, fimBloco_ - p) : kMaxMatch;
+    const unsigned h = hash3(cur);
+    // A run at the position (three or more equal bytes): the candidates in
+    // a run of the same byte elsewhere are weighed a run at a time.
+    const std::uint8_t b = cur[0];
+    unsigned corrida = 0;
+    if (cur[1] == b && cur[2] == b) corrida = std::max(3u, runLength(cur, b, limiteBusca));
+    if (w_.last3[h] != 0 && w_.last3[h] - 1 >= lb) {
+      const std::uint32_t last = w_.last3[h] - 1;
+      std::uint32_t q = w_.first3[h] - 1;
+      if (p - q > 2 * kBlock) {
+        // Left behind so long ago that its ring slot may be another's: walk
+        // back from the newest instead.
+        q = last;
+        for (std::uint32_t v = w_.prev3[q & kRingMask]; v != 0 && v - 1 >= lb && v - 1 < q; v = w_.prev3[q & kRingMask])
+          q = v - 1;
+      }
+      while (q < lb) {
+        // A run leaves the window a position at a time; step over it at once.
+        const std::uint8_t* c = q >= base_ ? at(q) : nullptr;
+        if (c && c[0] == c[1] && c[1] == c[2]) {
+          const std::uint32_t e = q + 3 + runLength(c + 3, c[0], lb - q);
+          if (e - 3 >= lb) {
+            q = lb;
+            break;
+          }
+          q = w_.next3[(e - 3) & kRingMask];
+        } else {
+          q = w_.next3[q & kRingMask];
+        }
+      }
+      w_.first3[h] = q + 1;
+      for (;;) {
+        const std::uint8_t* c = at(q);
+        if (corrida && c[0] == b && c[1] == b && c[2] == b) {
+          if (pesaCorrida(p, q, cur, corrida, limiteBusca, best) || ultimaDaCorrida_ == last) break;
+          q = w_.next3[ultimaDaCorrida_ & kRingMask];
+          continue;
+        }
+        // Only a candidate that also matches at the last byte of the best can be taken.
+        if (best.length == 0 || c[best.length - 1] == cur[best.length - 1]) {
+          const unsigned n = matchLength(c, cur, limiteBusca);
+          if (n >= best.length) {
+            best = Match{n, p - q};
+            if (n >= kMaxMatch) break;
           }
         }
-        q = w_.chain[q & kChainMask];
+        if (q == last) break;
+        q = w_.next3[q & kRingMask];
       }
     }
     if (best.length < 3) {
-      unsigned d = p - w_.pair[pairOf(cur)];
-      if (d >= 1 && d <= std::min(256u, reach) && cur[-static_cast<int>(d)] == cur[0] &&
-          cur[1 - static_cast<int>(d)] == cur[1])
-        best = Match{2, d};
+      best = Match{};
+      std::uint32_t e = w_.last2[cur[0] | (cur[1] << 8)];
+      while (e != 0 && e - 1 + 2 > p) e = w_.prev2[(e - 1) & kRingMask];
+      if (e != 0 && e - 1 >= lb) {
+        const std::uint8_t* c = at(e - 1);
+        if (c[0] == cur[0] && c[1] == cur[1]) best = Match{2, p - (e - 1)};
+      }
     }
     return best;
   }
 
+  // The candidates q, q+1, ... of one run of the byte b, as the search from
+  // the oldest would weigh them one by one (a candidate is taken when at
+  // least as long as the best; 516 bytes end the search). The run at the
+  // position is r bytes long (r == limite: at least that). Answers true when
+  // the search ends; ultimaDaCorrida_ is the last candidate of the run.
+  bool pesaCorrida(std::uint32_t p, std::uint32_t q, const std::uint8_t* cur, unsigned r, unsigned limite,
+                   Match& best) {
+    const std::uint8_t b = cur[0];
+    const std::uint32_t teto = p + limite;
+    const std::uint32_t e = q + 3 + runLength(at(q + 3), b, teto - (q + 3));  // end of the run that starts at q
+    const std::uint32_t xz = std::min(e - 3, p - 2);
+    ultimaDaCorrida_ = xz;
+    auto toma = [&](std::uint32_t x, unsigned n) {
+      if (n < best.length) return false;
+      best = Match{n, p - x};
+      return n >= kMaxMatch;
+    };
+    const auto ee = static_cast<std::int64_t>(e), rr = static_cast<std::int64_t>(r);
+    if (r >= limite) {
+      // Every candidate matches min(e - x, limite) bytes, never more further on.
+      const unsigned v = static_cast<unsigned>(std::min<std::int64_t>(ee - q, limite));
+      if (v < best.length) return false;
+      if (v >= kMaxMatch) return toma(q, v);
+      const std::uint32_t ultimo = ee - q > limite ? std::min<std::uint32_t>(e - limite, xz) : q;
+      best = Match{v, p - ultimo};
+      return false;
+    }
+    // Longer runs than the position's match r bytes; the one as long goes on
+    // as far as the bytes after the run agree; shorter ones match their length.
+    if (ee - rr - 1 >= q) {
+      const std::uint32_t fimA = static_cast<std::uint32_t>(std::min<std::int64_t>(ee - rr - 1, xz));
+      if (r >= best.length) best = Match{r, p - fimA};
+    }
+    if (ee - rr >= q && ee - rr <= xz) {
+      const auto x = static_cast<std::uint32_t>(ee - rr);
+      if (toma(x, matchLength(at(x), cur, limite))) return true;
+    }
+    const std::int64_t x0 = std::max<std::int64_t>(ee - rr + 1, q);
+    if (x0 <= xz) return toma(static_cast<std::uint32_t>(x0), static_cast<unsigned>(ee - x0));
+    return false;
+  }
+
   ImplodeWork& w_;
   unsigned window_;
-  std::uint32_t base_ = 0;  // stream position of data[0]
-  unsigned end_ = 0;        // valid bytes in data
+  std::uint32_t base_ = 0;     // stream position of data[0]
+  std::uint32_t end_ = 0;      // stream position after the last byte read
+  std::uint32_t fim_ = 0;      // end of the input once known, else 0
+  std::uint32_t fimBloco_ = 0; // end of the block slot that holds the end of the input
+  std::uint32_t lowest_ = 0;   // oldest position the search may reach
+  std::uint32_t inserted_ = 0; // positions below this are in the chains
+  std::uint32_t ultimaDaCorrida_ = 0;
 };
 
 } // namespace
@@ -150,10 +269,9 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
   }
   const auto& t = dcl::tables();
   ImplodeWork& w = work.imp;
-  std::memset(w.head, 0, sizeof w.head);
-  std::memset(w.chain, 0, sizeof w.chain);
-  std::memset(w.pair, 0, sizeof w.pair);
-  std::memset(w.data, 0, sizeof w.data);
+  std::memset(w.first3, 0, sizeof w.first3);
+  std::memset(w.last3, 0, sizeof w.last3);
+  std::memset(w.last2, 0, sizeof w.last2);
 
   BitWriter out(w.out, write, param);
   out.put(mode, 8);
@@ -175,57 +293,77 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
     out.put(d & ((1u << low) - 1), low);
   };
 
-  Compressor c(w, dictionarySize);
-  unsigned i = 0;
+  Compressor c(w, dictionarySize - 1);
+  std::uint32_t p = 0;
   bool eof = false;
+  bool segundoBloco = false;
   Match pending;
   bool havePending = false;
   for (;;) {
-    if (!eof && c.end_ - i < kLookAhead) {
-      if (c.end_ + ImplodeWork::kBlock > ImplodeWork::kBuffer) {
-        // Keep one window of history and what is not coded yet.
-        unsigned shift = i - dictionarySize;
-        std::memmove(w.data, w.data + shift, c.end_ - shift);
+    if (!eof && c.end_ - p < kAhead) {
+      if (c.end_ - c.base_ + kBlock > ImplodeWork::kBuffer) {
+        // Keep one block of history before the position in work.
+        const std::uint32_t shift = p - kBlock - c.base_;
+        std::memmove(w.data, w.data + shift, c.end_ - c.base_ - shift);
         c.base_ += shift;
-        c.end_ -= shift;
-        i -= shift;
       }
       unsigned got = 0;
-      while (got < ImplodeWork::kBlock) {
-        unsigned want = ImplodeWork::kBlock - got;
-        unsigned n = read(reinterpret_cast<char*>(w.data + c.end_ + got), &want, param);
+      std::uint8_t* dst = w.data + (c.end_ - c.base_);
+      while (got < kBlock) {
+        unsigned want = kBlock - got;
+        unsigned n = read(reinterpret_cast<char*>(dst + got), &want, param);
         if (n == 0) break;
-        got += std::min(n, ImplodeWork::kBlock - got);
+        got += std::min(n, kBlock - got);
       }
       c.end_ += got;
-      if (got < ImplodeWork::kBlock) eof = true;
+      if (got < kBlock) {
+        eof = true;
+        c.fim_ = c.end_;
+        c.fimBloco_ = (c.fim_ / kBlock + 1) * kBlock;
+        // What a search past the end compares with, up to the end of the
+        // block slot: the bytes one block back (zeros in the first block).
+        // Nothing after the slot compares equal.
+        for (std::uint32_t k = c.end_; k < c.end_ + kMaxMatch + 16; ++k)
+          w.data[k - c.base_] = k >= kBlock ? *c.at(k - kBlock) : 0;
+      }
       continue;
     }
-    if (i >= c.end_) break;
+    if (p >= c.end_) break;
 
-    const unsigned limit = std::min(kMaxMatch, c.end_ - i);
-    Match m = havePending ? pending : c.find(i, limit);
+    // The end of the block in work: 516 bytes before the end of what is read
+    // while more follows, the end of the input in the last block.
+    const std::uint32_t blocos = (p + kMaxMatch) / kBlock + 1;
+    std::uint32_t limite = blocos * kBlock - kMaxMatch;
+    if (eof && blocos * kBlock > c.fim_) limite = c.fim_;
+    if (!segundoBloco && p >= kFirstLimit && !(eof && c.fim_ < kBlock)) {
+      // Moving to the second block keeps only the 3580 bytes before it.
+      segundoBloco = true;
+      c.lowest_ = p - kFirstLimit;
+    }
+
+    Match m = havePending ? pending : c.find(p);
     havePending = false;
+    // In the last block a match is cut at the end of the input; the next
+    // position is looked at only when the match ends before it.
+    const bool corta = eof && m.length > c.fim_ - p;
+    if (corta) m.length = c.fim_ - p;
     if (m.length < 2 || (m.length == 2 && m.distance > 256)) {
-      literal(w.data[i]);
-      c.insert(i);
-      ++i;
+      literal(*c.at(p));
+      ++p;
       continue;
     }
-    c.insert(i);
-    if (m.length < 8 && i + 1 < c.end_) {
-      Match next = c.find(i + 1, std::min(kMaxMatch, c.end_ - i - 1));
+    if (m.length < 8 && p + 1 < limite && !corta) {
+      Match next = c.find(p + 1);
       if (next.length >= m.length + 2 || (next.length == m.length + 1 && m.distance > 129)) {
-        literal(w.data[i]);
-        ++i;
+        literal(*c.at(p));
+        ++p;
         pending = next;
         havePending = true;
         continue;
       }
     }
     match(m);
-    for (unsigned k = 1; k < m.length; ++k) c.insert(i + k);
-    i += m.length;
+    p += m.length;
   }
 
   out.put(1, 1);

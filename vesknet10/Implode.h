@@ -32,11 +32,15 @@ constexpr unsigned Truncado = 4;            // input ended before the end code
 
 struct ImplodeWork {
   static constexpr unsigned kBlock = 4096;
-  static constexpr unsigned kBuffer = 3 * kBlock;
-  std::uint8_t data[kBuffer + 16];       // history, block and look-ahead
-  std::uint32_t head[1u << 15];          // newest position per 3-byte hash
-  std::uint32_t chain[8192];             // older position with the same hash
-  std::uint32_t pair[1u << 16];          // newest position per 2-byte pair
+  static constexpr unsigned kBuffer = 4 * kBlock;  // history, the block in work and one block ahead
+  static constexpr unsigned kRing = 1u << 14;      // position links, more than window and look-ahead
+  std::uint8_t data[kBuffer + 1100];               // and the bytes a search may read past the end
+  std::uint32_t first3[1u << 15];                  // per 3-byte hash: oldest position kept, +1 (0: none)
+  std::uint32_t last3[1u << 15];                   // and the newest, +1
+  std::uint32_t next3[kRing];                      // next newer position of the same hash
+  std::uint32_t prev3[kRing];                      // next older position of the same hash, +1
+  std::uint32_t last2[1u << 16];                   // per byte pair: newest position, +1
+  std::uint32_t prev2[kRing];                      // next older position of the same pair, +1
   std::uint8_t out[2048 + 16];
 };
 

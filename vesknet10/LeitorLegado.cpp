@@ -47,9 +47,27 @@ LeitorLegado& LeitorLegado::instancia() {
 
 void LeitorLegado::fechaTudo() {
   if (volume_) std::fclose(volume_);
-  if (saida_) std::fclose(saida_);
-  volume_ = saida_ = nullptr;
+  volume_ = nullptr;
+  if (saida_) {
+    // A file still open here did not get all its bytes: nothing of it stays.
+    std::fclose(saida_);
+    saida_ = nullptr;
+    std::error_code ec;
+    fs::remove(caminhoSaida_, ec);
+  }
   nomeSaida_.clear();
+}
+
+bool LeitorLegado::fechaSaida() {
+  const bool ok = std::fclose(saida_) == 0;
+  saida_ = nullptr;
+  nomeSaida_.clear();
+  if (ok) return true;
+  caixaErro(texto("Erro de  escrita em arquivo."));
+  status_ = kFalha;
+  std::error_code ec;
+  fs::remove(caminhoSaida_, ec);
+  return false;
 }
 
 bool LeitorLegado::abreVolume(int n) {
@@ -199,7 +217,7 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
       break;
     }
     if (!saida_ || nomeSaida_ != nome) {
-      if (saida_) std::fclose(saida_);
+      if (saida_ && !fechaSaida()) break;
       const auto local = caminhoLocal(destino_ + "\\" + nome);
       std::error_code ec;
       fs::create_directories(local.parent_path(), ec);
@@ -214,6 +232,7 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
         }
       }
       if (!saida_) break;
+      caminhoSaida_ = local;
       nomeSaida_ = nome;
       escrito_ = 0;
     }
@@ -228,9 +247,7 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
     }
     fseeko(volume_, entrada_.fimTrecho(), SEEK_SET);
     if (escrito_ >= entrada_.tamanhoOriginal()) {
-      std::fclose(saida_);
-      saida_ = nullptr;
-      nomeSaida_.clear();
+      if (!fechaSaida()) break;
       crc_ = 0xFFFFFFFFu;
     }
     if (tamanhoVolume_ - std::min<std::uint64_t>(tamanhoVolume_, static_cast<std::uint64_t>(ftello(volume_))) <= 1) {
@@ -275,6 +292,7 @@ void LeitorLegado::grava(char* buf, unsigned* size, void* param) {
   l->progresso_ += static_cast<std::uint64_t>(n) * 1000 / (l->cabVol_.total() + 1);
   chamaProgresso(static_cast<std::int32_t>((std::min<std::uint64_t>(l->progresso_, 100) + 1) % 101));
   if (std::fwrite(buf, 1, n, l->saida_) != n) {
+    caixaErro(texto("Erro de  escrita em arquivo."));
     l->status_ = kFalha;
     return;
   }
@@ -321,6 +339,8 @@ std::int32_t EhMultiVolume(char* caminho) {
 }
 
 std::int32_t DescomprimirLegado(char* arquivo, char* pastaDestino, std::int32_t decodifica) {
+  const vesknet::OperacaoUnica operacao;
+  if (!operacao) return LeitorLegado::kFalha;
   return LeitorLegado::instancia().descomprime(arquivo ? arquivo : "", pastaDestino ? pastaDestino : "", decodifica != 0);
 }
 

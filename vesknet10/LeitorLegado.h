@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace vesknet {
@@ -28,6 +29,7 @@ private:
   bool preparaDestino();
   std::string nomeDeSaida(const std::string& armazenado) const;
   void fechaTudo();
+  bool fechaSaida();  // false (with its box) when the bytes did not reach the disk
   static unsigned le(char* buf, unsigned* size, void* param);
   static void grava(char* buf, unsigned* size, void* param);
 
@@ -38,6 +40,7 @@ private:
   std::FILE* volume_ = nullptr;
   std::FILE* saida_ = nullptr;
   std::string nomeSaida_;
+  std::filesystem::path caminhoSaida_;
   std::uint64_t escrito_ = 0;
   std::uint64_t tamanhoVolume_ = 0;
   unsigned posChave_ = 0;

@@ -7,6 +7,7 @@
 #include "vesknet10/Utilitarios.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -31,7 +32,15 @@ Midia::Midia(Arquivador& dono, std::string caminho) : dono_(dono), caminho_(std:
   dono_.defineOrcamento(orcamentoPara(caminho_));
 }
 
-Midia::~Midia() { fecha(); }
+Midia::~Midia() {
+  if (f_ && !proprio_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+bool Midia::falhou() {
+  falhaGravacao(errno, caminho_);
+  return false;
+}
 
 std::uint64_t Midia::posicao() const {
   if (!f_) return 0;
@@ -48,47 +57,88 @@ std::uint64_t Midia::tamanho() const {
   return fim < 0 ? 0 : static_cast<std::uint64_t>(fim);
 }
 
-bool Midia::posiciona(std::uint64_t pos) { return f_ && fseeko(f_, static_cast<off_t>(pos), SEEK_SET) == 0; }
-bool Midia::posicionaFim() { return f_ && fseeko(f_, 0, SEEK_END) == 0; }
+bool Midia::posiciona(std::uint64_t pos) {
+  if (!f_) return false;
+  return fseeko(f_, static_cast<off_t>(pos), SEEK_SET) == 0 || falhou();
+}
+
+bool Midia::posicionaFim() {
+  if (!f_) return false;
+  return fseeko(f_, 0, SEEK_END) == 0 || falhou();
+}
 
 std::size_t Midia::le(void* buf, std::size_t n) { return f_ ? std::fread(buf, 1, n, f_) : 0; }
 
 bool Midia::grava(const void* buf, std::size_t n) {
-  if (f_ && std::fwrite(buf, 1, n, f_) == n) return true;
-  estado().flagErro = 1;
-  estado().flagCancelamento = 1;
-  return false;
+  if (!f_) return false;
+  return std::fwrite(buf, 1, n, f_) == n || falhou();
 }
 
-void Midia::descarrega() {
-  if (f_) std::fflush(f_);
+bool Midia::descarrega() {
+  if (!f_) return true;
+  return std::fflush(f_) == 0 || !escrita_ || falhou();
 }
 
-void Midia::fecha() {
-  if (f_) std::fclose(f_);
+bool Midia::fecha() {
+  if (!f_) return true;
+  bool ok;
+  if (proprio_) {
+    ok = novos_.back()->fecha();
+    if (!ok) errno = novos_.back()->erro();
+  } else {
+    ok = std::fclose(f_) == 0 || !escrita_;
+  }
   f_ = nullptr;
+  const bool escrita = escrita_;
+  escrita_ = proprio_ = false;
+  return ok || !escrita || falhou();
 }
 
-std::FILE* criaArquivo(const std::string& caminho) {
+bool Midia::confirma() {
+  if (!fecha()) return false;
+  for (auto& n : novos_) {
+    if (!n->conclui()) {
+      errno = n->erro();
+      falhaGravacao(errno, caminho_);
+      return false;
+    }
+  }
+  novos_.clear();
+  return true;
+}
+
+bool criaArquivo(const std::string& caminho, ArquivoNovo& arquivo) {
   const auto local = caminhoLocal(caminho);
-  std::FILE* f = nullptr;
-  for (int tentativa = 0; tentativa < 2 && !f; ++tentativa) f = std::fopen(local.c_str(), "w+b");
-  if (!f) caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
-  return f;
+  // Only a file can be replaced (a folder of that name cannot).
+  std::error_code ec;
+  const bool substituivel = !fs::exists(local, ec) || fs::is_regular_file(local, ec);
+  for (int tentativa = 0; substituivel && tentativa < 2; ++tentativa)
+    if (arquivo.cria(local)) return true;
+  caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
+  return false;
 }
 
 bool Midia::cria() {
   fecha();
-  f_ = criaArquivo(caminho_);
-  return f_ != nullptr;
+  auto novo = std::make_unique<ArquivoNovo>();
+  if (!criaArquivo(caminho_, *novo)) return false;
+  // A volume written again in this run replaces the earlier attempt.
+  std::erase_if(novos_, [&](const auto& n) { return n->destino() == novo->destino(); });
+  f_ = novo->arquivo();
+  escrita_ = proprio_ = true;
+  novos_.push_back(std::move(novo));
+  return true;
 }
 
 bool Midia::abreExistente(bool escrita) {
   fecha();
-  const auto local = caminhoLocal(caminho_);
+  fs::path local = caminhoLocal(caminho_);
+  for (const auto& n : novos_)
+    if (n->destino() == local) local = n->temporario();  // a volume of this run not yet in place
   std::error_code ec;
   if (!fs::is_regular_file(local, ec)) return false;
   for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), escrita ? "r+b" : "rb");
+  escrita_ = f_ && escrita;
   return f_ != nullptr;
 }
 

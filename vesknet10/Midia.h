@@ -2,9 +2,13 @@
 // Storage media under the container: a volume file on a disk, or on a
 // diskette with the prompts that talk the user through changing disks.
 
+#include "vesknet10/ArquivoNovo.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vesknet {
 
@@ -14,9 +18,10 @@ class Arquivador;
 // 32,768 bytes back; a drive that is not there has none.
 std::uint64_t orcamentoPara(const std::string& caminho);
 
-// Creates (or empties) a file for writing: one retry, then the message that
-// the folder may be write-protected. Null when it failed.
-std::FILE* criaArquivo(const std::string& caminho);
+// Creates a new file for writing under a temporary name beside caminho: one
+// retry, then the message that the folder may be write-protected. False when
+// it failed.
+bool criaArquivo(const std::string& caminho, ArquivoNovo& arquivo);
 
 class Midia {
 public:
@@ -37,21 +42,32 @@ public:
   bool aberto() const { return f_ != nullptr; }
   std::uint64_t posicao() const;
   std::uint64_t tamanho() const;
+  // Writes, seeks, flushes and closes that fail report the failure once
+  // (the run then fails) and answer false.
   bool posiciona(std::uint64_t pos);
   bool posicionaFim();
   std::size_t le(void* buf, std::size_t n);
-  bool grava(const void* buf, std::size_t n);  // a failure sets both flags
-  void descarrega();
-  void fecha();
+  bool grava(const void* buf, std::size_t n);
+  bool descarrega();
+  bool fecha();
+
+  // Puts every volume written so far in place of the file of its name.
+  // Until then a volume lives under a temporary name, and a run that stops
+  // early removes it and leaves the earlier file untouched.
+  bool confirma();
 
 protected:
-  bool cria();  // create-always, one retry, then the message
+  bool cria();  // a new volume under a temporary name, one retry, then the message
   bool abreExistente(bool escrita);
+  bool falhou();
 
   Arquivador& dono_;
   std::string caminho_;
   std::FILE* f_ = nullptr;
+  bool escrita_ = false;  // f_ is open for writing
+  bool proprio_ = false;  // f_ belongs to the last of novos_
   bool discoVazio_ = false;
+  std::vector<std::unique_ptr<ArquivoNovo>> novos_;
 };
 
 class MidiaDisco : public Midia {

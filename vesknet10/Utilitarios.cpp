@@ -7,6 +7,7 @@
 #include "vesknet10/Estado.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -95,6 +96,13 @@ void mostraErroArquivo(int causa, std::string_view arquivo) {
     estado().flagCancelamento = 1;
     estado().flagErro = 1;
   }
+}
+
+void falhaGravacao(int erro, std::string_view arquivo) {
+  if (estado().flagErro) return;
+  const bool cheio = erro == ENOSPC || erro == EFBIG || erro == EDQUOT;
+  caixaErro(cheio ? texto("Disco cheio.") : texto("Houve um erro de acesso ao arquivo %s.", arquivo));
+  estado().flagErro = 1;
 }
 
 QString texto(const char* utf8) { return QString::fromUtf8(utf8); }

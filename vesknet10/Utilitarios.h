@@ -17,6 +17,10 @@ bool validaCaminho(std::string_view caminho);
 bool preparaPasta(const std::string& caminho, bool ehArquivo);
 std::string numeroDezDigitos(std::uint32_t valor);
 void mostraErroArquivo(int causa, std::string_view arquivo);
+// A write that did not reach the disk (errno erro): "Disco cheio." when the
+// disk or the file size limit is full, the access error of the file
+// otherwise. The run then fails; it is not a cancel. One box per run.
+void falhaGravacao(int erro, std::string_view arquivo);
 
 // A stored path ("C:\PASTA\X", CP1252) as a local path, found without regard to case.
 std::filesystem::path caminhoLocal(std::string_view caminho);

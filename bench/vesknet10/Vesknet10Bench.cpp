@@ -11,6 +11,15 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <ctime>
+#include <vector>
+
+// A public implementation of the same compressor (libstorm), measured
+// beside ours on the same input.
+extern "C" unsigned int implode(unsigned int (*read)(char*, unsigned int*, void*),
+                                void (*write)(char*, unsigned int*, void*), char* work, void* param,
+                                unsigned int* type, unsigned int* dsize);
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +108,58 @@ void BM_Implode(benchmark::State& st) {
   st.counters["ratio"] = static_cast<double>(z) / static_cast<double>(in.size());
 }
 BENCHMARK(BM_Implode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImplodeOraculo(benchmark::State& st) {
+  const std::string& in = amostra(static_cast<int>(st.range(0)));
+  std::vector<char> work(1 << 17);
+  std::size_t z = 0;
+  for (auto _ : st) {
+    Canal c{in};
+    unsigned tipo = 0, dicionario = 4096;
+    ::implode(le, grava, work.data(), &c, &tipo, &dicionario);
+    z = c.written;
+  }
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * in.size()));
+  st.counters["ratio"] = static_cast<double>(z) / static_cast<double>(in.size());
+}
+BENCHMARK(BM_ImplodeOraculo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double tempoDeProcesso() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Ours against the oracle on the 100 MB declaration text, in one run:
+// processor seconds of each (the machine may be shared), how many times
+// faster ours is, and whether the streams are the same.
+void BM_ImplodeContraOraculo(benchmark::State& st) {
+  const std::string& in = amostra(0);
+  auto w = area();
+  std::vector<char> work(1 << 17);
+  double nosso = 0, oraculo = 0;
+  bool iguais = true;
+  for (auto _ : st) {
+    std::string a, b;
+    const double t0 = tempoDeProcesso();
+    Canal c{in, 0, &a};
+    implode(le, grava, *w, &c, kBinaryLiterals, 4096);
+    const double t1 = tempoDeProcesso();
+    Canal d{in, 0, &b};
+    unsigned tipo = 0, dicionario = 4096;
+    ::implode(le, grava, work.data(), &d, &tipo, &dicionario);
+    const double t2 = tempoDeProcesso();
+    nosso += t1 - t0;
+    oraculo += t2 - t1;
+    iguais = iguais && a == b;
+  }
+  const double mb = static_cast<double>(in.size()) * static_cast<double>(st.iterations()) / 1e6;
+  st.counters["nosso_MBps"] = mb / nosso;
+  st.counters["oraculo_MBps"] = mb / oraculo;
+  st.counters["vezes"] = oraculo / nosso;
+  st.counters["identicos"] = iguais ? 1 : 0;
+}
+BENCHMARK(BM_ImplodeContraOraculo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Explode(benchmark::State& st) {
   const std::string& in = amostra(static_cast<int>(st.range(0)));

@@ -195,6 +195,25 @@ TEST_F(Entrega, ValidacaoUnpacksAndReportsTheChecksum) {
   EXPECT_STREQ(res, "1");
 }
 
+// An earlier text at the output path is replaced; one that cannot be replaced
+// (a folder of that name) fails with the file's message.
+TEST_F(Entrega, ValidacaoNeverReportsAStaleText) {
+  fila();
+  std::string caminho = "C:\\ENTREGA\\V.dec";
+  ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
+  escreve("VAL/texto.txt", "texto de uma validacao anterior");
+  char res[5] = {};
+  EXPECT_EQ(Validacao("C:\\ENTREGA\\V.dec", "C:\\VAL\\texto.txt", 0, nullptr, nullptr, res, 0), 0);
+  EXPECT_STREQ(res, "0");
+  EXPECT_TRUE(le("VAL/texto.txt").ends_with(texto));
+  EXPECT_TRUE(dialogs.texts().isEmpty());
+
+  fs::create_directories(c("VAL2/texto.txt/dentro"));
+  EXPECT_EQ(Validacao("C:\\ENTREGA\\V.dec", "C:\\VAL2\\texto.txt", 0, nullptr, nullptr, res, 0), 1);
+  EXPECT_STREQ(res, "1");
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Houve um erro de acesso ao arquivo C:\\VAL2\\texto.txt.")});
+}
+
 // Two diskettes: volumes named -V01 and -V02, the first stamped with the
 // count, the user asked for volume 1 again before stamping.
 TEST_F(Entrega, DeliveryOverTwoDiskettes) {
@@ -297,6 +316,34 @@ TEST_F(Entrega, VariantWithoutRecordUsesTheTextsOwnRecord) {
   ASSERT_EQ(ComprimirVeskSemCabecalho(buf, nullptr, outro.data()), 1);
   EXPECT_EQ(le("ENTREGA/S.dec").substr(39, 7), "EMPRESA");
   EXPECT_EQ(ObtemCRCDeclaracao(), vesknet::crc32Of(std::string_view(texto).substr(376)));
+}
+
+// A text under another name: the record is packed as a third entry from a
+// work file that leaves the user's folder (and its own DECLAR.TXT) as it was.
+TEST_F(Entrega, VariantWithAnotherTextNameLeavesTheFolderAsItWas) {
+  texto = registroCabecalho() + texto;
+  escreve("OUTRA/RECIBO.INI", kRecibo);
+  escreve("OUTRA/TEXTO.TXT", texto);
+  escreve("OUTRA/DECLAR.TXT", "o texto do usuario");
+  adiciona("C:\\OUTRA\\RECIBO.INI");
+  adiciona("C:\\OUTRA\\TEXTO.TXT");
+  std::string outro = registroCabecalho();
+  outro.replace(39, 7, "TERCEIR");
+  char buf[376] = "C:\\ENTREGA\\T.dec";
+  ASSERT_EQ(ComprimirVeskSemCabecalho(buf, nullptr, outro.data()), 1) << dialogs.texts().join("|").toStdString();
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(c("OUTRA"))) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"DECLAR.TXT", "RECIBO.INI", "TEXTO.TXT"}));
+  EXPECT_EQ(le("OUTRA/DECLAR.TXT"), "o texto do usuario");
+  EXPECT_TRUE(vesknet::estado().listaArquivos.empty());
+
+  ASSERT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 1);
+  // The third entry, the caller's record, is unpacked last.
+  std::string esperado = outro;
+  esperado[99] = ' ';
+  esperado[100] = '\0';
+  EXPECT_EQ(le("SAIDA/DECLAR.TXT"), esperado);
 }
 
 // The name of volume 1 goes back into the caller's 376-byte buffer: a path

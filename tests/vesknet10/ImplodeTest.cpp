@@ -122,8 +122,9 @@ TEST(Implode, RoundTripsAndDecodesWithTheIndependentDecoder) {
 
 TEST(Implode, CompressesRepetitiveDataWell) {
   std::string z = comprime(std::string(1000, 'x'));
-  // One literal and two matches (516 + 483) plus the end code.
-  EXPECT_LE(z.size(), 12u);
+  // Two literals (a match is never at distance 1) and two matches (516 +
+  // 482) plus the end code.
+  EXPECT_LE(z.size(), 13u);
   std::string texto = vesknettest::textoDeclaracao(2000);
   EXPECT_LT(comprime(texto).size(), texto.size() / 3);
 }

@@ -1,0 +1,122 @@
+// The compressor's match choice against a public implementation of the same
+// format (run here as a test oracle, binary literals, 4096-byte dictionary):
+// the streams must be byte for byte the same on texts, binaries, runs and
+// random data of many sizes, around every block edge.
+
+#include "vesknet10/Implode.h"
+
+#include "TextoSintetico.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// The oracle's entry point (libstorm).
+extern "C" unsigned int implode(unsigned int (*read)(char*, unsigned int*, void*),
+                                void (*write)(char*, unsigned int*, void*), char* work, void* param,
+                                unsigned int* type, unsigned int* dsize);
+
+namespace {
+
+struct Canal {
+  std::string_view in;
+  std::size_t pos = 0;
+  unsigned maxRead = 0xFFFFFFFF;
+  std::string out;
+};
+
+unsigned le(char* buf, unsigned* size, void* param) {
+  auto* c = static_cast<Canal*>(param);
+  const std::size_t n = std::min<std::size_t>({*size, c->maxRead, c->in.size() - c->pos});
+  std::memcpy(buf, c->in.data() + c->pos, n);
+  c->pos += n;
+  return static_cast<unsigned>(n);
+}
+
+void grava(char* buf, unsigned* size, void* param) { static_cast<Canal*>(param)->out.append(buf, *size); }
+
+std::string oraculo(std::string_view in) {
+  std::vector<char> work(1 << 17);  // more than the oracle's work area, zeroed
+  Canal c{in};
+  unsigned tipo = 0, dicionario = 4096;
+  EXPECT_EQ(::implode(le, grava, work.data(), &c, &tipo, &dicionario), 0u);
+  return c.out;
+}
+
+std::string nosso(std::string_view in, unsigned maxRead) {
+  std::unique_ptr<vesknet::WorkArea, void (*)(vesknet::WorkArea*)> w(vesknet::newWorkArea(), vesknet::deleteWorkArea);
+  Canal c{in, 0, maxRead};
+  EXPECT_EQ(vesknet::implode(le, grava, *w, &c, vesknet::kBinaryLiterals, 4096), 0u);
+  return c.out;
+}
+
+struct Caso {
+  std::string nome;
+  std::string data;
+};
+
+std::vector<Caso> corpus() {
+  std::mt19937 rng(11);
+  auto sorteio = [&](std::size_t n, unsigned alfabeto) {
+    std::string s(n, '\0');
+    for (auto& ch : s) ch = static_cast<char>(alfabeto ? 'a' + rng() % alfabeto : rng());
+    return s;
+  };
+  // Runs, words, random bytes and copies of what came before, mixed.
+  auto misto = [&](std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n;) {
+      const unsigned tipo = rng() % 4;
+      const std::size_t len = 1 + rng() % (tipo == 0 ? 1000 : 60);
+      for (std::size_t k = 0; k < len && i < n; ++k, ++i) {
+        if (tipo == 0) s[i] = ' ';
+        else if (tipo == 1) s[i] = static_cast<char>('a' + rng() % 5);
+        else if (tipo == 2) s[i] = static_cast<char>(rng());
+        else s[i] = i > 500 ? s[i - 1 - rng() % 500] : 'x';
+      }
+    }
+    return s;
+  };
+  std::vector<Caso> v;
+  for (std::size_t n : {0u, 1u, 2u, 3u, 100u, 516u, 517u, 1000u, 3579u, 3580u, 3581u, 4000u, 4095u, 4096u, 4097u,
+                        4612u, 7676u, 8191u, 8192u, 8193u, 12288u, 20000u, 100000u}) {
+    const std::string t = std::to_string(n);
+    v.push_back({"zeros" + t, std::string(n, '\0')});
+    v.push_back({"aleatorio" + t, sorteio(n, 0)});
+    v.push_back({"duasLetras" + t, sorteio(n, 2)});
+    v.push_back({"quatroLetras" + t, sorteio(n, 4)});
+    v.push_back({"vinteLetras" + t, sorteio(n, 20)});
+    v.push_back({"misto" + t, misto(n)});
+  }
+  for (int i = 0; i < 40; ++i) {
+    const std::size_t n = rng() % 3 ? rng() % 20000 : rng() % 70000;
+    v.push_back({"mistoSorteado" + std::to_string(n), misto(n)});
+  }
+  v.push_back({"declaracao", vesknettest::textoDeclaracao(3000)});
+  v.push_back({"texto", testsupport::readFile(testsupport::sourceDir() / "tests/vesknet10/fixtures/texto.txt")});
+  v.push_back({"binario", testsupport::readFile("/proc/self/exe").substr(0, 300000)});
+  return v;
+}
+
+} // namespace
+
+TEST(ImplodeOraculo, SameStreamAsTheFormatsCompressor) {
+  unsigned leitura = 1;
+  for (const auto& c : corpus()) {
+    SCOPED_TRACE(c.nome);
+    const std::string esperado = oraculo(c.data);
+    // Our side reads in pieces of every size: the stream must not change.
+    leitura = leitura * 7 % 5003 + 1;
+    const std::string obtido = nosso(c.data, c.data.size() % 2 ? leitura : 0xFFFFFFFF);
+    ASSERT_EQ(obtido.size(), esperado.size());
+    EXPECT_TRUE(obtido == esperado) << "first difference at byte "
+                                    << std::mismatch(obtido.begin(), obtido.end(), esperado.begin()).first -
+                                           obtido.begin();
+  }
+}

@@ -1,4 +1,5 @@
 #include "vesknet10/Arquivador.h"
+#include "vesknet10/LeiauteCabecalho.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -20,7 +21,7 @@ namespace Result = platform::Result;
 
 namespace {
 
-constexpr std::size_t kRegistro = 376;  // header record of the current years
+constexpr std::size_t kRegistro = registroCabecalho::Tamanho;
 const char* const kDeclar = "DECLAR.TXT";
 const char* const kRecibo = "RECIBO.INI";
 
@@ -191,20 +192,20 @@ unsigned Arquivador::leCompactacao(char* buf, unsigned* size, void* param) {
     a->cabecalhoPendente_ = false;
     std::string reg = a->cab_->registro();
     reg.resize(kRegistro, ' ');
-    reg[99] = ' ';
-    reg[100] = '\0';
+    reg[registroCabecalho::Estado] = ' ';
+    reg[registroCabecalho::Estado + 1] = '\0';
     std::memcpy(buf, reg.data(), kRegistro);
     prefixo = kRegistro;
   }
   char* dados = buf + prefixo;
   const unsigned n = static_cast<unsigned>(std::fread(dados, 1, quer - prefixo, a->trabalho_));
   a->posTrabalho_ += n;
-  if (a->tipo_ == Tipo::Declaracao && a->nomeFonte_ == kDeclar && a->posTrabalho_ <= quer && n > 100) {
-    dados[99] = ' ';
-    dados[100] = '\0';
+  if (a->tipo_ == Tipo::Declaracao && a->nomeFonte_ == kDeclar && a->posTrabalho_ <= quer && n > registroCabecalho::Estado + 1) {
+    dados[registroCabecalho::Estado] = ' ';
+    dados[registroCabecalho::Estado + 1] = '\0';
   }
   const unsigned pula = a->tipo_ == Tipo::Declaracao && a->entrada_.nome() == kDeclar && a->volume_ == 1 &&
-                                a->posTrabalho_ < 4097 && n > 0
+                                a->posTrabalho_ <= registroCabecalho::PrimeiroBloco && n > 0
                             ? std::min<unsigned>(n, kRegistro)
                             : 0;
   a->crc_ = crc32Update(a->crc_, dados + pula, n - pula);
@@ -524,7 +525,7 @@ void Arquivador::gravaDescompactacao(char* buf, unsigned* size, void* param) {
   }
   a->posTrabalho_ += n;
   const bool pula = a->ehDeclaracao() && a->entrada_.nome() == kDeclar && anoComCabecalho(a->cabVol_.ano()) &&
-                    a->volume_ == 1 && a->posTrabalho_ < 4097;
+                    a->volume_ == 1 && a->posTrabalho_ <= registroCabecalho::PrimeiroBloco;
   const unsigned desde = pula ? std::min<unsigned>(n, kRegistro) : 0;
   a->crc_ = crc32Update(a->crc_, buf + desde, n - desde);
   estado().bytesProcessados += n;

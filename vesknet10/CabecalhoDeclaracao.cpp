@@ -1,4 +1,5 @@
 #include "vesknet10/CabecalhoDeclaracao.h"
+#include "vesknet10/LeiauteCabecalho.h"
 
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ std::size_t CabecalhoDeclaracao::tamanhoDe(Tipo t) {
   case Tipo::V2003:
   case Tipo::V2004:
   case Tipo::V2005: return 250;
-  default: return 376;
+  default: return registroCabecalho::Tamanho;
   }
 }
 
@@ -50,9 +51,9 @@ CabecalhoDeclaracao::CabecalhoDeclaracao(Tipo tipo, std::string_view buffer) : t
     registro_[n - 1] = '\n';
   }
   if (tipo >= Tipo::V2003) {
-    salvos_[0] = registro_[99];
-    salvos_[1] = registro_[100];
-    registro_[99] = registro_[100] = ' ';
+    salvos_[0] = registro_[registroCabecalho::Estado];
+    salvos_[1] = registro_[registroCabecalho::Estado + 1];
+    registro_[registroCabecalho::Estado] = registro_[registroCabecalho::Estado + 1] = ' ';
   }
 }
 
@@ -68,8 +69,8 @@ int CabecalhoDeclaracao::ano() const {
 
 void CabecalhoDeclaracao::restauraBytesSalvos() {
   if (tipo_ < Tipo::V2003) return;
-  registro_[99] = salvos_[0];
-  registro_[100] = salvos_[1];
+  registro_[registroCabecalho::Estado] = salvos_[0];
+  registro_[registroCabecalho::Estado + 1] = salvos_[1];
 }
 
 void CabecalhoDeclaracao::substitui(std::string_view buffer) {
@@ -85,7 +86,7 @@ void CabecalhoDeclaracao::defineIndicadorVolume(char c) {
   case Tipo::V2002:
   case Tipo::V2003:
   case Tipo::V2004: registro_[124] = c; return;
-  default: registro_[123] = c; return;
+  default: registro_[registroCabecalho::IndicadorVolumes] = c; return;
   }
 }
 

@@ -1,4 +1,5 @@
 // Packing and unpacking exports: backups (Comprimir, Descomprimir), delivery
+#include "vesknet10/LeiauteCabecalho.h"
 // files (ComprimirVesk and its variant, DescomprimirVesk,
 // DescomprimirReciboVesk) and the validation entry of the transmission
 // component (Validacao).
@@ -92,7 +93,7 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
     return 0;
   }
   if (!caminhoBuffer || !*caminhoBuffer) return 0;
-  const std::string caminho(caminhoBuffer, strnlen(caminhoBuffer, 376));
+  const std::string caminho(caminhoBuffer, strnlen(caminhoBuffer, registroCabecalho::Tamanho));
   // The name of volume 1 ("-V01" longer) goes back into the caller's buffer
   // and must fit there whole.
   if (caminho.size() + 4 > 375 || !validaCaminho(caminho)) return 0;
@@ -120,11 +121,11 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
 
   if (externo) {
     a.defineCabecalho(std::make_unique<CabecalhoDeclaracao>(CabecalhoDeclaracao::Tipo::V2010,
-                                                            std::string_view(cabecalho, 376)));
+                                                            std::string_view(cabecalho, registroCabecalho::Tamanho)));
   } else {
     std::ifstream texto1(caminhoLocal(lista[1]), std::ios::binary);
-    std::string inicio(376, '\0');
-    texto1.read(inicio.data(), 376);
+    std::string inicio(registroCabecalho::Tamanho, '\0');
+    texto1.read(inicio.data(), registroCabecalho::Tamanho);
     inicio.resize(static_cast<std::size_t>(texto1.gcount()));
     auto tipo = CabecalhoDeclaracao::tipoDaTag(inicio);
     using T = CabecalhoDeclaracao::Tipo;
@@ -154,14 +155,15 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
   CabecalhoDeclaracao& cab = *a.cabecalho();
   char numero[8];
   std::snprintf(numero, sizeof numero, "%04d", volumes % 10000);
-  if (cab.tamanho() == 376) {
+  if (cab.tamanho() == registroCabecalho::Tamanho) {
     cab.restauraBytesSalvos();
     std::string reg = cab.registro();
-    if (varios) reg[123] = '1';
-    reg.replace(357, 4, numero);
-    reg.replace(101, 10, numeroDezDigitos(estado().ultimoCRCDeclaracao));
+    if (varios) reg[registroCabecalho::IndicadorVolumes] = '1';
+    reg.replace(registroCabecalho::Volumes, registroCabecalho::TamanhoVolumes, numero);
+    reg.replace(registroCabecalho::CrcDeclaracao, registroCabecalho::TamanhoCrc, numeroDezDigitos(estado().ultimoCRCDeclaracao));
     const std::string nome = platform::cp1252UpperText(nomeDoArquivo(nomeFinal));
-    reg.replace(364, 10, numeroDezDigitos(crc32Of(nome + reg.substr(0, 364))));
+    reg.replace(registroCabecalho::CrcCabecalho, registroCabecalho::TamanhoCrc,
+                numeroDezDigitos(crc32Of(nome + reg.substr(0, registroCabecalho::CrcCabecalho))));
     cab.substitui(reg);
     if (!a.gravaCabecalhoNoInicio()) return resultadoFinal(false);
   }
@@ -180,7 +182,7 @@ std::int32_t comprimirVesk(char* caminhoBuffer, VeskProgresso callback, const ch
       falhaGravacao(ec.value(), caminho);
       return resultadoFinal(false);
     }
-    escreveNoBuffer(caminhoBuffer, 376, nomeFinal);
+    escreveNoBuffer(caminhoBuffer, registroCabecalho::Tamanho, nomeFinal);
   }
   return resultadoFinal(!interrompido());
 }
@@ -267,7 +269,7 @@ std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, co
   const std::string extra = pasta + "\\" + trabalho.filename().string() + "\\DECLAR.TXT";
   {
     std::ofstream f(trabalho / "DECLAR.TXT", std::ios::binary | std::ios::trunc);
-    f.write(cabecalho, 376);
+    f.write(cabecalho, registroCabecalho::Tamanho);
     f.close();
     if (!f) {
       falhaGravacao(errno, extra);
@@ -345,11 +347,12 @@ std::int32_t DescomprimirReciboVesk(const char* arquivo, const char* pastaDestin
   bool confere = false;
   bool ok = a.leRegistroEntrada() && a.entrada().nome() == "RECIBO.INI" && a.descompactaEntrada(confere) && confere &&
             a.confirmaSaidas();
-  if (ok && a.cabecalho()->tamanho() == 376) {
+  if (ok && a.cabecalho()->tamanho() == registroCabecalho::Tamanho) {
     const std::string& reg = a.cabecalho()->registro();
     platform::IniFile ini(caminhoLocal(destino + "\\recibo.ini"));
-    if (!ini.write("Declaracao", "Volumes", std::to_string(std::atoi(reg.substr(357, 4).c_str()))) ||
-        !ini.write("Declaracao", "HASH_DECL", reg.substr(101, 10))) {
+    const std::string volumes = reg.substr(registroCabecalho::Volumes, registroCabecalho::TamanhoVolumes);
+    if (!ini.write("Declaracao", "Volumes", std::to_string(std::atoi(volumes.c_str()))) ||
+        !ini.write("Declaracao", "HASH_DECL", reg.substr(registroCabecalho::CrcDeclaracao, registroCabecalho::TamanhoCrc))) {
       falhaGravacao(errno, "recibo.ini");
       ok = false;
     }

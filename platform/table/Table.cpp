@@ -164,17 +164,12 @@ bool Table::keyFolded(size_t i) const {
 }
 
 std::vector<std::string> Table::storedKey(const Row& row) const {
+  if (row.key.size() == keyColumns_.size()) return row.key;
+  // A row read before the index changed: its key as the layer writes it.
   std::vector<std::string> key;
-  key.reserve(keyColumns_.size());
   for (size_t i = 0; i < keyColumns_.size(); ++i) {
-    int slot = -1;
-    if (keyFolded(i))
-      for (size_t k = 0; k < folded_.size(); ++k)
-        if (folded_[k].second == keyColumns_[i]) slot = static_cast<int>(k);
-    if (slot >= 0 && static_cast<size_t>(slot) < row.folded.size())
-      key.push_back(row.folded[static_cast<size_t>(slot)]);
-    else
-      key.push_back(platform::cp1252ToUtf8(row.values[static_cast<size_t>(keyColumns_[i])]));
+    const std::string& value = row.values[static_cast<size_t>(keyColumns_[i])];
+    key.push_back(keyFolded(i) ? foldedKey(value) : platform::cp1252ToUtf8(value));
   }
   return key;
 }
@@ -233,6 +228,18 @@ void Table::readColumns(Statement& statement, Row& out) const {
   }
   out.folded.assign(folded_.size(), std::string());
   for (size_t k = 0; k < folded_.size(); ++k) out.folded[k] = statement.columnText(static_cast<int>(n + k) + 1);
+  // The key as stored, not as read back into the code page: a text the code
+  // page lacks must not move the next seek.
+  out.key.clear();
+  for (size_t i = 0; i < keyColumns_.size(); ++i) {
+    auto column = static_cast<size_t>(keyColumns_[i]);
+    std::string stored = structure_.fields[column].type == FieldType::Boolean ? out.values[column]
+                                                                               : statement.columnText(static_cast<int>(column) + 1);
+    if (keyFolded(i))
+      for (size_t k = 0; k < folded_.size(); ++k)
+        if (folded_[k].second == keyColumns_[i]) stored = out.folded[k];
+    out.key.push_back(std::move(stored));
+  }
 }
 
 namespace {
@@ -551,6 +558,8 @@ void Table::post() {
   buffer_.folded.assign(folded_.size(), std::string());
   for (size_t k = 0; k < folded_.size(); ++k)
     buffer_.folded[k] = foldedKey(buffer_.values[static_cast<size_t>(folded_[k].second)]);
+  buffer_.key.clear();
+  buffer_.key = storedKey(buffer_);
   // Blank texts read back as empty, like the stored value.
   for (size_t i = 0; i < n; ++i)
     if (structure_.fields[i].type == FieldType::Text) buffer_.nulls[i] = buffer_.values[i].empty();

@@ -135,6 +135,7 @@ private:
     std::vector<std::string> values;
     std::vector<bool> nulls;
     std::vector<std::string> folded; // the folded columns as stored (UTF-8)
+    std::vector<std::string> key;    // the key on the current index as stored
   };
 
   void requireActive() const;

@@ -174,6 +174,28 @@ TEST_F(TableDamageTest, RowsWrittenByAnotherToolAreFoldedAgainByTheFullCheck) {
   EXPECT_EQ(t.value("Inscricao"), "0");
 }
 
+// Another tool may store what the code page lacks, or bytes that are no
+// UTF-8: they read as "?" and walks still visit every row once.
+TEST_F(TableDamageTest, TextsOutsideTheCodePageReadAsQuestionMarksAndWalksGoOn) {
+  fill();
+  raw(file, "UPDATE bd8emp SET Nome = 'ő', Nome_upper = 'Ő' WHERE Inscricao = '1';"
+            "UPDATE bd8emp SET Nome = CAST(x'41E3' AS TEXT), Nome_upper = CAST(x'41E3' AS TEXT), "
+            "Inscricao = CAST(x'32FF' AS TEXT) WHERE Inscricao = '2'");
+  Table t(db, "bd8emp");
+  t.open();
+  for (const char* index : {"", "INome"}) {
+    t.setIndexName(index);
+    std::vector<std::string> ahead, back;
+    for (t.first(); !t.eof(); t.next()) ahead.push_back(t.value("Nome"));
+    for (t.last(); !t.bof(); t.prior()) back.insert(back.begin(), t.value("Nome"));
+    EXPECT_EQ(ahead.size(), 5u) << index;
+    EXPECT_EQ(ahead, back) << index;
+  }
+  t.setIndexName("");
+  ASSERT_TRUE(t.findKey({"2009", "1"}));
+  EXPECT_EQ(t.value("Nome"), "?");
+}
+
 // Single bits flipped all over a small table file, one in each byte of the
 // schema and one in every few bytes of the rows and indexes. Whatever the
 // engine makes of the file, the layer answers or refuses; it never crashes

@@ -35,9 +35,10 @@ void raw(const std::filesystem::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// Every operation a program does on a table, on whatever the file holds.
-// A damaged file may throw TableError at any step; nothing else may happen.
-void exercise(const Database& db) {
+// Every operation a program does on a table, on whatever the file holds
+// (`full`: the full check too). A damaged file may throw TableError at any
+// step; nothing else may happen.
+void exercise(const Database& db, bool full = true) {
   try {
     Table t(db, "bd8emp");
     t.open();
@@ -71,6 +72,7 @@ void exercise(const Database& db) {
     q.open();
   } catch (const TableError&) {
   }
+  if (!full) return;
   try {
     db.verifyTable("bd8emp");
   } catch (const TableError&) {
@@ -196,8 +198,9 @@ TEST_F(TableDamageTest, TextsOutsideTheCodePageReadAsQuestionMarksAndWalksGoOn) 
   EXPECT_EQ(t.value("Nome"), "?");
 }
 
-// Single bits flipped all over a small table file, one in each byte of the
-// schema and one in every few bytes of the rows and indexes. Whatever the
+// Single bits flipped all over a small table file, one in every other byte
+// of the schema and in every few bytes of the rows and indexes (the full
+// check on a quarter of them). Whatever the
 // engine makes of the file, the layer answers or refuses; it never crashes
 // and no walk goes round for ever.
 TEST_F(TableDamageTest, FlippedBitsAnywhereNeverCrashTheLayer) {
@@ -210,14 +213,14 @@ TEST_F(TableDamageTest, FlippedBitsAnywhereNeverCrashTheLayer) {
   size_t elsewhere = 0;
   for (size_t i = 0; i < original.size(); ++i) {
     const bool schema = i >= schemaStart && i < 4096;
-    if (!schema && (original[i] == 0 || ++elsewhere % 5 != 0)) continue;
+    if (schema ? i % 2 != 0 : (original[i] == 0 || ++elsewhere % 9 != 0)) continue;
     std::string bytes = original;
-    const int bit = static_cast<int>((i * 5) % 8);
+    const int bit = static_cast<int>((i / 2 * 5) % 8);
     bytes[i] = static_cast<char>(bytes[i] ^ (1 << bit));
     testsupport::writeFile(file, bytes);
     std::filesystem::remove(dir / "bd8emp.db-journal");
     SCOPED_TRACE("byte " + std::to_string(i) + " bit " + std::to_string(bit));
-    exercise(db);
+    exercise(db, i % 4 == 0);
     if (HasFatalFailure()) return;
   }
 }

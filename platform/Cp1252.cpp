@@ -49,49 +49,62 @@ std::string utf8ToCp1252(std::string_view in, bool* ok) {
   if (ok) *ok = true;
   std::string out;
   out.reserve(in.size());
+  auto refuse = [&] {
+    if (ok) *ok = false;
+    out.push_back('?');
+  };
   size_t i = 0;
   while (i < in.size()) {
     auto c = static_cast<unsigned char>(in[i]);
-    char32_t cp = 0;
-    size_t len = 1;
     if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    // Only the shortest form of a character is UTF-8: an overlong form (C0 AF
+    // for "/"), a surrogate or a code point past U+10FFFF is invalid, never
+    // the character it imitates. The bounds of the second byte rule them out.
+    size_t need = 0;
+    char32_t cp = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
       cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
       cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
       cp = c & 0x07;
-      len = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
     } else {
-      cp = 0xFFFD;
+      refuse(); // a stray continuation byte or a byte that never starts a character
+      ++i;
+      continue;
     }
-    if (len > 1) {
-      if (i + len > in.size()) {
-        cp = 0xFFFD;
-        len = in.size() - i;
-      } else {
-        for (size_t k = 1; k < len; ++k) {
-          auto cc = static_cast<unsigned char>(in[i + k]);
-          if ((cc & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            len = k;
-            break;
-          }
-          cp = (cp << 6) | (cc & 0x3F);
-        }
-      }
+    size_t k = 1;
+    for (; k <= need; ++k) {
+      if (i + k >= in.size()) break;
+      auto cc = static_cast<unsigned char>(in[i + k]);
+      if (cc < low || cc > high) break;
+      low = 0x80;
+      high = 0xBF;
+      cp = (cp << 6) | (cc & 0x3F);
     }
-    i += len;
+    if (k <= need) {
+      refuse(); // a cut or broken sequence: one "?" for the bytes it took
+      i += k;
+      continue;
+    }
+    i += need + 1;
     int b = unicodeToCp1252(cp);
-    if (b < 0) {
-      if (ok) *ok = false;
-      out.push_back('?');
-    } else {
+    if (b < 0)
+      refuse();
+    else
       out.push_back(static_cast<char>(b));
-    }
   }
   return out;
 }

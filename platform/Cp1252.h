@@ -16,7 +16,8 @@ char32_t cp1252ToUnicode(unsigned char byte);
 // CP1252 byte of a code point, or -1 when the code page has no such character.
 int unicodeToCp1252(char32_t codePoint);
 
-// UTF-8 -> CP1252. Characters outside the code page become '?' and clear *ok.
+// UTF-8 -> CP1252. Characters outside the code page and invalid UTF-8
+// (overlong forms, surrogates, stray or cut sequences) become '?' and clear *ok.
 std::string utf8ToCp1252(std::string_view utf8, bool* ok = nullptr);
 std::string cp1252ToUtf8(std::string_view cp1252);
 

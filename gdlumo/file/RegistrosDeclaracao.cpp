@@ -13,7 +13,19 @@ std::string aparado(std::string_view valor) {
   return std::string(valor.substr(inicio, valor.find_last_not_of(' ') - inicio + 1));
 }
 
-bool ehBranco(std::string_view valor) { return valor.find_first_not_of(' ') == std::string_view::npos; }
+// Control characters (C0, DEL, and the C1 controls the code page's undefined
+// bytes stand for) never reach the file: a stored CR LF would break its line
+// structure and a NUL cut a line short. They are written as blanks.
+bool ehControle(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+bool ehBranco(std::string_view valor) {
+  for (char c : valor)
+    if (c != ' ' && !ehControle(c)) return false;
+  return true;
+}
 
 std::string zeros(int n) { return std::string(static_cast<size_t>(n), '0'); }
 
@@ -84,7 +96,8 @@ std::string_view CamposFixos::valor(std::string_view campo) const {
 
 void AcrescentaColuna(std::string& destino, std::string_view valor, int largura) {
   const size_t n = static_cast<size_t>(largura);
-  for (char c : valor.substr(0, n)) destino += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (char c : valor.substr(0, n))
+    destino += ehControle(c) ? ' ' : (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   if (valor.size() < n) destino.append(n - valor.size(), ' ');
 }
 

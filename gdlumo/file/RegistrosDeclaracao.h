@@ -64,11 +64,13 @@ std::string MontaRegistro9(int sequencia, std::string_view estabelecimento, int 
 // Columns 7-22 of record 1: CNPJ/CEI and prefix as written there.
 std::string InscricaoPrefixo(const FonteCampos& estabelecimento);
 
-// A table text as written in a column: ASCII letters upper-cased, padded
-// with blanks to the width (a longer value is cut, so columns never shift).
+// A table text as written in a column: ASCII letters upper-cased, control
+// characters as blanks, padded with blanks to the width (a longer value is
+// cut, so columns never shift).
 std::string TextoColuna(std::string_view valor, int largura);
 void AcrescentaColuna(std::string& destino, std::string_view valor, int largura);
-// The same, or `padrao` when the value is blank after trimming.
+// The same, or `padrao` when the value is blank after trimming (control
+// characters count as blanks).
 std::string TextoColunaOuPadrao(std::string_view valor, int largura, std::string_view padrao);
 
 } // namespace gdlumo

@@ -1,5 +1,7 @@
 // Build step: makes the shipped tables of the data folder from the table
 // script and its data files. Declaration tables already there are kept.
+// Every table is then checked as a file from outside would be, so a table
+// that any SQLite tool would find damaged never ships.
 //   gdlumo_mktables SCRIPT DATA_FOLDER OUTPUT_FOLDER
 #include "platform/Paths.h"
 #include "platform/table/Database.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     platform::table::Database database("GDLUMO", output);
     auto tables = platform::table::readTableScript(argv[1]);
     platform::table::buildTables(database, tables, argv[2]);
+    for (const auto& table : tables) database.verifyTable(table.name);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gdlumo_mktables: %s\n", e.what());
     return 1;

@@ -11,16 +11,15 @@ namespace platform::table {
 
 namespace {
 
-int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
-  const auto* pa = static_cast<const unsigned char*>(a);
-  const auto* pb = static_cast<const unsigned char*>(b);
-  int n = lenA < lenB ? lenA : lenB;
-  for (int i = 0; i < n; ++i) {
-    unsigned char ca = platform::cp1252Upper(pa[i]);
-    unsigned char cb = platform::cp1252Upper(pb[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
+void foldFunction(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
   }
-  return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  std::string folded =
+      foldedKey(platform::utf8ToCp1252(std::string_view(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(values[0])))));
+  sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -29,7 +28,7 @@ int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
   std::string message = std::string(what);
   if (db) {
     message += ": ";
-    message += sqlite3_errmsg(db);
+    message += platform::utf8ToCp1252(sqlite3_errmsg(db));
   }
   int primary = rc & 0xff;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -44,7 +43,7 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
-    throwEngineError(db, rc, "SQL error in \"" + std::string(sql) + "\"");
+    throwEngineError(db, rc, "SQL error in \"" + platform::utf8ToCp1252(sql) + "\"");
   }
 }
 
@@ -72,6 +71,8 @@ void Statement::reset() {
 void Statement::bindText(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
+
+void Statement::bindCp1252(int index, std::string_view cp1252) { bindText(index, platform::cp1252ToUtf8(cp1252)); }
 
 void Statement::bindInt(int index, long long value) { sqlite3_bind_int64(stmt_, index, value); }
 
@@ -111,6 +112,8 @@ std::string Statement::columnText(int column) const {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
+std::string Statement::columnCp1252(int column) const { return platform::utf8ToCp1252(columnText(column)); }
+
 long long Statement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
@@ -134,7 +137,13 @@ Connection::Connection(const std::filesystem::path& file, bool create) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 500);
-  sqlite3_create_collation(db_, kNoCaseCollation, SQLITE_UTF8, nullptr, compareNoCase);
+  // Table files may come from outside (a restore, a copy): their schema may
+  // neither alter the engine's own tables nor run functions with side effects.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // Fills and checks folded columns; never part of a table file's schema.
+  sqlite3_create_function_v2(db_, kFoldFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                             foldFunction, nullptr, nullptr, nullptr);
   // Local SQL of the programs writes text constants in double quotes.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
   exec("PRAGMA case_sensitive_like = ON");
@@ -186,5 +195,9 @@ FieldDef fieldFromDeclared(const std::string& name, const std::string& declared)
   if (open != std::string::npos) field.size = std::atoi(upper.c_str() + open + 1);
   return field;
 }
+
+std::string foldedColumn(std::string_view field) { return std::string(field) + "_upper"; }
+
+std::string foldedKey(std::string_view cp1252) { return platform::cp1252ToUtf8(platform::cp1252UpperText(cp1252)); }
 
 } // namespace platform::table

@@ -1,8 +1,8 @@
 #pragma once
 // One SQLite connection and its prepared statements, as the table layer uses
-// them: CP1252 bytes travel as they are, blank texts are empty strings, and
-// the case-insensitive collation of our indexes is registered on every
-// connection (index files cannot be used without it).
+// them. Table files hold text as UTF-8 and use only SQLite's built-in
+// collations, so that any SQLite tool opens them; the program's CP1252 text
+// is converted here, at the layer's boundary. Blank texts are empty strings.
 #include "platform/table/TableTypes.h"
 
 #include <filesystem>
@@ -16,9 +16,6 @@ struct sqlite3_stmt;
 
 namespace platform::table {
 
-// Name of the collation of case-insensitive indexes.
-inline constexpr const char* kNoCaseCollation = "CP1252NOCASE";
-
 class Statement {
 public:
   Statement() = default;
@@ -31,7 +28,10 @@ public:
 
   bool valid() const { return stmt_ != nullptr; }
   void reset();
+  // Binds bytes as they are (UTF-8 SQL text, file names).
   void bindText(int index, std::string_view text);
+  // Binds program text (CP1252) as the UTF-8 the table files hold.
+  void bindCp1252(int index, std::string_view cp1252);
   void bindInt(int index, long long value);
   void bindNull(int index);
   void bindValue(int index, const std::optional<std::string>& value);
@@ -41,6 +41,9 @@ public:
   std::string columnName(int column) const;
   bool columnIsNull(int column) const;
   std::string columnText(int column) const;
+  // A stored text as program text (CP1252); characters the code page lacks
+  // and invalid UTF-8 read as "?".
+  std::string columnCp1252(int column) const;
   long long columnInt(int column) const;
   int parameterCount() const;
   std::string parameterName(int index) const;
@@ -79,5 +82,16 @@ std::string quoteName(std::string_view name);
 // Declared SQL type of a field and back.
 std::string declaredType(const FieldDef& field);
 FieldDef fieldFromDeclared(const std::string& name, const std::string& declared);
+
+// A case-insensitive index keys a text field through a column of its own
+// that holds the field in upper case (CP1252 letters, accented ones
+// included), kept by the layer on every write, so that the index needs no
+// collation of ours. Its declared type is a bare "TEXT", which no field has.
+std::string foldedColumn(std::string_view field);
+inline constexpr const char* kFoldedType = "TEXT";
+// Program text (CP1252) as the folded column holds it: upper case, UTF-8.
+std::string foldedKey(std::string_view cp1252);
+// Name of the SQL function of our connections that folds a stored text.
+inline constexpr const char* kFoldFunction = "suite_fold";
 
 } // namespace platform::table

@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 #include "platform/table/Connection.h"
+#include "platform/table/TableSchema.h"
+
 
 #include <cctype>
 
@@ -114,19 +116,9 @@ void Database::createTable(std::string_view table, const TableStructure& structu
     throw TableBusy("Table is busy: cannot replace " + file.string());
   fs::remove(fs::path(file.string() + "-journal"), ec);
   Connection connection(folder_ / (name + ".db"), true);
-  std::string sql = "CREATE TABLE " + quoteName(name) + " (";
-  bool first = true;
-  for (const auto& field : structure.fields) {
-    if (!first) sql += ", ";
-    first = false;
-    sql += quoteName(field.name) + " " + declaredType(field);
-    // Blank texts are empty strings, so that keys compare blanks as equal.
-    if (field.type == FieldType::Text) sql += " NOT NULL DEFAULT ''";
-  }
-  sql += ")";
   connection.exec("BEGIN");
-  connection.exec(sql);
-  for (const auto& index : structure.indexes) connection.exec(detail::indexSql(name, index));
+  connection.exec(detail::createTableSql(name, structure));
+  for (const auto& index : structure.indexes) detail::createIndex(connection, name, index);
   connection.exec("COMMIT");
 }
 
@@ -164,7 +156,7 @@ void Database::addIndex(std::string_view table, const IndexDef& index) const {
   if (!tableExists(table)) throw TableNotFound("Table does not exist: " + tableFile(table).string());
   Connection connection(tableFile(table), false);
   std::string name = detail::adoptInnerName(connection, "main", canonicalName(table));
-  connection.exec(detail::indexSql(name, index));
+  detail::createIndex(connection, name, index);
 }
 
 bool Database::hasIndex(std::string_view table, std::string_view indexName) const {
@@ -179,62 +171,18 @@ void Database::dropIndex(std::string_view table, std::string_view indexName) con
     if (sameName(index.name, indexName)) connection.exec("DROP INDEX " + quoteName(index.name));
 }
 
-namespace detail {
-
-std::string adoptInnerName(Connection& connection, std::string_view schema, const std::string& canonical) {
-  auto statement = connection.prepare("SELECT name FROM " + quoteName(schema) +
-                                      ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-  std::vector<std::string> names;
-  while (statement.step()) names.push_back(statement.columnText(0));
-  statement = Statement();
-  for (const auto& n : names)
-    if (n == canonical) return canonical;
-  if (names.size() != 1) throw TableError("Not a table file: " + canonical);
-  connection.exec("ALTER TABLE " + quoteName(schema) + "." + quoteName(names.front()) + " RENAME TO " +
-                  quoteName(canonical));
-  return canonical;
+void Database::verifyTable(std::string_view table) const {
+  if (!tableExists(table)) throw TableNotFound("Table does not exist: " + tableFile(table).string());
+  Connection connection(tableFile(table), false);
+  std::string name = detail::adoptInnerName(connection, "main", canonicalName(table));
+  std::vector<detail::FoldedColumn> folded;
+  detail::readStructure(connection, name, "main", &folded);
+  auto check = connection.prepare("PRAGMA integrity_check(1)");
+  std::string verdict = check.step() ? check.columnCp1252(0) : std::string();
+  check = Statement();
+  if (verdict != "ok") detail::throwDamaged(name, verdict);
+  // Rows edited with another tool may leave a folded column behind.
+  detail::refoldColumns(connection, name, folded);
 }
-
-TableStructure readStructure(Connection& connection, const std::string& table) {
-  TableStructure structure;
-  {
-    auto info = connection.prepare("PRAGMA table_info(" + quoteName(table) + ")");
-    while (info.step()) structure.fields.push_back(fieldFromDeclared(info.columnText(1), info.columnText(2)));
-  }
-  std::vector<std::pair<std::string, bool>> list;
-  {
-    auto indexes = connection.prepare("PRAGMA index_list(" + quoteName(table) + ")");
-    while (indexes.step()) list.emplace_back(indexes.columnText(1), indexes.columnInt(2) != 0);
-  }
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    IndexDef index;
-    index.name = it->first;
-    index.primary = it->second;
-    auto info = connection.prepare("PRAGMA index_xinfo(" + quoteName(index.name) + ")");
-    while (info.step()) {
-      if (info.columnInt(5) == 0) continue; // the row id that every index carries
-      index.fields.push_back(info.columnText(2));
-      if (sameName(info.columnText(4), kNoCaseCollation)) index.caseInsensitive = true;
-    }
-    structure.indexes.push_back(index);
-  }
-  return structure;
-}
-
-std::string indexSql(const std::string& table, const IndexDef& index) {
-  if (index.fields.empty()) throw TableError("Index without fields: " + index.name);
-  std::string sql = index.primary ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
-  sql += quoteName(index.name) + " ON " + quoteName(table) + " (";
-  bool first = true;
-  for (const auto& field : index.fields) {
-    if (!first) sql += ", ";
-    first = false;
-    sql += quoteName(field);
-    if (index.caseInsensitive) sql += std::string(" COLLATE ") + kNoCaseCollation;
-  }
-  return sql + ")";
-}
-
-} // namespace detail
 
 } // namespace platform::table

@@ -11,8 +11,6 @@
 
 namespace platform::table {
 
-class Connection;
-
 class Database {
 public:
   Database(std::string name, std::filesystem::path folder);
@@ -32,6 +30,7 @@ public:
   void createTable(std::string_view table, const TableStructure& structure) const;
   // Removes the table's file when present; false when it could not be removed.
   bool deleteTable(std::string_view table) const;
+  // The table's checked structure (a damaged table throws, see verifyTable).
   TableStructure structure(std::string_view table) const;
 
   // Adds a field at the end (the restore upgrade of old tables).
@@ -41,18 +40,15 @@ public:
   // Drops the index when present.
   void dropIndex(std::string_view table, std::string_view indexName) const;
 
+  // Full check of a table file that came from outside (a restore, a copy):
+  // its structure and every page and index entry; the folded columns of its
+  // case-insensitive indexes are set again from their fields. A damaged table
+  // throws TableError with SQLite's code for a damaged file (SQLITE_CORRUPT).
+  void verifyTable(std::string_view table) const;
+
 private:
   std::string name_;
   std::filesystem::path folder_;
 };
-
-// Helpers shared by the cursor and the queries.
-namespace detail {
-// Makes sure the table inside a file carries the canonical name (a file
-// copied under another name keeps its old inner name) and returns that name.
-std::string adoptInnerName(Connection& connection, std::string_view schema, const std::string& canonical);
-TableStructure readStructure(Connection& connection, const std::string& table);
-std::string indexSql(const std::string& table, const IndexDef& index);
-} // namespace detail
 
 } // namespace platform::table

@@ -1,6 +1,8 @@
 #include "platform/table/Query.h"
 
+#include "platform/Cp1252.h"
 #include "platform/table/Connection.h"
+#include "platform/table/TableSchema.h"
 
 #include <sqlite3.h>
 
@@ -218,6 +220,7 @@ long long Query::run(bool select) {
   std::vector<std::string> files, names;
   std::string sql = translate(files, names);
   Connection connection({}, true);
+  std::vector<std::vector<detail::FoldedColumn>> folded(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     std::string schema = std::to_string(i + 1);
     schema.insert(schema.begin(), 't');
@@ -226,8 +229,9 @@ long long Query::run(bool select) {
     attach.step();
     attach = Statement();
     detail::adoptInnerName(connection, schema, names[i]);
+    detail::readStructure(connection, names[i], schema, &folded[i]);
   }
-  auto statement = connection.prepare(sql);
+  auto statement = connection.prepare(platform::cp1252ToUtf8(sql));
   int count = statement.parameterCount();
   std::vector<std::string> distinct;
   for (int p = 1; p <= count; ++p) {
@@ -242,22 +246,22 @@ long long Query::run(bool select) {
     }
     auto byName = params_.find(upper(name));
     if (byName != params_.end() && byName->second) {
-      statement.bindText(p, *byName->second);
+      statement.bindCp1252(p, *byName->second);
     } else if (auto byPos = positional_.find(position); byPos != positional_.end()) {
-      statement.bindText(p, byPos->second);
+      statement.bindCp1252(p, byPos->second);
     } else {
       throw TableError("No value for parameter '" + name + "'");
     }
   }
   if (select) {
-    for (int c = 0; c < statement.columnCount(); ++c) columns_.push_back(statement.columnName(c));
+    for (int c = 0; c < statement.columnCount(); ++c) columns_.push_back(platform::utf8ToCp1252(statement.columnName(c)));
     while (statement.step()) {
       std::vector<std::optional<std::string>> row;
       for (int c = 0; c < statement.columnCount(); ++c) {
         if (statement.columnIsNull(c))
           row.emplace_back();
         else
-          row.emplace_back(statement.columnText(c));
+          row.emplace_back(statement.columnCp1252(c));
       }
       rows_.push_back(std::move(row));
     }
@@ -267,7 +271,12 @@ long long Query::run(bool select) {
   }
   while (statement.step()) {
   }
-  return sqlite3_changes64(connection.handle());
+  long long changed = sqlite3_changes64(connection.handle());
+  statement = Statement();
+  // Rows written by the statement get their folded columns like a cursor's.
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!folded[i].empty()) detail::refoldColumns(connection, names[i], folded[i], "t" + std::to_string(i + 1));
+  return changed;
 }
 
 void Query::open() { run(true); }

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/table/Connection.h"
+#include "platform/table/TableSchema.h"
 
 namespace platform::table {
 
@@ -73,12 +74,27 @@ void Table::open(OpenMode mode) {
     connection->exec("COMMIT");
   }
   detail::adoptInnerName(*connection, "main", sqlName_);
-  structure_ = detail::readStructure(*connection, sqlName_);
   connection_ = std::move(connection);
+  try {
+    readStructure();
+  } catch (...) {
+    connection_.reset();
+    throw;
+  }
   state_ = TableState::Browse;
   range_.clear();
   insertStatement_.reset();
   chooseIndex(structure_.primaryIndex());
+}
+
+void Table::readStructure() {
+  std::vector<detail::FoldedColumn> folded;
+  structure_ = detail::readStructure(*connection_, sqlName_, "main", &folded);
+  folded_.clear();
+  for (const auto& f : folded) folded_.emplace_back(f.column, fieldIndex(f.field));
+  // The select list and the insert statement name the folded columns.
+  sqlCache_.clear();
+  insertStatement_.reset();
 }
 
 void Table::close() {
@@ -96,7 +112,11 @@ void Table::close() {
 void Table::chooseIndex(const IndexDef* index) {
   currentIndex_ = index ? *index : IndexDef{};
   keyColumns_.clear();
-  for (const auto& name : currentIndex_.fields) keyColumns_.push_back(fieldIndex(name));
+  for (const auto& name : currentIndex_.fields) {
+    int column = fieldIndex(name);
+    if (column < 0) throw TableError("Field not found: " + name + " in " + tableName_);
+    keyColumns_.push_back(column);
+  }
   range_.clear();
   sqlCache_.clear();
   first();
@@ -137,10 +157,41 @@ void Table::setIndexFieldNames(std::string_view fieldList) {
   chooseIndex(&ad);
 }
 
+bool Table::keyFolded(size_t i) const {
+  if (!currentIndex_.caseInsensitive) return false;
+  const FieldDef* field = structure_.field(currentIndex_.fields[i]);
+  return field && field->type == FieldType::Text;
+}
+
+std::vector<std::string> Table::storedKey(const Row& row) const {
+  if (row.key.size() == keyColumns_.size()) return row.key;
+  // A row read before the index changed: its key as the layer writes it.
+  std::vector<std::string> key;
+  for (size_t i = 0; i < keyColumns_.size(); ++i) {
+    const std::string& value = row.values[static_cast<size_t>(keyColumns_[i])];
+    key.push_back(keyFolded(i) ? foldedKey(value) : platform::cp1252ToUtf8(value));
+  }
+  return key;
+}
+
+void Table::requireStep(const Row& from, const Row& to, bool forwards) const {
+  auto a = storedKey(from), b = storedKey(to);
+  bool ahead = a < b || (a == b && from.rowId < to.rowId);
+  bool behind = b < a || (a == b && to.rowId < from.rowId);
+  if (forwards ? !ahead : !behind)
+    detail::throwDamaged(sqlName_, "index " + (currentIndex_.name.empty() ? std::string("order") : currentIndex_.name) +
+                                       " out of step with its rows");
+}
+
 std::string Table::keyExpr(size_t i) const {
-  std::string expr = quoteName(currentIndex_.fields[i]);
-  if (currentIndex_.caseInsensitive) expr += std::string(" COLLATE ") + kNoCaseCollation;
-  return expr;
+  return quoteName(keyFolded(i) ? foldedColumn(currentIndex_.fields[i]) : currentIndex_.fields[i]);
+}
+
+void Table::bindKey(Statement& statement, int parameter, size_t i, const std::string& value) const {
+  if (keyFolded(i))
+    statement.bindText(parameter, foldedKey(value));
+  else
+    statement.bindCp1252(parameter, value);
 }
 
 std::string Table::rangeWhere() const {
@@ -150,12 +201,13 @@ std::string Table::rangeWhere() const {
 }
 
 void Table::bindRange(Statement& statement, int& next) const {
-  for (const auto& value : range_) statement.bindText(next++, value);
+  for (size_t i = 0; i < range_.size(); ++i) bindKey(statement, next++, i, range_[i]);
 }
 
 std::string Table::selectList() const {
   std::string list = "rowid";
   for (const auto& field : structure_.fields) list += ", " + quoteName(field.name);
+  for (const auto& f : folded_) list += ", " + quoteName(f.first);
   return list;
 }
 
@@ -172,7 +224,21 @@ void Table::readColumns(Statement& statement, Row& out) const {
     }
     out.values[i] = structure_.fields[i].type == FieldType::Boolean
                         ? (statement.columnInt(column) ? "1" : "0")
-                        : statement.columnText(column);
+                        : statement.columnCp1252(column);
+  }
+  out.folded.assign(folded_.size(), std::string());
+  for (size_t k = 0; k < folded_.size(); ++k) out.folded[k] = statement.columnText(static_cast<int>(n + k) + 1);
+  // The key as stored, not as read back into the code page: a text the code
+  // page lacks must not move the next seek.
+  out.key.clear();
+  for (size_t i = 0; i < keyColumns_.size(); ++i) {
+    auto column = static_cast<size_t>(keyColumns_[i]);
+    std::string stored = structure_.fields[column].type == FieldType::Boolean ? out.values[column]
+                                                                               : statement.columnText(static_cast<int>(column) + 1);
+    if (keyFolded(i))
+      for (size_t k = 0; k < folded_.size(); ++k)
+        if (folded_[k].second == keyColumns_[i]) stored = out.folded[k];
+    out.key.push_back(std::move(stored));
   }
 }
 
@@ -226,7 +292,7 @@ Statement& Table::walkStatement(Seek seek, size_t keyCount, bool descending) {
   return *sqlCache_.emplace(cacheKey, std::move(statement)).first->second;
 }
 
-bool Table::fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool descending, Row& out) {
+bool Table::fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool stored, bool descending, Row& out) {
   size_t keyCount = seek == Seek::Equal || seek == Seek::AtOrAfter ? keyValues.size()
                     : seek == Seek::Edge                           ? 0
                                                                    : currentIndex_.fields.size();
@@ -234,7 +300,12 @@ bool Table::fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool 
   statement.reset();
   int next = 1;
   if (rangeInStatement(seek)) bindRange(statement, next);
-  for (const auto& v : keyValues) statement.bindText(next++, v);
+  for (size_t i = 0; i < keyValues.size(); ++i) {
+    if (stored)
+      statement.bindText(next++, keyValues[i]);
+    else
+      bindKey(statement, next++, i, keyValues[i]);
+  }
   if (seek == Seek::After || seek == Seek::Before) statement.bindInt(next++, current_.rowId);
   bool found = statement.step();
   if (found) readColumns(statement, out);
@@ -246,13 +317,6 @@ bool Table::fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool 
     }
   }
   return found;
-}
-
-std::vector<std::string> Table::currentKey() const {
-  std::vector<std::string> key;
-  key.reserve(keyColumns_.size());
-  for (int i : keyColumns_) key.push_back(current_.values[static_cast<size_t>(i)]);
-  return key;
 }
 
 void Table::moveTo(Row&& row) {
@@ -271,7 +335,7 @@ void Table::first() {
   requireActive();
   if (state_ != TableState::Browse) post();
   Row row;
-  if (fetchOne(Seek::Edge, {}, false, row)) {
+  if (fetchOne(Seek::Edge, {}, false, false, row)) {
     moveTo(std::move(row));
     bof_ = true;
   } else {
@@ -283,7 +347,7 @@ void Table::last() {
   requireActive();
   if (state_ != TableState::Browse) post();
   Row row;
-  if (fetchOne(Seek::Edge, {}, true, row)) {
+  if (fetchOne(Seek::Edge, {}, false, true, row)) {
     moveTo(std::move(row));
     eof_ = true;
   } else {
@@ -296,7 +360,8 @@ void Table::next() {
   if (state_ != TableState::Browse) post();
   if (!positioned_) return;
   Row row;
-  if (fetchOne(Seek::After, currentKey(), false, row)) {
+  if (fetchOne(Seek::After, storedKey(current_), true, false, row)) {
+    requireStep(current_, row, true);
     moveTo(std::move(row));
   } else {
     eof_ = true;
@@ -309,7 +374,8 @@ void Table::prior() {
   if (state_ != TableState::Browse) post();
   if (!positioned_) return;
   Row row;
-  if (fetchOne(Seek::Before, currentKey(), true, row)) {
+  if (fetchOne(Seek::Before, storedKey(current_), true, true, row)) {
+    requireStep(current_, row, false);
     moveTo(std::move(row));
   } else {
     bof_ = true;
@@ -360,7 +426,7 @@ bool Table::findKey(const std::vector<std::string>& values) {
   if (values.empty() || values.size() > currentIndex_.fields.size())
     throw TableError("Key search with " + std::to_string(values.size()) + " values on " + tableName_);
   Row row;
-  if (!fetchOne(Seek::Equal, values, false, row)) return false;
+  if (!fetchOne(Seek::Equal, values, false, false, row)) return false;
   moveTo(std::move(row));
   return true;
 }
@@ -371,7 +437,7 @@ void Table::findNearest(const std::vector<std::string>& values) {
   if (values.empty() || values.size() > currentIndex_.fields.size())
     throw TableError("Key search with " + std::to_string(values.size()) + " values on " + tableName_);
   Row row;
-  if (fetchOne(Seek::AtOrAfter, values, false, row))
+  if (fetchOne(Seek::AtOrAfter, values, false, false, row))
     moveTo(std::move(row));
   else
     last();
@@ -454,16 +520,23 @@ void Table::post() {
         else
           statement.bindInt(column, buffer_.values[i] == "1" ? 1 : 0);
       } else {
-        statement.bindText(column, buffer_.values[i]);
+        statement.bindCp1252(column, buffer_.values[i]);
       }
     }
+    for (size_t k = 0; k < folded_.size(); ++k)
+      statement.bindText(static_cast<int>(n + k) + 1, foldedKey(buffer_.values[static_cast<size_t>(folded_[k].second)]));
   };
+  const int written = static_cast<int>(n + folded_.size());
   if (state_ == TableState::Insert) {
     if (!insertStatement_) {
       std::string columns, marks;
       for (size_t i = 0; i < n; ++i) {
         columns += (i ? ", " : "") + quoteName(structure_.fields[i].name);
         marks += i ? ", ?" : "?";
+      }
+      for (const auto& f : folded_) {
+        columns += ", " + quoteName(f.first);
+        marks += ", ?";
       }
       insertStatement_ = std::make_unique<Statement>(
           connection_->prepare("INSERT INTO " + quoteName(sqlName_) + " (" + columns + ") VALUES (" + marks + ")"));
@@ -476,11 +549,17 @@ void Table::post() {
   } else {
     std::string sets;
     for (size_t i = 0; i < n; ++i) sets += (i ? ", " : "") + quoteName(structure_.fields[i].name) + " = ?";
+    for (const auto& f : folded_) sets += ", " + quoteName(f.first) + " = ?";
     auto statement = connection_->prepare("UPDATE " + quoteName(sqlName_) + " SET " + sets + " WHERE rowid = ?");
     bindAll(statement);
-    statement.bindInt(static_cast<int>(n) + 1, buffer_.rowId);
+    statement.bindInt(written + 1, buffer_.rowId);
     statement.step();
   }
+  buffer_.folded.assign(folded_.size(), std::string());
+  for (size_t k = 0; k < folded_.size(); ++k)
+    buffer_.folded[k] = foldedKey(buffer_.values[static_cast<size_t>(folded_[k].second)]);
+  buffer_.key.clear();
+  buffer_.key = storedKey(buffer_);
   // Blank texts read back as empty, like the stored value.
   for (size_t i = 0; i < n; ++i)
     if (structure_.fields[i].type == FieldType::Text) buffer_.nulls[i] = buffer_.values[i].empty();
@@ -509,9 +588,9 @@ void Table::remove() {
   if (state_ == TableState::Edit) cancel();
   if (!positioned_) throw TableError(tableName_ + ": Cannot perform this operation on an empty dataset");
   Row after;
-  bool hasAfter = fetchOne(Seek::After, currentKey(), false, after);
+  bool hasAfter = fetchOne(Seek::After, storedKey(current_), true, false, after);
   Row before;
-  bool hasBefore = !hasAfter && fetchOne(Seek::Before, currentKey(), true, before);
+  bool hasBefore = !hasAfter && fetchOne(Seek::Before, storedKey(current_), true, true, before);
   auto statement = connection_->prepare("DELETE FROM " + quoteName(sqlName_) + " WHERE rowid = ?");
   statement.bindInt(1, current_.rowId);
   statement.step();
@@ -535,8 +614,8 @@ void Table::addIndex(const IndexDef& index) {
   requireActive();
   cancel();
   insertStatement_.reset();
-  connection_->exec(detail::indexSql(sqlName_, index));
-  structure_ = detail::readStructure(*connection_, sqlName_);
+  detail::createIndex(*connection_, sqlName_, index);
+  readStructure();
 }
 
 void Table::dropIndex(std::string_view indexName) {
@@ -546,7 +625,7 @@ void Table::dropIndex(std::string_view indexName) {
   const IndexDef* index = structure_.index(indexName);
   if (!index) return;
   connection_->exec("DROP INDEX " + quoteName(index->name));
-  structure_ = detail::readStructure(*connection_, sqlName_);
+  readStructure();
   if (sameName(currentIndex_.name, indexName)) chooseIndex(structure_.primaryIndex());
 }
 

@@ -2,8 +2,10 @@
 // A cursor over one table: open shared or exclusive, walk in the order of an
 // index, search by whole or partial key, and edit, insert, post and delete
 // rows as the data-entry forms and the file loaders do. Fields are read and
-// written by name as CP1252 text; a text longer than its field is cut on
-// assignment, and a blank field reads as an empty text.
+// written by name as CP1252 text (stored as UTF-8); a text longer than its
+// field's number of characters is cut on assignment, and a blank field reads
+// as an empty text. Opening checks the file's structure: a damaged table is
+// refused with SQLite's code for a damaged file, before any row is read.
 #include "platform/table/Database.h"
 #include "platform/table/TableTypes.h"
 
@@ -132,11 +134,16 @@ private:
     long long rowId = 0;
     std::vector<std::string> values;
     std::vector<bool> nulls;
+    std::vector<std::string> folded; // the folded columns as stored (UTF-8)
+    std::vector<std::string> key;    // the key on the current index as stored
   };
 
   void requireActive() const;
   void chooseIndex(const IndexDef* index);
+  // Key field i of the current index goes through its folded column.
+  bool keyFolded(size_t i) const;
   std::string keyExpr(size_t i) const;
+  void bindKey(Statement& statement, int parameter, size_t i, const std::string& value) const;
   std::string rangeWhere() const;
   void bindRange(Statement& statement, int& next) const;
   // Kinds of positioning query: the first or last row, the row after or
@@ -145,13 +152,21 @@ private:
   enum class Seek { Edge, After, Before, Equal, AtOrAfter };
   Statement& walkStatement(Seek seek, size_t keyCount, bool descending);
   static bool rangeInStatement(Seek seek);
-  bool fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool descending, Row& out);
-  std::vector<std::string> currentKey() const;
+  // `stored`: the key values are as the file holds them (see storedKey),
+  // else program text.
+  bool fetchOne(Seek seek, const std::vector<std::string>& keyValues, bool stored, bool descending, Row& out);
+  // A row's key on the current index as the file holds it, so the next seek
+  // starts exactly where the index has the row.
+  std::vector<std::string> storedKey(const Row& row) const;
+  // A walk moves strictly forwards (backwards): a row out of step with its
+  // index would otherwise make it go round for ever.
+  void requireStep(const Row& from, const Row& to, bool forwards) const;
   void moveTo(Row&& row);
   void setEmpty();
   bool readRow(long long rowId, Row& out);
   std::string selectList() const;
   void readColumns(Statement& statement, Row& out) const;
+  void readStructure();
   const std::string& fieldText(int index) const;
   void setFieldText(int index, std::string_view value, bool isNull);
 
@@ -171,6 +186,8 @@ private:
   std::unique_ptr<Statement> insertStatement_;
   std::map<std::string, std::unique_ptr<Statement>> sqlCache_; // positioning statements by kind
   std::vector<int> keyColumns_;
+  // Folded columns of the file (kept by every write) and the fields they fold.
+  std::vector<std::pair<std::string, int>> folded_;
   int batchSize_ = 0;
   int batchPending_ = 0;
 };

@@ -8,8 +8,9 @@
 //     index NAME primary|secondary|nocase FIELD;FIELD...
 //     data FILE
 //
-// Data files are UTF-8 (converted to CP1252 on loading), one row per line,
-// the first line naming the fields; lines starting with "#" are comments.
+// Data files are UTF-8, one row per line, the first line naming the fields;
+// lines starting with "#" are comments. Their texts must fit the programs'
+// code page (CP1252), as every text of a table does.
 #include "platform/table/Database.h"
 
 #include <filesystem>

@@ -1,7 +1,8 @@
 #pragma once
 // Structures and errors of the table layer. A table is one SQLite file in a
-// folder; its fields are fixed-width CP1252 texts or Booleans, its indexes
-// are named, primary (unique) or secondary, optionally case-insensitive.
+// folder; its fields are texts of a fixed number of characters (CP1252 in the
+// programs, UTF-8 in the file) or Booleans, its indexes are named, primary
+// (unique) or secondary, optionally case-insensitive.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ enum class FieldType { Text, Boolean };
 struct FieldDef {
   std::string name;
   FieldType type = FieldType::Text;
-  int size = 0; // bytes of a text field; 0 for a Boolean
+  int size = 0; // characters of a text field; 0 for a Boolean
 };
 
 struct IndexDef {

@@ -92,6 +92,36 @@ TEST(RegistrosDeclaracao, HeaderCreaVersionMarkerAndFixedColumns) {
   }
 }
 
+// Stored texts with control characters (a name typed with CR LF, a NUL from a
+// damaged row) are written as blanks: every record stays one line of 550
+// printable characters and keeps its columns.
+TEST(RegistrosDeclaracao, ControlCharactersInStoredTextsNeverReachTheFile) {
+  const std::string comCrLf = std::string("JOSE\r\nDA SILVA");
+  const std::string comNul = std::string("MARIA\0SOUZA", 11);
+  const CamposFixos vinculo{{"NoEmpregado", comCrLf}, {"CoPisPasepEmpregado", std::string("123\t4567890", 11)}};
+  const CamposFixos estabelecimento{{"NoRazaoEstabelecimento", comNul}, {"NuDDD", "\x7F\x81"}};
+  const CamposFixos responsavel{{"NoResponsavelArquivo", "A\x1B" "B\n"}, {"DaGeracao", "\r\n\r\n"}};
+  ContextoGravacao ctx;
+  ctx.arquivoCarregado = true;
+  const std::string registros[] = {MontaRegistro0(ctx, responsavel, "1234567800019500"),
+                                   MontaRegistro1(2, ctx, estabelecimento),
+                                   MontaRegistro2(3, "1234567800019500", vinculo),
+                                   MontaRegistro9(4, "1234567800019500", 1, 1, ctx, responsavel)};
+  for (const auto& r : registros) {
+    ASSERT_EQ(r.size(), 550u);
+    for (char c : r) {
+      const auto b = static_cast<unsigned char>(c);
+      ASSERT_TRUE(b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+          << "byte " << int(b) << " in record " << r.substr(22, 1);
+    }
+  }
+  EXPECT_EQ(col(registros[2], 35, 52), "JOSE  DA SILVA" + std::string(38, ' '));
+  EXPECT_EQ(col(registros[1], 24, 52), "MARIA SOUZA" + std::string(41, ' '));
+  EXPECT_EQ(col(registros[0], 40, 40), "A B " + std::string(36, ' '));
+  EXPECT_EQ(col(registros[0], 232, 8), "00000000"); // only control characters: a blank date
+  EXPECT_EQ(TextoColunaOuPadrao("\r\n", 3, "000"), "000");
+}
+
 TEST(RegistrosDeclaracao, BlankValuesGetTheirFixedTexts) {
   // An all-blank row: every "when blank" column shows its text, the others spaces.
   const CamposFixos vazio;

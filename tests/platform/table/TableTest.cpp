@@ -1,10 +1,12 @@
 // The cursor over one table file: structure, index order, key searches,
 // fixed-width fields, key violations, exclusive use and file-level names.
 #include "platform/table/Database.h"
+#include "platform/table/Query.h"
 #include "platform/table/Table.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -148,6 +150,69 @@ TEST_F(TableTest, CaseInsensitiveIndexOrdersAndFindsWithoutRegardToCase) {
   EXPECT_EQ(t.value("Inscricao"), "3");
   t.findNearest({"r"});
   EXPECT_EQ(t.value("Nome"), "RJ");
+}
+
+// Every row of a query on a table file through SQLite alone (no function or
+// collation of ours), values as their stored text.
+std::vector<std::string> plainSqlite(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> out;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+  } else {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      out.emplace_back(text ? text : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(TableTest, TextIsStoredAsUtf8AndEveryIndexServesPlainSqlite) {
+  {
+    Table t(db, "Bd8emp");
+    t.open();
+    add(t, "2009", "1", "01", cp("São Paulo do Potengi")); // cut at 10 characters, not bytes
+    add(t, "2009", "2", "01", cp("água"));
+    add(t, "2009", "3", "01", "rj");
+    ASSERT_TRUE(t.findKey({"2009", "3"}));
+    t.edit();
+    t.setValue("Nome", cp("Œuvre ÿ")); // an edit keeps the folded key
+    t.post();
+    EXPECT_EQ(t.value("Nome"), cp("Œuvre ÿ"));
+  }
+  Query update(db);
+  update.setSql({"update Bd8emp set Nome = :n where Inscricao = '2'"});
+  update.setParam("n", cp("ÁGUA é"));
+  EXPECT_EQ(update.execSql(), 1); // a write through SQL keeps it too
+
+  auto file = dir / "bd8emp.db";
+  EXPECT_EQ(plainSqlite(file, "select Nome from bd8emp order by rowid"),
+            (std::vector<std::string>{"São Paulo ", "ÁGUA é", "Œuvre ÿ"}));
+  EXPECT_EQ(plainSqlite(file, "select length(Nome) from bd8emp where Inscricao = '1'"), (std::vector<std::string>{"10"}));
+  EXPECT_EQ(plainSqlite(file, "pragma integrity_check"), (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(plainSqlite(file, "select Inscricao from bd8emp indexed by INome order by Nome_upper"),
+            (std::vector<std::string>{"1", "2", "3"})); // SÃO PAULO, ÁGUA É, ŒUVRE Ÿ (code point order)
+  EXPECT_EQ(plainSqlite(file, "select Nome_upper from bd8emp where Inscricao = '2'"),
+            (std::vector<std::string>{"ÁGUA É"}));
+  EXPECT_EQ(plainSqlite(file, "select Nome from bd8emp indexed by Main where AnBase = '2009' and Inscricao = '1'"),
+            (std::vector<std::string>{"São Paulo "}));
+
+  Table t(db, "Bd8emp");
+  t.open();
+  t.setIndexName("INome");
+  ASSERT_TRUE(t.findKey({cp("água É")}));
+  EXPECT_EQ(t.value("Inscricao"), "2");
+  ASSERT_TRUE(t.findKey({cp("œuvre Ÿ")}));
+  EXPECT_EQ(t.value("Inscricao"), "3");
+  t.setIndexName("Main");
+  ASSERT_TRUE(t.findKey({"2009", "1"}));
+  EXPECT_EQ(t.value("Nome"), cp("São Paulo "));
+  EXPECT_EQ(t.value("Nome").size(), 10u);
 }
 
 TEST_F(TableTest, FieldsCutOnAssignmentAndBlankReadsEmpty) {

@@ -1,0 +1,39 @@
+#include "gdlumo/data/regras/RegrasConvencoes.h"
+
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/ugTextos.h"
+
+namespace gdlumo {
+
+std::string ValidaPreenchimento(std::string_view texto, VarianteArquivo variante) {
+  if (variante == VarianteArquivo::Nao) return "0000";
+  if (!texto.empty()) return "0000";
+  return "0030";
+}
+
+std::string ValidaTextoUso(std::string_view texto) { return EhTextoImprimivel(texto) ? "0000" : "0020"; }
+
+namespace regras {
+
+TdmGDLumo& Tabelas() {
+  TdmGDLumo* dm = dmGDLumo();
+  if (!dm) throw platform::table::TableError("Code tables are not open");
+  return *dm;
+}
+
+bool BuscaCodigo(platform::table::Table& tabela, std::string_view codigo) {
+  const auto* primario = tabela.structure().primaryIndex();
+  if (primario && !platform::table::sameName(tabela.indexName(), primario->name)) tabela.setIndexName("");
+  return tabela.findKey({std::string(codigo)});
+}
+
+std::string Maiusculas(std::string_view texto) {
+  std::string s(texto);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+} // namespace regras
+
+} // namespace gdlumo

@@ -1,0 +1,51 @@
+#pragma once
+// What every field rule shares. A rule is a stateless function named
+// Valida... that takes the stored texts of one or more fields and answers a
+// four-character message number, "0000" for an acceptable value, or "X" for
+// a digit field longer than its width (no message number; callers treat it
+// as any other refusal). Text arguments are trimmed of blanks and control
+// characters unless a rule says otherwise. Rules that look codes up read the
+// code tables of the program-wide TdmGDLumo by their primary key.
+
+#include "gdlumo/data/regras/Argumentos.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::table {
+class Table;
+}
+
+namespace gdlumo {
+
+class TdmGDLumo;
+
+// The base year of this edition: the year the declaration covers.
+inline constexpr int AnoBaseRegras = 2009;
+
+// Consistency run, before each contribution check: with the file variant an
+// empty text is a defect ("0030"); blanks count as content.
+std::string ValidaPreenchimento(std::string_view texto, VarianteArquivo variante);
+// The company's own-use text (untrimmed): printable without quotes, empty
+// included; else "0020".
+std::string ValidaTextoUso(std::string_view texto);
+
+// Shared by the rules.
+namespace regras {
+
+inline bool Aceito(std::string_view resposta) { return resposta == "0000"; }
+
+// The code-table module the rules read; a missing one is a table that cannot
+// be read (platform::table::TableError).
+TdmGDLumo& Tabelas();
+
+// Key search on the table's primary index (restored first when a caller left
+// another one current); the row found stays current.
+bool BuscaCodigo(platform::table::Table& tabela, std::string_view codigo);
+
+// Upper case of the letters a-z only, as the name comparisons read them.
+std::string Maiusculas(std::string_view texto);
+
+} // namespace regras
+
+} // namespace gdlumo

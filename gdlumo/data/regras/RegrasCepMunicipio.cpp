@@ -98,14 +98,14 @@ std::string ValidaMunicipio(std::string_view municipioBruto) {
   std::string r = ValidaTamanhoNumerico(codigo, "7");
   if (!Aceito(r)) return r;
   if (EhTudoZero(codigo)) return "0092";
-  return regras::BuscaCodigo(regras::Tabelas().taMunicipio, codigo) ? "0000" : "0090";
+  return regras::PosicionaCodigo(regras::Tabelas().taMunicipio, "CoMunicipio", codigo) ? "0000" : "0090";
 }
 
 std::string ValidaMunicipioTrabalho(std::string_view municipioBruto) {
   std::string codigo = Apara(municipioBruto);
   std::string r = ValidaTamanhoNumerico(codigo, "7");
   if (!Aceito(r)) return r;
-  return regras::BuscaCodigo(regras::Tabelas().taMunicipio, codigo) ? "0000" : "0090";
+  return regras::PosicionaCodigo(regras::Tabelas().taMunicipio, "CoMunicipio", codigo) ? "0000" : "0090";
 }
 
 std::string ValidaUf(std::string_view siglaBruta) {
@@ -148,13 +148,13 @@ std::string ValidaCepMunicipio(campo::Cep cepArg, campo::Municipio municipioArg,
   std::string codigo = Apara(municipioArg.valor());
   if (vazioOuZeros(cep) || vazioOuZeros(codigo)) return "0000";
   auto& dm = regras::Tabelas();
-  if (!regras::BuscaCodigo(dm.taMunicipio, codigo)) return "0090";
+  if (!regras::PosicionaCodigo(dm.taMunicipio, "CoMunicipio", codigo)) return "0090";
   // Read as a number below; ValidaCep reports a CEP that is not digits.
   if (!EhSoDigitos(cep)) return "0000";
   auto excecoes = [&] { return ValidaCepExcecaoUf(campo::Cep{cep}, campo::Municipio{codigo}); };
 
   if (dm.taMunicipio.value("InFaixa") != "0") {
-    if (!regras::BuscaCodigo(dm.taFaixaCEP, codigo)) return "0082";
+    if (!regras::PosicionaCodigo(dm.taFaixaCEP, "CoMunicipio", codigo)) return "0082";
     long long n = ConverteInteiro(cep.substr(0, 8));
     auto& faixas = dm.taFaixaCEP;
     if (n >= inicioFaixa(faixas.value("CoCep1Inicial")) && n <= fimFaixa(faixas.value("CoCep1Final"))) return "0000";
@@ -215,7 +215,8 @@ std::string ValidaTelefoneCompleto(campo::Ddd ddd, campo::Telefone telefone) {
 }
 
 std::string ValidaDddUf(campo::Ddd dddArg, campo::CodigoUf ufArg) {
-  std::string d = "0" + Copia(Apara(dddArg.valor()), 1, 2);
+  std::string d(1, '0');
+  d += Copia(Apara(dddArg.valor()), 1, 2);
   if (EhTudoZero(d) || !EhSoDigitos(d)) return "0000";
   std::string uf = Apara(ufArg.valor());
   if (vazioOuZeros(uf) || !EhSoDigitos(uf)) return "0000";

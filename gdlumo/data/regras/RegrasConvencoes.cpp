@@ -27,6 +27,12 @@ bool BuscaCodigo(platform::table::Table& tabela, std::string_view codigo) {
   return tabela.findKey({std::string(codigo)});
 }
 
+bool PosicionaCodigo(platform::table::Table& tabela, std::string_view campoChave, std::string_view codigo) {
+  if (tabela.state() == platform::table::TableState::Browse && !tabela.eof() && tabela.value(campoChave) == codigo)
+    return true;
+  return BuscaCodigo(tabela, codigo);
+}
+
 std::string Maiusculas(std::string_view texto) {
   std::string s(texto);
   for (char& c : s)

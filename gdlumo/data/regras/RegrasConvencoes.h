@@ -43,6 +43,10 @@ TdmGDLumo& Tabelas();
 // another one current); the row found stays current.
 bool BuscaCodigo(platform::table::Table& tabela, std::string_view codigo);
 
+// The row of that key made current: kept when it already is (the rules of
+// one record look the same code up one after another), else BuscaCodigo.
+bool PosicionaCodigo(platform::table::Table& tabela, std::string_view campoChave, std::string_view codigo);
+
 // Upper case of the letters a-z only, as the name comparisons read them.
 std::string Maiusculas(std::string_view texto);
 

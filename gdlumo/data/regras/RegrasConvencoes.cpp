@@ -33,6 +33,37 @@ bool PosicionaCodigo(platform::table::Table& tabela, std::string_view campoChave
   return BuscaCodigo(tabela, codigo);
 }
 
+std::optional<long long> Centavos(std::string_view texto) {
+  std::string s = Apara(texto);
+  if (!EhSoDigitos(s)) return std::nullopt;
+  s = RetiraZerosEsquerda(s);
+  if (s.size() > 18) return 999999999999999999LL;
+  long long v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+bool ValorZero(std::string_view texto) {
+  std::string s = Apara(texto);
+  bool virgula = false, digito = false;
+  for (char c : s) {
+    if (c == ',') {
+      if (virgula) return false;
+      virgula = true;
+    } else if (c == '.') {
+      if (virgula) return false;  // thousands points only before the comma
+    } else if (EhDigito(c)) {
+      if (c != '0') return false;
+      digito = true;
+    } else {
+      return false;
+    }
+  }
+  return s.empty() || digito;
+}
+
+long long SalarioMinimo(int mes) { return mes <= 1 ? 41500 : 46500; }
+
 std::string Maiusculas(std::string_view texto) {
   std::string s(texto);
   for (char& c : s)

@@ -9,6 +9,7 @@
 
 #include "gdlumo/data/regras/Argumentos.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,19 @@ bool BuscaCodigo(platform::table::Table& tabela, std::string_view codigo);
 // The row of that key made current: kept when it already is (the rules of
 // one record look the same code up one after another), else BuscaCodigo.
 bool PosicionaCodigo(platform::table::Table& tabela, std::string_view campoChave, std::string_view codigo);
+
+// A digit text (trimmed) as a count of cents; nullopt for anything else.
+// Beyond 18 digits it saturates, far above every limit.
+std::optional<long long> Centavos(std::string_view texto);
+
+// An amount as the stored tables or the forms give it is zero: empty, all
+// zeros, or a decimal-comma text ("0,00", "0.000,00") of value 0. A text
+// that is no amount is not zero.
+bool ValorZero(std::string_view texto);
+
+// The minimum wage of the month in cents: 41500 for month 1 (or below),
+// 46500 from month 2 on.
+long long SalarioMinimo(int mes);
 
 // Upper case of the letters a-z only, as the name comparisons read them.
 std::string Maiusculas(std::string_view texto);

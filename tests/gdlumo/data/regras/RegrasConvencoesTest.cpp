@@ -1,11 +1,13 @@
 // What every field rule shares: the two rules of no single field, the typed
 // arguments that keep fields from being swapped, and the code tables that a
 // rule needs open.
+#include "gdlumo/data/regras/RegrasAfastamento.h"
 #include "gdlumo/data/regras/RegrasCepMunicipio.h"
 #include "gdlumo/data/regras/RegrasConvencoes.h"
 #include "gdlumo/data/regras/RegrasEstabelecimento.h"
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/regras/RegrasNomesEnderecos.h"
+#include "gdlumo/data/regras/RegrasRemuneracaoMensal.h"
 #include "RegrasTeste.h"
 #include "platform/table/TableTypes.h"
 #include "support/TestSupport.h"
@@ -57,6 +59,14 @@ static_assert(!std::is_invocable_v<decltype(ValidaCpfResponsavelInscricao), camp
 static_assert(!std::is_invocable_v<decltype(ValidaRazaoSocial), std::string&, std::string>);
 static_assert(!std::is_invocable_v<decltype(ValidaComplementoSemNumero), campo::Complemento,
                                    campo::NumeroLogradouro>);
+static_assert(!std::is_invocable_v<decltype(ValidaPeriodoAfastamento), campo::FimAfastamento,
+                                   campo::InicioAfastamento>);
+static_assert(!std::is_invocable_v<decltype(ValidaRemuneracaoDezVezes), campo::ValorReferencia, campo::Mes,
+                                   campo::ValorCentavos>);
+// The order other texts give for the monthly value's arguments does not compile.
+static_assert(!std::is_invocable_v<decltype(ValidaRemuneracaoMensal), campo::ValorCentavos, campo::Mes,
+                                   campo::TipoSalario, campo::Ano, campo::DataAdmissao, campo::DataDesligamento,
+                                   campo::NaturezaJuridica, campo::Vinculo>);
 
 TEST(RegrasSemTabelas, ARuleThatReadsATableFailsWithoutTheCodeTables) {
   ASSERT_EQ(dmGDLumo(), nullptr);

@@ -63,7 +63,7 @@ static_assert(!std::is_invocable_v<decltype(ValidaPeriodoAfastamento), campo::Fi
                                    campo::InicioAfastamento>);
 static_assert(!std::is_invocable_v<decltype(ValidaRemuneracaoDezVezes), campo::ValorReferencia, campo::Mes,
                                    campo::ValorCentavos>);
-// The order other texts give for the monthly value's arguments does not compile.
+// The monthly value's fields in another order do not compile.
 static_assert(!std::is_invocable_v<decltype(ValidaRemuneracaoMensal), campo::ValorCentavos, campo::Mes,
                                    campo::TipoSalario, campo::Ano, campo::DataAdmissao, campo::DataDesligamento,
                                    campo::NaturezaJuridica, campo::Vinculo>);

@@ -29,7 +29,8 @@ bool isTrueText(std::string_view text) {
     }
     return true;
   };
-  return equals("1") || equals("T") || equals("TRUE") || equals("S");
+  return equals("1") || equals("T") || equals("TRUE") || equals("S") || equals("SIM") || equals("Y") ||
+         equals("YES");
 }
 
 QDate zeroDate() { return QDate(1899, 12, 30); }

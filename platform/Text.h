@@ -15,8 +15,8 @@ std::string_view trim(std::string_view text);
 std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
 
-// "1", "T", "TRUE", "S" (sim), in any case and with blanks around, are true;
-// anything else is false.
+// "1", "T", "TRUE", "S", "SIM", "Y", "YES", in any case and with blanks
+// around, are true; anything else is false.
 bool isTrueText(std::string_view text);
 
 // The zero date (30/12/1899) means "no date" wherever a date is stored.

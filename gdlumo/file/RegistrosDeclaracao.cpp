@@ -1,5 +1,7 @@
 #include "gdlumo/file/RegistrosDeclaracao.h"
 
+#include "platform/Text.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -7,11 +9,7 @@ namespace gdlumo {
 
 namespace {
 
-std::string aparado(std::string_view valor) {
-  const size_t inicio = valor.find_first_not_of(' ');
-  if (inicio == std::string_view::npos) return {};
-  return std::string(valor.substr(inicio, valor.find_last_not_of(' ') - inicio + 1));
-}
+std::string aparado(std::string_view valor) { return std::string(platform::trim(valor)); }
 
 // Control characters (C0, DEL, and the C1 controls the code page's undefined
 // bytes stand for) never reach the file: a stored CR LF would break its line

@@ -1,6 +1,7 @@
 #include "platform/table/Table.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Text.h"
 #include "platform/table/Connection.h"
 #include "platform/table/TableSchema.h"
 
@@ -24,11 +25,10 @@ void Field::setAsString(std::string_view value) {
       clear();
       return;
     }
-    char c = value.front();
-    setAsBoolean(c == '1' || c == 'T' || c == 't' || c == 'Y' || c == 'y' || c == 'S' || c == 's');
+    setAsBoolean(platform::isTrueText(value));
     return;
   }
-  // Like the fixed-width fields of the original tables: a longer text is cut.
+  // Fields have a fixed width: a longer text is cut.
   if (size() > 0 && value.size() > static_cast<size_t>(size())) value = value.substr(0, static_cast<size_t>(size()));
   table_->setFieldText(index_, value, false);
 }
@@ -36,7 +36,7 @@ void Field::setAsString(std::string_view value) {
 bool Field::asBoolean() const {
   const std::string& text = table_->fieldText(index_);
   if (type() == FieldType::Boolean) return text == "1";
-  return text == "1" || text == "T" || text == "True" || text == "S";
+  return platform::isTrueText(text);
 }
 
 void Field::setAsBoolean(bool value) { table_->setFieldText(index_, value ? "1" : "0", false); }

@@ -12,8 +12,9 @@ TEST(Text, TrimTakesBlanksAndControlCharactersFromTheEnds) {
 }
 
 TEST(Text, TrueTexts) {
-  for (const char* t : {"1", "T", "t", "TRUE", "True", "true", "S", "s", " 1 "}) EXPECT_TRUE(platform::isTrueText(t)) << t;
-  for (const char* t : {"", "0", "F", "N", "False", "SIM", "yes", "11", "TR"}) EXPECT_FALSE(platform::isTrueText(t)) << t;
+  for (const char* t : {"1", "T", "t", "TRUE", "True", "true", "S", "s", "Sim", "Y", "yes", " 1 "})
+    EXPECT_TRUE(platform::isTrueText(t)) << t;
+  for (const char* t : {"", "0", "F", "N", "False", "Nao", "no", "11", "TR", "SI"}) EXPECT_FALSE(platform::isTrueText(t)) << t;
 }
 
 TEST(Text, ZeroDate) {

@@ -132,7 +132,7 @@ TEST_F(QueryTest, LocalSqlHabitsOfThePrograms) {
       {{"select NoRazaoEstabelecimento from BD8Emp where anBase= :anBase",
         "and CoCgcCeiEstabelecimento like \"00\"+'33'+\"%\""},
        {cp("GAMA AÇÃO")}},
-      // like is case-sensitive, as the original engine's.
+      // like is case-sensitive.
       {{"select NoRazaoEstabelecimento from BD8Emp where anBase= :anBase", "and NoRazaoEstabelecimento like 'al%'"},
        {}},
   };

@@ -30,7 +30,12 @@ function(suite_program_folder target folder)
     LIBRARY_OUTPUT_DIRECTORY "${SUITE_DIST_DIR}/${folder}")
   suite_relative_rpath(${target})
   get_property(libs GLOBAL PROPERTY SUITE_PLATFORM_LIBS)
-  foreach(lib platform ${libs})
+  # Helper programs of the platform (SUITE_PLATFORM_PROGRAMS) go beside it too.
+  get_property(programs GLOBAL PROPERTY SUITE_PLATFORM_PROGRAMS)
+  foreach(program ${programs})
+    add_dependencies(${target} ${program})
+  endforeach()
+  foreach(lib platform ${libs} ${programs})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${lib}>" "${SUITE_DIST_DIR}/${folder}/"
       VERBATIM)

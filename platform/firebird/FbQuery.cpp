@@ -5,8 +5,6 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
 
-#include <cmath>
-
 namespace platform::fb {
 
 namespace {
@@ -42,7 +40,7 @@ bool matches(const Value& field, const Value& key, const LocateOptions& o) {
   if (key.isNull() || field.isNull()) return key.isNull() && field.isNull();
   const bool fieldNumber = field.kind() == Value::Kind::Integer || field.kind() == Value::Kind::Double;
   const bool keyNumber = key.kind() == Value::Kind::Integer || key.kind() == Value::Kind::Double;
-  if (fieldNumber && keyNumber) return std::fabs(field.asDouble() - key.asDouble()) < 1e-9;
+  if (fieldNumber && keyNumber) return Value::sameNumber(field, key);
   return textMatches(field.asString(), key.asString(), o);
 }
 } // namespace

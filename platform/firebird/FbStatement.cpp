@@ -5,7 +5,6 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,7 +26,16 @@ std::string parseParams(const std::string& sql, std::vector<std::string>& names)
   size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
-    if (c == '\'' || c == '"') {
+    if ((c == 'q' || c == 'Q') && i + 2 < sql.size() && sql[i + 1] == '\'' && (i == 0 || !identChar(sql[i - 1]))) {
+      // q'<x>...<x>' with its own delimiter (paired for brackets).
+      const char open = sql[i + 2];
+      const char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : open == '<' ? '>' : open;
+      size_t j = i + 3;
+      while (j + 1 < sql.size() && !(sql[j] == close && sql[j + 1] == '\'')) ++j;
+      const size_t end = j + 1 < sql.size() ? j + 2 : sql.size();
+      out.append(sql, i, end - i);
+      i = end;
+    } else if (c == '\'' || c == '"') {
       size_t j = i + 1;
       while (j < sql.size()) {
         if (sql[j] == c) {
@@ -40,7 +48,8 @@ std::string parseParams(const std::string& sql, std::vector<std::string>& names)
       out.append(sql, i, end - i);
       i = end;
     } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      const size_t end = sql.find('\n', i);
+      // The engine ends such a comment at either line-end character.
+      const size_t end = sql.find_first_of("\r\n", i);
       const size_t stop = end == std::string::npos ? sql.size() : end;
       out.append(sql, i, stop - i);
       i = stop;
@@ -234,9 +243,12 @@ void Statement::prepare() {
   }
   const int nIn = m.in->sqld;
   if (nIn != static_cast<int>(paramNames_.size())) {
-    // The engine counted otherwise (a "?" inside something we did not parse).
-    paramNames_.resize(static_cast<size_t>(nIn));
-    params_.resize(static_cast<size_t>(nIn));
+    // Values would go to the wrong places: the text holds something that
+    // looks like a parameter to one side only.
+    const int ours = static_cast<int>(paramNames_.size());
+    unprepare();
+    throw Error("A consulta tem " + std::to_string(ours) + " parâmetro(s), mas o banco de dados espera " +
+                std::to_string(nIn) + ": " + sql_);
   }
   m.inDeclaredType.assign(static_cast<size_t>(nIn), 0);
   m.inDeclaredSubtype.assign(static_cast<size_t>(nIn), 0);
@@ -328,15 +340,12 @@ void Statement::bindParams() {
       m.inNull[k] = -1;
       break;
     case Value::Kind::Integer: {
+      // The exact mantissa with its scale: the engine rescales it to the
+      // declared type without passing through a double.
       v.sqltype = SQL_INT64 | 1;
       v.sqllen = 8;
-      std::int64_t x = 0;
-      if (p.scale() > 0) {
-        x = p.asInt64();
-      } else {
-        x = static_cast<std::int64_t>(std::llround(p.asDouble() * std::pow(10.0, -p.scale())));
-        v.sqlscale = static_cast<short>(p.scale());
-      }
+      const std::int64_t x = p.scale() > 0 ? p.asScaled(0) : p.mantissa();
+      if (p.scale() < 0) v.sqlscale = static_cast<short>(p.scale());
       buf.assign(8, 0);
       std::memcpy(buf.data(), &x, 8);
       m.inNull[k] = 0;

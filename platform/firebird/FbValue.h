@@ -29,11 +29,17 @@ public:
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }
+  // An integer or NUMERIC value is kept exactly: mantissa * 10^scale.
+  std::int64_t mantissa() const { return kind_ == Kind::Integer ? int_ : 0; }
   int scale() const { return scale_; }
 
   // Conversions; a null reads as 0, 0.0 or "". A text that is no number reads
-  // as 0 (asInt64) so that a stray blank never throws in a loader.
-  std::int64_t asInt64() const;
+  // as 0 (asInt64, asScaled) so that a stray blank never throws in a loader.
+  // The value as a count of 10^scale units, exactly for integers, NUMERICs
+  // and decimal texts; fewer decimals round half away from zero. A value
+  // that does not fit in 64 bits at that scale throws Error.
+  std::int64_t asScaled(int scale) const;
+  std::int64_t asInt64() const { return asScaled(0); }
   int asInt() const { return static_cast<int>(asInt64()); }
   double asDouble() const;
   bool asBool() const;  // non-zero number, or text "T"/"1"/"S"/"TRUE"
@@ -41,6 +47,10 @@ public:
   // "dd/MM/yyyy hh:nn:ss".
   std::string asString() const;
   DateTime asDateTime() const;  // dates and timestamps; zero fields otherwise
+
+  // Whether two numbers are equal; integers and NUMERICs compare exactly
+  // whatever their scales, a real number within 1e-9.
+  static bool sameNumber(const Value& a, const Value& b);
 
 private:
   Kind kind_ = Kind::Null;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 using namespace platform::fb;
@@ -92,6 +93,112 @@ TEST_F(FbLayer, ValuesOfEveryKindGoInAndComeBackUnchanged) {
   EXPECT_EQ(q.field("B").asInt64(), -13);  // half away from zero
   EXPECT_EQ(q.field("C").asInt(), 42);
   EXPECT_EQ(q.field("D").asInt(), 0);
+}
+
+// 18 and 19 digits do not fit in a double: every value goes in and comes
+// back through parameters, columns, a comparison in the engine and a stored
+// procedure's outputs without losing its last digit.
+TEST_F(FbLayer, BigintAndNumericKeepEveryDigit) {
+  ddl("CREATE TABLE EXATOS (ID INTEGER NOT NULL PRIMARY KEY, B BIGINT, N NUMERIC(18,4), D NUMERIC(18,2))");
+  ddl("CREATE PROCEDURE ECOA (B BIGINT, N NUMERIC(18,4)) RETURNS (B2 BIGINT, N2 NUMERIC(18,4)) "
+      "AS BEGIN B2 = B; N2 = N; END");
+  struct Caso {
+    std::int64_t bigint;
+    std::int64_t numeric;  // ten-thousandths
+    const char* texto;     // the NUMERIC(18,4) as text
+  } casos[] = {
+      {9007199254740993LL, 123456789012345678LL, "12345678901234.5678"},
+      {-9007199254740993LL, -999999999999999999LL, "-99999999999999.9999"},
+      {INT64_MAX, INT64_MAX, "922337203685477.5807"},
+      {INT64_MIN, INT64_MIN, "-922337203685477.5808"},
+      {1, 1, "0.0001"},
+  };
+  Transaction t(&db);
+  Query ins(&t);
+  ins.setSql("INSERT INTO EXATOS (ID, B, N, D) VALUES (:ID, :B, :N, :D)");
+  int id = 0;
+  for (const Caso& c : casos) {
+    ins.setParam("ID", Value::integer(++id));
+    ins.setParam("B", Value::integer(c.bigint));
+    ins.setParam("N", Value::integer(c.numeric, -4));
+    ins.setParam("D", Value::integer(123456789012345679LL, -2));
+    ins.execute();
+  }
+  Query q(&t);
+  q.setSql("SELECT * FROM EXATOS WHERE B = :B AND N = :N");
+  StoredProcedure p(&t, "ECOA");
+  p.prepare();
+  id = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    ++id;
+    q.setParam("B", Value::integer(c.bigint));
+    q.setParam("N", Value::text(c.texto));
+    q.open();
+    ASSERT_FALSE(q.isEmpty()) << "the engine did not find the exact values";
+    EXPECT_EQ(q.field("ID").asInt(), id);
+    EXPECT_EQ(q.field("B").asInt64(), c.bigint);
+    EXPECT_EQ(q.field("N").mantissa(), c.numeric);
+    EXPECT_EQ(q.field("N").scale(), -4);
+    EXPECT_EQ(q.field("N").asScaled(-4), c.numeric);
+    EXPECT_EQ(q.field("N").asString(), c.texto);
+    EXPECT_EQ(q.field("D").asString(), "1234567890123456.79");
+
+    p.setParam("B", Value::integer(c.bigint));
+    p.setParam("N", Value::integer(c.numeric, -4));
+    p.execute();
+    EXPECT_EQ(p.param("B2").asInt64(), c.bigint);
+    EXPECT_EQ(p.param("N2").asString(), c.texto);
+    EXPECT_EQ(p.param("N2").asScaled(-4), c.numeric);
+  }
+
+  // A value of fewer decimals is widened by the engine exactly; the cached
+  // dataset tells neighbours apart that a double would merge.
+  Query upd(&t);
+  upd.setSql("UPDATE EXATOS SET N = :N WHERE ID = 1");
+  upd.setParam("N", Value::integer(123456789012345679LL, -2));
+  EXPECT_THROW(upd.execute(), Error);  // too wide for NUMERIC(18,4): refused, never rounded
+  upd.setParam("N", Value::integer(12345678901234567LL, -3));
+  upd.execute();
+  q.setSql("SELECT ID, B, N FROM EXATOS ORDER BY ID");
+  q.open();
+  EXPECT_EQ(q.field("N").asString(), "12345678901234.5670");
+  EXPECT_FALSE(q.locate("B", {Value::integer(9007199254740992LL)}));
+  ASSERT_TRUE(q.locate("B", {Value::integer(-9007199254740993LL)}));
+  EXPECT_EQ(q.field("ID").asInt(), 2);
+  ASSERT_TRUE(q.locate("N", {Value::integer(1000, -7)}));
+  EXPECT_EQ(q.field("ID").asInt(), 5);
+}
+
+// The engine reads a text only up to a NUL: the values set for the names
+// after it have no place, and running the rest would delete every row.
+TEST_F(FbLayer, ParameterCountTheEngineDisagreesWithThrows) {
+  ddl("INSERT INTO PESSOAS (ID, NOME) VALUES (1, 'A')");
+  Transaction t(&db);
+  Query q(&t);
+  q.setSql(std::string("DELETE FROM PESSOAS\0 WHERE ID = :ID", 35));
+  ASSERT_EQ(q.paramCount(), 1);
+  q.setParam("ID", Value::integer(2));
+  try {
+    q.execute();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(e.text().find("espera 0"), std::string::npos) << e.text();
+  }
+  EXPECT_FALSE(q.prepared());
+  Query conta(&t);
+  conta.setSql("SELECT COUNT(*) AS N FROM PESSOAS");
+  conta.open();
+  EXPECT_EQ(conta.field("N").asInt(), 1);
+
+  // Quoted texts of every form and comments to either line end hold no
+  // parameters.
+  q.setSql("SELECT q'{it's :NAO ?}' AS A, 'b :NAO' AS B -- ?\r, CAST(:SIM AS INTEGER) AS C FROM RDB$DATABASE");
+  ASSERT_EQ(q.paramCount(), 1);
+  q.setParam("SIM", Value::integer(4));
+  q.open();
+  EXPECT_EQ(q.field("A").asString(), "it's :NAO ?");
+  EXPECT_EQ(q.field("C").asInt(), 4);
 }
 
 TEST_F(FbLayer, NullsAreNullBothWays) {

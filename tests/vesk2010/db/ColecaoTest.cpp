@@ -4,10 +4,13 @@
 #include "BancosTeste.h"
 
 #include "platform/Dialogs.h"
+#include "platform/firebird/ArquivosDanificados.h"
 #include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using bancosteste::ProgramaComBancos;
@@ -317,6 +320,48 @@ TEST_F(ColecaoTest, TemplateCopyReplacesAFileButNeverTheOneAttached) {
     EXPECT_EQ(c.ObtemQuantidade(), 0);
   }
   EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+// A declaration file from outside with one damaged byte in its header, or a
+// damaged data page, is refused with the way to repair it: the engine in
+// this process never attaches it, and the validation changes none of its
+// pages (only the header's counters of attachments).
+TEST_F(ColecaoTest, ADamagedDeclarationFileFromOutsideGoesToTheRepairPath) {
+  namespace ad = arquivosdanificados;
+  using Bytes = std::vector<unsigned char>;
+  struct Caso {
+    const char* nome;
+    std::function<void(Bytes&)> danifica;
+  } casos[] = {
+      {"page buffers 0x04000000", [](Bytes& b) { ad::poe32(b, 68, 0x04000000); }},
+      {"data page", [](Bytes& b) { ad::rabisca(b, ad::paginaDeDados(b), 0xFF); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    reinicia();
+    dialogos.clear();
+    const fs::path arquivo = declaracao(std::string("VESK2010DANO") + (c.nome[0] == 'p' ? "A" : "B") + ".FDB", 3);
+    Bytes b = ad::le(arquivo);
+    ASSERT_NE(ad::paginaDeDados(b), 0u);
+    c.danifica(b);
+    ad::grava(arquivo, b);
+    {
+      ColecaoFontes col(arquivo.filename().string());
+      EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+      EXPECT_FALSE(TColecao::ObtemBancoDeclaracao()->connected());
+    }
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    const QString texto = dialogos.texts()[0];
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromStdString(arquivo.filename().string()))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(
+        QString::fromUtf8("Utilize a opção reparar banco de dados de declaração do menu ferramentas.")))
+        << texto.toStdString();
+    const Bytes depois = ad::le(arquivo);
+    ASSERT_EQ(depois.size(), b.size());
+    EXPECT_TRUE(std::equal(depois.begin() + ad::kPagina, depois.end(), b.begin() + ad::kPagina));
+  }
 }
 
 TEST_F(ColecaoTest, AStoredUpperCaseNameOpensTheFileSpelledOtherwise) {

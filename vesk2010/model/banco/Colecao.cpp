@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
+#include "platform/firebird/FbOutsideDatabase.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include <system_error>
@@ -71,6 +72,21 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& moti
     return false;
   }
   return true;
+}
+
+// A declaration file that this run did not just make from the template may
+// come from outside (a restart, a restore, a repair, a copy): the engine is
+// given it only when the guard finds it sound. A damaged one is refused with
+// the way to repair it.
+bool arquivoSadio(const std::string& arquivo, std::string& motivo) {
+  using Resultado = platform::fb::OutsideDatabaseCheck::Result;
+  const platform::fb::OutsideDatabaseCheck v =
+      platform::fb::verifyOutsideDatabase(arquivo, platform::fb::verificationTimeFor(arquivo));
+  if (v.sound()) return true;
+  if (v.result == Resultado::OtherVersion) motivo = cp(kMensagemVersao);
+  else if (v.result == Resultado::NotVerified) motivo = v.detail;
+  else motivo = v.detail + cp("\nUtilize a opção reparar banco de dados de declaração do menu ferramentas.");
+  return false;
 }
 
 // The program ends through its own event loop once the databases are closed.
@@ -189,6 +205,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
         pronto = copiaModelo(modelo, alvo, motivo);
       } else {
         jaExistia = true;
+        pronto = arquivoSadio(nomeAlvo, motivo);
       }
     }
 

@@ -4,8 +4,6 @@
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
-#include <cmath>
-
 namespace vesk {
 
 using platform::fb::Value;
@@ -15,7 +13,7 @@ namespace {
 // Amounts travel as currency units with four decimals, exactly.
 Value Valor(const TMonetario& m) { return Value::integer(m.Valor(), -4); }
 
-std::int64_t LeValor(const Value& v) { return std::llround(v.asDouble() * TMonetario::kEscala); }
+std::int64_t LeValor(const Value& v) { return v.asScaled(-4); }
 
 } // namespace
 

@@ -1,0 +1,56 @@
+#pragma once
+// The guard for a database file that comes from outside this run of the
+// program (opened again after a restart, adopted from the data folder,
+// restored from a backup, put back after a repair): the engine runs inside
+// the program, and a damaged file can make it hang at attach or crash at the
+// first statement. The file's header is checked here, then the engine's own
+// validation runs over it in a child process with a time limit, so that a
+// hang or a crash ends the child, never the caller.
+//
+// Call it before the file is attached anywhere in this process (the child
+// needs the file to itself).
+
+#include "platform/firebird/FbHeaderPage.h"
+
+#include <chrono>
+#include <string>
+
+namespace platform::fb {
+
+struct OutsideDatabaseCheck {
+  enum class Result {
+    Sound,
+    Unreadable,    // missing or unreadable
+    OtherVersion,  // made by another version of the engine
+    Damaged,       // the header, the validation or the engine refused it
+    Hung,          // the validation passed its time (or memory) limit
+    Crashed,       // the validation ended abnormally
+    NotVerified,   // the validation program could not be run
+  };
+  Result result = Result::NotVerified;
+  // What was found, CP1252, to follow the connection message: the header
+  // problem, the engine's report or the way the validation ended.
+  std::string detail;
+  bool sound() const { return result == Result::Sound; }
+};
+
+// Name of the validation program, found beside the program's executable or
+// beside this library.
+inline constexpr const char* kVerifierProgram = "fbverify";
+
+OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout);
+
+// A time limit for a file of this size: a base for the engine's start plus a
+// share per megabyte for the validation pass.
+std::chrono::milliseconds verificationTimeFor(const std::string& path);
+
+// Exit codes of the validation program.
+namespace verifier {
+inline constexpr int kSound = 0;
+inline constexpr int kUsage = 2;
+inline constexpr int kUnreadable = 10;
+inline constexpr int kOtherVersion = 11;
+inline constexpr int kDamaged = 12;
+} // namespace verifier
+
+} // namespace platform::fb

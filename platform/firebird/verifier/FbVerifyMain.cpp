@@ -1,0 +1,105 @@
+// fbverify <database>: checks one database file in a process of its own, so
+// that a damaged file that hangs or crashes the engine takes only this
+// process down. Runs the header check, the engine's full validation, and a
+// trial of what the first statements do: attach, read a row of every table
+// and view, prepare a call of every stored procedure. Writes what it found to
+// standard output (CP1252) and ends with one of the verifier exit codes.
+
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbHeaderPage.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbServices.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::fb;
+
+[[noreturn]] void finish(int code, const std::string& text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  // Without the process's exit handlers: the engine's threads may be stuck
+  // on the damaged file, and nothing here needs saving.
+  std::_Exit(code);
+}
+
+std::string quotedName(const std::string& name) {
+  std::string q = "\"";
+  for (char c : name) {
+    q += c;
+    if (c == '"') q += '"';
+  }
+  return q + "\"";
+}
+
+void tryFirstStatements(const std::string& path) {
+  Database db(path);
+  db.setParams({"user_name=SYSDBA"});
+  db.connect();
+  {
+    Transaction t(&db);
+    Query names(&t);
+    names.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NOME FROM RDB$RELATIONS "
+                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    names.open();
+    std::vector<std::string> relations;
+    for (; !names.eof(); names.next()) relations.push_back(names.field("NOME").asString());
+    for (const std::string& r : relations) {
+      Query one(&t, Query::Mode::Forward);
+      one.setSql("SELECT FIRST 1 * FROM " + quotedName(r));
+      one.open();
+    }
+    names.setSql("SELECT TRIM(R.RDB$PROCEDURE_NAME) AS NOME, (SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS P "
+                 "WHERE P.RDB$PROCEDURE_NAME = R.RDB$PROCEDURE_NAME AND P.RDB$PARAMETER_TYPE = 0) AS ENTRADAS "
+                 "FROM RDB$PROCEDURES R WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+    names.open();
+    for (; !names.eof(); names.next()) {
+      std::string sql = "EXECUTE PROCEDURE " + quotedName(names.field("NOME").asString());
+      const int inputs = names.field("ENTRADAS").asInt();
+      for (int i = 0; i < inputs; ++i) sql += i == 0 ? "(?" : ", ?";
+      if (inputs > 0) sql += ")";
+      Statement call(&t);
+      call.setSql(sql);
+      call.prepare();
+    }
+    t.rollback();
+  }
+  db.disconnect(Database::EndAction::Rollback);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  namespace v = platform::fb::verifier;
+  if (argc != 2) finish(v::kUsage, "uso: fbverify <banco de dados>\n");
+  const std::string path = argv[1];
+
+  const HeaderCheck header = checkHeaderPage(path);
+  switch (header.result) {
+  case HeaderCheck::Result::Sound:
+    break;
+  case HeaderCheck::Result::Unreadable:
+    finish(v::kUnreadable, header.problem);
+  case HeaderCheck::Result::OtherVersion:
+    finish(v::kOtherVersion, header.problem);
+  case HeaderCheck::Result::Damaged:
+    finish(v::kDamaged, header.problem);
+  }
+  try {
+    const std::string report = Services().validate(path);
+    if (!report.empty()) finish(v::kDamaged, report);
+    tryFirstStatements(path);
+  } catch (const Error& e) {
+    finish(v::kDamaged, e.text());
+  }
+  shutdownEngine();
+  finish(v::kSound, {});
+}

@@ -1,0 +1,108 @@
+// The guard for declaration files from outside, on copies of the shipped
+// template: damaged ones end in a clear result within the time limit, and
+// neither a hang nor a crash of the engine reaches this process.
+
+#include "ArquivosDanificados.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+using namespace platform::fb;
+namespace ad = arquivosdanificados;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using R = OutsideDatabaseCheck::Result;
+
+// Far above what any of these files needs: reaching it would be a failure
+// of the guard, not of the file.
+constexpr std::chrono::milliseconds kFolga = 120s;
+
+class FbOutsideDatabase : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const ad::fs::path modelo = ad::modeloDeclaracao();
+    ASSERT_FALSE(modelo.empty()) << "the build has not laid out the declaration template";
+    original = ad::le(modelo);
+    arquivo = (dir / "VESK2010123456782010.FDB").string();
+  }
+
+  OutsideDatabaseCheck verifica(const std::function<void(Bytes&)>& muda) {
+    Bytes b = original;
+    muda(b);
+    ad::grava(arquivo, b);
+    return verifyOutsideDatabase(arquivo, kFolga);
+  }
+
+  testsupport::TempDir dir;
+  Bytes original;
+  std::string arquivo;
+};
+
+TEST_F(FbOutsideDatabase, ASoundFileIsVerifiedAndThenOpensHere) {
+  const OutsideDatabaseCheck c = verifica([](Bytes&) {});
+  ASSERT_EQ(c.result, R::Sound) << c.detail;
+  EXPECT_TRUE(c.sound());
+  // The child let the file go: this process attaches it at once.
+  Database db(arquivo);
+  db.connect();
+  Transaction t(&db);
+  Query q(&t);
+  q.setSql("SELECT COUNT(*) AS N FROM RDB$RELATIONS");
+  q.open();
+  EXPECT_GT(q.field("N").asInt(), 0);
+}
+
+TEST_F(FbOutsideDatabase, DamagedFilesEndInAClearRefusal) {
+  const std::uint64_t dados = ad::paginaDeDados(original);
+  const std::uint64_t indices = ad::paginaRaizIndices(original);
+  ASSERT_NE(dados, 0u);
+  ASSERT_NE(indices, 0u);
+  struct Caso {
+    const char* nome;
+    std::function<void(Bytes&)> muda;
+    std::vector<R> aceitos;
+  } casos[] = {
+      // The engine would grow its cache without end at attach.
+      {"page buffers 0x04000000", [](Bytes& b) { ad::poe32(b, 68, 0x04000000); }, {R::Damaged}},
+      {"structure of another engine", [](Bytes& b) { ad::poe16(b, 18, 0x800D); }, {R::OtherVersion}},
+      // Found by the engine's validation in the child.
+      {"data page record count", [&](Bytes& b) { ad::poe16(b, dados * ad::kPagina + 22, 0xFFFF); }, {R::Damaged}},
+      {"data page scribbled", [&](Bytes& b) { ad::rabisca(b, dados, 0xFF); }, {R::Damaged}},
+      // The engine itself crashes on this one: only the child goes down.
+      {"index root page scribbled", [&](Bytes& b) { ad::rabisca(b, indices, 0xEE); }, {R::Crashed, R::Damaged}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto inicio = std::chrono::steady_clock::now();
+    const OutsideDatabaseCheck r = verifica(c.muda);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, kFolga);
+    EXPECT_NE(std::find(c.aceitos.begin(), c.aceitos.end(), r.result), c.aceitos.end())
+        << static_cast<int>(r.result) << ": " << r.detail;
+    EXPECT_FALSE(r.detail.empty());
+  }
+  EXPECT_EQ(verifyOutsideDatabase((dir / "nada.fdb").string(), kFolga).result, R::Unreadable);
+}
+
+TEST_F(FbOutsideDatabase, AValidationPastItsTimeIsEndedAndLeavesTheFileFree) {
+  const OutsideDatabaseCheck c = verifica([](Bytes&) {});
+  ASSERT_EQ(c.result, R::Sound) << c.detail;
+  // No validation finishes in a millisecond: the child is stopped there.
+  const OutsideDatabaseCheck parada = verifyOutsideDatabase(arquivo, 1ms);
+  EXPECT_EQ(parada.result, R::Hung);
+  EXPECT_NE(parada.detail.find("tempo"), std::string::npos) << parada.detail;
+  // Nothing of the stopped child holds the file.
+  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "vesk2010/model/declaracao/ResumoItem.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/itens/VeskItemRegras.h"
@@ -229,4 +230,27 @@ TEST(VeskItem, CopyAndThirteenthMonth) {
   EXPECT_EQ(origem->SubJudice().Rendimento(13).Valor(), 0);
   EXPECT_EQ(origem->ObtemTotalMes(13).Valor(), 0);
   EXPECT_EQ(origem->Compensacao().CompensadoAnoAtual(1).Valor(), 4 * R);  // other months stay
+}
+
+TEST(VeskItem, FeedsTheTotalsAndTheIncomeProofs) {
+  Declaracao d;
+  auto vazio = TVeskItem::Create(d.vesk, d.vesk);
+  auto item = TVeskItem::Create(d.vesk, d.vesk);
+  item->Rendimentos().Rendimento(1).AtribuiValor(1000 * R);
+  item->Rendimentos().Rendimento(13).AtribuiValor(500 * R);
+  item->Rendimentos().ImpostoRetido(1).AtribuiValor(50 * R);
+  item->Compensacao().CompensadoAnoAtual(2).AtribuiValor(7 * R);
+  item->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+  TResumo resumo(&d.vesk);
+  resumo.AtualizaTotais(*vazio, *item);
+  EXPECT_EQ(resumo.TOT_BENEF.Valor(), TNumero::kEscala);
+  EXPECT_EQ(resumo.TOT_REND.Valor(), 1500 * R);
+  EXPECT_EQ(resumo.TOT_IRRF.Valor(), 50 * R);
+  EXPECT_EQ(resumo.TOT_ANO_ATU.Valor(), 7 * R);
+  EXPECT_EQ(resumo.TOT_DEP_SUBJUD.Valor(), 30 * R);
+
+  TTotaisVeskItem totais(*item);
+  EXPECT_EQ(totais.Rendimentos.Valor(), 1000 * R);
+  EXPECT_EQ(totais.ImpostoRetido.Valor(), 57 * R);
+  EXPECT_EQ(totais.DepositosSubJudice.Valor(), 30 * R);
 }

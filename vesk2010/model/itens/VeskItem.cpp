@@ -131,7 +131,7 @@ bool TVeskItem::AdmiteDecimoTerceiro() const {
 
 bool TVeskItem::PessoaFisica() const { return beneficiario_.TipoNi() == TiposNi::Cpf; }
 
-bool TVeskItem::FonteEhAnexo() const { return static_cast<const TVeskAnexo*>(vesk_) != fonte_; }
+bool TVeskItem::FonteEhAnexo() const { return !fonte_->EhDeclarante(); }
 
 const std::string& TVeskItem::Ano() const { return vesk_->ObtemAnoCalendario(); }
 

@@ -37,7 +37,7 @@ std::uint16_t TVeskItem::ValidaCodigo() {
 
   if (ItemJudicial == 1) {
     if (linha.Anexo() != "2" && linha.CodigoEspecial == 0) return ano < "2005" ? 233 : 232;
-    if (FonteEhAnexo() && fonte_->TipoJustica != 255 && vesk_->AnoApos2005) {
+    if (FonteEhAnexo() && fonte_->TipoJustica != 255 && vesk_->ObtemAnoApos2005()) {
       if (fonte_->TipoJustica == 1 && codigo != "5936") return 344;
       if (fonte_->TipoJustica == 0 && codigo != "5928") return 343;
     }

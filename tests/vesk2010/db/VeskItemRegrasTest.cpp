@@ -225,3 +225,50 @@ TEST(VeskItemRegras, ObjectKindsOfAnAnnexItem) {
   }
   EXPECT_EQ(r, (std::vector<std::pair<int, int>>{{302, 40}, {108, 38}, {113, 38}, {109, 38}}));
 }
+
+// A declaration whose year was refused on loading holds an empty year, which
+// reads as earlier than any year: the rules for years before 2002 apply.
+TEST(VeskItemRegras, DeclarationWhoseYearWasRefused) {
+  struct Caso {
+    const char* nome;
+    const char* codigo;
+    const char* beneficiario;
+    std::vector<Valor> valores;
+    std::vector<Linha> esperado;
+  } casos[] = {
+      {"the 2002 change does not apply yet", "6799", kEmpresa, {{"I", 1, 10000}}, {}},
+      {"no suspended values nor compensations, and no 104",
+       "0561",
+       kPessoa,
+       {{"I", 3, 9000000}, {"T", 3, 2000001}, {"si", 3, 100}, {"ca", 3, 100}},
+       {{"01", 116, 22, "O ano-calendário não admite valores de exigibilidade suspensa: 111.444.777-35."},
+        {"01", 118, 22,
+         "O ano-calendário não admite valores de compensação de imposto por decisão judicial: 111.444.777-35."}}},
+      {"0588 does not admit a thirteenth month yet",
+       "0588",
+       kPessoa,
+       {{"I", 13, 100}},
+       {{"01", 109, 22, "Décimo terceiro indevido para o código de receita 0588 111.444.777-35 13º."}}},
+  };
+  for (const Caso& c : casos) {
+    DeclaracaoItens d("2006");
+    d.vesk.CarregaAnoCalendario("2003");
+    ASSERT_TRUE(d.vesk.ObtemAnoCalendario().empty());
+    auto item = d.Item(c.codigo, c.beneficiario);
+    ASSERT_NE(dynamic_cast<TVeskItem06*>(item.get()), nullptr);
+    Poe(*item, c.valores);
+    TErros erros;
+    item->ValidaRegras(erros);
+    EXPECT_EQ(Linhas(erros), c.esperado) << c.nome;
+  }
+
+  // An empty item of a rectifying declaration before 1999 is only a warning.
+  DeclaracaoItens d("2006");
+  d.vesk.AtribuiTipoDeclaracao("R");
+  d.vesk.CarregaAnoCalendario("1998");
+  auto item = d.Item("0561", kPessoa);
+  TErros erros;
+  item->ValidaRegras(erros);
+  EXPECT_EQ(Linhas(erros), (std::vector<Linha>{{"00", 107, 22,
+                                                "Valores iguais a zero em todos os meses: 0561 111.444.777-35."}}));
+}

@@ -164,3 +164,30 @@ TEST(VeskItemValores, DepositsAndCompensations) {
        {{"01", 109, 0, "Décimo terceiro indevido para o código de receita 5706."}}},
   });
 }
+
+// A refused year reads as earlier than any year.
+TEST(VeskItemValores, DeclarationWhoseYearWasRefused) {
+  struct Caso {
+    std::vector<Valor> valores;
+    std::vector<Linha> esperado;
+  } casos[] = {
+      {{{"I", 13, 100}}, {{"01", 109, 0, "Décimo terceiro indevido para o código de receita 0588."}}},
+      {{{"si", 2, 100}}, {{"01", 116, 0, "O ano-calendário não admite valores de exigibilidade suspensa."}}},
+      {{{"j", 13, 100}},
+       {{"01", 117, 0, "O ano-calendário não admite valores de exigibilidade suspensa (depósito judicial)."}}},
+      {{{"ca", 1, 100}},
+       {{"01", 118, 0, "O ano-calendário não admite valores de compensação de imposto por decisão judicial."}}},
+  };
+  for (const Caso& c : casos) {
+    DeclaracaoItens d("2006");
+    d.vesk.CarregaAnoCalendario("2001");
+    auto item = d.Item("0588", kPessoa);
+    Poe(*item, c.valores);
+    TErros erros;
+    item->ValidaValores(erros);
+    item->ValidaValoresSubJudice(erros);
+    item->ValidaDepositoJudicial(erros);
+    item->ValidaCompensacao(erros);
+    EXPECT_EQ(Linhas(erros), c.esperado);
+  }
+}

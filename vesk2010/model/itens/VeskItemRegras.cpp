@@ -69,6 +69,9 @@ void TVeskItem::ValidaRegrasConjunto(TErros& erros, bool regras2007) const {
   const bool semDeducao = regras2007 ? !(linha.PermiteDeducao() || quatroDeducoes) : !linha.PermiteDeducao();
   const bool semDeducaoSubJudice = regras2007 ? !quatroDeducoes : !linha.PermiteDeducao();
 
+  // What the months show, so that the checks after them need not read the
+  // series again.
+  bool algumaOrdinaria = false, algumaSuspensa = false, algumaCompensada = false;
   TVeskItemGridValida grade;
   for (int m = 1; m <= 13; ++m) {
     const std::string& mes = AbreviaturasMeses[static_cast<std::size_t>(m - 1)];
@@ -79,6 +82,9 @@ void TVeskItem::ValidaRegrasConjunto(TErros& erros, bool regras2007) const {
     const std::int64_t suspensa =
         s.Rendimento(m).Valor() + deducoesSubJudice + s.ImpostoRetido(m).Valor() + s.DepositoJudicial(m).Valor();
     const std::int64_t compensada = comp.CompensadoAnoAtual(m).Valor() + comp.CompensadoAnosAnteriores(m).Valor();
+    algumaOrdinaria = algumaOrdinaria || ordinaria > 0;
+    algumaSuspensa = algumaSuspensa || suspensa > 0;
+    algumaCompensada = algumaCompensada || compensada > 0;
 
     // 1. Codes extinguished or restricted in 2002.
     if (grupo2002 && (regras2007 || ano > "2002" || (ano == "2002" && m >= 2))) {
@@ -125,9 +131,10 @@ void TVeskItem::ValidaRegrasConjunto(TErros& erros, bool regras2007) const {
 
   // 6. Suspended values and compensations the year, code or beneficiary do
   // not admit.
-  const bool suspensos =
-      !s.SemValores() || s.DepositoJudicial(13).Valor() != 0 || s.TotalDepositos.Valor() != 0;
-  const bool compensados = !comp.SemValores();
+  // The months read income, deductions, tax and deposits of every month and
+  // both compensations; only the other suspended series are left to read.
+  const bool suspensos = algumaSuspensa || !s.SemValores();
+  const bool compensados = algumaCompensada;
   if (!regras2007 && ano < "2002") {
     const std::string argumentos = ano + ';' + Ni();
     if (suspensos) AdicionaPendencia(erros, 116, argumentos, TipoDialogo::Erro, objetos.Valores);
@@ -156,7 +163,7 @@ void TVeskItem::ValidaRegrasConjunto(TErros& erros, bool regras2007) const {
   }
 
   // 8. An item without any value.
-  if (r.SemValores() && s.SemValores() && s.SemDepositoJudicial() && comp.SemValores()) {
+  if (!algumaOrdinaria && !suspensos && !compensados && r.SemValores()) {
     const bool aviso = vesk_->ObtemTipoDeclaracao() == "R" && ano < "1999";
     AdicionaPendencia(erros, 107, FormaD(), aviso ? TipoDialogo::Aviso : TipoDialogo::Erro, objetos.Valores);
   }

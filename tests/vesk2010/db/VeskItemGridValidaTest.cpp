@@ -142,4 +142,7 @@ TEST(VeskItemGridValida, EachCheckStartsFromAnEmptyQueue) {
   grade.Enfileira(7);
   EXPECT_EQ(Retira(grade), std::vector<int>{7});
   EXPECT_FALSE(grade.TemMensagem());
+  // Asking an empty queue answers nothing and leaves it empty.
+  EXPECT_EQ(grade.RetiraMensagem(), 0);
+  EXPECT_EQ(grade.Quantidade(), 0);
 }

@@ -23,10 +23,10 @@ public:
   // The grid of amounts under suspended enforceability.
   void ValidaMesSubJudice(const TVeskItem& item, int mes);
 
-  bool TemMensagem() const { return inicio_ != fim_; }
+  bool TemMensagem() const { return inicio_ < fim_; }
   int Quantidade() const { return fim_ - inicio_; }
-  // The first number queued; only while TemMensagem.
-  std::uint16_t RetiraMensagem() { return fila_[static_cast<std::size_t>(inicio_++)]; }
+  // Removes and answers the first number queued; 0 when none is.
+  std::uint16_t RetiraMensagem() { return inicio_ < fim_ ? fila_[static_cast<std::size_t>(inicio_++)] : 0; }
   void Limpa() { inicio_ = fim_ = 0; }
   // 0 is ignored.
   void Enfileira(std::uint16_t numero);

@@ -75,9 +75,7 @@ bool TVeskItem::ContaComoDeclarante() const {
   const std::string numero = beneficiario_.ObtemNi();
   // An item without a number is no one, let alone the declarant.
   if (numero.empty()) return false;
-  if (declarante.size() >= 12) {
-    if (numero.size() >= 8 && declarante.compare(0, 8, numero, 0, 8) == 0) return true;
-  }
+  if (declarante.size() >= 12 && numero.size() >= 8 && TNi::RaizCnpj(declarante) == TNi::RaizCnpj(numero)) return true;
   return declarante == numero;
 }
 

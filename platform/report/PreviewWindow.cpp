@@ -1,8 +1,10 @@
 #include "platform/report/PreviewWindow.h"
 
 #include "platform/Dialogs.h"
+#include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -56,7 +58,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* bar = new QToolBar(this);
+  auto* bar = toolBar_ = new QToolBar(this);
   bar->setObjectName(QStringLiteral("ToolBar1"));
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   layout->addWidget(bar);
@@ -126,6 +128,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &PreviewWindow::generate);
   resize(900, 700);
+  // Without a printer (and no PDF redirection) the preview offers no
+  // printing.
+  setPrintAllowed(printingAvailable());
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -196,7 +201,9 @@ void PreviewWindow::setNextPagesProcedure(std::function<void()> procedure) {
 
 void PreviewWindow::setPrintAllowed(bool allowed) {
   printAllowed_ = allowed;
-  print_->setVisible(allowed);
+  // A button of a tool bar shows and hides through its action.
+  for (QAction* action : toolBar_->actions())
+    if (toolBar_->widgetForAction(action) == print_) action->setVisible(allowed);
   updatePrintButton();
 }
 

@@ -23,6 +23,7 @@
 #include <optional>
 
 class QLabel;
+class QToolBar;
 class QToolButton;
 
 namespace platform::report {
@@ -61,7 +62,8 @@ public:
   void enableNextPages();
   void setNextPagesProcedure(std::function<void()> procedure);
 
-  // Without a printer the preview offers no printing (and still closes).
+  // Without a printer the preview offers no printing (and still closes);
+  // a new window allows it when printing is available.
   void setPrintAllowed(bool allowed);
   // The system print dialog unless replaced (tests script it).
   void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
@@ -100,6 +102,7 @@ private:
   QToolButton* addButton(const QString& name, const QString& hint, void (PreviewWindow::*command)());
 
   QPointer<Report> report_;
+  QToolBar* toolBar_;
   PreviewView* view_;
   QLabel* pagePanel_;
   QToolButton* zoomFit_;

@@ -25,6 +25,7 @@ bool waitForGeneration(PreviewWindow& w) {
 
 struct Shown {
   explicit Shown(Report& report) : window(nullptr, "Visualizar Impressão") {
+    window.setPrintAllowed(true);
     window.setReport(&report);
     window.show();
   }
@@ -70,6 +71,23 @@ TEST(PreviewWindow, PagesByButtonsAndKeysWithTheStatusPanel) {
   button(w, "PreviousPage")->click();
   EXPECT_EQ(w.statusText(), "Página 2/3");
   EXPECT_EQ(w.view().pageNumber(), 2);
+}
+
+TEST(PreviewWindow, WithoutAPrinterOffersNoPrintingAndStillCloses) {
+  const QByteArray old = qgetenv(platform::kPrintToPdfVariable);
+  qunsetenv(platform::kPrintToPdfVariable);
+  if (!platform::printingAvailable()) {
+    SampleReport sample(10);
+    PreviewWindow w(nullptr, "Visualizar Impressão");
+    w.setReport(sample.report.get());
+    w.show();
+    ASSERT_TRUE(waitForGeneration(w));
+    EXPECT_FALSE(button(w, "Print")->isVisible());
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);  // nothing happens
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+  }
+  if (!old.isNull()) qputenv(platform::kPrintToPdfVariable, old);
 }
 
 TEST(PreviewWindow, ZoomGroupStartsOnPageWidthDrawnAtNormalSize) {
@@ -228,6 +246,7 @@ struct SlicedReport {
 
 TEST(PreviewWindow, SlicesFollowOneAnotherAndCloseWaitsForTheSlice) {
   PreviewWindow w(nullptr, "Visualizar Impressão");
+  w.setPrintAllowed(true);
   SlicedReport sliced(230, w);  // three slices: 3, 3 and 1 pages
   w.setReport(sliced.sample.report.get());
   w.show();

@@ -60,7 +60,8 @@ void TFoRelato::InicioGeracao(bool fatiado) {
 
 bool TFoRelato::FimDaFatia() {
   if (!Visualizar) return false;
-  if (Relatorio.pagesGenerated() < PaginasPorFatia || Relatorio.currentY() <= LimiteFatia) return false;
+  // The page being laid out counts: a slice ends on its 500th page.
+  if (Relatorio.pageNumber() < PaginasPorFatia || Relatorio.currentY() <= LimiteFatia) return false;
   HabilitaProximasPaginas();
   return true;
 }
@@ -129,7 +130,7 @@ QString TFoRelato::TextoEvento(const TVesk& vesk, const QString& separador) {
 
 void TFoRelato::DesenhaLogotipo(Band& banda, double direita, double topo) {
   banda.addRectangle({direita - 300, topo, 300, 110}, 6);
-  auto& nome = banda.addLabel(QStringLiteral("logo"), {direita - 300, topo + 15, 300, 80}, QStringLiteral("Vesk 2010"),
+  auto& nome = banda.addLabel(QStringLiteral("logo"), {direita - 300, topo + 28, 300, 80}, QStringLiteral("Vesk 2010"),
                               Align::Center);
   nome.font = platform::report::sansFont(14, true);
 }

@@ -48,8 +48,9 @@ public:
   // sliced report register the next-slice procedure.
   void InicioGeracao(bool fatiado);
   // Need-data, step 1: true when the slice ends here (shown in the preview,
-  // at least 500 pages made and the page past 150 mm); the preview then
-  // offers the next slice.
+  // on the slice's 500th page or later and past 150 mm on it); the preview
+  // then offers the next slice. A slice thus holds 500 pages and the next
+  // one is numbered on from 501.
   bool FimDaFatia();
   // The next-slice procedure.
   void GeraProximasPaginas();

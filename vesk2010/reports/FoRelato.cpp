@@ -4,6 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/report/ReportOutput.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/reports/Preview.h"
 
@@ -17,6 +20,40 @@ using platform::report::Band;
 using platform::report::BandType;
 
 QString TextoVersao() { return QStringLiteral("Versão 1.0"); }
+
+TDeclaracaoRelato::TDeclaracaoRelato() : erros_(std::make_unique<TErros>()), vesk_(std::make_unique<TVesk>()) {
+  vesk_->DefineErros(erros_.get());
+}
+
+TDeclaracaoRelato::~TDeclaracaoRelato() = default;
+
+bool TDeclaracaoRelato::Carrega(const TVesk& origem, TColecaoVesk& colecao) {
+  vesk_->DefineVeskDk(origem.ObtemVeskDk());
+  if (!colecao.AbreDeclaracao(*vesk_)) return false;
+  vesk_->CarregaTotais();
+  return true;
+}
+
+int TDeclaracaoRelato::QuantidadeItens() {
+  return static_cast<int>(vesk_->ObtemResumoTotal().TOT_BENEF.Valor() / TNumero::kEscala);
+}
+
+int TotalDadosTexto(const std::filesystem::path& arquivo) {
+  ArquivoRegistros bytes;
+  if (!AbreArquivo(bytes, arquivo, 1)) return -1;
+  bytes.Fluxo().seekg(0, std::ios::end);
+  const auto tamanho = static_cast<long long>(bytes.Fluxo().tellg());
+  bytes.Fecha();
+  return static_cast<int>(std::max(0LL, tamanho) / 750);
+}
+
+bool LeRegistroDeclarante(ArquivoTexto& texto, std::string& linha) {
+  while (LeLinha(texto, linha)) {
+    if (linha.rfind("VESK", 0) == 0) continue;
+    if (linha.size() >= 9 && linha[8] == '1') return true;
+  }
+  return false;
+}
 
 TFoRelato::TFoRelato(const QString& titulo) : Relatorio(titulo) {
   // Margins of the report forms: 10 mm all round.

@@ -12,12 +12,45 @@
 #include "platform/report/Report.h"
 
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vesk {
 
+class ArquivoTexto;
+class TColecaoVesk;
+class TErros;
 class TVesk;
+
+// The database feed's own copy of the declaration to print: a scratch
+// TVesk with its own error list, loaded from the catalogue by the key of
+// the caller's declaration (its database connected), with its totals.
+class TDeclaracaoRelato {
+public:
+  TDeclaracaoRelato();
+  ~TDeclaracaoRelato();
+  // False when the declaration could not be loaded.
+  bool Carrega(const TVesk& origem, TColecaoVesk& colecao);
+  TVesk& Declaracao() { return *vesk_; }
+  // The number of items of the whole declaration, the feed's progress
+  // total.
+  int QuantidadeItens();
+
+private:
+  std::unique_ptr<TErros> erros_;
+  std::unique_ptr<TVesk> vesk_;
+};
+
+// The text feed's progress total: the file's size over 750 (an estimate of
+// its lines); -1 when the file cannot be opened (after the open routine's
+// prompts).
+int TotalDadosTexto(const std::filesystem::path& arquivo);
+// Reads up to the first record of type 1: skips the header line (it
+// begins with "VESK") and every line whose column 9 is not "1". False at
+// the end of the file.
+bool LeRegistroDeclarante(ArquivoTexto& texto, std::string& linha);
 
 class TFoRelato {
 public:

@@ -1,11 +1,14 @@
 // The report frame: slices of 500 pages in the preview with page numbers
 // running on, the same report printed in one run, progress, and the texts
 // of the common page header.
+#include "BancosVesk.h"
 #include "ReportTestSupport.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/reports/FoRelato.h"
 
@@ -139,6 +142,61 @@ TEST(FoRelato, TypeAndEventLineOfTheCommonHeader) {
     EXPECT_EQ(TFoRelato::TextoEvento(v, " - ").toStdString(), c.evento);
     EXPECT_EQ(TFoRelato::TextoTipo(v).toStdString(), c.textoTipo);
   }
+}
+
+TEST(FoRelato, TextFeedEstimatesItsLinesAndFindsTheDeclarantRecord) {
+  testsupport::TempDir pasta;
+  const std::string linha2 = "00000002" + std::string("2") + std::string(721, 'x');
+  const std::string linha1 = "00000003" + std::string("1") + std::string(721, 'y');
+  testsupport::writeFile(pasta / "Declar.txt", "VESK2010 cabecalho\r\n" + linha2 + "\r\n" + linha1 + "\r\n" +
+                                                   linha2 + "\r\n" + std::string(5000, 'z'));
+  EXPECT_EQ(TotalDadosTexto(pasta / "Declar.txt"), (20 + 3 * 732 + 5000) / 750);
+  ArquivoTexto texto;
+  ASSERT_TRUE(AbreArquivoTexto(texto, pasta / "Declar.txt"));
+  std::string lida;
+  ASSERT_TRUE(LeRegistroDeclarante(texto, lida));
+  EXPECT_EQ(lida, linha1);
+  EXPECT_FALSE(LeRegistroDeclarante(texto, lida));  // no second one
+  texto.Fecha();
+
+  platform::ScriptedDialogs dialogos;
+  dialogos.setDefaultAnswer(platform::Result::No);
+  EXPECT_EQ(TotalDadosTexto(pasta / "Falta.txt"), -1);
+}
+
+TEST(FoRelato, DatabaseFeedLoadsItsOwnCopyWithTheItemTotal) {
+  testsupport::BancosVesk bancos;
+  TErros erros;
+  TVesk origem;
+  origem.DefineErros(&erros);
+  std::string arquivo;
+  {
+    TColecaoVesk colecao;
+    origem.ObtemContribuinte().AtribuiNi("11222333000181");
+    origem.ObtemContribuinte().Nome.CarregaNome("EMPRESA ALFA LTDA");
+    origem.AtribuiAnoCalendario("2009");
+    colecao.IncluiDeclaracao(origem);
+    arquivo = origem.Arquivo;
+  }
+  TColecao::FechaConexoes();
+  {
+    platform::fb::Database banco((bancos.Dados() / arquivo).string());
+    banco.addParam("user_name=sysdba");
+    banco.addParam(std::string("password=") + TColecao::SenhaBanco);
+    banco.connect();
+    platform::fb::Transaction t(&banco);
+    platform::fb::Query q(&t);
+    q.setSql("update RESUMOS set TOT_BENEF = 42 where E_FONTE_DK = 1");
+    q.execute();
+    t.commit();
+    banco.disconnect();
+  }
+  TColecaoVesk colecao;
+  TDeclaracaoRelato copia;
+  ASSERT_TRUE(copia.Carrega(origem, colecao));
+  EXPECT_EQ(copia.Declaracao().ObtemContribuinte().Nome.ObtemTexto(), "EMPRESA ALFA LTDA");
+  EXPECT_NE(&copia.Declaracao(), &origem);
+  EXPECT_EQ(copia.QuantidadeItens(), 42);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // buttons and keys, zoom, printing a range, the refused close while pages
 // are generated, slices, and the empty report that closes by itself.
 #include "platform/report/PreviewWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/printing/PrintJob.h"
 #include "ReportTestSupport.h"
 #include "support/TestSupport.h"
@@ -166,6 +167,24 @@ TEST(PreviewWindow, PrintsTheChosenRangeAndKeepsShowingTheSlice) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
   EXPECT_EQ(proposals, (std::vector<std::pair<int, int>>(4, {3, 3})));
   EXPECT_EQ(w.statusText(), "Página 2/3");
+  if (old.isNull())
+    qunsetenv(platform::kPrintToPdfVariable);
+  else
+    qputenv(platform::kPrintToPdfVariable, old);
+}
+
+TEST(PreviewWindow, FailedPrintIsReported) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir / "arquivo", "x");  // a file where the PDF folder should be
+  const QByteArray old = qgetenv(platform::kPrintToPdfVariable);
+  qputenv(platform::kPrintToPdfVariable, QByteArray::fromStdString((dir / "arquivo" / "sub").string() + "/"));
+  platform::ScriptedDialogs dialogs;
+  SampleReport sample(10);
+  Shown shown(*sample.report);
+  ASSERT_TRUE(waitForGeneration(shown.window));
+  shown.window.setPrintDialog([](const PrintChoice& proposal, int) { return proposal; });
+  button(shown.window, "Print")->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{"Não foi possível imprimir o relatório."});
   if (old.isNull())
     qunsetenv(platform::kPrintToPdfVariable);
   else

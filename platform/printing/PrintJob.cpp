@@ -42,26 +42,43 @@ QString pdfPathForJob(const QString& jobName) {
 
 std::unique_ptr<PrintJob> PrintJob::openDefaultPrinter(const QString& jobName,
                                                        QPageLayout::Orientation orientation,
-                                                       Colour colour) {
+                                                       Colour colour, const QPageSize& paper) {
+  return open(QString(), jobName, orientation, colour, paper, false);
+}
+
+std::unique_ptr<PrintJob> PrintJob::openPrinter(const QString& printerName, const QString& jobName,
+                                                QPageLayout::Orientation orientation, const QPageSize& paper) {
+  return open(printerName, jobName, orientation, Colour::Colour, paper, true);
+}
+
+std::unique_ptr<PrintJob> PrintJob::open(const QString& printerName, const QString& jobName,
+                                         QPageLayout::Orientation orientation, Colour colour,
+                                         const QPageSize& paper, bool paperOnPrinter) {
   const QString pdfPath = pdfPathForJob(jobName);
   if (!pdfPath.isEmpty()) {
     if (!QDir().mkpath(QFileInfo(pdfPath).absolutePath())) return nullptr;
     auto pdf = std::make_unique<QPdfWriter>(pdfPath);
     pdf->setTitle(jobName);
     pdf->setResolution(kPdfResolution);
-    pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
+    pdf->setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
     return std::unique_ptr<PrintJob>(new PrintJob(std::move(pdf), pdfPath, true));
   }
 
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
+  if (info.isNull()) info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return nullptr;
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   if (!printer->isValid()) return nullptr;
   printer->setDocName(jobName);
+  if (paperOnPrinter) printer->setPageSize(paper);
   printer->setPageOrientation(orientation);
   printer->setCopyCount(1);
   printer->setColorMode(colour == Colour::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(printer), info.printerName(), false));
+}
+
+bool printingAvailable() {
+  return !qEnvironmentVariableIsEmpty(kPrintToPdfVariable) || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf)

@@ -2,7 +2,8 @@
 // One print job on the system's default printer, taken without a dialog.
 //
 // When the environment variable SUITE_PRINT_TO_PDF is set, every job goes to
-// a PDF file instead of a printer (A4, no margins, 1200 dpi):
+// a PDF file instead of a printer (the job's paper, A4 unless given; no
+// margins, 1200 dpi):
 //   - a path naming an existing folder, or ending in "/", is a folder that
 //     gets one file per job, named after the job ("BOLK preto.pdf"); a job
 //     whose file already exists there gets " (2)", " (3)", ... so that no
@@ -21,6 +22,7 @@
 // printable area; resolution() gives pixels per inch.
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QString>
 #include <memory>
@@ -37,7 +39,12 @@ public:
   // the PDF folder cannot be made.
   static std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName,
                                                       QPageLayout::Orientation orientation,
-                                                      Colour colour = Colour::Colour);
+                                                      Colour colour = Colour::Colour,
+                                                      const QPageSize& paper = QPageSize(QPageSize::A4));
+  // A job on the named printer; an empty or unknown name takes the default
+  // printer. PDF redirection wins as above.
+  static std::unique_ptr<PrintJob> openPrinter(const QString& printerName, const QString& jobName,
+                                               QPageLayout::Orientation orientation, const QPageSize& paper);
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -50,6 +57,9 @@ public:
   bool toPdf() const { return toPdf_; }
 
 private:
+  static std::unique_ptr<PrintJob> open(const QString& printerName, const QString& jobName,
+                                        QPageLayout::Orientation orientation, Colour colour,
+                                        const QPageSize& paper, bool paperOnPrinter);
   PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf);
 
   std::unique_ptr<QPagedPaintDevice> device_;
@@ -60,5 +70,9 @@ private:
 // The PDF file a job of this name would be written to under the current
 // SUITE_PRINT_TO_PDF, or an empty text when jobs go to a printer.
 QString pdfPathForJob(const QString& jobName);
+
+// True when a job can be opened at all: a printer is installed or jobs go
+// to PDF files.
+bool printingAvailable();
 
 } // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/report/Band.h"
+
+#include "platform/report/PageStore.h"
+
+#include <cmath>
+
+namespace platform::report {
+
+QFont reportFont(const QString& family, double points, bool bold) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kUnitsPerInch / 72.0))));
+  font.setBold(bold);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+QFont sansFont(double points, bool bold) { return reportFont(QStringLiteral("Liberation Sans"), points, bold); }
+
+QFont monoFont(double points, bool bold) {
+  QFont font = reportFont(QStringLiteral("Liberation Mono"), points, bold);
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+Label& Band::addLabel(const QString& name, const QRectF& rect, const QString& text, Align align) {
+  Label& l = labels_.emplace_back();
+  l.name = name;
+  l.rect = rect;
+  l.text = text;
+  l.align = align;
+  return l;
+}
+
+Label& Band::addLabel(const QString& name, const QRectF& rect, std::function<QString()> expression, Align align) {
+  Label& l = addLabel(name, rect, QString(), align);
+  l.expression = std::move(expression);
+  return l;
+}
+
+Shape& Band::addLine(const QRectF& rect, double penWidth) {
+  Shape& s = shapes_.emplace_back();
+  s.kind = Shape::Kind::Line;
+  s.rect = rect;
+  s.penWidth = penWidth;
+  return s;
+}
+
+Shape& Band::addRectangle(const QRectF& rect, double penWidth) {
+  Shape& s = addLine(rect, penWidth);
+  s.kind = Shape::Kind::Rectangle;
+  return s;
+}
+
+Picture& Band::addPicture(const QRectF& rect, const QImage& image) {
+  Picture& p = pictures_.emplace_back();
+  p.rect = rect;
+  p.image = image;
+  return p;
+}
+
+Label* Band::label(const QString& name) {
+  for (Label& l : labels_)
+    if (l.name == name) return &l;
+  return nullptr;
+}
+
+} // namespace platform::report

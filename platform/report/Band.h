@@ -1,0 +1,101 @@
+#pragma once
+// A band of a report: a strip of fixed height with labels, lines and
+// pictures placed in report units relative to the band's top-left corner.
+// A label's text is either fixed or an expression evaluated each time the
+// band prints.
+
+#include "platform/report/PageStore.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <deque>
+#include <functional>
+
+class QPainter;
+
+namespace platform::report {
+
+enum class BandType { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Child };
+
+// A font sized in points for report units.
+QFont reportFont(const QString& family, double points, bool bold = false);
+// The report's ordinary fonts: proportional and fixed pitch.
+QFont sansFont(double points, bool bold = false);
+QFont monoFont(double points, bool bold = false);
+
+struct Label {
+  QString name;
+  QRectF rect;  // the text starts at the left, centre or right of the rect, baseline by its top
+  QString text;
+  std::function<QString()> expression;  // when set, replaces text at print time
+  QFont font = sansFont(8);
+  Align align = Align::Left;
+  bool visible = true;
+
+  QString currentText() const { return expression ? expression() : text; }
+};
+
+struct Shape {
+  enum class Kind { Line, Rectangle };
+  Kind kind = Kind::Line;
+  QRectF rect;  // a line runs from the rect's top-left to its top-right
+  double penWidth = 3;
+  bool visible = true;
+};
+
+struct Picture {
+  QRectF rect;
+  QImage image;
+  bool visible = true;
+};
+
+class Band {
+public:
+  Band(BandType type, double height) : type_(type), height_(height) {}
+  Band(const Band&) = delete;
+  Band& operator=(const Band&) = delete;
+
+  BandType type() const { return type_; }
+  double height() const { return height_; }
+  void setHeight(double height) { height_ = height; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+
+  Label& addLabel(const QString& name, const QRectF& rect, const QString& text = {}, Align align = Align::Left);
+  Label& addLabel(const QString& name, const QRectF& rect, std::function<QString()> expression,
+                  Align align = Align::Left);
+  Shape& addLine(const QRectF& rect, double penWidth = 3);
+  Shape& addRectangle(const QRectF& rect, double penWidth = 3);
+  Picture& addPicture(const QRectF& rect, const QImage& image);
+
+  // nullptr when the band has no label of that name.
+  Label* label(const QString& name);
+  const std::deque<Label>& labels() const { return labels_; }
+  const std::deque<Shape>& shapes() const { return shapes_; }
+  const std::deque<Picture>& pictures() const { return pictures_; }
+
+  // Runs before the band prints; clearing the flag skips the band (and its
+  // child) this time.
+  std::function<void(Band&, bool& print)> beforePrint;
+  // Runs after the band printed or was skipped.
+  std::function<void(Band&, bool printed)> afterPrint;
+  // Extra drawing after the band's elements, in band coordinates.
+  std::function<void(QPainter&, const QRectF& bandRect)> paint;
+
+  // A band printed right after this one whenever this one prints.
+  Band* child() const { return child_; }
+  void setChild(Band* child) { child_ = child; }
+
+private:
+  BandType type_;
+  double height_;
+  bool enabled_ = true;
+  std::deque<Label> labels_;
+  std::deque<Shape> shapes_;
+  std::deque<Picture> pictures_;
+  Band* child_ = nullptr;
+};
+
+} // namespace platform::report

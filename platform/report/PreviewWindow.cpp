@@ -1,0 +1,402 @@
+#include "platform/report/PreviewWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/printing/PrintJob.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace platform::report {
+namespace {
+
+PreviewWindow* g_current = nullptr;
+
+std::optional<PrintChoice> systemPrintDialog(const PrintChoice& proposal, int pages) {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setMinMax(1, pages);
+  dialog.setFromTo(proposal.from, proposal.to);
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  PrintChoice choice = proposal;
+  choice.printer = printer.printerName();
+  switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+      choice.range = PrintChoice::Range::Selection;
+      break;
+    case QAbstractPrintDialog::PageRange:
+      choice.range = PrintChoice::Range::Pages;
+      choice.from = dialog.fromPage();
+      choice.to = dialog.toPage();
+      break;
+    default:
+      choice.range = PrintChoice::Range::All;
+      break;
+  }
+  return choice;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
+    : QDialog(owner), printDialog_(systemPrintDialog) {
+  setObjectName(QStringLiteral("FoPreview"));
+  setWindowTitle(caption);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* bar = toolBar_ = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  layout->addWidget(bar);
+  QStyle* st = style();
+  auto button = [&](const QString& name, const QString& hint, void (PreviewWindow::*command)(), const QString& text,
+                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    QToolButton* b = addButton(name, hint, command);
+    b->setText(text);
+    if (icon != QStyle::SP_CustomBase) {
+      b->setIcon(st->standardIcon(icon));
+      if (text.isEmpty()) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    bar->addWidget(b);
+    return b;
+  };
+  zoomFit_ = button(QStringLiteral("ZoomFit"), QStringLiteral("Visualizar Página Inteira"),
+                    &PreviewWindow::zoomWholePage, QStringLiteral("Página"));
+  zoom100_ = button(QStringLiteral("Zoom100"), QStringLiteral("Visualizar em Tamanho Normal"),
+                    &PreviewWindow::zoomNormal, QStringLiteral("100%"));
+  zoomWidth_ = button(QStringLiteral("ZoomToWidth"), QStringLiteral("Ajustar Visualização à Largura da Página"),
+                      &PreviewWindow::zoomPageWidth, QStringLiteral("Largura"));
+  for (QToolButton* b : {zoomFit_, zoom100_, zoomWidth_}) {
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+  }
+  zoomWidth_->setChecked(true);
+  bar->addSeparator();
+  first_ = button(QStringLiteral("FirstPage"), QStringLiteral("Primeira Página"), &PreviewWindow::firstPage, {},
+                  QStyle::SP_MediaSkipBackward);
+  previous_ = button(QStringLiteral("PreviousPage"), QStringLiteral("Página Anterior"), &PreviewWindow::previousPage,
+                     {}, QStyle::SP_ArrowLeft);
+  next_ = button(QStringLiteral("NextPage"), QStringLiteral("Próxima Página"), &PreviewWindow::nextPage, {},
+                 QStyle::SP_ArrowRight);
+  last_ = button(QStringLiteral("LastPage"), QStringLiteral("Última Página"), &PreviewWindow::lastPage, {},
+                 QStyle::SP_MediaSkipForward);
+  bar->addSeparator();
+  print_ = button(QStringLiteral("Print"), QStringLiteral("Imprimir"), &PreviewWindow::print,
+                  QStringLiteral("Imprimir"));
+  print_->setEnabled(false);
+  nextPages_ = button(QStringLiteral("ProximasPaginas"), QStringLiteral("Exibe o próximo conjunto de páginas."),
+                      &PreviewWindow::nextPages, {}, QStyle::SP_MediaSeekForward);
+  nextPages_->setEnabled(false);
+  bar->addSeparator();
+  close_ = button(QStringLiteral("ToolButton2"), QStringLiteral("Fechar a visualização da impressão"),
+                  &PreviewWindow::closeButton, QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
+
+  view_ = new PreviewView(this);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  layout->addWidget(view_, 1);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("StatusBar"));
+  status->setSizeGripEnabled(false);
+  pagePanel_ = new QLabel(QStringLiteral("Página 1/1"), status);
+  pagePanel_->setMinimumWidth(100);
+  auto* second = new QLabel(status);
+  second->setMinimumWidth(50);
+  status->addWidget(pagePanel_);
+  status->addWidget(second);
+  layout->addWidget(status);
+
+  timer_.setObjectName(QStringLiteral("Timer1"));
+  timer_.setInterval(100);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &PreviewWindow::generate);
+  resize(900, 700);
+  // Without a printer (and no PDF redirection) the preview offers no
+  // printing.
+  setPrintAllowed(printingAvailable());
+}
+
+PreviewWindow::~PreviewWindow() {
+  if (g_current == this) g_current = nullptr;
+}
+
+QToolButton* PreviewWindow::addButton(const QString& name, const QString& hint, void (PreviewWindow::*command)()) {
+  auto* b = new QToolButton(this);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setAutoRaise(true);
+  b->installEventFilter(this);
+  connect(b, &QToolButton::clicked, this, command);
+  return b;
+}
+
+void PreviewWindow::run(Report& report, QWidget* owner, const QString& caption) {
+  QPointer<PreviewWindow> window = g_current;
+  if (!window) {
+    window = new PreviewWindow(owner, caption);
+    g_current = window;
+  }
+  window->setReport(&report);
+  window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  window->exec();
+  if (window) {
+    window->releasePages();
+    delete window.data();
+  }
+  g_current = nullptr;
+}
+
+PreviewWindow* PreviewWindow::current() { return g_current; }
+
+void PreviewWindow::setReport(Report* report) {
+  disconnect(pageConnection_);
+  report_ = report;
+  fechando_ = false;
+  paginasConcluidas_ = false;
+  generationEnded_ = false;
+  nextPagesProcedure_ = nullptr;
+  updatePrintButton();
+  nextPages_->setEnabled(false);
+  if (report_)
+    pageConnection_ = connect(report_, &Report::pageAvailable, this, [this] {
+      if (fechando_) return;
+      view_->pagesChanged();
+      refresh();
+    });
+}
+
+void PreviewWindow::attachReport() {
+  if (!report_) return;
+  view_->setPageStore(report_->pageStore());
+  refresh();
+}
+
+void PreviewWindow::enableNextPages() {
+  paginasConcluidas_ = true;
+  generationEnded_ = true;  // the slice is complete: its pages may be printed
+  updatePrintButton();
+  nextPages_->setEnabled(true);
+}
+
+void PreviewWindow::setNextPagesProcedure(std::function<void()> procedure) {
+  nextPagesProcedure_ = std::move(procedure);
+}
+
+void PreviewWindow::setPrintAllowed(bool allowed) {
+  printAllowed_ = allowed;
+  // A button of a tool bar shows and hides through its action.
+  for (QAction* action : toolBar_->actions())
+    if (toolBar_->widgetForAction(action) == print_) action->setVisible(allowed);
+  updatePrintButton();
+}
+
+void PreviewWindow::updatePrintButton() { print_->setEnabled(printAllowed_ && generationEnded_); }
+
+QString PreviewWindow::statusText() const { return pagePanel_->text(); }
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!generationEnded_ && !generating_) timer_.start();
+}
+
+void PreviewWindow::generate() {
+  timer_.stop();
+  if (!report_) return;
+  generating_ = true;
+  generationEnded_ = false;
+  updatePrintButton();
+  report_->prepare();
+  // A report that does not attach itself is shown once generated.
+  if (report_ && !view_->pageStore()) attachReport();
+  generating_ = false;
+  generationEnded_ = true;
+  updatePrintButton();
+  if (!report_ || !report_->pageStore() || report_->pageStore()->count() == 0) {
+    if (view_->pageCount() == 0) {
+      close();
+      return;
+    }
+  }
+  if (isMinimized()) showMaximized();
+  refresh();
+}
+
+void PreviewWindow::refresh() {
+  if (fechando_ && !view_->pageStore()) return;
+  const int n = view_->pageCount();
+  if (isMinimized() && n >= 1) showMaximized();
+  const int p = view_->pageNumber();
+  pagePanel_->setText(QStringLiteral("Página %1/%2").arg(p).arg(std::max(n, 1)));
+  first_->setEnabled(p > 1);
+  previous_->setEnabled(p > 1);
+  next_->setEnabled(p < n);
+  last_->setEnabled(p < n);
+}
+
+void PreviewWindow::firstPage() {
+  if (fechando_) return;
+  view_->setPageNumber(1);
+  refresh();
+}
+
+void PreviewWindow::previousPage() {
+  if (fechando_) return;
+  if (view_->pageNumber() > 1) view_->setPageNumber(view_->pageNumber() - 1);
+  refresh();
+}
+
+void PreviewWindow::nextPage() {
+  if (fechando_) return;
+  if (view_->pageNumber() < view_->pageCount()) view_->setPageNumber(view_->pageNumber() + 1);
+  refresh();
+}
+
+void PreviewWindow::lastPage() {
+  if (fechando_) return;
+  view_->setPageNumber(view_->pageCount());
+  refresh();
+}
+
+void PreviewWindow::zoomWholePage() {
+  if (fechando_) return;
+  zoomFit_->setChecked(true);
+  view_->setZoom(PreviewView::Zoom::WholePage);
+}
+
+void PreviewWindow::zoomNormal() {
+  if (fechando_) return;
+  zoom100_->setChecked(true);
+  view_->setZoom(PreviewView::Zoom::Normal);
+}
+
+void PreviewWindow::zoomPageWidth() {
+  if (fechando_) return;
+  zoomWidth_->setChecked(true);
+  view_->setZoom(PreviewView::Zoom::PageWidth);
+}
+
+void PreviewWindow::print() {
+  if (fechando_ || !print_->isEnabled()) return;
+  const auto store = view_->pageStore();
+  const int n = store ? store->count() : 0;
+  if (n == 0) return;
+  PrintChoice proposal;
+  proposal.from = 1;
+  proposal.to = n;
+  const std::optional<PrintChoice> choice = printDialog_(proposal, n);
+  if (!choice) return;
+  int from = 1, to = n;
+  if (choice->range == PrintChoice::Range::Selection) {
+    from = to = view_->pageNumber();
+  } else if (choice->range == PrintChoice::Range::Pages) {
+    from = choice->from;
+    to = choice->to;
+  }
+  const QString job = report_ ? report_->title() : windowTitle();
+  if (!printPages(*store, job, from, to, choice->printer))
+    showMessage(QStringLiteral("Não foi possível imprimir o relatório."), DialogType::Error);
+}
+
+void PreviewWindow::nextPages() {
+  if (!paginasConcluidas_ || !nextPagesProcedure_) return;
+  firstPage();
+  paginasConcluidas_ = false;
+  generationEnded_ = false;
+  updatePrintButton();
+  nextPages_->setEnabled(false);
+  view_->setPageStore(nullptr);
+  if (report_) report_->releasePageStore();
+  refresh();
+  generating_ = true;
+  const auto procedure = nextPagesProcedure_;
+  procedure();
+  generating_ = false;
+  generationEnded_ = true;
+  updatePrintButton();
+  refresh();
+}
+
+void PreviewWindow::closeButton() {
+  if (report_ && report_->generating()) report_->cancel();
+  close();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  QCoreApplication::processEvents();
+  if (g_current != this && g_current != nullptr) return;
+  if (fechando_) return;
+  // While a generation (or a slice) runs the window stays.
+  if (generating_ || (report_ && report_->generating()) || !generationEnded_) return;
+  fechando_ = true;
+  event->accept();
+  done(QDialog::Rejected);
+}
+
+void PreviewWindow::reject() { close(); }
+
+void PreviewWindow::releasePages() {
+  view_->setPageStore(nullptr);
+  if (report_) report_->releasePageStore();
+}
+
+bool PreviewWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (fechando_) return false;
+  const bool alt = modifiers & Qt::AltModifier;
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+      alt ? firstPage() : previousPage();
+      return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+      alt ? lastPage() : nextPage();
+      return true;
+    case Qt::Key_Home:
+      firstPage();
+      return true;
+    case Qt::Key_End:
+      lastPage();
+      return true;
+    case Qt::Key_M:
+      if (modifiers & Qt::ControlModifier) {
+        print();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;  // the window has no cancel button
+  if (!handleKey(event->key(), event->modifiers())) QDialog::keyPressEvent(event);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (handleKey(key->key(), key->modifiers())) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+} // namespace platform::report

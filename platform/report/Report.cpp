@@ -1,0 +1,210 @@
+#include "platform/report/Report.h"
+
+#include "platform/EventPump.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace platform::report {
+
+Report::Report(QString title, QObject* parent) : QObject(parent), title_(std::move(title)) {}
+
+Report::~Report() = default;
+
+double Report::bandWidth() const {
+  return PageStore(paper_, orientation_).pageSize().width() - margins_.left() - margins_.right();
+}
+
+Band* Report::single(BandType type) const {
+  for (const auto& b : bands_)
+    if (b->type() == type) return b.get();
+  return nullptr;
+}
+
+Band& Report::addBand(BandType type, double height) {
+  const bool onlyOne = type == BandType::PageHeader || type == BandType::Title || type == BandType::Detail ||
+                       type == BandType::Summary || type == BandType::PageFooter;
+  if (onlyOne)
+    std::erase_if(bands_, [type](const std::unique_ptr<Band>& b) { return b->type() == type; });
+  bands_.push_back(std::make_unique<Band>(type, height));
+  return *bands_.back();
+}
+
+Band& Report::addChild(Band& parent, double height) {
+  bands_.push_back(std::make_unique<Band>(BandType::Child, height));
+  parent.setChild(bands_.back().get());
+  return *bands_.back();
+}
+
+void Report::addGroup(std::function<QString()> key, Band* header, Band* footer) {
+  groups_.push_back(Group{std::move(key), header, footer, QString()});
+}
+
+int Report::pagesGenerated() const { return store_ ? store_->count() : 0; }
+
+void Report::setProgress(int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (percent == progress_) return;
+  progress_ = percent;
+  emit progressChanged(percent);
+}
+
+bool Report::prepare() {
+  if (generating_) return false;
+  generating_ = true;
+  cancelRequested_ = false;
+  pageNumber_ = 0;
+  y_ = 0;
+  progress_ = 0;
+  store_ = std::make_shared<PageStore>(paper_, orientation_);
+  for (Group& g : groups_) g.current.clear();
+
+  if (beforePrint) beforePrint();
+
+  bool first = true;
+  bool any = false;
+  if (needData) {
+    while (!cancelRequested_) {
+      const bool more = needData();
+      if (!more || cancelRequested_) break;
+      if (first) {
+        startPage();
+        if (Band* title = single(BandType::Title)) printBand(*title);
+        if (Band* columns = single(BandType::ColumnHeader)) printBand(*columns);
+      }
+      if (first) {
+        openGroups(0);
+      } else {
+        for (size_t i = 0; i < groups_.size(); ++i) {
+          if (groups_[i].key() != groups_[i].current) {
+            closeGroups(i);
+            openGroups(i);
+            break;
+          }
+        }
+      }
+      first = false;
+      any = true;
+      if (Band* detail = single(BandType::Detail)) printBand(*detail);
+      pumpEvents();
+    }
+  } else {
+    startPage();
+    if (Band* title = single(BandType::Title)) printBand(*title);
+    any = true;
+  }
+
+  if (any) {
+    if (!cancelRequested_) {
+      if (needData) closeGroups(0);
+      if (Band* summary = single(BandType::Summary)) printBand(*summary);
+    }
+    endPage(true);
+  }
+  if (!cancelRequested_) setProgress(100);
+  if (afterPrint) afterPrint();
+  generating_ = false;
+  return !cancelRequested_;
+}
+
+void Report::closeGroups(size_t from) {
+  for (size_t i = groups_.size(); i-- > from;)
+    if (groups_[i].footer) printBand(*groups_[i].footer);
+}
+
+void Report::openGroups(size_t from) {
+  for (size_t i = from; i < groups_.size(); ++i) {
+    groups_[i].current = groups_[i].key();
+    if (groups_[i].header) printBand(*groups_[i].header);
+  }
+}
+
+void Report::startPage() {
+  ++pageNumber_;
+  page_ = std::make_unique<RecordedPage>();
+  painter_ = std::make_unique<QPainter>(&page_->picture);
+  painter_->setRenderHint(QPainter::TextAntialiasing);
+  y_ = margins_.top();
+  if (Band* header = single(BandType::PageHeader); header && (pageNumber_ > 1 || firstPageHeader))
+    printBand(*header);
+}
+
+void Report::endPage(bool last) {
+  if (!page_) return;
+  Band* footer = single(BandType::PageFooter);
+  if (footer && footer->enabled() && (!last || lastPageFooter)) {
+    bool print = true;
+    if (footer->beforePrint) footer->beforePrint(*footer, print);
+    if (print) drawBand(*footer, store_->pageSize().height() - margins_.bottom() - footer->height());
+    if (footer->afterPrint) footer->afterPrint(*footer, print);
+  }
+  painter_->end();
+  painter_.reset();
+  // The picture's bounds are the whole paper, whatever was drawn.
+  page_->picture.setBoundingRect(QRectF(QPointF(0, 0), store_->pageSize()).toRect());
+  store_->add(std::move(*page_));
+  page_.reset();
+  emit pageAvailable(store_->count());
+}
+
+void Report::printBand(Band& band) {
+  if (!band.enabled()) return;
+  bool print = true;
+  if (band.beforePrint) band.beforePrint(band, print);
+  if (print) {
+    Band* footer = single(BandType::PageFooter);
+    const double bottom =
+        store_->pageSize().height() - margins_.bottom() - (footer && footer->enabled() ? footer->height() : 0);
+    if (y_ + band.height() > bottom && y_ > margins_.top() + 0.5 && band.type() != BandType::PageHeader) {
+      endPage(false);
+      startPage();
+    }
+    drawBand(band, y_);
+    y_ += band.height();
+  }
+  if (band.afterPrint) band.afterPrint(band, print);
+  if (print && band.child()) printBand(*band.child());
+}
+
+void Report::drawBand(Band& band, double top) {
+  QPainter& p = *painter_;
+  const double left = margins_.left();
+  for (const Picture& pic : band.pictures())
+    if (pic.visible && !pic.image.isNull()) p.drawImage(pic.rect.translated(left, top), pic.image);
+  for (const Shape& s : band.shapes()) {
+    if (!s.visible) continue;
+    p.setPen(QPen(Qt::black, s.penWidth));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = s.rect.translated(left, top);
+    if (s.kind == Shape::Kind::Line)
+      p.drawLine(r.topLeft(), r.topRight());
+    else
+      p.drawRect(r);
+  }
+  for (const Label& l : band.labels()) {
+    if (!l.visible) continue;
+    const QString text = l.currentText();
+    if (text.isEmpty()) continue;
+    const QFontMetricsF metrics(l.font);
+    const QRectF r = l.rect.translated(left, top);
+    double x = r.left();
+    if (l.align != Align::Left) {
+      const double width = metrics.horizontalAdvance(text);
+      x = l.align == Align::Right ? r.right() - width : r.left() + (r.width() - width) / 2;
+    }
+    const QPointF baseline(x, r.top() + metrics.ascent());
+    const double anchor = l.align == Align::Left    ? r.left()
+                          : l.align == Align::Right ? r.right()
+                                                    : r.center().x();
+    page_->texts.push_back(TextRun{baseline, text, l.font, l.align, anchor});
+  }
+  if (band.paint) {
+    p.save();
+    p.translate(left, top);
+    band.paint(p, QRectF(0, 0, bandWidth(), band.height()));
+    p.restore();
+  }
+}
+
+} // namespace platform::report

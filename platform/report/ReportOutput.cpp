@@ -1,0 +1,123 @@
+#include "platform/report/ReportOutput.h"
+
+#include "platform/Cp1252.h"
+#include "platform/printing/PrintJob.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace platform::report {
+namespace {
+
+bool clampRange(const PageStore& store, int& first, int& last) {
+  first = std::max(first, 1);
+  last = std::min(last, store.count());
+  return first <= last;
+}
+
+// Draws the range on a paged device whose painter is already active;
+// `origin` is the paper's top-left corner in device pixels.
+bool paintRange(QPainter& painter, QPagedPaintDevice& device, const PageStore& store, int first, int last,
+                double scale, QPointF origin) {
+  for (int n = first; n <= last; ++n) {
+    if (n > first && !device.newPage()) return false;
+    painter.save();
+    painter.translate(origin);
+    paintPage(painter, store, n, scale);
+    painter.restore();
+  }
+  return true;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const PageStore& store, int number, double scale) {
+  painter.save();
+  painter.scale(scale, scale);
+  const RecordedPage& page = store.page(number);
+  painter.drawPicture(0, 0, page.picture);
+  painter.setPen(Qt::black);
+  for (const TextRun& run : page.texts) {
+    painter.setFont(run.font);
+    painter.drawText(run.baseline, run.text);
+  }
+  painter.restore();
+}
+
+bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last) {
+  if (!clampRange(store, first, last)) return false;
+  QPdfWriter pdf(path);
+  pdf.setTitle(title);
+  pdf.setCreator(title);
+  constexpr int kResolution = 1200;
+  pdf.setResolution(kResolution);
+  pdf.setPageLayout(QPageLayout(store.paper(), store.orientation(), QMarginsF(0, 0, 0, 0)));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return false;
+  const bool drawn = paintRange(painter, pdf, store, first, last, kResolution / kUnitsPerInch, QPointF());
+  return painter.end() && drawn;
+}
+
+bool printPages(const PageStore& store, const QString& jobName, int first, int last, const QString& printerName) {
+  if (!clampRange(store, first, last)) return false;
+  auto job = PrintJob::openPrinter(printerName, jobName, store.orientation(), store.paper());
+  if (!job) return false;
+  QPainter painter;
+  if (!painter.begin(&job->device())) return false;
+  // Painter coordinates start at the printable area; the pages are laid out
+  // on the whole paper.
+  const int dpi = job->resolution();
+  const QRect paint = job->device().pageLayout().paintRectPixels(dpi);
+  const QRect full = job->device().pageLayout().fullRectPixels(dpi);
+  const QPointF origin(full.left() - paint.left(), full.top() - paint.top());
+  const bool drawn = paintRange(painter, job->device(), store, first, last, dpi / kUnitsPerInch, origin);
+  return painter.end() && drawn;
+}
+
+QString renderText(const PageStore& store, int first, int last, int cpi, int lpi) {
+  QString out;
+  if (!clampRange(store, first, last)) return out;
+  const double cellWidth = kUnitsPerInch / cpi;
+  const double cellHeight = kUnitsPerInch / lpi;
+  for (int n = first; n <= last; ++n) {
+    std::map<int, QString> lines;
+    for (const TextRun& run : store.page(n).texts) {
+      // The baseline sits near the bottom of its line cell.
+      const int line = std::max(0, static_cast<int>(std::floor(run.baseline.y() / cellHeight)));
+      const int size = static_cast<int>(run.text.size());
+      const int at = static_cast<int>(std::lround(run.anchor / cellWidth));
+      const int column = std::max(0, run.align == Align::Left    ? at
+                                     : run.align == Align::Right ? at - size
+                                                                 : at - size / 2);
+      QString& text = lines[line];
+      if (text.size() < column) text += QString(column - text.size(), QChar(' '));
+      text.replace(column, run.text.size(), run.text);
+    }
+    const int lastLine = lines.empty() ? -1 : lines.rbegin()->first;
+    for (int line = 0; line <= lastLine; ++line) {
+      auto it = lines.find(line);
+      if (it != lines.end()) {
+        QString text = it->second;
+        while (text.endsWith(QChar(' '))) text.chop(1);
+        out += text;
+      }
+      out += QStringLiteral("\r\n");
+    }
+    out += QChar('\f');
+  }
+  return out;
+}
+
+bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi, int lpi) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const std::string bytes = qstringToCp1252(renderText(store, first, last, cpi, lpi));
+  return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+} // namespace platform::report

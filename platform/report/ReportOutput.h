@@ -1,0 +1,35 @@
+#pragma once
+// Output of generated pages: onto any painter, to a PDF file, to a printer
+// (or wherever SUITE_PRINT_TO_PDF sends print jobs), and as plain text on a
+// fixed character grid.
+
+#include "platform/report/PageStore.h"
+
+#include <QString>
+
+class QPainter;
+
+namespace platform::report {
+
+// Draws page `number` so that one report unit is `scale` device pixels,
+// with the paper's top-left corner at the painter's origin.
+void paintPage(QPainter& painter, const PageStore& store, int number, double scale);
+
+// Pages first..last (from 1, inclusive) of the store; a range outside the
+// store is cut to it. False when nothing could be written.
+bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last);
+// Prints on the named printer (empty: the default printer) without a
+// dialog. False when there is no printer or the job failed.
+bool printPages(const PageStore& store, const QString& jobName, int first, int last,
+                const QString& printerName = QString());
+
+// The texts of the pages on a grid of `cpi` characters per inch and `lpi`
+// lines per inch, each text on the line of its baseline, its left end,
+// centre or right end (as the label is aligned) kept in its column; lines
+// without text are empty, trailing blanks are cut, pages end with a form
+// feed, lines with CR LF.
+QString renderText(const PageStore& store, int first, int last, int cpi = 10, int lpi = 6);
+// The same text written in CP1252. False when the file cannot be written.
+bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi = 10, int lpi = 6);
+
+} // namespace platform::report

@@ -1,0 +1,328 @@
+// The preview window driven offscreen: generation on showing, paging by
+// buttons and keys, zoom, printing a range, the refused close while pages
+// are generated, slices, and the empty report that closes by itself.
+#include "platform/report/PreviewWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/printing/PrintJob.h"
+#include "ReportTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::report;
+using reporttest::SampleReport;
+
+QToolButton* button(PreviewWindow& w, const char* name) { return w.findChild<QToolButton*>(name); }
+
+bool waitForGeneration(PreviewWindow& w) {
+  return QTest::qWaitFor([&] { return w.generationEnded(); }, 20000);
+}
+
+struct Shown {
+  explicit Shown(Report& report) : window(nullptr, "Visualizar Impressão") {
+    window.setPrintAllowed(true);
+    window.setReport(&report);
+    window.show();
+  }
+  PreviewWindow window;
+};
+
+TEST(PreviewWindow, PagesByButtonsAndKeysWithTheStatusPanel) {
+  SampleReport sample(120);
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  EXPECT_FALSE(button(w, "Print")->isEnabled());
+  ASSERT_TRUE(waitForGeneration(w));
+  EXPECT_TRUE(button(w, "Print")->isEnabled());
+  EXPECT_EQ(w.statusText(), "Página 1/3");
+  EXPECT_FALSE(button(w, "FirstPage")->isEnabled());
+  EXPECT_FALSE(button(w, "PreviousPage")->isEnabled());
+  EXPECT_TRUE(button(w, "NextPage")->isEnabled());
+
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* status;
+  } steps[] = {
+      {Qt::Key_PageUp, Qt::NoModifier, "Página 1/3"},   {Qt::Key_PageDown, Qt::NoModifier, "Página 2/3"},
+      {Qt::Key_Right, Qt::AltModifier, "Página 3/3"},   {Qt::Key_Right, Qt::NoModifier, "Página 3/3"},
+      {Qt::Key_Home, Qt::NoModifier, "Página 1/3"},     {Qt::Key_End, Qt::NoModifier, "Página 3/3"},
+      {Qt::Key_Left, Qt::NoModifier, "Página 2/3"},     {Qt::Key_PageUp, Qt::AltModifier, "Página 1/3"},
+      {Qt::Key_Right, Qt::NoModifier, "Página 2/3"},    {Qt::Key_End, Qt::AltModifier, "Página 3/3"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.status);
+    // Keys reach the window wherever the focus is.
+    QTest::keyClick(&w.view(), static_cast<Qt::Key>(s.key), s.modifiers);
+    EXPECT_EQ(w.statusText(), s.status);
+  }
+  EXPECT_FALSE(button(w, "NextPage")->isEnabled());
+  EXPECT_FALSE(button(w, "LastPage")->isEnabled());
+  EXPECT_TRUE(button(w, "FirstPage")->isEnabled());
+  button(w, "FirstPage")->click();
+  button(w, "NextPage")->click();
+  EXPECT_EQ(w.statusText(), "Página 2/3");
+  button(w, "LastPage")->click();
+  button(w, "PreviousPage")->click();
+  EXPECT_EQ(w.statusText(), "Página 2/3");
+  EXPECT_EQ(w.view().pageNumber(), 2);
+}
+
+TEST(PreviewWindow, WithoutAPrinterOffersNoPrintingAndStillCloses) {
+  const QByteArray old = qgetenv(platform::kPrintToPdfVariable);
+  qunsetenv(platform::kPrintToPdfVariable);
+  if (!platform::printingAvailable()) {
+    SampleReport sample(10);
+    PreviewWindow w(nullptr, "Visualizar Impressão");
+    w.setReport(sample.report.get());
+    w.show();
+    ASSERT_TRUE(waitForGeneration(w));
+    EXPECT_FALSE(button(w, "Print")->isVisible());
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);  // nothing happens
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+  }
+  if (!old.isNull()) qputenv(platform::kPrintToPdfVariable, old);
+}
+
+TEST(PreviewWindow, ZoomGroupStartsOnPageWidthDrawnAtNormalSize) {
+  SampleReport sample(10);
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  w.resize(800, 600);
+  ASSERT_TRUE(waitForGeneration(w));
+  PreviewView& v = w.view();
+  const double normal = v.logicalDpiX() / kUnitsPerInch;
+  EXPECT_TRUE(button(w, "ZoomToWidth")->isChecked());
+  EXPECT_DOUBLE_EQ(v.scale(), normal);
+
+  button(w, "ZoomFit")->click();
+  EXPECT_TRUE(button(w, "ZoomFit")->isChecked());
+  EXPECT_FALSE(button(w, "ZoomToWidth")->isChecked());
+  const QSizeF page = v.pageStore()->pageSize() * v.scale();
+  EXPECT_LE(page.height(), v.viewport()->height());
+  EXPECT_LE(page.width(), v.viewport()->width());
+  EXPECT_GT(page.height(), v.viewport()->height() - 40);
+
+  button(w, "Zoom100")->click();
+  EXPECT_DOUBLE_EQ(v.scale(), normal);
+  EXPECT_TRUE(button(w, "Zoom100")->isChecked());
+
+  button(w, "ZoomToWidth")->click();
+  const double width = v.pageStore()->pageSize().width() * v.scale();
+  EXPECT_LE(width, v.viewport()->width());
+  EXPECT_GT(width, v.viewport()->width() - 40);
+}
+
+TEST(PreviewWindow, PrintsTheChosenRangeAndKeepsShowingTheSlice) {
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path().string());
+  const QByteArray old = qgetenv(platform::kPrintToPdfVariable);
+  qputenv(platform::kPrintToPdfVariable, (folder + "/").toUtf8());
+
+  SampleReport sample(120);
+  sample.report->setTitle("Amostra");
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  ASSERT_TRUE(waitForGeneration(w));
+  std::optional<PrintChoice> answer;
+  std::vector<std::pair<int, int>> proposals;
+  w.setPrintDialog([&](const PrintChoice& proposal, int pages) {
+    proposals.emplace_back(proposal.to, pages);
+    return answer;
+  });
+
+  struct Case {
+    PrintChoice::Range range;
+    int from, to;
+    QStringList footers;
+  } cases[] = {
+      {PrintChoice::Range::Selection, 0, 0, {"Página 2"}},
+      {PrintChoice::Range::Pages, 2, 3, {"Página 2", "Página 3"}},
+      {PrintChoice::Range::All, 0, 0, {"Página 1", "Página 2", "Página 3"}},
+  };
+  int job = 0;
+  button(w, "NextPage")->click();  // page 2 on screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(job);
+    answer = PrintChoice{c.range, c.from, c.to, QString()};
+    if (job == 0)
+      QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    else
+      button(w, "Print")->click();
+    const QString pdf = folder + (job == 0 ? "/Amostra.pdf" : QString("/Amostra (%1).pdf").arg(job + 1));
+    const QStringList pages = reporttest::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), c.footers.size());
+    for (int i = 0; i < pages.size(); ++i) EXPECT_TRUE(pages[i].contains(c.footers[i])) << i;
+    ++job;
+  }
+  answer.reset();  // cancelled: nothing printed
+  button(w, "Print")->click();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(proposals, (std::vector<std::pair<int, int>>(4, {3, 3})));
+  EXPECT_EQ(w.statusText(), "Página 2/3");
+  if (old.isNull())
+    qunsetenv(platform::kPrintToPdfVariable);
+  else
+    qputenv(platform::kPrintToPdfVariable, old);
+}
+
+TEST(PreviewWindow, FailedPrintIsReported) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir / "arquivo", "x");  // a file where the PDF folder should be
+  const QByteArray old = qgetenv(platform::kPrintToPdfVariable);
+  qputenv(platform::kPrintToPdfVariable, QByteArray::fromStdString((dir / "arquivo" / "sub").string() + "/"));
+  platform::ScriptedDialogs dialogs;
+  SampleReport sample(10);
+  Shown shown(*sample.report);
+  ASSERT_TRUE(waitForGeneration(shown.window));
+  shown.window.setPrintDialog([](const PrintChoice& proposal, int) { return proposal; });
+  button(shown.window, "Print")->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{"Não foi possível imprimir o relatório."});
+  if (old.isNull())
+    qunsetenv(platform::kPrintToPdfVariable);
+  else
+    qputenv(platform::kPrintToPdfVariable, old);
+}
+
+TEST(PreviewWindow, CloseDuringGenerationCancelsItAndTheSecondCloseCloses) {
+  SampleReport sample(5000);
+  std::unique_ptr<Shown> shown;
+  bool stillVisible = false;
+  const auto plain = sample.report->needData;
+  sample.report->needData = [&] {
+    if (sample.current == 300) {
+      button(shown->window, "ToolButton2")->click();
+      stillVisible = shown->window.isVisible();
+      // Nor does a second request close it while pages are still generated.
+      shown->window.close();
+      stillVisible = stillVisible && shown->window.isVisible();
+    }
+    return plain();
+  };
+  shown = std::make_unique<Shown>(*sample.report);
+  PreviewWindow& w = shown->window;
+  ASSERT_TRUE(waitForGeneration(w));
+  EXPECT_TRUE(stillVisible);
+  EXPECT_TRUE(sample.report->cancelled());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.closing());
+  EXPECT_EQ(w.statusText(), "Página 1/8");  // 300 rows, 40 a page
+  button(w, "ToolButton2")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.closing());
+  // Once closing, commands are ignored.
+  w.lastPage();
+  EXPECT_EQ(w.view().pageNumber(), 1);
+}
+
+// A report in slices of at least two pages: each slice ends on a page where
+// the rows have passed 150 mm, and page numbers run on across slices.
+struct SlicedReport {
+  explicit SlicedReport(int rows, PreviewWindow& window) : sample(rows), preview(window) {
+    Report& r = *sample.report;
+    r.band(BandType::PageFooter)->label("pagina")->expression = [this] {
+      return QString("Página %1").arg(sample.report->pageNumber() + offset);
+    };
+    r.beforePrint = [this] {
+      if (first) {
+        sample.current = 0;
+        first = false;
+      } else {
+        sample.report->band(BandType::Title)->setEnabled(false);  // the title opens the report only
+      }
+      preview.attachReport();
+      preview.setNextPagesProcedure([this] {
+        offset = nextOffset;
+        sample.report->prepare();
+      });
+    };
+    const auto plain = r.needData;
+    r.needData = [this, plain] {
+      Report& rep = *sample.report;
+      if (rep.pagesGenerated() >= 2 && rep.currentY() > 1500) {
+        nextOffset = offset + rep.pageNumber() - 1 + 1;
+        preview.enableNextPages();
+        return false;
+      }
+      if (duringSlice) duringSlice();
+      return plain();
+    };
+  }
+  SampleReport sample;
+  PreviewWindow& preview;
+  bool first = true;
+  int offset = 0;
+  int nextOffset = 0;
+  std::function<void()> duringSlice;
+};
+
+TEST(PreviewWindow, SlicesFollowOneAnotherAndCloseWaitsForTheSlice) {
+  PreviewWindow w(nullptr, "Visualizar Impressão");
+  w.setPrintAllowed(true);
+  SlicedReport sliced(230, w);  // three slices: 3, 3 and 1 pages
+  w.setReport(sliced.sample.report.get());
+  w.show();
+  ASSERT_TRUE(waitForGeneration(w));
+  EXPECT_EQ(w.statusText(), "Página 1/3");
+  EXPECT_TRUE(button(w, "ProximasPaginas")->isEnabled());
+  EXPECT_TRUE(button(w, "Print")->isEnabled());
+  button(w, "LastPage")->click();
+
+  bool refused = false;
+  sliced.duringSlice = [&] {
+    if (sliced.sample.current != 150) return;
+    EXPECT_FALSE(button(w, "Print")->isEnabled());
+    w.close();
+    refused = w.isVisible();
+  };
+  button(w, "ProximasPaginas")->click();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(w.statusText(), "Página 1/3");
+  EXPECT_TRUE(button(w, "ProximasPaginas")->isEnabled());
+  // The second slice's first page is numbered on from the first slice.
+  const auto& texts = w.view().pageStore()->page(1).texts;
+  EXPECT_EQ(texts.back().text, "Página 4");
+  EXPECT_EQ(texts.at(1).text, "Grupo 11");  // the walk goes on where the slice ended
+  EXPECT_EQ(texts.at(2).text, "Linha 102");
+
+  sliced.duringSlice = nullptr;
+  button(w, "ProximasPaginas")->click();
+  EXPECT_FALSE(button(w, "ProximasPaginas")->isEnabled());
+  EXPECT_EQ(w.view().pageStore()->page(1).texts.back().text, "Página 7");
+  button(w, "ProximasPaginas")->click();  // nothing more to produce
+  EXPECT_EQ(w.view().pageStore()->page(w.view().pageCount()).texts.back().text,
+            QString("Página %1").arg(6 + w.view().pageCount()));
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(PreviewWindow, RunShowsModallyAndLeavesNothingBehind) {
+  SampleReport empty(0);
+  PreviewWindow::run(*empty.report, nullptr, "Visualizar Impressão");  // closes by itself
+  EXPECT_EQ(PreviewWindow::current(), nullptr);
+  EXPECT_EQ(empty.report->pageStore(), nullptr);
+
+  SampleReport sample(50);
+  bool sawWindow = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    PreviewWindow* w = PreviewWindow::current();
+    if (!w || !w->generationEnded()) return;
+    sawWindow = w->isModal() && w->windowTitle() == "Visualizar Impressão" && w->statusText() == "Página 1/2";
+    w->closeButton();
+  });
+  poll.start(20);
+  PreviewWindow::run(*sample.report, nullptr, "Visualizar Impressão");
+  EXPECT_TRUE(sawWindow);
+  EXPECT_EQ(PreviewWindow::current(), nullptr);
+  EXPECT_EQ(sample.report->pageStore(), nullptr);
+}
+
+} // namespace

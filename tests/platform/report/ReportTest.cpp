@@ -1,0 +1,258 @@
+// The band-report engine: page layout of the bands, events, groups, the
+// end of data, cancelling, and its PDF, printer and plain-text outputs.
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/printing/PrintJob.h"
+#include "ReportTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::report;
+using reporttest::SampleReport;
+
+// Every text of the store, page by page, in drawing order.
+std::vector<QStringList> textsByPage(const PageStore& store) {
+  std::vector<QStringList> pages;
+  for (int n = 1; n <= store.count(); ++n) {
+    QStringList texts;
+    for (const TextRun& run : store.page(n).texts) texts << run.text;
+    pages.push_back(texts);
+  }
+  return pages;
+}
+
+QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+class PdfTarget {
+public:
+  explicit PdfTarget(const QString& target) : had_(qEnvironmentVariableIsSet(platform::kPrintToPdfVariable)),
+                                              old_(qgetenv(platform::kPrintToPdfVariable)) {
+    if (target.isNull())
+      qunsetenv(platform::kPrintToPdfVariable);
+    else
+      qputenv(platform::kPrintToPdfVariable, target.toUtf8());
+  }
+  ~PdfTarget() {
+    if (had_)
+      qputenv(platform::kPrintToPdfVariable, old_);
+    else
+      qunsetenv(platform::kPrintToPdfVariable);
+  }
+
+private:
+  bool had_;
+  QByteArray old_;
+};
+
+TEST(Report, BandsFlowOverPagesInRecordOrderAboveTheFooter) {
+  SampleReport sample(120);
+  Report& r = *sample.report;
+  std::vector<int> announced;
+  QObject::connect(&r, &Report::pageAvailable, [&](int n) { announced.push_back(n); });
+  ASSERT_TRUE(r.prepare());
+  const PageStore& store = *r.pageStore();
+  ASSERT_EQ(store.count(), 3);
+  EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(r.progress(), 100);
+
+  QStringList body;
+  const auto pages = textsByPage(store);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    QStringList texts = pages[i];
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts.first(), "Relatório de amostra");
+    EXPECT_EQ(texts.last(), QString("Página %1").arg(i + 1));
+    body << texts.mid(1, texts.size() - 2);
+  }
+  QStringList expected{"Abertura do relatório"};
+  for (int g = 1; g <= 12; ++g) {
+    expected << QString("Grupo %1").arg(g);
+    for (int row = (g - 1) * 10 + 1; row <= g * 10; ++row)
+      expected << QString("Linha %1").arg(row) << QString("%1,00").arg(row * 10);
+    expected << QString("Fim do grupo %1").arg(g);
+  }
+  expected << "Fim do relatório";
+  EXPECT_EQ(body, expected);
+
+  // Nothing but the footer reaches below the footer's top; the footer sits
+  // at the bottom margin.
+  const double footerTop = store.pageSize().height() - 100 - 80;
+  for (int n = 1; n <= store.count(); ++n) {
+    const auto& runs = store.page(n).texts;
+    for (size_t k = 0; k + 1 < runs.size(); ++k) EXPECT_LT(runs[k].baseline.y(), footerTop) << n;
+    EXPECT_GT(runs.back().baseline.y(), footerTop);
+    EXPECT_LT(runs.back().baseline.y(), store.pageSize().height() - 100);
+  }
+}
+
+TEST(Report, HeaderOnFirstAndFooterOnLastPageAreOptions) {
+  SampleReport sample(120);
+  Report& r = *sample.report;
+  r.firstPageHeader = false;
+  r.lastPageFooter = false;
+  ASSERT_TRUE(r.prepare());
+  const auto pages = textsByPage(*r.pageStore());
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0].first(), "Abertura do relatório");
+  EXPECT_EQ(pages[0].last(), "Página 1");
+  EXPECT_EQ(pages[1].first(), "Relatório de amostra");
+  EXPECT_EQ(pages[2].last(), "Fim do relatório");
+}
+
+TEST(Report, BeforePrintSkipsABandAndItsChildAndAfterPrintHearsIt) {
+  SampleReport sample(4);
+  Report& r = *sample.report;
+  Band& detail = *r.band(BandType::Detail);
+  Band& child = r.addChild(detail, 50);
+  child.addLabel("filho", {100, 5, 800, 45}, [&] { return QString("Filho %1").arg(sample.current); });
+  detail.beforePrint = [&](Band&, bool& print) { print = sample.current != 3; };
+  std::vector<std::pair<int, bool>> after;
+  detail.afterPrint = [&](Band&, bool printed) { after.emplace_back(sample.current, printed); };
+  ASSERT_TRUE(r.prepare());
+  const QStringList texts = textsByPage(*r.pageStore()).at(0);
+  EXPECT_EQ(texts.mid(2, 11), (QStringList{"Grupo 1", "Linha 1", "10,00", "Filho 1", "Linha 2", "20,00", "Filho 2",
+                                          "Linha 4", "40,00", "Filho 4", "Fim do grupo 1"}));
+  EXPECT_EQ(after, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, false}, {4, true}}));
+}
+
+TEST(Report, NoRecordGivesNoPageAndCancelKeepsThePagesMadeSoFar) {
+  SampleReport empty(0);
+  EXPECT_TRUE(empty.report->prepare());
+  EXPECT_EQ(empty.report->pageStore()->count(), 0);
+
+  SampleReport sample(1000);
+  Report& r = *sample.report;
+  const auto plain = r.needData;
+  r.needData = [&] {
+    if (sample.current == 150) r.cancel();
+    return plain();
+  };
+  EXPECT_FALSE(r.prepare());
+  EXPECT_TRUE(r.cancelled());
+  ASSERT_EQ(r.pageStore()->count(), 4);  // 40 rows a page
+  const QStringList last = textsByPage(*r.pageStore()).back();
+  EXPECT_TRUE(last.contains("Linha 150"));
+  EXPECT_FALSE(last.contains("Linha 151"));
+  EXPECT_FALSE(last.contains("Fim do relatório"));
+  EXPECT_EQ(last.last(), "Página 4");
+
+  // The next generation starts over.
+  r.needData = plain;
+  EXPECT_TRUE(r.prepare());
+  EXPECT_FALSE(r.cancelled());
+  EXPECT_GT(r.pageStore()->count(), 3);
+}
+
+TEST(Report, PdfHoldsTheRangeWithTextsWhereTheyWereLaidOut) {
+  testsupport::TempDir dir;
+  SampleReport sample(120);
+  ASSERT_TRUE(sample.report->prepare());
+  const PageStore& store = *sample.report->pageStore();
+  const QString pdf = q(dir / "amostra.pdf");
+  ASSERT_TRUE(writePdf(store, pdf, "Amostra", 2, 9));  // cut to the 3 pages there are
+  EXPECT_EQ(reporttest::pdfPageCount(pdf), 2);
+  const QStringList pages = reporttest::pdfPages(pdf);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("Página 2"));
+  EXPECT_TRUE(pages[1].contains("Página 3"));
+  EXPECT_TRUE(pages[1].contains("Fim do relatório"));
+  EXPECT_TRUE(pages[0].contains(QRegularExpression("Linha 60 +600,00")));
+  EXPECT_FALSE(writePdf(store, pdf, "Amostra", 4, 9));
+
+  // Right-aligned "Página 3" ends at 200 mm from the paper's left edge.
+  const QString bbox = reporttest::run("pdftotext", {"-bbox", "-f", "2", "-l", "2", pdf, "-"});
+  const auto m = QRegularExpression(R"re(xMax="([\d.]+)"[^>]*>3</word>)re").match(bbox);
+  ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), 200.0 / 25.4 * 72.0, 1.0);
+}
+
+TEST(Report, PrintedPagesFollowTheRedirectionAndNeedAPrinter) {
+  testsupport::TempDir dir;
+  SampleReport sample(120);
+  ASSERT_TRUE(sample.report->prepare());
+  {
+    PdfTarget target(q(dir / "impresso.pdf"));
+    EXPECT_TRUE(platform::printingAvailable());
+    ASSERT_TRUE(printPages(*sample.report->pageStore(), "Amostra", 2, 3));
+    EXPECT_EQ(reporttest::pdfPageCount(q(dir / "impresso.pdf")), 2);
+    EXPECT_TRUE(reporttest::pdfPages(q(dir / "impresso.pdf")).at(0).contains("Página 2"));
+  }
+  PdfTarget none{QString()};
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  EXPECT_FALSE(platform::printingAvailable());
+  EXPECT_FALSE(printPages(*sample.report->pageStore(), "Amostra", 1, 3));
+}
+
+TEST(Report, PlainTextPutsEveryTextOnItsCellOfTheGrid) {
+  testsupport::TempDir dir;
+  SampleReport sample(120);
+  ASSERT_TRUE(sample.report->prepare());
+  const PageStore& store = *sample.report->pageStore();
+  const QString text = renderText(store, 1, 3);
+  const QStringList pages = text.split(QChar('\f'));
+  ASSERT_EQ(pages.size(), 4);  // three pages, each ended by a form feed
+  EXPECT_TRUE(pages[3].isEmpty());
+  const QStringList lines = pages[0].split("\r\n");
+  // 10 characters and 6 lines per inch: the left margin of 10 mm is 4
+  // columns; A4 is 70 lines high.
+  const auto row = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("Linha 1 "); });
+  ASSERT_NE(row, lines.end());
+  EXPECT_EQ(row->indexOf("Linha 1"), 4);
+  EXPECT_EQ(row->size(), 59);  // "10,00" ends 150 mm from the paper's edge
+  EXPECT_TRUE(row->endsWith("10,00"));
+  EXPECT_LE(lines.size(), 71);
+  EXPECT_TRUE(lines[lines.size() - 2].trimmed() == "Página 1" || lines[lines.size() - 3].trimmed() == "Página 1");
+  for (const QString& l : lines) EXPECT_FALSE(l.endsWith(' '));
+
+  ASSERT_TRUE(writeText(store, q(dir / "amostra.txt"), 1, 1));
+  const std::string bytes = testsupport::readFile(dir / "amostra.txt");
+  EXPECT_NE(bytes.find(testsupport::cp("Relatório de amostra")), std::string::npos);
+  EXPECT_EQ(bytes.back(), '\f');
+}
+
+// The first page drawn at 60 dpi matches the committed picture: at most
+// 0.5 % of the pixels differ by more than a quarter of the grey scale (font
+// smoothing may move edges).
+TEST(Report, RenderedPageMatchesTheReferencePicture) {
+  SampleReport sample(120);
+  ASSERT_TRUE(sample.report->prepare());
+  const PageStore& store = *sample.report->pageStore();
+  const double scale = 60.0 / kUnitsPerInch;
+  QImage image((store.pageSize() * scale).toSize(), QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPage(painter, store, 1, scale);
+  }
+  const std::filesystem::path reference =
+      testsupport::sourceDir() / "tests/platform/report/fixtures/amostra-pagina1.png";
+  const QImage expected = QImage(q(reference)).convertToFormat(QImage::Format_Grayscale8);
+  const QString actualPath = QDir::temp().filePath("amostra-pagina1-obtida.png");
+  ASSERT_FALSE(expected.isNull()) << "no reference; this run drew " << (image.save(actualPath), actualPath.toStdString());
+  ASSERT_EQ(image.size(), expected.size());
+  long differing = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* a = image.constScanLine(y);
+    const uchar* b = expected.constScanLine(y);
+    for (int x = 0; x < image.width(); ++x) differing += std::abs(int(a[x]) - int(b[x])) > 64;
+  }
+  const long total = long(image.width()) * image.height();
+  EXPECT_LE(differing * 200, total) << differing << " pixels differ; drawn: "
+                                    << (image.save(actualPath), actualPath.toStdString());
+  // The picture is not blank: the reference holds ink where the texts are.
+  long ink = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) ink += expected.constScanLine(y)[x] < 128;
+  EXPECT_GT(ink * 100, total);
+}
+
+} // namespace

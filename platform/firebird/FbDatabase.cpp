@@ -1,5 +1,7 @@
 #include "platform/firebird/FbDatabase.h"
 
+
+#include "platform/Text.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
 
@@ -26,12 +28,7 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
+std::string trim(std::string_view s) { return std::string(platform::trim(s)); }
 
 // "name=value" lines of the settings, as the connection component took them.
 detail::ParameterBlock buildDpb(const std::vector<std::string>& lines) {

@@ -1,5 +1,7 @@
 #include "platform/firebird/FbOutsideDatabase.h"
 
+
+#include "platform/Text.h"
 #include "platform/Cp1252.h"
 
 #include <dlfcn.h>
@@ -66,10 +68,7 @@ long long residentBytes(pid_t pid) {
   return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-  return s;
-}
+std::string trimmed(std::string_view s) { return std::string(platform::trimRight(s)); }
 
 struct Child {
   pid_t pid = -1;

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbQuery.h"
 
+#include "platform/Text.h"
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
@@ -14,9 +15,8 @@ std::vector<std::string> splitFields(std::string_view fields) {
   std::vector<std::string> out;
   std::string cur;
   auto flush = [&] {
-    size_t b = cur.find_first_not_of(' ');
-    size_t e = cur.find_last_not_of(' ');
-    if (b != std::string::npos) out.push_back(upperName(cur.substr(b, e - b + 1)));
+    const std::string_view nome = platform::trim(cur);
+    if (!nome.empty()) out.push_back(upperName(std::string(nome)));
     cur.clear();
   };
   for (char c : fields) {

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbStatement.h"
 
+#include "platform/Text.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
@@ -99,10 +100,7 @@ std::tm toTm(const DateTime& d) {
   return t;
 }
 
-std::string trimRight(const char* p, size_t n) {
-  while (n > 0 && p[n - 1] == ' ') --n;
-  return std::string(p, n);
-}
+std::string trimRight(const char* p, size_t n) { return std::string(platform::trimRight(std::string_view(p, n))); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/firebird/FbValue.h"
 
+
+#include "platform/Text.h"
 #include "platform/firebird/FbError.h"
 
 #include <cmath>
@@ -112,12 +114,7 @@ std::string timeText(const DateTime& d) {
 }
 
 // Texts of CHAR columns keep their padding; numbers read through them ignore it.
-std::string trimmed(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
+std::string trimmed(std::string_view s) { return std::string(platform::trim(s)); }
 } // namespace
 
 Value Value::integer(std::int64_t v, int scale) {
@@ -221,8 +218,7 @@ double Value::asDouble() const {
 
 bool Value::asBool() const {
   if (kind_ == Kind::Text) {
-    const std::string t = trimmed(text_);
-    return t == "T" || t == "t" || t == "1" || t == "S" || t == "s" || t == "TRUE" || t == "true";
+    return platform::isTrueText(text_);
   }
   if (kind_ == Kind::Double) return double_ != 0.0;
   return kind_ == Kind::Integer && int_ != 0;

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace gdlumo {
 
@@ -52,6 +53,8 @@ std::optional<int> TProgramaGDLumo::Inicia() {
 
   splash_->hide();
   splash_.reset();
+  // Maximised also where no window manager does it for us.
+  if (QScreen* tela = QGuiApplication::primaryScreen()) principal_->setGeometry(tela->availableGeometry());
   principal_->showMaximized();
   return std::nullopt;
 }

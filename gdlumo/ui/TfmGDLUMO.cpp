@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -58,10 +59,27 @@ QStyle::StandardPixmap iconeDe(Comando c) {
   case Comando::Analisador: return QStyle::SP_FileDialogContentsView;
   case Comando::ConsultaArquivo: return QStyle::SP_DriveHDIcon;
   case Comando::Transmitir: return QStyle::SP_ArrowUp;
-  case Comando::Ajuda: return QStyle::SP_DialogHelpButton;
   case Comando::Pesquisa: return QStyle::SP_MessageBoxQuestion;
   default: return QStyle::SP_CustomBase;
   }
+}
+
+// The help button's glyph: a question mark in a blue disc.
+QIcon iconeAjuda() {
+  QPixmap imagem(48, 48);
+  imagem.fill(Qt::transparent);
+  QPainter p(&imagem);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(30, 100, 190));
+  p.setPen(QPen(QColor(20, 60, 130), 2));
+  p.drawEllipse(QRectF(3, 3, 42, 42));
+  QFont f(QStringLiteral("Sans Serif"));
+  f.setPixelSize(32);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, QStringLiteral("?"));
+  return QIcon(imagem);
 }
 
 QString anoTexto(int ano) { return QString::number(ano); }
@@ -125,6 +143,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   montaMenu();
   montaBarra();
   montaCentro();
+  statusBar()->setSizeGripEnabled(false); // where the menu hints show
 
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });
   DefineExecucao(Comando::IndexarArquivos, [this] {
@@ -217,11 +236,19 @@ void TfmGDLUMO::montaBarra() {
     const DefinicaoComando& d = DefinicaoDe(c);
     auto* b = new QToolButton(barra);
     b->setObjectName(d.botao);
-    b->setFixedSize(34, 34);
+    bool soTexto = c == Comando::ImportarAnoAnterior || c == Comando::ImportarAnoAtual;
+    b->setFixedSize(soTexto ? 44 : 34, 34);
+    if (soTexto) {
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      QFont f = b->font();
+      f.setBold(true);
+      b->setFont(f);
+    }
     b->setAutoRaise(true);
     b->setToolTip(d.dica);
     b->setFocusPolicy(Qt::NoFocus);
-    if (iconeDe(c) != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(iconeDe(c)));
+    if (c == Comando::Ajuda) b->setIcon(iconeAjuda());
+    else if (iconeDe(c) != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(iconeDe(c)));
     connect(b, &QToolButton::clicked, this, [this, c] { ExecutaComando(c); });
     QAction* lugar = barra->addWidget(b);
     lugar->setVisible(!d.oculto);

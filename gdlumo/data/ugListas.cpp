@@ -124,28 +124,25 @@ std::string RetiraMascara(std::string_view texto) {
 void MostraAvisoEstabelecimento(std::string_view anoBase, std::string_view inscricao, std::string_view prefixo) {
   TdmEntradaDados* dm = dmEntradaDados();
   if (!dm) throw std::logic_error("TdmEntradaDados does not exist");
-  Table& t = dm->ta8Empresa;
-  bool abriu = !t.active();
-  if (abriu) t.open();
-  t.setIndexName("");
-  if (t.findKey({std::string(anoBase), std::string(inscricao), std::string(prefixo)})) {
-    std::string opcao = t.value("InOpcaoAberta");
-    if (!opcao.empty()) {
-      static const char* const kMensagens[] = {"0500", "0501", nullptr, "0502", "0503", "0504"};
-      if (opcao.size() == 1 && opcao[0] >= '0' && opcao[0] <= '5' && kMensagens[opcao[0] - '0']) {
-        EstabelecimentoMensagem estabelecimento;
-        estabelecimento.inscricao = t.value("CoCgcCeiEstabelecimento");
-        estabelecimento.nome = t.value("NoRazaoEstabelecimento");
-        estabelecimento.tipoInscricao = t.value("InInscrEstabelecimento");
-        estabelecimento.prefixo = t.value("NuPrefixoEstabelecimento");
-        MostraMensagemEstabelecimento(kMensagens[opcao[0] - '0'], estabelecimento);
-      }
-      t.edit();
-      t.setValue("InOpcaoAberta", "");
-      t.post();
-    }
+  // A cursor of its own, so that the forms' cursor on the establishments
+  // keeps its index and position.
+  Table t(dm->banco(), "Bd8emp.DB");
+  t.open();
+  if (!t.findKey({std::string(anoBase), std::string(inscricao), std::string(prefixo)})) return;
+  std::string opcao = t.value("InOpcaoAberta");
+  if (opcao.empty()) return;
+  static const char* const kMensagens[] = {"0500", "0501", nullptr, "0502", "0503", "0504"};
+  if (opcao.size() == 1 && opcao[0] >= '0' && opcao[0] <= '5' && kMensagens[opcao[0] - '0']) {
+    EstabelecimentoMensagem estabelecimento;
+    estabelecimento.inscricao = t.value("CoCgcCeiEstabelecimento");
+    estabelecimento.nome = t.value("NoRazaoEstabelecimento");
+    estabelecimento.tipoInscricao = t.value("InInscrEstabelecimento");
+    estabelecimento.prefixo = t.value("NuPrefixoEstabelecimento");
+    MostraMensagemEstabelecimento(kMensagens[opcao[0] - '0'], estabelecimento);
   }
-  if (abriu) t.close();
+  t.edit();
+  t.setValue("InOpcaoAberta", "");
+  t.post();
 }
 
 } // namespace gdlumo

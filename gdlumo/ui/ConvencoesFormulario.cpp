@@ -98,7 +98,7 @@ bool TConvencoesFormulario::VerificaTodos() {
 }
 
 void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
-  if (verificando_ || suspenso_ || !daJanela(antigo)) return;
+  if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
   Campo* c = campoDe(antigo);
   if (!c || isentaDestino(antigo, novo)) return;
   if (!VerificaCampo(c->widget)) cliqueBloqueado_ = novo;

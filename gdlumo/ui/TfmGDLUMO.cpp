@@ -213,7 +213,6 @@ void TfmGDLUMO::montaMenu() {
     acao->setVisible(!d.oculto);
   }
   acoes_[Comando::Ajuda]->setShortcut(QKeySequence(Qt::Key_F1));
-  acoes_[Comando::Ajuda]->setShortcutContext(Qt::ApplicationShortcut);
   // Menu order puts the help menu after the analyser and the survey.
   for (QAction* a : menuBar()->actions())
     if (a->text() == QString::fromUtf8("A&juda")) {

@@ -46,13 +46,17 @@ bool CopiaEstruturaTabela(std::string_view origem, std::string_view destino, std
 
 bool RecriaIndice(std::string_view, std::string_view tabelaIndice, std::string_view nomeIndice, unsigned opcoes,
                   std::string_view campos) {
+  return RecriaIndiceEm(BancoGDLumo(), tabelaIndice, nomeIndice, opcoes, campos);
+}
+
+bool RecriaIndiceEm(const Database& banco, std::string_view tabelaIndice, std::string_view nomeIndice,
+                    unsigned opcoes, std::string_view campos) {
   auto ponto = tabelaIndice.find('.');
   if (ponto == std::string_view::npos) {
     aviso(platform::utf8ToCp1252("Parâmetro TabelaIndice deve conter nome da Tabela.indice"));
     return false;
   }
   std::string nomeTabela = std::string(tabelaIndice.substr(0, ponto + 1)) + "DB";
-  Database banco = BancoGDLumo();
   Table tabela(banco, nomeTabela);
   try {
     tabela.open(OpenMode::Exclusive);

@@ -1,6 +1,7 @@
 #pragma once
 // Structure copies of tables and the rebuild of one index, as the loaders,
 // the wizards and the index-rebuild window use them.
+#include "platform/table/Database.h"
 #include "platform/table/TableTypes.h"
 
 #include <string>
@@ -31,5 +32,10 @@ bool CopiaEstruturaTabela(std::string_view origem, std::string_view destino, std
 // "A;B;C". A table in use is reported in a warning and answers false.
 bool RecriaIndice(std::string_view nomeBanco, std::string_view tabelaIndice, std::string_view nomeIndice,
                   unsigned opcoes, std::string_view campos);
+
+// The same on the tables of the given database (the start-up check works on
+// the data folder before any data module exists).
+bool RecriaIndiceEm(const platform::table::Database& banco, std::string_view tabelaIndice,
+                    std::string_view nomeIndice, unsigned opcoes, std::string_view campos);
 
 } // namespace gdlumo

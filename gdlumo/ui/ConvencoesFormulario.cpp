@@ -1,0 +1,159 @@
+#include "gdlumo/ui/ConvencoesFormulario.h"
+
+#include "gdlumo/data/ugMensagens.h"
+#include "gdlumo/ui/ugHtmlHelpAPI.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace gdlumo {
+
+void Aborta() { throw AbortoSilencioso(); }
+
+VerificacaoCampo PorMensagem(std::function<std::string()> regra) {
+  return [regra = std::move(regra)] {
+    std::string numero = regra();
+    if (numero == "0000") return true;
+    MostraMensagemCodigo(numero);
+    return false;
+  };
+}
+
+TConvencoesFormulario::TConvencoesFormulario(QWidget* janela) : QObject(janela), janela_(janela) {
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &TConvencoesFormulario::focoMudou);
+}
+
+TConvencoesFormulario::~TConvencoesFormulario() { qApp->removeEventFilter(this); }
+
+void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) { paginas_ = paginas; }
+
+void TConvencoesFormulario::Verificacao(QWidget* campo, VerificacaoCampo verifica) {
+  campos_.push_back({campo, std::move(verifica)});
+}
+
+TConvencoesFormulario::Campo* TConvencoesFormulario::campoDe(QWidget* w) {
+  for (Campo& c : campos_)
+    if (c.widget && w && (c.widget == w || c.widget->isAncestorOf(w))) return &c;
+  return nullptr;
+}
+
+bool TConvencoesFormulario::daJanela(const QObject* objeto) const {
+  auto* w = qobject_cast<const QWidget*>(objeto);
+  return w && (w == janela_ || janela_->isAncestorOf(w));
+}
+
+int TConvencoesFormulario::paginaDe(const QWidget* w) const {
+  if (!paginas_ || !w) return -1;
+  for (int i = 0; i < paginas_->count(); ++i)
+    if (paginas_->widget(i)->isAncestorOf(w)) return i;
+  return -1;
+}
+
+bool TConvencoesFormulario::isentaDestino(QWidget* antigo, QWidget* novo) const {
+  if (!novo || !daJanela(novo)) return true; // another window, a message box
+  if (!antigo->isVisible()) return true;        // its page was put away
+  if (novo == cancelar_ || novo == excluir_ || novo == ajuda_) return true;
+  if (paginas_ && novo == paginas_->tabBar()) return true;
+  int de = paginaDe(antigo), para = paginaDe(novo);
+  return de >= 0 && para >= 0 && de != para;
+}
+
+void TConvencoesFormulario::recusa(QWidget* campo) {
+  permiteMudarPagina_ = false;
+  verificando_ = true;
+  int pagina = paginaDe(campo);
+  if (pagina >= 0) paginas_->setCurrentIndex(pagina);
+  campo->setFocus(Qt::OtherFocusReason);
+  verificando_ = false;
+}
+
+bool TConvencoesFormulario::VerificaCampo(QWidget* campo) {
+  Campo* c = campoDe(campo);
+  if (!c || !c->verifica) return true;
+  QPointer<QWidget> alvo = c->widget;
+  bool aceito;
+  verificando_ = true;
+  try {
+    aceito = c->verifica();
+  } catch (...) {
+    verificando_ = false;
+    throw;
+  }
+  verificando_ = false;
+  if (!aceito && alvo) recusa(alvo);
+  return aceito;
+}
+
+bool TConvencoesFormulario::VerificaTodos() {
+  for (size_t i = 0; i < campos_.size(); ++i)
+    if (campos_[i].widget && !VerificaCampo(campos_[i].widget)) return false;
+  return true;
+}
+
+void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
+  if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
+  Campo* c = campoDe(antigo);
+  if (!c || isentaDestino(antigo, novo)) return;
+  if (!VerificaCampo(c->widget)) cliqueBloqueado_ = novo;
+}
+
+bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
+  switch (evento->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick: {
+    if (!daJanela(objeto)) break;
+    auto* w = static_cast<QWidget*>(objeto);
+    if (paginas_ && w == paginas_->tabBar()) {
+      auto* m = static_cast<QMouseEvent*>(evento);
+      int aba = paginas_->tabBar()->tabAt(m->position().toPoint());
+      if (aba >= 0 && aba != paginas_->currentIndex() && !permiteMudarPagina_) {
+        permiteMudarPagina_ = true; // refused once
+        return true;
+      }
+      break;
+    }
+    if (cliqueBloqueado_ && w != cliqueBloqueado_) cliqueBloqueado_ = nullptr;
+    break;
+  }
+  case QEvent::MouseButtonRelease:
+    if (cliqueBloqueado_ && objeto == cliqueBloqueado_) {
+      if (auto* b = qobject_cast<QAbstractButton*>(cliqueBloqueado_)) b->setDown(false);
+      cliqueBloqueado_ = nullptr;
+      return true; // the click that a refused check interrupted
+    }
+    break;
+  case QEvent::KeyPress: {
+    if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
+    auto* k = static_cast<QKeyEvent*>(evento);
+    auto* w = static_cast<QWidget*>(objeto);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        break;
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(w, &tab);
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape && cancelar_) {
+      if (cancelar_->isEnabled() && cancelar_->isVisible()) cancelar_->click();
+      return true;
+    }
+    if (k->key() == Qt::Key_F1) {
+      AbreAjudaContexto(ContextoAjuda(w));
+      return true;
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  return QObject::eventFilter(objeto, evento);
+}
+
+} // namespace gdlumo

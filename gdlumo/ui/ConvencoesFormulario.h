@@ -1,0 +1,96 @@
+#pragma once
+// The conventions every window of the program keeps, in one place:
+//
+// - Field checks. A check answers whether the field is acceptable and shows
+//   its own message when it is not (PorMensagem wraps a rule that answers a
+//   message number, "0000" accepted). Leaving a field runs its check, except
+//   when the focus goes to the window's Cancel, Delete or Help button, to
+//   another page or out of the window. A refused check brings its page and
+//   field forward and swallows the click that moved the focus away; the next
+//   click on another page's tab is refused once (PermiteMudarPagina).
+// - OK runs every check again, in the order registered, before anything is
+//   written: VerificaTodos() answers false at the first refusal, and the
+//   handler simply returns (the silent abort). Deep inside a handler,
+//   Aborta() throws AbortoSilencioso, which the application drops without a
+//   message.
+// - Keys: Enter moves to the next control as Tab does (not in multi-line
+//   boxes or on buttons); Esc presses the Cancel button; F1 opens the help
+//   topic of the focused control (property "helpContext", see
+//   ugHtmlHelpAPI).
+
+#include <QAbstractButton>
+#include <QObject>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+
+namespace gdlumo {
+
+// Ends the user's action without a message.
+class AbortoSilencioso : public std::exception {
+public:
+  const char* what() const noexcept override { return "Abort"; }
+};
+[[noreturn]] void Aborta();
+
+using VerificacaoCampo = std::function<bool()>;
+
+// A check from a rule answering a message number: any number but "0000" is
+// shown through MostraMensagemCodigo and refuses the field.
+VerificacaoCampo PorMensagem(std::function<std::string()> regra);
+
+class TConvencoesFormulario : public QObject {
+  Q_OBJECT
+public:
+  explicit TConvencoesFormulario(QWidget* janela);
+  ~TConvencoesFormulario() override;
+
+  void DefineBotaoCancelar(QAbstractButton* botao) { cancelar_ = botao; }
+  void DefineBotaoExcluir(QAbstractButton* botao) { excluir_ = botao; }
+  void DefineBotaoAjuda(QAbstractButton* botao) { ajuda_ = botao; }
+  void DefinePaginas(QTabWidget* paginas);
+
+  // The field's check; OK runs them in this order.
+  void Verificacao(QWidget* campo, VerificacaoCampo verifica);
+  // One field's check, with the consequences of a refusal.
+  bool VerificaCampo(QWidget* campo);
+  // Every check in order; false at the first refusal.
+  bool VerificaTodos();
+
+  bool PermiteMudarPagina() const { return permiteMudarPagina_; }
+  void DefinePermiteMudarPagina(bool permite) { permiteMudarPagina_ = permite; }
+
+  // Turns the leave checks off (a window that is filling its own fields).
+  void SuspendeVerificacoes(bool suspende) { suspenso_ = suspende; }
+
+protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+  struct Campo {
+    QPointer<QWidget> widget;
+    VerificacaoCampo verifica;
+  };
+  void focoMudou(QWidget* antigo, QWidget* novo);
+  bool daJanela(const QObject* objeto) const;
+  bool isentaDestino(QWidget* antigo, QWidget* novo) const;
+  int paginaDe(const QWidget* w) const;
+  void recusa(QWidget* campo);
+  Campo* campoDe(QWidget* w);
+
+  QWidget* janela_;
+  QPointer<QAbstractButton> cancelar_, excluir_, ajuda_;
+  QPointer<QTabWidget> paginas_;
+  std::vector<Campo> campos_;
+  bool permiteMudarPagina_ = true;
+  bool verificando_ = false;
+  bool suspenso_ = false;
+  QPointer<QWidget> cliqueBloqueado_;
+};
+
+} // namespace gdlumo

@@ -1,0 +1,67 @@
+#include "gdlumo/ui/ProgramaGDLumo.h"
+
+#include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/VerificaTabelas.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/TfmInicioRegras.h"
+#include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/ugMultInst.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace gdlumo {
+
+TProgramaGDLumo::TProgramaGDLumo() = default;
+
+// The windows go before the data modules whose tables they use.
+TProgramaGDLumo::~TProgramaGDLumo() {
+  dicas_.reset();
+  dmEntradaDados_.reset();
+  principal_.reset();
+  dmGDLumo_.reset();
+  splash_.reset();
+}
+
+std::optional<int> TProgramaGDLumo::Inicia() {
+  if (!IniciaMultInst()) return 0;
+  if (!CriaMutexPrograma()) return 0;
+
+  splash_ = std::make_unique<TfmSplash>();
+  splash_->show();
+  splash_->repaint();
+  QApplication::processEvents();
+
+  // This program captions its questions "Confirme".
+  platform::setConfirmationCaption(QStringLiteral("Confirme"));
+
+  if (!VerificaTabelas(platform::dataFolder("dados"))) {
+    platform::showMessage(
+        QString::fromUtf8("Faltam arquivos para execução do sistema. Instale novamente o GDLUMO."),
+        platform::DialogType::Warning, platform::Button::Ok);
+    splash_.reset();
+    return 0;
+  }
+
+  dmGDLumo_ = std::make_unique<TdmGDLumo>();
+  principal_ = std::make_unique<TfmGDLUMO>();
+  dmEntradaDados_ = std::make_unique<TdmEntradaDados>();
+  dicas_ = std::make_unique<TfmInicioRegras>(dmGDLumo_->dbLumo(), principal_.get());
+
+  splash_->hide();
+  splash_.reset();
+  // Maximised also where no window manager does it for us.
+  if (QScreen* tela = QGuiApplication::primaryScreen()) principal_->setGeometry(tela->availableGeometry());
+  principal_->showMaximized();
+  return std::nullopt;
+}
+
+int TProgramaGDLumo::Executa() {
+  if (auto fim = Inicia()) return *fim;
+  return QApplication::exec();
+}
+
+} // namespace gdlumo

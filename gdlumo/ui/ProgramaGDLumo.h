@@ -1,0 +1,45 @@
+#pragma once
+// How the program comes up: the two single-instance guards, the splash
+// window, the check of the data folder, the program-wide data modules and
+// windows in their fixed order, and the message loop. The main window is the
+// first window created and the one the loop shows.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace gdlumo {
+
+class TdmEntradaDados;
+class TdmGDLumo;
+class TfmGDLUMO;
+class TfmInicioRegras;
+class TfmSplash;
+
+class TProgramaGDLumo {
+public:
+  TProgramaGDLumo();
+  ~TProgramaGDLumo();
+  TProgramaGDLumo(const TProgramaGDLumo&) = delete;
+  TProgramaGDLumo& operator=(const TProgramaGDLumo&) = delete;
+
+  // Everything before the message loop. nullopt: the program is up and its
+  // main window shown; otherwise the exit code of a start that ended.
+  std::optional<int> Inicia();
+  // Inicia, then the message loop until the main window closes or the
+  // program is asked to end.
+  int Executa();
+
+  TfmGDLUMO* principal() const { return principal_.get(); }
+  TfmInicioRegras* dicas() const { return dicas_.get(); }
+  bool splashExiste() const { return splash_ != nullptr; }
+
+private:
+  std::unique_ptr<TfmSplash> splash_;
+  std::unique_ptr<TdmGDLumo> dmGDLumo_;
+  std::unique_ptr<TfmGDLUMO> principal_;
+  std::unique_ptr<TdmEntradaDados> dmEntradaDados_;
+  std::unique_ptr<TfmInicioRegras> dicas_;
+};
+
+} // namespace gdlumo

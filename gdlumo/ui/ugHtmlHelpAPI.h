@@ -1,0 +1,35 @@
+#pragma once
+// Help and web addresses. The help file "Ajuda-GDLUMO.chm" lives in the
+// program folder and is handed to the desktop's viewer; a missing file or a
+// viewer that fails is not reported. Addresses go to the desktop's browser;
+// the result is not looked at.
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace gdlumo {
+
+// The help file of the program (program folder + "Ajuda-GDLUMO.chm").
+QString ArquivoAjuda();
+
+// Table of contents.
+void AbreAjuda();
+// The topic of a context number.
+void AbreAjudaContexto(int contexto);
+// Help of the control: its own context, or the nearest parent's (property
+// "helpContext"); 0 when none.
+int ContextoAjuda(const QWidget* controle);
+
+void AbreEndereco(const QString& endereco);
+
+// What the desktop is asked to open (tests record it); an empty function
+// restores the desktop. The context number is 0 for the contents and for
+// addresses.
+using AbridorExterno = std::function<void(const QUrl& url, int contexto)>;
+void DefineAbridorExterno(AbridorExterno abridor);
+
+} // namespace gdlumo

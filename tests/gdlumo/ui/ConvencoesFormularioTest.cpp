@@ -1,0 +1,274 @@
+// The form conventions on a small form of two pages: masked boxes, checks on
+// leaving a field, the silent abort, the page gate, Enter/Esc/F1 and the
+// progress sink.
+#include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/RegraTela.h"
+#include "gdlumo/ui/TAplicacaoGDLumo.h"
+#include "gdlumo/ui/TBarraProgresso.h"
+#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TCaixaMascaraTest, OldMasksAreTranslated) {
+  struct Caso {
+    const char* antiga;
+    const char* qt;
+    bool salva;
+  };
+  const Caso casos[] = {
+      {"99;0;_", "00;_", false},
+      {"99;0;", "00; ", false},
+      {"00/00/0000;1;_", "99/99/9999;_", true},
+      {"00.000.000/0000-00;0;_", "99.999.999/9999-99;_", false},
+      {">LL;0;_", ">AA;_", false},
+      {"aaa;1;_", "nnn;_", true},
+      {"CC-cc;1;*", "XX-xx;*", true},
+      {"\\0\\9 0;1;_", "\\0\\9 9;_", true}, // escaped digits stay literals
+      {"Nº 000;1;_", "\\Nº 999;_", true},    // a literal with a meaning here is escaped
+      {"<>ll", "!aa;_", true},
+  };
+  for (const Caso& c : casos) {
+    gdlumo::MascaraTraduzida t = gdlumo::TraduzMascara(QString::fromUtf8(c.antiga));
+    EXPECT_EQ(t.mascara, QString::fromUtf8(c.qt)) << c.antiga;
+    EXPECT_EQ(t.salvaLiterais, c.salva) << c.antiga;
+  }
+}
+
+TEST(TCaixaMascaraTest, ValueLeavesLiteralsOutWhenTheMaskSaysSo) {
+  gdlumo::TCaixaMascara cnpj(QStringLiteral("00.000.000/0000-00;0;_"), nullptr);
+  cnpj.DefineValor("11222333000181");
+  EXPECT_EQ(cnpj.text(), "11.222.333/0001-81");
+  EXPECT_EQ(cnpj.Valor(), "11222333000181");
+  gdlumo::TCaixaMascara data(QStringLiteral("00/00/0000;1;_"), nullptr);
+  data.DefineValor("01/02/2009");
+  EXPECT_EQ(data.Valor(), "01/02/2009");
+  gdlumo::TCaixaMascara marca(QStringLiteral("99;0;"), nullptr);
+  marca.setText("5");
+  EXPECT_EQ(marca.Valor(), "5");
+  marca.setText("");
+  EXPECT_EQ(marca.Valor(), "");
+  marca.setText("1234");
+  EXPECT_EQ(marca.Valor(), "12");
+}
+
+// A window of two pages with two checked boxes on the first and one on the
+// second, and OK, Cancel and Help buttons.
+class ConvencoesFormularioTest : public ::testing::Test {
+protected:
+  ConvencoesFormularioTest() {
+    auto* coluna = new QVBoxLayout(&janela);
+    paginas = new QTabWidget(&janela);
+    auto* p1 = new QWidget;
+    auto* p2 = new QWidget;
+    auto* l1 = new QVBoxLayout(p1);
+    auto* l2 = new QVBoxLayout(p2);
+    a = new gdlumo::TCaixaMascara(QStringLiteral("999;0;_"), p1);
+    b = new gdlumo::TCaixaMascara(p1);
+    c = new gdlumo::TCaixaMascara(p2);
+    l1->addWidget(a);
+    l1->addWidget(b);
+    l2->addWidget(c);
+    paginas->addTab(p1, "Um");
+    paginas->addTab(p2, "Dois");
+    coluna->addWidget(paginas);
+    ok = new QPushButton("&Ok", &janela);
+    cancelar = new QPushButton("&Cancelar", &janela);
+    ajuda = new QPushButton("A&juda", &janela);
+    for (QPushButton* botao : {ok, cancelar, ajuda}) {
+      botao->setAutoDefault(false);
+      coluna->addWidget(botao);
+    }
+    conv = new gdlumo::TConvencoesFormulario(&janela);
+    conv->DefinePaginas(paginas);
+    conv->DefineBotaoCancelar(cancelar);
+    conv->DefineBotaoAjuda(ajuda);
+    conv->Verificacao(a, gdlumo::PorMensagem([this] {
+      ++verificacoesA;
+      return a->Valor() == "666" ? std::string("9999") : std::string("0000");
+    }));
+    conv->Verificacao(b, [this] { return b->text() != "x"; });
+    conv->Verificacao(c, [this] { return c->text() != "x"; });
+    QObject::connect(ok, &QPushButton::clicked, [this] {
+      if (!conv->VerificaTodos()) return; // the silent abort
+      ++gravacoes;
+    });
+    QObject::connect(cancelar, &QPushButton::clicked, [this] { ++cancelamentos; });
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+  }
+
+  void foca(QWidget* w) {
+    w->setFocus();
+    QApplication::processEvents();
+  }
+  void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+  }
+  void cliqueAba(int aba) {
+    QPoint centro = paginas->tabBar()->tabRect(aba).center();
+    QMouseEvent e(QEvent::MouseButtonPress, centro, paginas->tabBar()->mapToGlobal(centro), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(paginas->tabBar(), &e);
+    QMouseEvent s(QEvent::MouseButtonRelease, centro, paginas->tabBar()->mapToGlobal(centro), Qt::LeftButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(paginas->tabBar(), &s);
+  }
+
+  platform::ScriptedDialogs dialogos;
+  QWidget janela;
+  QTabWidget* paginas;
+  gdlumo::TCaixaMascara *a, *b, *c;
+  QPushButton *ok, *cancelar, *ajuda;
+  gdlumo::TConvencoesFormulario* conv;
+  int verificacoesA = 0, gravacoes = 0, cancelamentos = 0;
+};
+
+TEST_F(ConvencoesFormularioTest, LeavingAFieldChecksItAndARefusalBringsItBack) {
+  foca(a);
+  a->setText("666");
+  foca(b);
+  EXPECT_EQ(verificacoesA, 1);
+  ASSERT_EQ(dialogos.shown().size(), 1u); // message 9999 is not in any table: the missing-message box
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  EXPECT_FALSE(conv->PermiteMudarPagina());
+
+  // Cancel and Help take the focus without a check.
+  foca(cancelar);
+  foca(a);
+  foca(ajuda);
+  EXPECT_EQ(verificacoesA, 1);
+
+  foca(a);
+  a->setText("123");
+  foca(b);
+  EXPECT_EQ(verificacoesA, 2);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+}
+
+TEST_F(ConvencoesFormularioTest, OkRunsEveryCheckInOrderAndStopsAtTheFirstRefusal) {
+  c->setText("x");
+  ok->click();
+  EXPECT_EQ(gravacoes, 0);
+  EXPECT_EQ(paginas->currentIndex(), 1); // the page of the refused field
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  EXPECT_TRUE(dialogos.shown().empty()); // the check shows its own message; OK adds none
+  c->setText("");
+  ok->click();
+  EXPECT_EQ(gravacoes, 1);
+}
+
+TEST_F(ConvencoesFormularioTest, AfterARefusalTheNextTabClickIsRefusedOnce) {
+  foca(b);
+  b->setText("x");
+  foca(a);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  cliqueAba(1);
+  EXPECT_EQ(paginas->currentIndex(), 0);
+  EXPECT_TRUE(conv->PermiteMudarPagina());
+  cliqueAba(1);
+  EXPECT_EQ(paginas->currentIndex(), 1);
+}
+
+TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {
+  foca(a);
+  tecla(a, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  tecla(b, Qt::Key_Escape);
+  EXPECT_EQ(cancelamentos, 1);
+
+  std::vector<int> contextos;
+  gdlumo::DefineAbridorExterno([&](const QUrl&, int contexto) { contextos.push_back(contexto); });
+  testsupport::TempDir pasta;
+  auto anterior = platform::programFolder();
+  platform::setProgramFolder(pasta.path());
+  testsupport::writeFile(pasta / "Ajuda-GDLUMO.chm", "x");
+  paginas->widget(0)->setProperty("helpContext", 831);
+  b->setProperty("helpContext", 905);
+  tecla(b, Qt::Key_F1);
+  foca(a);
+  tecla(a, Qt::Key_F1);
+  EXPECT_EQ(contextos, (std::vector<int>{905, 831}));
+  platform::setProgramFolder(anterior);
+  gdlumo::DefineAbridorExterno({});
+}
+
+TEST(AbortoSilenciosoTest, EndsTheActionWithoutAMessage) {
+  platform::ScriptedDialogs dialogos;
+  int eventos = 0;
+  gdlumo::DefineEventoExcecao([&](std::exception_ptr) { ++eventos; });
+  try {
+    gdlumo::Aborta();
+  } catch (...) {
+    gdlumo::EncaminhaExcecao(std::current_exception());
+  }
+  EXPECT_EQ(eventos, 0);
+  gdlumo::EncaminhaExcecao(std::make_exception_ptr(std::runtime_error("x")));
+  EXPECT_EQ(eventos, 1);
+  gdlumo::DefineEventoExcecao({});
+  EXPECT_TRUE(dialogos.shown().empty());
+}
+
+TEST(TBarraProgressoTest, ClampsAndAsksBeforeInterrupting) {
+  platform::ScriptedDialogs dialogos;
+  QProgressBar barra;
+  QPushButton cancelar;
+  gdlumo::TBarraProgresso progresso(&barra, &cancelar);
+  progresso.Inicia(17);
+  EXPECT_EQ(barra.maximum(), 17);
+  progresso.Posiciona(19);
+  EXPECT_EQ(barra.value(), 17);
+  EXPECT_FALSE(progresso.Interrompido());
+  cancelar.click();
+  dialogos.answer(platform::Result::No);
+  EXPECT_FALSE(progresso.Interrompido());
+  EXPECT_EQ(dialogos.texts(), QStringList{"Deseja interromper?"});
+  EXPECT_FALSE(progresso.Interrompido()); // a refusal clears the flag
+  cancelar.click();
+  dialogos.answer(platform::Result::Yes);
+  EXPECT_TRUE(progresso.Interrompido());
+  auto funcao = progresso.Funcao();
+  funcao(50, 200);
+  EXPECT_EQ(barra.maximum(), 200);
+  EXPECT_EQ(barra.value(), 50);
+}
+
+TEST(RegraTelaTest, SizeFollowsTheScreen) {
+  struct Caso {
+    QSize tela, tamanho;
+    int m, d;
+  };
+  const QSize desenho(796, 520), largo(800, 580);
+  const Caso casos[] = {{{1280, 1024}, {800, 580}, 1024, 768},
+                        {{800, 600}, {796, 520}, 1, 1},
+                        {{1024, 768}, {1018, 665}, 1024, 800},
+                        {{640, 480}, {636, 416}, 640, 800}};
+  for (const Caso& c : casos) {
+    auto r = gdlumo::CalculaRegraTela(desenho, largo, c.tela);
+    EXPECT_EQ(r.tamanho, c.tamanho) << c.tela.width();
+    EXPECT_EQ(r.multiplicador, c.m);
+    EXPECT_EQ(r.divisor, c.d);
+  }
+  QWidget janela;
+  janela.resize(300, 200);
+  gdlumo::CentraJanela(&janela, QSize(1025, 768));
+  EXPECT_EQ(janela.pos(), QPoint(362, 284));
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// The tips, survey, index-rebuild, about and splash windows over real tables.
+#include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TfmGeraIndice.h"
+#include "gdlumo/ui/TfmInicioRegras.h"
+#include "gdlumo/ui/TfmPesq.h"
+#include "gdlumo/ui/TfmSobre.h"
+#include "gdlumo/ui/TfmSplash.h"
+#include "platform/Dialogs.h"
+#include "platform/table/Query.h"
+#include "platform/table/Table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform::table;
+
+namespace {
+
+class JanelasPequenasTest : public ::testing::Test {
+protected:
+  std::string resposta() {
+    Query q(codigos.dbLumo());
+    q.setSql({"Select NuRespostaPesquisa from BD8Resp"});
+    q.open();
+    return q.eof() ? std::string("<none>") : q.value("NuRespostaPesquisa");
+  }
+  long long linhasResp() {
+    Table t(codigos.dbLumo(), "bd8resp");
+    t.open();
+    return t.recordCount();
+  }
+  void guardaResp(const std::string& respostas, bool dicas) {
+    Table t(codigos.dbLumo(), "bd8resp");
+    t.open();
+    t.insert();
+    t.setValue("NuRespostaPesquisa", respostas);
+    t.fieldByName("InDicas").setAsBoolean(dicas);
+    t.post();
+  }
+  static void foca(QWidget* w) {
+    w->window()->activateWindow();
+    w->setFocus();
+    QApplication::processEvents();
+  }
+
+  gdlumo_test::PastaPrograma programa;
+  gdlumo::TdmGDLumo codigos{programa.dados()};
+  gdlumo::TdmEntradaDados entrada{programa.dados()};
+  platform::ScriptedDialogs dialogos;
+};
+
+TEST_F(JanelasPequenasTest, TipsCountDownSixSecondsAndStoreTheChoice) {
+  gdlumo::TfmInicioRegras dicas(codigos.dbLumo());
+  bool verificou = false;
+  QTimer::singleShot(0, &dicas, [&] {
+    EXPECT_TRUE(dicas.isVisible());
+    EXPECT_TRUE(dicas.tmContagem()->isActive());
+    EXPECT_EQ(dicas.tmContagem()->interval(), 1000);
+    for (int tique = 1; tique <= 5; ++tique) {
+      dicas.TimerTick();
+      EXPECT_FALSE(dicas.btOk()->isEnabled()) << tique;
+    }
+    EXPECT_EQ(dicas.lbContador()->text(), "1");
+    EXPECT_EQ(dicas.lbSegundos()->text(), "segundo");
+    QMetaObject::invokeMethod(&dicas, "reject"); // Esc: the window stays
+    EXPECT_TRUE(dicas.isVisible());
+    dicas.TimerTick();
+    EXPECT_TRUE(dicas.btOk()->isEnabled());
+    EXPECT_FALSE(dicas.tmContagem()->isActive());
+    EXPECT_FALSE(dicas.lbContador()->isVisible());
+    dicas.cbNaoMostrar()->setChecked(true);
+    dicas.btOk()->click();
+    verificou = true;
+  });
+  EXPECT_TRUE(dicas.AbreNaPrimeiraAtivacao());
+  EXPECT_TRUE(verificou);
+  EXPECT_FALSE(dicas.isVisible());
+  EXPECT_EQ(linhasResp(), 1); // a fresh installation gets its responsible row
+
+  // Turned off: nothing at start, but the help menu still shows it, Ok at once.
+  EXPECT_FALSE(dicas.AbreNaPrimeiraAtivacao());
+  EXPECT_FALSE(dicas.tmContagem()->isActive());
+  bool mostrou = false;
+  QTimer::singleShot(0, &dicas, [&] {
+    mostrou = dicas.isVisible();
+    EXPECT_TRUE(dicas.btOk()->isEnabled());
+    EXPECT_TRUE(dicas.cbNaoMostrar()->isChecked());
+    dicas.cbNaoMostrar()->setChecked(false);
+    dicas.btOk()->click();
+  });
+  dicas.MostraInformacoes();
+  EXPECT_TRUE(mostrou);
+  Table t(codigos.dbLumo(), "bd8resp");
+  t.open();
+  EXPECT_FALSE(t.fieldByName("InDicas").asBoolean());
+  EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST(RespostaPesquisaTest, MarksAndCodes) {
+  const char* const casos[][2] = {{"5", "5"},  {"05", "5"}, {"01", "1"}, {"09", "9"}, {"10", "A"}, {"77", "X"},
+                                  {"", "B"},   {"00", "B"}, {"11", ""},  {"99", ""},  {"7", "7"}};
+  for (const auto& c : casos) EXPECT_EQ(gdlumo::CodigoResposta(c[0]), c[1]) << c[0];
+  EXPECT_EQ(gdlumo::MarcaResposta('A'), "10");
+  EXPECT_EQ(gdlumo::MarcaResposta('X'), "77");
+  EXPECT_EQ(gdlumo::MarcaResposta('B'), "");
+  EXPECT_EQ(gdlumo::MarcaResposta('5'), "05");
+}
+
+TEST_F(JanelasPequenasTest, SurveyChecksEachMarkOnLeavingAndInsertsTheWholeCode) {
+  gdlumo::TfmPesq pesquisa;
+  pesquisa.show();
+  EXPECT_EQ(pesquisa.RespostasPesquisa(), std::string(22, 'B'));
+  EXPECT_EQ(pesquisa.caixa(1)->text(), "");
+  foca(pesquisa.caixa(1));
+  pesquisa.caixa(1)->setText("5");
+  foca(pesquisa.caixa(2));
+  EXPECT_EQ(pesquisa.caixa(1)->text(), "05");
+  pesquisa.caixa(2)->setText("10");
+  foca(pesquisa.caixa(3));
+  pesquisa.caixa(3)->setText("77");
+  foca(pesquisa.caixa(4));
+  pesquisa.caixa(4)->setText("11");
+  foca(pesquisa.caixa(5));
+  ASSERT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8("Valor Inválido. Consulte régua de valores."));
+  EXPECT_EQ(QApplication::focusWidget(), pesquisa.caixa(4)); // back to the refused box
+  pesquisa.caixa(4)->setText("");
+  foca(pesquisa.caixa(5));
+  EXPECT_EQ(pesquisa.caixa(4)->text(), "00");
+  EXPECT_EQ(pesquisa.RespostasPesquisa().substr(0, 5), "5AXBB");
+
+  // After question 11 the second page comes up on question 12.
+  foca(pesquisa.caixa(11));
+  pesquisa.caixa(11)->setText("9");
+  foca(pesquisa.caixa(10));
+  QApplication::processEvents();
+  EXPECT_EQ(pesquisa.paginas()->currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), pesquisa.caixa(12));
+
+  EXPECT_EQ(linhasResp(), 0);
+  pesquisa.btOk()->click();
+  EXPECT_EQ(linhasResp(), 1);
+  EXPECT_EQ(resposta(), "5AXBBBBBBB9BBBBBBBBBBB");
+}
+
+TEST_F(JanelasPequenasTest, SurveyLoadsAShortStoredCodeAndUpdatesEveryRow) {
+  guardaResp("123456789A", false);
+  guardaResp("", true);
+  gdlumo::TfmPesq pesquisa;
+  pesquisa.show();
+  EXPECT_EQ(pesquisa.RespostasPesquisa(), "123456789ABBBBBBBBBBBB");
+  EXPECT_EQ(pesquisa.caixa(1)->text(), "01");
+  EXPECT_EQ(pesquisa.caixa(10)->text(), "10");
+  EXPECT_EQ(pesquisa.caixa(11)->text(), "");
+  pesquisa.btOk()->click();
+  Table t(codigos.dbLumo(), "bd8resp");
+  t.open();
+  EXPECT_EQ(t.recordCount(), 2);
+  for (t.first(); !t.eof(); t.next()) EXPECT_EQ(t.value("NuRespostaPesquisa"), "123456789ABBBBBBBBBBBB");
+
+  gdlumo::TfmPesq cancelada;
+  cancelada.show();
+  foca(cancelada.caixa(1));
+  cancelada.caixa(1)->setText("3");
+  foca(cancelada.caixa(2));
+  cancelada.btCancelar()->click();
+  EXPECT_EQ(resposta(), "123456789ABBBBBBBBBBBB");
+}
+
+TEST_F(JanelasPequenasTest, IndexRebuildRunsEveryStepAndReopensTheCodeTables) {
+  Database banco("GDLUMO", programa.dados());
+  gdlumo::TfmGeraIndice janela;
+  EXPECT_FALSE(janela.pbProgresso()->isVisible());
+  banco.dropIndex("Bd8emp", "Main");
+  banco.dropIndex("TbUf", "ISgUf");
+  entrada.ta8Empresa.open();
+  codigos.qryUfCep.setParam("xCoUf", "31");
+  codigos.qryUfCep.open();
+  janela.Inicia();
+  ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.shown()[0].text, "Arquivos indexados com sucesso.");
+  EXPECT_EQ(dialogos.shown()[0].type, platform::DialogType::Warning);
+  EXPECT_TRUE(banco.hasIndex("Bd8emp", "Main"));
+  EXPECT_TRUE(banco.hasIndex("TbUf", "ISgUf"));
+  std::vector<int> esperadas;
+  for (int i = 1; i <= 17; ++i) esperadas.push_back(i);
+  esperadas.push_back(17); // 18 and 19 leave the bar full
+  esperadas.push_back(17);
+  EXPECT_EQ(janela.Posicoes(), esperadas);
+  for (Table* t : {&codigos.taMensagem, &codigos.taUF, &codigos.taCBO, &codigos.tbPisInval, &codigos.taFaixaCEP})
+    EXPECT_TRUE(t->active()) << t->tableName();
+  EXPECT_FALSE(entrada.ta8Empresa.active());
+  EXPECT_FALSE(codigos.qryUfCep.active());
+  EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+TEST_F(JanelasPequenasTest, IndexRebuildStopsAtTheFirstFailingStep) {
+  gdlumo::TfmGeraIndice janela;
+  std::vector<std::string> feitos;
+  janela.DefineRecriador([&](std::string_view arquivo, std::string_view, unsigned, std::string_view) {
+    feitos.emplace_back(arquivo);
+    return arquivo != "TB8BASE.PX";
+  });
+  janela.Inicia();
+  EXPECT_EQ(feitos, (std::vector<std::string>{"TB8MSG.PX", "TB8VINC.PX", "TB8BASE.PX"}));
+  ASSERT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(dialogos.shown()[0].text, "Arquivos com problemas. Reinstale novamente o sistema GDLUMO2009.");
+  EXPECT_TRUE(codigos.taMensagem.active());
+  EXPECT_TRUE(codigos.taTpVinc.active());
+  EXPECT_FALSE(janela.btCancelar()->isEnabled());
+}
+
+// A table held by another program fails its step with the busy warning; the
+// code table of that step is opened again.
+TEST_F(JanelasPequenasTest, IndexRebuildReportsABusyTable) {
+  Database banco("GDLUMO", programa.dados());
+  Table outroPrograma(banco, "tb8CNAE");
+  outroPrograma.open();
+  outroPrograma.startTransaction(); // reading inside a transaction: no exclusive use for anyone else
+  outroPrograma.first();
+  gdlumo::TfmGeraIndice janela;
+  janela.Inicia();
+  outroPrograma.rollback();
+  outroPrograma.close();
+  ASSERT_EQ(dialogos.shown().size(), 2u);
+  EXPECT_TRUE(dialogos.shown()[0].text.contains("Table is busy"));
+  EXPECT_EQ(dialogos.shown()[1].text, "Arquivos com problemas. Reinstale novamente o sistema GDLUMO2009.");
+  EXPECT_TRUE(codigos.taCNAE.active());
+}
+
+TEST_F(JanelasPequenasTest, AboutShowsVersionBuildDateAndMode) {
+  gdlumo::TfmSobre sobre;
+  sobre.show();
+  EXPECT_EQ(sobre.lbVersao()->text(), QString::fromUtf8("Versão 2009.01.00"));
+  EXPECT_EQ(sobre.lbModo()->text(), " ");
+  EXPECT_TRUE(sobre.lbBuild()->text().startsWith("Build "));
+  testsupport::writeFile(programa.pasta() / "prog", "x");
+  std::filesystem::last_write_time(programa.pasta() / "prog",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  QString build = gdlumo::TextoBuild(QString::fromStdString((programa.pasta() / "prog").string()));
+  EXPECT_EQ(build.size(), 16);
+  EXPECT_NE(build, sobre.lbBuild()->text());
+}
+
+TEST(TfmSplashTest, BorderlessFixedSize) {
+  gdlumo::TfmSplash splash;
+  EXPECT_EQ(splash.size(), QSize(386, 251));
+  EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The main window over real tables: every command in the menu, the enabling
+// by stored declarations, the caption and import captions, the hidden
+// transmission edit, help and address services, the exception event.
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/ugExcecoes.h"
+#include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/TAplicacaoGDLumo.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "gdlumo/ui/ugOSInfo.h"
+#include "gdlumo/data/TabelasGDLumo.h"
+#include "platform/Dialogs.h"
+#include "platform/table/Table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using gdlumo::Comando;
+using namespace platform::table;
+
+namespace {
+
+class TfmGDLUMOTest : public ::testing::Test {
+protected:
+  void TearDown() override { gdlumo::DefineAbridorExterno({}); }
+
+  void guardaEstabelecimento(const char* ano) {
+    Table emp(codigos.dbLumo(), "Bd8emp");
+    emp.open();
+    emp.insert();
+    emp.setValue("AnBase", ano);
+    emp.setValue("CoCgcCeiEstabelecimento", "11222333000181");
+    emp.setValue("NuPrefixoEstabelecimento", "00");
+    emp.post();
+  }
+
+  // Every menu item's caption path, "menu > item".
+  static void caminhos(QMenu* menu, const QString& prefixo, std::set<QString>& saida) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      QString c = prefixo + " > " + a->text();
+      if (a->menu()) caminhos(a->menu(), c, saida);
+      else saida.insert(c);
+    }
+  }
+
+  gdlumo_test::PastaPrograma programa;
+  gdlumo::TdmGDLumo codigos{programa.dados()};
+  platform::ScriptedDialogs dialogos;
+  gdlumo::TfmGDLUMO janela;
+};
+
+TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
+  std::set<QString> itens;
+  for (QAction* topo : janela.menuBar()->actions()) {
+    if (topo->menu()) caminhos(topo->menu(), topo->text(), itens);
+    else itens.insert(topo->text());
+  }
+  for (const auto& d : gdlumo::ComandosGDLumo()) {
+    if (d.menu.empty()) {
+      ASSERT_NE(janela.botao(d.comando), nullptr);
+      continue;
+    }
+    QString caminho = d.menu[0];
+    for (size_t i = 1; i < d.menu.size(); ++i) caminho += " > " + d.menu[i];
+    if (d.comando == Comando::ImportarAnoAnterior || d.comando == Comando::ImportarAnoAtual) continue;
+    EXPECT_TRUE(itens.count(caminho)) << caminho.toStdString();
+  }
+  // Help contexts of the menu items, and the hidden survey.
+  EXPECT_EQ(janela.acao(Comando::Nova)->property("helpContext").toInt(), 831);
+  EXPECT_EQ(janela.acao(Comando::ConsultaArquivo)->property("helpContext").toInt(), 933);
+  EXPECT_FALSE(janela.acao(Comando::Pesquisa)->isVisible());
+  EXPECT_EQ(janela.acao(Comando::Ajuda)->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(janela.botao(Comando::ConsultaArquivo)->toolTip(), QString::fromUtf8("Consultar  Arquivo do Ano"));
+  // The windows of this program that exist run their commands; the others
+  // are there, disabled, under their names.
+  for (Comando c : {Comando::Sair, Comando::IndexarArquivos, Comando::Ajuda, Comando::InformacoesUteis,
+                    Comando::ComoFazer, Comando::Sobre})
+    EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
+  for (Comando c : {Comando::Nova, Comando::DadosResponsavel, Comando::Transmitir, Comando::Analisador})
+    EXPECT_FALSE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
+}
+
+TEST_F(TfmGDLUMOTest, ShowSetsCaptionSettingsAndImportCaptions) {
+  janela.PreparaExibicao();
+  const auto& p = gdlumo::ParametrosPrograma();
+  EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("GDLumo2009 - Gerador de Declaração Lumo [Versão: 2009.01.00] "));
+  EXPECT_EQ(p.VersaoPrograma, "2009.01.00");
+  EXPECT_EQ(p.CaminhoTransmissor, "C:\\LumoNet2009\\LumoNet2009.exe");
+  EXPECT_EQ(p.CaminhoTransmissorCertificado, p.CaminhoTransmissor);
+  EXPECT_EQ(p.DigitoSistemaOperacional, "0");
+  EXPECT_EQ(janela.botao(Comando::ImportarAnoAtual)->text(), "200&9");
+  EXPECT_EQ(janela.botao(Comando::ImportarAnoAnterior)->text(), "200&8");
+  EXPECT_EQ(janela.botao(Comando::ImportarAnoAtual)->toolTip(), "Importar Arquivo Ano-Base 2009");
+  EXPECT_EQ(janela.acao(Comando::ImportarAnoAtual)->text(), "Ano Atual       2009");
+  EXPECT_EQ(janela.acao(Comando::ImportarAnoAnterior)->text(), "Ano Anterior  2008");
+}
+
+TEST_F(TfmGDLUMOTest, CommandsNeedingADeclarationFollowTheStoredEstablishments) {
+  const Comando precisam[] = {Comando::Abrir,           Comando::Excluir,           Comando::VerificarInconsistencias,
+                              Comando::GravarDeclaracao, Comando::GravarRetificacao, Comando::ImprimirDeclaracao,
+                              Comando::BackupGravar};
+  const Comando livres[] = {Comando::Nova, Comando::DadosResponsavel, Comando::ImportarAnoAtual, Comando::Analisador,
+                            Comando::ConsultaArquivo, Comando::Transmitir, Comando::ImprimirProtocolo,
+                            Comando::BackupRestaurar};
+  int execucoes = 0;
+  for (const auto& d : gdlumo::ComandosGDLumo()) janela.DefineExecucao(d.comando, [&execucoes] { ++execucoes; });
+  EXPECT_FALSE(janela.acao(Comando::ImprimirDeclaracao)->isEnabled()); // starts disabled
+
+  guardaEstabelecimento("2008"); // neither the base year nor the next
+  janela.ControlaBotoes();
+  EXPECT_TRUE(gdlumo::ParametrosPrograma().SemDeclaracoes);
+  for (Comando c : precisam) EXPECT_FALSE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
+  for (Comando c : {Comando::Abrir, Comando::Excluir, Comando::VerificarInconsistencias, Comando::GravarDeclaracao,
+                    Comando::GravarRetificacao})
+    EXPECT_FALSE(janela.botao(c)->isEnabled());
+  for (Comando c : livres) EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
+  EXPECT_FALSE(janela.ExecutaComando(Comando::Abrir));
+  EXPECT_EQ(execucoes, 0);
+
+  guardaEstabelecimento("2010");
+  janela.ControlaBotoes();
+  EXPECT_FALSE(gdlumo::ParametrosPrograma().SemDeclaracoes);
+  for (Comando c : precisam) EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
+  janela.botao(Comando::Abrir)->click();
+  EXPECT_EQ(execucoes, 1);
+}
+
+// A command whose window can remove establishments recounts them afterwards.
+TEST_F(TfmGDLUMOTest, CommandsThatChangeEstablishmentsRecountThem) {
+  guardaEstabelecimento("2009");
+  janela.DefineExecucao(Comando::Excluir, [this] {
+    Table emp(codigos.dbLumo(), "Bd8emp");
+    emp.open();
+    emp.first();
+    emp.remove();
+  });
+  janela.ControlaBotoes();
+  ASSERT_TRUE(janela.acao(Comando::Excluir)->isEnabled());
+  janela.acao(Comando::Excluir)->trigger();
+  EXPECT_FALSE(janela.acao(Comando::Excluir)->isEnabled());
+  EXPECT_TRUE(gdlumo::ParametrosPrograma().SemDeclaracoes);
+}
+
+TEST_F(TfmGDLUMOTest, HiddenEditChainsIntoTheTransmission) {
+  int transmissoes = 0;
+  janela.DefineExecucao(Comando::Transmitir, [&] { ++transmissoes; });
+  janela.show();
+  janela.activateWindow();
+  QApplication::processEvents();
+  janela.edTrans()->show();
+  janela.edTrans()->setFocus();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(transmissoes, 1);
+  EXPECT_FALSE(janela.edTrans()->isVisible());
+}
+
+TEST_F(TfmGDLUMOTest, HelpAndAddressGoToTheDesktop) {
+  std::vector<std::pair<QUrl, int>> abertos;
+  gdlumo::DefineAbridorExterno([&](const QUrl& url, int contexto) { abertos.emplace_back(url, contexto); });
+  janela.ExecutaComando(Comando::Ajuda); // no help file: nothing, and no message
+  EXPECT_TRUE(abertos.empty());
+  EXPECT_TRUE(dialogos.shown().empty());
+  testsupport::writeFile(programa.pasta() / "ajuda-gdlumo.CHM", "x");
+  janela.ExecutaComando(Comando::Ajuda);
+  janela.ExecutaComando(Comando::ComoFazer);
+  ASSERT_EQ(abertos.size(), 2u);
+  EXPECT_TRUE(abertos[0].first.isLocalFile());
+  EXPECT_EQ(abertos[0].second, 0);
+  EXPECT_EQ(abertos[1].second, 10);
+
+  QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(janela.lbEndereco(), &clique);
+  ASSERT_EQ(abertos.size(), 3u);
+  EXPECT_EQ(abertos[2].first.host(), "www.lumo.gov.br");
+}
+
+TEST_F(TfmGDLUMOTest, ExceptionEventEndsInTheHandlerButASilentAbortDoesNot) {
+  int encerramentos = 0;
+  gdlumo::DefineEncerramento([&] { ++encerramentos; });
+  gdlumo::EncaminhaExcecao(std::make_exception_ptr(gdlumo::AbortoSilencioso()));
+  EXPECT_TRUE(dialogos.shown().empty());
+  EXPECT_EQ(encerramentos, 0);
+  gdlumo::EncaminhaExcecao(std::make_exception_ptr(gdlumo::ErroBancoDados("falha")));
+  EXPECT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(encerramentos, 1);
+  gdlumo::DefineEncerramento({});
+}
+
+TEST(TOSInfoTest, VersionsGiveTheirDigit) {
+  using F = gdlumo::TOSInfo::Familia;
+  struct Caso {
+    gdlumo::TOSInfo::Versao versao;
+    const char* nome;
+    const char* digito;
+  };
+  const Caso casos[] = {{{F::Win9x, 4, 0}, "osWin95", "1"},   {{F::Win9x, 4, 90}, "osWinMe", "3"},
+                        {{F::NT, 4, 0}, "osWinNT4", "4"},      {{F::NT, 5, 1}, "osWinXP", "6"},
+                        {{F::NT, 6, 1}, "osWin7", "9"},        {{F::NT, 6, 2}, "osUnknown", "0"},
+                        {{F::Nenhuma, 5, 1}, "osUnknown", "0"}, {gdlumo::TOSInfo::VersaoAtual(), "osUnknown", "0"}};
+  for (const Caso& c : casos) {
+    EXPECT_EQ(gdlumo::TOSInfo::NomeVersao(c.versao), c.nome);
+    EXPECT_EQ(gdlumo::TOSInfo::Digito(c.nome), c.digito);
+  }
+}
+
+} // namespace

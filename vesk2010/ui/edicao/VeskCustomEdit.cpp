@@ -217,7 +217,10 @@ void TVeskCustomEdit::ColaTexto() {
 void TVeskCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   for (QAction* acao : menu->actions()) {
-    if (acao->objectName() != QLatin1String("edit-paste")) continue;
+    // Named in recent libraries; known by its caption in older ones.
+    if (acao->objectName() != QLatin1String("edit-paste") &&
+        acao->text().section('\t', 0, 0) != QLineEdit::tr("&Paste"))
+      continue;
     QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
     connect(acao, &QAction::triggered, this, &TVeskCustomEdit::ColaTexto);
   }

@@ -185,6 +185,19 @@ TEST(VeskCustomGrid, TabAtTheEdgesLeavesAndEnterRaisesTheEvent) {
   Tab(true);
   EXPECT_EQ(Focado(), j.antes);
 
+  // Text typed in the last cell is stored when Tab leaves the grid.
+  Foca(j.grade);
+  j.grade->SelecionaCelula(2, 3);
+  Digita(j.grade, "9");
+  Tab();
+  EXPECT_EQ(Focado(), j.depois);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(3).Valor(), 90000);
+  // So is text typed before a click elsewhere.
+  Foca(j.grade);
+  Digita(j.grade, "3");
+  Clica(j.depois);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(1).Valor(), 30000);
+
   Foca(j.grade);
   j.grade->SelecionaCelula(2, 3);
   int enter = 0;
@@ -395,4 +408,50 @@ TEST(VeskCustomGrid, TwoLineCaptionsSitLowerThanAnEvenSplit) {
   const std::vector<int> uma = bandas("X", (altura - 6) / 2);
   ASSERT_EQ(uma.size(), 1u);
   EXPECT_EQ(duas[0], uma[0] + 3);
+}
+
+TEST(VeskCustomGrid, SmallWindowDrawsItsStyles) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  TMonetario total;
+  total.AtribuiValor(12345600);
+  auto* campo = new TVeskEdit;
+  campo->DefineTipoDeDado(TTipoDeDado::Numerico);
+  campo->setAlignment(Qt::AlignRight);
+  campo->AssociaDado(&total);
+  auto* grade = new GradeMeses;
+  grade->setFixedSize(313, 5 * 25 + 2);
+  grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grade->rendimentos.Rendimento(1).AtribuiValor(12345600);
+  grade->rendimentos.ImpostoRetido(1).AtribuiValor(2000000);
+  grade->rendimentos.Rendimento(2).AtribuiValor(50000);
+  layout->addWidget(campo);
+  layout->addWidget(grade);
+  layout->addStretch();
+  j.resize(340, 200);
+  j.Mostra();
+  Foca(grade);
+  grade->SelecionaCelula(2, 2);
+  Processa();
+
+  const QImage img = grade->viewport()->grab().toImage();
+  auto cor = [&](int col, int row, QPoint desvio = {4, 4}) {
+    const QRect r = grade->visualRect(grade->model()->index(row, col));
+    return img.pixelColor(r.topLeft() + desvio);
+  };
+  const QPalette& p = grade->palette();
+  EXPECT_EQ(cor(1, 0), QColor(0, 0, 255));  // caption
+  EXPECT_EQ(cor(0, 1), p.color(QPalette::Button));  // fixed column
+  EXPECT_EQ(cor(2, 2), p.color(QPalette::Highlight));  // the focused cell
+  EXPECT_EQ(cor(1, GradeMeses::kTotais), p.color(QPalette::Button));  // totals
+  EXPECT_EQ(cor(1, 2), p.color(QPalette::Base));
+  // Amounts sit at the right of their cells.
+  const QRect r = grade->visualRect(grade->model()->index(1, 1));
+  int esquerda = r.right();
+  for (int x = r.left(); x <= r.right(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (img.pixelColor(x, y).lightness() < 100) esquerda = std::min(esquerda, x);
+  EXPECT_GT(esquerda, r.center().x());
+  EXPECT_EQ(campo->text(), "1.234,56");
 }

@@ -8,7 +8,11 @@
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskMemo.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -118,16 +122,25 @@ TEST(VeskEdit, TypingThroughTheFiltersAndMovingOn) {
 TEST(VeskEdit, RefusedValueKeepsFocusOnceAndCancelStoresNothing) {
   JanelaCampos j;
   j.m1.AtribuiValor(50000);
+  int aceitos = 0, saidas = 0;
+  j.valor->AposModificar = [&](QObject*) { ++aceitos; };
+  j.valor->OnExit = [&](QObject*) { ++saidas; };
   Foca(j.valor);
   Copia("999999999999");
   Tecla(j.valor, Qt::Key_V, Qt::ControlModifier);  // money paste is not filtered
   EXPECT_EQ(j.valor->text(), "999999999999");
+  // A window forcing the check gets the same answer as leaving.
+  EXPECT_FALSE(j.valor->ValidaSaida());
+  EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
+  j.valor->setModified(true);
   Tab();
   EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
   EXPECT_EQ(Focado(), j.valor);
   EXPECT_EQ(j.valor->text(), "999999999999");
   EXPECT_EQ(j.valor->selectedText(), "999999999999");
   EXPECT_EQ(j.m1.Valor(), 50000);
+  EXPECT_EQ(aceitos, 0);
+  EXPECT_EQ(saidas, 0);
 
   // Leaving again without typing: no second message, the stored value shows.
   Tab();
@@ -135,9 +148,18 @@ TEST(VeskEdit, RefusedValueKeepsFocusOnceAndCancelStoresNothing) {
   EXPECT_EQ(Focado(), j.outroValor);
   EXPECT_EQ(j.valor->text(), "5,00");
 
-  // Coming back shows the editing text again.
+  EXPECT_EQ(saidas, 1);
+  EXPECT_EQ(aceitos, 0);
+
+  // Coming back shows the editing text again; an accepted text is reported.
   Foca(j.valor);
   EXPECT_EQ(j.valor->text(), "5,00");
+  Digita(j.valor, "6");
+  Tab();
+  EXPECT_EQ(aceitos, 1);
+  EXPECT_EQ(j.m1.Valor(), 60000);
+  j.m1.AtribuiValor(50000);
+  Foca(j.valor);
   Digita(j.valor, "7");
   // A click on the Cancel button stores nothing and shows nothing.
   Clica(j.cancelar);
@@ -204,11 +226,28 @@ TEST(VeskEdit, DigitsOnlyFieldFiltersPasteAndDrop) {
   EXPECT_EQ(j.ddd->text(), "");
   Tecla(j.ddd, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(j.ddd->text(), "");
-  j.ddd->ColaTexto();  // what the context menu's paste runs
+  // The context menu's paste goes through the same filter.
+  auto colaPeloMenu = [&] {
+    QTimer::singleShot(0, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste"))) a->trigger();
+      menu->close();
+    });
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, {5, 5}, j.ddd->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(j.ddd, &evento);
+    Processa();
+  };
+  colaPeloMenu();
   EXPECT_EQ(j.ddd->text(), "");
   Copia("");
   j.ddd->ColaTexto();
   EXPECT_EQ(j.ddd->text(), "");
+  Copia("12");
+  colaPeloMenu();
+  EXPECT_EQ(j.ddd->text(), "12");
+  j.ddd->clear();
   Copia("123");
   Tecla(j.ddd, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(j.ddd->text(), "123");

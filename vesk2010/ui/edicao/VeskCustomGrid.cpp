@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -268,6 +269,7 @@ void TVeskCustomGrid::SelecionaCelula(int col, int row) {
   const QModelIndex i = modelo_->index(row, col);
   if (!i.isValid()) return;
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
 }
 
 bool TVeskCustomGrid::CelulaEditavel(int col, int row) const { return col >= fixasColunas_ && row >= fixasLinhas_; }
@@ -356,7 +358,9 @@ bool TVeskCustomGrid::PodeSelecionar(int col, int row) {
 bool TVeskCustomGrid::VaiPara(int col, int row) {
   if (col == Col() && row == Row()) return true;
   if (!PodeSelecionar(col, row)) return false;
-  selectionModel()->setCurrentIndex(modelo_->index(row, col), QItemSelectionModel::ClearAndSelect);
+  const QModelIndex i = modelo_->index(row, col);
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
   return true;
 }
 
@@ -603,6 +607,98 @@ bool TVeskCustomGrid::viewportEvent(QEvent* event) {
 void TVeskCustomGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   AjustaLayout();
+}
+
+// ------------------------------------------------------------- fixed part
+
+int TVeskCustomGrid::AlturaFixa() const {
+  const int n = std::min(fixasLinhas_, linhas_);
+  return n > 0 ? verticalHeader()->sectionPosition(n - 1) + verticalHeader()->sectionSize(n - 1) : 0;
+}
+
+int TVeskCustomGrid::LarguraFixa() const {
+  const int n = std::min(fixasColunas_, colunas_);
+  return n > 0 ? horizontalHeader()->sectionPosition(n - 1) + horizontalHeader()->sectionSize(n - 1) : 0;
+}
+
+namespace {
+// The fixed section at an unscrolled position, or -1.
+int SecaoFixa(const QHeaderView* cabecalho, int fixas, int posicao) {
+  for (int i = 0; i < fixas && i < cabecalho->count(); ++i) {
+    const int inicio = cabecalho->sectionPosition(i);
+    if (posicao >= inicio && posicao < inicio + cabecalho->sectionSize(i)) return i;
+  }
+  return -1;
+}
+} // namespace
+
+QModelIndex TVeskCustomGrid::indexAt(const QPoint& ponto) const {
+  const bool linhaFixa = ponto.y() < AlturaFixa();
+  const bool colunaFixa = ponto.x() < LarguraFixa();
+  if (!linhaFixa && !colunaFixa) return QTableView::indexAt(ponto);
+  const int r = linhaFixa ? SecaoFixa(verticalHeader(), fixasLinhas_, ponto.y()) : rowAt(ponto.y());
+  const int c = colunaFixa ? SecaoFixa(horizontalHeader(), fixasColunas_, ponto.x()) : columnAt(ponto.x());
+  return r < 0 || c < 0 ? QModelIndex() : modelo_->index(r, c);
+}
+
+QRect TVeskCustomGrid::visualRect(const QModelIndex& indice) const {
+  QRect r = QTableView::visualRect(indice);
+  if (!r.isValid()) return r;
+  if (indice.row() < fixasLinhas_) r.moveTop(verticalHeader()->sectionPosition(indice.row()));
+  if (indice.column() < fixasColunas_) r.moveLeft(horizontalHeader()->sectionPosition(indice.column()));
+  return r;
+}
+
+void TVeskCustomGrid::scrollTo(const QModelIndex& indice, ScrollHint dica) {
+  QTableView::scrollTo(indice, dica);
+  if (!indice.isValid()) return;
+  // What lies under the fixed part is not visible: scroll back until it is not.
+  QScrollBar* v = verticalScrollBar();
+  while (indice.row() >= fixasLinhas_ && v->value() > v->minimum() &&
+         QTableView::visualRect(indice).top() < AlturaFixa())
+    v->setValue(v->value() - 1);
+  QScrollBar* h = horizontalScrollBar();
+  while (indice.column() >= fixasColunas_ && h->value() > h->minimum() &&
+         QTableView::visualRect(indice).left() < LarguraFixa())
+    h->setValue(h->value() - 1);
+}
+
+void TVeskCustomGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The fixed part would move with the scrolled picture: paint it all again.
+  if (fixasLinhas_ > 0 || fixasColunas_ > 0) viewport()->update();
+}
+
+void TVeskCustomGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const int altura = AlturaFixa(), largura = LarguraFixa();
+  if (horizontalOffset() == 0 && verticalOffset() == 0) return;  // already in place
+  if (altura == 0 && largura == 0) return;
+  QPainter p(viewport());
+  QStyleOptionViewItem opcao;
+  initViewItemOption(&opcao);
+  const QColor linha = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, this)));
+  const int grade = showGrid() ? 1 : 0;
+  const int w = viewport()->width(), h = viewport()->height();
+  auto pinta = [&](int c, int r) {
+    QRect celula = visualRect(modelo_->index(r, c));
+    celula.setSize(celula.size() - QSize(grade, grade));
+    PintaCelula(&p, c, r, celula);
+  };
+  // Fixed columns beside the visible rows, then the fixed rows over them.
+  if (largura > 0) {
+    p.fillRect(0, altura, largura, h - altura, linha);
+    for (int r = std::max(rowAt(altura), fixasLinhas_); r >= 0 && r < linhas_ && rowViewportPosition(r) < h; ++r)
+      for (int c = 0; c < fixasColunas_; ++c) pinta(c, r);
+  }
+  if (altura > 0) {
+    p.fillRect(0, 0, w, altura, linha);
+    const int primeira = std::max(columnAt(largura), fixasColunas_);
+    for (int r = 0; r < fixasLinhas_; ++r) {
+      for (int c = primeira; c >= 0 && c < colunas_ && columnViewportPosition(c) < w; ++c) pinta(c, r);
+      for (int c = 0; c < fixasColunas_; ++c) pinta(c, r);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- drawing

@@ -168,6 +168,16 @@ protected:
   bool viewportEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
+  // Fixed rows and columns stay in place while the rest scrolls: they are
+  // painted over the scrolled cells, and positions inside them answer for
+  // the fixed cells.
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+public:
+  QModelIndex indexAt(const QPoint& ponto) const override;
+  QRect visualRect(const QModelIndex& indice) const override;
+  void scrollTo(const QModelIndex& indice, ScrollHint dica = EnsureVisible) override;
 
 private:
   friend class TDelegadoGrade;
@@ -186,6 +196,9 @@ private:
   bool DropMonetario(QDropEvent* event, bool soltar);
   void MudouTamanho();
   bool CelulaNoPonto(QPoint ponto, int& col, int& row) const;
+  // Height of the fixed rows and width of the fixed columns, grid lines included.
+  int AlturaFixa() const;
+  int LarguraFixa() const;
 
   QAbstractTableModel* modelo_;
   QPainter* canvas_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -454,4 +455,53 @@ TEST(VeskCustomGrid, SmallWindowDrawsItsStyles) {
       if (img.pixelColor(x, y).lightness() < 100) esquerda = std::min(esquerda, x);
   EXPECT_GT(esquerda, r.center().x());
   EXPECT_EQ(campo->text(), "1.234,56");
+}
+
+TEST(VeskCustomGrid, FixedRowsAndColumnsStayWhileTheRestScrolls) {
+  class GradeLonga : public TVeskCustomGrid {
+  public:
+    GradeLonga() {
+      DefineColCount(8);
+      DefineRowCount(40);
+      SelecionaCelula(1, 1);
+    }
+    QString ObtemTextoCelula(int col, int row) const override {
+      if (row == 0) return "T";
+      return QString("%1.%2").arg(col).arg(row);
+    }
+  };
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* grade = new GradeLonga;
+  grade->setFixedSize(220, 150);
+  layout->addWidget(grade);
+  j.Mostra();
+  Foca(grade);
+  for (int i = 0; i < 25; ++i) Tecla(grade, Qt::Key_Down);
+  for (int i = 0; i < 5; ++i) Tecla(grade, Qt::Key_Right);
+  ASSERT_EQ(std::make_pair(grade->Col(), grade->Row()), std::make_pair(6, 26));
+  ASSERT_GT(grade->verticalScrollBar()->value(), 0);
+  ASSERT_GT(grade->horizontalScrollBar()->value(), 0);
+
+  const auto indice = [&](int c, int r) { return grade->model()->index(r, c); };
+  const int alturaTitulo = grade->rowHeight(0), larguraFixa = grade->columnWidth(0);
+  // The caption row and the first column answer where they are drawn.
+  EXPECT_EQ(grade->visualRect(indice(6, 0)).top(), 0);
+  EXPECT_EQ(grade->visualRect(indice(0, 26)).left(), 0);
+  EXPECT_EQ(grade->indexAt({larguraFixa + 5, 5}).row(), 0);
+  EXPECT_EQ(grade->indexAt({5, grade->visualRect(indice(6, 26)).center().y()}), indice(0, 26));
+  // The current cell is clear of them, and so it stays going back up.
+  EXPECT_GE(grade->visualRect(indice(6, 26)).top(), alturaTitulo);
+  for (int i = 0; i < 24; ++i) Tecla(grade, Qt::Key_Up);
+  EXPECT_EQ(grade->Row(), 2);
+  EXPECT_GE(grade->visualRect(indice(6, 2)).top(), alturaTitulo);
+  EXPECT_GE(grade->visualRect(indice(6, 2)).left(), larguraFixa);
+
+  const QImage img = grade->viewport()->grab().toImage();
+  EXPECT_EQ(img.pixelColor(larguraFixa + 4, 4), QColor(0, 0, 255));  // caption over scrolled columns
+  EXPECT_EQ(img.pixelColor(4, 4), QColor(0, 0, 255));                 // the corner
+  EXPECT_EQ(img.pixelColor(4, alturaTitulo + 4), grade->palette().color(QPalette::Button));
+  // A click on the caption selects nothing.
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, {larguraFixa + 5, 5});
+  EXPECT_EQ(grade->Row(), 2);
 }

@@ -31,6 +31,8 @@ public:
   }
 
   QWidget* active(QWidget* window) {
+    if (!active_.contains(window))
+      connect(window, &QObject::destroyed, this, [this, window] { active_.remove(window); });
     QPointer<QWidget>& a = active_[window];
     if (!a) a = window;
     return a;

@@ -119,7 +119,6 @@ public:
 
   // Operations of the descendants.
   virtual bool CelulaEditavel(int col, int row) const;
-  virtual bool Reservado() const { return false; }
   virtual QString ObtemTextoCelula(int col, int row) const;
   virtual void AtribuiTextoCelula(int col, int row, const QString& texto);
   virtual void AjustaLayout() {}

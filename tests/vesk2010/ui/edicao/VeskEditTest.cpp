@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -216,6 +217,20 @@ TEST(VeskEdit, EscRestoresAndEnterRaisesOrAdvances) {
   EXPECT_EQ(Focado(), j.outroValor);
   Tecla(j.outroValor, Qt::Key_Return);
   EXPECT_EQ(Focado(), j.outroValor);
+
+  // A window's default button takes Enter first.
+  QDialog dialogo;
+  auto* campo = new TVeskEdit(&dialogo);
+  auto* ok = new QPushButton("OK", &dialogo);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
+  int enterCampo = 0;
+  campo->OnPressEnter = [&](QObject*) { ++enterCampo; };
+  MostraAtiva(&dialogo);
+  Foca(campo);
+  Tecla(campo, Qt::Key_Return);
+  EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+  EXPECT_EQ(enterCampo, 0);
 }
 
 TEST(VeskEdit, DigitsOnlyFieldFiltersPasteAndDrop) {
@@ -419,6 +434,22 @@ TEST(VeskMemo, BlankLinesGoBeforeTheTextIsStored) {
   Foca(depois);
   EXPECT_EQ(memo->toPlainText(), "linha 1\nlinha 2");
   EXPECT_EQ(texto.ObtemTexto(), "linha 1\r\nlinha 2");
+
+  // The length limit holds for typing and pasting.
+  memo->DefineMaxLength(10);
+  Foca(memo);
+  memo->selectAll();
+  QTest::keyClicks(memo, "abcdefghijklmno");
+  EXPECT_EQ(memo->toPlainText(), "abcdefghij");
+  Copia("XYZ");
+  memo->paste();
+  EXPECT_EQ(memo->toPlainText(), "abcdefghij");
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  memo->paste();
+  EXPECT_EQ(memo->toPlainText(), "abcdefghiX");
+  memo->DefineMaxLength(0);
+  Foca(depois);
+  EXPECT_EQ(texto.ObtemTexto(), "abcdefghiX");
 
   // Not modified: entering and leaving stores nothing.
   int saidas = 0;

@@ -1,0 +1,182 @@
+#include "platform/forms/FocusRouting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::forms {
+namespace {
+
+constexpr const char* kModalResult = "ModalResult";
+
+class Router : public QObject {
+public:
+  Router() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now) route(now->window());
+    });
+    qApp->installEventFilter(this);
+  }
+
+  void setEnter(QWidget* w, EnterHandler h) {
+    watch(w);
+    handlers_[w].enter = std::move(h);
+  }
+  void setExit(QWidget* w, ExitHandler h) {
+    watch(w);
+    handlers_[w].exit = std::move(h);
+  }
+
+  QWidget* active(QWidget* window) {
+    if (!active_.contains(window))
+      connect(window, &QObject::destroyed, this, [this, window] { active_.remove(window); });
+    QPointer<QWidget>& a = active_[window];
+    if (!a) a = window;
+    return a;
+  }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+      // The press that moved the focus onto a control whose entry was
+      // refused must not reach it (a button would be clicked).
+      QWidget* refused = refused_;
+      refused_ = nullptr;
+      if (refused && receiver->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(receiver);
+        if (w == refused || refused->isAncestorOf(w)) return true;
+      }
+    } else if (t == QEvent::KeyPress) {
+      refused_ = nullptr;
+    }
+    return false;
+  }
+
+private:
+  struct Handlers {
+    EnterHandler enter;
+    ExitHandler exit;
+  };
+
+  void watch(QWidget* w) {
+    if (handlers_.contains(w)) return;
+    connect(w, &QObject::destroyed, this, [this, w] { handlers_.remove(w); });
+  }
+
+  bool callExit(QWidget* w) {
+    auto it = handlers_.find(w);
+    if (it == handlers_.end() || !it->exit) return true;
+    ExitHandler h = it->exit;  // the handler may replace itself
+    return h();
+  }
+  void callEnter(QWidget* w) {
+    auto it = handlers_.find(w);
+    if (it == handlers_.end() || !it->enter) return;
+    EnterHandler h = it->enter;
+    h();
+  }
+
+  // Walks from the window's active control to the focused one: exits up to
+  // their common container, then enters down to the focused control. A
+  // handler that moves the focus restarts the walk from where it stands.
+  void route(QWidget* window) {
+    if (routing_) {
+      pending_ = true;
+      return;
+    }
+    routing_ = true;
+    QPointer<QWidget> origin = active(window);
+    for (int round = 0; round < 32; ++round) {
+      pending_ = false;
+      QWidget* target = QApplication::focusWidget();
+      if (!target || target->window() != window) break;
+      QPointer<QWidget>& act = active_[window];
+      if (!act) act = window;
+      bool refused = false;
+      while (act && act != target && !act->isAncestorOf(target)) {
+        QPointer<QWidget> leaving = act;
+        if (!callExit(leaving)) {
+          refused = true;
+          break;
+        }
+        if (pending_) break;
+        act = leaving && leaving != window ? leaving->parentWidget() : window;
+      }
+      if (refused) {
+        refused_ = target;
+        // Back to where the focus was, unless the handler moved it itself.
+        if (!pending_) (origin ? origin.data() : act.data())->setFocus(Qt::OtherFocusReason);
+        if (pending_) continue;
+        break;
+      }
+      if (pending_) continue;
+      if (!act) act = window;
+      while (act != target) {
+        QWidget* next = target;
+        while (next->parentWidget() && next->parentWidget() != act) next = next->parentWidget();
+        act = next;
+        callEnter(next);
+        if (pending_) break;
+      }
+      if (!pending_) break;
+    }
+    routing_ = false;
+  }
+
+  QHash<QWidget*, Handlers> handlers_;
+  QHash<QWidget*, QPointer<QWidget>> active_;
+  QPointer<QWidget> refused_;
+  bool routing_ = false;
+  bool pending_ = false;
+};
+
+Router& router() {
+  static auto* r = new Router;  // lives as long as the application
+  return *r;
+}
+
+bool takesTabFocus(QWidget* w, QWidget* from) {
+  return w->window() == from->window() && !from->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+         (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+} // namespace
+
+void setEnterHandler(QWidget* widget, EnterHandler handler) { router().setEnter(widget, std::move(handler)); }
+void setExitHandler(QWidget* widget, ExitHandler handler) { router().setExit(widget, std::move(handler)); }
+QWidget* activeControl(QWidget* window) { return router().active(window); }
+
+bool focusNextControl(QWidget* from, bool forward) {
+  if (!from) return false;
+  QWidget* w = from;
+  for (;;) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == from) return false;
+    if (takesTabFocus(w, from)) {
+      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+}
+
+void postFocusNextControl(QWidget* window, bool forward) {
+  if (!window) return;
+  QPointer<QWidget> w = window->window();
+  QMetaObject::invokeMethod(
+      qApp,
+      [w, forward] {
+        if (w) focusNextControl(w->focusWidget() ? w->focusWidget() : w.data(), forward);
+      },
+      Qt::QueuedConnection);
+}
+
+void setModalResult(QAbstractButton* button, int result) { button->setProperty(kModalResult, result); }
+int modalResult(const QWidget* widget) { return widget ? widget->property(kModalResult).toInt() : 0; }
+bool isCancelButton(const QWidget* widget) {
+  return qobject_cast<const QAbstractButton*>(widget) && modalResult(widget) == 2;
+}
+
+} // namespace platform::forms

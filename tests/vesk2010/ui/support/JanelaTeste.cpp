@@ -1,0 +1,66 @@
+#include "vesk2010/ui/support/JanelaTeste.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace testsupport {
+
+void MostraAtiva(QWidget* janela) {
+  janela->show();
+  QApplication::setActiveWindow(janela);
+  janela->activateWindow();
+  (void)QTest::qWaitForWindowActive(janela);
+  Processa();
+}
+
+void Processa() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QWidget* Focado() { return QApplication::focusWidget(); }
+
+void Tecla(QWidget* alvo, int tecla, Qt::KeyboardModifiers modificadores) {
+  QTest::keyClick(alvo, static_cast<Qt::Key>(tecla), modificadores);
+  Processa();
+}
+
+void Digita(QWidget* alvo, const QString& texto) {
+  for (QChar c : texto) {
+    // Each character to whatever has the focus by then: a field that moves
+    // on after its last character passes the rest on.
+    QWidget* w = Focado() && Focado()->window() == alvo->window() ? Focado() : alvo;
+    QTest::keyClick(w, c.toLatin1());
+    Processa();
+  }
+}
+
+void Clica(QWidget* alvo, QPoint ponto, Qt::KeyboardModifiers modificadores) {
+  if (ponto.isNull()) ponto = alvo->rect().center();
+  QTest::mouseClick(alvo, Qt::LeftButton, modificadores, ponto);
+  Processa();
+}
+
+void Tab(bool paraTras) {
+  QWidget* w = Focado();
+  if (!w) return;
+  QTest::keyClick(w, paraTras ? Qt::Key_Backtab : Qt::Key_Tab, paraTras ? Qt::ShiftModifier : Qt::NoModifier);
+  Processa();
+}
+
+void Foca(QWidget* alvo) {
+  alvo->setFocus(Qt::MouseFocusReason);
+  Processa();
+}
+
+void Copia(const QString& texto) { QApplication::clipboard()->setText(texto); }
+
+JanelaTeste::JanelaTeste() { resize(400, 300); }
+
+QStringList JanelaTeste::Mensagens() {
+  QStringList t = dialogos.texts();
+  dialogos.clear();
+  return t;
+}
+
+} // namespace testsupport

@@ -1,0 +1,294 @@
+#include "vesk2010/ui/edicao/VeskCustomEdit.h"
+
+#include "platform/forms/FocusRouting.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/valores/Monetario.h"
+#include "vesk2010/model/valores/Texto.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+#include <memory>
+
+namespace vesk {
+namespace {
+
+constexpr const char* kMimeMonetario = "application/x-vesk-monetario";
+constexpr int kMaxInteiros = 11;
+
+bool SoDigitos(const QString& texto) {
+  for (QChar c : texto)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A default button of the window takes Enter before the field does.
+bool TemBotaoPadrao(const QWidget* janela) {
+  for (const QPushButton* b : janela->findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible() && b->isEnabled()) return true;
+  return false;
+}
+
+// Refuses any text wider than the visible part of the field.
+class LimiteVisivel : public QValidator {
+public:
+  explicit LimiteVisivel(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& texto, int&) const override {
+    QStyleOptionFrame opcao;
+    opcao.initFrom(edit_);
+    opcao.rect = edit_->rect();
+    opcao.lineWidth = edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, edit_) : 0;
+    QRect area = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, edit_);
+    area = area.marginsRemoved(edit_->textMargins());
+    const int largura = area.width() - 2 * 2;  // the field's own margin on each side
+    return edit_->fontMetrics().horizontalAdvance(texto) <= largura ? Acceptable : Invalid;
+  }
+
+private:
+  QLineEdit* edit_;
+};
+
+} // namespace
+
+TFiltroNumerico FiltraNumerico(const QString& texto, int inicio, int tamanho, QChar& c) {
+  const int s = inicio;
+  const int e = inicio + tamanho;
+  int p = static_cast<int>(texto.indexOf(',')) + 1;  // one-based, 0 when absent
+  if (p == 0 || (s <= p && p < e)) p = static_cast<int>(texto.size()) + 1;
+  const int q = s + p - e;
+  if (c == '.' || c == ',') {
+    if (q > s && s <= kMaxInteiros) {
+      c = ',';
+      return TFiltroNumerico::Aceita;
+    }
+    return TFiltroNumerico::Recusa;
+  }
+  if (c >= '0' && c <= '9') {
+    if (q > s) return (s >= kMaxInteiros || q > kMaxInteiros) ? TFiltroNumerico::Recusa : TFiltroNumerico::Aceita;
+    if (q == s) return TFiltroNumerico::Aceita;
+    if (s == q + 1) return TFiltroNumerico::AceitaEAvanca;
+    return TFiltroNumerico::Recusa;
+  }
+  return TFiltroNumerico::Recusa;
+}
+
+QMimeData* CriaDragMonetario(const QString& texto) {
+  TDragMonetario drag(TTexto::DaTela(texto));
+  auto* dados = new QMimeData;
+  dados->setData(kMimeMonetario, QByteArray::fromStdString(drag.Monetario.ObtemTexto()));
+  return dados;
+}
+
+bool LeDragMonetario(const QMimeData* data, QString& texto) {
+  if (!data || !data->hasFormat(kMimeMonetario)) return false;
+  texto = QString::fromLatin1(data->data(kMimeMonetario));
+  return true;
+}
+
+TVeskCustomEdit::TVeskCustomEdit(QWidget* parent) : QLineEdit(parent) {
+  platform::forms::setEnterHandler(this, [this] { Entra(); });
+  platform::forms::setExitHandler(this, [this] { return Sai(); });
+}
+
+TVeskCustomEdit::~TVeskCustomEdit() = default;
+
+void TVeskCustomEdit::DefineLimitado(bool limitado) {
+  if (limitado == limitado_) return;
+  limitado_ = limitado;
+  delete validator();
+  setValidator(limitado ? new LimiteVisivel(this) : nullptr);
+}
+
+QString TVeskCustomEdit::ObtemTexto(bool) const { return text(); }
+
+void TVeskCustomEdit::AtribuiTexto(const QString&) {}
+
+bool TVeskCustomEdit::SaidaPorCancelamento() const {
+  return platform::forms::isCancelButton(window()->focusWidget());
+}
+
+void TVeskCustomEdit::AvancaControle() { platform::forms::postFocusNextControl(window()); }
+
+bool TVeskCustomEdit::ValidaSaida() {
+  if (!TemDado() || !isModified() || SaidaPorCancelamento()) return true;
+  try {
+    AtribuiTexto(text());
+    if (AposModificar) AposModificar(this);
+  } catch (const TErro& erro) {
+    ErroNaSaida = true;
+    setFocus(Qt::OtherFocusReason);
+    // Coming back counts as the entry that keeps the refused text.
+    ErroNaSaida = false;
+    erro.Mostra();
+    selectAll();
+    setModified(false);
+    return false;
+  }
+  return true;
+}
+
+void TVeskCustomEdit::Entra() {
+  if (!ErroNaSaida && TemDado()) {
+    setText(ObtemTexto(false));
+    if (autoSelect_) selectAll();
+  }
+  ErroNaSaida = false;
+  if (OnEnter) OnEnter(this);
+}
+
+bool TVeskCustomEdit::Sai() {
+  if (!ValidaSaida()) return false;
+  if (TemDado()) setText(ObtemTexto(true));
+  if (OnExit) OnExit(this);
+  setModified(false);
+  return true;
+}
+
+void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    if (!isReadOnly()) ColaTexto();
+    event->accept();
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      setText(ObtemTexto(false));
+      setModified(false);
+      selectAll();
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (TemBotaoPadrao(window())) {
+        event->ignore();
+        return;
+      }
+      event->accept();
+      if (OnPressEnter)
+        OnPressEnter(this);
+      else if (autoAvanco_)
+        AvancaControle();
+      return;
+    default: break;
+  }
+  const QString texto = event->text();
+  const bool comando = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (tipo_ != TTipoDeDado::AlfaNumerico && !comando && texto.size() == 1 && texto[0].unicode() >= 32) {
+    FiltraCaractere(event);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TVeskCustomEdit::FiltraCaractere(QKeyEvent* event) {
+  event->accept();
+  if (isReadOnly()) return;
+  QChar c = event->text()[0];
+  if (tipo_ == TTipoDeDado::ApenasNumeros) {
+    if (c >= '0' && c <= '9') insert(QString(c));
+    return;
+  }
+  const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+  const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
+  if (r == TFiltroNumerico::Recusa) return;
+  insert(QString(c));
+  if (r == TFiltroNumerico::AceitaEAvanca) AvancaControle();
+}
+
+bool TVeskCustomEdit::AceitaTextoExterno(const QString& texto) const {
+  return tipo_ != TTipoDeDado::ApenasNumeros || SoDigitos(texto);
+}
+
+void TVeskCustomEdit::ColaTexto() {
+  if (isReadOnly() || !AceitaTextoExterno(QApplication::clipboard()->text())) return;
+  paste();
+}
+
+void TVeskCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  for (QAction* acao : menu->actions()) {
+    // Named in recent libraries; known by its caption in older ones.
+    if (acao->objectName() != QLatin1String("edit-paste") &&
+        acao->text().section('\t', 0, 0) != QLineEdit::tr("&Paste"))
+      continue;
+    QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
+    connect(acao, &QAction::triggered, this, &TVeskCustomEdit::ColaTexto);
+  }
+  menu->exec(event->globalPos());
+}
+
+void TVeskCustomEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the selection of the system: the same filter.
+  if (event->button() == Qt::MiddleButton &&
+      !AceitaTextoExterno(QApplication::clipboard()->text(QClipboard::Selection))) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+bool TVeskCustomEdit::AceitaDragMonetario(const QMimeData*) const { return false; }
+
+void TVeskCustomEdit::SoltaDragMonetario(const QString&) {}
+
+void TVeskCustomEdit::dragEnterEvent(QDragEnterEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor)) {
+    if (AceitaDragMonetario(event->mimeData()))
+      event->acceptProposedAction();
+    else
+      event->ignore();
+    return;
+  }
+  if (event->mimeData()->hasText() && !AceitaTextoExterno(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragEnterEvent(event);
+}
+
+void TVeskCustomEdit::dragMoveEvent(QDragMoveEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor)) {
+    if (AceitaDragMonetario(event->mimeData()))
+      event->acceptProposedAction();
+    else
+      event->ignore();
+    return;
+  }
+  if (event->mimeData()->hasText() && !AceitaTextoExterno(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragMoveEvent(event);
+}
+
+void TVeskCustomEdit::dropEvent(QDropEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor)) {
+    if (AceitaDragMonetario(event->mimeData())) {
+      event->acceptProposedAction();
+      SoltaDragMonetario(valor);
+    } else {
+      event->ignore();
+    }
+    return;
+  }
+  if (event->mimeData()->hasText() && !AceitaTextoExterno(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dropEvent(event);
+}
+
+} // namespace vesk

@@ -1,0 +1,837 @@
+#include "vesk2010/ui/edicao/VeskCustomGrid.h"
+
+#include "platform/forms/Dragging.h"
+#include "platform/forms/FocusRouting.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/ui/edicao/VeskCustomEdit.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vesk {
+
+// Asks the grid for every cell: the cells hold nothing themselves.
+class TModeloGrade : public QAbstractTableModel {
+public:
+  explicit TModeloGrade(TVeskCustomGrid* grade) : QAbstractTableModel(grade), grade_(grade) {}
+  int rowCount(const QModelIndex& pai) const override { return pai.isValid() ? 0 : grade_->linhas_; }
+  int columnCount(const QModelIndex& pai) const override { return pai.isValid() ? 0 : grade_->colunas_; }
+  QVariant data(const QModelIndex& i, int papel) const override {
+    if (papel == Qt::DisplayRole) return grade_->ObtemTextoCelula(i.column(), i.row());
+    if (papel == Qt::EditRole) return grade_->ObtemTextoEdicao(i.column(), i.row());
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (grade_->PodeEditar(i.column(), i.row())) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  void Recria(const std::function<void()>& muda) {
+    beginResetModel();
+    muda();
+    endResetModel();
+  }
+
+private:
+  TVeskCustomGrid* grade_;
+};
+
+// Paints through the grid's styles and makes its in-place editors; the grid
+// alone decides when an editor's text is stored.
+class TDelegadoGrade : public QStyledItemDelegate {
+public:
+  explicit TDelegadoGrade(TVeskCustomGrid* grade) : QStyledItemDelegate(grade), grade_(grade) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override {
+    grade_->PintaCelula(p, i.column(), i.row(), opcao.rect);
+  }
+  QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    TVeskCustomInplaceEdit* e = grade_->monetario_ ? new TVeskInplaceEditMonetario(grade_, pai)
+                                                   : new TVeskCustomInplaceEdit(grade_, pai);
+    grade_->editor_ = e;
+    return e;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+    auto* e = static_cast<QLineEdit*>(editor);
+    e->setText(i.data(Qt::EditRole).toString());
+    e->selectAll();
+  }
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcao, const QModelIndex&) const override {
+    editor->setGeometry(opcao.rect);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent*) override { return false; }
+
+private:
+  TVeskCustomGrid* grade_;
+};
+
+namespace {
+constexpr int kDistanciaArrasto = 12;
+
+// Hide time-out of a hint: 70 ms a character plus 200 ms, at least 1300 ms.
+int TempoDica(const QString& dica) { return std::max(1300, 70 * static_cast<int>(dica.size()) + 200); }
+} // namespace
+
+// ---------------------------------------------------------------- editors
+
+TVeskCustomInplaceEdit::TVeskCustomInplaceEdit(TVeskCustomGrid* grid, QWidget* parent)
+    : QLineEdit(parent), grid_(grid) {
+  setFrame(false);
+  if (grid->EditLimit() > 0) setMaxLength(grid->EditLimit());
+  if (grid->monetario_) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+bool TVeskCustomInplaceEdit::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    bool grade = false;
+    switch (k->key()) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Escape: grade = true; break;
+      case Qt::Key_Left: grade = cursorPosition() == 0 && !hasSelectedText(); break;
+      case Qt::Key_Right: grade = cursorPosition() == text().size() && !hasSelectedText(); break;
+      default: break;
+    }
+    if (grade && grid_->TeclaDoEditor(k)) return true;
+  }
+  return QLineEdit::event(event);
+}
+
+void TVeskInplaceEditMonetario::keyPressEvent(QKeyEvent* event) {
+  const QString texto = event->text();
+  const bool comando = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (comando || texto.size() != 1 || texto[0].unicode() < 32) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  QChar c = texto[0];
+  const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+  const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
+  if (r == TFiltroNumerico::Recusa) return;
+  insert(QString(c));
+  if (r == TFiltroNumerico::AceitaEAvanca)
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+void TVeskInplaceEditMonetario::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+    event->accept();
+    QMimeData* dados = nullptr;
+    try {
+      dados = CriaDragMonetario(text());
+    } catch (const TErro& erro) {
+      erro.Mostra();
+      return;
+    }
+    platform::forms::startDrag(this, dados);
+    return;
+  }
+  QLineEdit::mousePressEvent(event);
+}
+
+void TVeskInplaceEditMonetario::dragEnterEvent(QDragEnterEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor))
+    event->acceptProposedAction();
+  else
+    QLineEdit::dragEnterEvent(event);
+}
+
+void TVeskInplaceEditMonetario::dragMoveEvent(QDragMoveEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor))
+    event->acceptProposedAction();
+  else
+    QLineEdit::dragMoveEvent(event);
+}
+
+void TVeskInplaceEditMonetario::dropEvent(QDropEvent* event) {
+  QString valor;
+  if (LeDragMonetario(event->mimeData(), valor)) {
+    event->acceptProposedAction();
+    setText(valor);
+    return;
+  }
+  QLineEdit::dropEvent(event);
+}
+
+// ------------------------------------------------------------------- grid
+
+TVeskCustomGrid::TVeskCustomGrid(QWidget* parent) : QTableView(parent), modelo_(new TModeloGrade(this)) {
+  setModel(modelo_);
+  setItemDelegate(new TDelegadoGrade(this));
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setMinimumSectionSize(0);
+  horizontalHeader()->setDefaultSectionSize(64);
+  verticalHeader()->setDefaultSectionSize(24);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setSelectionMode(SingleSelection);
+  setSelectionBehavior(SelectItems);
+  setEditTriggers(NoEditTriggers);
+  setTabKeyNavigation(false);
+  setShowGrid(true);
+  setWordWrap(false);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setAutoScroll(false);
+  setFocusPolicy(Qt::StrongFocus);
+  SelecionaCelula(fixasColunas_, fixasLinhas_);
+  platform::forms::setExitHandler(this, [this] { return Sai(); });
+}
+
+TVeskCustomGrid::~TVeskCustomGrid() = default;
+
+void TVeskCustomGrid::MudouTamanho() {
+  AjustaLayout();
+  viewport()->update();
+}
+
+void TVeskCustomGrid::DefineColCount(int colunas) {
+  if (colunas == colunas_) return;
+  const int c = Col(), r = Row();
+  static_cast<TModeloGrade*>(modelo_)->Recria([&] { colunas_ = colunas; });
+  SelecionaCelula(std::min(c, colunas_ - 1), r);
+  MudouTamanho();
+}
+
+void TVeskCustomGrid::DefineRowCount(int linhas) {
+  if (linhas == linhas_) return;
+  const int c = Col(), r = Row();
+  static_cast<TModeloGrade*>(modelo_)->Recria([&] { linhas_ = linhas; });
+  SelecionaCelula(c, std::min(r, linhas_ - 1));
+  MudouTamanho();
+}
+
+void TVeskCustomGrid::DefineFixedCols(int n) {
+  fixasColunas_ = n;
+  if (Col() < n) SelecionaCelula(n, Row());
+  viewport()->update();
+}
+
+void TVeskCustomGrid::DefineFixedRows(int n) {
+  fixasLinhas_ = n;
+  if (Row() < n) SelecionaCelula(Col(), n);
+  viewport()->update();
+}
+
+int TVeskCustomGrid::Col() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() : fixasColunas_;
+}
+
+int TVeskCustomGrid::Row() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() : fixasLinhas_;
+}
+
+void TVeskCustomGrid::DefineDefaultRowHeight(int altura) {
+  verticalHeader()->setDefaultSectionSize(altura);
+  for (int r = 0; r < linhas_; ++r) setRowHeight(r, altura);
+}
+
+void TVeskCustomGrid::DefineMultiLinha(bool multi) {
+  multiLinha_ = multi;
+  viewport()->update();
+}
+
+void TVeskCustomGrid::Repinta() { viewport()->update(); }
+
+void TVeskCustomGrid::RepintaCelula(int col, int row) { viewport()->update(visualRect(modelo_->index(row, col))); }
+
+void TVeskCustomGrid::SelecionaCelula(int col, int row) {
+  GravaEditor();
+  const QModelIndex i = modelo_->index(row, col);
+  if (!i.isValid()) return;
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
+}
+
+bool TVeskCustomGrid::CelulaEditavel(int col, int row) const { return col >= fixasColunas_ && row >= fixasLinhas_; }
+
+QString TVeskCustomGrid::ObtemTextoCelula(int, int) const { return {}; }
+
+void TVeskCustomGrid::AtribuiTextoCelula(int, int, const QString&) {}
+
+QString TVeskCustomGrid::ObtemTextoEdicao(int col, int row) const { return ObtemTextoCelula(col, row); }
+
+void TVeskCustomGrid::GravaTextoEdicao(int col, int row, const QString& texto) { AtribuiTextoCelula(col, row, texto); }
+
+void TVeskCustomGrid::ObtemAreaNavegacao(int& esquerda, int& topo, int& direita, int& base) const {
+  esquerda = fixasColunas_;
+  topo = fixasLinhas_;
+  direita = colunas_ - 1;
+  base = linhas_ - 1;
+}
+
+bool TVeskCustomGrid::ValidaLinha(int) { return true; }
+
+bool TVeskCustomGrid::AceitaArrasto(int col, int row) const { return CelulaEditavel(col, row); }
+
+bool TVeskCustomGrid::CelulaNoPonto(QPoint ponto, int& col, int& row) const {
+  const QModelIndex i = indexAt(ponto);
+  if (!i.isValid()) return false;
+  col = i.column();
+  row = i.row();
+  return true;
+}
+
+void TVeskCustomGrid::ObtemDica(QString& dica, bool& podeMostrar, TInfoDica& info) {
+  int c = 0, r = 0;
+  if (!CelulaNoPonto(info.ponto, c, r)) return;
+  info.areaCursor = visualRect(modelo_->index(r, c)).adjusted(-1, -1, 1, 1);
+  if (OnHint) OnHint(c, r, dica, podeMostrar);
+}
+
+// ---------------------------------------------------------- editing cycle
+
+bool TVeskCustomGrid::AbreEditor() {
+  if (editor_) return true;
+  if (!PodeEditar(Col(), Row())) return false;
+  edit(currentIndex());
+  return editor_ != nullptr;
+}
+
+bool TVeskCustomGrid::GravaEditor() {
+  if (!editor_) return true;
+  TVeskCustomInplaceEdit* e = editor_;
+  const QString texto = e->text();
+  const int c = Col(), r = Row();
+  editor_ = nullptr;
+  closeEditor(e, QAbstractItemDelegate::NoHint);
+  try {
+    GravaTextoEdicao(c, r, texto);
+  } catch (const TErro& erro) {
+    Repinta();
+    erro.Mostra();
+    return false;
+  }
+  Repinta();
+  return true;
+}
+
+void TVeskCustomGrid::CancelaEditor() {
+  if (!editor_) return;
+  TVeskCustomInplaceEdit* e = editor_;
+  editor_ = nullptr;
+  closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool TVeskCustomGrid::ConfirmaEdicao() {
+  GravaEditor();
+  ValidaLinha(Row());
+  return true;
+}
+
+bool TVeskCustomGrid::PodeSelecionar(int col, int row) {
+  if (!GravaEditor()) return false;
+  if (!CelulaEditavel(col, row)) return false;
+  if (row != Row() && !Reposicionando) return ValidaLinha(Row());
+  return true;
+}
+
+bool TVeskCustomGrid::VaiPara(int col, int row) {
+  if (col == Col() && row == Row()) return true;
+  if (!PodeSelecionar(col, row)) return false;
+  const QModelIndex i = modelo_->index(row, col);
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  scrollTo(i);
+  return true;
+}
+
+void TVeskCustomGrid::MoveCursor(TDirecao direcao) {
+  int L = 0, T = 0, R = 0, B = 0;
+  ObtemAreaNavegacao(L, T, R, B);
+  if (R < L || B < T) return;
+  const int c0 = Col(), r0 = Row();
+  int c = c0, r = r0;
+  const int passos = (R - L + 1) * (B - T + 1) + 1;
+  for (int i = 0; i < passos; ++i) {
+    switch (direcao) {
+      case Proximo:
+        if (++c > R) {
+          c = L;
+          if (++r > B) r = T;
+        }
+        break;
+      case Anterior:
+        if (--c < L) {
+          c = R;
+          if (--r < T) r = B;
+        }
+        break;
+      case Abaixo:
+        if (++r > B) {
+          r = T;
+          if (++c > R) c = L;
+        }
+        break;
+      case Acima:
+        if (--r < T) {
+          r = B;
+          if (--c < L) c = R;
+        }
+        break;
+    }
+    if (CelulaEditavel(c, r) || (c == c0 && r == r0)) break;
+  }
+  VaiPara(c, r);
+}
+
+bool TVeskCustomGrid::Sai() {
+  if (OnExit) OnExit(this);
+  GravaEditor();
+  ValidaLinha(Row());
+  int L = 0, T = 0, R = 0, B = 0;
+  ObtemAreaNavegacao(L, T, R, B);
+  Reposicionando = true;
+  VaiPara(L, T);
+  Reposicionando = false;
+  return true;
+}
+
+// ------------------------------------------------------------------- keys
+
+bool TVeskCustomGrid::TeclaDoEditor(QKeyEvent* event) {
+  const int tecla = event->key();
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (tecla == Qt::Key_Escape) {
+    if (!editor_) return false;
+    CancelaEditor();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  int L = 0, T = 0, R = 0, B = 0;
+  ObtemAreaNavegacao(L, T, R, B);
+  const bool tab = tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab;
+  const bool volta = tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && shift);
+  const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+  // Tab past either end of the area leaves the grid.
+  if (tab && ((!volta && Row() == B && Col() == R) || (volta && Row() == T && Col() == L))) {
+    platform::forms::focusNextControl(this, !volta);
+    return true;
+  }
+  if (enter && Row() == B && Col() == R && OnPressEnter) {
+    MoveCursor(Proximo);
+    OnPressEnter(this);
+    return true;
+  }
+  if (volta)
+    MoveCursor(Anterior);
+  else if (tab || enter || tecla == Qt::Key_Right)
+    MoveCursor(Proximo);
+  else if (tecla == Qt::Key_Left)
+    MoveCursor(Anterior);
+  else if (tecla == Qt::Key_Up)
+    MoveCursor(Acima);
+  else if (tecla == Qt::Key_Down)
+    MoveCursor(Abaixo);
+  else
+    return false;
+  return true;
+}
+
+void TVeskCustomGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    event->accept();
+    if (AbreEditor())
+      QMetaObject::invokeMethod(editor_.data(), &QLineEdit::paste, Qt::QueuedConnection);
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    event->accept();
+    const int c = Col(), r = Row();
+    QApplication::clipboard()->setText(PodeEditar(c, r) ? ObtemTextoEdicao(c, r) : ObtemTextoCelula(c, r));
+    return;
+  }
+  if (TeclaDoEditor(event)) {
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_F2) {
+    event->accept();
+    AbreEditor();
+    return;
+  }
+  const QString texto = event->text();
+  const bool comando = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!comando && texto.size() == 1 && texto[0].unicode() >= 32) {
+    event->accept();
+    if (AbreEditor()) QApplication::sendEvent(editor_.data(), event);
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+bool TVeskCustomGrid::focusNextPrevChild(bool) { return false; }
+
+QModelIndex TVeskCustomGrid::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) {
+  const QModelIndex alvo = QTableView::moveCursor(acao, modificadores);
+  if (!alvo.isValid() || alvo == currentIndex()) return currentIndex();
+  if (!PodeSelecionar(alvo.column(), alvo.row())) return currentIndex();
+  return alvo;
+}
+
+// ------------------------------------------------------------------ mouse
+
+void TVeskCustomGrid::mousePressEvent(QMouseEvent* event) {
+  const QPoint ponto = event->position().toPoint();
+  arrastoPendente_ = false;
+  int c = 0, r = 0;
+  if (!CelulaNoPonto(ponto, c, r)) return;
+  if (event->button() != Qt::LeftButton) return;
+  arrastoPendente_ = monetario_ && !readOnly_;
+  inicioArrasto_ = ponto;
+  clicouAtual_ = c == Col() && r == Row();
+  if (!clicouAtual_) VaiPara(c, r);
+}
+
+void TVeskCustomGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!arrastoPendente_) return;
+  const QPoint d = event->position().toPoint() - inicioArrasto_;
+  if (qAbs(d.x()) < kDistanciaArrasto && qAbs(d.y()) < kDistanciaArrasto) return;
+  arrastoPendente_ = false;
+  int c = 0, r = 0;
+  if (!CelulaNoPonto(inicioArrasto_, c, r) || c < fixasColunas_ || r < fixasLinhas_) return;
+  QMimeData* dados = nullptr;
+  try {
+    dados = CriaDragMonetario(ObtemTextoCelula(c, r));
+  } catch (const TErro& erro) {
+    erro.Mostra();
+    return;
+  }
+  platform::forms::startDrag(this, dados);
+}
+
+void TVeskCustomGrid::mouseReleaseEvent(QMouseEvent* event) {
+  const bool clique = event->button() == Qt::LeftButton && clicouAtual_ && (arrastoPendente_ || !monetario_ || readOnly_);
+  arrastoPendente_ = false;
+  clicouAtual_ = false;
+  int c = 0, r = 0;
+  if (clique && CelulaNoPonto(event->position().toPoint(), c, r) && c == Col() && r == Row()) AbreEditor();
+}
+
+void TVeskCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  int c = 0, r = 0;
+  if (event->button() == Qt::LeftButton && CelulaNoPonto(event->position().toPoint(), c, r) && c == Col() &&
+      r == Row())
+    AbreEditor();
+}
+
+// ---------------------------------------------------------- drag and drop
+
+bool TVeskCustomGrid::DropMonetario(QDropEvent* event, bool soltar) {
+  QString valor;
+  if (!monetario_ || readOnly_ || !LeDragMonetario(event->mimeData(), valor)) return false;
+  int c = 0, r = 0;
+  if (!CelulaNoPonto(event->position().toPoint(), c, r) || !AceitaArrasto(c, r)) return false;
+  if (!soltar) return true;
+  try {
+    GravaTextoEdicao(c, r, valor);
+  } catch (const TErro& erro) {
+    erro.Mostra();
+  }
+  RepintaCelula(c, r);
+  ValidaLinha(r);
+  return true;
+}
+
+void TVeskCustomGrid::dragEnterEvent(QDragEnterEvent* event) {
+  if (DropMonetario(event, false))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TVeskCustomGrid::dragMoveEvent(QDragMoveEvent* event) {
+  if (DropMonetario(event, false))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TVeskCustomGrid::dropEvent(QDropEvent* event) {
+  if (DropMonetario(event, false)) {
+    event->acceptProposedAction();
+    DropMonetario(event, true);
+  } else {
+    event->ignore();
+  }
+}
+
+// ------------------------------------------------------------ hints, size
+
+bool TVeskCustomGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* ajuda = static_cast<QHelpEvent*>(event);
+    QString dica = toolTip();
+    bool podeMostrar = true;
+    TInfoDica info;
+    info.ponto = ajuda->pos();
+    ObtemDica(dica, podeMostrar, info);
+    info.tempoOculta = TempoDica(dica);
+    if (podeMostrar && !dica.isEmpty())
+      QToolTip::showText(ajuda->globalPos(), dica, viewport(), info.areaCursor, info.tempoOculta);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTableView::viewportEvent(event);
+}
+
+void TVeskCustomGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  AjustaLayout();
+}
+
+// ------------------------------------------------------------- fixed part
+
+int TVeskCustomGrid::AlturaFixa() const {
+  const int n = std::min(fixasLinhas_, linhas_);
+  return n > 0 ? verticalHeader()->sectionPosition(n - 1) + verticalHeader()->sectionSize(n - 1) : 0;
+}
+
+int TVeskCustomGrid::LarguraFixa() const {
+  const int n = std::min(fixasColunas_, colunas_);
+  return n > 0 ? horizontalHeader()->sectionPosition(n - 1) + horizontalHeader()->sectionSize(n - 1) : 0;
+}
+
+namespace {
+// The fixed section at an unscrolled position, or -1.
+int SecaoFixa(const QHeaderView* cabecalho, int fixas, int posicao) {
+  for (int i = 0; i < fixas && i < cabecalho->count(); ++i) {
+    const int inicio = cabecalho->sectionPosition(i);
+    if (posicao >= inicio && posicao < inicio + cabecalho->sectionSize(i)) return i;
+  }
+  return -1;
+}
+} // namespace
+
+QModelIndex TVeskCustomGrid::indexAt(const QPoint& ponto) const {
+  const bool linhaFixa = ponto.y() < AlturaFixa();
+  const bool colunaFixa = ponto.x() < LarguraFixa();
+  if (!linhaFixa && !colunaFixa) return QTableView::indexAt(ponto);
+  const int r = linhaFixa ? SecaoFixa(verticalHeader(), fixasLinhas_, ponto.y()) : rowAt(ponto.y());
+  const int c = colunaFixa ? SecaoFixa(horizontalHeader(), fixasColunas_, ponto.x()) : columnAt(ponto.x());
+  return r < 0 || c < 0 ? QModelIndex() : modelo_->index(r, c);
+}
+
+QRect TVeskCustomGrid::visualRect(const QModelIndex& indice) const {
+  QRect r = QTableView::visualRect(indice);
+  if (!r.isValid()) return r;
+  if (indice.row() < fixasLinhas_) r.moveTop(verticalHeader()->sectionPosition(indice.row()));
+  if (indice.column() < fixasColunas_) r.moveLeft(horizontalHeader()->sectionPosition(indice.column()));
+  return r;
+}
+
+void TVeskCustomGrid::scrollTo(const QModelIndex& indice, ScrollHint dica) {
+  QTableView::scrollTo(indice, dica);
+  if (!indice.isValid()) return;
+  // What lies under the fixed part is not visible: scroll back until it is not.
+  QScrollBar* v = verticalScrollBar();
+  while (indice.row() >= fixasLinhas_ && v->value() > v->minimum() &&
+         QTableView::visualRect(indice).top() < AlturaFixa())
+    v->setValue(v->value() - 1);
+  QScrollBar* h = horizontalScrollBar();
+  while (indice.column() >= fixasColunas_ && h->value() > h->minimum() &&
+         QTableView::visualRect(indice).left() < LarguraFixa())
+    h->setValue(h->value() - 1);
+}
+
+void TVeskCustomGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The fixed part would move with the scrolled picture: paint it all again.
+  if (fixasLinhas_ > 0 || fixasColunas_ > 0) viewport()->update();
+}
+
+void TVeskCustomGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const int altura = AlturaFixa(), largura = LarguraFixa();
+  if (horizontalOffset() == 0 && verticalOffset() == 0) return;  // already in place
+  if (altura == 0 && largura == 0) return;
+  QPainter p(viewport());
+  QStyleOptionViewItem opcao;
+  initViewItemOption(&opcao);
+  const QColor linha = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, this)));
+  const int grade = showGrid() ? 1 : 0;
+  const int w = viewport()->width(), h = viewport()->height();
+  auto pinta = [&](int c, int r) {
+    QRect celula = visualRect(modelo_->index(r, c));
+    celula.setSize(celula.size() - QSize(grade, grade));
+    PintaCelula(&p, c, r, celula);
+  };
+  // Fixed columns beside the visible rows, then the fixed rows over them.
+  if (largura > 0) {
+    p.fillRect(0, altura, largura, h - altura, linha);
+    for (int r = std::max(rowAt(altura), fixasLinhas_); r >= 0 && r < linhas_ && rowViewportPosition(r) < h; ++r)
+      for (int c = 0; c < fixasColunas_; ++c) pinta(c, r);
+  }
+  if (altura > 0) {
+    p.fillRect(0, 0, w, altura, linha);
+    const int primeira = std::max(columnAt(largura), fixasColunas_);
+    for (int r = 0; r < fixasLinhas_; ++r) {
+      for (int c = primeira; c >= 0 && c < colunas_ && columnViewportPosition(c) < w; ++c) pinta(c, r);
+      for (int c = 0; c < fixasColunas_; ++c) pinta(c, r);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TVeskCustomGrid::PintaCelula(QPainter* painter, int col, int row, const QRect& r) {
+  QPainter* anterior = canvas_;
+  canvas_ = painter;
+  painter->save();
+  painter->setFont(font());
+  TEstadoCelula estado;
+  estado.focada = col == Col() && row == Row() && hasFocus();
+  estado.fixa = col < fixasColunas_ || row < fixasLinhas_;
+  DesenhaCelula(col, row, estado, r);
+  painter->restore();
+  canvas_ = anterior;
+}
+
+void TVeskCustomGrid::DesenhaCelula(int col, int row, TEstadoCelula estado, const QRect& r) {
+  const QString texto = ObtemTextoCelula(col, row);
+  if (estado.focada)
+    DesenhaCelulaSelecionada(r, Esquerda, texto);
+  else if (row < fixasLinhas_)
+    DesenhaCelulaTitulo(r, Esquerda, texto);
+  else if (estado.fixa)
+    DesenhaCelulaFixa(r, Centro, texto);
+  else
+    DesenhaCelulaNormal(r, Esquerda, texto);
+}
+
+void TVeskCustomGrid::DesenhaCelulaSelecionada(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, palette().color(QPalette::Highlight));
+  canvas_->setPen(palette().color(QPalette::HighlightedText));
+  EscreveTexto(r, alinhamento, texto);
+}
+
+void TVeskCustomGrid::DesenhaCelulaTitulo(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, QColor(0, 0, 255));
+  QFont fonte = font();
+  fonte.setBold(true);
+  fonte.setPointSize(9);
+  canvas_->setFont(fonte);
+  canvas_->setPen(Qt::white);
+  EscreveTextoMultiLinha(r, alinhamento, texto);
+  DesenhaMoldura(r, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+}
+
+void TVeskCustomGrid::DesenhaCelulaFixa(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, palette().color(QPalette::Button));
+  canvas_->setPen(palette().color(QPalette::WindowText));
+  EscreveTexto(r, alinhamento, texto);
+  DesenhaMoldura(r, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+}
+
+void TVeskCustomGrid::DesenhaCelulaTotalTitulo(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, palette().color(QPalette::Button));
+  QFont fonte = canvas_->font();
+  fonte.setBold(true);
+  canvas_->setFont(fonte);
+  canvas_->setPen(palette().color(QPalette::WindowText));
+  EscreveTextoMultiLinha(r, alinhamento, texto);
+}
+
+void TVeskCustomGrid::DesenhaCelulaTotal(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, palette().color(QPalette::Button));
+  QFont fonte = canvas_->font();
+  fonte.setBold(true);
+  canvas_->setFont(fonte);
+  canvas_->setPen(palette().color(QPalette::WindowText));
+  EscreveTexto(r, alinhamento, texto);
+  DesenhaMoldura(r.adjusted(1, 2, -1, -2), palette().color(QPalette::Dark), palette().color(QPalette::Light));
+}
+
+void TVeskCustomGrid::DesenhaCelulaNormal(const QRect& r, int alinhamento, const QString& texto) {
+  canvas_->fillRect(r, palette().color(QPalette::Base));
+  canvas_->setPen(palette().color(QPalette::Text));
+  EscreveTexto(r, alinhamento, texto);
+}
+
+void TVeskCustomGrid::DesenhaMoldura(const QRect& r, const QColor& primeira, const QColor& segunda) {
+  canvas_->save();
+  canvas_->setPen(primeira);
+  canvas_->drawLine(r.bottomLeft(), r.topLeft());
+  canvas_->drawLine(r.topLeft(), r.topRight());
+  canvas_->setPen(segunda);
+  canvas_->drawLine(QPoint(r.left() + 1, r.bottom()), r.bottomRight());
+  canvas_->drawLine(r.bottomRight(), QPoint(r.right(), r.top() + 1));
+  canvas_->restore();
+}
+
+namespace {
+int PosicaoX(const QRect& r, int alinhamento, int largura) {
+  switch (alinhamento) {
+    case TVeskCustomGrid::Direita: return r.left() + r.width() - largura - 3;
+    case TVeskCustomGrid::Centro: return r.left() + r.width() / 2 - largura / 2;
+    default: return r.left() + 3;
+  }
+}
+} // namespace
+
+void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QString& texto) {
+  const QFontMetrics m(canvas_->font());
+  const int x = PosicaoX(r, alinhamento, m.horizontalAdvance(texto));
+  const int y = r.top() + r.height() / 2 - m.height() / 2;
+  canvas_->save();
+  canvas_->setClipRect(r);
+  canvas_->drawText(x, y + m.ascent(), texto);
+  canvas_->restore();
+}
+
+void TVeskCustomGrid::EscreveTextoMultiLinha(const QRect& r, int alinhamento, const QString& texto) {
+  if (!multiLinha_) {
+    EscreveTexto(r, alinhamento, texto);
+    return;
+  }
+  const QStringList linhas = texto.split('\r');
+  const int n = static_cast<int>(linhas.size());
+  const QFontMetrics m(canvas_->font());
+  int passo = 0, y = 0;
+  if (n == 2) {
+    passo = (r.height() - 6) / n;
+    y = r.top() + passo / 2 - m.height() / 2 + 3;
+  } else {
+    passo = r.height() / n;
+    y = r.top() + passo / 2 - m.height() / 2;
+  }
+  canvas_->save();
+  canvas_->setClipRect(r);
+  for (const QString& linha : linhas) {
+    const QString t = linha.trimmed();
+    canvas_->drawText(PosicaoX(r, alinhamento, m.horizontalAdvance(t)), y + m.ascent(), t);
+    y += passo;
+  }
+  canvas_->restore();
+}
+
+} // namespace vesk

@@ -41,7 +41,7 @@ TEST_F(DmGDLumoTest, AMissingTableStopsTheCreation) {
 TEST_F(DmGDLumoTest, RulesFindCodesByKeyAndLeaveTheRowCurrent) {
   gdlumo::TdmGDLumo dm;
   ASSERT_TRUE(dm.taMunicipio.findKey({"3550308"}));
-  EXPECT_EQ(dm.taMunicipio.value("NoMunicipio"), cp("São Paulo"));
+  EXPECT_EQ(dm.taMunicipio.value("NoMunicipio"), "SAO PAULO");
   EXPECT_EQ(dm.taMunicipio.value("InFaixa"), "1");
   ASSERT_TRUE(dm.taFaixaCEP.findKey({"3550308"}));
   EXPECT_EQ(dm.taFaixaCEP.value("CoCep1Inicial"), "01000");
@@ -50,7 +50,7 @@ TEST_F(DmGDLumoTest, RulesFindCodesByKeyAndLeaveTheRowCurrent) {
 
   // The state row comes right before its municipalities in key order.
   ASSERT_TRUE(dm.taMunicipio.findKey({"35"}));
-  EXPECT_EQ(dm.taMunicipio.value("NoMunicipio"), cp("São Paulo"));
+  EXPECT_EQ(dm.taMunicipio.value("NoMunicipio"), "SAO PAULO");
   dm.taMunicipio.next();
   EXPECT_EQ(dm.taMunicipio.value("CoMunicipio").substr(0, 2), "35");
   EXPECT_EQ(dm.taMunicipio.value("CoMunicipio").size(), 7u);
@@ -148,7 +148,7 @@ TEST_F(DmGDLumoTest, FreeQueryJoinsDeclarationTables) {
   dm.quBd8Emp.setParam("ano", "2009");
   dm.quBd8Emp.open();
   ASSERT_EQ(dm.quBd8Emp.recordCount(), 1);
-  EXPECT_EQ(dm.quBd8Emp.value("NoMunicipio"), cp("São Paulo"));
+  EXPECT_EQ(dm.quBd8Emp.value("NoMunicipio"), "SAO PAULO");
 }
 
 } // namespace

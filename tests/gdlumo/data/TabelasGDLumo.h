@@ -1,6 +1,8 @@
 #pragma once
 // A program folder whose "dados" holds every shipped table made from the
-// repository's table script and data files, as the build makes them.
+// repository's table script and data files, as the build makes them: the
+// data files converted into a staging folder first.
+#include "gdlumo/tables/DadosOficiais.h"
 #include "platform/Paths.h"
 #include "platform/table/TableScript.h"
 #include "support/TestSupport.h"
@@ -14,8 +16,8 @@ public:
   PastaPrograma() {
     std::filesystem::create_directories(dados());
     auto tabelas = platform::table::readTableScript(script());
-    platform::table::buildTables(platform::table::Database("GDLUMO", dados()), tabelas,
-                                 testsupport::sourceDir() / "gdlumo/tables/dados");
+    gdlumo::tabelas::PreparaDados(testsupport::sourceDir() / "gdlumo/tables/dados", dir_.path() / "oficiais");
+    platform::table::buildTables(platform::table::Database("GDLUMO", dados()), tabelas, dir_.path() / "oficiais");
     anterior_ = platform::programFolder();
     platform::setProgramFolder(dir_.path());
   }

@@ -1,7 +1,8 @@
 // The shipped tables, as the build lays them into the program folder, open in
 // any SQLite tool: plain SQLite with no function or collation of ours reads
-// them whole, their texts are the data files' UTF-8, and every index serves
-// a query.
+// them whole, their texts are the data files' UTF-8 (the names the rules
+// compare in their plain form), and every index serves a query.
+#include "gdlumo/tables/DadosOficiais.h"
 #include "platform/table/TableScript.h"
 #include "support/TestSupport.h"
 
@@ -96,6 +97,13 @@ bool ascii(const std::string& text) {
   return true;
 }
 
+// The names the build stores in the rules' form instead of the file's.
+bool convertida(const std::string& dataFile, const std::string& field) {
+  for (const auto& coluna : gdlumo::tabelas::kColunasNome)
+    if (coluna.arquivo == dataFile && lower(std::string(coluna.campo)) == field) return true;
+  return false;
+}
+
 TEST(TabelasSqlite, EveryShippedTableOpensReadsAndUsesItsIndexesInPlainSqlite) {
   auto tables = readTableScript(testsupport::sourceDir() / "gdlumo/tables/tabelas.def");
   ASSERT_EQ(tables.size(), 25u);
@@ -141,7 +149,8 @@ TEST(TabelasSqlite, EveryShippedTableOpensReadsAndUsesItsIndexesInPlainSqlite) {
     for (size_t r = 0; r < rows.size(); ++r) {
       for (size_t c = 0; c < texts.size(); ++c) {
         auto cell = expected[r].find(texts[c]);
-        const std::string want = cell == expected[r].end() ? std::string() : cell->second;
+        std::string want = cell == expected[r].end() ? std::string() : cell->second;
+        if (convertida(table.dataFile, texts[c])) want = gdlumo::tabelas::NomeNaFormaDasRegras(want);
         ASSERT_EQ(rows[r][c], want) << texts[c] << " of row " << r + 1;
         if (!ascii(want)) ++accented;
       }
@@ -162,7 +171,10 @@ TEST(TabelasSqlite, AccentedNamesAndTheCaseInsensitiveStateKeyReadInPlainSqlite)
   }
   Sqlite munic(kDados / "tb8munic.db");
   if (!code.empty()) {
-    EXPECT_EQ(munic.one("SELECT NoMunicipio FROM tb8munic WHERE CoMunicipio = '" + code + "'"), nameUtf8);
+    // Stored in the form the field rules accept, made from the file's name.
+    const std::string stored = munic.one("SELECT NoMunicipio FROM tb8munic WHERE CoMunicipio = '" + code + "'");
+    EXPECT_EQ(stored, gdlumo::tabelas::NomeNaFormaDasRegras(nameUtf8));
+    EXPECT_TRUE(ascii(stored)) << stored;
   }
 
   Sqlite uf(kDados / "tbuf.db");

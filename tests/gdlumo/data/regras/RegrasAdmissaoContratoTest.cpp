@@ -100,10 +100,8 @@ TEST_F(RegrasAdmissaoContrato, ExactAgeAtAdmission) {
 }
 
 TEST_F(RegrasAdmissaoContrato, MinorsAndCourtPermits) {
-  // "0001" is the run's answer for a permit flag outside "1"/"2".
-  EXPECT_EQ(ValidaIndicadorAlvara("1"), "0000");
-  EXPECT_EQ(ValidaIndicadorAlvara("2"), "0000");
-  EXPECT_EQ(ValidaIndicadorAlvara(""), "0001");
+  for (const char* alvara : {"1", "2"}) CONFERE(ValidaIndicadorAlvara(alvara), "0000", alvara);
+  for (const char* alvara : {"", "3"}) CONFERE(ValidaIndicadorAlvara(alvara), "0001", '"' << alvara << '"');
 
   const struct {
     std::string alvara, nascimento, vinculo, admissao;

@@ -61,6 +61,7 @@ TEST_F(RegrasCepMunicipio, MunicipalityNameAgainstTheCurrentRow) {
       {"3500105", adamantina, "0000"},
       {"3500105", " " + adamantina + " ", "0000"},
       {"3500204", adamantina, "3666"},      // another municipality's name
+      {"3550308", "SAO PAULO", "0000"},     // the stored name is upper case, unaccented
       {"3550308", "Sao Paulo", "3666"},
       {"3550308", cp("São Paulo"), "0020"}, // free text has no accents
       {"3550308", "SP", "0010"},

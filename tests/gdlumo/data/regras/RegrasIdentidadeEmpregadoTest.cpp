@@ -24,11 +24,8 @@ TEST_F(RegrasIdentidadeEmpregado, SexRaceAndDisability) {
   const Caso1 raca[] = {{"", "0480"}, {"1", "0000"}, {"9", "0000"}, {"3", "0481"}};
   for (const auto& c : raca) CONFERE(ValidaRaca(c.valor), c.esperado, '"' << c.valor << '"');
 
-  // "0001" is the run's answer for an indicator outside "1"/"2".
-  EXPECT_EQ(ValidaIndicadorDeficiencia("1"), "0000");
-  EXPECT_EQ(ValidaIndicadorDeficiencia("2"), "0000");
-  EXPECT_EQ(ValidaIndicadorDeficiencia(""), "0001");
-  EXPECT_EQ(ValidaIndicadorDeficiencia("3"), "0001");
+  const Caso1 deficiencia[] = {{"1", "0000"}, {"2", "0000"}, {"", "0001"}, {"3", "0001"}};
+  for (const auto& c : deficiencia) CONFERE(ValidaIndicadorDeficiencia(c.valor), c.esperado, '"' << c.valor << '"');
 
   const struct {
     std::string tipo, indicador;

@@ -3,6 +3,8 @@
 // own rate). Prints both times and their ratio.
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/analise/AnalisaDeclaracao.h"
+#include "gdlumo/data/regras/RegrasInscricao.h"
+#include "gdlumo/data/ugDigitos.h"
 #include "platform/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
@@ -34,27 +36,18 @@ std::string comZeros(long long n, size_t largura) {
 // A CNPJ with its check digits from an eight-digit root.
 std::string cnpj(long long raiz) {
   std::string base = comZeros(raiz, 8) + "0001";
-  auto digito = [](const std::string& s, const int* pesos) {
-    int soma = 0;
-    for (size_t i = 0; i < s.size(); ++i) soma += (s[i] - '0') * pesos[i];
-    int r = soma % 11;
-    return r < 2 ? '0' : static_cast<char>('0' + 11 - r);
-  };
-  const int p1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-  const int p2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-  base += digito(base, p1);
-  base += digito(base, p2);
+  base += CalculaDigitoCnpj(base);
+  base += CalculaDigitoCnpj(base);
   return base;
 }
 
-// A PIS with its check digit from a ten-digit number.
-std::string pis(long long n) {
-  std::string base = comZeros(n, 10);
-  const int p[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-  int soma = 0;
-  for (size_t i = 0; i < 10; ++i) soma += (base[i] - '0') * p[i];
-  int r = 11 - soma % 11;
-  return base + static_cast<char>('0' + (r >= 10 ? 0 : r));
+// The next PIS from n on that the PIS rule accepts.
+std::string pis(long long& n) {
+  for (;; ++n) {
+    std::string base = comZeros(n, 10);
+    std::string numero = base + CalculaDigitoPis(base);
+    if (ValidaPis(numero) == "0000") return numero;
+  }
 }
 
 void preenche(const Database& banco) {
@@ -65,6 +58,7 @@ void preenche(const Database& banco) {
   vinc.open();
   vinc.beginBatch();
   long long sequencia = 0;
+  long long proximoPis = 1200000000;
   for (int e = 0; e < Estabelecimentos; ++e) {
     const std::string inscricao = cnpj(10000000 + e * 37);
     const std::map<std::string, std::string> estab{
@@ -77,7 +71,11 @@ void preenche(const Database& banco) {
         {"NuProprietEstabelecimento", "02"}, {"MeDataBase", "05"}, {"InInscrEstabelecimento", "1"},
         {"InLumoNegEstabelecimento", "0"}, {"InPorte", "2"}, {"InOptanteSimples", "2"}, {"InParticipaPAT", "2"},
         {"NuVinculoPatMaior5", "000000"}, {"NuVinculoPatMenor5", "000000"}, {"InEncerramentoAtividade", "2"},
-        {"InAtividadeAnoBase", "1"}, {"InSindicalizada", "2"},
+        {"InAtividadeAnoBase", "1"}, {"InSindicalizada", "2"}, {"CoCNPJSindical", "11222333004250"},
+        {"VaGlobalSindical", "000012345"}, {"CoCNPJAssociativa", "00000000000000"},
+        {"VaGlobalAssociativa", "000000000"}, {"CoCNPJAssistencial", "00000000000000"},
+        {"VaGlobalAssistencial", "000000000"}, {"CoCNPJConfederativa", "00000000000000"},
+        {"VaGlobalConfederativa", "000000000"}, {"CoCNPJCentralizada", "00000000000000"},
         {"NuVinculosEstabelecimento", comZeros(VinculosPorEstabelecimento, 6)}};
     emp.append();
     for (const auto& [campo, valor] : estab) emp.setValue(campo, valor);
@@ -88,9 +86,10 @@ void preenche(const Database& banco) {
       vinc.setValue("AnBase", "2009");
       vinc.setValue("CoCgcCeiEstabelecimento", inscricao);
       vinc.setValue("NuPrefixoEstabelecimento", "00");
-      vinc.setValue("CoPisPasepEmpregado", pis(1000000000 + sequencia * 7));
+      vinc.setValue("CoPisPasepEmpregado", pis(proximoPis));
+      proximoPis += 7;
       vinc.setValue("DaAdmissaoEmpregado", "01022005");
-      vinc.setValue("NoEmpregado", "Maria Souza " + std::to_string(sequencia % 1000));
+      vinc.setValue("NoEmpregado", std::string("Maria Souza ") + static_cast<char>('A' + sequencia % 26));
       vinc.setValue("NuSequencialRegistro", comZeros(sequencia, 6));
       vinc.setValue("CoCgcVinculado", "00000000000000");
       vinc.setValue("InInscrEstabelecimento", "1");
@@ -113,6 +112,29 @@ void preenche(const Database& banco) {
       vinc.setValue("InSexo", "1");
       vinc.setValue("CoMunicipioTrabalho", "3304557");
       vinc.setValue("InSindicalizadoVinculo", "2");
+      vinc.setValue("AnChegadaEmpregado", "0000");
+      vinc.setValue("CoDeficienteFisico", "0");
+      vinc.setValue("VaAvisoPrevioEmpregado", "000000000");
+      vinc.setValue("Me13AdiantamentoEmpregado", "00");
+      vinc.setValue("Va13AdiantamentoEmpregado", "000000000");
+      vinc.setValue("QtDiasAfas", "000");
+      vinc.setValue("CoCpfEmpregado", "11144477735");
+      for (const char* campo : {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas", "QtCompBcoHoras",
+                                "QtCompDissidio", "QtCompGratificacoes"})
+        vinc.setValue(campo, "00");
+      for (const char* campo : {"DaInicioprimeiroAfas", "DaFinalPrimeiroAfas", "DaInicioSegundoAfas",
+                                "DaFinalSegundoAfas", "DaInicioTerceiroAfas", "DaFinalTerceiroAfas"})
+        vinc.setValue(campo, "0000");
+      for (const char* campo : {"CoCNPJPrimAssociativa", "CoCNPJSegAssociativa", "CoCNPJAssistencial",
+                                "CoCNPJConfederativa"})
+        vinc.setValue(campo, "00000000000000");
+      for (const char* campo : {"VaGlobalPrimAssociativa", "VaGlobalSegAssociativa", "VaGlobalAssistencial",
+                                "VaGlobalConfederativa", "VaGlobalFerias", "VaGlobalMultas", "VaGlobalBcoHoras",
+                                "VaGlobalDissidio", "VaGlobalGratificacoes"})
+        vinc.setValue(campo, "00000000");
+      vinc.setValue("CoCNPJSindical", "11222333004250");
+      vinc.setValue("VaGlobalSindical", "00001000");
+      vinc.setValue("TxUsoEmpregado", "matr 77");
       for (const char* m : {"Janeiro", "Fevereiro", "Marco", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
                             "Outubro", "Novembro", "Dezembro"}) {
         vinc.setValue(std::string("Va") + m + "Empregado", "000090000");
@@ -162,6 +184,11 @@ int main() {
     Table log(banco, "Te8ErrWa");
     log.open();
     linhas = log.recordCount();
+    // The first rows, so that a fault of the generated data shows.
+    int mostradas = 0;
+    for (log.first(); !log.eof() && mostradas < 8; log.next(), ++mostradas)
+      std::printf("  %s %s %s %s '%s'\n", log.value("errwar").c_str(), log.value("tiporegistro").c_str(),
+                  log.value("retorno").c_str(), log.value("lbl").c_str(), log.value("Conteudo").c_str());
   }
   std::printf("links: %lld in %d establishments\n", lidos, Estabelecimentos);
   std::printf("plain SELECT of the links: %.3f s\n", leitura);

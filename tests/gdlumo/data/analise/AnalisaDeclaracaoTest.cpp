@@ -4,6 +4,7 @@
 
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/EstruturasTrabalho.h"
+#include "gdlumo/data/TabelasEstrutura.h"
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/regras/RegrasAfastamento.h"
 #include "gdlumo/data/regras/RegrasDesligamento.h"
@@ -574,6 +575,37 @@ TEST_F(Analise, ContagensDoEstabelecimento) {
   insere("Bd8vinc", vinculos);
   EXPECT_EQ(analisa(), 1) << descreve(log());
   EXPECT_EQ(log(), (std::vector<Ocorrencia>{{"war", "1", "1670", "1661", "5"}, {"war", "1", "1670", "1659", "2"}}));
+}
+
+TEST_F(Analise, ArquivoCarregadoLeAsTabelasDeTrabalho) {
+  // A declaration file loaded into the Te8 tables: the stored tables are not
+  // read, and a repeated link names its record number in the file.
+  insere("Bd8emp", {estabelecimento()});
+  const std::string pasta = banco().folder().string();
+  for (const char* nome : {"emp", "vinc", "resp"}) {
+    gdlumo::CriaTabelaPelaEstrutura(std::string("Bd8") + nome, std::string("Te8") + nome, pasta, true);
+  }
+  Linha a = vinculo("12345678919", "Maria Souza");
+  Linha b = a;
+  b["NuSequencialRegistro"] = "000002";
+  insere("Te8emp", {estabelecimento()});
+  insere("Te8vinc", {a, b});
+  insere("Te8resp", {responsavel()});
+  gdlumo::ParametrosAnalise p;
+  p.pastaBanco = banco().folder();
+  p.doArquivo = true;
+  p.consisteResponsavel = true;
+  p.varianteArquivo = true;
+  const int resultado = gdlumo::AnalisaDeclaracao(p);
+  const auto linhas = log();
+  EXPECT_EQ(resultado, 2) << descreve(linhas);
+  std::vector<Ocorrencia> registros;
+  for (const auto& o : linhas)
+    if (o.lbl == "1662") registros.push_back(o);
+  EXPECT_EQ(registros, (std::vector<Ocorrencia>{{"err", "2", "1671", "1662", "000001"},
+                                                {"err", "2", "1671", "1662", "000002"}}))
+      << descreve(linhas);
+  for (const char* nome : {"Te8emp", "Te8vinc", "Te8resp"}) banco().deleteTable(nome);
 }
 
 } // namespace

@@ -413,3 +413,70 @@ TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
   EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
   EXPECT_EQ(d.vesk.ObtemResumo().OK, 0);
 }
+
+TEST(ColecaoVeskItem, InteractiveNewItemJoinsTheLastWindowAsStored) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  for (int i = 1; i <= 2; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Novo);
+  auto item = d.Item("0561", "");
+  col.CarregaUltimo(*item);
+  auto novo = d.Novo("3208", Cpf(3), 321);
+  novo->Rendimentos().PrevidenciaOficial(13).AtribuiValor(4 * R);  // 3208 has no month 13
+  novo->Rendimentos().Dependentes(12).AtribuiValor(7 * R);
+  ASSERT_EQ(col.GravaItem(*novo), TColecaoVeskItem::Novo);
+  EXPECT_EQ(col.ObtemQuantidade(), 3);
+
+  // The cursor's cache holds the row as the procedure stored it.
+  auto lido = d.Item("0561", "");
+  col.CarregaAtual(*lido);
+  EXPECT_EQ(lido->VeskItemDk(), novo->VeskItemDk());
+  EXPECT_EQ(lido->CodigoRetencao().Codigo(), "3208");
+  EXPECT_EQ(lido->Rendimentos().Rendimento(1).Valor(), 321 * R);
+  EXPECT_EQ(lido->Rendimentos().Dependentes(12).Valor(), 7 * R);
+  EXPECT_EQ(lido->Rendimentos().Deducoes(12).Valor(), 7 * R);
+  EXPECT_EQ(lido->Rendimentos().PrevidenciaOficial(13).Valor(), 0);
+  EXPECT_EQ(lido->Beneficiario().ObtemNi(), Cpf(3));
+  col.CarregaAnterior(*lido);
+  EXPECT_EQ(lido->Beneficiario().ObtemNi(), Cpf(2));
+}
+
+TEST(ColecaoVeskItem, JudicialRowFollowsTheCodeAndTheAnswer) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("0561", Cpf(1));
+  item->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+  item->Compensacao().CompensadoAnoAtual(2).AtribuiValor(5 * R);
+  ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+  EXPECT_EQ(d.Conta("JUDICIAIS"), 1);
+
+  // A code without suspended values drops them and the row.
+  d.Recodifica(*item, "0924");
+  ASSERT_FALSE(item->CodigoRetencao().PermiteSubJudice);
+  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Substituido);
+  EXPECT_EQ(d.Conta("JUDICIAIS"), 0);
+  EXPECT_EQ(item->SubJudice().DepositoJudicial(3).Valor(), 0);
+  EXPECT_EQ(item->Compensacao().CompensadoAnoAtual(2).Valor(), 0);
+}
+
+TEST(ColecaoVeskItem, RepeatedLineOfAStagedImportWritesNoJudicialRowAndFreeingEmptiesStaging) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    auto primeiro = d.Novo("0561", Cpf(1));
+    ASSERT_EQ(col.GravaItem(*primeiro), TColecaoVeskItem::Novo);
+    auto repetido = d.Novo("0561", Cpf(1));
+    repetido->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+    EXPECT_EQ(col.GravaItem(*repetido), TColecaoVeskItem::DuplicadoArquivo);
+    col.ConfirmaMantendo();
+    EXPECT_EQ(d.Conta("JUDICIAIS"), 0);
+    EXPECT_EQ(d.Conta("IMPITENS"), 1);
+    // Freed without leaving staging.
+  }
+  EXPECT_EQ(d.Conta("IMPITENS"), 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+}

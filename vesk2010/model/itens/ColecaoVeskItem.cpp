@@ -792,7 +792,8 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
     }
   }
 
-  if (novo) quantidade_ = ObtemQuantidade() + 1;
+  // A count not read yet is read now and already holds the new item.
+  if (novo) quantidade_ = quantidade_ < 0 ? ObtemQuantidade() : quantidade_ + 1;
   if (item.VeskItemDk().empty()) item.DefineVeskItemDk(std::to_string(chaveSaida));
   chaveAtual_ = chaveSaida;
   item.Processo().CopiaPara(itemGravado_->Processo());

@@ -11,6 +11,7 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"

@@ -249,6 +249,16 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Switches the save procedure to staging (1) or back (0) for this connection. */
+SET TERM ^ ;
+CREATE PROCEDURE DEFINE_IMPORTACAO (ATIVA SMALLINT)
+AS
+DECLARE R INTEGER;
+BEGIN
+  R = RDB$SET_CONTEXT('USER_SESSION', 'VESK_IMPORTACAO', IIF(ATIVA = 1, '1', NULL));
+END^
+SET TERM ; ^
+
 /* Stores an item. The parameters are laid out so that, from the fourth on,
    each matches the column two places before it in the item rows of the
    BUSCA procedures (the program mirrors a save into its cached row that way).
@@ -291,6 +301,34 @@ BEGIN
   E_VARA = COALESCE(E_VARA, '');
   E_MUNICIPIO = COALESCE(E_MUNICIPIO, '');
   DEDUCAO_ESPECIALIZADA = COALESCE(DEDUCAO_ESPECIALIZADA, 'F');
+
+  /* Import that creates the declaration: the item goes to IMPITENS, whose
+     unique index tells a line repeated in the file (RESULTADO 4). */
+  IF (RDB$GET_CONTEXT('USER_SESSION', 'VESK_IMPORTACAO') = '1' AND VESK_ITEM_DK IS NULL) THEN
+  BEGIN
+    VESK_ITEM_DK_OUT = NEXT VALUE FOR GEN_VESK_ITEM_DK;
+    RESULTADO = 1;
+    BEGIN
+      INSERT INTO IMPITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ,
+          @MESES@,
+          E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA)
+      VALUES (:VESK_ITEM_DK_OUT, :E_FONTE_DK, :TRIB_TRIBU, :E_IN_PF_PJ, :E_NR_PF_PJ,
+          @MESES_VAR@,
+          :E_PROCESSO, :E_VARA, :E_MUNICIPIO, :DEDUCAO_ESPECIALIZADA);
+      WHEN SQLCODE -803 DO
+        RESULTADO = 4;
+    END
+    IF (RESULTADO = 4) THEN
+    BEGIN
+      VESK_ITEM_DK_OUT = NULL;
+      EXIT;
+    END
+    UPDATE OR INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV)
+    VALUES (:E_IN_PF_PJ, :E_NR_PF_PJ, :NM_NM_EMPR, NOME_CONVERTIDO(:NM_NM_EMPR))
+    MATCHING (IN_PF_PJ, NR_PF_PJ);
+    EXIT;
+  END
+
   POR_CHAVE = NULL;
   IF (VESK_ITEM_DK IS NOT NULL) THEN
     SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE VESK_ITEM_DK = :VESK_ITEM_DK INTO :POR_CHAVE;

@@ -35,7 +35,7 @@ struct TObjetosItem {
   std::uint8_t Codigo, Ni, Nome, Valores, Compensacao, SubJudice;
 };
 
-class TVeskItem : public IItemTotais {
+class TVeskItem : public TObjeto, public IItemTotais {
 public:
   // A TVeskItem07 when the declaration follows the rules from 2007 on at
   // this moment, else a TVeskItem06. fonte is the declaration itself or one

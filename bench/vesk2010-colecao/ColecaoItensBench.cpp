@@ -1,0 +1,170 @@
+// Staged import of items against the engine's own insert rate. Imports N
+// items (default 1,000,000; varied codes and beneficiaries) into a new
+// declaration through the item collection in staged bulk mode, then inserts
+// the same rows into a second copy of the template through one prepared
+// INSERT in batched transactions with no checks. Prints both rates, their
+// ratio and the peak memory. Run from the optimised build:
+//   build/release/bench/vesk2010-colecao/vesk2010_colecao_bench [N]
+
+#include "platform/Paths.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbServices.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/model/itens/VeskItem.h"
+
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+fs::path PastaDados() {
+  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
+  std::error_code ec;
+  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
+       p = p.parent_path())
+    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
+  return {};
+}
+
+long PicoMemoriaKb() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
+}
+
+std::string Cpf(long n) {
+  const std::string base = std::to_string(100000000 + n);
+  return base + vesk::TNi::CalculaDVCpf(base);
+}
+
+const char* const kCodigos[] = {"0561", "0588", "3208"};
+
+double Segundos(Relogio::time_point desde) {
+  return std::chrono::duration<double>(Relogio::now() - desde).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+  QTemporaryDir pasta;
+  const fs::path programa = pasta.path().toStdString();
+  fs::create_directories(programa / "DADOS");
+  std::error_code ec;
+  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
+  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
+  if (ec) {
+    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
+    return 1;
+  }
+  platform::setProgramFolder(programa);
+
+  double segundosImportacao = 0;
+  long memoriaMeio = 0;
+  {
+    vesk::TColecaoVesk catalogo;
+    vesk::TErros erros;
+    vesk::TVesk vesk;
+    vesk.DefineErros(&erros);
+    vesk.ObtemContribuinte().AtribuiNi("12345678000195");
+    vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+    vesk.AtribuiAnoCalendario("2009");
+    vesk.CalculaRegras2007();
+    catalogo.IncluiDeclaracao(vesk);
+    vesk.ObtemResumo().Zera();
+
+    vesk::TColecaoVeskItem colecao(vesk, vesk);
+    auto item = vesk::TVeskItem::Create(vesk, vesk);
+    const auto inicio = Relogio::now();
+    colecao.DefineImportacao(true);
+    colecao.DefineModoLista(1);
+    colecao.DefineInterativo(false);
+    long gravados = 0;
+    for (long i = 0; i < n; ++i) {
+      item->Limpa();
+      item->Beneficiario().AtribuiNi(Cpf(i));
+      item->Beneficiario().Nome.CarregaNome("BENEFICIARIO " + std::to_string(i));
+      vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
+      codigo.DefineCodigo(kCodigos[i % 3]);
+      codigo.Ano = "2009";
+      codigo.DefineAnexo("0");
+      vesk.ObtemCodigosRetencao().CarregaCodigo(codigo);
+      for (int m = 1; m <= 12; ++m) {
+        item->Rendimentos().Rendimento(m).AtribuiValor((1000 + i % 997) * 10000);
+        item->Rendimentos().ImpostoRetido(m).AtribuiValor((100 + i % 89) * 10000);
+        item->Rendimentos().PrevidenciaOficial(m).AtribuiValor(110 * 10000);
+      }
+      if (vesk::TColecaoVeskItem::Gravado(colecao.GravaItem(*item))) ++gravados;
+      if (i == n / 2) memoriaMeio = PicoMemoriaKb();
+    }
+    colecao.DefineImportacao(false);
+    segundosImportacao = Segundos(inicio);
+    colecao.AtualizaEstatisticas({});
+    std::cout << "staged import: " << gravados << " of " << n << " items stored"
+              << (colecao.ImportacaoFalhou() ? " (MOVE FAILED)" : "") << " in " << segundosImportacao << " s, "
+              << gravados / segundosImportacao << " items/s\n";
+    std::cout << "peak memory at half the items: " << memoriaMeio / 1024 << " MiB; at the end: "
+              << PicoMemoriaKb() / 1024 << " MiB\n";
+  }
+  vesk::TColecao::FechaConexoes();
+
+  // The engine alone: one prepared INSERT, commits every 50,000 rows.
+  const fs::path alvo = programa / "DADOS" / "MOTOR.FDB";
+  fs::copy_file(programa / "DADOS" / "VESK2010PD.FDB", alvo);
+  platform::fb::Services("sysdba", "tulipbark").setForcedWrites(alvo.string(), false);
+  platform::fb::Database banco(alvo.string());
+  banco.addParam("user_name=sysdba");
+  banco.addParam("password=tulipbark");
+  banco.connect();
+  platform::fb::Transaction t(&banco, {"read_committed", "rec_version", "nowait"});
+  platform::fb::Query insere(&t, platform::fb::Query::Mode::Forward);
+  std::string colunas = "VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ", valores = "?, ?, ?, ?, ?";
+  const char* const series[] = {"REND", "DED", "PREV", "PRIV", "DEP", "PENS", "IRRF"};
+  for (const char* s : series)
+    for (int m = 1; m <= 13; ++m) {
+      colunas += std::string(", ") + s + (m < 10 ? "_0" : "_") + std::to_string(m);
+      valores += ", ?";
+    }
+  insere.setSql("INSERT INTO VESK_ITENS (" + colunas + ") VALUES (" + valores + ")");
+  const auto inicio = Relogio::now();
+  t.start();
+  insere.prepare();
+  for (long i = 0; i < n; ++i) {
+    insere.setParam(0, platform::fb::Value::integer(i + 1));
+    insere.setParam(1, platform::fb::Value::integer(1));
+    insere.setParam(2, platform::fb::Value::text(kCodigos[i % 3]));
+    insere.setParam(3, platform::fb::Value::text("1"));
+    insere.setParam(4, platform::fb::Value::text(std::to_string(100000000 + i)));
+    for (int s = 0; s < 7; ++s)
+      for (int m = 1; m <= 13; ++m) {
+        std::int64_t v = 0;
+        if (m <= 12 && s == 0) v = (1000 + i % 997) * 10000;
+        if (m <= 12 && s == 6) v = (100 + i % 89) * 10000;
+        if (m <= 12 && (s == 1 || s == 2)) v = 110 * 10000;
+        insere.setParam(5 + 13 * s + m - 1, platform::fb::Value::integer(v, -4));
+      }
+    insere.execute();
+    if ((i + 1) % 50000 == 0) t.commitRetaining();
+  }
+  t.commit();
+  const double segundosMotor = Segundos(inicio);
+  banco.disconnect();
+  std::cout << "plain INSERT: " << n << " rows in " << segundosMotor << " s, " << n / segundosMotor << " rows/s\n";
+  std::cout << "ratio staged/engine: " << (n / segundosImportacao) / (n / segundosMotor) << "\n";
+  return 0;
+}

@@ -1,0 +1,482 @@
+// The item collection on a real declaration database: saving and reading
+// back every amount, both reading modes, deletion with the totals, the
+// duplicate decisions of an import, the three bulk modes and their failures.
+
+#include "ItensVesk.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/model/itens/DecisaoItemImportado.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+using namespace vesk;
+using testsupport::DeclaracaoItens;
+using testsupport::R;
+
+namespace {
+
+// A valid CPF from a 9-digit base.
+std::string Cpf(int n) {
+  std::string base = std::to_string(100000000 + n);
+  return base + TNi::CalculaDVCpf(base);
+}
+
+// A stored declaration of 2009 with its database.
+struct Declaracao : DeclaracaoItens {
+  Declaracao() : DeclaracaoItens("2009") {
+    vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+    catalogo.IncluiDeclaracao(vesk);
+    vesk.ObtemResumo().Zera();
+    vesk.ObtemResumoTotal().Zera();
+  }
+
+  std::unique_ptr<TVeskItem> Novo(const char* codigo, const std::string& ni, std::int64_t rendimento = 100) {
+    auto item = Item(codigo, ni.c_str());
+    item->DefineVeskItemDk({});
+    item->Rendimentos().Rendimento(1).AtribuiValor(rendimento * R);
+    item->Rendimentos().ImpostoRetido(1).AtribuiValor(rendimento * R / 10);
+    return item;
+  }
+
+  int Conta(const char* tabela) {
+    auto l = testsupport::BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(),
+                                                    std::string("SELECT COUNT(*) AS N FROM ") + tabela);
+    return std::stoi(l["N"]);
+  }
+
+  TColecaoVesk catalogo;
+};
+
+// Every amount an item can hold, in the four kinds of series.
+std::vector<TMonetario*> Montantes(TVeskItem& item) {
+  std::vector<TMonetario*> v;
+  for (int m = 1; m <= 13; ++m) {
+    for (TRendimentosTributaveis* r : {&item.Rendimentos(), static_cast<TRendimentosTributaveis*>(&item.SubJudice())}) {
+      v.push_back(&r->Rendimento(m));
+      v.push_back(&r->Deducoes(m));
+      v.push_back(&r->PrevidenciaOficial(m));
+      v.push_back(&r->PrevidenciaPrivada(m));
+      v.push_back(&r->Dependentes(m));
+      v.push_back(&r->PensaoAlimenticia(m));
+      v.push_back(&r->ImpostoRetido(m));
+    }
+    v.push_back(&item.SubJudice().DepositoJudicial(m));
+    v.push_back(&item.Compensacao().CompensadoAnoAtual(m));
+    v.push_back(&item.Compensacao().CompensadoAnosAnteriores(m));
+  }
+  return v;
+}
+
+} // namespace
+
+TEST(ColecaoVeskItem, SaveAndReloadEveryAmountCompensationSuspendedAndDeposit) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("0561", testsupport::kPessoa);
+  ASSERT_TRUE(item->CodigoRetencao().PermiteSubJudice);
+  ASSERT_TRUE(item->AdmiteDecimoTerceiro());
+  auto valores = Montantes(*item);
+  for (std::size_t i = 0; i < valores.size(); ++i) valores[i]->AtribuiValor(static_cast<std::int64_t>(i + 1) * 1234567);
+  item->Processo().AtribuiTexto("0001");
+  ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+  EXPECT_FALSE(item->VeskItemDk().empty());
+  // Under the 2007 rules the deductions saved are the sum of the four series.
+  EXPECT_EQ(item->Rendimentos().Deducoes(5).Valor(),
+            item->Rendimentos().PrevidenciaOficial(5).Valor() + item->Rendimentos().PrevidenciaPrivada(5).Valor() +
+                item->Rendimentos().Dependentes(5).Valor() + item->Rendimentos().PensaoAlimenticia(5).Valor());
+
+  auto lido = d.Item("0561", testsupport::kPessoa);
+  lido->DefineVeskItemDk(item->VeskItemDk());
+  ASSERT_TRUE(col.CarregaItem(*lido));
+  auto esperado = Montantes(*item), obtido = Montantes(*lido);
+  int naoZerados = 0;
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    EXPECT_EQ(obtido[i]->Valor(), esperado[i]->Valor()) << "amount " << i;
+    naoZerados += esperado[i]->Valor() != 0;
+  }
+  EXPECT_GT(naoZerados, 200);  // the code admits almost every series
+  EXPECT_EQ(lido->Processo().ObtemTexto(), "0001");
+  EXPECT_EQ(lido->Beneficiario().ObtemNiFormatado(), testsupport::kPessoaFormatada);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+TEST(ColecaoVeskItem, CodeWithoutThirteenthMonthLosesItOnSaveAndLegalEntityLosesDeductions) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("1708", testsupport::kEmpresa);
+  ASSERT_FALSE(item->AdmiteDecimoTerceiro());
+  item->Rendimentos().Rendimento(13).AtribuiValor(9 * R);
+  item->Rendimentos().PrevidenciaOficial(2).AtribuiValor(3 * R);
+  ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+  EXPECT_EQ(item->Rendimentos().Rendimento(13).Valor(), 0);
+  EXPECT_EQ(item->Rendimentos().PrevidenciaOficial(2).Valor(), 0);
+  auto l = testsupport::BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(),
+                                                  "SELECT REND_13, PREV_02, REND_01 FROM VESK_ITENS");
+  EXPECT_EQ(std::stod(l["REND_13"]), 0);
+  EXPECT_EQ(std::stod(l["PREV_02"]), 0);
+  EXPECT_EQ(std::stod(l["REND_01"]), 100);
+}
+
+TEST(ColecaoVeskItem, WalksBothModesInEveryOrder) {
+  Declaracao d;
+  const int n = 230;  // three cursor windows of 100
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    // Beneficiaries in descending number, codes alternating.
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(col.GravaItem(*d.Novo(i % 2 ? "0561" : "3208", Cpf(n - i), i + 1)), TColecaoVeskItem::Novo);
+  }
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+
+  // Cursor mode forward from the first item, across the windows, and past the end.
+  col.DefineModoLista(0);
+  std::vector<int> chaves;
+  EXPECT_FALSE(col.CarregaPrimeiro(*item));
+  chaves.push_back(std::stoi(item->VeskItemDk()));
+  while (!col.NoFim()) {
+    col.CarregaProximo(*item);
+    if (!col.NoFim() || chaves.back() != std::stoi(item->VeskItemDk())) chaves.push_back(std::stoi(item->VeskItemDk()));
+  }
+  ASSERT_EQ(chaves.size(), static_cast<std::size_t>(n));
+  EXPECT_TRUE(std::is_sorted(chaves.begin(), chaves.end()));
+  col.CarregaProximo(*item);  // past the real end the last row stays
+  EXPECT_EQ(std::stoi(item->VeskItemDk()), chaves.back());
+  EXPECT_TRUE(col.NoFim());
+
+  // Backward from the last item.
+  std::vector<int> voltando;
+  col.CarregaUltimo(*item);
+  voltando.push_back(std::stoi(item->VeskItemDk()));
+  while (!col.NoInicio()) {
+    col.CarregaAnterior(*item);
+    // Stepping before the first row finds the beginning and keeps that row.
+    if (!col.NoInicio() || voltando.back() != std::stoi(item->VeskItemDk()))
+      voltando.push_back(std::stoi(item->VeskItemDk()));
+  }
+  std::reverse(voltando.begin(), voltando.end());
+  EXPECT_EQ(voltando, chaves);
+
+  // List mode in the three orders.
+  struct Caso {
+    std::uint8_t ordem;
+    bool porBeneficiario;
+  } casos[] = {{1, false}, {2, true}, {3, false}, {0, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(int(c.ordem));
+    col.DefineOrdem(c.ordem);
+    col.DefineModoLista(1);
+    std::vector<int> lidas;
+    std::vector<std::string> nis, codigos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item)) {
+      if (col.NoFim()) break;
+      lidas.push_back(std::stoi(item->VeskItemDk()));
+      nis.push_back(item->Beneficiario().ObtemNi());
+      codigos.push_back(item->CodigoRetencao().Codigo());
+    }
+    ASSERT_EQ(lidas.size(), static_cast<std::size_t>(n));
+    if (c.ordem == 1) {
+      EXPECT_EQ(lidas, chaves);
+    }
+    if (c.porBeneficiario) {
+      EXPECT_TRUE(std::is_sorted(nis.begin(), nis.end()));
+    }
+    if (c.ordem == 0 || c.ordem == 3) {
+      EXPECT_TRUE(std::is_sorted(codigos.begin(), codigos.end()));
+    }
+  }
+  EXPECT_EQ(col.ObtemTotalItens(), n);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+TEST(ColecaoVeskItem, EmptySourceEmptiesTheItem) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("0561", testsupport::kPessoa);
+  EXPECT_TRUE(col.CarregaPrimeiro(*item));
+  EXPECT_TRUE(item->VeskItemDk().empty());
+  EXPECT_EQ(item->Rendimentos().Rendimento(1).Valor(), 0);
+}
+
+TEST(ColecaoVeskItem, DeleteKeepsTheTotalsRight) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), i * 100)), TColecaoVeskItem::Novo);
+  TResumo& resumo = d.vesk.ObtemResumo();
+  EXPECT_EQ(resumo.TOT_REND.Valor(), 600 * R);
+  EXPECT_EQ(resumo.TOT_IRRF.Valor(), 60 * R);
+
+  auto item = d.Item("0561", "");
+  col.CarregaPrimeiro(*item);
+  col.CarregaProximo(*item);  // the second, 200
+  ASSERT_EQ(item->Rendimentos().Rendimento(1).Valor(), 200 * R);
+  col.ExcluiItem(*item);
+  EXPECT_EQ(resumo.TOT_REND.Valor(), 400 * R);
+  EXPECT_EQ(resumo.TOT_IRRF.Valor(), 40 * R);
+  EXPECT_EQ(d.vesk.ObtemResumoTotal().TOT_REND.Valor(), 400 * R);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 2);
+  EXPECT_EQ(col.ObtemQuantidade(), 2);
+  EXPECT_FALSE(item->VeskItemDk().empty());  // moved to a neighbour
+
+  // Deleting the rest empties the item.
+  col.CarregaPrimeiro(*item);
+  col.ExcluiItem(*item);
+  col.CarregaPrimeiro(*item);
+  col.ExcluiItem(*item);
+  EXPECT_EQ(resumo.TOT_REND.Valor(), 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+  EXPECT_TRUE(item->VeskItemDk().empty());
+}
+
+TEST(ColecaoVeskItem, ChangingToAnExistingBeneficiaryThrows93AndStoresNothing) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(1))), TColecaoVeskItem::Novo);
+  ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(2))), TColecaoVeskItem::Novo);
+  auto item = d.Item("0561", "");
+  col.CarregaPrimeiro(*item);
+  item->Beneficiario().AtribuiNi(Cpf(2));
+  try {
+    col.GravaItem(*item);
+    FAIL() << "no 93";
+  } catch (const EColecaoError& e) {
+    EXPECT_EQ(e.Numero(), 93);
+  }
+  // Changing only the values saves under the same key.
+  col.CarregaPrimeiro(*item);
+  const std::string chave = item->VeskItemDk();
+  item->Rendimentos().Rendimento(2).AtribuiValor(5 * R);
+  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Substituido);
+  EXPECT_EQ(item->VeskItemDk(), chave);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 2);
+}
+
+namespace {
+
+// The import wizard, answering from a script.
+struct DecisaoRoteirizada : IDecisaoItemImportado {
+  void DecideAcaoVeskItem(TVeskItem& armazenado, TVeskItem& lido, std::uint8_t& lembrada, TVeskItem&) override {
+    perguntas.push_back(armazenado.VeskItemDk());
+    const auto [acao, todos] = respostas.front();
+    respostas.pop_front();
+    if (acao) lido.DefineAcao(acao);
+    if (todos) lembrada = acao;
+  }
+  std::deque<std::pair<std::uint8_t, bool>> respostas;
+  std::vector<std::string> perguntas;
+};
+
+} // namespace
+
+TEST(ColecaoVeskItem, EveryDuplicateDecisionOfAnImportIntoAStoredDeclaration) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(1), 100)), TColecaoVeskItem::Novo);
+  col.DefineImportacao(false);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  ASSERT_EQ(col.ControlaDuplicatas(), 1);
+
+  DecisaoRoteirizada wizard;
+  // Nothing chosen, keep, replace, sum (remembered for what follows).
+  wizard.respostas = {{0, false}, {1, false}, {2, false}, {3, true}};
+  std::uint8_t lembrada = 0;
+  auto armazenado = d.Item("0561", Cpf(1).c_str());
+  auto soma = d.Item("0561", Cpf(1).c_str());
+  auto importa = [&](std::int64_t valor) {
+    auto lido = d.Novo("0561", Cpf(1), valor);
+    lido->DefineAcao(lembrada);
+    std::uint8_t r = col.GravaItem(*lido);
+    if (r == TColecaoVeskItem::Mantido && lembrada == 0) {
+      armazenado->DefineVeskItemDk({});
+      col.CarregaItem(*armazenado);
+      wizard.DecideAcaoVeskItem(*armazenado, *lido, lembrada, *soma);
+      if (lido->Acao() != 0) r = col.GravaItem(*lido);
+    }
+    return r;
+  };
+  auto rendimento = [&] {
+    col.ConfirmaMantendo();
+    auto l = testsupport::BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(), "SELECT REND_01 FROM VESK_ITENS");
+    return std::stod(l["REND_01"]);
+  };
+  EXPECT_EQ(importa(7), TColecaoVeskItem::Mantido);  // no choice: left as it is
+  EXPECT_EQ(rendimento(), 100);
+  EXPECT_EQ(importa(7), TColecaoVeskItem::Mantido);  // "Manter o atual"
+  EXPECT_EQ(rendimento(), 100);
+  EXPECT_EQ(importa(50), TColecaoVeskItem::Substituido);
+  EXPECT_EQ(rendimento(), 50);
+  EXPECT_EQ(importa(5), TColecaoVeskItem::Somado);
+  EXPECT_EQ(rendimento(), 55);
+  EXPECT_EQ(importa(5), TColecaoVeskItem::Somado);  // remembered, not asked
+  EXPECT_EQ(rendimento(), 60);
+  EXPECT_EQ(wizard.perguntas.size(), 4u);
+  // A replacement leaves the totals to the recalculation.
+  EXPECT_EQ(d.vesk.ObtemResumo().OK, 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 1);
+}
+
+TEST(ColecaoVeskItem, StagedImportMovesItemsAndRejectsRepeatedLines) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    EXPECT_EQ(col.ControlaDuplicatas(), 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10)), TColecaoVeskItem::Novo);
+    EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(2), 10)), TColecaoVeskItem::DuplicadoArquivo);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+    col.DefineImportacao(false);  // end of the source's lines
+    EXPECT_FALSE(col.ImportacaoFalhou());
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 3);
+    EXPECT_EQ(d.Conta("IMPITENS"), 0);
+    EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 30 * R);
+
+    std::vector<int> progresso;
+    col.AtualizaEstatisticas([&](int p) { progresso.push_back(p); });
+    EXPECT_EQ(progresso, (std::vector<int>{1, 8, 14, 23, 34, 46, 58, 70, 84, 100}));
+  }
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+  auto l = testsupport::BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(),
+                                                  "SELECT TOT_REND FROM RESUMOS WHERE E_FONTE_DK = 1");
+  EXPECT_EQ(std::stod(l["TOT_REND"]), 30);
+}
+
+TEST(ColecaoVeskItem, ModeSwitchesSetDuplicateControl) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineImportacao(true);
+  col.DefineInterativo(false);
+  EXPECT_EQ(col.ControlaDuplicatas(), 0);  // staging, then bulk
+  TColecaoVeskItem outra(d.vesk, d.vesk);
+  outra.DefineInterativo(false);
+  EXPECT_EQ(outra.ControlaDuplicatas(), 1);  // interactive straight to bulk
+}
+
+TEST(ColecaoVeskItem, SavesThatStoreNothingNeverLookStored) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  auto semBeneficiario = d.Novo("0561", "");
+  EXPECT_EQ(col.GravaItem(*semBeneficiario), TColecaoVeskItem::SemChave);
+  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::SemChave));
+
+  // A failing save procedure (a text longer than its column): one message, the database unusable, and every
+  // later save answers the failure without a box.
+  auto item = d.Novo("0561", Cpf(1));
+  item->Processo().AtribuiTexto(std::string(200, 'X'));  // longer than the column
+  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Falhou);
+  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  for (int i = 2; i < 50; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Falhou);
+  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::Falhou));
+  EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+}
+
+TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  {
+    // The move is made to fail.
+    platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+    for (const char* c : {"CREATE EXCEPTION FALHA_TESTE 'falha'",
+                          "ALTER PROCEDURE INSERE_IMPITENS AS BEGIN EXCEPTION FALHA_TESTE; END"}) {
+      platform::fb::Query q(&t);
+      q.setSql(c);
+      q.execute();
+      t.commitRetaining();
+    }
+    t.commit();
+  }
+  col.DefineImportacao(true);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10)), TColecaoVeskItem::Novo);
+  col.DefineImportacao(false);
+  EXPECT_TRUE(col.ImportacaoFalhou());
+  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+  EXPECT_EQ(d.vesk.ObtemResumo().OK, 0);
+}
+
+TEST(ColecaoVeskItem, InteractiveNewItemJoinsTheLastWindowAsStored) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  for (int i = 1; i <= 2; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Novo);
+  auto item = d.Item("0561", "");
+  col.CarregaUltimo(*item);
+  auto novo = d.Novo("3208", Cpf(3), 321);
+  novo->Rendimentos().PrevidenciaOficial(13).AtribuiValor(4 * R);  // 3208 has no month 13
+  novo->Rendimentos().Dependentes(12).AtribuiValor(7 * R);
+  ASSERT_EQ(col.GravaItem(*novo), TColecaoVeskItem::Novo);
+  EXPECT_EQ(col.ObtemQuantidade(), 3);
+
+  // The cursor's cache holds the row as the procedure stored it.
+  auto lido = d.Item("0561", "");
+  col.CarregaAtual(*lido);
+  EXPECT_EQ(lido->VeskItemDk(), novo->VeskItemDk());
+  EXPECT_EQ(lido->CodigoRetencao().Codigo(), "3208");
+  EXPECT_EQ(lido->Rendimentos().Rendimento(1).Valor(), 321 * R);
+  EXPECT_EQ(lido->Rendimentos().Dependentes(12).Valor(), 7 * R);
+  EXPECT_EQ(lido->Rendimentos().Deducoes(12).Valor(), 7 * R);
+  EXPECT_EQ(lido->Rendimentos().PrevidenciaOficial(13).Valor(), 0);
+  EXPECT_EQ(lido->Beneficiario().ObtemNi(), Cpf(3));
+  col.CarregaAnterior(*lido);
+  EXPECT_EQ(lido->Beneficiario().ObtemNi(), Cpf(2));
+}
+
+TEST(ColecaoVeskItem, JudicialRowFollowsTheCodeAndTheAnswer) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("0561", Cpf(1));
+  item->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+  item->Compensacao().CompensadoAnoAtual(2).AtribuiValor(5 * R);
+  ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+  EXPECT_EQ(d.Conta("JUDICIAIS"), 1);
+
+  // A code without suspended values drops them and the row.
+  d.Recodifica(*item, "0924");
+  ASSERT_FALSE(item->CodigoRetencao().PermiteSubJudice);
+  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Substituido);
+  EXPECT_EQ(d.Conta("JUDICIAIS"), 0);
+  EXPECT_EQ(item->SubJudice().DepositoJudicial(3).Valor(), 0);
+  EXPECT_EQ(item->Compensacao().CompensadoAnoAtual(2).Valor(), 0);
+}
+
+TEST(ColecaoVeskItem, RepeatedLineOfAStagedImportWritesNoJudicialRowAndFreeingEmptiesStaging) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    auto primeiro = d.Novo("0561", Cpf(1));
+    ASSERT_EQ(col.GravaItem(*primeiro), TColecaoVeskItem::Novo);
+    auto repetido = d.Novo("0561", Cpf(1));
+    repetido->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+    EXPECT_EQ(col.GravaItem(*repetido), TColecaoVeskItem::DuplicadoArquivo);
+    col.ConfirmaMantendo();
+    EXPECT_EQ(d.Conta("JUDICIAIS"), 0);
+    EXPECT_EQ(d.Conta("IMPITENS"), 1);
+    // Freed without leaving staging.
+  }
+  EXPECT_EQ(d.Conta("IMPITENS"), 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+}

@@ -1,0 +1,893 @@
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+
+#include "platform/Cp1252.h"
+#include "platform/EventPump.h"
+#include "platform/firebird/FbError.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
+#include "vesk2010/model/declaracao/ColecaoResumo.h"
+#include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/itens/VeskItem.h"
+
+#include <cmath>
+
+namespace vesk {
+
+using platform::fb::Value;
+
+namespace {
+
+// Windows of cursor mode, in the auxiliary queries; in list mode the first
+// place holds the lookup query.
+constexpr int kIni = 0, kAnt = 1, kProx = 2, kFim = 3;
+
+// Seven series of an item row and of the save procedure: income, total
+// deductions, official social security, private pension, dependants,
+// alimony, tax withheld. A row holds month m of series s at 5 + 13s + m - 1;
+// the procedure takes it two places further on.
+enum Serie { Rend, Ded, Prev, Priv, Dep, Pens, Irrf };
+constexpr int kSeries = 7;
+constexpr int kColunaMeses = 5;
+constexpr int kParametroMeses = 7;
+// JUDICIAIS adds the deposits and both compensation series, from column 1.
+constexpr int kSeriesJudiciais = 10;
+
+TMonetario& Valor(TRendimentosTributaveis& r, int serie, int mes) {
+  switch (serie) {
+  case Rend: return r.Rendimento(mes);
+  case Ded: return r.Deducoes(mes);
+  case Prev: return r.PrevidenciaOficial(mes);
+  case Priv: return r.PrevidenciaPrivada(mes);
+  case Dep: return r.Dependentes(mes);
+  case Pens: return r.PensaoAlimenticia(mes);
+  default: return r.ImpostoRetido(mes);
+  }
+}
+
+TMonetario& ValorJudicial(TVeskItem& item, int serie, int mes) {
+  if (serie < kSeries) return Valor(item.SubJudice(), serie, mes);
+  if (serie == 7) return item.SubJudice().DepositoJudicial(mes);
+  if (serie == 8) return item.Compensacao().CompensadoAnoAtual(mes);
+  return item.Compensacao().CompensadoAnosAnteriores(mes);
+}
+
+// Amounts travel as currency units with four decimals, exactly.
+Value Reais(const TMonetario& m) { return Value::integer(m.Valor(), -4); }
+std::int64_t LeValor(const Value& v) { return std::llround(v.asDouble() * TMonetario::kEscala); }
+
+std::string Texto(const Value& v) {
+  std::string t = v.asString();
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+Value Inteiro(const std::string& texto) {
+  if (texto.empty()) return Value::null();
+  try {
+    return Value::integer(std::stoll(texto));
+  } catch (const std::exception&) {
+    return Value::null();
+  }
+}
+
+// The 2007 deduction flag that series s needs (the four itemised series).
+bool FlagDeducao(const TCodigoRetencao& c, int serie) {
+  switch (serie) {
+  case Prev: return c.DeducaoPrevidenciaOficial() != 0;
+  case Priv: return c.DeducaoPrevidenciaPrivada() != 0;
+  case Dep: return c.DeducaoDependentes() != 0;
+  case Pens: return c.DeducaoPensao() != 0;
+  default: return true;
+  }
+}
+
+// Whether month m of series s of an item row holds a value for this code and
+// beneficiary, the same on loading and saving.
+bool SerieAdmitida(const TVeskItem& item, int serie, int mes, bool regras2007, bool pj) {
+  const TCodigoRetencao& c = item.CodigoRetencao();
+  const bool treze = item.AdmiteDecimoTerceiro();
+  if (serie == Ded && regras2007) return true;
+  if (mes == 13 && !treze) return false;
+  switch (serie) {
+  case Rend:
+  case Irrf: return true;
+  case Ded: return c.PermiteDeducao() != 0 && !pj;
+  default: return FlagDeducao(c, serie) && !pj;
+  }
+}
+
+// The same for the JUDICIAIS row. On loading, income and deposits come
+// whatever the code; on saving they need the code's suspended values.
+bool SerieJudicialAdmitida(const TVeskItem& item, int serie, int mes, bool regras2007, bool pj, bool gravando) {
+  const TCodigoRetencao& c = item.CodigoRetencao();
+  const bool subJudice = c.PermiteSubJudice != 0;
+  if (serie == Ded && regras2007) return true;
+  if (mes == 13 && !item.AdmiteDecimoTerceiro()) return false;
+  switch (serie) {
+  case Rend:
+  case 7: return !gravando || (subJudice && !pj);
+  case Ded: return subJudice && c.PermiteDeducao() != 0 && !pj;
+  case Irrf:
+  case 8:
+  case 9: return subJudice && !pj;
+  default: return subJudice && FlagDeducao(c, serie) && !pj;
+  }
+}
+
+const char* const kEstatisticas[] = {
+    "SET STATISTICS INDEX PK_FONTES",         "SET STATISTICS INDEX PK_RESUMOS",
+    "SET STATISTICS INDEX PK_BENEFICIARIOS",  "SET STATISTICS INDEX BENEFICIARIOS_IDX1",
+    "SET STATISTICS INDEX BENEFICIARIOS_IDX2", "SET STATISTICS INDEX VESK_ITENS_IDX1",
+    "SET STATISTICS INDEX VESK_ITENS_IDX2",   "SET STATISTICS INDEX VESK_ITENS_IDX3",
+    "SET STATISTICS INDEX VESK_ITENS_IDX4",   "SET STATISTICS INDEX PK_VESK_ITENS",
+    "SET STATISTICS INDEX PK_JUDICIAIS"};
+const int kProgresso[] = {-1, 1, 8, 14, 23, 34, 46, 58, 70, 84, 100};
+
+} // namespace
+
+// --- life ----------------------------------------------------------------------------
+
+TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk), fonte_(fonte) {
+  interativo_ = 1;
+  transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
+  AbreBancoDeclaracao(vesk.Arquivo, false);
+  if (BancoDeclaracaoInutilizavel()) return;
+
+  configuracao_ = std::make_unique<platform::fb::Services>(UsuarioBanco, SenhaBanco);
+  controlaDuplicatas_ = 0;
+  importacao_ = 0;
+  anexoFonte_ = fonte.EhDeclarante() ? "0" : "1";
+  itemGravado_ = TVeskItem::Create(vesk, fonte);
+  itemSonda_ = TVeskItem::Create(vesk, fonte);
+  itemAnterior_ = TVeskItem::Create(vesk, fonte);
+  codigos_ = &fonte.ObtemCodigosRetencao();
+  contador_ = 0;
+
+  Transaction* t = transacaoDeclaracao_;
+  procedimento_ = std::make_unique<StoredProcedure>(t, "INCLUI_ATU_VESK_ITEM");
+  gravaJudicial_ = std::make_unique<StoredProcedure>(t, "INCLUI_ATU_JUDICIAL");
+  consultaJudiciais_ = std::make_unique<Query>(t, Query::Mode::Forward);
+  consultaJudiciais_->setSql(
+      std::vector<std::string>{"SELECT * FROM JUDICIAIS", "WHERE E_VESK_ITEM_DK = :E_VESK_ITEM_DK"});
+  consultaPorBeneficiario_ = std::make_unique<Query>(t, Query::Mode::Forward);
+  consultaPorBeneficiario_->setSql("SELECT * FROM VESK_ITENS_DO_BENEF(:E_IN_PF_PJ_IN, :E_NR_PF_PJ_IN)");
+  const std::string& chave = fonte.ObtemFonteDk();
+  consultaContagem_->setTransaction(t);
+  consultaContagem_->setSql(chave.empty() ? "Select TOTAL FROM TOTAL_VESK_ITENS(NULL)"
+                                          : "Select TOTAL FROM TOTAL_VESK_ITENS(" + std::to_string(std::stoll(chave)) + ")");
+  consultaExecucao_->setTransaction(t);
+  consultaExecucao_->setSql("EXECUTE PROCEDURE EXCLUI_VESK_ITEM(:FONTE_DK, :VESK_ITEM_DK, :E_IN_PF_PJ, :E_NR_PF_PJ)");
+  consultaPrincipal_->setTransaction(t);
+  // Lookups work before a mode is chosen.
+  consultasAuxiliares_[kIni] = std::make_unique<Query>(t, Query::Mode::Forward);
+  consultasAuxiliares_[kIni]->setSql("Select * from BUSCA_VESK_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, "
+                                     ":E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, :E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
+  try {
+    procedimento_->prepare();
+    gravaJudicial_->prepare();
+    consultaJudiciais_->prepare();
+    consultaPorBeneficiario_->prepare();
+    consultaContagem_->prepare();
+    consultaExecucao_->prepare();
+    preparada_ = 1;
+  } catch (const platform::fb::Error& e) {
+    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+                          TipoDialogo::Erro);
+    DefineBancoDeclaracaoInutilizavel(true);
+  }
+}
+
+TColecaoVeskItem::~TColecaoVeskItem() {
+  if (EmCursor()) ConfirmaMantendo();
+  else Confirma();
+  if (!interativo_ && preparada_) {
+    if (importacao_) DefineStaging(false);
+    ExecutaSql("DELETE FROM IMPITENS");
+    ConfirmaMantendo();
+    GravaResumo();
+  }
+  // A load that ended without its statistics still gets safe writes back.
+  if (escritaAssincrona_) EscritaSincrona(true);
+}
+
+// --- modes -----------------------------------------------------------------------------
+
+void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
+  ConfirmaMantendo();
+  if (!preparada_) {
+    modoLista_ = lista;
+    return;
+  }
+  Transaction* t = transacaoDeclaracao_;
+  const std::string busca = "Select * from BUSCA_VESK_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , "
+                            ":E_NR_PF_PJ_IN, :E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)";
+  try {
+    if (lista == 1) {
+      for (auto& q : consultasAuxiliares_) q.reset();
+      consultaPrincipal_->close();
+      consultaPrincipal_->setMode(Query::Mode::Forward);
+      cursorAtual_ = consultaPrincipal_.get();
+      switch (ordem_) {
+      case 1: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS_CHAVE(:FONTE_DK)"); break;
+      case 2: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS_BENEF(:FONTE_DK)"); break;
+      case 0:
+      case 3: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS(:FONTE_DK)"); break;
+      default: consultaPrincipal_->setSql(std::string{}); break;
+      }
+      if (!consultaPrincipal_->sql().empty()) {
+        consultaPrincipal_->prepare();
+        consultaPrincipal_->setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+      }
+      consultasAuxiliares_[kIni] = std::make_unique<Query>(t, Query::Mode::Forward);
+      consultasAuxiliares_[kIni]->setSql(busca);
+      consultasAuxiliares_[kIni]->prepare();
+    } else {
+      const std::vector<std::string> sqls[4] = {
+          {"Select * from BUSCA_VESK_ITEM_INI(:FONTE_DK)"},
+          {"Select * from BUSCA_VESK_ITEM_ANT(:NumReg, :FONTE_DK)", "order by VESK_ITEM_DK"},
+          {"Select * from BUSCA_VESK_ITEM_PROX(:NumReg, :FONTE_DK)"},
+          {"Select * from BUSCA_VESK_ITEM_FIM(:FONTE_DK)", "order by VESK_ITEM_DK"}};
+      for (int i = 0; i < 4; ++i) {
+        consultasAuxiliares_[static_cast<std::size_t>(i)] = std::make_unique<Query>(t, Query::Mode::Cached);
+        consultasAuxiliares_[static_cast<std::size_t>(i)]->setSql(sqls[i]);
+        consultasAuxiliares_[static_cast<std::size_t>(i)]->prepare();
+      }
+      consultaPrincipal_->close();
+      consultaPrincipal_->setMode(Query::Mode::Cached);
+      consultaPrincipal_->setSql(std::vector<std::string>{busca, "order by VESK_ITEM_DK"});
+      consultaPrincipal_->prepare();
+      cursorAtual_ = Janela(kIni);
+    }
+  } catch (const platform::fb::Error& e) {
+    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+                          TipoDialogo::Erro);
+    DefineBancoDeclaracaoInutilizavel(true);
+  }
+  modoLista_ = lista;
+}
+
+void TColecaoVeskItem::DefineInterativo(bool flag) {
+  interativo_ = flag ? 1 : 0;
+  if (flag) return;
+  GravaResumo();
+  if (!importacao_) controlaDuplicatas_ = 1;
+  EscritaSincrona(false);
+}
+
+void TColecaoVeskItem::DefineImportacao(bool flag) {
+  if (flag || interativo_) controlaDuplicatas_ = flag ? 0 : 1;
+  if (importacao_ && !flag && !interativo_) {
+    DefineStaging(false);
+    bool movidos = false;
+    if (preparada_) {
+      Query move(transacaoDeclaracao_, Query::Mode::Forward);
+      move.setSql("EXECUTE PROCEDURE INSERE_IMPITENS");
+      movidos = ExecutaConsulta(move);
+    }
+    if (movidos) {
+      ExecutaSql("alter index IMPITENS_IDX1 active");
+      ConfirmaMantendo();
+    } else {
+      // The staged items never reached the declaration: its totals must not
+      // count them, and the caller learns that nothing was imported.
+      importacaoFalhou_ = true;
+      DesfazMantendo();
+      TResumo& resumo = fonte_.ObtemResumo();
+      resumo.Zera();
+      resumo.OK = 0;
+      vesk_.ObtemResumoTotal().OK = 0;
+    }
+  }
+  if (flag && !importacao_) {
+    importacaoFalhou_ = false;
+    DefineStaging(true);
+  }
+  importacao_ = flag ? 1 : 0;
+}
+
+// The save procedure writes into IMPITENS while the session says so.
+void TColecaoVeskItem::DefineStaging(bool ativo) {
+  if (!preparada_) return;
+  ExecutaSql(std::string("EXECUTE PROCEDURE DEFINE_IMPORTACAO(") + (ativo ? "1" : "0") + ")");
+}
+
+void TColecaoVeskItem::ExecutaSql(const std::string& sql) {
+  Query q(transacaoDeclaracao_, Query::Mode::Forward);
+  q.setSql(sql);
+  ExecutaConsulta(q);
+}
+
+void TColecaoVeskItem::EscritaSincrona(bool sincrona) {
+  if (!configuracao_ || !bancoDeclaracao_ || BancoDeclaracaoInutilizavel()) return;
+  try {
+    configuracao_->setForcedWrites(bancoDeclaracao_->fileName(), sincrona);
+    escritaAssincrona_ = !sincrona;
+  } catch (const platform::fb::Error& e) {
+    TErro::MostraMensagem(
+        platform::utf8ToCp1252("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
+        TipoDialogo::Erro, 0, Botao::Ok);
+  }
+}
+
+void TColecaoVeskItem::GravaResumo() {
+  if (BancoDeclaracaoInutilizavel()) return;
+  vesk_.ObtemResumos().Grava(fonte_.ObtemResumo());
+}
+
+void TColecaoVeskItem::AtualizaEstatisticas(const std::function<void(int)>& progresso) {
+  for (int i = 0; i < 11; ++i) {
+    ExecutaSql(kEstatisticas[i]);
+    ConfirmaMantendo();
+    if (kProgresso[i] >= 0 && progresso) progresso(kProgresso[i]);
+  }
+  EscritaSincrona(true);
+}
+
+// --- navigation ---------------------------------------------------------------------------
+
+bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
+  ConfirmaMantendo();
+  platform::BusyCursor ampulheta;
+  consulta.close();
+  if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+  return AbreConsulta(consulta);
+}
+
+bool TColecaoVeskItem::AbreJanela(Query& janela, int numReg) {
+  janela.close();
+  if (janela.hasParam("NUMREG")) janela.setParam("NUMREG", Value::integer(numReg));
+  return AbreCursor(janela, 1) && !janela.isEmpty();
+}
+
+void TColecaoVeskItem::Primeiro() {
+  if (!EmCursor()) {
+    if (!consultaPrincipal_->sql().empty()) AbreCursor(*consultaPrincipal_, 1);
+    return;
+  }
+  Query* ini = Janela(kIni);
+  if (!ini) return;
+  if (!ini->isOpen()) AbreCursor(*ini, 1);
+  if (ini->isOpen() && !ini->isEmpty()) {
+    ini->first();
+    cursorAtual_ = ini;
+  }
+}
+
+void TColecaoVeskItem::Anterior() {
+  if (!EmCursor()) return;
+  if (chaveAtual_ == -1) {
+    Ultimo();
+    return;
+  }
+  if (!cursorAtual_ || !cursorAtual_->isOpen()) return;
+  cursorAtual_->prior();
+  if (!cursorAtual_->bof() || cursorAtual_ == Janela(kIni)) return;
+  Query* ant = Janela(kAnt);
+  if (!AbreJanela(*ant, chaveAtual_)) return;
+  ant->last();
+  cursorAtual_ = ant;
+}
+
+void TColecaoVeskItem::Proximo() {
+  if (!EmCursor()) {
+    consultaPrincipal_->next();
+    if (contador_ > LoteConfirmacao) {
+      contador_ = 0;
+      ConfirmaMantendo();
+    } else {
+      ++contador_;
+    }
+    return;
+  }
+  if (!cursorAtual_ || !cursorAtual_->isOpen()) return;
+  cursorAtual_->next();
+  if (!cursorAtual_->eof() || cursorAtual_ == Janela(kFim)) return;
+  Query* prox = Janela(kProx);
+  if (!AbreJanela(*prox, chaveAtual_)) return;
+  prox->first();
+  cursorAtual_ = prox;
+}
+
+void TColecaoVeskItem::Ultimo() {
+  if (!EmCursor()) {
+    consultaPrincipal_->last();
+    return;
+  }
+  Query* fim = Janela(kFim);
+  if (!fim) return;
+  if (!fim->isOpen()) AbreCursor(*fim, 1);
+  if (fim->isOpen() && !fim->isEmpty()) {
+    fim->last();
+    cursorAtual_ = fim;
+  }
+}
+
+void TColecaoVeskItem::Reposiciona() {
+  if (!EmCursor() || !DatasetVazio()) return;
+  consultaPrincipal_->close();
+  consultaPrincipal_->setParam("NUMREG", Value::integer(chaveAtual_));
+  if (AbreCursor(*consultaPrincipal_, 1)) {
+    consultaPrincipal_->first();
+    cursorAtual_ = consultaPrincipal_.get();
+  }
+}
+
+bool TColecaoVeskItem::DatasetVazio() const {
+  return !cursorAtual_ || !cursorAtual_->isOpen() || cursorAtual_->isEmpty();
+}
+
+// An empty source leaves the item (and the identity before an edit) empty.
+void TColecaoVeskItem::LimpaCarregado(TObjeto& objeto) {
+  if (!DatasetVazio()) return;
+  if (auto* item = dynamic_cast<TVeskItem*>(&objeto)) {
+    item->Limpa();
+    item->Beneficiario().Limpa();
+  }
+  if (itemGravado_) {
+    itemGravado_->Limpa();
+    itemGravado_->Beneficiario().Limpa();
+  }
+}
+
+bool TColecaoVeskItem::CarregaPrimeiro(TObjeto& objeto) {
+  const bool vazia = TColecao::CarregaPrimeiro(objeto);
+  LimpaCarregado(objeto);
+  marcaInicio_ = 1;
+  marcaFim_ = vazia ? 1 : 0;
+  return vazia;
+}
+
+bool TColecaoVeskItem::CarregaAnterior(TObjeto& objeto) {
+  const bool vazia = TColecao::CarregaAnterior(objeto);
+  if (DatasetVazio()) marcaInicio_ = 1;
+  else marcaInicio_ = cursorAtual_->bof() ? 1 : 0;
+  marcaFim_ = vazia ? 1 : 0;
+  return vazia;
+}
+
+bool TColecaoVeskItem::CarregaProximo(TObjeto& objeto) {
+  const bool vazia = TColecao::CarregaProximo(objeto);
+  if (DatasetVazio()) marcaFim_ = 1;
+  else marcaFim_ = cursorAtual_->eof() ? 1 : 0;
+  marcaInicio_ = vazia ? 1 : 0;
+  return vazia;
+}
+
+bool TColecaoVeskItem::CarregaUltimo(TObjeto& objeto) {
+  const bool vazia = TColecao::CarregaUltimo(objeto);
+  LimpaCarregado(objeto);
+  marcaFim_ = 1;
+  marcaInicio_ = vazia ? 1 : 0;
+  return vazia;
+}
+
+bool TColecaoVeskItem::CarregaAtual(TObjeto& objeto) { return TColecao::CarregaAtual(objeto); }
+
+// --- loading ------------------------------------------------------------------------------
+
+bool TColecaoVeskItem::PessoaJuridica(const TVeskItem& item) const {
+  return const_cast<TVeskItem&>(item).Beneficiario().TipoNi() == TiposNi::Cnpj;
+}
+
+bool TColecaoVeskItem::Regras2007() const { return vesk_.Regras2007 != 0; }
+
+// The seven series by their column positions, zeroed where the code or the
+// beneficiary does not admit them.
+void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta) {
+  const bool pj = PessoaJuridica(item);
+  const bool regras2007 = Regras2007();
+  for (int s = 0; s < kSeries; ++s)
+    for (int m = 1; m <= 13; ++m) {
+      const std::int64_t v = SerieAdmitida(item, s, m, regras2007, pj)
+                                 ? LeValor(consulta.field(kColunaMeses + 13 * s + m - 1))
+                                 : 0;
+      Valor(item.Rendimentos(), s, m).AtribuiValor(v);
+    }
+}
+
+namespace {
+
+void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho) {
+  std::string ni = Texto(consulta.field("E_NR_PF_PJ"));
+  if (tamanho && ni.size() > tamanho) ni.resize(tamanho);
+  item.Beneficiario().CarregaBase(ni);
+  item.Beneficiario().Nome.CarregaNome(Texto(consulta.field("NM_NM_EMPR")));
+}
+
+void CarregaProcesso(TVeskItem& item, platform::fb::Query& consulta) {
+  item.Processo().AtribuiTexto(Texto(consulta.field("E_PROCESSO")));
+  item.Vara().AtribuiTexto(Texto(consulta.field("E_VARA")));
+  item.Municipio().AtribuiTexto(Texto(consulta.field("E_MUNICIPIO")));
+  item.DeducaoEspecializada = consulta.field("DEDUCAO_ESPECIALIZADA").asBool() ? 1 : 0;
+}
+
+} // namespace
+
+void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
+  auto& item = dynamic_cast<TVeskItem&>(objeto);
+  if (Vazia() || !consulta.isOpen() || consulta.isEmpty()) {
+    item.Limpa();
+    item.Beneficiario().Limpa();
+    if (itemGravado_) itemGravado_->Limpa();
+    return;
+  }
+  chaveAtual_ = consulta.field("VESK_ITEM_DK").asInt();
+  item.DefineVeskItemDk(std::to_string(chaveAtual_));
+  TCodigoRetencao& codigo = item.CodigoRetencao();
+  codigo.DefineCodigo(Texto(consulta.field("TRIB_TRIBU")));
+  codigo.Ano = vesk_.ObtemAnoCalendario();
+  CarregaProcesso(item, consulta);
+  const bool judicial = vesk_.DepositarioJudicial && fonte_.ObtemContribuinte().TipoFonte() == 1;
+  codigo.DefineAnexo(judicial ? "2" : anexoFonte_);
+  if (codigos_) codigos_->CarregaCodigo(codigo);
+  CarregaBeneficiario(item, consulta, Texto(consulta.field("E_IN_PF_PJ")) == "1" ? 9 : 12);
+  LeSeries(item, consulta);
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && consulta.field("TEM_SUBJUDICE").asInt() == 1)
+    CarregaJudiciais(item);
+  else
+    LimpaJudiciais(item);
+  item.DefineAlterado(false);
+  item.Beneficiario().DefineAlterado(false);
+  if (itemGravado_) item.CopiaPara(*itemGravado_);
+  if (itemAnterior_) item.CopiaPara(*itemAnterior_);
+}
+
+void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
+  item.DefineVeskItemDk(std::to_string(consulta.field("VESK_ITEM_DK").asInt()));
+  const int fonte = consulta.field("E_FONTE_DK").asInt();
+  if (fonte == 1) item.AnexoCodigo = "0";
+  else if (fonte >= 2) item.AnexoCodigo = "1";
+  TCodigoRetencao& codigo = item.CodigoRetencao();
+  codigo.DefineCodigo(Texto(consulta.field("TRIB_TRIBU")));
+  codigo.Ano = vesk_.ObtemAnoCalendario();
+  codigo.DefineAnexo(item.AnexoCodigo);
+  CarregaBeneficiario(item, consulta, 0);
+  if (codigos_) codigos_->CarregaCodigo(codigo);
+  CarregaProcesso(item, consulta);
+  LeSeries(item, consulta);
+  item.Beneficiario().Nome.CarregaNome(Texto(consulta.field("NM_NM_EMPR")));
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && consulta.field("TEM_SUBJUDICE").asInt() == 1)
+    CarregaJudiciais(item);
+  else
+    LimpaJudiciais(item);
+}
+
+void TColecaoVeskItem::LimpaJudiciais(TVeskItem& item) {
+  item.SubJudice().Limpa();
+  item.Compensacao().Limpa();
+}
+
+void TColecaoVeskItem::CarregaJudiciais(TVeskItem& item) {
+  LimpaJudiciais(item);
+  if (!consultaJudiciais_) return;
+  Query& q = *consultaJudiciais_;
+  q.close();
+  q.setParam("E_VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
+  if (AbreConsulta(q) && !q.isEmpty()) {
+    const bool pj = PessoaJuridica(item);
+    const bool regras2007 = Regras2007();
+    for (int s = 0; s < kSeriesJudiciais; ++s)
+      for (int m = 1; m <= 13; ++m)
+        ValorJudicial(item, s, m)
+            .AtribuiValor(SerieJudicialAdmitida(item, s, m, regras2007, pj, false) ? LeValor(q.field(1 + 13 * s + m - 1))
+                                                                                   : 0);
+  }
+  q.close();
+}
+
+// --- lookups ---------------------------------------------------------------------------------
+
+TColecao::Query& TColecaoVeskItem::ConsultaBusca() {
+  if (interativo_ && EmCursor()) return *consultaPrincipal_;
+  return *consultasAuxiliares_[kIni];
+}
+
+bool TColecaoVeskItem::LocalizaItem(TVeskItem& item) {
+  if (!preparada_) return false;
+  Query& q = ConsultaBusca();
+  q.close();
+  const std::string& chave = item.VeskItemDk();
+  bool chavePositiva = false;
+  try {
+    chavePositiva = !chave.empty() && std::stoll(chave) > 0;
+  } catch (const std::exception&) {
+  }
+  q.setParam("NUMREG", chavePositiva ? Inteiro(chave) : Value::null());
+  q.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+  q.setParam("TRIB_TRIBU_IN", Value::text(item.CodigoRetencao().Codigo()));
+  q.setParam("E_IN_PF_PJ_IN", Value::text(PessoaJuridica(item) ? "2" : "1"));
+  q.setParam("E_NR_PF_PJ_IN", Value::text(item.Beneficiario().ObtemNiSemDV()));
+  q.setParam("E_PROCESSO_IN", Value::text(item.Processo().ObtemTexto()));
+  q.setParam("E_VARA_IN", Value::text(item.Vara().ObtemTexto()));
+  q.setParam("E_MUNICIPIO_IN", Value::text(item.Municipio().ObtemTexto()));
+  if (!AbreConsulta(q) || q.isEmpty()) return false;
+  if (q.field("VESK_ITEM_DK").asInt() > 0) return true;
+  if (interativo_) {
+    if (item.Beneficiario().Nome.ObtemTexto().empty()) item.Beneficiario().Nome.CarregaNome(Texto(q.field("NM_NM_EMPR")));
+    const std::string processo = Texto(q.field("E_PROCESSO")), vara = Texto(q.field("E_VARA")),
+                      municipio = Texto(q.field("E_MUNICIPIO"));
+    if (!processo.empty() || !vara.empty() || !municipio.empty()) {
+      item.Processo().AtribuiTexto(processo);
+      item.Vara().AtribuiTexto(vara);
+      item.Municipio().AtribuiTexto(municipio);
+    }
+  }
+  return false;
+}
+
+bool TColecaoVeskItem::CarregaItem(TVeskItem& item) {
+  if (!LocalizaItem(item)) return false;
+  Query& q = ConsultaBusca();
+  CarregaObjeto(item, q);
+  if (interativo_) {
+    cursorAtual_ = consultaPrincipal_.get();
+    marcaInicio_ = marcaFim_ = Vazia() ? 1 : 0;
+  }
+  return true;
+}
+
+int TColecaoVeskItem::ObtemTotalItens() {
+  if (!transacaoDeclaracao_) return 0;
+  Query q(transacaoDeclaracao_, Query::Mode::Forward);
+  q.setSql("Select count(*) As Total from VESK_ITENS");
+  if (!AbreDataSet(q) || q.isEmpty()) return 0;
+  return q.field("TOTAL").asInt();
+}
+
+void TColecaoVeskItem::CarregaItensComprovante(IComprovanteItens& comprovante) {
+  if (!consultaPorBeneficiario_) return;
+  auto item = TVeskItem::Create(comprovante.Declaracao(), comprovante.Declaracao());
+  Query& q = *consultaPorBeneficiario_;
+  q.close();
+  q.setParam("E_IN_PF_PJ_IN", Value::text(comprovante.TipoBeneficiario()));
+  q.setParam("E_NR_PF_PJ_IN", Value::text(comprovante.NiSemDVBeneficiario()));
+  if (!AbreConsulta(q)) return;
+  for (; !q.isEmpty() && !q.eof(); q.next()) {
+    CarregaDaLinha(*item, q);
+    comprovante.AdicionaItem(*item);
+  }
+  q.close();
+}
+
+// --- deletion -----------------------------------------------------------------------------------
+
+void TColecaoVeskItem::FechaJanelasExtremas() {
+  if (!EmCursor()) return;
+  for (int i : {kFim, kIni})
+    if (Query* j = Janela(i); j && j != cursorAtual_) j->close();
+}
+
+void TColecaoVeskItem::ExcluiItem(TVeskItem& item) {
+  if (!preparada_) return;
+  if (EmCursor() && cursorAtual_ && cursorAtual_->isOpen() && !cursorAtual_->isEmpty()) cursorAtual_->deleteCurrent();
+  Query& q = *consultaExecucao_;
+  q.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+  q.setParam("VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
+  q.setParam("E_IN_PF_PJ", Value::text(PessoaJuridica(item) ? "2" : "1"));
+  q.setParam("E_NR_PF_PJ", Value::text(item.Beneficiario().ObtemNiSemDV()));
+  bool ok = false;
+  {
+    platform::BusyCursor ampulheta;
+    ok = ExecutaConsulta(q);
+  }
+  if (!ok) return;
+  ConfirmaMantendo();
+  quantidade_ = -1;
+  quantidade_ = ObtemQuantidade();
+  FechaJanelasExtremas();
+  itemAnterior_->Limpa();
+  itemAnterior_->SubJudice().Limpa();
+  itemAnterior_->Compensacao().Limpa();
+  fonte_.ObtemResumo().AtualizaTotais(item, *itemAnterior_);
+  vesk_.ObtemResumoTotal().AtualizaTotais(item, *itemAnterior_);
+  GravaResumo();
+  if (DatasetVazio()) CarregaAnterior(item);
+  else CarregaAtual(item);
+  if (DatasetVazio()) item.Limpa();
+}
+
+// --- saving ----------------------------------------------------------------------------------------
+
+void TColecaoVeskItem::NovaLinha() {
+  if (!cursorAtual_ || !cursorAtual_->isOpen()) return;
+  cursorAtual_->appendRow();
+  marcaInicio_ = marcaFim_ = 0;
+}
+
+std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
+  const std::string ni = item.Beneficiario().ObtemNiFormatado();
+  if (vesk_.ObtemVeskDk().empty() || fonte_.ObtemFonteDk().empty() || item.CodigoRetencao().Codigo().empty() ||
+      ni.empty())
+    return SemChave;
+  bool novo = true;
+  if (!preparada_ || BancoDeclaracaoInutilizavel()) return Falhou;
+
+  StoredProcedure& p = *procedimento_;
+  p.clearParams();
+  p.setParam("ACAO", Value::integer(item.Acao()));
+  p.setParam("CONTROLA_DUPLICATAS", Value::integer(controlaDuplicatas_));
+  if (!interativo_) {
+    itemAnterior_->Limpa();
+    itemAnterior_->SubJudice().Limpa();
+    itemAnterior_->Compensacao().Limpa();
+  } else if (LocalizaItem(item)) {
+    novo = false;
+    CarregaDaLinha(*itemAnterior_, ConsultaBusca());
+    TVeskItem& gravado = *itemGravado_;
+    if (!gravado.VeskItemDk().empty() &&
+        (item.VeskItemDk() != gravado.VeskItemDk() || item.CodigoRetencao().Codigo() != gravado.CodigoRetencao().Codigo() ||
+         ni != gravado.Beneficiario().ObtemNiFormatado())) {
+      item.CopiaPara(*itemSonda_);
+      itemSonda_->DefineVeskItemDk({});
+      if (LocalizaItem(*itemSonda_))
+        throw EColecaoError(TErro::Create(93, gravado.Beneficiario().ObtemNiFormatado() + ";" +
+                                                  gravado.CodigoRetencao().Codigo() + ";" + ni + ";" +
+                                                  item.CodigoRetencao().Codigo()));
+    }
+    p.setParam("VESK_ITEM_DK", Inteiro(itemAnterior_->VeskItemDk()));
+    if (ni != gravado.Beneficiario().ObtemNiFormatado() && !gravado.Beneficiario().ObtemNi().empty()) {
+      p.setParam("E_IN_PF_PJ_ANT", Value::text(PessoaJuridica(gravado) ? "2" : "1"));
+      p.setParam("E_NR_PF_PJ_ANT", Value::text(gravado.Beneficiario().ObtemNiSemDV()));
+    }
+  } else {
+    itemAnterior_->Limpa();
+    itemAnterior_->SubJudice().Limpa();
+    itemAnterior_->Compensacao().Limpa();
+    item.CopiaPara(*itemGravado_);
+  }
+
+  const bool pj = PessoaJuridica(item);
+  const bool regras2007 = Regras2007();
+  p.setParam("E_FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+  p.setParam("TRIB_TRIBU", Value::text(item.CodigoRetencao().Codigo()));
+  p.setParam("E_IN_PF_PJ", Value::text(pj ? "2" : "1"));
+  p.setParam("E_NR_PF_PJ", Value::text(item.Beneficiario().ObtemNiSemDV()));
+  p.setParam("NM_NM_EMPR", Value::text(item.Beneficiario().Nome.ObtemTexto()));
+  p.setParam("E_PROCESSO", Value::text(item.Processo().ObtemTexto()));
+  p.setParam("E_VARA", Value::text(item.Vara().ObtemTexto()));
+  p.setParam("E_MUNICIPIO", Value::text(item.Municipio().ObtemTexto()));
+  p.setParam("DEDUCAO_ESPECIALIZADA", Value::text(regras2007 ? "T" : "F"));
+  TRendimentosTributaveis& r = item.Rendimentos();
+  for (int s = 0; s < kSeries; ++s) {
+    if (s == Ded && regras2007) continue;  // the sum of the four, below
+    for (int m = 1; m <= 13; ++m) {
+      TMonetario& v = Valor(r, s, m);
+      if (!SerieAdmitida(item, s, m, regras2007, pj)) v.AtribuiValor(0);
+      p.setParam(kParametroMeses + 13 * s + m - 1, Reais(v));
+    }
+  }
+  if (regras2007)
+    for (int m = 1; m <= 13; ++m) {
+      r.Deducoes(m).AtribuiValor(r.PrevidenciaOficial(m).Valor() + r.PrevidenciaPrivada(m).Valor() +
+                                 r.Dependentes(m).Valor() + r.PensaoAlimenticia(m).Valor());
+      p.setParam(kParametroMeses + 13 * Ded + m - 1, Reais(r.Deducoes(m)));
+    }
+
+  if (interativo_ || !transacaoDeclaracao_->active()) IniciaTransacao();
+  if (!ExecutaProcedure(p)) return Falhou;
+
+  ++contador_;
+  FechaJanelasExtremas();
+  const int chaveSaida = p.param("VESK_ITEM_DK_OUT").asInt();
+  const std::uint8_t resultado = static_cast<std::uint8_t>(p.param("RESULTADO").asInt());
+
+  if (interativo_ && cursorAtual_ && cursorAtual_->isOpen() && cursorAtual_->mode() == Query::Mode::Cached) {
+    if (novo) {
+      if (cursorAtual_ == Janela(kFim)) NovaLinha();
+      else {
+        // The reopened last window already ends with the new row.
+        Ultimo();
+      }
+      marcaInicio_ = marcaFim_ = 0;
+    }
+    if (cursorAtual_ && cursorAtual_->isOpen() && !cursorAtual_->isEmpty()) {
+      Query& c = *cursorAtual_;
+      c.setField(0, Value::integer(chaveSaida));
+      const int n = p.paramCount();
+      for (int k = 3; k <= n - 5; ++k) c.setField(k - 2, p.param(k));
+      c.setField("E_PROCESSO", p.param("E_PROCESSO"));
+      c.setField("E_VARA", p.param("E_VARA"));
+      c.setField("E_MUNICIPIO", p.param("E_MUNICIPIO"));
+    }
+  }
+
+  // A count not read yet is read now and already holds the new item.
+  if (novo) quantidade_ = quantidade_ < 0 ? ObtemQuantidade() : quantidade_ + 1;
+  if (item.VeskItemDk().empty()) item.DefineVeskItemDk(std::to_string(chaveSaida));
+  chaveAtual_ = chaveSaida;
+  item.Processo().CopiaPara(itemGravado_->Processo());
+  item.Vara().CopiaPara(itemGravado_->Vara());
+  item.Municipio().CopiaPara(itemGravado_->Municipio());
+
+  if (interativo_ && !itemGravado_->Beneficiario().Nome.ObtemTexto().empty() &&
+      itemGravado_->Beneficiario().Nome.ObtemTexto() != item.Beneficiario().Nome.ObtemTexto()) {
+    itemGravado_->Beneficiario().Nome.CarregaNome(item.Beneficiario().Nome.ObtemTexto());
+    Confirma();
+  }
+
+  if (vesk_.ObtemAnoCalendario() >= "2000" && resultado != Mantido && resultado != DuplicadoArquivo) {
+    const TCodigoRetencao& c = item.CodigoRetencao();
+    TVeskItem& gravado = *itemGravado_;
+    const bool mesmo = item.VeskItemDk() == gravado.VeskItemDk() && c.Codigo() == gravado.CodigoRetencao().Codigo() &&
+                       ni == gravado.Beneficiario().ObtemNiFormatado();
+    const bool alterado = item.Compensacao().Alterado() || item.SubJudice().Alterado();
+    auto decide = [&] {
+      const TSubJudice& sj = item.SubJudice();
+      const TCompensacao& comp = item.Compensacao();
+      if (!comp.AnoAtualZerado() || !comp.AnosAnterioresZerado() || !sj.DepositoZerado() || !sj.ImpostoZerado())
+        GravaJudiciais(item, false);
+      else if (sj.RendimentoZerado() && sj.DeducoesZeradas())
+        GravaJudiciais(item, true);
+      else
+        GravaJudiciais(item, false);
+    };
+    if (mesmo) {
+      if (c.PermiteSubJudice && alterado) decide();
+    } else if (!c.PermiteSubJudice || pj) {
+      LimpaJudiciais(item);
+      item.SubJudice().DefineAlterado(true);
+      item.Compensacao().DefineAlterado(true);
+      GravaJudiciais(item, true);
+    } else if (alterado) {
+      decide();
+    }
+  }
+
+  TResumo& resumo = fonte_.ObtemResumo();
+  if (interativo_) {
+    if (resumo.OK == 1) {
+      resumo.AtualizaTotais(*itemAnterior_, item);
+      vesk_.ObtemResumoTotal().AtualizaTotais(*itemAnterior_, item);
+    }
+    item.CopiaPara(*itemGravado_);
+    item.DefineAlterado(false);
+  } else if (resultado == Substituido) {
+    if (resumo.OK == 1) {
+      resumo.OK = 0;
+      GravaResumo();
+    }
+  } else if (resultado == Novo || resultado == Somado) {
+    if (resumo.OK == 1) {
+      resumo.AtualizaTotais(*itemAnterior_, item);
+      vesk_.ObtemResumoTotal().AtualizaTotais(*itemAnterior_, item);
+    }
+  }
+
+  if (interativo_ || contador_ > LoteConfirmacao) {
+    contador_ = 0;
+    ConfirmaMantendo();
+    if (resumo.OK == 1) GravaResumo();
+  }
+  return resultado;
+}
+
+void TColecaoVeskItem::GravaJudiciais(TVeskItem& item, bool excluir) {
+  if (excluir && !interativo_) return;
+  if (!gravaJudicial_) return;
+  StoredProcedure& p = *gravaJudicial_;
+  p.clearParams();
+  p.setParam("ACAO", Value::integer(item.Acao()));
+  p.setParam("EXCLUIR", Value::integer(excluir ? 1 : 0));
+  if (interativo_ && cursorAtual_ && cursorAtual_->isOpen() && !cursorAtual_->isEmpty() &&
+      cursorAtual_->mode() == Query::Mode::Cached) {
+    if (excluir) {
+      if (cursorAtual_->field("TEM_SUBJUDICE").asInt() == 0) return;
+      cursorAtual_->setField("TEM_SUBJUDICE", Value::integer(0));
+    } else {
+      cursorAtual_->setField("TEM_SUBJUDICE", Value::integer(1));
+    }
+  }
+  p.setParam("E_VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
+  const bool pj = PessoaJuridica(item);
+  const bool regras2007 = Regras2007();
+  for (int s = 0; s < kSeriesJudiciais; ++s)
+    for (int m = 1; m <= 13; ++m) {
+      TMonetario& v = ValorJudicial(item, s, m);
+      if (!SerieJudicialAdmitida(item, s, m, regras2007, pj, true)) v.AtribuiValor(0);
+      p.setParam(1 + 13 * s + m - 1, Reais(v));
+    }
+  ExecutaProcedure(p);
+}
+
+} // namespace vesk

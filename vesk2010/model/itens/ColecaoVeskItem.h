@@ -1,0 +1,159 @@
+#pragma once
+// The items of one withholding source in the open declaration's database
+// (VESK_ITENS, with the judicial values of each item in JUDICIAIS).
+//
+// Two reading modes: list mode (forward-only, by key, by beneficiary or in
+// the order of the declaration text) for bulk work, and cursor mode for data
+// entry, where four windows of the item procedures (first, previous, next,
+// last) are walked as one list. Saves go through INCLUI_ATU_VESK_ITEM; in
+// bulk mode (imports) duplicates are settled by the procedure, commits come
+// in batches, and a declaration being created stages its items in IMPITENS.
+
+#include "platform/firebird/FbServices.h"
+#include "vesk2010/model/banco/Colecao.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+class TColecaoCodigoRetencao;
+class TVesk;
+class TVeskAnexo;
+class TVeskItem;
+
+// What an income proof gives the item collection to gather the items of its
+// beneficiary: the beneficiary and where each item goes.
+class IComprovanteItens {
+public:
+  virtual ~IComprovanteItens() = default;
+  // Beneficiary kind ("1" individual, "2" legal entity) and number without
+  // check digits.
+  virtual std::string TipoBeneficiario() const = 0;
+  virtual std::string NiSemDVBeneficiario() const = 0;
+  virtual TVesk& Declaracao() const = 0;
+  virtual void AdicionaItem(TVeskItem& item) = 0;
+};
+
+class TColecaoVeskItem : public TColecao {
+public:
+  // Answers of GravaItem. 0 to 4 are the save procedure's RESULTADO; the two
+  // above are the program's own, for saves that stored nothing.
+  enum Resultado : std::uint8_t {
+    Mantido = 0,          // the item exists and was left unchanged
+    Novo = 1,             // a new item was stored
+    Substituido = 2,      // an existing item was replaced
+    Somado = 3,           // an existing item received the sum
+    DuplicadoArquivo = 4, // code and beneficiary repeated within the imported file
+    SemChave = 5,         // declaration, source, code or beneficiary missing
+    Falhou = 6,           // the procedure failed, or the database is unusable
+  };
+  // True only for the answers that stored the item.
+  static bool Gravado(std::uint8_t resultado) {
+    return resultado == Novo || resultado == Substituido || resultado == Somado;
+  }
+
+  // Bulk saves commit once more than this many are pending.
+  static constexpr std::int32_t LoteConfirmacao = 50000;
+
+  TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte);
+  ~TColecaoVeskItem() override;
+
+  // 1 list mode, 0 cursor mode.
+  void DefineModoLista(std::uint8_t lista);
+  // 1 by key, 2 by beneficiary, 0 or 3 in the order of the declaration text;
+  // taken at the next DefineModoLista(1).
+  void DefineOrdem(std::uint8_t ordem) { ordem_ = ordem; }
+  std::uint8_t ModoLista() const { return modoLista_; }
+
+  bool AbreCursor(Query& consulta, int direcao) override;
+  void Primeiro() override;
+  void Anterior() override;
+  void Proximo() override;
+  void Ultimo() override;
+  bool CarregaPrimeiro(TObjeto& objeto) override;
+  bool CarregaAnterior(TObjeto& objeto) override;
+  bool CarregaProximo(TObjeto& objeto) override;
+  bool CarregaUltimo(TObjeto& objeto) override;
+  bool CarregaAtual(TObjeto& objeto) override;
+  void CarregaObjeto(TObjeto& objeto, Query& consulta) override;
+  // Cursor mode: back on the row of ChaveAtual when the cursor is empty.
+  void Reposiciona();
+
+  // Interactive: stores the flag; going to bulk mode stores the totals and,
+  // outside staging, makes the procedure settle duplicates. Bulk mode also
+  // switches the database to asynchronous writes until AtualizaEstatisticas.
+  void DefineInterativo(bool flag) override;
+  // Staging for a declaration the import creates. Leaving it in bulk mode
+  // moves the staged items into VESK_ITENS; ImportacaoFalhou tells whether
+  // that move failed.
+  void DefineImportacao(bool flag) override;
+  bool ImportacaoFalhou() const { return importacaoFalhou_; }
+  std::uint8_t ControlaDuplicatas() const { return controlaDuplicatas_; }
+  std::int32_t Contador() const { return contador_; }
+  bool Interativo() const { return interativo_ != 0; }
+  bool Importacao() const { return importacao_ != 0; }
+  bool Preparada() const { return preparada_ != 0; }
+
+  // A row of any item result into item, without touching the work items.
+  void CarregaDaLinha(TVeskItem& item, Query& consulta);
+  bool LocalizaItem(TVeskItem& item);
+  bool CarregaItem(TVeskItem& item);
+  void ExcluiItem(TVeskItem& item);
+  // Items of every source of the declaration database; 0 when the count fails.
+  int ObtemTotalItens();
+  void CarregaItensComprovante(IComprovanteItens& comprovante);
+  void CarregaJudiciais(TVeskItem& item);
+  void LimpaJudiciais(TVeskItem& item);
+
+  // Stores the item; answers one of Resultado. May throw EColecaoError 93.
+  std::uint8_t GravaItem(TVeskItem& item);
+  void GravaJudiciais(TVeskItem& item, bool excluir);
+  // Cursor mode: an empty row at the end of the current window's cache.
+  void NovaLinha();
+
+  // Refreshes the index statistics (progress 1 to 100) and sets synchronous
+  // writes again.
+  void AtualizaEstatisticas(const std::function<void(int)>& progresso);
+
+  TVeskItem& ItemGravado() { return *itemGravado_; }
+
+private:
+  bool EmCursor() const { return modoLista_ == 0; }
+  Query& ConsultaBusca();
+  Query* Janela(int i) const { return consultasAuxiliares_[static_cast<std::size_t>(i)].get(); }
+  bool AbreJanela(Query& janela, int numReg);
+  void FechaJanelasExtremas();
+  bool DatasetVazio() const;
+  void LimpaCarregado(TObjeto& objeto);
+  void LeSeries(TVeskItem& item, Query& consulta);
+  bool PessoaJuridica(const TVeskItem& item) const;
+  bool Regras2007() const;
+  void ExecutaSql(const std::string& sql);
+  void DefineStaging(bool ativo);
+  void EscritaSincrona(bool sincrona);
+  void GravaResumo();
+
+  std::int32_t contador_ = 0;
+  TVesk& vesk_;
+  TVeskAnexo& fonte_;
+  std::uint8_t modoLista_ = 255;  // no mode chosen yet
+  std::string anexoFonte_;
+  TColecaoCodigoRetencao* codigos_ = nullptr;  // not owned
+  std::uint8_t ordem_ = 0;
+  std::unique_ptr<TVeskItem> itemGravado_;
+  std::unique_ptr<TVeskItem> itemSonda_;
+  std::unique_ptr<TVeskItem> itemAnterior_;
+  std::uint8_t preparada_ = 0;
+  std::unique_ptr<Query> consultaJudiciais_;
+  std::unique_ptr<Query> consultaPorBeneficiario_;
+  std::unique_ptr<StoredProcedure> gravaJudicial_;
+  std::unique_ptr<platform::fb::Services> configuracao_;
+  std::uint8_t controlaDuplicatas_ = 0;
+  bool escritaAssincrona_ = false;
+  bool importacaoFalhou_ = false;
+};
+
+} // namespace vesk

@@ -66,7 +66,7 @@ void preenche(const Database& banco) {
         {"CoCgcVinculado", "00000000000000"}, {"NoRazaoEstabelecimento", "Padaria Sao Joao ltda"},
         {"EdEstabelecimento", "Rua das Flores"}, {"NuEnderecoEstabelecimento", "000123"},
         {"NoBairroEstabelecimento", "Centro"}, {"CoCepEstabelecimento", "20040000"},
-        {"CoMunicipio", "3304557"}, {"NoMunicEstabelecimento", "Rio de Janeiro"}, {"SgUf", "RJ"}, {"NuDDD", "21"},
+        {"CoMunicipio", "3304557"}, {"NoMunicEstabelecimento", "RIO DE JANEIRO"}, {"SgUf", "RJ"}, {"NuDDD", "21"},
         {"NuTelefone", "32223333"}, {"CoCnae2", "4711302"}, {"CoNaturezaJuridica", "2062"},
         {"NuProprietEstabelecimento", "02"}, {"MeDataBase", "05"}, {"InInscrEstabelecimento", "1"},
         {"InLumoNegEstabelecimento", "0"}, {"InPorte", "2"}, {"InOptanteSimples", "2"}, {"InParticipaPAT", "2"},

@@ -241,36 +241,30 @@ bool TVeskCustomEdit::AceitaDragMonetario(const QMimeData*) const { return false
 
 void TVeskCustomEdit::SoltaDragMonetario(const QString&) {}
 
-void TVeskCustomEdit::dragEnterEvent(QDragEnterEvent* event) {
+// A money drag is taken or refused whole; outside text must pass the filter.
+// True when the event was decided here.
+bool TVeskCustomEdit::DecideArraste(QDropEvent* event) {
   QString valor;
   if (LeDragMonetario(event->mimeData(), valor)) {
     if (AceitaDragMonetario(event->mimeData()))
       event->acceptProposedAction();
     else
       event->ignore();
-    return;
+    return true;
   }
   if (event->mimeData()->hasText() && !AceitaTextoExterno(event->mimeData()->text())) {
     event->ignore();
-    return;
+    return true;
   }
-  QLineEdit::dragEnterEvent(event);
+  return false;
+}
+
+void TVeskCustomEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DecideArraste(event)) QLineEdit::dragEnterEvent(event);
 }
 
 void TVeskCustomEdit::dragMoveEvent(QDragMoveEvent* event) {
-  QString valor;
-  if (LeDragMonetario(event->mimeData(), valor)) {
-    if (AceitaDragMonetario(event->mimeData()))
-      event->acceptProposedAction();
-    else
-      event->ignore();
-    return;
-  }
-  if (event->mimeData()->hasText() && !AceitaTextoExterno(event->mimeData()->text())) {
-    event->ignore();
-    return;
-  }
-  QLineEdit::dragMoveEvent(event);
+  if (!DecideArraste(event)) QLineEdit::dragMoveEvent(event);
 }
 
 void TVeskCustomEdit::dropEvent(QDropEvent* event) {

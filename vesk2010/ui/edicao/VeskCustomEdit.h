@@ -94,6 +94,7 @@ protected:
   virtual void SoltaDragMonetario(const QString& texto);
 
 private:
+  bool DecideArraste(QDropEvent* event);
   void FiltraCaractere(QKeyEvent* event);
   bool limitado_ = false;
   bool multiline_ = false;

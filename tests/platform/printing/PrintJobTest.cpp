@@ -1,5 +1,6 @@
 // Print jobs redirected to PDF files, read back with poppler's pdfinfo.
 #include "platform/printing/PrintJob.h"
+#include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
 #include <QPainter>
@@ -14,27 +15,7 @@ namespace {
 
 using platform::PrintJob;
 
-// Sets SUITE_PRINT_TO_PDF for one test and restores it after.
-class PdfRedirection {
-public:
-  explicit PdfRedirection(const QString& target) : had_(qEnvironmentVariableIsSet(platform::kPrintToPdfVariable)),
-                                                   old_(qgetenv(platform::kPrintToPdfVariable)) {
-    if (target.isNull())
-      qunsetenv(platform::kPrintToPdfVariable);
-    else
-      qputenv(platform::kPrintToPdfVariable, target.toUtf8());
-  }
-  ~PdfRedirection() {
-    if (had_)
-      qputenv(platform::kPrintToPdfVariable, old_);
-    else
-      qunsetenv(platform::kPrintToPdfVariable);
-  }
-
-private:
-  bool had_;
-  QByteArray old_;
-};
+using testsupport::PdfRedirection;
 
 QString pdfinfo(const QString& file) {
   QProcess p;

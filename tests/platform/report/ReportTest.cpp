@@ -4,6 +4,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/printing/PrintJob.h"
 #include "ReportTestSupport.h"
+#include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ namespace {
 
 using namespace platform::report;
 using reporttest::SampleReport;
+using testsupport::PdfRedirection;
 
 // Every text of the store, page by page, in drawing order.
 std::vector<QStringList> textsByPage(const PageStore& store) {
@@ -30,26 +32,6 @@ std::vector<QStringList> textsByPage(const PageStore& store) {
 
 QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-class PdfTarget {
-public:
-  explicit PdfTarget(const QString& target) : had_(qEnvironmentVariableIsSet(platform::kPrintToPdfVariable)),
-                                              old_(qgetenv(platform::kPrintToPdfVariable)) {
-    if (target.isNull())
-      qunsetenv(platform::kPrintToPdfVariable);
-    else
-      qputenv(platform::kPrintToPdfVariable, target.toUtf8());
-  }
-  ~PdfTarget() {
-    if (had_)
-      qputenv(platform::kPrintToPdfVariable, old_);
-    else
-      qunsetenv(platform::kPrintToPdfVariable);
-  }
-
-private:
-  bool had_;
-  QByteArray old_;
-};
 
 TEST(Report, BandsFlowOverPagesInRecordOrderAboveTheFooter) {
   SampleReport sample(120);
@@ -179,13 +161,13 @@ TEST(Report, PrintedPagesFollowTheRedirectionAndNeedAPrinter) {
   SampleReport sample(120);
   ASSERT_TRUE(sample.report->prepare());
   {
-    PdfTarget target(q(dir / "impresso.pdf"));
+    PdfRedirection target(q(dir / "impresso.pdf"));
     EXPECT_TRUE(platform::printingAvailable());
     ASSERT_TRUE(printPages(*sample.report->pageStore(), "Amostra", 2, 3));
     EXPECT_EQ(reporttest::pdfPageCount(q(dir / "impresso.pdf")), 2);
     EXPECT_TRUE(reporttest::pdfPages(q(dir / "impresso.pdf")).at(0).contains("Página 2"));
   }
-  PdfTarget none{QString()};
+  PdfRedirection none{QString()};
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
   EXPECT_FALSE(platform::printingAvailable());
   EXPECT_FALSE(printPages(*sample.report->pageStore(), "Amostra", 1, 3));

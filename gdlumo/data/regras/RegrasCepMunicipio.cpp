@@ -131,7 +131,10 @@ std::string ValidaNomeMunicipio(std::string& nome) {
   if (nome.empty()) return "0093";
   std::string r = ValidaTextoLivre(nome);
   if (!Aceito(r)) return r;
-  return nome != regras::Tabelas().taMunicipio.value("NoMunicipio") ? "3666" : "0000";
+  const std::string tabela = regras::Tabelas().taMunicipio.value("NoMunicipio");
+  if (nome == tabela) return "0000";
+  if (tabela.size() > kLarguraNomeMunicipio && nome == Apara(tabela.substr(0, kLarguraNomeMunicipio))) return "0000";
+  return "3666";
 }
 
 std::string ValidaUfMunicipio(campo::Municipio municipio, campo::SiglaUf sigla) {

@@ -8,6 +8,7 @@
 
 #include "gdlumo/data/regras/Argumentos.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,11 @@ std::string ValidaMunicipio(std::string_view municipio);
 std::string ValidaMunicipioTrabalho(std::string_view municipio);  // CoMunicipioTrabalho
 // The state's abbreviation, found without regard to case.
 std::string ValidaUf(std::string_view sigla);
-// The typed municipality name against the row ValidaMunicipio left current.
+// Width of the municipality name in the establishment and responsible
+// records: a longer table name is stored cut to it.
+constexpr std::size_t kLarguraNomeMunicipio = 30;
+// The typed municipality name against the row ValidaMunicipio left current;
+// the table's name cut to the record's width is that name too.
 std::string ValidaNomeMunicipio(std::string& nome);
 // The abbreviation (untrimmed) must be the municipality's state's.
 std::string ValidaUfMunicipio(campo::Municipio municipio, campo::SiglaUf sigla);

@@ -54,6 +54,10 @@ TEST_F(CriticaMunicipioTeste, EveryShippedNameIsFreeTextAndMatchesItsMunicipalit
     ASSERT_EQ(ValidaMunicipio(codigo), "0000") << codigo;
     std::string nome = r.nome;
     EXPECT_EQ(ValidaNomeMunicipio(nome), "0000") << codigo << " \"" << r.nome << '"';
+    // The name as the record's field holds it.
+    std::string noRegistro = r.nome.substr(0, kLarguraNomeMunicipio);
+    while (!noRegistro.empty() && noRegistro.back() == ' ') noRegistro.pop_back();
+    EXPECT_EQ(ValidaNomeMunicipio(noRegistro), "0000") << codigo << " \"" << noRegistro << '"';
     EXPECT_EQ(ValidaUfMunicipio(campo::Municipio{codigo}, campo::SiglaUf{r.uf}), "0000") << codigo;
   }
   EXPECT_GT(municipios, 5500);
@@ -110,6 +114,34 @@ TEST_F(CriticaMunicipioTeste, AnAccentedMunicipalityRecordedThroughTheFormPasses
   CONFERE(ValidaCepMunicipio(campo::Cep{emp.value("CoCepEstabelecimento")}, campo::Municipio{emp.value("CoMunicipio")},
                              SemCepMunicipal::Aceita),
           "0000", "");
+}
+
+TEST_F(CriticaMunicipioTeste, ANameLongerThanTheRecordFieldIsAcceptedAsTheRecordHoldsIt) {
+  TdmEntradaDados entrada(programa().dados());
+  auto& emp = entrada.ta8Empresa;
+  emp.open();
+  emp.insert();
+  emp.setValue("AnBase", "2009");
+  emp.setValue("CoCgcCeiEstabelecimento", "11222333000181");
+  emp.setValue("NuPrefixoEstabelecimento", "00");
+  emp.setValue("CoMunicipio", "5105507");
+  std::string nome, uf, mensagem, estado;
+  CriticaMunicipio(campo::Municipio{"5105507"}, nome, uf, campo::Cep{""}, mensagem, estado);
+  ASSERT_EQ(estado, "0");
+  ASSERT_EQ(nome, "VILA BELA DA SANTISSIMA TRINDADE");
+  emp.setValue("NoMunicEstabelecimento", nome);
+  emp.post();
+  emp.close();
+
+  emp.open();
+  ASSERT_TRUE(emp.findKey({"2009", "11222333000181", "00"}));
+  ASSERT_EQ(ValidaMunicipio(emp.value("CoMunicipio")), "0000");
+  std::string gravado = emp.value("NoMunicEstabelecimento");
+  EXPECT_EQ(gravado, "VILA BELA DA SANTISSIMA TRINDA");
+  CONFERE(ValidaNomeMunicipio(gravado), "0000", gravado);
+  // Only the cut the field makes: a shorter or a different name still warns.
+  for (std::string outro : {"VILA BELA DA SANTISSIMA TRIND", "VILA BELA DA SANTISSIMA TRINDX", "VILA BELA"})
+    CONFERE(ValidaNomeMunicipio(outro), "3666", outro);
 }
 
 TEST_F(CriticaMunicipioTeste, CodeRefusedOrPostalCodeOutsideTheStateRanges) {

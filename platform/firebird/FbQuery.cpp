@@ -92,7 +92,7 @@ bool Query::isOpen() const { return open_ && !stale(); }
 void Query::open() {
   close();
   Transaction* t = statement_.transaction();
-  if (!t) throw Error("A consulta não tem transação.");
+  if (!t) throw Error(utf8ToCp1252("A consulta não tem transação."));
   statement_.openCursor();
   openTransactionStep_ = t->generation();
   openConnection_ = t->database()->generation();
@@ -191,7 +191,7 @@ void Query::next() {
 
 void Query::prior() {
   if (!isOpen()) return;
-  if (mode_ == Mode::Forward) throw Error("Operação não permitida num conjunto unidirecional.");
+  if (mode_ == Mode::Forward) throw Error(utf8ToCp1252("Operação não permitida num conjunto unidirecional."));
   if (rows_.empty()) {
     bof_ = eof_ = true;
     return;
@@ -242,10 +242,10 @@ const Value& Query::field(int index) const {
 }
 
 bool Query::locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options) {
-  if (mode_ != Mode::Cached) throw Error("Localização exige um conjunto bidirecional.");
+  if (mode_ != Mode::Cached) throw Error(utf8ToCp1252("Localização exige um conjunto bidirecional."));
   if (!isOpen()) return false;
   const std::vector<std::string> names = splitFields(fields);
-  if (names.size() != values.size()) throw Error("Localização com número de valores diferente do de campos.");
+  if (names.size() != values.size()) throw Error(utf8ToCp1252("Localização com número de valores diferente do de campos."));
   std::vector<int> idx;
   for (const std::string& n : names) {
     const int i = fieldIndex(n);
@@ -279,7 +279,7 @@ void Query::setField(std::string_view name, Value value) {
 }
 
 void Query::setField(int index, Value value) {
-  if (mode_ != Mode::Cached || !isOpen() || rows_.empty()) throw Error("Não há linha corrente para alterar.");
+  if (mode_ != Mode::Cached || !isOpen() || rows_.empty()) throw Error(utf8ToCp1252("Não há linha corrente para alterar."));
   auto& row = rows_[static_cast<size_t>(current_)];
   if (index < 0 || static_cast<size_t>(index) >= row.size()) throw Error("Coluna fora da lista.");
   row[static_cast<size_t>(index)] = std::move(value);

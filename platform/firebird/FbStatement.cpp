@@ -1,5 +1,6 @@
 #include "platform/firebird/FbStatement.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatus.h"
@@ -188,9 +189,9 @@ void Statement::unprepare() {
 
 void Statement::prepare() {
   unprepare();
-  if (!transaction_ || !transaction_->database()) throw Error("A consulta não tem transação ou banco de dados.");
+  if (!transaction_ || !transaction_->database()) throw Error(utf8ToCp1252("A consulta não tem transação ou banco de dados."));
   Database* db = transaction_->database();
-  if (!db->connected()) throw Error("O banco de dados não está conectado.");
+  if (!db->connected()) throw Error(utf8ToCp1252("O banco de dados não está conectado."));
   transaction_->start();
   Impl& m = *impl_;
   ISC_STATUS_ARRAY status{};
@@ -245,7 +246,7 @@ void Statement::prepare() {
     // looks like a parameter to one side only.
     const int ours = static_cast<int>(paramNames_.size());
     unprepare();
-    throw Error("A consulta tem " + std::to_string(ours) + " parâmetro(s), mas o banco de dados espera " +
+    throw Error("A consulta tem " + std::to_string(ours) + utf8ToCp1252(" parâmetro(s), mas o banco de dados espera ") +
                 std::to_string(nIn) + ": " + sql_);
   }
   m.inDeclaredType.assign(static_cast<size_t>(nIn), 0);
@@ -292,12 +293,12 @@ void Statement::setParam(const std::string& name, Value value) {
       found = true;
     }
   }
-  if (!found) throw Error("Parâmetro desconhecido: " + name);
+  if (!found) throw Error(utf8ToCp1252("Parâmetro desconhecido: ") + name);
 }
 
 void Statement::setParam(int index, Value value) {
   if (index < 0 || static_cast<size_t>(index) >= params_.size())
-    throw Error("Parâmetro fora da lista: " + std::to_string(index));
+    throw Error(utf8ToCp1252("Parâmetro fora da lista: ") + std::to_string(index));
   params_[static_cast<size_t>(index)] = std::move(value);
 }
 
@@ -305,7 +306,7 @@ const Value& Statement::param(const std::string& name) const {
   const std::string n = upperName(name);
   for (size_t i = 0; i < paramNames_.size(); ++i)
     if (paramNames_[i] == n) return params_[i];
-  throw Error("Parâmetro desconhecido: " + name);
+  throw Error(utf8ToCp1252("Parâmetro desconhecido: ") + name);
 }
 
 void Statement::clearParams() { params_.assign(params_.size(), Value()); }
@@ -360,7 +361,7 @@ void Statement::bindParams() {
     }
     case Value::Kind::Text: {
       const std::string s = p.asString();
-      if (s.size() > 32765) throw Error("Texto longo demais para um parâmetro.");
+      if (s.size() > 32765) throw Error(utf8ToCp1252("Texto longo demais para um parâmetro."));
       v.sqltype = SQL_TEXT | 1;
       const short declared = m.inDeclaredType[k];
       v.sqlsubtype = (declared == SQL_TEXT || declared == SQL_VARYING) ? m.inDeclaredSubtype[k] : kWin1252;
@@ -578,7 +579,7 @@ void Statement::readRow(std::vector<Value>& row) {
       break;
     }
     default:
-      throw Error("Tipo de coluna não suportado na coluna " + m.columns[static_cast<size_t>(i)]);
+      throw Error(utf8ToCp1252("Tipo de coluna não suportado na coluna ") + m.columns[static_cast<size_t>(i)]);
     }
   }
 }

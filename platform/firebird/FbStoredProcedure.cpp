@@ -1,5 +1,6 @@
 #include "platform/firebird/FbStoredProcedure.h"
 
+#include "platform/Cp1252.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -21,7 +22,7 @@ void StoredProcedure::setName(std::string name) {
 
 void StoredProcedure::prepare() {
   Transaction* t = statement_.transaction();
-  if (!t) throw Error("O procedimento não tem transação.");
+  if (!t) throw Error(utf8ToCp1252("O procedimento não tem transação."));
   Query list(t, Query::Mode::Cached);
   list.setSql("SELECT TRIM(RDB$PARAMETER_NAME) AS NOME, RDB$PARAMETER_TYPE AS TIPO "
               "FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = :PROC "
@@ -61,18 +62,18 @@ int StoredProcedure::indexOf(const std::string& name) const {
 
 void StoredProcedure::setParam(const std::string& name, Value value) {
   const int i = indexOf(name);
-  if (i < 0) throw Error("Parâmetro desconhecido do procedimento " + name_ + ": " + name);
+  if (i < 0) throw Error(utf8ToCp1252("Parâmetro desconhecido do procedimento ") + name_ + ": " + name);
   setParam(i, std::move(value));
 }
 
 void StoredProcedure::setParam(int index, Value value) {
-  if (index < 0 || index >= paramCount()) throw Error("Parâmetro fora da lista do procedimento " + name_);
+  if (index < 0 || index >= paramCount()) throw Error(utf8ToCp1252("Parâmetro fora da lista do procedimento ") + name_);
   if (index < inputs_) values_[static_cast<size_t>(index)] = std::move(value);
 }
 
 const Value& StoredProcedure::param(const std::string& name) const {
   const int i = indexOf(name);
-  if (i < 0) throw Error("Parâmetro desconhecido do procedimento " + name_ + ": " + name);
+  if (i < 0) throw Error(utf8ToCp1252("Parâmetro desconhecido do procedimento ") + name_ + ": " + name);
   return values_[static_cast<size_t>(i)];
 }
 

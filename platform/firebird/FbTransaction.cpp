@@ -1,5 +1,6 @@
 #include "platform/firebird/FbTransaction.h"
 
+#include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbStatus.h"
@@ -30,7 +31,7 @@ std::string buildTpb(const std::vector<std::string>& params) {
     else if (p == "consistency") tpb += static_cast<char>(isc_tpb_consistency);
     else if (p == "read") tpb += static_cast<char>(isc_tpb_read);
     else if (p == "write") tpb += static_cast<char>(isc_tpb_write);
-    else throw Error("Parâmetro de transação desconhecido: " + raw);
+    else throw Error(utf8ToCp1252("Parâmetro de transação desconhecido: ") + raw);
   }
   return tpb;
 }
@@ -60,7 +61,7 @@ void Transaction::setDatabase(Database* database) {
 
 void Transaction::start() {
   if (active()) return;
-  if (!database_ || !database_->connected()) throw Error("O banco de dados não está conectado.");
+  if (!database_ || !database_->connected()) throw Error(utf8ToCp1252("O banco de dados não está conectado."));
   const std::string tpb = buildTpb(params_);
   ISC_STATUS_ARRAY status{};
   isc_start_transaction(status, &handle_, 1, database_->handle(), static_cast<unsigned short>(tpb.size()),

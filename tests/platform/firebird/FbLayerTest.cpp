@@ -414,6 +414,22 @@ TEST_F(FbLayer, ErrorsCarryTheEngineCodesAndText) {
   EXPECT_THROW(ausente.connect(), Error);
   EXPECT_FALSE(ausente.connected());
   EXPECT_THROW(Transaction(&db, {"sem_sentido"}).start(), Error);
+
+  // The layer's own texts reach the message boxes in CP1252, as the engine's do.
+  try {
+    Transaction(&db, {"sem_sentido"}).start();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.text(), cp("Parâmetro de transação desconhecido: sem_sentido"));
+  }
+  Query unidirecional(&t, Query::Mode::Forward);
+  unidirecional.setSql("SELECT 1 FROM RDB$DATABASE");
+  unidirecional.open();
+  try {
+    unidirecional.prior();
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), cp("Operação não permitida num conjunto unidirecional."));
+  }
 }
 
 TEST_F(FbLayer, StoredProcedureByNameAndPositionWithOutputs) {

@@ -351,3 +351,39 @@ TEST(ColecaoComprovante, BulkModeSettlesRepeatedBeneficiariesAndCommitsInBatches
   EXPECT_EQ(std::stod(d.Linha("SELECT Q4L2 FROM COMPROV_PF WHERE NR_PF = '" + Cpf(7).substr(0, 9) + "'")["Q4L2"]), 7);
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }
+
+TEST(ColecaoComprovante, LongTextsAreCutToTheirColumnsAndAnUnusableDatabaseIsLeftAlone) {
+  Declaracao d("2009");
+  d.Grava("0561", testsupport::kPessoa, {{"I", 1, 100000}});
+  d.Grava("1708", testsupport::kEmpresa, {{"I", 1, 100000}});
+  TColecaoComprovante& colecao = ObtemComprovantes(d.vesk);
+  Beneficiario pessoa(d.vesk, testsupport::kPessoa), empresa(d.vesk, testsupport::kEmpresa);
+  TComprovantePF pf(pessoa.b);
+  colecao.Carrega(pf);
+  pf.NaturezaRendimento.AtribuiTexto(std::string(150, 'N'));
+  pf.Quadro4.DescricaoLinha08.AtribuiTexto(std::string(101, 'D'));
+  pf.InformacoesComplementares.AtribuiTexto(std::string(4100, 'I'));
+  EXPECT_EQ(colecao.Grava(pf), 1);
+  auto linha = d.Linha("SELECT * FROM COMPROV_PF");
+  EXPECT_EQ(linha["Q2NT"], std::string(100, 'N'));
+  EXPECT_EQ(linha["Q4L8DESCR"], std::string(100, 'D'));
+  EXPECT_EQ(linha["INFO_COMPL"], std::string(4000, 'I'));
+  TComprovantePJ pj(empresa.b);
+  colecao.Carrega(pj);
+  pj.InformacoesComplementaresIN4.AtribuiTexto(std::string(4001, 'J'));
+  colecao.Grava(pj);
+  EXPECT_EQ(d.Linha("SELECT INFO_COMPL_IN4 FROM COMPROV_PJ_COMPL")["INFO_COMPL_IN4"], std::string(4000, 'J'));
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+
+  // Once the database is unusable nothing is read or written, silently.
+  TColecao::DefineBancoDeclaracaoInutilizavel(true);
+  TComprovantePF outro(pessoa.b);
+  outro.Quadro4.Linha03.AtribuiValor(5 * R);
+  EXPECT_TRUE(colecao.Carrega(outro));
+  EXPECT_FALSE(outro.TemRendimentos());
+  EXPECT_EQ(U(outro.Quadro4.Linha03), 5);
+  EXPECT_EQ(colecao.Grava(outro), 0);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+  TColecao::DefineBancoDeclaracaoInutilizavel(false);
+  EXPECT_EQ(d.Linha("SELECT Q4L3 FROM COMPROV_PF")["Q4L3"].substr(0, 1), "0");
+}

@@ -57,7 +57,10 @@ bool TColecaoComprovantePF::Abre(TComprovantePF& comprovante) {
 }
 
 bool TColecaoComprovantePF::Carrega(TComprovantePF& comprovante) {
+  // Without a usable database the proof stays as the items built it.
+  if (!preparada_) return false;
   const bool existe = Abre(comprovante);
+  if (!consultaPrincipal_->isOpen()) return false;
   if (existe) CarregaObjeto(comprovante, *consultaPrincipal_);
   else LimpaValores(comprovante);
   return existe;
@@ -108,7 +111,8 @@ std::int32_t TColecaoComprovantePF::Grava(TComprovantePF& comprovante) {
   p.clearParams();
   p.setParam("CONTROLA_DUPLICATAS", Value::integer(controlaDuplicatas_));
   p.setParam("Q2NT", comprovante.NaturezaEhPadrao() ? Value::null()
-                                                     : TextoOuNulo(comprovante.NaturezaRendimento.ObtemTexto()));
+                                                     : TextoOuNulo(comprovante.NaturezaRendimento.ObtemTexto(),
+                                                                   kTamanhoNatureza));
   p.setParam("NR_PF", Value::text(comprovante.Beneficiario().ObtemNiSemDV()));
   const TQuadroRendTributaveis& q3 = comprovante.Quadro3;
   const bool regras2007 = vesk_.Regras2007 != 0;
@@ -123,8 +127,8 @@ std::int32_t TColecaoComprovantePF::Grava(TComprovantePF& comprovante) {
   p.setParam("Q4L5", Valor(q4.Linha05));
   p.setParam("Q4L7", Valor(q4.Linha07));
   p.setParam("Q4L8", Valor(q4.Linha08));
-  p.setParam("Q4L8DESCR", TextoOuNulo(q4.DescricaoLinha08.ObtemTexto()));
-  p.setParam("INFO_COMPL", TextoOuNulo(comprovante.InformacoesComplementares.ObtemTexto()));
+  p.setParam("Q4L8DESCR", TextoOuNulo(q4.DescricaoLinha08.ObtemTexto(), kTamanhoNatureza));
+  p.setParam("INFO_COMPL", TextoOuNulo(comprovante.InformacoesComplementares.ObtemTexto(), kTamanhoInformacoes));
   if (!ExecutaProcedure(p)) return 0;
   const std::int32_t resultado = p.param("RESULTADO").asInt();
   ++contador_;

@@ -134,7 +134,7 @@ void TColecaoComprovantePJ::Grava(TComprovantePJ& comprovante) {
     p.setParam("NR_PJ", Value::text(ni));
     p.setParam("COD_RETENCAO", Value::text(linha.Codigo()));
     p.setParam("MES", Value::text(ZerosEsquerda(linha.Mes(), 2)));
-    p.setParam("NAT_RENDIMENTO", Value::text(linha.Descricao().substr(0, TamanhoDescricao)));
+    p.setParam("NAT_RENDIMENTO", Texto(linha.Descricao(), kTamanhoNatureza));
     if (!ExecutaProcedure(p)) {
       falhou = true;
       break;
@@ -150,8 +150,8 @@ void TColecaoComprovantePJ::Grava(TComprovantePJ& comprovante) {
   StoredProcedure& c = *procedimentoCompl_;
   c.clearParams();
   c.setParam("NR_PJ", Value::text(ni));
-  c.setParam("INFO_COMPL", TextoOuNulo(comprovante.InformacoesComplementares.ObtemTexto()));
-  c.setParam("INFO_COMPL_IN4", TextoOuNulo(comprovante.InformacoesComplementaresIN4.ObtemTexto()));
+  c.setParam("INFO_COMPL", TextoOuNulo(comprovante.InformacoesComplementares.ObtemTexto(), kTamanhoInformacoes));
+  c.setParam("INFO_COMPL_IN4", TextoOuNulo(comprovante.InformacoesComplementaresIN4.ObtemTexto(), kTamanhoInformacoes));
   if (ExecutaProcedure(c)) ConfirmaMantendo();
 }
 

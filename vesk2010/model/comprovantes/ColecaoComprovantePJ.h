@@ -15,9 +15,6 @@ class TVesk;
 
 class TColecaoComprovantePJ : public TColecao {
 public:
-  // Descriptions are stored with at most this many characters.
-  static constexpr std::size_t TamanhoDescricao = 100;
-
   explicit TColecaoComprovantePJ(TVesk& vesk);
   ~TColecaoComprovantePJ() override;
 

@@ -317,37 +317,52 @@ TEST(ColecaoComprovante, BulkModeSettlesRepeatedBeneficiariesAndCommitsInBatches
     itens.DefineModoLista(1);
     itens.DefineInterativo(false);
     for (int i = 1; i <= n; ++i) {
-      auto item = d.Item("0561", Cpf(i).c_str());
+      auto item = d.Item(i == n ? "1708" : "0561", (i == n ? std::string(testsupport::kEmpresa) : Cpf(i)).c_str());
       item->DefineVeskItemDk({});
       item->Rendimentos().Rendimento(1).AtribuiValor(i * R);
       ASSERT_EQ(itens.GravaItem(*item), TColecaoVeskItem::Novo);
     }
+    auto parcial = d.Item("5204", Cpf(1).c_str());
+    parcial->DefineVeskItemDk({});
+    parcial->Rendimentos().Rendimento(2).AtribuiValor(100 * R);
+    ASSERT_EQ(itens.GravaItem(*parcial), TColecaoVeskItem::Novo);
   }
   d.Executa("INSERT INTO IMPCOMPS (NR_PF) VALUES ('" + Cpf(1).substr(0, 9) + "')");  // left by an earlier import
   TColecaoComprovante& colecao = ObtemComprovantes(d.vesk);
   TColecaoComprovantePF& pf = colecao.ComprovantesPF();
   EXPECT_EQ(pf.ControlaDuplicatas(), 0);
-  pf.DefineInterativo(false);
+  colecao.DefineInterativo(false);
   EXPECT_EQ(pf.ControlaDuplicatas(), 1);
   EXPECT_EQ(d.Conta("IMPCOMPS"), 0);
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i < n; ++i) {
     Beneficiario b(d.vesk, Cpf(i));
     TComprovantePF c(b.b);
     colecao.Carrega(c);
     ASSERT_EQ(U(c.Quadro3.TotalLinha01), i);
     c.Quadro4.Linha02.AtribuiValor(i * R);
+    if (c.QuantidadeRendimentosParciais()) c.RendimentoParcial(0).RendimentoCompensavel.AtribuiValor(10 * R);
     ASSERT_EQ(colecao.Grava(c), 1) << i;
   }
+  Beneficiario empresa(d.vesk, testsupport::kEmpresa);
+  TComprovantePJ pj(empresa.b);
+  colecao.Carrega(pj);
+  pj.RendimentoMensal(0).DefineDescricao("Importada");
+  EXPECT_EQ(colecao.Grava(pj), 2);
   Beneficiario repetido(d.vesk, Cpf(7));
   TComprovantePF c(repetido.b);
   colecao.Carrega(c);
   c.Quadro4.Linha02.AtribuiValor(R);
   EXPECT_EQ(colecao.Grava(c), 3);
-  EXPECT_EQ(pf.Contador(), n + 1);
-  EXPECT_EQ(d.Conta("COMPROV_PF"), 0);  // nothing committed below the batch size
-  pf.ConfirmaMantendo();
-  EXPECT_EQ(d.Conta("COMPROV_PF"), n);
-  EXPECT_EQ(d.Conta("IMPCOMPS"), n);
+  EXPECT_EQ(pf.Contador(), n);
+  // Nothing is committed below the batch size, in any of the three tables.
+  EXPECT_EQ(d.Conta("COMPROV_PF"), 0);
+  EXPECT_EQ(d.Conta("COMPENSAVEL"), 0);
+  EXPECT_EQ(d.Conta("COMPROV_PJ"), 0);
+  colecao.DefineInterativo(true);
+  EXPECT_EQ(d.Conta("COMPROV_PF"), n - 1);
+  EXPECT_EQ(d.Conta("IMPCOMPS"), n - 1);
+  EXPECT_EQ(d.Conta("COMPENSAVEL"), 1);
+  EXPECT_EQ(d.Conta("COMPROV_PJ"), 1);
   EXPECT_EQ(std::stod(d.Linha("SELECT Q4L2 FROM COMPROV_PF WHERE NR_PF = '" + Cpf(7).substr(0, 9) + "'")["Q4L2"]), 7);
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }

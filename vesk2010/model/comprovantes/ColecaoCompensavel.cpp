@@ -1,6 +1,7 @@
 #include "vesk2010/model/comprovantes/ColecaoCompensavel.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -79,6 +80,13 @@ bool TColecaoCompensavel::Existe(TComprovantePF& comprovante, int indice) {
                                     {Value::text(ni), Value::text(comprovante.RendimentoParcial(indice).Codigo())});
 }
 
+void TColecaoCompensavel::ConfirmaGravacao() {
+  if (interativo_ || ++contador_ > TColecaoComprovantePF::LoteConfirmacao) {
+    contador_ = 0;
+    ConfirmaMantendo();
+  }
+}
+
 void TColecaoCompensavel::Grava(TComprovantePF& comprovante) {
   if (!preparada_ || vesk_.ObtemVeskDk().empty() || comprovante.Beneficiario().ObtemNiFormatado().empty()) return;
   const std::string ni = comprovante.Beneficiario().ObtemNiSemDV();
@@ -98,7 +106,7 @@ void TColecaoCompensavel::Grava(TComprovantePF& comprovante) {
     p.setParam("IRRF_COMPENSAVEL", Valor(linha.ImpostoCompensavel));
     if (!ExecutaProcedure(p)) break;
     gravou = true;
-    ConfirmaMantendo();
+    ConfirmaGravacao();
   }
   if (gravou) {
     consultaPrincipal_->close();

@@ -1,10 +1,13 @@
 #pragma once
 // The compensable income and tax typed on the partial-income lines of
 // individuals' proofs (COMPENSAVEL), one row per beneficiary and code. A line
-// whose typed values return to 0 loses its row.
+// whose typed values return to 0 loses its row. Interactive saves commit
+// after each row; in bulk mode commits come every 50,000 rows, as for the
+// individuals' proofs.
 
 #include "vesk2010/model/banco/Colecao.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vesk {
@@ -23,8 +26,7 @@ public:
   // True when the beneficiary has stored rows.
   virtual bool Abre(TComprovantePF& comprovante);
   virtual bool Carrega(TComprovantePF& comprovante);
-  // Stores the changed partial lines, committing after each; stops at the
-  // first failure.
+  // Stores the changed partial lines; stops at the first failure.
   virtual void Grava(TComprovantePF& comprovante);
   // A stored row for the beneficiary and the code of partial line indice.
   bool Existe(TComprovantePF& comprovante, int indice);
@@ -35,8 +37,10 @@ public:
 
 private:
   bool AbrePara(const std::string& ni);
+  void ConfirmaGravacao();
 
   TVesk& vesk_;
+  std::int32_t contador_ = 0;
   bool preparada_ = false;
   std::string niAberto_;  // beneficiary whose rows the main query holds
 };

@@ -25,6 +25,14 @@ bool TColecaoComprovante::Carrega(TComprovante& comprovante) {
   return true;
 }
 
+void TColecaoComprovante::DefineInterativo(bool flag) {
+  pf_->DefineInterativo(flag);
+  compensavel_->DefineInterativo(flag);
+  pj_->DefineInterativo(flag);
+  // The three share one transaction.
+  if (flag) pf_->ConfirmaMantendo();
+}
+
 std::int32_t TColecaoComprovante::Grava(TComprovante& comprovante) {
   if (auto* pf = dynamic_cast<TComprovantePF*>(&comprovante)) {
     std::int32_t resultado = 2;

@@ -26,6 +26,10 @@ public:
   // The items of the beneficiary (every source) into the proof, then the
   // stored values. Always true.
   bool Carrega(TComprovante& comprovante);
+  // Bulk mode (an income-statement import) for the three collections:
+  // IMPCOMPS emptied, repeated individuals answered 3, commits every 50,000
+  // rows. Back in interactive mode, what is pending is committed.
+  void DefineInterativo(bool flag);
   // RESULTADO of the individual's save when it ran (0 when it failed or had
   // nothing to write to), else 2.
   std::int32_t Grava(TComprovante& comprovante);

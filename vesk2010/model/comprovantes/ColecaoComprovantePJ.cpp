@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "vesk2010/model/comum/Formatacao.h"
+#include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -118,6 +119,13 @@ bool TColecaoComprovantePJ::Existe(TComprovantePJ& comprovante, int indice) {
                                                                Value::text(ZerosEsquerda(linha.Mes(), 2))});
 }
 
+void TColecaoComprovantePJ::ConfirmaGravacao() {
+  if (interativo_ || ++contador_ > TColecaoComprovantePF::LoteConfirmacao) {
+    contador_ = 0;
+    ConfirmaMantendo();
+  }
+}
+
 void TColecaoComprovantePJ::Grava(TComprovantePJ& comprovante) {
   if (!preparada_ || vesk_.ObtemVeskDk().empty() || comprovante.Beneficiario().ObtemNiFormatado().empty()) return;
   const std::string ni = comprovante.Beneficiario().ObtemNiSemDV();
@@ -140,7 +148,7 @@ void TColecaoComprovantePJ::Grava(TComprovantePJ& comprovante) {
       break;
     }
     gravou = true;
-    ConfirmaMantendo();
+    ConfirmaGravacao();
   }
   if (gravou) {
     consultaPrincipal_->close();
@@ -152,7 +160,7 @@ void TColecaoComprovantePJ::Grava(TComprovantePJ& comprovante) {
   c.setParam("NR_PJ", Value::text(ni));
   c.setParam("INFO_COMPL", TextoOuNulo(comprovante.InformacoesComplementares.ObtemTexto(), kTamanhoInformacoes));
   c.setParam("INFO_COMPL_IN4", TextoOuNulo(comprovante.InformacoesComplementaresIN4.ObtemTexto(), kTamanhoInformacoes));
-  if (ExecutaProcedure(c)) ConfirmaMantendo();
+  if (ExecutaProcedure(c)) ConfirmaGravacao();
 }
 
 } // namespace vesk

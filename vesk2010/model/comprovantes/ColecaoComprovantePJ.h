@@ -2,9 +2,12 @@
 // What the user typed on legal entities' income proofs: the descriptions of
 // the monthly lines (COMPROV_PJ, one row per beneficiary, code and month) and
 // the two complementary texts (COMPROV_PJ_COMPL, one row per beneficiary).
+// Interactive saves commit after each row; in bulk mode commits come every
+// 50,000 rows, as for the individuals' proofs.
 
 #include "vesk2010/model/banco/Colecao.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,8 +27,7 @@ public:
   // A stored description for the beneficiary, code and month of monthly
   // line indice.
   bool Existe(TComprovantePJ& comprovante, int indice);
-  // The changed descriptions, committing after each, then the texts; stops
-  // at the first failure.
+  // The changed descriptions, then the texts; stops at the first failure.
   void Grava(TComprovantePJ& comprovante);
 
   bool AbreCursor(Query& consulta, int direcao) override;
@@ -33,8 +35,10 @@ public:
 
 private:
   bool AbrePara(const std::string& ni);
+  void ConfirmaGravacao();
 
   TVesk& vesk_;
+  std::int32_t contador_ = 0;
   bool preparada_ = false;
   std::string niAberto_;  // beneficiary whose rows the main query holds
   std::unique_ptr<StoredProcedure> procedimentoCompl_;

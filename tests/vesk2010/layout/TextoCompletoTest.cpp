@@ -7,8 +7,10 @@
 #include "vesk2010/layout/RegistroTipo4.h"
 #include "vesk2010/layout/RegistroTipo5.h"
 #include "vesk2010/layout/RegistroTipo6.h"
+#include "vesk2010/layout/RegistroTipo7.h"
 #include "vesk2010/layout/RegistroTipo8.h"
 #include "vesk2010/layout/RegistroTipo9.h"
+#include "vesk2010/model/anexos/AnexoFC.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,8 @@ TEST(TextoCompleto, NumberedWithoutGapsAndTheCrcIsThatOfTheFile) {
   d.vesk.DefineAdministradorFundos(1);
   d.vesk.DefineDepositarioJudicial(1);
   FonteAnexo fundo(d.erros, kCnpjBeneficiario);
-  FonteAnexo processo(d.erros, "77", TiposNi::Processo);
+  TAnexoFC processo(d.vesk, 1);
+  processo.ObtemContribuinte().CarregaNi("77");
   std::vector<std::unique_ptr<TVeskItem>> proprios, doFundo, doProcesso;
   for (const char* ni : {kCpfBeneficiario, kCpf}) {
     proprios.push_back(Item(d.vesk, d.vesk, "0561", ni, "B"));
@@ -68,6 +71,8 @@ TEST(TextoCompleto, NumberedWithoutGapsAndTheCrcIsThatOfTheFile) {
   const std::int32_t n5 = grupo(tipo5, doFundo);
   TRegistroTipo6 tipo6;
   EXPECT_EQ(tipo6.GravaLinha(*doFundo[0], crc, n5, estado.Acumuladores, estado.ContadorLinhas, texto, "3277"), 0);
+  TRegistroTipo7 tipo7;
+  EXPECT_EQ(tipo7.GravaLinha(processo, crc, texto, estado.ContadorLinhas), 0);
   anterior.assign(34, '0');
   TRegistroTipo8 tipo8;
   const std::int32_t n8 = grupo(tipo8, doProcesso);
@@ -86,7 +91,7 @@ TEST(TextoCompleto, NumberedWithoutGapsAndTheCrcIsThatOfTheFile) {
     EXPECT_EQ(Col(linhas[i], 1, 8), Valor(static_cast<std::int64_t>(i + 1)).substr(7));
     tipos += linhas[i][8];
   }
-  EXPECT_EQ(tipos, "1" "2222" "3" "4" "5555" "6" "8888" "9");
+  EXPECT_EQ(tipos, "1" "2222" "3" "4" "5555" "6" "7" "8888" "9");
   EXPECT_EQ(n2, 4);
   EXPECT_EQ(n5, 4);
   EXPECT_EQ(n8, 4);

@@ -144,7 +144,13 @@ TEST(ColecaoBeneficiario, CursorModePagesBothWaysAcrossPageBoundaries) {
   EXPECT_EQ(Numeros(atras), Numeros(d.chaves));
   EXPECT_EQ(atras.front().nome, d.chaves.front().nome);
 
-  // Anterior with no current beneficiary goes to the last one.
+  // Proximo with no current beneficiary starts at the first one; Anterior
+  // goes to the last one.
+  TColecaoBeneficiario primeira(d.vesk);
+  primeira.DefineModoLista(false);
+  TBeneficiarioVesk p(&d.vesk);
+  primeira.CarregaProximo(p);
+  EXPECT_EQ(Le(p).numero, d.chaves.front().numero);
   TColecaoBeneficiario outra(d.vesk);
   outra.DefineModoLista(false);
   TBeneficiarioVesk c(&d.vesk);

@@ -325,6 +325,21 @@ TEST(VerificaDeclaracao, ScpIndicationWithoutAnItemPaidToTheDeclarant) {
   }
 }
 
+TEST(VerificaDeclaracao, ScpIndicationConfirmedByAnItemPaidToTheDeclarant) {
+  Declaracao d;
+  d.vesk.AtribuiNatureza(d.vesk.EntradaNatureza(0));
+  d.Item("0561", Cpf(1));
+  d.Item("0924", testsupport::kDeclarante);
+  d.vesk.DefineScp(true);
+  Quadro q;
+  q.SetaModoJanela(false);
+  EXPECT_TRUE(d.Verifica(q));
+  // That item's 345 is not listed, and the indication stays.
+  ComparaLinhas(q.Textos(), kCabecalhoLimpo + std::vector<std::string>{"20Beneficiários", ""});
+  EXPECT_TRUE(d.vesk.ObtemScp());
+  d.vesk.DefineScp(false);
+}
+
 TEST(VerificaDeclaracao, StopMidRunEndsTheLoopsAndAddsNoEmptyDeclarationMessages) {
   Declaracao d;
   d.Item("0561", Cpf(1), 0);

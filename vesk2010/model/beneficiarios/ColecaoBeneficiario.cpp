@@ -103,7 +103,12 @@ void TColecaoBeneficiario::DefineInterativo(bool flag) {
 
 // --- keys and pages ---------------------------------------------------------------------------
 
-std::string TColecaoBeneficiario::TipoAtual() const { return atual_.TipoNi() == TiposNi::Cpf ? "1" : "2"; }
+// No current beneficiary yet: the lowest key, so that a page "after" it
+// starts with the first beneficiary.
+std::string TColecaoBeneficiario::TipoAtual() const {
+  if (atual_.ObtemNi().empty()) return "1";
+  return atual_.TipoNi() == TiposNi::Cpf ? "1" : "2";
+}
 
 std::string TColecaoBeneficiario::NumeroAtual() const { return atual_.ObtemNiSemDV(); }
 

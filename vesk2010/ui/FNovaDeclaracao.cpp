@@ -225,7 +225,8 @@ void TFoNovaDeclaracao::BbOkClick() {
       if (catalogo_.ExisteRaizCnpj(vesk_) &&
           TErro::MostraMensagem(TErro::FormataMensagem(39, ""), TipoDialogo::Confirmacao, 0,
                                 Botao::Sim | Botao::Nao) == Resposta::Sim) {
-        TErro::MostraMensagem(TErro::FormataMensagem(367, deCpfCnpj_->text().toStdString()), TipoDialogo::Erro);
+        TErro::MostraMensagem(TErro::FormataMensagem(367, TNi::RemoveMascara(deCpfCnpj_->text().toStdString())),
+                              TipoDialogo::Erro);
         return;
       }
     } else {
@@ -262,6 +263,9 @@ bool ExecutaNovaDeclaracao(TVesk& vesk, TColecaoVesk& catalogo, QWidget* dono) {
   vesk.Limpa();
   vesk.DefineVeskDk({});
   vesk.DefineScp(false);
+  // A number refused before (or an individual's generation indicator) must
+  // not fix the kind of the next one typed.
+  vesk.ObtemContribuinte().DefineTipoNi(TiposNi::PorTamanho);
   dialogo.DeCpfCnpj()->AssociaDado(&vesk.ObtemContribuinte());
   dialogo.DeNome()->AssociaDado(&vesk.ObtemContribuinte().Nome);
   const bool ok = dialogo.exec() == QDialog::Accepted;

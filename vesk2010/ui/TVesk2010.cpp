@@ -457,6 +457,8 @@ void TVesk2010::aplicaRegrasPaginas() {
 void TVesk2010::MiNovaClick() {
   if (!PodeAbrirForm(u("FoNovaDeclaracao"))) return;
   if (!FecharDeclaracao()) return;
+  // A fresh declaration: nothing typed into an earlier refused one stays.
+  vesk_.reset();
   if (ExecutaNovaDeclaracao(ObtemDeclaracao(), ObtemColecaoVesk(), this)) {
     ObtemColecaoVesk().Reabre();
     AbrirDeclaracao();

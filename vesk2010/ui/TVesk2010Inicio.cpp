@@ -172,6 +172,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   TColecaoVesk& catalogo = ObtemColecaoVesk();
   int recusados = 0;
   bool excluirRecusados = false;
+  bool perguntou = false;  // the deletion question is asked once
   std::vector<fs::path> exclusoes;
   platform::fb::Database banco;
   banco.addParam("user_name=SYSDBA");
@@ -227,10 +228,12 @@ void TVesk2010::VerificaExistenciaBancos() {
     } catch (const std::exception&) {
     }
     ++recusados;
-    if (!excluirRecusados &&
-        pergunta(platform::utf8ToCp1252("Deseja que os arquivos com versão do banco de dados incompatível com esta "
-                                        "versão do programa sejam excluídos?")) == Resposta::Sim)
-      excluirRecusados = true;
+    if (!perguntou) {
+      perguntou = true;
+      excluirRecusados =
+          pergunta(platform::utf8ToCp1252("Deseja que os arquivos com versão do banco de dados incompatível com esta "
+                                          "versão do programa sejam excluídos?")) == Resposta::Sim;
+    }
     if (excluirRecusados) exclusoes.push_back(arquivo);
   }
   try {
@@ -248,6 +251,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   if (excluirRecusados)
     for (const fs::path& a : exclusoes) fs::remove(a, ec);
   catalogo.Reabre();
+  atualizaMenus();
 }
 
 void TVesk2010::AbrirDialogoInicial() {

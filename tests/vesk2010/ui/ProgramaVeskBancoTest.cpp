@@ -203,6 +203,7 @@ TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
     w.ObtemColecaoVesk().IncluiDeclaracao(v);
     v.ObtemContribuinte().AtribuiNi("11222333000181");
     v.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+    v.CarregaNatureza(v.EntradaNatureza(0));
     v.DefineVeskDk({});
     w.ObtemColecaoVesk().IncluiDeclaracao(v);
     w.ObtemColecaoVesk().Reabre();
@@ -223,6 +224,15 @@ TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
   };
   const Caso casos[] = {
       {kCpf, "2009", {}, "Já existe declaração para o CPF 111.444.777-35 no ano-calendário 2009."},
+      // The head office again: asked whether it is the head office; No goes
+      // on to the catalogue, which refuses the second declaration.
+      {"11222333000181", "2009", {platform::Result::No},
+       "Já existe declaração para o CNPJ 11.222.333/0001-81 no ano-calendário 2009."},
+      {"11222333000181", "2009", {platform::Result::Yes},
+       "Não é permitida mais de uma declaração para o mesmo CNPJ ( 11222333000181 )"},
+      // Another establishment of a private company in the same year.
+      {"11222333000262", "2009", {},
+       "Já existe declaração para o CNPJ 11.222.333/0002-62 no ano-calendário 2009."},
   };
   for (const Caso& c : casos) {
     bancos.dialogos.clear();
@@ -235,7 +245,12 @@ TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
     });
     EXPECT_TRUE(w.ExecutaComando(Comando::MiNova));
     EXPECT_TRUE(aberta) << c.ni;
-    EXPECT_TRUE(bancos.dialogos.texts().join("|").contains(u(c.mensagem))) << bancos.dialogos.texts().join("|").toStdString();
+    const QString textos = bancos.dialogos.texts().join("|");
+    EXPECT_TRUE(textos.contains(u(c.mensagem))) << textos.toStdString();
+    EXPECT_EQ(textos.contains(u("O declarante é pessoa jurídica de direito privado e o estabelecimento indicado é "
+                                "matriz?")),
+              !c.respostas.empty())
+        << textos.toStdString();
     EXPECT_FALSE(w.DeclaracaoAberta());
   }
   EXPECT_EQ(QuantasNoCatalogo(), 2);

@@ -51,7 +51,7 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVesk& vesk, TColecaoVesk& catalogo, const 
   connect(ajuda, &QPushButton::clicked, this, [] { platform::showHelp(11010); });
   lista_->AoEscolher = [this] { OKBtnClick(); };
   setMinimumSize(518, 316);
-  resize(600, 380);
+  resize(650, 380);
 }
 
 void TFoAbreDeclaracao::showEvent(QShowEvent* evento) {

@@ -44,7 +44,7 @@ TFoExcluiDeclaracao::TFoExcluiDeclaracao(TColecaoVesk& catalogo, QWidget* dono)
   connect(ok_, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(ajuda, &QPushButton::clicked, this, [] { platform::showHelp(11020); });
-  resize(600, 380);
+  resize(650, 380);
 }
 
 TFoExcluiDeclaracao::~TFoExcluiDeclaracao() = default;

@@ -89,7 +89,7 @@ TFoInicial::TFoInicial(TVesk& vesk, TColecaoVesk& catalogo, QWidget* dono)
     connect(rb, &QRadioButton::toggled, this, [this] { escolhe(); });
   lista_->AoEscolher = [this] { accept(); };
   setMinimumSize(520, 409);
-  resize(560, 440);
+  resize(640, 440);
 }
 
 void TFoInicial::escolhe() { lista_->HabilitaLista(rbAbrir_->isChecked()); }

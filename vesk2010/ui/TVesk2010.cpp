@@ -107,6 +107,11 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
   const double escala = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0 : 1.0;
   setMinimumSize(static_cast<int>(674 * escala), static_cast<int>(485 * escala));
   resize(std::max(682, minimumWidth()), std::max(453 + menuBar()->sizeHint().height(), minimumHeight()));
+  if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    QRect area(QPoint(), size());
+    area.moveCenter(tela->availableGeometry().center());
+    move(area.topLeft());
+  }
   JanelasPrincipais::Principal = this;
 }
 

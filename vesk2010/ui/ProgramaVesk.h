@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QSocketNotifier;
+
 namespace platform {
 class InstanceGuard;
 }
@@ -52,8 +54,16 @@ public:
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }
+  // A request to end from outside (SIGTERM when the session ends, SIGINT,
+  // SIGHUP) leaves every event loop, open dialogs included, and the program
+  // ends as after its last window. The database engine's own handlers
+  // would only stop the engine and leave the program running.
+  void EscutaEncerramento();
+  bool EncerramentoPedido() const { return encerrar_; }
 
 private:
+  std::unique_ptr<QSocketNotifier> notificador_;
+  bool encerrar_ = false;
   std::unique_ptr<TDmGeral> dmGeral_;
   std::unique_ptr<TVesk2010> principal_;
 };

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -267,6 +268,17 @@ TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
   EXPECT_TRUE(bancos.dialogos.texts().join("|").contains(u("Ano-calendário inválido")))
       << bancos.dialogos.texts().join("|").toStdString();
   EXPECT_EQ(QuantasNoCatalogo(), 2);
+
+  // A company of another root goes through, under its 14 digits.
+  bancos.dialogos.clear();
+  QuandoAbrir<vesk::TFoNovaDeclaracao>(
+      [](vesk::TFoNovaDeclaracao* d) { Preenche(d, "11444777000161", "2009", u("OUTRA EMPRESA LTDA")); });
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiNova));
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), "11444777000161");
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010114447770001612009.FDB"));
+  EXPECT_EQ(Catalogo("where NR_PF_PJ = '114447770001'")["NM_NM_EMPR"], "OUTRA EMPRESA LTDA");
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
 }
 
 // A declaration file made elsewhere and put into the data folder of a
@@ -383,6 +395,27 @@ TEST_F(ProgramaVeskTest, ASecondStartBringsTheFirstForwardAndEnds) {
     ::usleep(10000);
   }
   EXPECT_EQ(pedidos, 1);
+}
+
+// The session ending sends SIGTERM: the open dialog is left and the program
+// ends instead of waiting for the user.
+TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
+  bool visto = false;
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial*) {
+    visto = true;
+    ::raise(SIGTERM);
+  });
+  int status = -1;
+  {
+    vesk::TProgramaVesk programa;
+    status = programa.Executa();
+    EXPECT_TRUE(programa.EncerramentoPedido());
+  }
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(status, 0);
+  // Loops started from now on run again.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
 }
 
 TEST_F(ProgramaVeskTest, ACrashedCopyLeavesNoGuardBehind) {

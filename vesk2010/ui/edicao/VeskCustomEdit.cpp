@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kMimeMonetario = "application/x-vesk-monetario";
 constexpr int kMaxInteiros = 11;
+constexpr int kSemLimite = 32767;
 
 bool SoDigitos(const QString& texto) {
   for (QChar c : texto)
@@ -109,6 +110,17 @@ void TVeskCustomEdit::DefineLimitado(bool limitado) {
   setValidator(limitado ? new LimiteVisivel(this) : nullptr);
 }
 
+void TVeskCustomEdit::setMaxLength(int tamanho) {
+  tamanhoMaximo_ = tamanho;
+  if (!TemDado() || hasFocus()) QLineEdit::setMaxLength(tamanho);
+}
+
+void TVeskCustomEdit::MostraValor(bool exibicao) {
+  // The line edit cuts any text longer than its limit, set in code or typed.
+  QLineEdit::setMaxLength(exibicao && TemDado() ? kSemLimite : tamanhoMaximo_);
+  setText(ObtemTexto(exibicao));
+}
+
 QString TVeskCustomEdit::ObtemTexto(bool) const { return text(); }
 
 void TVeskCustomEdit::AtribuiTexto(const QString&) {}
@@ -139,7 +151,7 @@ bool TVeskCustomEdit::ValidaSaida() {
 
 void TVeskCustomEdit::Entra() {
   if (!ErroNaSaida && TemDado()) {
-    setText(ObtemTexto(false));
+    MostraValor(false);
     if (autoSelect_) selectAll();
   }
   ErroNaSaida = false;
@@ -148,7 +160,7 @@ void TVeskCustomEdit::Entra() {
 
 bool TVeskCustomEdit::Sai() {
   if (!ValidaSaida()) return false;
-  if (TemDado()) setText(ObtemTexto(true));
+  if (TemDado()) MostraValor(true);
   if (OnExit) OnExit(this);
   setModified(false);
   return true;

@@ -38,6 +38,11 @@ public:
   explicit TVeskCustomEdit(QWidget* parent = nullptr);
   ~TVeskCustomEdit() override;
 
+  // Limits what is typed or pasted. The display text of a bound value, shown
+  // while the field is left (a masked number, a grouped amount), may be
+  // longer and is never cut.
+  void setMaxLength(int tamanho);
+  int maxLength() const { return tamanhoMaximo_; }
   // Typing (and pasting) stops at the visible width.
   bool Limitado() const { return limitado_; }
   void DefineLimitado(bool limitado);
@@ -84,6 +89,9 @@ protected:
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
+  // Shows the bound value: its editing text under the typing limit, or its
+  // display text.
+  void MostraValor(bool exibicao);
   // Entry and exit as the focus routing of the window calls them.
   virtual void Entra();
   virtual bool Sai();
@@ -97,6 +105,7 @@ private:
   bool DecideArraste(QDropEvent* event);
   void FiltraCaractere(QKeyEvent* event);
   bool limitado_ = false;
+  int tamanhoMaximo_ = 32767;
   bool multiline_ = false;
   bool autoAvanco_ = false;
   bool autoSelect_ = true;

@@ -29,7 +29,7 @@ void TVeskEdit::AssociaDado(TDadoBasico* dado) {
     dado_->RemoveObservador(this);
     dado_->AdicionaObservador(this);
   }
-  setText(ObtemTexto(!hasFocus()));
+  MostraValor(!hasFocus());
 }
 
 QString TVeskEdit::ObtemTexto(bool exibicao) const {
@@ -41,7 +41,7 @@ void TVeskEdit::AtribuiTexto(const QString& texto) {
   if (dado_) dado_->AtribuiTexto(TTexto::DaTela(texto));
 }
 
-void TVeskEdit::Atualiza(IObservavel*) { setText(ObtemTexto(!hasFocus())); }
+void TVeskEdit::Atualiza(IObservavel*) { MostraValor(!hasFocus()); }
 
 void TVeskEdit::LiberaObservavel(IObservavel* valor) {
   if (valor == dado_) dado_ = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/valores/Contribuinte.h"
 #include "vesk2010/model/valores/Fone.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Texto.h"
@@ -293,6 +294,42 @@ TEST(VeskEdit, LimitedFieldStopsAtItsWidth) {
   e->DefineLimitado(false);
   Digita(e, "WW");
   EXPECT_EQ(e->text().size(), cabe + 2);
+}
+
+// A CNPJ field takes 14 digits; its masked text has 18 characters and must
+// come back whole, or the next read of the field gives another number.
+TEST(VeskEdit, TypingLimitNeverCutsTheDisplayText) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* ni = new TVeskEdit;
+  auto* livre = new QLineEdit;
+  layout->addWidget(ni);
+  layout->addWidget(livre);
+  ni->DefineTipoDeDado(TTipoDeDado::ApenasNumeros);
+  ni->setMaxLength(14);
+  TContribuinte contribuinte;
+  ni->AssociaDado(&contribuinte);
+  j.Mostra();
+  Foca(ni);
+  Digita(ni, "112223330001819");
+  EXPECT_EQ(ni->text(), "11222333000181");
+  Tab();
+  EXPECT_EQ(ni->text(), "11.222.333/0001-81");
+  EXPECT_EQ(contribuinte.ObtemNi(), "11222333000181");
+  Foca(ni);
+  EXPECT_EQ(ni->text(), "11222333000181");
+  Digita(ni, "9");  // the whole text is selected: replaced
+  EXPECT_EQ(ni->text(), "9");
+  ni->setText("11222333000181");
+  Digita(ni, "9");
+  EXPECT_EQ(ni->text(), "11222333000181");
+  Tab();
+  contribuinte.AtribuiNi("11144477735");
+  EXPECT_EQ(ni->text(), "111.444.777-35");
+  contribuinte.AtribuiNi("11222333000181");
+  EXPECT_EQ(ni->text(), "11.222.333/0001-81");
+  EXPECT_EQ(ni->maxLength(), 14);
+  EXPECT_TRUE(j.Mensagens().isEmpty());
 }
 
 TEST(VeskEdit, FollowsItsValueWithOneRegistration) {

@@ -1,0 +1,443 @@
+// The program shell over a real program folder and the embedded engine: a
+// declaration created, listed, opened, closed, reopened and deleted through
+// the windows, with the catalogue and the files on disk checked after each
+// step; the refusals of the new declaration dialog; the adoption or removal
+// of declaration files the catalogue does not list; the start refused for a
+// date format; the second start.
+#include "support/DeclaracaoTeste.h"
+#include "support/JanelaTeste.h"
+#include "support/ModalTeste.h"
+
+#include "platform/ForegroundRequest.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FDeclaracao.h"
+#include "vesk2010/ui/FExcluiDeclaracao.h"
+#include "vesk2010/ui/FInicial.h"
+#include "vesk2010/ui/FNovaDeclaracao.h"
+#include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/ListaCatalogo.h"
+#include "vesk2010/ui/ProgramaVesk.h"
+#include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+using vesk::Comando;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// One program folder with fresh databases, scripted dialogs, the tips turned
+// off, guards and registry of its own.
+class ProgramaVeskTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::InstanceGuard::setFolder(guardas.path());
+    platform::setRegistryFile(guardas.path() / "registry.ini");
+    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+    vesk::Formatos = vesk::TFormatos{};
+    vesk::Ocupado = 0;
+    vesk::DefineDmGeral(&dm);
+  }
+  void TearDown() override {
+    principal.reset();
+    vesk::DefineDmGeral(nullptr);
+    vesk::LiberaInstancia();
+    platform::setRegistryFile({});
+    platform::InstanceGuard::setFolder({});
+  }
+
+  vesk::TVesk2010& Cria() {
+    principal = std::make_unique<vesk::TVesk2010>();
+    principal->FormCreate();
+    MostraAtiva(principal.get());
+    return *principal;
+  }
+
+  std::map<std::string, std::string> Catalogo(const std::string& filtro = {}) {
+    return BancosVesk::PrimeiraLinha(vesk::TColecao::ObtemBancoControle(),
+                                     "select VESK_DK, NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, ARQUIVO from VESKS " + filtro);
+  }
+  int QuantasNoCatalogo() {
+    auto l = BancosVesk::PrimeiraLinha(vesk::TColecao::ObtemBancoControle(), "select count(*) as N from VESKS");
+    return std::stoi(l["N"]);
+  }
+
+  // Fills the new declaration dialog and presses OK.
+  static void Preenche(vesk::TFoNovaDeclaracao* d, const QString& ni, const QString& ano, const QString& nome) {
+    d->DeCpfCnpj()->setFocus();
+    d->DeCpfCnpj()->setText(ni);
+    d->DeCpfCnpj()->setModified(true);
+    Foca(d->DeNome());
+    d->CbAnoRet()->setCurrentText(ano);
+    d->DeNome()->setText(nome);
+    d->DeNome()->setModified(true);
+    Foca(d->BbOk());
+    d->BbOk()->click();
+  }
+
+  BancosVesk bancos;
+  TempDir guardas;
+  vesk::TDmGeral dm;
+  std::unique_ptr<vesk::TVesk2010> principal;
+};
+
+const char* const kCpf = "11144477735";
+const char* const kArquivoCpf = "VESK2010111444777352009.FDB";
+
+TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted) {
+  vesk::TVesk2010& w = Cria();
+  // Empty catalogue: open, delete and the writing commands are off.
+  EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
+  EXPECT_FALSE(w.Acao(Comando::MiExcluir)->isEnabled());
+  EXPECT_TRUE(w.Acao(Comando::MiNova)->isEnabled());
+  EXPECT_FALSE(w.Acao(Comando::MiGravarWqh)->isEnabled());
+
+  // Start dialog: "new" chosen and "open" disabled; then the new dialog.
+  bool vistoInicial = false;
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    vistoInicial = true;
+    EXPECT_TRUE(d->RbNova()->isChecked());
+    EXPECT_FALSE(d->RbAbrir()->isEnabled());
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) {
+      EXPECT_EQ(n->CbAnoRet()->count(), 7);
+      EXPECT_EQ(n->CbAnoRet()->itemText(0), "2010");
+      EXPECT_EQ(n->CbAnoRet()->itemText(6), "2004");
+      EXPECT_EQ(n->CbAnoRet()->currentText(), "2009");
+      Preenche(n, kCpf, "2009", u("FULANO DE TAL"));
+    });
+    d->OKBtn()->click();
+  });
+  w.AbrirDialogoInicial();
+  ASSERT_TRUE(vistoInicial);
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));
+  auto linha = Catalogo();
+  EXPECT_EQ(linha["NR_PF_PJ"], "111444777");
+  EXPECT_EQ(linha["AN_RETENCA"], "2009");
+  EXPECT_EQ(linha["ARQUIVO"], kArquivoCpf);
+  EXPECT_TRUE(w.FrDeclaracao()->isVisible());
+  EXPECT_EQ(w.LbAnoRet()->text(), u("Ano-calendário: 2009"));
+  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - FULANO DE TAL    - Versão 1.0"));
+  EXPECT_TRUE(w.FrDeclaracao()->PaginaLigada(vesk::TFrDeclaracao::TsComprovante));
+  EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+
+  // Close: the file stays, the declaration database is let go.
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_FALSE(w.FrDeclaracao()->isVisible());
+  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - Versão 1.0"));
+  EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));
+  ASSERT_NE(vesk::TColecao::ObtemBancoDeclaracao(), nullptr);
+  EXPECT_FALSE(vesk::TColecao::ObtemBancoDeclaracao()->connected());
+
+  // Open: the list shows it with its check digits.
+  QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) {
+    EXPECT_EQ(d->windowTitle(), u("Abrir declaração"));
+    ASSERT_EQ(d->Lista()->Linhas().size(), 1u);
+    EXPECT_EQ(d->Lista()->Grade()->item(0, 0)->text(), "111.444.777-35");
+    EXPECT_EQ(d->Lista()->Grade()->item(0, 2)->text(), "2009");
+    d->OKBtn()->click();
+  });
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiAbrir));
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);
+  EXPECT_TRUE(vesk::TColecao::ObtemBancoDeclaracao()->connected());
+
+  // Reopen under the number and year it holds.
+  w.ReabrirDeclaracao();
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemAnoCalendario(), "2009");
+  EXPECT_EQ(w.ObtemDeclaracao().Arquivo, kArquivoCpf);
+
+  // Delete: the open declaration is closed first; row and file go.
+  QuandoAbrir<vesk::TFoExcluiDeclaracao>([this](vesk::TFoExcluiDeclaracao* d) {
+    d->OKBtn()->click();  // nothing ticked: nothing happens
+    EXPECT_TRUE(d->isVisible());
+    d->Lista()->AlternaSelecao(0);
+    principal->ObtemColecaoVesk();  // (the catalogue stays usable meanwhile)
+    bancos.dialogos.answer(platform::Result::Yes);
+    d->OKBtn()->click();
+  });
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiExcluir));
+  EXPECT_TRUE(bancos.dialogos.texts().contains(u("Tem certeza que deseja excluir a declaração selecionada?")));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_FALSE(fs::exists(bancos.Dados() / kArquivoCpf));
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
+  EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
+}
+
+TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
+  vesk::TVesk2010& w = Cria();
+  {
+    vesk::TVesk& v = w.ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiNi(kCpf);
+    v.ObtemContribuinte().Nome.CarregaNome("FULANO");
+    v.AtribuiAnoCalendario("2009");
+    w.ObtemColecaoVesk().IncluiDeclaracao(v);
+    v.ObtemContribuinte().AtribuiNi("11222333000181");
+    v.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+    v.CarregaNatureza(v.EntradaNatureza(0));
+    v.DefineVeskDk({});
+    w.ObtemColecaoVesk().IncluiDeclaracao(v);
+    w.ObtemColecaoVesk().Reabre();
+  }
+  ASSERT_EQ(QuantasNoCatalogo(), 2);
+  const auto arquivos = [&] {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(bancos.Dados())) n += e.path().extension() == ".FDB";
+    return n;
+  };
+  const int antes = arquivos();
+
+  struct Caso {
+    const char* ni;
+    const char* ano;
+    std::vector<int> respostas;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {kCpf, "2009", {}, "Já existe declaração para o CPF 111.444.777-35 no ano-calendário 2009."},
+      // The head office again: asked whether it is the head office; No goes
+      // on to the catalogue, which refuses the second declaration.
+      {"11222333000181", "2009", {platform::Result::No},
+       "Já existe declaração para o CNPJ 11.222.333/0001-81 no ano-calendário 2009."},
+      {"11222333000181", "2009", {platform::Result::Yes},
+       "Não é permitida mais de uma declaração para o mesmo CNPJ ( 11222333000181 )"},
+      // Another establishment of a private company in the same year.
+      {"11222333000262", "2009", {},
+       "Já existe declaração para o CNPJ 11.222.333/0002-62 no ano-calendário 2009."},
+  };
+  for (const Caso& c : casos) {
+    bancos.dialogos.clear();
+    for (int r : c.respostas) bancos.dialogos.answer(r);
+    bool aberta = false;
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) {
+      Preenche(d, c.ni, c.ano, u("NOME"));
+      aberta = d->isVisible();  // refused: the dialog stays
+      d->BbCancel()->click();
+    });
+    EXPECT_TRUE(w.ExecutaComando(Comando::MiNova));
+    EXPECT_TRUE(aberta) << c.ni;
+    const QString textos = bancos.dialogos.texts().join("|");
+    EXPECT_TRUE(textos.contains(u(c.mensagem))) << textos.toStdString();
+    EXPECT_EQ(textos.contains(u("O declarante é pessoa jurídica de direito privado e o estabelecimento indicado é "
+                                "matriz?")),
+              !c.respostas.empty())
+        << textos.toStdString();
+    EXPECT_FALSE(w.DeclaracaoAberta());
+  }
+  EXPECT_EQ(QuantasNoCatalogo(), 2);
+  EXPECT_EQ(arquivos(), antes);
+
+  // A year outside 2004 to 2010 in the year box: message 138, nothing made.
+  bancos.dialogos.clear();
+  QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) {
+    d->CbAnoRet()->addItem("2003");
+    d->CbAnoRet()->setCurrentText("2003");
+    d->BbCancel()->click();
+  });
+  w.ExecutaComando(Comando::MiNova);
+  EXPECT_TRUE(bancos.dialogos.texts().join("|").contains(u("Ano-calendário inválido")))
+      << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(QuantasNoCatalogo(), 2);
+
+  // A company of another root goes through, under its 14 digits.
+  bancos.dialogos.clear();
+  QuandoAbrir<vesk::TFoNovaDeclaracao>(
+      [](vesk::TFoNovaDeclaracao* d) { Preenche(d, "11444777000161", "2009", u("OUTRA EMPRESA LTDA")); });
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiNova));
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), "11444777000161");
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010114447770001612009.FDB"));
+  EXPECT_EQ(Catalogo("where NR_PF_PJ = '114447770001'")["NM_NM_EMPR"], "OUTRA EMPRESA LTDA");
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+}
+
+// A declaration file made elsewhere and put into the data folder of a
+// program whose catalogue is empty.
+class ArquivosOrfaosTest : public ProgramaVeskTest {
+protected:
+  fs::path Orfao(const char* ni, const char* ano) {
+    fs::path arquivo;
+    {
+      DeclaracaoTeste outra(ni, ano, "ORFAO LTDA");
+      arquivo = outra.bancos.Dados() / vesk::TColecaoVesk::NomeArquivo(outra.vesk);
+      outra.vesk.LiberaColecoes();
+      vesk::TColecao::FechaConexoes();
+      fs::copy_file(arquivo, guardas.path() / arquivo.filename());
+    }
+    platform::setProgramFolder(bancos.Dados().parent_path());
+    fs::copy_file(guardas.path() / arquivo.filename(), bancos.Dados() / arquivo.filename());
+    return bancos.Dados() / arquivo.filename();
+  }
+  static void MudaVersao(const fs::path& arquivo, int ano) {
+    platform::fb::Database banco(arquivo.string());
+    banco.addParam("user_name=SYSDBA");
+    banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
+    banco.connect();
+    {
+      platform::fb::Transaction t(&banco);
+      platform::fb::Query q(&t);
+      q.setSql("update VERSAO set ANO = " + std::to_string(ano));
+      q.execute();
+      t.commit();
+    }
+    banco.disconnect();
+  }
+};
+
+TEST_F(ArquivosOrfaosTest, AnUncataloguedFileIsAdoptedOnYes) {
+  const fs::path arquivo = Orfao("11222333000181", "2009");
+  bancos.dialogos.answer(platform::Result::Yes);
+  vesk::TVesk2010& w = Cria();
+  ASSERT_FALSE(bancos.dialogos.shown().empty());
+  EXPECT_EQ(bancos.dialogos.shown()[0].text,
+            u("Existe 1 arquivo de banco de dados de declaração no diretório de trabalho. Deseja que essa "
+              "declaração fique disponível para trabalho?"));
+  auto linha = Catalogo();
+  EXPECT_EQ(linha["NR_PF_PJ"], "112223330001");
+  EXPECT_EQ(linha["NM_NM_EMPR"], "ORFAO LTDA");
+  EXPECT_EQ(linha["ARQUIVO"], arquivo.filename().string());
+  EXPECT_TRUE(fs::exists(arquivo));
+  EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+}
+
+TEST_F(ArquivosOrfaosTest, NoThenYesDeletesOnlyTheDeclarationFile) {
+  const fs::path arquivo = Orfao("11222333000181", "2009");
+  bancos.dialogos.answer(platform::Result::No);
+  bancos.dialogos.answer(platform::Result::Yes);
+  Cria();
+  EXPECT_EQ(bancos.dialogos.texts().value(1), u("Deseja que este arquivo seja excluído?"));
+  EXPECT_FALSE(fs::exists(arquivo));
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
+  EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+TEST_F(ArquivosOrfaosTest, OtherVersionsAndDamagedFilesAreRefusedAndKeptUnlessTheUserSaysSo) {
+  const fs::path antigo = Orfao("11222333000181", "2009");
+  MudaVersao(antigo, 2009);
+  const fs::path estragado = bancos.Dados() / "VESK2010999888777000172009.FDB";
+  writeFile(estragado, std::string(4096, 'x'));
+  bancos.dialogos.answer(platform::Result::Yes);  // adopt
+  bancos.dialogos.answer(platform::Result::No);   // do not delete the refused ones
+  Cria();
+  const QStringList t = bancos.dialogos.texts();
+  EXPECT_TRUE(t.value(0).startsWith(u("Existem 2 arquivos de banco de dados de declaração")));
+  EXPECT_EQ(t.count(u("Deseja que os arquivos com versão do banco de dados incompatível com esta versão do "
+                      "programa sejam excluídos?")),
+            1);
+  EXPECT_EQ(t.last(), u("2 arquivos não foram incorporados pois versão do banco de dados é incompatível com esta "
+                        "versão do programa. "));
+  EXPECT_TRUE(fs::exists(antigo));
+  EXPECT_TRUE(fs::exists(estragado));
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+TEST_F(ProgramaVeskTest, AShortDateFormatWithoutTheFullYearEndsTheStart) {
+  vesk::Formatos.formatoDataCurta = "dd/MM/yy";
+  principal = std::make_unique<vesk::TVesk2010>();
+  principal->FormCreate();
+  EXPECT_TRUE(vesk::InicioAbortado);
+  ASSERT_EQ(bancos.dialogos.texts().size(), 1);
+  EXPECT_TRUE(bancos.dialogos.texts()[0].startsWith(
+      u("Para o sistema funcionar corretamente, altere na opção configurações regionais do painel de controle, o "
+        "estilo de data abreviada para dd/mm/aaaa")));
+  EXPECT_EQ(bancos.dialogos.shown()[0].type, platform::DialogType::Error);
+  std::string conf;
+  ASSERT_TRUE(platform::readWholeFile(bancos.Dados().parent_path() / "Firebird.conf", conf));
+  EXPECT_EQ(conf, "RootDirectory = " + bancos.Dados().parent_path().string() + "\r\n\r\n");
+  vesk::TColecao::DefineBancoDeclaracaoInutilizavel(false);
+  vesk::InicioAbortado = false;
+}
+
+TEST_F(ProgramaVeskTest, ASecondStartBringsTheFirstForwardAndEnds) {
+  // The first copy: its guard and its window listening.
+  ASSERT_FALSE(vesk::ExisteInstanciaAnterior());
+  int pedidos = 0;
+  platform::ForegroundWatcher vigia("Vesk 2010", [&] { ++pedidos; });
+  // A second copy is another holder of the lock file.
+  vesk::LiberaInstancia();
+  platform::InstanceGuard primeira("Vesk 2010");
+  ASSERT_TRUE(primeira.held());
+  EXPECT_TRUE(vesk::ExisteInstanciaAnterior());
+  for (int i = 0; i < 100 && pedidos == 0; ++i) {
+    QApplication::processEvents();
+    vigia.check();
+    ::usleep(10000);
+  }
+  EXPECT_EQ(pedidos, 1);
+}
+
+// The session ending sends SIGTERM: the open dialog is left and the program
+// ends instead of waiting for the user.
+TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
+  bool visto = false;
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial*) {
+    visto = true;
+    ::raise(SIGTERM);
+  });
+  int status = -1;
+  {
+    vesk::TProgramaVesk programa;
+    status = programa.Executa();
+    EXPECT_TRUE(programa.EncerramentoPedido());
+  }
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(status, 0);
+  // Loops started from now on run again.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+}
+
+TEST_F(ProgramaVeskTest, ACrashedCopyLeavesNoGuardBehind) {
+  int canal[2];
+  ASSERT_EQ(::pipe(canal), 0);
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    platform::InstanceGuard g("Vesk 2010");
+    char c = g.held() ? '1' : '0';
+    (void)!::write(canal[1], &c, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(canal[0], &c, 1), 1);
+  ASSERT_EQ(c, '1');
+  EXPECT_TRUE(vesk::ExisteInstanciaAnterior());
+  ::kill(filho, SIGKILL);
+  ::waitpid(filho, nullptr, 0);
+  EXPECT_FALSE(vesk::ExisteInstanciaAnterior());
+  ::close(canal[0]);
+  ::close(canal[1]);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// The tabbed editor of the open declaration: six pages (information,
+// beneficiaries, funds or clubs, court cases, summary, income proof), the
+// three optional pages switched by the declaration's flags and year, the
+// page-change veto and the user's page change event. Each page holds one
+// frame (TPaginaEditor); a page whose frame is not built yet holds an empty
+// frame with the page's title.
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+
+namespace vesk {
+
+class TVesk;
+class TColecaoVesk;
+
+// The go-to-field call-back: source key, item key, field code.
+using TPosicionaCampo = std::function<void(const std::string& chaveAnexo, const std::string& chaveItem, int campo)>;
+
+// A page's frame. The frames of the pages override what they do; the empty
+// frame only shows its title.
+class TPaginaEditor : public QWidget {
+  Q_OBJECT
+public:
+  explicit TPaginaEditor(const QString& titulo, QWidget* parent = nullptr);
+
+  // Binds the frame to the declaration (mode 0 declarant, 1 annex; processo
+  // for the court annexes).
+  virtual void Inicializa(TVesk& vesk, TColecaoVesk* catalogo, int modo, bool processo);
+  virtual void Finaliza();
+  // Posts and validates what is being edited; false keeps the user there.
+  virtual bool PodeSair() { return true; }
+  // Records of the go-to call-back; missing records are the frame's concern.
+  virtual void PosicionaItem(const std::string& /*chave*/) {}
+  virtual void PosicionaAnexo(const std::string& /*chave*/, int /*tipo*/) {}
+  // Kind of an annex source (1 court case, else fund or club); -1 while the
+  // frame has no annex collection.
+  virtual int TipoDaFonte(const std::string& /*chaveAnexo*/) const { return -1; }
+  // Focuses the field of a go-to code; false when it cannot.
+  virtual bool FocaCampo(int /*campo*/) { return false; }
+  // The control a page change focuses.
+  virtual void FocaInicial() {}
+
+  bool Inicializado() const { return inicializado_; }
+  QLabel* Titulo() const { return titulo_; }
+
+protected:
+  bool inicializado_ = false;
+  QLabel* titulo_ = nullptr;
+};
+
+// The tab bar that asks before the user leaves a page.
+class TBarraFichas : public QTabBar {
+  Q_OBJECT
+public:
+  using QTabBar::QTabBar;
+  std::function<bool(int de, int para)> PodeMudar;
+  std::function<void()> AoMudarPeloUsuario;
+
+protected:
+  void mousePressEvent(QMouseEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void wheelEvent(QWheelEvent* evento) override;
+
+private:
+  void tenta(int alvo);
+};
+
+class TFrDeclaracao : public QWidget {
+  Q_OBJECT
+public:
+  enum Pagina { TsInformacoes = 0, TsBeneficiariosVesk, TsFundos, TsAdvogado, TsResumo, TsComprovante };
+
+  explicit TFrDeclaracao(QWidget* parent = nullptr);
+
+  void DefineDeclaracao(TVesk* vesk) { vesk_ = vesk; }
+  void DefineColecao(TColecaoVesk* catalogo) { catalogo_ = catalogo; }
+  void DefineSincronizacao(bool flag) { sincronizacao_ = flag; }
+  bool Sincronizacao() const { return sincronizacao_; }
+
+  void Abre(TPosicionaCampo posicionaCampo, QWidget* janelaPrincipal);
+  void Fecha();
+  void HabilitaFundos(bool flag);
+  void HabilitaJudicial(bool flag);
+  void HabilitaComprovante(bool flag);
+  bool FundosLigado() const { return fundos_; }
+  bool JudicialLigado() const { return judicial_; }
+  bool ComprovanteLigado() const { return comprovante_; }
+  bool PodeSair();
+  QWidget* ObtemControleAtivo() const;
+
+  // Frames built later take their page's place here.
+  void DefineFrame(Pagina pagina, TPaginaEditor* frame);
+  TPaginaEditor* Frame(Pagina pagina) const { return frames_[pagina]; }
+
+  QTabWidget* PgDeclaracao() const { return paginas_; }
+  TBarraFichas* Fichas() const { return fichas_; }
+  QWidget* PaginaWidget(Pagina pagina) const { return paginasWidgets_[pagina]; }
+  // Visible and enabled.
+  bool PaginaLigada(Pagina pagina) const;
+  Pagina PaginaAtiva() const;
+  // Activates a page as the program does (no veto, no change event).
+  void AtivaPagina(Pagina pagina);
+
+  // The page control's change event (the main window's FrDeclaracaoChange).
+  std::function<void()> OnChange;
+  // The page the user came from before the last change.
+  int PaginaAnterior() const { return anterior_; }
+
+private:
+  bool PgDeclaracaoChanging(int de, int para);
+  void liga(Pagina pagina, bool ligar);
+
+  QTabWidget* paginas_ = nullptr;
+  TBarraFichas* fichas_ = nullptr;
+  QWidget* paginasWidgets_[6] = {};
+  TPaginaEditor* frames_[6] = {};
+  TVesk* vesk_ = nullptr;
+  TColecaoVesk* catalogo_ = nullptr;
+  TPosicionaCampo posicionaCampo_;
+  QWidget* principal_ = nullptr;
+  bool fundos_ = false, judicial_ = false, comprovante_ = false;
+  bool sincronizacao_ = false;
+  int anterior_ = 0;
+};
+
+} // namespace vesk

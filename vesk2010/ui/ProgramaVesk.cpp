@@ -1,0 +1,132 @@
+#include "vesk2010/ui/ProgramaVesk.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ForegroundRequest.h"
+#include "platform/SingleInstance.h"
+#include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/TVesk2010.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vesk {
+
+namespace {
+
+constexpr const char* kNomeInstancia = "Vesk 2010";
+
+// Written by the signal handler, read by the event loop.
+int canalSinal[2] = {-1, -1};
+
+void aoSinal(int) {
+  const char c = 1;
+  (void)!::write(canalSinal[1], &c, 1);
+}
+
+std::unique_ptr<platform::InstanceGuard>& guarda() {
+  static std::unique_ptr<platform::InstanceGuard> g;
+  return g;
+}
+
+} // namespace
+
+TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TAplicacaoVesk::notify(QObject* receptor, QEvent* evento) {
+  try {
+    return QApplication::notify(receptor, evento);
+  } catch (...) {
+    TVesk2010::ApplicationEvents1Exception(std::current_exception());
+    return true;
+  }
+}
+
+bool ExisteInstanciaAnterior() {
+  if (guarda() && guarda()->held()) return false;
+  auto nova = std::make_unique<platform::InstanceGuard>(kNomeInstancia);
+  if (nova->held()) {
+    guarda() = std::move(nova);
+    return false;
+  }
+  if (nova->failed()) return false;  // no guard: this copy runs as the first
+  platform::requestForeground(kNomeInstancia);
+  return true;
+}
+
+void LiberaInstancia() { guarda().reset(); }
+
+void MostraApresentacao(const QString&) {}
+
+TProgramaVesk::TProgramaVesk() = default;
+
+TProgramaVesk::~TProgramaVesk() {
+  if (notificador_) {
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &padrao, nullptr);
+    notificador_.reset();
+    ::close(canalSinal[0]);
+    ::close(canalSinal[1]);
+    canalSinal[0] = canalSinal[1] = -1;
+  }
+  principal_.reset();
+  DefineDmGeral(nullptr);
+  dmGeral_.reset();
+}
+
+std::optional<int> TProgramaVesk::Inicia() {
+  if (ExisteInstanciaAnterior()) return 0;
+  QApplication::processEvents();
+  QApplication::setApplicationName(QStringLiteral("Vesk 2010"));
+  dmGeral_ = std::make_unique<TDmGeral>();
+  DefineDmGeral(dmGeral_.get());
+  principal_ = std::make_unique<TVesk2010>();
+  principal_->setEnabled(false);
+  principal_->FormCreate();
+  if (InicioAbortado) return 1;
+  // After the databases are open: the engine has set its handlers by then.
+  EscutaEncerramento();
+  if (TArquivoIni::LeValor("Apresentacao", "exibe", "1") == "1") MostraApresentacao(QString::fromUtf8("Versão 1.0"));
+  QApplication::processEvents();
+  principal_->show();
+  principal_->setEnabled(true);
+  principal_->EscutaSegundaInstancia();
+  return std::nullopt;
+}
+
+void TProgramaVesk::EscutaEncerramento() {
+  if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  notificador_ = std::make_unique<QSocketNotifier>(canalSinal[0], QSocketNotifier::Read);
+  QObject::connect(notificador_.get(), &QSocketNotifier::activated, notificador_.get(), [this] {
+    char c;
+    while (::read(canalSinal[0], &c, 1) > 0) {
+    }
+    encerrar_ = true;
+    QCoreApplication::exit(0);
+  });
+  struct sigaction acao {};
+  acao.sa_handler = aoSinal;
+  sigemptyset(&acao.sa_mask);
+  acao.sa_flags = SA_RESTART;
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
+}
+
+void TProgramaVesk::AbreDialogoInicial() {
+  if (!TColecao::BancoControleInutilizavel()) principal_->AbrirDialogoInicial();
+}
+
+int TProgramaVesk::Executa() {
+  if (auto fim = Inicia()) return *fim;
+  AbreDialogoInicial();
+  // An end requested while a dialog was open leaves later loops at once.
+  if (encerrar_ || !principal_->isVisible()) return 0;
+  return QApplication::exec();
+}
+
+} // namespace vesk

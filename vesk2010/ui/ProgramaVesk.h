@@ -1,0 +1,71 @@
+#pragma once
+// How the program comes up: the single-instance check (a second start brings
+// the first window to the front and ends), the picture list and the main
+// window with its creation steps, the optional presentation, the window
+// shown and enabled, the opening sequence, and the message loop.
+
+#include <QApplication>
+
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace platform {
+class InstanceGuard;
+}
+
+namespace vesk {
+
+class TDmGeral;
+class TVesk2010;
+
+// The application object: every exception that leaves an event handler goes
+// to the main window's exception event.
+class TAplicacaoVesk : public QApplication {
+public:
+  TAplicacaoVesk(int& argc, char** argv);
+  bool notify(QObject* receptor, QEvent* evento) override;
+};
+
+// True when another copy runs (it is asked to come to the front); the first
+// copy keeps its guard until it ends, however it ends.
+bool ExisteInstanciaAnterior();
+// Gives the guard back (tests start the program several times).
+void LiberaInstancia();
+
+// The presentation window: shown only when the player it needs is installed;
+// there is none on this platform, so the start goes on without it.
+void MostraApresentacao(const QString& versao);
+
+class TProgramaVesk {
+public:
+  TProgramaVesk();
+  ~TProgramaVesk();
+  TProgramaVesk(const TProgramaVesk&) = delete;
+  TProgramaVesk& operator=(const TProgramaVesk&) = delete;
+
+  // Steps up to the main window shown. nullopt: up and running; otherwise
+  // the exit code of a start that ended (second copy, refused date format).
+  std::optional<int> Inicia();
+  // The opening sequence unless the control database is unusable.
+  void AbreDialogoInicial();
+  // Inicia, the opening sequence, then the message loop.
+  int Executa();
+
+  TVesk2010* principal() const { return principal_.get(); }
+  // A request to end from outside (SIGTERM when the session ends, SIGINT,
+  // SIGHUP) leaves every event loop, open dialogs included, and the program
+  // ends as after its last window. The database engine's own handlers
+  // would only stop the engine and leave the program running.
+  void EscutaEncerramento();
+  bool EncerramentoPedido() const { return encerrar_; }
+
+private:
+  std::unique_ptr<QSocketNotifier> notificador_;
+  bool encerrar_ = false;
+  std::unique_ptr<TDmGeral> dmGeral_;
+  std::unique_ptr<TVesk2010> principal_;
+};
+
+} // namespace vesk

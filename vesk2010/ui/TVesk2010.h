@@ -1,0 +1,166 @@
+#pragma once
+// The main window of the program: it owns the open declaration (TVesk), the
+// catalogue (TColecaoVesk) and the declaration-open flag; its menus are built
+// from the command table; it runs every guarded command under the busy flag
+// Ocupado, asks PodeAbrirForm before any window opens, refreshes the commands
+// (atualizaMenus), opens, closes and reopens the declaration in the editor,
+// positions the editor on a field for the modeless windows, asks before the
+// program ends and shows the exceptions that reach the application.
+//
+// Start-up work (FormCreate, the scan of uncatalogued declaration files, the
+// opening sequence) is in TVesk2010Inicio.cpp; the current declaration in
+// TVesk2010Declaracao.cpp.
+
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/ui/ComandosVesk.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace platform {
+class ForegroundWatcher;
+}
+
+namespace vesk {
+
+class TVesk;
+class TColecaoVesk;
+class TFrDeclaracao;
+
+// The busy flag of the guarded commands, the close query, the opening
+// sequence and the print dispatchers: one per process.
+inline std::uint8_t Ocupado = 0;
+// Set by the date-format check only: the program block then ends.
+inline bool InicioAbortado = false;
+
+class TVesk2010 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TVesk2010(QWidget* parent = nullptr);
+  ~TVesk2010() override;
+
+  // --- start-up (TVesk2010Inicio.cpp) ----------------------------------------
+  void FormCreate();
+  void VerificaExistenciaBancos();
+  void AbrirDialogoInicial();
+  void VerificaCopiaDeSeguranca();
+
+  // --- commands ------------------------------------------------------------------
+  // What a command runs; commands without it stay disabled.
+  void DefineExecucao(Comando comando, std::function<void()> execucao);
+  // Runs the command as its menu item does (guard included); false when it is
+  // disabled or has nothing to run.
+  bool ExecutaComando(Comando comando);
+  QAction* Acao(Comando comando) const;
+  QMenu* MenuAnalisador() const { return menuAnalisador_; }
+  QMenu* MenuImpressao() const { return pmImpressao_; }
+  QToolBar* BarraFerramentas() const { return barra_; }
+
+  bool PodeAbrirForm(const QString& nome);
+  void atualizaMenus();
+  void HabilitaMenus(bool flag);
+
+  // --- declaration and catalogue (TVesk2010Declaracao.cpp) -----------------------
+  TVesk& ObtemDeclaracao();
+  TColecaoVesk& ObtemColecaoVesk();
+  void FecharColecoes();
+  bool DeclaracaoAberta() const { return declaracaoAberta_; }
+  bool AbrirDeclaracao();
+  bool FecharDeclaracao();
+  void ReabrirDeclaracao();
+  void PosicionaCampo(const std::string& chaveAnexo, const std::string& chaveItem, int campo);
+  void FrDeclaracaoChange();
+  TFrDeclaracao* FrDeclaracao() const { return frDeclaracao_; }
+  QLabel* LbAnoRet() const { return lbAnoRet_; }
+
+  // After the head-office change wizard: the renamed declaration's file
+  // takes the place of the previous one.
+  void ConcluiAlteracaoMatriz();
+
+  // Services of windows built elsewhere: the summary recalculation (1 when
+  // done), the head-office change wizard and the automatic backup at close.
+  // Unset, the step does nothing.
+  std::function<int(TVesk&)> CalculaResumo;
+  std::function<void(TColecaoVesk&, TVesk&)> AssistenteAlteracao;
+  std::function<void()> CopiaAutomatica;
+
+  // --- close ------------------------------------------------------------------------
+  bool FormCloseQuery();
+  void FormClose();
+
+  // The application's exception event: the text in an error box; the
+  // program goes on.
+  static void ApplicationEvents1Exception(std::exception_ptr excecao);
+
+  // Brings the window to the front (a second start asks for it).
+  void TrazParaFrente();
+  // Listens for the second start's request from now on.
+  void EscutaSegundaInstancia();
+
+protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+  void montaAcoes();
+  void montaMenus();
+  void montaBarra();
+  void montaCentro();
+  void ligaComandos();
+  void aplicaHabilitacao();
+  void permite(Comando comando, bool permitido);
+  void guardado(const std::function<void()>& trabalho);
+  void lePreferencias();
+  void aplicaRegrasPaginas();
+  void abreSite(const char* caminho);
+
+  // Command handlers that live here.
+  void MiNovaClick();
+  void MiAbrirClick();
+  void MiFecharDeclaracaoClick();
+  void MiExcluirClick();
+  void MiConfigurarImpressoraClick();
+  void MiSincronizarClick();
+  void MiApresentacaoExecute();
+  void actHabilitarAnalisadorExecute();
+  void MiCopiaAutoClick();
+  void MiAjudaCampoClick();
+  void Ouehdenovo1Click();
+  void MiSobreClick();
+  void ActAlteraExecute();
+
+  std::unique_ptr<TErros> errosVesk_;
+  std::unique_ptr<TVesk> vesk_;
+  std::unique_ptr<TColecaoVesk> colecao_;
+  bool declaracaoAberta_ = false;
+
+  std::map<Comando, QAction*> acoes_;
+  std::map<Comando, std::function<void()>> execucoes_;
+  std::map<Comando, bool> permitidos_;
+  QMenu* menuAnalisador_ = nullptr;
+  QAction* acaoMenuAnalisador_ = nullptr;
+  QMenu* pmImpressao_ = nullptr;
+  QAction* separadorSincronizar_ = nullptr;
+  std::vector<QAction*> entradasComprovante_;  // "Comprovante de rendimentos" submenus
+  QToolBar* barra_ = nullptr;
+  TFrDeclaracao* frDeclaracao_ = nullptr;
+  QLabel* lbAnoRet_ = nullptr;
+  QImage logo_;
+  std::unique_ptr<platform::ForegroundWatcher> vigia_;
+};
+
+} // namespace vesk

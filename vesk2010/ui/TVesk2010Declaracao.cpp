@@ -1,0 +1,240 @@
+// The current declaration of the main window: obtaining it and the
+// catalogue, opening it in the editor, closing and reopening it, the page
+// change and the go-to-field call-back.
+#include "vesk2010/ui/TVesk2010.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Paths.h"
+#include "vesk2010/model/comum/JanelasPrincipais.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/FDeclaracao.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QTabWidget>
+
+namespace vesk {
+
+namespace {
+
+bool consultaFechamento(QWidget* janela) {
+  if (!janela) return true;
+  bool pode = true;
+  if (janela->metaObject()->indexOfMethod("PodeFechar()") >= 0)
+    QMetaObject::invokeMethod(janela, "PodeFechar", Qt::DirectConnection, Q_RETURN_ARG(bool, pode));
+  return pode;
+}
+
+void desligaBancoDeclaracao() {
+  if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao()) {
+    try {
+      banco->disconnect();
+    } catch (...) {
+    }
+    banco->setFileName({});
+  }
+}
+
+} // namespace
+
+TVesk& TVesk2010::ObtemDeclaracao() {
+  if (!vesk_) {
+    errosVesk_ = std::make_unique<TErros>();
+    vesk_ = std::make_unique<TVesk>();
+    vesk_->DefineErros(errosVesk_.get());
+    TResponsavel& r = vesk_->ObtemResponsavel();
+    for (TDadoBasico* d : {static_cast<TDadoBasico*>(&r.Fone.DDD), static_cast<TDadoBasico*>(&r.Fone.Numero),
+                           static_cast<TDadoBasico*>(&r.Fone.Ramal), static_cast<TDadoBasico*>(&r.Fax.DDD),
+                           static_cast<TDadoBasico*>(&r.Fax.Numero), static_cast<TDadoBasico*>(&r.Fax.Ramal),
+                           static_cast<TDadoBasico*>(&r.Email), static_cast<TDadoBasico*>(&vesk_->ObtemResponsavelCnpj())})
+      d->DefinePermiteVazio(true);
+  }
+  return *vesk_;
+}
+
+TColecaoVesk& TVesk2010::ObtemColecaoVesk() {
+  if (!colecao_) colecao_ = std::make_unique<TColecaoVesk>();
+  return *colecao_;
+}
+
+void TVesk2010::FecharColecoes() {
+  frDeclaracao_->DefineDeclaracao(nullptr);
+  frDeclaracao_->DefineColecao(nullptr);
+  vesk_.reset();
+  colecao_.reset();
+  if (TColecao::Database* controle = TColecao::ObtemBancoDeclaracao(); controle) desligaBancoDeclaracao();
+  TColecao::FechaConexoes();
+}
+
+bool TVesk2010::AbrirDeclaracao() {
+  if (TColecao::BancoControleInutilizavel() || TColecao::BancoDeclaracaoInutilizavel()) {
+    desligaBancoDeclaracao();
+    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    return false;
+  }
+  TVesk& v = ObtemDeclaracao();
+  if (CalculaResumo) CalculaResumo(v);
+  declaracaoAberta_ = true;
+  frDeclaracao_->DefineDeclaracao(&v);
+  frDeclaracao_->DefineColecao(&ObtemColecaoVesk());
+  frDeclaracao_->setEnabled(true);
+  frDeclaracao_->PgDeclaracao()->setEnabled(true);
+  frDeclaracao_->Abre([this](const std::string& a, const std::string& i, int c) { PosicionaCampo(a, i, c); }, this);
+  atualizaMenus();
+  frDeclaracao_->DefineSincronizacao(Acao(Comando::MiSincronizar)->isChecked());
+  frDeclaracao_->show();
+  frDeclaracao_->Frame(TFrDeclaracao::TsInformacoes)->FocaInicial();
+  v.DefineScp(false);
+  update();
+  return true;
+}
+
+bool TVesk2010::FecharDeclaracao() {
+  if (TColecao::BancoDeclaracaoInutilizavel()) return true;
+  bool resultado = true;
+  if (declaracaoAberta_) {
+    resultado = consultaFechamento(JanelasPrincipais::FoPendencias) && resultado;
+    resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
+    if (frDeclaracao_->PodeSair()) {
+      if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
+      frDeclaracao_->DefineDeclaracao(nullptr);
+      vesk_.reset();
+      errosVesk_.reset();
+      desligaBancoDeclaracao();
+      declaracaoAberta_ = false;
+    } else {
+      resultado = false;
+    }
+  }
+  atualizaMenus();
+  update();
+  return resultado;
+}
+
+void TVesk2010::ReabrirDeclaracao() {
+  TVesk copia;
+  TErros erros;
+  copia.DefineErros(&erros);
+  ObtemDeclaracao().CopiaPara(copia);
+  if (!FecharDeclaracao()) return;
+  TVesk& v = ObtemDeclaracao();
+  v.DefineVeskDk({});
+  v.ObtemContribuinte().AtribuiBase(copia.ObtemContribuinte().ObtemNiSemDV());
+  v.AtribuiAnoCalendario(copia.ObtemAnoCalendario());
+  if (ObtemColecaoVesk().AbreDeclaracao(v)) AbrirDeclaracao();
+}
+
+void TVesk2010::FrDeclaracaoChange() {
+  using P = TFrDeclaracao;
+  static const int contextos[6] = {12000, 12010, 50100, 50500, 50200, 50300};
+  const P::Pagina pagina = frDeclaracao_->PaginaAtiva();
+  frDeclaracao_->PgDeclaracao()->setProperty("ContextoAjuda", contextos[pagina]);
+  if (pagina == P::TsResumo && CalculaResumo && !Ocupado) {
+    Ocupado = 1;
+    int r = 0;
+    try {
+      r = CalculaResumo(ObtemDeclaracao());
+    } catch (...) {
+      Ocupado = 0;
+      throw;
+    }
+    Ocupado = 0;
+    if (r != 1) {
+      frDeclaracao_->AtivaPagina(static_cast<P::Pagina>(frDeclaracao_->PaginaAnterior()));
+      FrDeclaracaoChange();
+      return;
+    }
+  }
+  frDeclaracao_->Frame(pagina)->FocaInicial();
+}
+
+void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string& chaveItem, int campo) {
+  using P = TFrDeclaracao;
+  TFrDeclaracao& fr = *frDeclaracao_;
+  if (!declaracaoAberta_) return;
+  const bool noComprovante = fr.PaginaAtiva() == P::TsComprovante;
+  auto podeMudar = [&] { return !noComprovante || fr.Frame(P::TsComprovante)->PodeSair(); };
+  // The annex frame: the court frame for sources of kind 1, else the funds'.
+  int tipo = fr.Frame(P::TsFundos)->TipoDaFonte(chaveAnexo);
+  if (tipo < 0) tipo = fr.Frame(P::TsAdvogado)->TipoDaFonte(chaveAnexo);
+  const bool haAnexos = tipo >= 0;
+  P::Pagina anexo = tipo == 1 ? P::TsAdvogado : P::TsFundos;
+  auto processa = [] { QApplication::processEvents(); };
+  auto foca = [&](P::Pagina pagina, int codigo) {
+    if (fr.PaginaAtiva() == pagina) fr.Frame(pagina)->FocaCampo(codigo);
+  };
+  auto vai = [&](P::Pagina pagina) {
+    if (fr.PaginaLigada(pagina)) fr.AtivaPagina(pagina);
+  };
+  if (campo == 0 || campo == 3 || campo == 41) {
+    fr.Frame(P::TsComprovante)->PosicionaItem(chaveItem);
+    processa();
+    if (campo == 41) vai(P::TsComprovante);
+    if (campo != 41) foca(P::TsComprovante, campo);
+    return;
+  }
+  if (campo == 1 || campo == 42 || campo > 43) return;
+  if ((campo >= 6 && campo <= 18) || campo == 43) {
+    vai(P::TsInformacoes);
+    processa();
+    foca(P::TsInformacoes, campo);
+    return;
+  }
+  if (campo == 2 || (campo >= 19 && campo <= 24)) {
+    const bool muda = podeMudar();
+    fr.Frame(P::TsBeneficiariosVesk)->PosicionaItem(chaveItem);
+    if (muda && !(campo == 2 && noComprovante)) vai(P::TsBeneficiariosVesk);
+    processa();
+    if (campo != 2) foca(P::TsBeneficiariosVesk, campo);
+    return;
+  }
+  if (!haAnexos) return;
+  if (campo == 5) {
+    if (noComprovante) {
+      fr.Frame(anexo)->PosicionaAnexo(chaveAnexo, tipo);
+      fr.Frame(anexo)->PosicionaItem(chaveItem);
+    }
+    if (podeMudar()) vai(P::TsAdvogado);
+    processa();
+    return;
+  }
+  if (campo >= 33 && campo <= 40) anexo = P::TsAdvogado;
+  const bool muda = podeMudar();
+  if (campo == 25 || campo == 26 || campo == 33 || campo == 34) {
+    fr.Frame(anexo)->PosicionaAnexo(chaveItem, anexo == P::TsAdvogado ? 1 : tipo);
+  } else {
+    fr.Frame(anexo)->PosicionaAnexo(chaveAnexo, tipo);
+    fr.Frame(anexo)->PosicionaItem(chaveItem);
+  }
+  if (muda && !(campo == 4 && noComprovante)) vai(anexo);
+  processa();
+  if (campo != 4) foca(anexo, campo);
+}
+
+void TVesk2010::ConcluiAlteracaoMatriz() {
+  if (ObtemDeclaracao().ArquivoTrocado) {
+    const std::string arquivo = ObtemDeclaracao().Arquivo;
+    const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
+    ObtemDeclaracao().ArquivoTrocado = 0;
+    if (FecharDeclaracao()) {
+      desligaBancoDeclaracao();
+      // The previous file takes the declaration's name; the file of that
+      // name is replaced only when the previous one is there to take its
+      // place, so that no declaration is left without its file.
+      const fs::path pasta = DiretorioDados();
+      const fs::path novo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
+      const fs::path anterior = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivoAnterior));
+      std::error_code ec;
+      if (!arquivoAnterior.empty() && !arquivo.empty() && fs::exists(anterior, ec)) {
+        fs::remove(novo, ec);
+        fs::rename(anterior, novo, ec);
+      }
+    }
+  }
+  desligaBancoDeclaracao();
+  FecharColecoes();
+}
+
+} // namespace vesk

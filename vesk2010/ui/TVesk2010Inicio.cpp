@@ -1,0 +1,320 @@
+// Start-up work of the main window: its creation steps, the adoption or
+// deletion of declaration files the catalogue does not list, the opening
+// sequence with the tips window, the backup listing and the start dialog.
+#include "vesk2010/ui/TVesk2010.h"
+
+#include "platform/Cp1252.h"
+#include "platform/EventPump.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/FInicial.h"
+#include "vesk2010/ui/Formatos.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+using platform::fb::Value;
+
+const char* const kChaveRegistro = "HKEY_LOCAL_MACHINE\\Software\\Programas OZT\\VESK2010";
+
+std::string texto(const Value& v) {
+  if (v.isNull()) return {};
+  std::string t = v.asString();
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+int inteiro(const Value& v) { return v.isNull() ? 0 : v.asInt(); }
+
+// "VESK2010" + at least fifteen characters + ".FDB", without regard to case;
+// never the control database or the template.
+bool arquivoDeDeclaracao(const std::string& nome) {
+  std::string m;
+  for (unsigned char c : nome) m += static_cast<char>(std::toupper(c));
+  if (m == "VESK.FDB" || m == "VESK2010PD.FDB") return false;
+  return m.size() >= 8 + 15 + 4 && m.compare(0, 8, "VESK2010") == 0 && m.compare(m.size() - 4, 4, ".FDB") == 0;
+}
+
+// The header row of a declaration file into the scratch declaration, with
+// the lenient setters.
+void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
+  auto campo = [&](const char* nome) -> Value {
+    return q.hasField(nome) ? q.field(nome) : Value::null();
+  };
+  v.CarregaAnoCalendario(texto(campo("AN_RETENCA")));
+  const std::string tipo = texto(campo("IN_RETIFIC"));
+  v.CarregaTipoDeclaracao(tipo.empty() ? "O" : tipo);
+  v.CarregaSituacaoEspecial(campo("IN_ENCERRA").isNull() ? 0 : static_cast<std::uint8_t>(inteiro(campo("IN_ENCERRA")) != 0));
+  v.DefineNumeroDisquetes(inteiro(campo("NR_DISQUETES")));
+  v.DefineNumeroEstabelecimentos(inteiro(campo("NR_ESTABES")));
+  const std::string pessoa = texto(campo("IN_PF_PJ"));
+  const std::string numero = texto(campo("NR_PF_PJ"));
+  TContribuinte& declarante = v.ObtemContribuinte();
+  if (pessoa == "1") {
+    declarante.CarregaBase(numero.substr(0, 9));
+    v.ObtemEstabelecimento().CarregaBase(numero.substr(0, 9));
+    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
+  } else if (pessoa == "2") {
+    declarante.CarregaBase(numero.substr(0, 12));
+    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
+    v.ObtemResponsavelCnpj().CarregaBase(texto(campo("RESP_NO_CNPJ")));
+    const std::string ordem = texto(campo("NR_EST_RESP"));
+    v.ObtemEstabelecimento().CarregaBase(!ordem.empty() && ordem != "0000" ? numero.substr(0, 8) + ordem
+                                                                           : numero.substr(0, 12));
+  }
+  v.MontaNaturezas();
+  v.DefineAdministradorFundos(inteiro(campo("IN_ADM_FC")) == 1 ? 1 : 0);
+  v.DefineDepositarioJudicial(inteiro(campo("IN_ADVOGADO")) == 1 ? 1 : 0);
+  const Value evento = campo("DATA_EVENTO");
+  v.DefineDataEvento(evento.isNull() ? std::string() : texto(evento));
+  if (inteiro(campo("TIPO_EVENTO")) != 0) v.TipoEvento = static_cast<std::int16_t>(inteiro(campo("TIPO_EVENTO")));
+  TNatureza* natureza = v.EntradaNatureza(8);
+  if (!campo("IN_NATUREZADECLAR").isNull()) {
+    const int codigo = inteiro(campo("IN_NATUREZADECLAR"));
+    if (codigo >= 0 && codigo <= 8)
+      if (TNatureza* n = v.ObtemNaturezas().BuscaNatureza(static_cast<std::uint8_t>(codigo))) natureza = n;
+  }
+  v.CarregaNatureza(natureza);
+  const std::string respPf = texto(campo("RESP_PF"));
+  if (!respPf.empty()) {
+    TResponsavel& r = v.ObtemResponsavel();
+    r.CarregaBase(respPf);
+    r.Nome.CarregaNome(texto(campo("NM_RESP")));
+    r.Fone.DDD.CarregaDDD(texto(campo("ED_DDD")));
+    r.Fone.Numero.CarregaNumero(texto(campo("ED_TELEFONE")));
+    r.Fone.Ramal.CarregaRamal(texto(campo("ED_RAMAL")));
+    r.Fax.Numero.CarregaNumero(texto(campo("ED_FAX")));
+    r.Fax.DDD.CarregaDDD(texto(campo("ED_DDD")));
+    r.Email.CarregaEmail(texto(campo("ED_EMAIL")));
+  }
+  const Value gera = campo("DATA_GERA");
+  if (!gera.isNull()) {
+    const QDateTime dt = QDateTime::fromString(QString::fromStdString(gera.asString()), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    v.CarregaDataGeracao(dt);
+  }
+}
+
+} // namespace
+
+void TVesk2010::FormCreate() {
+  InicioAbortado = false;
+  {
+    const std::string conteudo = "RootDirectory = " + platform::withoutTrailingSeparators(DiretorioPrograma().string()) + "\r\n\r\n";
+    platform::writeFileAtomically(platform::resolveNoCase(DiretorioPrograma() / "Firebird.conf"), conteudo);
+  }
+  if (QScreen* tela = QGuiApplication::primaryScreen(); tela && tela->logicalDotsPerInch() > 96.0)
+    TErro::MostraMensagem(TErro::FormataMensagem(185, ""), TipoDialogo::Aviso);
+  ForcaFormatos();
+  if (!FormatoDataAceito(Formatos.formatoDataCurta)) {
+    TErro::MostraMensagem(TErro::FormataMensagem(372, ""), TipoDialogo::Erro);
+    TColecao::DefineBancoDeclaracaoInutilizavel(true);
+    InicioAbortado = true;
+    return;
+  }
+  TColecao::DefineBancoControleInutilizavel(false);
+  TColecao::DefineBancoDeclaracaoInutilizavel(false);
+  declaracaoAberta_ = false;
+  Ocupado = 0;
+  lePreferencias();
+  ObtemColecaoVesk();
+  atualizaMenus();
+  if (!TColecao::BancoControleInutilizavel() && ObtemColecaoVesk().Vazia()) VerificaExistenciaBancos();
+}
+
+void TVesk2010::VerificaExistenciaBancos() {
+  namespace fs = std::filesystem;
+  const fs::path pasta = DiretorioDados();
+  std::vector<fs::path> arquivos;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->is_regular_file(ec) && arquivoDeDeclaracao(it->path().filename().string())) arquivos.push_back(it->path());
+  std::sort(arquivos.begin(), arquivos.end());
+  const std::size_t n = arquivos.size();
+  if (n == 0) return;
+
+  auto pergunta = [](const std::string& t) {
+    return TErro::MostraMensagem(t, TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao);
+  };
+  const std::string adotar =
+      n == 1 ? platform::utf8ToCp1252("Existe 1 arquivo de banco de dados de declaração no diretório de trabalho. "
+                                      "Deseja que essa declaração fique disponível para trabalho?")
+             : "Existem " + std::to_string(n) +
+                   platform::utf8ToCp1252(" arquivos de banco de dados de declaração no diretório de trabalho. "
+                                          "Deseja que essas declarações fiquem disponíveis para trabalho?");
+  if (pergunta(adotar) == Resposta::Nao) {
+    const std::string excluir = n == 1 ? platform::utf8ToCp1252("Deseja que este arquivo seja excluído?")
+                                       : platform::utf8ToCp1252("Deseja que estes arquivos sejam excluídos?");
+    if (pergunta(excluir) == Resposta::Sim)
+      for (const fs::path& a : arquivos) fs::remove(a, ec);
+    return;
+  }
+
+  TErros erros;
+  TVesk rascunho;
+  rascunho.DefineErros(&erros);
+  TColecaoVesk& catalogo = ObtemColecaoVesk();
+  int recusados = 0;
+  bool excluirRecusados = false;
+  bool perguntou = false;  // the deletion question is asked once
+  std::vector<fs::path> exclusoes;
+  platform::fb::Database banco;
+  banco.addParam("user_name=SYSDBA");
+  banco.addParam(std::string("password=") + TColecao::SenhaBanco);
+  banco.addParam("lc_ctype=WIN1252");
+  for (const fs::path& arquivo : arquivos) {
+    platform::BusyCursor ampulheta;
+    bool compativel = false;
+    // A file from outside is checked before the engine is given it: a
+    // damaged one counts as refused instead of hanging or ending the start.
+    if (platform::fb::verifyOutsideDatabase(arquivo.string(), platform::fb::verificationTimeFor(arquivo.string()))
+            .sound()) {
+      try {
+        banco.disconnect();
+        banco.setFileName(arquivo.string());
+        banco.connect();
+        platform::fb::Transaction t(&banco, {"read_committed", "rec_version", "nowait"});
+        t.start();
+        platform::fb::Query q(&t);
+        q.setSql("SELECT * FROM VERSAO");
+        q.open();
+        compativel = !q.isEmpty() && inteiro(q.field("ANO")) == TColecao::AnoBanco &&
+                     inteiro(q.field("VERSAO")) >= TColecao::VersaoMinima;
+        q.close();
+        if (compativel) {
+          try {
+            q.setSql("SELECT * FROM VESKS");
+            q.open();
+            if (!q.isEmpty()) {
+              rascunho.Limpa();
+              carregaCabecalho(rascunho, q);
+            }
+            q.close();
+            t.commit();
+            banco.disconnect();
+            if (!rascunho.ObtemContribuinte().ObtemNi().empty()) {
+              rascunho.DefineVeskDk({});
+              rascunho.Arquivo = platform::utf8ToCp1252(arquivo.filename().string());
+              catalogo.AtualizaControle(rascunho);
+            }
+          } catch (const std::exception&) {
+            // The header could not be read: the file is left as it is.
+          }
+          continue;
+        }
+        t.commit();
+      } catch (const std::exception&) {
+        compativel = false;
+      }
+    }
+    try {
+      banco.disconnect();
+    } catch (const std::exception&) {
+    }
+    ++recusados;
+    if (!perguntou) {
+      perguntou = true;
+      excluirRecusados =
+          pergunta(platform::utf8ToCp1252("Deseja que os arquivos com versão do banco de dados incompatível com esta "
+                                          "versão do programa sejam excluídos?")) == Resposta::Sim;
+    }
+    if (excluirRecusados) exclusoes.push_back(arquivo);
+  }
+  try {
+    banco.disconnect();
+  } catch (const std::exception&) {
+  }
+  if (recusados > 0)
+    TErro::MostraMensagem(
+        std::to_string(recusados) +
+            platform::utf8ToCp1252(recusados == 1 ? " arquivo não foi incorporado pois versão do banco de dados é "
+                                                    "incompatível com esta versão do programa. "
+                                                  : " arquivos não foram incorporados pois versão do banco de dados "
+                                                    "é incompatível com esta versão do programa. "),
+        TipoDialogo::Informacao);
+  if (excluirRecusados)
+    for (const fs::path& a : exclusoes) fs::remove(a, ec);
+  catalogo.Reabre();
+  atualizaMenus();
+}
+
+void TVesk2010::AbrirDialogoInicial() {
+  bool jaMostrou = false;
+  {
+    const std::string v = TArquivoIni::LeValor("Geral", "JahMostrou", "");
+    try {
+      std::size_t fim = 0;
+      if (!v.empty()) jaMostrou = std::stol(v, &fim) != 0 && fim == v.size();
+    } catch (...) {
+      jaMostrou = false;
+    }
+  }
+  if (!jaMostrou) {
+    ExecutaComando(Comando::Ouehdenovo1);
+    if (ObtemColecaoVesk().Vazia()) VerificaCopiaDeSeguranca();
+  }
+  if (Ocupado) return;
+  Ocupado = 1;
+  try {
+    if (PodeAbrirForm(QStringLiteral("FoInicial")) && FecharDeclaracao() &&
+        ExecutaInicial(ObtemDeclaracao(), ObtemColecaoVesk(), this))
+      AbrirDeclaracao();
+    ObtemColecaoVesk().Reabre();
+    atualizaMenus();
+  } catch (...) {
+    Ocupado = 0;
+    throw;
+  }
+  Ocupado = 0;
+}
+
+void TVesk2010::VerificaCopiaDeSeguranca() {
+  const std::optional<std::string> valor = platform::readRegistry(kChaveRegistro, "DirCsDefault");
+  if (!valor || valor->empty()) return;
+  const std::string pasta = *valor;
+  const std::filesystem::path local = platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
+  std::vector<std::filesystem::path> copias;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(local, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".cmp" && it->is_regular_file(ec)) copias.push_back(it->path());
+  }
+  if (copias.empty()) return;
+  std::sort(copias.begin(), copias.end());
+  std::string linhas;
+  for (const auto& c : copias) {
+    const QDateTime quando = QFileInfo(QString::fromStdString(c.string())).lastModified();
+    linhas += "  - " + platform::utf8ToCp1252(c.filename().string()) + " de " +
+              quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")).toStdString() + "\r";
+  }
+  std::string mensagem;
+  if (copias.size() == 1)
+    mensagem = platform::utf8ToCp1252("Um arquivo de cópia de segurança foi encontrado no diretório ") + pasta + ":\r" +
+               linhas + "\r" +
+               platform::utf8ToCp1252("Se desejar restaurá-lo utilize a opção ferramentas/cópia de segurança/restaurar.");
+  else
+    mensagem = platform::utf8ToCp1252("Os seguintes arquivos de cópia de segurança foram encontrados no diretório ") +
+               pasta + ":\r\r" + linhas + "\r" +
+               platform::utf8ToCp1252(
+                   "Se desejar restaurar algum arquivo utilize a opção ferramentas/cópia de segurança/restaurar.");
+  TErro::MostraMensagem(mensagem, TipoDialogo::Informacao);
+}
+
+} // namespace vesk

@@ -494,6 +494,43 @@ TEST(ColecaoVeskItem, RepeatedLineOfAStagedImportWritesNoJudicialRowAndFreeingEm
   EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
 }
 
+namespace {
+
+// Another source of the same declaration, as an annex is.
+struct OutraFonte : TVeskAnexo {
+  void DefineErros(TErros* erros) override { erros_ = erros; }
+};
+
+} // namespace
+
+TEST(ColecaoVeskItem, EachSourceHasItsOwnCollectionThatGoesWithIt) {
+  Declaracao d;
+  auto anexo = std::make_unique<OutraFonte>();
+  anexo->DefineFonteDk("2");
+  TColecaoVeskItem& doDeclarante = ObtemItens(d.vesk);
+  TColecaoVeskItem& doAnexo = ObtemItens(d.vesk, *anexo);
+  ASSERT_NE(&doDeclarante, &doAnexo);
+  EXPECT_EQ(&ObtemItens(d.vesk), &doDeclarante);
+  EXPECT_EQ(&ObtemItens(d.vesk, *anexo), &doAnexo);
+
+  doDeclarante.DefineModoLista(1);
+  EXPECT_EQ(doDeclarante.GravaItem(*d.Novo("0561", Cpf(1))), TColecaoVeskItem::Novo);
+  EXPECT_EQ(doDeclarante.ObtemQuantidade(), 1);
+  EXPECT_EQ(doAnexo.ObtemQuantidade(), 0);  // each counts its own source's items
+
+  TColecoesVesk& colecoes = d.vesk.Colecoes();
+  anexo->LiberaItens();
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(anexo->ColecoesProprias()), nullptr);
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), &doDeclarante);
+  TColecaoVeskItem* denovo = &ObtemItens(d.vesk, *anexo);  // made again on next use
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(anexo->ColecoesProprias()), denovo);
+  anexo.reset();  // goes with its source
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), &doDeclarante);
+  d.vesk.LiberaItens();
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), nullptr);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
 // The batch is 50,000 in the program; three here, with the same rule: a
 // commit once more than a batch is pending.
 TEST(ColecaoVeskItem, BulkModesCommitOnceMoreThanABatchIsPending) {

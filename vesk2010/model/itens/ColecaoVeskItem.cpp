@@ -916,4 +916,12 @@ void TColecaoVeskItem::GravaJudiciais(TVeskItem& item, bool excluir) {
   ExecutaProcedure(p);
 }
 
+// --- one collection per source ------------------------------------------------------------
+
+TColecaoVeskItem& ObtemItens(TVesk& vesk, TVeskAnexo& fonte) {
+  return vesk.Colecoes().ObtemDe<TColecaoVeskItem>(fonte.ColecoesProprias(), vesk, fonte);
+}
+
+TColecaoVeskItem& ObtemItens(TVesk& vesk) { return ObtemItens(vesk, vesk); }
+
 } // namespace vesk

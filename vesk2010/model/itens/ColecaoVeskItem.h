@@ -163,4 +163,12 @@ private:
   std::array<int, 16> indiceGrava_{};
 };
 
+// The item collection of a source: one per source, made on first use for
+// the declaration and that source and kept among the declaration's
+// collections until the source frees its items (TVeskAnexo::LiberaItens) or
+// goes, or the declaration frees its collections.
+TColecaoVeskItem& ObtemItens(TVesk& vesk, TVeskAnexo& fonte);
+// The declarant's own source.
+TColecaoVeskItem& ObtemItens(TVesk& vesk);
+
 } // namespace vesk

@@ -141,11 +141,14 @@ int main(int argc, char** argv) {
       if (i == n / 2) memoriaMeio = PicoMemoriaKb();
     }
     const double segundosGravacao = Segundos(inicio);
+    const double cpuGravacao = SegundosCpu() - cpuInicio;
     const long memoriaGravacao = PicoMemoriaKb();
     colecao.DefineImportacao(false);
     const double segundosMovidos = Segundos(inicio);
-    std::cout << "saves: " << segundosGravacao << " s (peak " << memoriaGravacao / 1024 << " MiB); move: "
-              << segundosMovidos - segundosGravacao << " s (peak " << PicoMemoriaKb() / 1024 << " MiB)\n";
+    const double cpuMovidos = SegundosCpu() - cpuInicio;
+    std::cout << "saves: " << segundosGravacao << " s, processor " << cpuGravacao << " s (peak "
+              << memoriaGravacao / 1024 << " MiB); move: " << segundosMovidos - segundosGravacao << " s, processor "
+              << cpuMovidos - cpuGravacao << " s (peak " << PicoMemoriaKb() / 1024 << " MiB)\n";
     colecao.AtualizaEstatisticas({});
     const bool falhou = colecao.ImportacaoFalhou();
     // The import ends when the collection is freed: it empties the staging

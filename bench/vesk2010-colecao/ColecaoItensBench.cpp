@@ -6,6 +6,7 @@
 // ratio and the peak memory. Run from the optimised build:
 //   build/release/bench/vesk2010-colecao/vesk2010_colecao_bench [N]
 
+#include "platform/Cp1252.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -52,7 +54,31 @@ std::string Cpf(long n) {
   return base + vesk::TNi::CalculaDVCpf(base);
 }
 
+// A valid name of its own for each beneficiary: consonants for the digits of
+// n, each followed by a vowel, so that no letter repeats; one in five with
+// an accent, as many real names have.
+std::string Nome(long n) {
+  static const char kConsoantes[] = "BCDFGHJLMNPQRSTVXZ";
+  const bool acento = n % 5 == 0;
+  std::string sufixo;
+  do {
+    sufixo += kConsoantes[n % 18];
+    sufixo += 'A';
+    n /= 18;
+  } while (n > 0);
+  return (acento ? platform::utf8ToCp1252("JOÃO ") : std::string("MARIA ")) + sufixo;
+}
+
 const char* const kCodigos[] = {"0561", "0588", "3208"};
+
+// Processor time of the whole process (the engine runs inside it): steadier
+// than the clock on a shared machine.
+double SegundosCpu() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+         static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
 
 double Segundos(Relogio::time_point desde) {
   return std::chrono::duration<double>(Relogio::now() - desde).count();
@@ -74,7 +100,7 @@ int main(int argc, char** argv) {
   }
   platform::setProgramFolder(programa);
 
-  double segundosImportacao = 0;
+  double segundosImportacao = 0, cpuImportacao = 0;
   long memoriaMeio = 0;
   {
     vesk::TColecaoVesk catalogo;
@@ -88,9 +114,11 @@ int main(int argc, char** argv) {
     catalogo.IncluiDeclaracao(vesk);
     vesk.ObtemResumo().Zera();
 
-    vesk::TColecaoVeskItem colecao(vesk, vesk);
+    std::optional<vesk::TColecaoVeskItem> guardada(std::in_place, vesk, vesk);
+    vesk::TColecaoVeskItem& colecao = *guardada;
     auto item = vesk::TVeskItem::Create(vesk, vesk);
     const auto inicio = Relogio::now();
+    const double cpuInicio = SegundosCpu();
     colecao.DefineImportacao(true);
     colecao.DefineModoLista(1);
     colecao.DefineInterativo(false);
@@ -98,7 +126,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < n; ++i) {
       item->Limpa();
       item->Beneficiario().AtribuiNi(Cpf(i));
-      item->Beneficiario().Nome.CarregaNome("BENEFICIARIO " + std::to_string(i));
+      item->Beneficiario().Nome.CarregaNome(Nome(i));
       vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
       codigo.DefineCodigo(kCodigos[i % 3]);
       codigo.Ano = "2009";
@@ -112,11 +140,40 @@ int main(int argc, char** argv) {
       if (vesk::TColecaoVeskItem::Gravado(colecao.GravaItem(*item))) ++gravados;
       if (i == n / 2) memoriaMeio = PicoMemoriaKb();
     }
+    const double segundosGravacao = Segundos(inicio);
+    const double cpuGravacao = SegundosCpu() - cpuInicio;
+    const long memoriaGravacao = PicoMemoriaKb();
     colecao.DefineImportacao(false);
-    segundosImportacao = Segundos(inicio);
+    const double segundosMovidos = Segundos(inicio);
+    const double cpuMovidos = SegundosCpu() - cpuInicio;
+    std::cout << "saves: " << segundosGravacao << " s, processor " << cpuGravacao << " s (peak "
+              << memoriaGravacao / 1024 << " MiB); move: " << segundosMovidos - segundosGravacao << " s, processor "
+              << cpuMovidos - cpuGravacao << " s (peak " << PicoMemoriaKb() / 1024 << " MiB)\n";
     colecao.AtualizaEstatisticas({});
-    std::cout << "staged import: " << gravados << " of " << n << " items stored"
-              << (colecao.ImportacaoFalhou() ? " (MOVE FAILED)" : "") << " in " << segundosImportacao << " s, "
+    const bool falhou = colecao.ImportacaoFalhou();
+    // The import ends when the collection is freed: it empties the staging
+    // table and stores the totals.
+    guardada.reset();
+    segundosImportacao = Segundos(inicio);
+    cpuImportacao = SegundosCpu() - cpuInicio;
+    long armazenados = 0;
+    {
+      platform::fb::Transaction leitura(vesk::TColecao::ObtemBancoDeclaracao());
+      platform::fb::Query conta(&leitura);
+      conta.setSql("SELECT COUNT(*) FROM VESK_ITENS");
+      conta.open();
+      armazenados = static_cast<long>(conta.field(0).asInt64());
+      conta.close();
+      leitura.commit();
+    }
+    std::cout << "index statistics and freeing the collection: " << segundosImportacao - segundosMovidos << " s (peak "
+              << PicoMemoriaKb() / 1024 << " MiB)\n";
+    if (erros.Quantidade() > 0)
+      std::cout << "the items gave " << erros.Quantidade() << " messages, the first: " << erros.ObtemErro(0).Mensagem()
+                << "\n";
+    std::cout << "staged import: " << gravados << " of " << n << " items stored, " << armazenados
+              << " in the declaration" << (falhou ? " (MOVE FAILED)" : "")
+              << " in " << segundosImportacao << " s (processor " << cpuImportacao << " s), "
               << gravados / segundosImportacao << " items/s\n";
     std::cout << "peak memory at half the items: " << memoriaMeio / 1024 << " MiB; at the end: "
               << PicoMemoriaKb() / 1024 << " MiB\n";
@@ -142,6 +199,7 @@ int main(int argc, char** argv) {
     }
   insere.setSql("INSERT INTO VESK_ITENS (" + colunas + ") VALUES (" + valores + ")");
   const auto inicio = Relogio::now();
+  const double cpuInicio = SegundosCpu();
   t.start();
   insere.prepare();
   for (long i = 0; i < n; ++i) {
@@ -163,8 +221,11 @@ int main(int argc, char** argv) {
   }
   t.commit();
   const double segundosMotor = Segundos(inicio);
+  const double cpuMotor = SegundosCpu() - cpuInicio;
   banco.disconnect();
-  std::cout << "plain INSERT: " << n << " rows in " << segundosMotor << " s, " << n / segundosMotor << " rows/s\n";
-  std::cout << "ratio staged/engine: " << (n / segundosImportacao) / (n / segundosMotor) << "\n";
+  std::cout << "plain INSERT: " << n << " rows in " << segundosMotor << " s (processor " << cpuMotor << " s), "
+            << n / segundosMotor << " rows/s\n";
+  std::cout << "ratio staged/engine: " << segundosMotor / segundosImportacao << " (by processor time "
+            << cpuMotor / cpuImportacao << ")\n";
   return 0;
 }

@@ -403,6 +403,18 @@ TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
     }
     t.commit();
   }
+  {
+    // Leaving staging while still interactive moves nothing, and the
+    // saves that follow are stored as usual.
+    TColecaoVeskItem interativa(d.vesk, d.vesk);
+    interativa.DefineImportacao(true);
+    interativa.DefineImportacao(false);
+    EXPECT_FALSE(interativa.ImportacaoFalhou());
+    EXPECT_TRUE(d.bancos.dialogos.shown().empty());
+    interativa.DefineModoLista(0);
+    EXPECT_EQ(interativa.GravaItem(*d.Novo("0561", Cpf(9), 10)), TColecaoVeskItem::Novo);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 1);
+  }
   col.DefineImportacao(true);
   col.DefineModoLista(1);
   col.DefineInterativo(false);
@@ -412,6 +424,7 @@ TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
   EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
   EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
   EXPECT_EQ(d.vesk.ObtemResumo().OK, 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 1);  // no part of the import reached the declaration
 }
 
 TEST(ColecaoVeskItem, InteractiveNewItemJoinsTheLastWindowAsStored) {
@@ -479,4 +492,101 @@ TEST(ColecaoVeskItem, RepeatedLineOfAStagedImportWritesNoJudicialRowAndFreeingEm
   }
   EXPECT_EQ(d.Conta("IMPITENS"), 0);
   EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+}
+
+namespace {
+
+// Another source of the same declaration, as an annex is.
+struct OutraFonte : TVeskAnexo {
+  void DefineErros(TErros* erros) override { erros_ = erros; }
+};
+
+} // namespace
+
+TEST(ColecaoVeskItem, EachSourceHasItsOwnCollectionThatGoesWithIt) {
+  Declaracao d;
+  auto anexo = std::make_unique<OutraFonte>();
+  anexo->DefineFonteDk("2");
+  TColecaoVeskItem& doDeclarante = ObtemItens(d.vesk);
+  TColecaoVeskItem& doAnexo = ObtemItens(d.vesk, *anexo);
+  ASSERT_NE(&doDeclarante, &doAnexo);
+  EXPECT_EQ(&ObtemItens(d.vesk), &doDeclarante);
+  EXPECT_EQ(&ObtemItens(d.vesk, *anexo), &doAnexo);
+
+  doDeclarante.DefineModoLista(1);
+  EXPECT_EQ(doDeclarante.GravaItem(*d.Novo("0561", Cpf(1))), TColecaoVeskItem::Novo);
+  EXPECT_EQ(doDeclarante.ObtemQuantidade(), 1);
+  EXPECT_EQ(doAnexo.ObtemQuantidade(), 0);  // each counts its own source's items
+
+  TColecoesVesk& colecoes = d.vesk.Colecoes();
+  anexo->LiberaItens();
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(anexo->ColecoesProprias()), nullptr);
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), &doDeclarante);
+  TColecaoVeskItem* denovo = &ObtemItens(d.vesk, *anexo);  // made again on next use
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(anexo->ColecoesProprias()), denovo);
+  anexo.reset();  // goes with its source
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), &doDeclarante);
+  d.vesk.LiberaItens();
+  EXPECT_EQ(colecoes.ExistenteDe<TColecaoVeskItem>(d.vesk.ColecoesProprias()), nullptr);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// The batch is 50,000 in the program; three here, with the same rule: a
+// commit once more than a batch is pending.
+TEST(ColecaoVeskItem, BulkModesCommitOnceMoreThanABatchIsPending) {
+  Declaracao d;
+  int n = 0;
+  auto grava = [&](TColecaoVeskItem& col) { return col.GravaItem(*d.Novo("0561", Cpf(++n))); };
+  {
+    // Into the stored declaration: others see the items once their batch is committed.
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineLoteConfirmacao(3);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(grava(col), TColecaoVeskItem::Novo);
+      EXPECT_EQ(col.Contador(), i);
+    }
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+    EXPECT_EQ(grava(col), TColecaoVeskItem::Novo);
+    EXPECT_EQ(col.Contador(), 0);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 4);
+    for (int i = 1; i <= 3; ++i) grava(col);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 4);
+    grava(col);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 8);
+
+    // Reading in list mode counts the same way: the fifth step commits.
+    col.DefineOrdem(1);
+    col.DefineModoLista(1);
+    col.Primeiro();
+    EXPECT_EQ(grava(col), TColecaoVeskItem::Novo);  // pending, then read past
+    EXPECT_EQ(col.Contador(), 1);
+    for (int i = 2; i <= 4; ++i) {
+      col.Proximo();
+      EXPECT_EQ(col.Contador(), i);
+    }
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 8);
+    col.Proximo();
+    EXPECT_EQ(col.Contador(), 0);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 9);
+  }
+  {
+    // Staged: the batches are committed while the items wait to be moved.
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineLoteConfirmacao(3);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    for (int i = 1; i <= 3; ++i) grava(col);
+    EXPECT_EQ(col.Contador(), 3);
+    EXPECT_EQ(grava(col), TColecaoVeskItem::Novo);
+    EXPECT_EQ(col.Contador(), 0);
+    for (int i = 1; i <= 4; ++i) grava(col);
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 9);
+    col.DefineImportacao(false);
+    EXPECT_FALSE(col.ImportacaoFalhou());
+    EXPECT_EQ(d.Conta("VESK_ITENS"), 17);
+  }
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }

@@ -224,6 +224,10 @@ AS
 DECLARE R VARCHAR(150);
 BEGIN
   R = UPPER(NOME);
+  /* Most names carry no accent, and then every character takes one byte in
+     UTF-8: nothing to replace (an import converts one name per item). */
+  IF (OCTET_LENGTH(CAST(R AS VARCHAR(150) CHARACTER SET UTF8)) = CHAR_LENGTH(R)) THEN
+    RETURN R;
   R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'Á', 'A'), 'À', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A');
   R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'á', 'A'), 'à', 'A'), 'â', 'A'), 'ã', 'A'), 'ä', 'A');
   R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'É', 'E'), 'È', 'E'), 'Ê', 'E'), 'Ë', 'E');

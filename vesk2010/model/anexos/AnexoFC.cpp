@@ -54,10 +54,6 @@ void TAnexoFC::Limpa() {
   TipoJustica = 255;
 }
 
-void TAnexoFC::LiberaItens() {
-  itens_.reset();
-  TVeskAnexo::LiberaItens();
-}
 
 void TAnexoFC::CopiaPara(TVeskAnexo& destino) const {
   TVeskAnexo::CopiaPara(destino);
@@ -65,10 +61,9 @@ void TAnexoFC::CopiaPara(TVeskAnexo& destino) const {
   if (auto* anexo = dynamic_cast<TAnexoFC*>(&destino)) advogado_.CopiaPara(anexo->advogado_);
 }
 
-TColecaoVeskItem& TAnexoFC::ObtemItens() {
-  if (!itens_) itens_ = std::make_unique<TColecaoVeskItem>(*vesk_, *this);
-  return *itens_;
-}
+// Kept among the declaration's collections, so it goes before the
+// transactions it shares, and with this source.
+TColecaoVeskItem& TAnexoFC::ObtemItens() { return ::vesk::ObtemItens(*vesk_, *this); }
 
 void TAnexoFC::ValidaIdentificacao(TErros& erros) const {
   const TContribuinte& id = ObtemContribuinte();

@@ -35,7 +35,6 @@ public:
   // The inherited clearing, then the lawyer, the source's error list and the
   // court kind (255). Type and first code stay.
   void Limpa() override;
-  void LiberaItens() override;
   // Key, identity and totals, then court kind and lawyer (into a TAnexoFC).
   void CopiaPara(TVeskAnexo& destino) const override;
 
@@ -64,7 +63,6 @@ private:
   TVesk* vesk_;  // not owned
   std::int16_t tipoFonte_ = 0;
   TAdvogadoAnexo advogado_;
-  std::unique_ptr<TColecaoVeskItem> itens_;
 };
 
 } // namespace vesk

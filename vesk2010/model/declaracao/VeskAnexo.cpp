@@ -10,7 +10,7 @@ TVeskAnexo::TVeskAnexo() : TVeskAnexo(std::make_unique<TContribuinte>()) {}
 TVeskAnexo::TVeskAnexo(std::unique_ptr<TContribuinte> contribuinte)
     : contribuinte_(std::move(contribuinte)), resumo_(std::make_unique<TResumo>(this)) {}
 
-TVeskAnexo::~TVeskAnexo() = default;
+TVeskAnexo::~TVeskAnexo() { colecoesProprias_.Libera(); }
 
 void TVeskAnexo::Limpa() {
   LiberaItens();
@@ -19,7 +19,7 @@ void TVeskAnexo::Limpa() {
   fonteDk_.clear();
 }
 
-void TVeskAnexo::LiberaItens() {}
+void TVeskAnexo::LiberaItens() { colecoesProprias_.Libera(); }
 
 void TVeskAnexo::CopiaPara(TVeskAnexo& destino) const {
   destino.fonteDk_ = fonteDk_;

@@ -6,6 +6,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/valores/Contribuinte.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/declaracao/ColecoesVesk.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,10 @@ public:
   // Created on first use; depends on the year, so dropped when it changes.
   TColecaoCodigoRetencao& ObtemCodigosRetencao();
   void LiberaCodigosRetencao();
+  // The source's own collections among the declaration's (its items, made
+  // on first use by the item collection's ObtemItens); freed by LiberaItens
+  // and with the source.
+  TVinculoColecoes& ColecoesProprias() { return colecoesProprias_; }
 
   // 1 when the rules from calendar year 2007 on apply.
   std::uint8_t Regras2007 = 0;
@@ -56,10 +61,11 @@ protected:
   std::unique_ptr<TContribuinte> contribuinte_;
   std::unique_ptr<TResumo> resumo_;
   std::unique_ptr<TColecaoCodigoRetencao> codigosRetencao_;
-  // The source's item collection (TColecaoVeskItem) lands here with the item
-  // collection itself; LiberaItens frees it.
   TErros* erros_ = nullptr;  // not owned
   std::string fonteDk_;
+  // Last, so that its collections go first, while the rest of the source
+  // they use is still there.
+  TVinculoColecoes colecoesProprias_;
 };
 
 } // namespace vesk

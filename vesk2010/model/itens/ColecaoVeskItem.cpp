@@ -115,6 +115,19 @@ bool SerieJudicialAdmitida(const TVeskItem& item, int serie, int mes, bool regra
   }
 }
 
+// Named parameters of INCLUI_ATU_VESK_ITEM, looked up once after the
+// procedure is prepared: a bulk import sets them for every item.
+enum ParametroGrava : int {
+  pAcao, pControla, pChave, pTipoAnt, pNiAnt, pFonte, pCodigo, pTipo,
+  pNi, pNome, pProcesso, pVara, pMunicipio, pDeducao, pChaveSaida, pResultado,
+  kParametrosGrava
+};
+static_assert(kParametrosGrava == 16, "indiceGrava_ holds one place per name");
+const char* const kNomesGrava[kParametrosGrava] = {
+    "ACAO", "CONTROLA_DUPLICATAS", "VESK_ITEM_DK", "E_IN_PF_PJ_ANT", "E_NR_PF_PJ_ANT", "E_FONTE_DK",
+    "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR", "E_PROCESSO", "E_VARA", "E_MUNICIPIO",
+    "DEDUCAO_ESPECIALIZADA", "VESK_ITEM_DK_OUT", "RESULTADO"};
+
 const char* const kEstatisticas[] = {
     "SET STATISTICS INDEX PK_FONTES",         "SET STATISTICS INDEX PK_RESUMOS",
     "SET STATISTICS INDEX PK_BENEFICIARIOS",  "SET STATISTICS INDEX BENEFICIARIOS_IDX1",
@@ -165,6 +178,14 @@ TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk)
                                      ":E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, :E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
   try {
     procedimento_->prepare();
+    for (int i = 0; i < kParametrosGrava; ++i) {
+      indiceGrava_[static_cast<std::size_t>(i)] = -1;
+      for (int k = 0; k < procedimento_->paramCount(); ++k)
+        if (procedimento_->paramName(k) == kNomesGrava[i]) indiceGrava_[static_cast<std::size_t>(i)] = k;
+      if (indiceGrava_[static_cast<std::size_t>(i)] < 0)
+        throw platform::fb::Error(std::string("Parâmetro desconhecido do procedimento INCLUI_ATU_VESK_ITEM: ") +
+                                  kNomesGrava[i]);
+    }
     gravaJudicial_->prepare();
     consultaJudiciais_->prepare();
     consultaPorBeneficiario_->prepare();
@@ -179,14 +200,17 @@ TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk)
 }
 
 TColecaoVeskItem::~TColecaoVeskItem() {
-  if (EmCursor()) ConfirmaMantendo();
-  else Confirma();
+  // Bulk mode empties the staging table before the final commit: after a
+  // plain commit, reading the rows the move deleted would clear them away
+  // right here, page by page, with the writes synchronous again.
+  if (importacao_) DefineStaging(false);
   if (!interativo_ && preparada_) {
-    if (importacao_) DefineStaging(false);
     ExecutaSql("DELETE FROM IMPITENS");
     ConfirmaMantendo();
     GravaResumo();
   }
+  if (EmCursor()) ConfirmaMantendo();
+  else Confirma();
   // A load that ended without its statistics still gets safe writes back.
   if (escritaAssincrona_) EscritaSincrona(true);
 }
@@ -257,8 +281,10 @@ void TColecaoVeskItem::DefineInterativo(bool flag) {
 
 void TColecaoVeskItem::DefineImportacao(bool flag) {
   if (flag || interativo_) controlaDuplicatas_ = flag ? 0 : 1;
+  // Leaving staging always switches the save procedure back, so that later
+  // saves are stored directly; only bulk mode moves what was staged.
+  if (importacao_ && !flag) DefineStaging(false);
   if (importacao_ && !flag && !interativo_) {
-    DefineStaging(false);
     bool movidos = false;
     if (preparada_) {
       Query move(transacaoDeclaracao_, Query::Mode::Forward);
@@ -372,7 +398,7 @@ void TColecaoVeskItem::Anterior() {
 void TColecaoVeskItem::Proximo() {
   if (!EmCursor()) {
     consultaPrincipal_->next();
-    if (contador_ > LoteConfirmacao) {
+    if (contador_ > loteConfirmacao_) {
       contador_ = 0;
       ConfirmaMantendo();
     } else {
@@ -705,8 +731,8 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
 
   StoredProcedure& p = *procedimento_;
   p.clearParams();
-  p.setParam("ACAO", Value::integer(item.Acao()));
-  p.setParam("CONTROLA_DUPLICATAS", Value::integer(controlaDuplicatas_));
+  p.setParam(Indice(pAcao), Value::integer(item.Acao()));
+  p.setParam(Indice(pControla), Value::integer(controlaDuplicatas_));
   if (!interativo_) {
     itemAnterior_->Limpa();
     itemAnterior_->SubJudice().Limpa();
@@ -725,10 +751,10 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
                                                   gravado.CodigoRetencao().Codigo() + ";" + ni + ";" +
                                                   item.CodigoRetencao().Codigo()));
     }
-    p.setParam("VESK_ITEM_DK", Inteiro(itemAnterior_->VeskItemDk()));
+    p.setParam(Indice(pChave), Inteiro(itemAnterior_->VeskItemDk()));
     if (ni != gravado.Beneficiario().ObtemNiFormatado() && !gravado.Beneficiario().ObtemNi().empty()) {
-      p.setParam("E_IN_PF_PJ_ANT", Value::text(PessoaJuridica(gravado) ? "2" : "1"));
-      p.setParam("E_NR_PF_PJ_ANT", Value::text(gravado.Beneficiario().ObtemNiSemDV()));
+      p.setParam(Indice(pTipoAnt), Value::text(PessoaJuridica(gravado) ? "2" : "1"));
+      p.setParam(Indice(pNiAnt), Value::text(gravado.Beneficiario().ObtemNiSemDV()));
     }
   } else {
     itemAnterior_->Limpa();
@@ -739,15 +765,15 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
 
   const bool pj = PessoaJuridica(item);
   const bool regras2007 = Regras2007();
-  p.setParam("E_FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
-  p.setParam("TRIB_TRIBU", Value::text(item.CodigoRetencao().Codigo()));
-  p.setParam("E_IN_PF_PJ", Value::text(pj ? "2" : "1"));
-  p.setParam("E_NR_PF_PJ", Value::text(item.Beneficiario().ObtemNiSemDV()));
-  p.setParam("NM_NM_EMPR", Value::text(item.Beneficiario().Nome.ObtemTexto()));
-  p.setParam("E_PROCESSO", Value::text(item.Processo().ObtemTexto()));
-  p.setParam("E_VARA", Value::text(item.Vara().ObtemTexto()));
-  p.setParam("E_MUNICIPIO", Value::text(item.Municipio().ObtemTexto()));
-  p.setParam("DEDUCAO_ESPECIALIZADA", Value::text(regras2007 ? "T" : "F"));
+  p.setParam(Indice(pFonte), Inteiro(fonte_.ObtemFonteDk()));
+  p.setParam(Indice(pCodigo), Value::text(item.CodigoRetencao().Codigo()));
+  p.setParam(Indice(pTipo), Value::text(pj ? "2" : "1"));
+  p.setParam(Indice(pNi), Value::text(item.Beneficiario().ObtemNiSemDV()));
+  p.setParam(Indice(pNome), Value::text(item.Beneficiario().Nome.ObtemTexto()));
+  p.setParam(Indice(pProcesso), Value::text(item.Processo().ObtemTexto()));
+  p.setParam(Indice(pVara), Value::text(item.Vara().ObtemTexto()));
+  p.setParam(Indice(pMunicipio), Value::text(item.Municipio().ObtemTexto()));
+  p.setParam(Indice(pDeducao), Value::text(regras2007 ? "T" : "F"));
   TRendimentosTributaveis& r = item.Rendimentos();
   for (int s = 0; s < kSeries; ++s) {
     if (s == Ded && regras2007) continue;  // the sum of the four, below
@@ -769,8 +795,8 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
 
   ++contador_;
   FechaJanelasExtremas();
-  const int chaveSaida = p.param("VESK_ITEM_DK_OUT").asInt();
-  const std::uint8_t resultado = static_cast<std::uint8_t>(p.param("RESULTADO").asInt());
+  const int chaveSaida = p.param(Indice(pChaveSaida)).asInt();
+  const std::uint8_t resultado = static_cast<std::uint8_t>(p.param(Indice(pResultado)).asInt());
 
   if (interativo_ && cursorAtual_ && cursorAtual_->isOpen() && cursorAtual_->mode() == Query::Mode::Cached) {
     if (novo) {
@@ -786,9 +812,9 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
       c.setField(0, Value::integer(chaveSaida));
       const int n = p.paramCount();
       for (int k = 3; k <= n - 5; ++k) c.setField(k - 2, p.param(k));
-      c.setField("E_PROCESSO", p.param("E_PROCESSO"));
-      c.setField("E_VARA", p.param("E_VARA"));
-      c.setField("E_MUNICIPIO", p.param("E_MUNICIPIO"));
+      c.setField("E_PROCESSO", p.param(Indice(pProcesso)));
+      c.setField("E_VARA", p.param(Indice(pVara)));
+      c.setField("E_MUNICIPIO", p.param(Indice(pMunicipio)));
     }
   }
 
@@ -854,7 +880,7 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
     }
   }
 
-  if (interativo_ || contador_ > LoteConfirmacao) {
+  if (interativo_ || contador_ > loteConfirmacao_) {
     contador_ = 0;
     ConfirmaMantendo();
     if (resumo.OK == 1) GravaResumo();
@@ -889,5 +915,13 @@ void TColecaoVeskItem::GravaJudiciais(TVeskItem& item, bool excluir) {
     }
   ExecutaProcedure(p);
 }
+
+// --- one collection per source ------------------------------------------------------------
+
+TColecaoVeskItem& ObtemItens(TVesk& vesk, TVeskAnexo& fonte) {
+  return vesk.Colecoes().ObtemDe<TColecaoVeskItem>(fonte.ColecoesProprias(), vesk, fonte);
+}
+
+TColecaoVeskItem& ObtemItens(TVesk& vesk) { return ObtemItens(vesk, vesk); }
 
 } // namespace vesk

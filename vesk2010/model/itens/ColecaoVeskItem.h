@@ -12,6 +12,7 @@
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,8 +56,10 @@ public:
     return resultado == Novo || resultado == Substituido || resultado == Somado;
   }
 
-  // Bulk saves commit once more than this many are pending.
+  // Bulk saves and list reads commit once more than this many are pending.
   static constexpr std::int32_t LoteConfirmacao = 50000;
+  // Tests batch a few items instead of 50,000.
+  void DefineLoteConfirmacao(std::int32_t lote) { loteConfirmacao_ = lote; }
 
   TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte);
   ~TColecaoVeskItem() override;
@@ -135,8 +138,10 @@ private:
   void DefineStaging(bool ativo);
   void EscritaSincrona(bool sincrona);
   void GravaResumo();
+  int Indice(int parametro) const { return indiceGrava_[static_cast<std::size_t>(parametro)]; }
 
   std::int32_t contador_ = 0;
+  std::int32_t loteConfirmacao_ = LoteConfirmacao;
   TVesk& vesk_;
   TVeskAnexo& fonte_;
   std::uint8_t modoLista_ = 255;  // no mode chosen yet
@@ -154,6 +159,16 @@ private:
   std::uint8_t controlaDuplicatas_ = 0;
   bool escritaAssincrona_ = false;
   bool importacaoFalhou_ = false;
+  // Places of the save procedure's named parameters (see kNomesGrava).
+  std::array<int, 16> indiceGrava_{};
 };
+
+// The item collection of a source: one per source, made on first use for
+// the declaration and that source and kept among the declaration's
+// collections until the source frees its items (TVeskAnexo::LiberaItens) or
+// goes, or the declaration frees its collections.
+TColecaoVeskItem& ObtemItens(TVesk& vesk, TVeskAnexo& fonte);
+// The declarant's own source.
+TColecaoVeskItem& ObtemItens(TVesk& vesk);
 
 } // namespace vesk

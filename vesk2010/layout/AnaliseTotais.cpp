@@ -50,13 +50,11 @@ bool ConfereSomas(TLogAnalise& log, std::string_view linha, int inicio, const st
 
 bool ComparaSomas(TLogAnalise& log, std::string_view linha, int inicio, const TGrupoTotais& grupo,
                   const std::string& linhaTexto) {
-  const TSomasMensais* somas[3] = {&grupo.primeira, &grupo.segunda, &grupo.terceira};
   for (int m = 0; m < 13; ++m)
     for (int c = 0; c < 3; ++c) {
       const int col = inicio + 45 * m + 15 * c;
       const std::int64_t centavos = std::stoll(std::string(Colunas(linha, col, col + 14)));
-      // Sums are in ten-thousandths; fifteen digits of cents stay far below the range.
-      if (centavos * 100 != (*somas[c])[static_cast<std::size_t>(m)]) {
+      if (centavos != grupo.somas(c, m + 1)) {
         Registra(log, log.gravar, 221, {}, linhaTexto);
         return false;
       }

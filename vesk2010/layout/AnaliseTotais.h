@@ -5,7 +5,8 @@
 // analysis has just read: the source, the code, the number of beneficiary
 // lines and, month by month, the sums of their three amount columns.
 
-#include <array>
+#include "vesk2010/layout/EstadoGeracao.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,15 +17,13 @@ class ArquivoTexto;
 class TContribuinte;
 class TVesk;
 
-// Thirteen monthly sums (months 1-12 and the thirteenth salary), in the
-// model's ten-thousandths.
-using TSomasMensais = std::array<std::int64_t, 13>;
-
 // What the analysis hands every totals check.
 struct TGrupoTotais {
   std::string codigo;        // withholding code of the group
   int quantidadeLinhas = 0;  // beneficiary lines read for the code
-  TSomasMensais primeira{}, segunda{}, terceira{};  // sums of the three amount columns
+  // Series 0, 1 and 2: month by month, the sums in cents of the first,
+  // second and third amount columns of those lines.
+  TAcumuladoresCodigo somas;
 };
 
 // Where findings go: "Linha: N - message" to the message file and the line to

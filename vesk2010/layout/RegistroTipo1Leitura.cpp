@@ -327,7 +327,8 @@ bool Importacao::Recarrega(const std::string& numero) {
     Reporta(a.contadorAvisos, 15);
     return false;
   }
-  vesk.DefineIndicadorGeracao(codigo);
+  // An individual's generation indicator is always 9.
+  vesk.DefineIndicadorGeracao(pessoaFisica ? 9 : codigo);
   return true;
 }
 
@@ -336,7 +337,7 @@ bool Importacao::Declarante() {
   const std::string numeroAtual = atual.ObtemNi();
   pessoaFisica = numeroAtual.empty() ? Coluna(linha, 34) == '1' : atual.TipoNi() == TiposNi::Cpf;
   if (pessoaFisica) {
-    vesk.DefineIndicadorGeracao(9);
+    if (!numeroAtual.empty()) vesk.DefineIndicadorGeracao(9);
     const std::string cpf(Colunas(linha, 13, 23));
     if (TNi::ValidaCpf(cpf, false) != 0) {
       Reporta(a.contadorAvisos, 406, Mascara(cpf, true));
@@ -356,8 +357,8 @@ bool Importacao::Declarante() {
     Reporta(a.contadorAvisos, 78, Mascara(cnpj, false));
     return false;
   }
-  if (cnpj.substr(0, 12) != numeroAtual.substr(0, std::min<std::size_t>(12, numeroAtual.size())) &&
-      !numeroAtual.empty()) {
+  // One legal entity per file: its establishments share the CNPJ root.
+  if (!numeroAtual.empty() && TNi::RaizCnpj(cnpj) != TNi::RaizCnpj(numeroAtual)) {
     Reporta(a.contadorAvisos, 18);
     return false;
   }

@@ -81,20 +81,31 @@ bool TLeitorBeneficiario::LeProxima() {
   return false;
 }
 
+std::string TLeitorBeneficiario::ChaveColheita(const std::string& linha, Modo modo) const {
+  std::string chave(1, Coluna(linha, 9));
+  if (tipo_ == '5') chave += Colunas(linha, 10, 23);
+  return chave + ChaveGrupo(linha, modo == Modo::Importacao);
+}
+
+bool TLeitorBeneficiario::BeneficiarioEmBranco(const std::string& linha) const {
+  return ColunasEmBranco(linha, 29, 42);
+}
+
+void TLeitorBeneficiario::IniciaGrupo() {
+  item_.Limpa();
+  lidasAnterior_ = {};
+  lidas2007_ = {};
+  leuDeposito_ = leuSuspensa_ = leuCompensacao_ = leuOrdinaria_ = false;
+}
+
 void TLeitorBeneficiario::ColheGrupo(Modo modo) {
   grupo_.clear();
-  const bool zeros = modo == Modo::Importacao;
-  const std::string primeira = entrada_.linha;
-  const std::string chave = ChaveGrupo(primeira, zeros);
-  const std::string fundo(Colunas(primeira, 10, 23));
-  const std::size_t maximo = tipo_ == '2' ? 8 : 4;
+  const std::string chave = ChaveColheita(entrada_.linha, modo);
   for (;;) {
     grupo_.push_back({entrada_.linha, entrada_.numeroLinha, {}, false});
-    const bool fim = ColunasEmBranco(entrada_.linha, 29, 42) || grupo_.size() >= maximo;
+    const bool fim = BeneficiarioEmBranco(entrada_.linha) || grupo_.size() >= MaximoGrupo();
     if (!LeProxima() || fim) return;
-    const std::string& l = entrada_.linha;
-    if (Coluna(l, 9) != tipo_ || ChaveGrupo(l, zeros) != chave || (tipo_ == '5' && Colunas(l, 10, 23) != fundo))
-      return;
+    if (ChaveColheita(entrada_.linha, modo) != chave) return;
   }
 }
 
@@ -133,24 +144,35 @@ bool TLeitorBeneficiario::Regras2007Arquivo() const {
   return !(ano < "2007" || (ano == "2007" && vesk_.ObtemSituacaoEspecialOrigem() != 0));
 }
 
-bool TLeitorBeneficiario::LeValores(TLinhaGrupo& l, bool escreverAvisos) {
-  std::string texto;
-  const int tipoFonte = fonte_.ObtemContribuinte().TipoNi() == TiposNi::Cpf ? 1 : 2;
-  if (Regras2007Arquivo()) {
-    LeValoresLeiaute2007(l.linha, tipoFonte, texto, item_, lidas2007_);
-    const int v = IndiceVariante2007(Coluna(l.linha, 688), Coluna(l.linha, 689));
+void TLeitorBeneficiario::NotaVariante(int v, bool doisCaracteres) {
+  if (doisCaracteres) {
     if (v >= 0 && v <= 2) leuOrdinaria_ = true;
     else if (v == 3) leuCompensacao_ = true;
     else if (v >= 4 && v <= 6) leuSuspensa_ = true;
     else if (v == 7) leuDeposito_ = true;
-  } else {
-    LeValoresLeiauteAnterior(l.linha, tipoFonte, texto, item_, lidasAnterior_);
-    const int v = IndiceVarianteAnterior(Coluna(l.linha, 688), false);
-    if (v == 0) leuOrdinaria_ = true;
-    else if (v == 1) leuCompensacao_ = true;
-    else if (v == 2) leuSuspensa_ = true;
-    else if (v == 3) leuDeposito_ = true;
+    return;
   }
+  if (v == 0) leuOrdinaria_ = true;
+  else if (v == 1) leuCompensacao_ = true;
+  else if (v == 2) leuSuspensa_ = true;
+  else if (v == 3) leuDeposito_ = true;
+}
+
+std::string TLeitorBeneficiario::LeTextoValores(const std::string& linha) {
+  std::string texto;
+  const int tipoFonte = fonte_.ObtemContribuinte().TipoNi() == TiposNi::Cpf ? 1 : 2;
+  if (Regras2007Arquivo()) {
+    LeValoresLeiaute2007(linha, tipoFonte, texto, item_, lidas2007_);
+    NotaVariante(IndiceVariante2007(Coluna(linha, 688), Coluna(linha, 689)), true);
+  } else {
+    LeValoresLeiauteAnterior(linha, tipoFonte, texto, item_, lidasAnterior_);
+    NotaVariante(IndiceVarianteAnterior(Coluna(linha, 688), false), false);
+  }
+  return texto;
+}
+
+bool TLeitorBeneficiario::LeValores(TLinhaGrupo& l, bool escreverAvisos) {
+  const std::string texto = LeTextoValores(l.linha);
   if (!texto.empty()) {
     Marca(l, texto);
     return false;
@@ -160,7 +182,7 @@ bool TLeitorBeneficiario::LeValores(TLinhaGrupo& l, bool escreverAvisos) {
   else if (leuSuspensa_) item_.ValidaValoresSubJudice(erros);
   else if (leuCompensacao_) item_.ValidaCompensacao(erros);
   else if (leuOrdinaria_) item_.ValidaValores(erros);
-  if (vesk_.Regras().Regras2007() && tipo_ == '2') {
+  if (vesk_.Regras().Regras2007() && tipo_ != '5') {
     item_.Rendimentos().SomaDeducoes();
     item_.SubJudice().SomaDeducoes();
   }
@@ -255,10 +277,7 @@ bool TLeitorBeneficiario::PreparaDeclaracao(TImportacaoBeneficiario& importacao,
 }
 
 bool TLeitorBeneficiario::ImportaLinha(TImportacaoBeneficiario& importacao) {
-  item_.Limpa();
-  lidasAnterior_ = {};
-  lidas2007_ = {};
-  leuDeposito_ = leuSuspensa_ = leuCompensacao_ = leuOrdinaria_ = false;
+  IniciaGrupo();
   try {
     if (tipo_ == '2' && !VerificaDeclaranteImportacao(importacao)) return false;
 
@@ -409,10 +428,7 @@ bool TLeitorBeneficiario::LeParaRelatorio(TAnaliseBeneficiario& analise) {
 }
 
 bool TLeitorBeneficiario::Analisa(TAnaliseBeneficiario& analise, Modo modo) {
-  item_.Limpa();
-  lidasAnterior_ = {};
-  lidas2007_ = {};
-  leuDeposito_ = leuSuspensa_ = leuCompensacao_ = leuOrdinaria_ = false;
+  IniciaGrupo();
   const bool relatorio = modo == Modo::Relatorio;
   const bool escrever = !relatorio && analise.gravar;
   ColheGrupo(modo);

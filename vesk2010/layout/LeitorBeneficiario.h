@@ -84,6 +84,7 @@ public:
   TLeitorBeneficiario(char tipoRegistro, TVesk& vesk, TVeskAnexo& fonte, TVeskItem& item, TEntradaTexto entrada,
                       ArquivoTexto* mensagens, ArquivoTexto* rejeitadas, std::string& chaveAnterior,
                       TContadoresLeitura& contadores);
+  virtual ~TLeitorBeneficiario() = default;
 
   // One group each; true when it was accepted.
   bool ImportaLinha(TImportacaoBeneficiario& importacao);
@@ -93,8 +94,17 @@ public:
   // Texts of a rejected group, as written to the message file.
   static std::string TextoRejeicao(int numero, const std::vector<TLinhaGrupo>& grupo);
 
-private:
+protected:
   enum class Modo { Importacao, Analise, Relatorio };
+
+  // What tells the lines of one group apart from the next: record type,
+  // source, code and beneficiary as the mode compares them.
+  virtual std::string ChaveColheita(const std::string& linha, Modo modo) const;
+  virtual std::size_t MaximoGrupo() const { return tipo_ == '2' ? 8 : 4; }
+  // The beneficiary number of the line is blank: the group ends with it.
+  virtual bool BeneficiarioEmBranco(const std::string& linha) const;
+  // Empties the item and the variants read.
+  void IniciaGrupo();
 
   void ColheGrupo(Modo modo);
   bool LeProxima();
@@ -110,6 +120,11 @@ private:
   // The value reader, the item check and the deduction sums; false when the
   // line was marked.
   bool LeValores(TLinhaGrupo& l, bool escreverAvisos);
+  // The value reader of the record and layout: the line's amounts into the
+  // item, the variant noted, the findings as text.
+  virtual std::string LeTextoValores(const std::string& linha);
+  // Notes which kind of variant a line held, for the item check.
+  void NotaVariante(int indice, bool doisCaracteres);
   bool Regras2007Arquivo() const;
   void Rejeita(bool escrever);
   // The current line refused alone with a message; the next line is read.

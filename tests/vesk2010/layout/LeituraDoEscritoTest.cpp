@@ -13,6 +13,10 @@
 #include "vesk2010/layout/RegistroTipo3.h"
 #include "vesk2010/layout/RegistroTipo5.h"
 #include "vesk2010/layout/RegistroTipo6.h"
+#include "vesk2010/layout/LeitorBeneficiarioJudicial.h"
+#include "vesk2010/layout/RegistroTipo8.h"
+#include "vesk2010/layout/RegistroTipo9.h"
+#include "vesk2010/model/anexos/AnexoFC.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,89 @@ TEST_P(BeneficiarioDeVolta, Type5ThenItsTotals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RegrasAno, BeneficiarioDeVolta, testing::Values("2006", "2009"));
+
+// Court annex beneficiaries: the lawyer form of 2005, the process form
+// before and under the 2007 rules.
+class JudicialDeVolta : public testing::TestWithParam<const char*> {};
+
+TEST_P(JudicialDeVolta, Type8ThenItsTotals) {
+  Texto t;
+  testsupport::BancosVesk bancos;
+  Declaracao d(kCnpj, GetParam());
+  d.vesk.DefineAnoLeiaute(GetParam());
+  d.vesk.AtribuiNatureza(d.vesk.ObtemNaturezas().Permitidas().at(0));
+  d.vesk.DepositarioJudicial = 1;
+  const bool processo = d.vesk.ObtemAnoApos2005();
+  const bool regras2007 = d.vesk.Regras().Regras2007();
+  TErros errosFonte;
+  TAnexoFC fonte(d.vesk, 1);
+  fonte.DefineErros(&errosFonte);
+  if (processo) {
+    fonte.ObtemContribuinte().DefineTipoNi(TiposNi::Processo);
+    fonte.ObtemContribuinte().CarregaNi("00000000000004567");
+    fonte.TipoJustica = 1;
+  } else {
+    fonte.ObtemContribuinte().CarregaNi(kCnpjBeneficiario);
+  }
+  auto escrito = Item(d.vesk, fonte, "5936", kCpfBeneficiario, "JOSE DA SILVA");
+  escrito->ItemJudicial = 1;
+  escrito->CodigoRetencao().DefineAnexo("2");
+  TRendimentosTributaveis& r = escrito->Rendimentos();
+  r.Rendimento(1).AtribuiValor(5000 * R);
+  r.Rendimento(13).AtribuiValor(1000 * R);
+  r.ImpostoRetido(1).AtribuiValor(400 * R);
+  if (regras2007) {
+    r.PrevidenciaOficial(1).AtribuiValor(300 * R);
+    r.Dependentes(2).AtribuiValor(150 * R);
+    r.SomaDeducoes();
+  } else {
+    r.Deducoes(1).AtribuiValor(450 * R);
+  }
+  if (!processo) {
+    escrito->Processo().AtribuiTexto("0001234");
+    escrito->Vara().AtribuiTexto("2");
+    escrito->Municipio().AtribuiTexto("RECIFE");
+  }
+
+  TRegistroTipo8 tipo8;
+  ASSERT_EQ(tipo8.GravaLinha(*escrito, t.Crc, t.ChaveAnterior, t.ChaveAtual, t.Estado.Totais,
+                             t.Estado.Acumuladores, t.Estado.ContadorLinhas, t.Arquivo),
+            0);
+  const int quantidade = t.Estado.ContadorLinhas;
+  TRegistroTipo9 tipo9;
+  ASSERT_EQ(tipo9.GravaLinha(*escrito, t.Crc, quantidade, t.Estado.Acumuladores, t.Estado.ContadorLinhas, t.Arquivo,
+                             "5936"),
+            0);
+  t.Linhas();
+
+  for (const bool relatorio : {false, true}) {
+    Leitura l(t.Nome().string());
+    l.chave.clear();
+    std::string ultimoCodigo;
+    auto lido = TVeskItem::Create(d.vesk, fonte);
+    TLeitorBeneficiarioJudicial leitor(d.vesk, fonte, *lido,
+                                       TEntradaTexto{l.entrada, l.linha, l.numeroLinha, l.pendente},
+                                       &l.logs.mensagens, &l.logs.linhas, l.chave, l.contadores, ultimoCodigo, nullptr);
+    TAnaliseBeneficiario a{true, l.crc, l.proprio};
+    const bool aceito = relatorio ? leitor.LeParaRelatorio(a) : leitor.AnalisaLinha(a);
+    ASSERT_TRUE(aceito) << l.logs.Mensagens().front();
+    EXPECT_EQ(Montantes(*lido), Montantes(*escrito));
+    EXPECT_EQ(lido->Beneficiario().ObtemNi(), kCpfBeneficiario);
+    EXPECT_EQ(lido->Processo().ObtemTexto(), processo ? "00000000000004567" : "0001234");
+    EXPECT_EQ(lido->Vara().ObtemTexto(), escrito->Vara().ObtemTexto());
+    EXPECT_EQ(lido->Municipio().ObtemTexto(), escrito->Municipio().ObtemTexto());
+    ASSERT_TRUE(l.pendente);
+    EXPECT_EQ(l.linha[8], '9');
+
+    int erros = 0;
+    TLogAnalise log{true, l.logs.mensagens, l.logs.linhas, l.numeroLinha, erros};
+    TGrupoTotais grupo{"5936", quantidade, t.Estado.Acumuladores};
+    EXPECT_TRUE(AnalisaLinhaTotaisJudicial(log, fonte.ObtemContribuinte(), d.vesk, grupo, l.linha));
+    EXPECT_TRUE(l.logs.Mensagens().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, JudicialDeVolta, testing::Values("2005", "2006", "2009"));
 
 // The declarant written and analysed back.
 void PreencheDeclarante(TVesk& vesk) {

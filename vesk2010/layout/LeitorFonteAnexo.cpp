@@ -476,9 +476,11 @@ bool Tipo7::AnalisaProcesso(TAnaliseFonte& a, TUltimosProcessos& ultimos) {
       }
     }
     std::string n = nome;
-    if (!nome.empty())
+    if (!nome.empty()) {
       if (const std::uint16_t r = TNomeContribuinte::ValidaNome(n, tipo == '1' ? TiposNi::Cpf : TiposNi::Cnpj, false))
         return rejeita(r, "Nome\\Nome Empresarial: " + nome, false, true);
+      advogado.Nome.CarregaNome(nome);
+    }
   }
   if (FonteComErros(fonte)) {
     EscreveErrosFonte(fonte, a.gravar, a.mensagens, a.linhasRejeitadas, linha, a.numeroLinha, a.erros);

@@ -17,6 +17,12 @@
 #include "vesk2010/layout/RegistroTipo8.h"
 #include "vesk2010/layout/RegistroTipo9.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/layout/LeitorFonteAnexo.h"
+#include "vesk2010/layout/ListaDeProcessos.h"
+#include "vesk2010/layout/RegistroTipo4.h"
+#include "vesk2010/layout/RegistroTipo7.h"
+
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +278,75 @@ TEST_P(JudicialDeVolta, Type8ThenItsTotals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, JudicialDeVolta, testing::Values("2005", "2006", "2009"));
+
+// The annex source lines: a fund, and a court source in both forms.
+class FonteDeVolta : public testing::TestWithParam<const char*> {};
+
+TEST_P(FonteDeVolta, FundAndCourtSource) {
+  Declaracao d(kCnpj, GetParam());
+  d.vesk.DefineAnoLeiaute(GetParam());
+  d.vesk.AtribuiNatureza(d.vesk.ObtemNaturezas().Permitidas().at(0));
+  d.vesk.AdministradorFundos = 1;
+  d.vesk.DepositarioJudicial = 1;
+  TErros errosFonte;
+
+  TAnexoFC fundo(d.vesk, 0);
+  fundo.DefineErros(&errosFonte);
+  fundo.ObtemContribuinte().CarregaNi(kCnpjBeneficiario);
+  fundo.ObtemContribuinte().Nome.CarregaNome(cp("Fundo Ações Brasil"));
+  Texto t;
+  platform::IniFile recibo(t.Pasta().Dados() / "RECIBO.INI");
+  TRegistroTipo4 tipo4;
+  ASSERT_EQ(tipo4.GravaLinha(fundo, t.Crc, recibo, t.Estado, t.Arquivo), 0);
+
+  TAnexoFC judicial(d.vesk, 1);
+  judicial.DefineErros(&errosFonte);
+  const bool processo = d.vesk.ObtemAnoApos2005();
+  if (processo) {
+    judicial.ObtemContribuinte().DefineTipoNi(TiposNi::Processo);
+    judicial.ObtemContribuinte().CarregaNi("00000000000000123");
+    judicial.TipoJustica = 0;
+    judicial.Advogado().CarregaNi("987654320001" + TNi::CalculaDVCnpj("987654320001"));
+    judicial.Advogado().Nome.CarregaNome("ADVOGADOS ASSOCIADOS");
+  } else {
+    judicial.ObtemContribuinte().CarregaNi(kCpfBeneficiario);
+    judicial.ObtemContribuinte().Nome.CarregaNome(cp("João Advogado"));
+  }
+  TRegistroTipo7 tipo7;
+  ASSERT_EQ(tipo7.GravaLinha(judicial, t.Crc, t.Arquivo, t.Estado.ContadorLinhas), 0);
+  const auto linhas = t.Linhas();
+  ASSERT_EQ(linhas.size(), 2u);
+
+  logsteste::Logs logs;
+  int numeroLinha = 1, aceitas = 0, erros = 0;
+  TAnaliseFonte a{true, numeroLinha, aceitas, erros, logs.mensagens, logs.linhas, nullptr};
+  TAnexoFC fundoLido(d.vesk, 0);
+  fundoLido.DefineErros(&errosFonte);
+  TRegistroTipo4 leitor4;
+  ASSERT_TRUE(AnalisaLinhaTipo4(leitor4, a, linhas[0], fundoLido));
+  EXPECT_EQ(fundoLido.ObtemContribuinte().ObtemNi(), kCnpjBeneficiario);
+  EXPECT_EQ(fundoLido.ObtemContribuinte().Nome.ObtemTexto(), "FUNDO ACOES BRASIL");
+
+  TAnexoFC judicialLido(d.vesk, 1);
+  judicialLido.DefineErros(&errosFonte);
+  TRegistroTipo7 leitor7;
+  TListaDeProcessos processos;
+  TUltimosProcessos ultimos;
+  ++numeroLinha;
+  ASSERT_TRUE(AnalisaLinhaTipo7(leitor7, a, processos, ultimos, linhas[1], judicialLido))
+      << logs.Mensagens().front();
+  EXPECT_EQ(judicialLido.ObtemContribuinte().ObtemNi(), judicial.ObtemContribuinte().ObtemNi());
+  EXPECT_EQ(judicialLido.ObtemContribuinte().Nome.ObtemTexto(), processo ? "" : "JOAO ADVOGADO");
+  EXPECT_EQ(judicialLido.Advogado().ObtemNi(), judicial.Advogado().ObtemNi());
+  EXPECT_EQ(judicialLido.Advogado().Nome.ObtemTexto(), judicial.Advogado().Nome.ObtemTexto());
+  if (processo) {
+    EXPECT_EQ(judicialLido.TipoJustica, d.vesk.ObtemVersaoLeiaute() > 5 ? 0 : 255);
+  }
+  EXPECT_EQ(aceitas, 2);
+  EXPECT_TRUE(logs.Mensagens().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, FonteDeVolta, testing::Values("2005", "2006", "2009"));
 
 // The declarant written and analysed back.
 void PreencheDeclarante(TVesk& vesk) {

@@ -166,3 +166,62 @@ TEST(ImportaAnexo, CourtSourceOfAnIndividualDeclarantRefused) {
   EXPECT_FALSE(ImportaLinhaTipo7(tipo7, f, l, fonte));
   EXPECT_EQ(i.logs.Mensagens(), std::vector<std::string>{cp("Linha: 2 - Número de inscrição no CNPJ inválido.")});
 }
+
+TEST(ImportaAnexo, LawyerFormCodeMustMatchTheCourtOfColumn689) {
+  Importacao i("2005");
+  TAnexoFC fonte(i.vesk, 1);
+  fonte.DefineErros(&i.errosFonte);
+  fonte.ObtemContribuinte().DefineTipoFonte(1);
+  fonte.ObtemContribuinte().CarregaNi("11444777000161");
+  fonte.ObtemContribuinte().Nome.CarregaNome("ADVOGADOS ASSOCIADOS");
+  i.anexos->GravaFonte(fonte);
+  TColecaoVeskItem& itens = fonte.ObtemItens();
+  itens.DefineImportacao(false);
+  itens.DefineModoLista(1);
+  itens.DefineInterativo(false);
+
+  auto linha8 = [](int n, char justica, std::string_view beneficiario) {
+    std::string l = Branca();
+    Poe(l, 1, ZerosEsquerda(n, 8));
+    Poe(l, 9, "8");
+    Poe(l, 10, "11444777000161");
+    Poe(l, 24, "5936");
+    Poe(l, 28, beneficiario);
+    Poe(l, 43, "JOSE DA SILVA");
+    ZeraValores(l, 58);
+    PoeValor(l, 58, 1, 1, 100000);
+    Poe(l, 688, std::string("0") + justica);
+    Poe(l, 690, "0001234");
+    Poe(l, 707, "2");
+    return Poe(l, 710, "RECIFE");
+  };
+  testsupport::TempDir pasta;
+  testsupport::writeFile(pasta / "Declar.txt",
+                         linha8(3, '1', "100011144477735") + "\r\n" + linha8(4, '2', "100098765432100") + "\r\n");
+  ArquivoTexto entrada;
+  entrada.Abre(pasta / "Declar.txt");
+  std::string linha;
+  LeLinha(entrada, linha);
+  int numeroLinha = 3;
+  bool pendente = true;
+  auto item = TVeskItem::Create(i.vesk, fonte);
+  std::string chave, ultimoCodigo;
+  TContadoresLeitura contadores;
+  std::uint8_t lembrada = 0;
+  TLeitorBeneficiarioJudicial leitor(i.vesk, fonte, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente},
+                                     &i.logs.mensagens, &i.logs.linhas, chave, contadores, ultimoCodigo,
+                                     i.anexos.get());
+  TImportacaoBeneficiario imp{i.vesk.ObtemNatureza(), i.base, lembrada, nullptr, i.catalogo, itens, "2005"};
+  EXPECT_FALSE(leitor.ImportaLinha(imp));
+  EXPECT_EQ(i.logs.Mensagens(),
+            std::vector<std::string>{cp("Linha: 3 - Código de receita para tipo tribunal incompatível com justiça "
+                                        "federal para o seguinte código de receita: 5936.")});
+  ASSERT_TRUE(pendente);
+  ASSERT_TRUE(leitor.ImportaLinha(imp));
+  EXPECT_EQ(item->Processo().ObtemTexto(), "0001234");
+  EXPECT_EQ(item->Vara().ObtemTexto(), "2");
+  EXPECT_EQ(item->Municipio().ObtemTexto(), "RECIFE");
+  EXPECT_EQ(contadores.respostas[0], 1);
+  // The lawyer form keeps no last code.
+  EXPECT_TRUE(ultimoCodigo.empty());
+}

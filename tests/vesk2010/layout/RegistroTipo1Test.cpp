@@ -21,6 +21,7 @@ void Preenche2006(TVesk& vesk) {
   vesk.ObtemResponsavelCnpj().CarregaNi(kCpfBeneficiario);
   vesk.ObtemResponsavel().AtribuiNi(kCpf);
   vesk.ObtemResponsavel().Nome.CarregaNome(cp("Antônio Araújo"));
+  vesk.DefineScp(true);  // layout 5 writes no SCP indicator whatever the flag
 }
 
 // An individual's final declaration of 2010 (special situation), rectifying.

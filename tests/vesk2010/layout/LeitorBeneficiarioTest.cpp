@@ -213,3 +213,83 @@ TEST(AnalisaTipo2, ReportReadingWritesNothing) {
   EXPECT_TRUE(a.logs.Mensagens().empty());
   EXPECT_EQ(a.contadores.beneficiariosRejeitados, 1);
 }
+
+namespace {
+
+constexpr const char* kFundo = "11444777000161";
+
+// A fund beneficiary line: code 6800, the individual 111.444.777-35,
+// income in January.
+std::string Tipo5(int n, std::string_view marcador = "0", std::string_view fundo = kFundo,
+                  std::string_view beneficiario = "100011144477735") {
+  std::string l = Branca();
+  Poe(l, 1, ZerosEsquerda(n, 8));
+  Poe(l, 9, "5");
+  Poe(l, 10, fundo);
+  Poe(l, 24, "6800");
+  Poe(l, 28, beneficiario);
+  Poe(l, 43, "JOSE DA SILVA");
+  ZeraValores(l, 58);
+  PoeValor(l, 58, 1, 1, 100000);
+  return Poe(l, 688, marcador);
+}
+
+struct FundoAnalise : Analise {
+  FundoAnalise() {
+    vesk.DefineIndicadorGeracao(4);  // administrator of funds
+    fundo.DefineErros(&errosFundo);
+    fundo.ObtemContribuinte().CarregaNi(kFundo);
+    itemFundo = TVeskItem::Create(vesk, fundo);
+  }
+  bool LeFundo(Texto& t) {
+    TLeitorBeneficiario leitor('5', vesk, fundo, *itemFundo,
+                               TEntradaTexto{t.arquivo, t.linha, t.numeroLinha, t.pendente}, &logs.mensagens,
+                               &logs.linhas, chave, contadores);
+    TAnaliseBeneficiario a{true, crc, proprio};
+    return leitor.AnalisaLinha(a);
+  }
+  struct Fundo : TVeskAnexo {
+    void DefineErros(TErros* erros) override { erros_ = erros; }
+  } fundo;
+  TErros errosFundo;
+  std::unique_ptr<TVeskItem> itemFundo;
+};
+
+class AnalisaTipo5 : public testing::TestWithParam<Caso> {};
+
+TEST_P(AnalisaTipo5, Messages) {
+  const Caso& c = GetParam();
+  FundoAnalise a;
+  Texto t(c.linhas());
+  const bool aceito = a.LeFundo(t);
+  std::vector<std::string> esperadas;
+  for (const char* e : c.esperadas) esperadas.push_back(cp(e));
+  EXPECT_EQ(aceito, esperadas.empty());
+  EXPECT_EQ(a.logs.Mensagens(), esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, AnalisaTipo5,
+    testing::Values(
+        Caso{"Valid", "2009", [] { return std::vector{Tipo5(2)}; }, {}},
+        Caso{"ValidWithDeposit", "2009", [] { return std::vector{Tipo5(2), Tipo5(3, "3")}; },
+             {"Linha: 2 - Registro rejeitado por erro(s) nos registro(s) da(s) linha(s): 3,  deste arquivo.",
+              "Linha: 3 - 00000003  O código de receita 6800 não admite valores com depósito judicial."}},
+        Caso{"OtherFund", "2009", [] { return std::vector{Tipo5(2, "0", "11222333000181")}; },
+             {"Linha: 2 - Beneficiário não pertence ao fundo ou clube de investimentos."}},
+        Caso{"BadFundCnpj", "2009", [] { return std::vector{Tipo5(2, "0", "11444777000162")}; },
+             {"Linha: 2 - Número de inscrição no CNPJ inválido."}},
+        Caso{"FundIsItsOwnBeneficiary", "2009",
+             [] { return std::vector{Tipo5(2, "0", kFundo, "211444777000242")}; },
+             {"Linha: 2 - O fundo ou clube de investimentos não pode ser beneficiário dele mesmo."}},
+        Caso{"BeneficiaryNumber", "2009", [] { return std::vector{Tipo5(2, "0", kFundo, "100011144477736")}; },
+             {"Linha: 2 - Número de inscrição no CPF/CNPJ inválido: 11144477736."}},
+        Caso{"Filler", "2009", [] { return std::vector{Com(Tipo5(2), 690, "X")}; },
+             {"Linha: 2 - As posições referentes ao filler, ou que são para uso da OZT, devem ser preenchidas "
+              "apenas com espaços em branco."}},
+        Caso{"OneColumnMarkerOnly", "2009", [] { return std::vector{Tipo5(2, "00")}; },
+             {"Linha: 2 - As posições referentes ao filler, ou que são para uso da OZT, devem ser preenchidas "
+              "apenas com espaços em branco."}}),
+    [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+} // namespace

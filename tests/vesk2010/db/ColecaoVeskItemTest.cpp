@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <utility>
 
 using namespace vesk;
 using testsupport::DeclaracaoItens;
@@ -184,14 +185,14 @@ TEST(ColecaoVeskItem, WalksBothModesInEveryOrder) {
       codigos.push_back(item->CodigoRetencao().Codigo());
     }
     ASSERT_EQ(lidas.size(), static_cast<std::size_t>(n));
-    if (c.ordem == 1) {
-      EXPECT_EQ(lidas, chaves);
-    }
     if (c.porBeneficiario) {
       EXPECT_TRUE(std::is_sorted(nis.begin(), nis.end()));
-    }
-    if (c.ordem == 0 || c.ordem == 3) {
-      EXPECT_TRUE(std::is_sorted(codigos.begin(), codigos.end()));
+    } else {
+      // By code, then beneficiary, though they were stored in neither order:
+      // the order the declaration text's lines must ascend in.
+      std::vector<std::pair<std::string, std::string>> chavesTexto;
+      for (std::size_t i = 0; i < codigos.size(); ++i) chavesTexto.emplace_back(codigos[i], nis[i]);
+      EXPECT_TRUE(std::is_sorted(chavesTexto.begin(), chavesTexto.end()));
     }
   }
   EXPECT_EQ(col.ObtemTotalItens(), n);

@@ -16,7 +16,9 @@ BEGIN
 END^
 SET TERM ; ^
 
-/* Items of a source by key. */
+/* Items of a source by the key of their lines in the declaration text
+   (code, beneficiary kind and number), whatever order they were stored in:
+   the text must ascend, and the reports group by code. */
 SET TERM ^ ;
 CREATE PROCEDURE BUSCA_VESK_ITENS_CHAVE (FONTE_DK INTEGER)
 RETURNS (
@@ -27,7 +29,7 @@ BEGIN
       FROM VESK_ITENS I
       LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ
       WHERE I.E_FONTE_DK = :FONTE_DK
-      ORDER BY I.VESK_ITEM_DK
+      ORDER BY I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.VESK_ITEM_DK
       INTO @ITEM_DESTINOS@
   DO
     SUSPEND;

@@ -6,6 +6,7 @@
 // declaration, the lists of fund/club and court sources met while reading,
 // and the state the record writers share during a generation.
 
+#include "vesk2010/layout/BibliotecaEntrega.h"
 #include "vesk2010/layout/EstadoGeracao.h"
 #include "vesk2010/layout/LeiauteDeclaracao.h"
 #include "vesk2010/layout/ListaDeFundoClubes.h"
@@ -19,8 +20,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vesk {
+
+class ArquivoTexto;
+class TColecaoVesk;
+class TMedidor;
 
 class TArquivoVesk {
 public:
@@ -48,6 +54,44 @@ public:
   TListaDeProcessos& Processos() { return processos_; }
   TEstadoGeracao& Estado() { return estado_; }
 
+  // ----- receipt settings, delivery file and generation (own files)
+  // The declarant, person responsible, totals, checksum and event keys of
+  // the receipt settings; IN_PF_PJ follows the work declaration.
+  void GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidadePJ, const TTotaisDeclaracao& totais,
+                   TVesk& vesk);
+  // The keys of an analysed outside text: public body, type and OR1/RE1.
+  void GravaReciboTipoArquivo(TVesk& vesk);
+
+  // Packs the receipt settings and the text into the delivery file and
+  // checks its CRC; answers a message number (0 written).
+  std::uint16_t GravaArquivoEntrega(std::string& resultado, const std::string& nomeTexto, const std::string& ano,
+                                    bool removivel, const std::string& ni, char unidade, const std::string& pasta,
+                                    const std::string& tipoDeclaracao, bool situacaoEspecial, int tipoPessoa,
+                                    const std::string& cabecalho, ArquivoTexto& texto, bool copiaTexto);
+
+  // Every argument of one generation, as the wizard gives them.
+  struct ParametrosGeracao {
+    std::vector<std::string> Chaves;  // year (4) + number without check digits
+    char Unidade = 'C';
+    std::string Pasta;
+    std::string OrdemCnpj;
+    std::string Estado;
+    std::string ReciboAnterior;
+    bool Removivel = false;
+    std::int64_t QuantidadeEsperada = 0;
+    bool CopiaTexto = false;
+    bool Scp = false;
+  };
+  // Writes the declarations of the key list into Declar.txt, records the
+  // generation in the catalogue and writes the delivery file; a message
+  // number (0 written).
+  std::uint16_t GeraDeclaracao(std::string& resultado, const bool& cancelar, TVesk& escolhida,
+                               TColecaoVesk& catalogo, TMedidor* medidorLinhas, TMedidor* medidorCompactacao,
+                               TMedidor* medidorTexto, const ParametrosGeracao& parametros);
+
+  // The packing library (tests plug in their own).
+  void DefineBiblioteca(IBibliotecaEntrega* biblioteca) { biblioteca_ = biblioteca; }
+
   std::uint8_t Valido = 1;
   std::uint8_t MemoriaDecisao = 0;
   std::string RegistroCabecalho;
@@ -56,6 +100,13 @@ public:
   std::string UltimoBeneficiarioAnexo;
 
 private:
+  // After the lines: the catalogue pass, receipt settings, header record,
+  // delivery file and volume pass of a generation.
+  std::uint16_t RegistraGeracao(std::string& resultado, TVesk& escolhida, TColecaoVesk& catalogo,
+                                TMedidor* medidorLinhas, const ParametrosGeracao& parametros, ArquivoTexto& texto,
+                                const std::string& ordem, std::size_t tamanhoRaiz, std::int64_t quantidadePF,
+                                std::int64_t quantidadePJ);
+
   std::uint32_t crc_ = LeiauteDeclaracao::CRCInicial;
   std::uint32_t crcFinal_ = 0;
   std::unique_ptr<platform::IniFile> recibo_;
@@ -65,6 +116,9 @@ private:
   TListaDeFundoClubes fundoClubes_;
   TListaDeProcessos processos_;
   TEstadoGeracao estado_;
+  IBibliotecaEntrega* biblioteca_ = &BibliotecaVesknet();
+  TMedidor* medidorCompactacao_ = nullptr;
+  TMedidor* medidorTexto_ = nullptr;
 };
 
 } // namespace vesk

@@ -1,0 +1,177 @@
+// Delivery file of a declaration of N items (default 1,000,000; three codes,
+// individuals, stored in key order) stored in a new declaration database: the whole generation
+// timed and split into reading the items from the database (the same list
+// walk without writers), writing the text (the line phase less the read)
+// and packing (the delivery step). Run from the optimised build:
+//   build/release/bench/vesk2010-geracao/vesk2010_geracao_bench [N]
+
+#include "platform/Dialogs.h"
+#include "platform/Drives.h"
+#include "platform/Paths.h"
+#include "vesk2010/layout/ArquivoVesk.h"
+#include "vesk2010/layout/Medidor.h"
+#include "vesk2010/layout/NomeArquivoEntrega.h"
+#include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/model/itens/VeskItem.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+fs::path PastaDados() {
+  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
+  std::error_code ec;
+  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
+       p = p.parent_path())
+    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
+  return {};
+}
+
+std::string Cpf(long n) {
+  const std::string base = std::to_string(100000000 + n);
+  return base + vesk::TNi::CalculaDVCpf(base);
+}
+
+double Segundos(Relogio::time_point de, Relogio::time_point ate) {
+  return std::chrono::duration<double>(ate - de).count();
+}
+
+const char* const kCodigos[] = {"0561", "0588", "3208"};
+
+// Notes when a gauge is first set up and when it reaches a value.
+class Marcador : public vesk::TMedidor {
+public:
+  void DefineMinimo(std::int64_t) override {
+    if (!iniciado) inicio = Relogio::now(), iniciado = true;
+  }
+  void DefineMaximo(std::int64_t v) override { maximo = v; }
+  void DefinePosicao(std::int64_t v) override {
+    posicao = v;
+    if (v >= maximo && maximo > 0 && !terminado) fim = Relogio::now(), terminado = true;
+  }
+  std::int64_t Posicao() const override { return posicao; }
+  std::int64_t Maximo() const override { return maximo; }
+  std::int64_t maximo = 0, posicao = 0;
+  bool iniciado = false, terminado = false;
+  Relogio::time_point inicio, fim;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+  QTemporaryDir pasta;
+  const fs::path programa = pasta.path().toStdString();
+  fs::create_directories(programa / "DADOS");
+  std::error_code ec;
+  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
+  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
+  if (ec) {
+    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
+    return 1;
+  }
+  platform::setProgramFolder(programa);
+  platform::DriveTable::instance().set({{'C', platform::Drive{programa, platform::DriveType::Fixed, 0}}});
+  platform::ScriptedDialogs dialogos;
+
+  vesk::TColecaoVesk catalogo;
+  vesk::TErros erros;
+  vesk::TVesk vesk;
+  vesk.DefineErros(&erros);
+  vesk.ObtemContribuinte().AtribuiNi("12345678000195");
+  vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+  vesk.AtribuiAnoCalendario("2009");
+  vesk.AtribuiNatureza(vesk.EntradaNatureza(1));
+  vesk.CalculaRegras2007();
+  catalogo.IncluiDeclaracao(vesk);
+  {
+    vesk::TColecaoVeskItem colecao(vesk, vesk);
+    auto item = vesk::TVeskItem::Create(vesk, vesk);
+    colecao.DefineImportacao(true);
+    colecao.DefineModoLista(1);
+    colecao.DefineInterativo(false);
+    const auto inicio = Relogio::now();
+    for (long i = 0; i < n; ++i) {
+      item->Limpa();
+      item->Beneficiario().AtribuiNi(Cpf(i));
+      item->Beneficiario().Nome.CarregaNome("BENEFICIARIO " + std::to_string(i));
+      vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
+      // Stored in key order (code, then beneficiary), as generation reads them.
+      codigo.DefineCodigo(kCodigos[i * 3 / n]);
+      codigo.Ano = "2009";
+      codigo.DefineAnexo("0");
+      vesk.ObtemCodigosRetencao().CarregaCodigo(codigo);
+      for (int m = 1; m <= 12; ++m) {
+        item->Rendimentos().Rendimento(m).AtribuiValor((1000 + i % 997) * 10000);
+        item->Rendimentos().ImpostoRetido(m).AtribuiValor((100 + i % 89) * 10000);
+        item->Rendimentos().PrevidenciaOficial(m).AtribuiValor(110 * 10000);
+      }
+      colecao.GravaItem(*item);
+    }
+    colecao.DefineImportacao(false);
+    colecao.AtualizaEstatisticas({});
+    std::cout << "stored " << n << " items in " << Segundos(inicio, Relogio::now()) << " s (setup)\n";
+  }
+
+  // The database read alone: the generation's list walk without writers.
+  double segundosLeitura = 0;
+  {
+    vesk::TErros e;
+    vesk::TVesk leitura;
+    leitura.DefineErros(&e);
+    leitura.ObtemContribuinte().CarregaNi("12345678000195");
+    leitura.CarregaAnoCalendario("2009");
+    catalogo.AbreDeclaracao(leitura);
+    vesk::TColecaoVeskItem itens(leitura, leitura);
+    itens.DefineOrdem(1);
+    itens.DefineModoLista(1);
+    auto item = vesk::TVeskItem::Create(leitura, leitura);
+    const auto inicio = Relogio::now();
+    long lidos = 0;
+    itens.CarregaPrimeiro(*item);
+    while (!itens.NoFim()) {
+      ++lidos;
+      itens.CarregaProximo(*item);
+    }
+    segundosLeitura = Segundos(inicio, Relogio::now());
+    std::cout << "database read: " << lidos << " items in " << segundosLeitura << " s\n";
+  }
+
+  vesk::TArquivoVesk driver;
+  vesk::TArquivoVesk::ParametrosGeracao p;
+  p.Chaves = {"2009123456780001"};
+  p.Unidade = 'C';
+  p.Estado = "DF";
+  p.QuantidadeEsperada = n;
+  Marcador linhas, compactacao, copia;
+  bool cancelar = false;
+  std::string resultado;
+  const auto inicio = Relogio::now();
+  const auto numero =
+      driver.GeraDeclaracao(resultado, cancelar, vesk, catalogo, &linhas, &compactacao, &copia, p);
+  const auto fim = Relogio::now();
+  const double total = Segundos(inicio, fim);
+  const double fase = Segundos(inicio, linhas.fim);
+  const double empacotamento = Segundos(compactacao.inicio, fim);
+  std::cout << "generation answered " << numero << ": " << resultado << "\n";
+  std::error_code erro;
+  std::cout << "text size " << fs::file_size(programa / "DADOS" / "Declar.txt", erro) / (1024 * 1024)
+            << " MiB, delivery " << fs::file_size(vesk::CaminhoLocal(resultado), erro) / 1024 << " KiB\n";
+  for (const QString& t : dialogos.texts()) std::cout << "message: " << t.toStdString() << "\n";
+  std::cout << "total " << total << " s: lines " << fase << " s (database read ~" << segundosLeitura
+            << " s, text writing ~" << fase - segundosLeitura << " s), catalogue and header "
+            << Segundos(linhas.fim, compactacao.inicio) << " s, packing " << empacotamento << " s\n";
+  return numero == 0 ? 0 : 1;
+}

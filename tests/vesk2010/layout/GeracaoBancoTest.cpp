@@ -117,13 +117,14 @@ protected:
     return f;
   }
 
-  // The full declaration: 5 items of 3 codes, a fund and a process. Items
-  // are read back in the order stored, so they are stored in key order.
+  // The full declaration: 5 items of 3 codes, a fund and a process. The
+  // declarant's items are stored out of the text's order, as a clerk types
+  // them; the text still ascends.
   void Completa() {
-    Grava("0561", Cpf(1), {{"I", 1, 100000}, {"T", 1, 10000}, {"I", 13, 50050}, {"T", 13, 5005}});
+    Grava("3208", Cpf(3), {{"I", 3, 30000}, {"T", 3, 900}});
     Grava("0561", Cpf(2), {{"I", 2, 25000}, {"T", 2, 1000}});
     Grava("1708", testsupport::kEmpresa, {{"I", 4, 80000}, {"T", 4, 1200}});
-    Grava("3208", Cpf(3), {{"I", 3, 30000}, {"T", 3, 900}});
+    Grava("0561", Cpf(1), {{"I", 1, 100000}, {"T", 1, 10000}, {"I", 13, 50050}, {"T", 13, 5005}});
     auto fundo = Fonte(0, kFundo, "FUNDO DE ACOES");
     Grava("6800", Cpf(4), {{"I", 5, 40000}, {"T", 5, 6000}}, fundo.get());
     auto processo = Fonte(1, kProcesso, "");

@@ -4,7 +4,10 @@
 // the same rows into a second copy of the template through one prepared
 // INSERT in batched transactions with no checks. Prints both rates, their
 // ratio and the peak memory. Run from the optimised build:
-//   build/release/bench/vesk2010-colecao/vesk2010_colecao_bench [N]
+//   build/release/bench/vesk2010-colecao/vesk2010_colecao_bench [N [K]]
+// K (default 1) is the number of consecutive items, each of its own code,
+// that share a beneficiary (at most 3, the number of codes): a payroll file
+// usually repeats a beneficiary under a few codes.
 
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
@@ -22,6 +25,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +92,7 @@ double Segundos(Relogio::time_point desde) {
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const long porBeneficiario = std::clamp(argc > 2 ? std::atol(argv[2]) : 1L, 1L, 3L);
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
   fs::create_directories(programa / "DADOS");
@@ -125,8 +130,8 @@ int main(int argc, char** argv) {
     long gravados = 0;
     for (long i = 0; i < n; ++i) {
       item->Limpa();
-      item->Beneficiario().AtribuiNi(Cpf(i));
-      item->Beneficiario().Nome.CarregaNome(Nome(i));
+      item->Beneficiario().AtribuiNi(Cpf(i / porBeneficiario));
+      item->Beneficiario().Nome.CarregaNome(Nome(i / porBeneficiario));
       vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
       codigo.DefineCodigo(kCodigos[i % 3]);
       codigo.Ano = "2009";

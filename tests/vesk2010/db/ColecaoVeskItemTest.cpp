@@ -3,6 +3,7 @@
 // duplicate decisions of an import, the three bulk modes and their failures.
 
 #include "ItensVesk.h"
+#include "platform/Cp1252.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
@@ -356,6 +357,128 @@ TEST(ColecaoVeskItem, StagedImportMovesItemsAndRejectsRepeatedLines) {
   EXPECT_EQ(std::stod(l["TOT_REND"]), 30);
 }
 
+namespace {
+
+// The beneficiary's stored name and search name, and the transaction that
+// wrote its row ("" when there is no row).
+std::string Beneficiario(const std::string& cpf) {
+  auto l = testsupport::BancosVesk::PrimeiraLinha(
+      TColecao::ObtemBancoDeclaracao(),
+      "SELECT NM_NM_EMPR, NM_NM_EMPR_CV, RDB$RECORD_VERSION AS V FROM BENEFICIARIOS "
+      "WHERE IN_PF_PJ = '1' AND NR_PF_PJ = '" + cpf.substr(0, 9) + "'");
+  return l.empty() ? "" : l["NM_NM_EMPR"] + "|" + l["NM_NM_EMPR_CV"] + "|" + l["V"];
+}
+
+std::string SemVersao(const std::string& b) { return b.substr(0, b.rfind('|')); }
+
+void ExecutaNoBanco(const std::vector<std::string>& comandos) {
+  platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+  for (const std::string& c : comandos) {
+    platform::fb::Query q(&t);
+    q.setSql(c);
+    q.execute();
+  }
+  t.commit();
+}
+
+} // namespace
+
+// The staged import writes each beneficiary once, at the move, and leaves it
+// as saving item after item did: the last saved item's name wins, a repeated
+// line that was refused does not count, and a row already right is not rewritten.
+TEST(ColecaoVeskItem, StagedImportStoresEachBeneficiaryAsItsLastSavedItem) {
+  Declaracao d;
+  {
+    TColecaoVeskItem interativa(d.vesk, d.vesk);
+    interativa.DefineModoLista(0);
+    auto antigo = d.Novo("0561", Cpf(1));
+    antigo->Beneficiario().Nome.AtribuiTexto("JOSE ANTIGO");
+    ASSERT_EQ(interativa.GravaItem(*antigo), TColecaoVeskItem::Novo);
+  }
+  ExecutaNoBanco({"INSERT INTO BENEFICIARIOS VALUES ('1', '" + Cpf(5).substr(0, 9) + "', NULL, NULL)",
+                  "INSERT INTO BENEFICIARIOS VALUES ('1', '" + Cpf(6).substr(0, 9) + "', 'CARLOS', 'CARLOS')",
+                  "INSERT INTO BENEFICIARIOS VALUES ('1', '" + Cpf(7).substr(0, 9) + "', NULL, NULL)"});
+  const std::string carlos = Beneficiario(Cpf(6));
+  const std::string semNome = Beneficiario(Cpf(7));
+
+  struct Linha {
+    const char* codigo;
+    int cpf;
+    const char* nome;
+    std::uint8_t resposta;
+  };
+  const Linha linhas[] = {
+      {"1708", 1, "JOSE NOVO", TColecaoVeskItem::Novo},         // already in the declaration, renamed
+      {"0561", 2, "MARIA", TColecaoVeskItem::Novo},
+      {"1708", 2, "MARIA SOUZA", TColecaoVeskItem::Novo},       // a later item renames
+      {"1708", 2, "OUTRA", TColecaoVeskItem::DuplicadoArquivo}, // refused: its name does not count
+      {"0561", 3, "", TColecaoVeskItem::Novo},                  // no name
+      {"0561", 4, "ANA", TColecaoVeskItem::Novo},
+      {"1708", 4, "", TColecaoVeskItem::Novo},                  // the name taken away
+      {"0561", 5, "PEDRO JOÃO", TColecaoVeskItem::Novo},        // stored without a name
+      {"0561", 6, "CARLOS", TColecaoVeskItem::Novo},            // stored with this very name
+      {"1708", 6, "CARLOS", TColecaoVeskItem::Novo},
+      {"0561", 7, "", TColecaoVeskItem::Novo},                  // stored without a name, an empty one now
+      {"3208", 1, "JOSE NOVO", TColecaoVeskItem::Novo},
+  };
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    for (const Linha& l : linhas) {
+      auto item = d.Novo(l.codigo, Cpf(l.cpf));
+      item->Beneficiario().Nome.AtribuiTexto(platform::utf8ToCp1252(l.nome));
+      EXPECT_EQ(col.GravaItem(*item), l.resposta) << l.codigo << " " << l.cpf;
+    }
+    col.ConfirmaMantendo();
+    EXPECT_EQ(Beneficiario(Cpf(2)), "");  // written by the move, not by the saves
+    EXPECT_EQ(SemVersao(Beneficiario(Cpf(1))), "JOSE ANTIGO|JOSE ANTIGO");
+    col.DefineImportacao(false);
+    ASSERT_FALSE(col.ImportacaoFalhou());
+  }
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(1))), "JOSE NOVO|JOSE NOVO");
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(2))), "MARIA SOUZA|MARIA SOUZA");
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(3))), "|");
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(4))), "|");
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(5))), platform::utf8ToCp1252("PEDRO JOÃO|PEDRO JOAO"));
+  EXPECT_EQ(Beneficiario(Cpf(6)), carlos);  // the same row version: not rewritten
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(7))), "|");
+  EXPECT_NE(Beneficiario(Cpf(7)), semNome);
+  EXPECT_EQ(d.Conta("BENEFICIARIOS"), 7);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 12);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// A save outside staging writes the beneficiary's row only when its name changes.
+TEST(ColecaoVeskItem, SavingWithTheStoredNameLeavesTheBeneficiaryRowAlone) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Novo("0561", Cpf(1));
+  ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+  col.ConfirmaMantendo();
+  const std::string gravado = Beneficiario(Cpf(1));
+  EXPECT_EQ(SemVersao(gravado), "JOSE DA SILVA|JOSE DA SILVA");
+
+  item->Rendimentos().Rendimento(2).AtribuiValor(5 * R);
+  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Substituido);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(Beneficiario(Cpf(1)), gravado);
+
+  col.DefineImportacao(false);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  EXPECT_EQ(col.GravaItem(*d.Novo("1708", Cpf(1))), TColecaoVeskItem::Novo);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(Beneficiario(Cpf(1)), gravado);
+  auto renomeado = d.Novo("3208", Cpf(1));
+  renomeado->Beneficiario().Nome.AtribuiTexto("JOSE DA SILVA SOUZA");
+  EXPECT_EQ(col.GravaItem(*renomeado), TColecaoVeskItem::Novo);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(SemVersao(Beneficiario(Cpf(1))), "JOSE DA SILVA SOUZA|JOSE DA SILVA SOUZA");
+}
+
 TEST(ColecaoVeskItem, ModeSwitchesSetDuplicateControl) {
   Declaracao d;
   TColecaoVeskItem col(d.vesk, d.vesk);
@@ -426,6 +549,26 @@ TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
   EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
   EXPECT_EQ(d.vesk.ObtemResumo().OK, 0);
   EXPECT_EQ(d.Conta("VESK_ITENS"), 1);  // no part of the import reached the declaration
+  EXPECT_EQ(d.Conta("BENEFICIARIOS"), 1);
+}
+
+// The move writes the beneficiaries before the items: when the items then
+// fail, the beneficiaries go with them.
+TEST(ColecaoVeskItem, MoveFailingAfterTheBeneficiariesLeavesNoneOfThem) {
+  Declaracao d;
+  ExecutaNoBanco({"CREATE EXCEPTION FALHA_TESTE 'falha'"});
+  ExecutaNoBanco({"CREATE TRIGGER FALHA_ITENS FOR VESK_ITENS BEFORE INSERT AS BEGIN EXCEPTION FALHA_TESTE; END"});
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineImportacao(true);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10)), TColecaoVeskItem::Novo);
+  col.DefineImportacao(false);
+  EXPECT_TRUE(col.ImportacaoFalhou());
+  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(d.Conta("BENEFICIARIOS"), 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
 }
 
 TEST(ColecaoVeskItem, InteractiveNewItemJoinsTheLastWindowAsStored) {

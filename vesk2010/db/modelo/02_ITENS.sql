@@ -255,6 +255,26 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* Stores a beneficiary with the name given. A row that already holds that
+   name is left alone: most saves repeat it, and rewriting an unchanged row
+   still costs a new record version. NM_NM_EMPR_CV always follows the name, so
+   the name decides; its length too, as the comparison ignores trailing blanks. */
+SET TERM ^ ;
+CREATE PROCEDURE GRAVA_BENEFICIARIO (IN_PF_PJ CHAR(1), NR_PF_PJ VARCHAR(12), NM_NM_EMPR VARCHAR(150))
+AS
+DECLARE ATUAL VARCHAR(150);
+BEGIN
+  ATUAL = NULL;
+  SELECT NM_NM_EMPR FROM BENEFICIARIOS WHERE IN_PF_PJ = :IN_PF_PJ AND NR_PF_PJ = :NR_PF_PJ INTO :ATUAL;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV)
+    VALUES (:IN_PF_PJ, :NR_PF_PJ, :NM_NM_EMPR, NOME_CONVERTIDO(:NM_NM_EMPR));
+  ELSE IF (ATUAL IS DISTINCT FROM NM_NM_EMPR OR OCTET_LENGTH(ATUAL) IS DISTINCT FROM OCTET_LENGTH(NM_NM_EMPR)) THEN
+    UPDATE BENEFICIARIOS SET NM_NM_EMPR = :NM_NM_EMPR, NM_NM_EMPR_CV = NOME_CONVERTIDO(:NM_NM_EMPR)
+     WHERE IN_PF_PJ = :IN_PF_PJ AND NR_PF_PJ = :NR_PF_PJ;
+END^
+SET TERM ; ^
+
 /* Switches the save procedure to staging (1) or back (0) for this connection. */
 SET TERM ^ ;
 CREATE PROCEDURE DEFINE_IMPORTACAO (ATIVA SMALLINT)
@@ -317,21 +337,16 @@ BEGIN
     BEGIN
       INSERT INTO IMPITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ,
           @MESES@,
-          E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA)
+          E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA, NM_NM_EMPR)
       VALUES (:VESK_ITEM_DK_OUT, :E_FONTE_DK, :TRIB_TRIBU, :E_IN_PF_PJ, :E_NR_PF_PJ,
           @MESES_VAR@,
-          :E_PROCESSO, :E_VARA, :E_MUNICIPIO, :DEDUCAO_ESPECIALIZADA);
+          :E_PROCESSO, :E_VARA, :E_MUNICIPIO, :DEDUCAO_ESPECIALIZADA, :NM_NM_EMPR);
       WHEN SQLCODE -803 DO
         RESULTADO = 4;
     END
+    /* The beneficiary is written by the move (INSERE_IMPITENS). */
     IF (RESULTADO = 4) THEN
-    BEGIN
       VESK_ITEM_DK_OUT = NULL;
-      EXIT;
-    END
-    UPDATE OR INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV)
-    VALUES (:E_IN_PF_PJ, :E_NR_PF_PJ, :NM_NM_EMPR, NOME_CONVERTIDO(:NM_NM_EMPR))
-    MATCHING (IN_PF_PJ, NR_PF_PJ);
     EXIT;
   END
 
@@ -401,9 +416,7 @@ BEGIN
     END
   END
 
-  UPDATE OR INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV)
-  VALUES (:E_IN_PF_PJ, :E_NR_PF_PJ, :NM_NM_EMPR, NOME_CONVERTIDO(:NM_NM_EMPR))
-  MATCHING (IN_PF_PJ, NR_PF_PJ);
+  EXECUTE PROCEDURE GRAVA_BENEFICIARIO(:E_IN_PF_PJ, :E_NR_PF_PJ, :NM_NM_EMPR);
 
   IF (E_NR_PF_PJ_ANT IS NOT NULL AND
       (E_IN_PF_PJ_ANT IS DISTINCT FROM E_IN_PF_PJ OR E_NR_PF_PJ_ANT IS DISTINCT FROM E_NR_PF_PJ)) THEN
@@ -839,11 +852,30 @@ BEGIN
 END^
 SET TERM ; ^
 
-/* Moves staged items into VESK_ITENS and empties the staging table. */
+/* Moves staged items into VESK_ITENS and empties the staging table. Each
+   beneficiary is written once, with the name of its last staged item (the
+   highest VESK_ITEM_DK), as saving item after item would have left it; a row
+   already holding that name stays as it is. ULTIMO carries that item's key,
+   zero-padded so that the greatest string is the greatest key, then '0' for
+   no name or '1' and the name. */
 SET TERM ^ ;
 CREATE PROCEDURE INSERE_IMPITENS
 AS
 BEGIN
+  MERGE INTO BENEFICIARIOS B
+  USING (SELECT E_IN_PF_PJ, E_NR_PF_PJ,
+                IIF(SUBSTRING(ULTIMO FROM 11 FOR 1) = '0', NULL, SUBSTRING(ULTIMO FROM 12)) AS NM_NM_EMPR
+           FROM (SELECT E_IN_PF_PJ, E_NR_PF_PJ,
+                        MAX(LPAD(VESK_ITEM_DK, 10, '0') || IIF(NM_NM_EMPR IS NULL, '0', '1' || NM_NM_EMPR)) AS ULTIMO
+                   FROM IMPITENS GROUP BY E_IN_PF_PJ, E_NR_PF_PJ) U) S
+     ON B.IN_PF_PJ = S.E_IN_PF_PJ AND B.NR_PF_PJ = S.E_NR_PF_PJ
+  WHEN MATCHED AND (B.NM_NM_EMPR IS DISTINCT FROM S.NM_NM_EMPR
+                    OR OCTET_LENGTH(B.NM_NM_EMPR) IS DISTINCT FROM OCTET_LENGTH(S.NM_NM_EMPR)) THEN
+    UPDATE SET NM_NM_EMPR = S.NM_NM_EMPR, NM_NM_EMPR_CV = NOME_CONVERTIDO(S.NM_NM_EMPR)
+  WHEN NOT MATCHED THEN
+    INSERT (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, NM_NM_EMPR_CV)
+    VALUES (S.E_IN_PF_PJ, S.E_NR_PF_PJ, S.NM_NM_EMPR, NOME_CONVERTIDO(S.NM_NM_EMPR));
+
   INSERT INTO VESK_ITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ,
       @MESES@,
       E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA)

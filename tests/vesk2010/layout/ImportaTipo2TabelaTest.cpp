@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using namespace vesk;
 using namespace linhateste;

@@ -1,7 +1,7 @@
-// Hand-edited process-form beneficiary groups of record type 8 imported
-// into one stored 2009 declaration with one federal-court process (one
-// declaration database per suite): the exact messages of each finding, and
-// nothing stored for a rejected group.
+// Hand-edited beneficiary groups of record type 8 imported into one stored
+// declaration per suite (2009 with a federal-court process; 2005 with a
+// lawyer): the exact messages of each finding, and nothing stored for a
+// rejected group.
 
 #include "LinhaTeste.h"
 #include "LogsTeste.h"
@@ -223,3 +223,122 @@ TEST_F(ImportaTipo8Tabela, AcceptedGroupStoredAndItsCodeKept) {
   EXPECT_EQ(l.contadores.respostas[0], 1);
   EXPECT_FALSE(l.pendente);
 }
+
+namespace {
+
+constexpr const char* kAdvogado = "11444777000161";
+
+// A lawyer-form line of 2005: the court of column 689, process, court and
+// municipality at 690-729.
+std::string Tipo8Advogado(int n, std::string_view justica, std::string_view beneficiario = "100011144477735",
+                          std::string_view codigo = "5936") {
+  std::string l = Branca();
+  Poe(l, 1, ZerosEsquerda(n, 8));
+  Poe(l, 9, "8");
+  Poe(l, 10, kAdvogado);
+  Poe(l, 24, codigo);
+  Poe(l, 28, beneficiario);
+  Poe(l, 43, "JOSE DA SILVA");
+  ZeraValores(l, 58);
+  PoeValor(l, 58, 1, 1, 100000);
+  Poe(l, 688, std::string("0") + std::string(justica));
+  Poe(l, 690, "0001234");
+  Poe(l, 707, "2");
+  return Poe(l, 710, "RECIFE");
+}
+
+// A stored 2005 declaration with one lawyer source.
+struct BancoAdvogado {
+  BancoAdvogado() {
+    vesk.DefineErros(&erros);
+    vesk.ObtemContribuinte().AtribuiNi(kDeclarante);
+    vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
+    vesk.AtribuiAnoCalendario("2005");
+    vesk.CalculaRegras2007();
+    vesk.DefineAnoLeiaute("2005");
+    vesk.AtribuiNatureza(vesk.ObtemNaturezas().Permitidas().at(0));
+    vesk.DepositarioJudicial = 1;
+    catalogo.IncluiDeclaracao(vesk);
+    EXPECT_TRUE(catalogo.AbreDeclaracao(vesk));
+    vesk.DepositarioJudicial = 1;
+    anexos = std::make_unique<TColecaoAnexo>(vesk);
+    fonte = std::make_unique<TAnexoFC>(vesk, 1);
+    fonte->DefineErros(&errosFonte);
+    fonte->ObtemContribuinte().DefineTipoFonte(1);
+    fonte->ObtemContribuinte().CarregaNi(kAdvogado);
+    fonte->ObtemContribuinte().Nome.CarregaNome("ADVOGADOS ASSOCIADOS");
+    anexos->GravaFonte(*fonte);
+    TColecaoVeskItem& itens = fonte->ObtemItens();
+    itens.DefineImportacao(false);
+    itens.DefineModoLista(1);
+    itens.DefineInterativo(false);
+  }
+
+  testsupport::BancosVesk bancos;
+  TColecaoVesk catalogo;
+  TErros erros, errosFonte;
+  TVesk vesk;
+  std::unique_ptr<TColecaoAnexo> anexos;
+  std::unique_ptr<TAnexoFC> fonte;
+};
+
+class ImportaTipo8AdvogadoTabela : public testing::TestWithParam<Caso> {
+protected:
+  static void SetUpTestSuite() { banco_ = new BancoAdvogado; }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+  static BancoAdvogado* banco_;
+};
+BancoAdvogado* ImportaTipo8AdvogadoTabela::banco_ = nullptr;
+
+const Caso kCasosAdvogado[] = {
+    {"FederalCodeWithTheLabourCourt", {Tipo8Advogado(2, "2", "100011144477735", "5928")},
+     {"Linha: 2 - Código de receita para tipo tribunal incompatível com justiça do trabalho para o seguinte código "
+      "de receita: 5928."}},
+    {"LabourCodeWithTheFederalCourt", {Tipo8Advogado(2, "1")},
+     {"Linha: 2 - Código de receita para tipo tribunal incompatível com justiça federal para o seguinte código de "
+      "receita: 5936."}},
+    {"AnotherLawyer", {Com(Tipo8Advogado(2, "2"), 10, "11222333000181")},
+     {"Linha: 2 - Beneficiário não pertence ao advogado/esc. advocacia de justiça do trabalho/federal."}},
+    {"KindOfBeneficiary", {Com(Tipo8Advogado(2, "2"), 28, "X")},
+     {"Linha: 2 - Identificador de tipo de beneficiário inválido."}},
+    {"CpfWithoutLeadingZeros", {Tipo8Advogado(2, "2", "112311144477735")},
+     {"Linha: 2 - O CPF do beneficiário deve ser preenchido com zeros à esquerda."}},
+    {"VariantTwice", {Tipo8Advogado(2, "2"), Tipo8Advogado(3, "2")},
+     {kRejeitada2, "Linha: 3 - Código/beneficiário duplicado no arquivo"}},
+};
+
+} // namespace
+
+TEST_P(ImportaTipo8AdvogadoTabela, RejectedGroup) {
+  const Caso& c = GetParam();
+  testsupport::TempDir pasta;
+  std::string conteudo;
+  for (const std::string& l : c.linhas) conteudo += l + "\r\n";
+  testsupport::writeFile(pasta / "Declar.txt", conteudo);
+  ArquivoTexto entrada;
+  entrada.Abre(pasta / "Declar.txt");
+  std::string linha, chave, ultimoCodigo, base;
+  LeLinha(entrada, linha);
+  int numeroLinha = 2;
+  bool pendente = true;
+  std::uint8_t lembrada = 0;
+  TContadoresLeitura contadores;
+  logsteste::Logs logs;
+  auto item = TVeskItem::Create(banco_->vesk, *banco_->fonte);
+  TLeitorBeneficiarioJudicial leitor(banco_->vesk, *banco_->fonte, *item,
+                                     TEntradaTexto{entrada, linha, numeroLinha, pendente}, &logs.mensagens,
+                                     &logs.linhas, chave, contadores, ultimoCodigo, banco_->anexos.get());
+  TImportacaoBeneficiario imp{banco_->vesk.ObtemNatureza(), base, lembrada, nullptr, banco_->catalogo,
+                              banco_->fonte->ObtemItens(), "2005"};
+  const int antes = Itens();
+  EXPECT_FALSE(leitor.ImportaLinha(imp));
+  imp.itens.ConfirmaMantendo();
+  EXPECT_EQ(Itens(), antes);
+  EXPECT_EQ(logs.Mensagens(), Cp(c.mensagens));
+  EXPECT_EQ(contadores.beneficiariosRejeitados, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ImportaTipo8AdvogadoTabela, testing::ValuesIn(kCasosAdvogado), Nome);

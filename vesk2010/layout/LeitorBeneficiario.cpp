@@ -349,6 +349,8 @@ bool TLeitorBeneficiario::ImportaLinha(TImportacaoBeneficiario& importacao) {
       if (tipo_ == '5' && (numero == fonte.ObtemNi() ||
                            (tipoBenef == '2' && TNi::RaizCnpj(numero) == TNi::RaizCnpj(fonte.ObtemNi())))) {
         MarcaMensagem(l, 251);
+        // What the number and name reported belongs to this line only.
+        if (vesk_.Erros()) vesk_.Erros()->Limpa();
         continue;
       }
       if (vesk_.Erros() && TemErros(*vesk_.Erros())) {

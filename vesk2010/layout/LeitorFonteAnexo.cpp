@@ -317,10 +317,10 @@ bool Tipo7::ImportaProcesso(TImportacaoFonte& a) {
   TContribuinte& id = fonte.ObtemContribuinte();
   id.DefineTipoNi(TiposNi::Processo);
   id.DefineTipoFonte(1);
-  if (const std::uint16_t n = TNi::ValidaPorTipo(numero, TiposNi::Processo, false, false))
-    Registra(a.mensagens, a.linhasRejeitadas, true, n, {}, linha, a.numeroLinha, descarte);
-  else
-    id.CarregaNi(numero);
+  // A source without its process number would be stored with none: the
+  // line is refused.
+  if (const std::uint16_t n = TNi::ValidaPorTipo(numero, TiposNi::Processo, false, false)) return recusa(n);
+  id.CarregaNi(numero);
 
   if (tipoAdvogado == '1' || tipoAdvogado == '2') {
     const Falha f = AdvogadoImportacao(a.anexos, a);

@@ -379,11 +379,9 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           if (vesk_.ObtemContribuinte().TipoNi() == TiposNi::Cpf) {
             Erro(259, linha_);
           } else {
-            const int fontes = c_.fontesJudiciais;
             TAnaliseFonte a{true, numeroLinha_, c_.fontesJudiciais, errosProprios_, erros_.Mensagens(),
                             erros_.Linhas(), &driver_.FundoClubes()};
             AnalisaLinhaTipo7(tipo7_, a, driver_.Processos(), ultimosProcessos_, linha_, *judicial_);
-            (void)fontes;
           }
           LeiauteDeclaracao::AlimentaCRC(driver_.CRCDeclaracao(), linha_);
           break;

@@ -1,0 +1,176 @@
+// The analysis of a whole declaration text: a text the writers made passes
+// clean; the frame faults, the order of the records, the 10,000 limit and
+// the error files' names and places, each on a copy of that text.
+
+#include "LogsTeste.h"
+#include "TextoCompletoTeste.h"
+#include "tests/vesk2010/db/BancosVesk.h"
+
+#include "vesk2010/layout/AnaliseArquivo.h"
+#include "vesk2010/layout/ArquivosErro.h"
+#include "vesk2010/model/comum/Erro.h"
+
+#include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace textoteste;
+
+namespace {
+
+std::vector<std::string> LeLinhas(const fs::path& nome) {
+  std::vector<std::string> v;
+  ArquivoTexto a;
+  if (!a.Abre(nome)) return v;
+  std::string l;
+  while (a.LeLinha(l)) v.push_back(l);
+  return v;
+}
+
+void Grava(const fs::path& nome, const std::vector<std::string>& linhas, bool crlfNoFim = true) {
+  std::string s;
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    s += linhas[i];
+    if (i + 1 < linhas.size() || crlfNoFim) s += "\r\n";
+  }
+  testsupport::writeFile(nome, s);
+}
+
+// Columns 1-8 numbered again from 1.
+void Renumera(std::vector<std::string>& linhas) {
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    linhas[i].replace(0, 8, std::string(8 - n.size(), '0') + n);
+  }
+}
+
+struct Resultado {
+  bool valido = false;
+  TContadoresAnalise contadores;
+  std::string nomeErro;
+  std::vector<std::string> mensagens;
+  std::vector<std::string> linhas;
+  QStringList caixas;
+};
+
+Resultado Analisa(const fs::path& texto, const char* ano = "2009", bool limitar = true) {
+  Resultado r;
+  platform::ScriptedDialogs dialogos;
+  Declaracao assistente(kCnpj, ano);
+  assistente.vesk.DefineAdministradorFundos(1);
+  TArquivoVesk driver;
+  TAnaliseArquivo analise(driver);
+  platform::CancelFlag cancelar;
+  r.valido = analise.AnalisaArquivo(cancelar, {}, r.nomeErro, texto, assistente.vesk, r.contadores, limitar);
+  r.mensagens = LeLinhas(TArquivosErro::Pasta() / (r.nomeErro + ".dsc"));
+  r.linhas = LeLinhas(TArquivosErro::Pasta() / (r.nomeErro + ".txt"));
+  r.caixas = dialogos.texts();
+  return r;
+}
+
+std::string Prefixo(int linha, std::uint16_t numero) {
+  return "Linha: " + std::to_string(linha) + " - " + TErro::ObtemMensagem(numero);
+}
+
+class AnaliseArquivo : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(declaracao.Escreve(Texto()));
+    original = LeLinhas(Texto());
+    ASSERT_EQ(original.size(), 12u);
+  }
+  fs::path Texto() const { return bancos.Dados() / "Outro.txt"; }
+
+  testsupport::BancosVesk bancos;
+  DeclaracaoCompleta declaracao;
+  std::vector<std::string> original;
+};
+
+} // namespace
+
+TEST_F(AnaliseArquivo, TheWritersTextPassesCleanAndTheErrorFilesTakeTheDeclarantsName) {
+  testsupport::writeFile(bancos.Dados() / "Declar.txt", "x");
+  const Resultado r = Analisa(Texto());
+  std::string todas;
+  for (const auto& m : r.mensagens) todas += m + "\n";
+  EXPECT_TRUE(r.valido) << todas;
+  EXPECT_EQ(r.contadores.erros, 0);
+  EXPECT_EQ(r.contadores.avisos, 0);
+  EXPECT_EQ(r.contadores.declaracoes, 1);
+  EXPECT_EQ(r.contadores.beneficiariosAceitos, 6);
+  EXPECT_EQ(r.contadores.beneficiariosRejeitados, 0);
+  EXPECT_TRUE(r.mensagens.empty());
+  EXPECT_EQ(r.nomeErro, std::string(kCnpj).substr(0, 8));
+  EXPECT_TRUE(fs::exists(TArquivosErro::Pasta() / (r.nomeErro + ".dsc")));
+  EXPECT_TRUE(fs::exists(TArquivosErro::Pasta() / (r.nomeErro + ".txt")));
+  EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
+  EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
+  EXPECT_FALSE(fs::exists(bancos.Dados() / "Declar.txt"));
+  EXPECT_EQ(AnoRegistroTipo1(), "2009");
+  EXPECT_TRUE(r.caixas.isEmpty());
+}
+
+struct CasoQuadro {
+  const char* nome;
+  std::function<void(std::vector<std::string>&)> altera;
+  bool crlfNoFim;
+  std::uint16_t mensagem;
+  int linha;
+};
+
+class QuadroAnalise : public AnaliseArquivo, public testing::WithParamInterface<CasoQuadro> {};
+
+TEST_P(QuadroAnalise, TheFaultIsReportedAtItsLineAndTheTextIsRefused) {
+  const CasoQuadro& caso = GetParam();
+  std::vector<std::string> linhas = original;
+  caso.altera(linhas);
+  Grava(Texto(), linhas, caso.crlfNoFim);
+  const Resultado r = Analisa(Texto());
+  EXPECT_FALSE(r.valido);
+  ASSERT_FALSE(r.mensagens.empty());
+  EXPECT_EQ(r.mensagens.front().rfind(Prefixo(caso.linha, caso.mensagem), 0), 0u) << r.mensagens.front();
+  EXPECT_EQ(r.mensagens.size(), r.linhas.size());
+  EXPECT_GE(r.contadores.erros, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QuadroAnalise,
+    testing::Values(
+        CasoQuadro{"SemTipo1", [](auto& l) { l.erase(l.begin()); Renumera(l); }, true, 202, 1},
+        CasoQuadro{"Ano2003", [](auto& l) { l[0].replace(27, 4, "2003"); }, true, 89, 1},
+        CasoQuadro{"Ano2011", [](auto& l) { l[0].replace(27, 4, "2011"); }, true, 89, 1},
+        CasoQuadro{"SemCrLfNoFim", [](auto&) {}, false, 229, 12},
+        CasoQuadro{"Tipo5AposTipo3", [](auto& l) { l.erase(l.begin() + 4); Renumera(l); }, true, 211, 5},
+        CasoQuadro{"LinhaCurta", [](auto& l) { l[3].pop_back(); }, true, 228, 4},
+        CasoQuadro{"SequenciaFora", [](auto& l) { l[5].replace(0, 8, "00000009"); }, true, 214, 6},
+        CasoQuadro{"SequenciaNaoNumerica", [](auto& l) { l[5].replace(0, 8, "0000000X"); }, true, 213, 6},
+        CasoQuadro{"TipoInvalido", [](auto& l) { l[5][8] = 'X'; }, true, 28, 6}),
+    [](const testing::TestParamInfo<CasoQuadro>& i) { return std::string(i.param.nome); });
+
+TEST_F(AnaliseArquivo, APackedDeliveryFileIsRefusedAtItsSecondLine) {
+  Grava(Texto(), {"VESK2009" + std::string(20, ' '), "xWQHCMPabc"});
+  const Resultado r = Analisa(Texto());
+  EXPECT_FALSE(r.valido);
+  ASSERT_EQ(r.mensagens.size(), 1u);
+  EXPECT_EQ(r.mensagens[0].rfind(Prefixo(2, 203), 0), 0u) << r.mensagens[0];
+  EXPECT_EQ(r.linhas, std::vector<std::string>{"xWQHCMPabc"});
+}
+
+TEST_F(AnaliseArquivo, TheLimitStopsAtTenThousandFindingsWithOneBoxAndWithoutItTheTextIsReadToTheEnd) {
+  std::vector<std::string> linhas{original[0]};
+  std::string invalida = original[1];
+  invalida[8] = 'X';
+  for (int i = 0; i < 10050; ++i) linhas.push_back(invalida);
+  Renumera(linhas);
+  Grava(Texto(), linhas);
+
+  const Resultado limitado = Analisa(Texto(), "2009", true);
+  EXPECT_EQ(limitado.contadores.erros + limitado.contadores.avisos, TAnaliseArquivo::LimiteOcorrencias);
+  EXPECT_EQ(limitado.caixas,
+            QStringList{QString::fromUtf8("Análise interrompida pois foi atingido o limite de 10.000 erros ou avisos.")});
+
+  const Resultado inteiro = Analisa(Texto(), "2009", false);
+  EXPECT_GE(inteiro.contadores.erros, 10050);
+  EXPECT_TRUE(inteiro.caixas.isEmpty());
+}

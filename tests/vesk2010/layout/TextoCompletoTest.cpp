@@ -48,7 +48,8 @@ TEST(TextoCompleto, NumberedWithoutGapsAndTheCrcIsThatOfTheFile) {
   const fs::path nome = pasta.Dados() / "Declar.txt";
   ASSERT_TRUE(texto.Cria(nome));
   std::string anterior(34, '0'), atual;
-  auto grupo = [&](TRegistroTipo2& escritor, std::vector<std::unique_ptr<TVeskItem>>& itens) {
+  // Each writer by its own type: type 8 has its own GravaLinha.
+  auto grupo = [&](auto& escritor, std::vector<std::unique_ptr<TVeskItem>>& itens) {
     estado.Acumuladores.Zera();
     const std::int32_t antes = estado.ContadorLinhas;
     for (auto& item : itens)

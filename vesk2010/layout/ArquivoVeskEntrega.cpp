@@ -63,7 +63,7 @@ bool Move(const fs::path& de, const fs::path& para) {
   std::error_code erro;
   fs::rename(de, para, erro);
   if (!erro) return true;
-  // Another file system: copy, then remove the original.
+  // Another file system: copy, then remove the source file.
   erro.clear();
   if (!fs::copy_file(de, para, fs::copy_options::overwrite_existing, erro)) return false;
   fs::remove(de, erro);

@@ -135,20 +135,10 @@ std::uint16_t TRegistroTipo8::GravaProcesso(TVeskItem& item, std::uint32_t& crc,
   LeiauteDeclaracao::AlimentaCRC(crc, anterior);
 
   const bool detalhadas = DeducoesDetalhadas(item);
-  const TRendimentosTributaveis& rendimentos = item.Rendimentos();
-  const TSubJudice& suspensos = item.SubJudice();
   enum Variante { Deducoes, Privada, Compensacao, Suspensa, DeducoesSusp, PrivadaSusp, Deposito };
-  const bool devidas[] = {
-      detalhadas && SeriesItem::TemDeducoes(rendimentos),
-      detalhadas && SeriesItem::TemPrevidenciaPrivada(rendimentos),
-      !item.Compensacao().SemValores(),
-      !suspensos.SemValores(),
-      detalhadas && SeriesItem::TemDeducoes(suspensos),
-      detalhadas && SeriesItem::TemPrevidenciaPrivada(suspensos),
-      !suspensos.SemDepositoJudicial(),
-  };
+  const std::array<bool, 7> devidas = SeriesItem::VariantesDevidas(item, detalhadas);
   for (int v = Deducoes; v <= Deposito; ++v) {
-    if (!devidas[v]) continue;
+    if (!devidas[static_cast<std::size_t>(v)]) continue;
     const std::int32_t numero = ++contadorLinhas;
     std::string linha;
     bool detalhe = true;

@@ -3,8 +3,11 @@
 // series, month by month, as the money values read (negatives as zero).
 
 #include "vesk2010/layout/RegistroTipo2.h"
+#include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/valores/Compensacao.h"
 #include "vesk2010/model/valores/RendimentosTributaveis.h"
+
+#include <array>
 
 namespace vesk::SeriesItem {
 
@@ -64,6 +67,24 @@ inline bool TemDeducoes(const TRendimentosTributaveis& r) {
 
 inline bool TemPrevidenciaPrivada(const TRendimentosTributaveis& r) {
   return TRegistroTipo2::TemValor(PrevidenciaPrivada(r).Primeira);
+}
+
+// Which further lines an item needs, in the order they are written
+// (deductions, private pension, compensation, suspended values, their
+// deductions and private pension, deposits); deduction detail travels in
+// lines of its own only when deducoesDetalhadas.
+inline std::array<bool, 7> VariantesDevidas(const TVeskItem& item, bool deducoesDetalhadas) {
+  const TRendimentosTributaveis& rendimentos = item.Rendimentos();
+  const TSubJudice& suspensos = item.SubJudice();
+  return {
+      deducoesDetalhadas && TemDeducoes(rendimentos),
+      deducoesDetalhadas && TemPrevidenciaPrivada(rendimentos),
+      !item.Compensacao().SemValores(),
+      !suspensos.SemValores(),
+      deducoesDetalhadas && TemDeducoes(suspensos),
+      deducoesDetalhadas && TemPrevidenciaPrivada(suspensos),
+      !suspensos.SemDepositoJudicial(),
+  };
 }
 
 } // namespace vesk::SeriesItem

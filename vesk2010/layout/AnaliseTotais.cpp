@@ -62,6 +62,22 @@ bool ComparaSomas(TLogAnalise& log, std::string_view linha, int inicio, const TG
   return true;
 }
 
+// What follows the source's number on every totals line: its code, the
+// count of its beneficiary lines, the blank columns and the sums.
+bool ConfereCodigoESomas(TLogAnalise& log, const TGrupoTotais& grupo, const std::string& linha) {
+  if (Colunas(linha, 24, 27) != grupo.codigo) {
+    Registra(log, log.gravar, 219, {}, linha);
+    return false;
+  }
+  if (!ConfereQuantidade(log, Colunas(linha, 28, 35), grupo.quantidadeLinhas, linha)) return false;
+  if (!ColunasEmBranco(linha, 36, 102) || !ColunasEmBranco(linha, 688, 717)) {
+    Registra(log, log.gravar, 208, {}, linha);
+    return false;
+  }
+  if (!ConfereSomas(log, linha, 103, linha)) return false;
+  return ComparaSomas(log, linha, 103, grupo, linha);
+}
+
 } // namespace
 
 bool AnalisaLinhaTotais(TLogAnalise& log, const TContribuinte& identidade, const TGrupoTotais& grupo,
@@ -88,17 +104,7 @@ bool AnalisaLinhaTotais(TLogAnalise& log, const TContribuinte& identidade, const
     Registra(log, log.gravar, 217, {}, linha);
     return false;
   }
-  if (Colunas(linha, 24, 27) != grupo.codigo) {
-    Registra(log, log.gravar, 219, {}, linha);
-    return false;
-  }
-  if (!ConfereQuantidade(log, Colunas(linha, 28, 35), grupo.quantidadeLinhas, linha)) return false;
-  if (!ColunasEmBranco(linha, 36, 102) || !ColunasEmBranco(linha, 688, 717)) {
-    Registra(log, log.gravar, 208, {}, linha);
-    return false;
-  }
-  if (!ConfereSomas(log, linha, 103, linha)) return false;
-  return ComparaSomas(log, linha, 103, grupo, linha);
+  return ConfereCodigoESomas(log, grupo, linha);
 }
 
 TVerificacaoJudicial VerificaDepositario(const TVesk& vesk) {
@@ -200,17 +206,7 @@ bool AnalisaLinhaTotaisJudicial(TLogAnalise& log, const TContribuinte& identidad
     Registra(log, log.gravar, 218, {}, linha);
     return false;
   }
-  if (Colunas(linha, 24, 27) != grupo.codigo) {
-    Registra(log, log.gravar, 219, {}, linha);
-    return false;
-  }
-  if (!ConfereQuantidade(log, Colunas(linha, 28, 35), grupo.quantidadeLinhas, linha)) return false;
-  if (!ColunasEmBranco(linha, 36, 102) || !ColunasEmBranco(linha, 688, 717)) {
-    Registra(log, log.gravar, 208, {}, linha);
-    return false;
-  }
-  if (!ConfereSomas(log, linha, 103, linha)) return false;
-  return ComparaSomas(log, linha, 103, grupo, linha);
+  return ConfereCodigoESomas(log, grupo, linha);
 }
 
 } // namespace vesk

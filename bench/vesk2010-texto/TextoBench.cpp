@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   int falha = tipo1.GravaLinha(vesk, texto, "", 0, recibo, crc, estado.ContadorLinhas);
   std::string anterior(34, '0'), atual;
   for (int c = 0; c < codigos && !falha; ++c) {
-    char codigo[8];
+    char codigo[12];
     std::snprintf(codigo, sizeof codigo, "%04d", 1000 + c);
     estado.Acumuladores.Zera();
     const std::int32_t antes = estado.ContadorLinhas;

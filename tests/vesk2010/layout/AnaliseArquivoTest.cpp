@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoQuadro{"LinhaCurta", [](auto& l) { l[3].pop_back(); }, true, 228, 4},
         CasoQuadro{"SequenciaFora", [](auto& l) { l[5].replace(0, 8, "00000009"); }, true, 214, 6},
         CasoQuadro{"SequenciaNaoNumerica", [](auto& l) { l[5].replace(0, 8, "0000000X"); }, true, 213, 6},
-        CasoQuadro{"TipoInvalido", [](auto& l) { l[5][8] = 'X'; }, true, 28, 6}),
+        CasoQuadro{"TipoInvalido", [](auto& l) { l[5][8] = 'X'; }, true, 28, 6},
+        // A line its record's checks refuse makes the text invalid.
+        CasoQuadro{"TotalizadorComContagemErrada", [](auto& l) { l[3].replace(27, 8, "00000009"); }, true, 220, 4},
+        CasoQuadro{"FundoSemNome", [](auto& l) { l[4].replace(42, 60, std::string(60, ' ')); }, true, 397, 5}),
     [](const testing::TestParamInfo<CasoQuadro>& i) { return std::string(i.param.nome); });
 
 TEST_F(AnaliseArquivo, APackedDeliveryFileIsRefusedAtItsSecondLine) {

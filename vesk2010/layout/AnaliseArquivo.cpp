@@ -370,10 +370,7 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           } else {
             foraDeOrdem_ = true;
           }
-          if (tipo == '9') {
-            judicialVisto_ = true;
-            ultimoCodigoJudicial_.clear();
-          }
+          if (tipo == '9') judicialVisto_ = true;
           somas_.ZeraAcumuladores();
           if (tipo == '3') grupoAceito_ = true;
           break;

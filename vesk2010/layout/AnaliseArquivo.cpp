@@ -13,6 +13,7 @@
 #include "vesk2010/layout/RegistroTipo4.h"
 #include "vesk2010/layout/RegistroTipo7.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -21,7 +22,6 @@
 #include "platform/Dialogs.h"
 
 #include <QString>
-#include <chrono>
 #include <system_error>
 
 namespace vesk {
@@ -74,7 +74,10 @@ private:
     return false;
   }
   void Beneficiarios(char tipo);
+  bool FundoConhecido(const std::string& ni);
+  void FonteJudicialDeFundo();
   void FimDoArquivo();
+  void FimDoArquivoValido(bool indicador, bool suspensos);
 
   TArquivoVesk& driver_;
   TSomasCodigo& somas_;
@@ -159,9 +162,33 @@ void Execucao::Beneficiarios(char tipo) {
   ler_ = !pendente_;
 }
 
+bool Execucao::FundoConhecido(const std::string& ni) {
+  if (ni.empty()) return false;
+  TListaDeFundoClubes& fundos = driver_.FundoClubes();
+  fundos.Reinicia();
+  while (fundos.Proximo())
+    if (fundos.ObtemAtual() == ni) return true;
+  return false;
+}
+
+// A court source or its lawyer may not be a fund or club of the same text.
+void Execucao::FonteJudicialDeFundo() {
+  const TAdvogadoAnexo& advogado = judicial_->Advogado();
+  if (FundoConhecido(advogado.ObtemNi())) Erro(253, linha_, advogado.ObtemNiFormatado());
+  const TContribuinte& fonte = judicial_->ObtemContribuinte();
+  if (FundoConhecido(fonte.ObtemNi())) {
+    const std::string formatado = fonte.ObtemNiFormatado();
+    if (assistente_.ObtemAnoApos2005())
+      Erro(253, linha_, formatado);
+    else
+      Erro(332, linha_, formatado.substr(0, 10));
+  }
+}
+
 bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& progresso,
                        std::string& nomeArquivoErro, const std::filesystem::path& texto, bool limitar) {
-  const auto inicio = std::chrono::steady_clock::now();
+  TCronometro cronometro;
+  cronometro.Decorrido();
   driver_.Processos() = TListaDeProcessos{};
   driver_.FundoClubes() = TListaDeFundoClubes{};
   vesk_.DefineOperacao(2);
@@ -287,6 +314,7 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
             vesk_.DefineAdministradorFundos(assistente_.AdministradorFundos);
           grupoAceito_ = true;
           LeiauteDeclaracao::AlimentaCRC(driver_.CRCDeclaracao(), linha_);
+          driver_.GravaReciboTipoArquivo(vesk_);
           break;
         case '2':
           if (!Apos({"1", "2", "3"})) {
@@ -318,19 +346,25 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
             anterior_ = std::string(1, tipo);
             if (grupoAceito_) {
               TLogAnalise log{true, erros_.Mensagens(), erros_.Linhas(), numeroLinha_, errosProprios_};
+              bool confere = true;
               if (tipo == '3')
-                AnalisaLinhaTotais(log, vesk_.ObtemContribuinte(), somas_.Grupo(), linha_);
+                confere = AnalisaLinhaTotais(log, vesk_.ObtemContribuinte(), somas_.Grupo(), linha_);
               else if (tipo == '6')
-                AnalisaLinhaTotais(log, fundo_->ObtemContribuinte(), somas_.Grupo(), linha_);
+                confere = AnalisaLinhaTotais(log, fundo_->ObtemContribuinte(), somas_.Grupo(), linha_);
               else
-                AnalisaLinhaTotaisJudicial(log, judicial_->ObtemContribuinte(), vesk_, somas_.Grupo(), linha_);
+                confere = AnalisaLinhaTotaisJudicial(log, judicial_->ObtemContribuinte(), vesk_, somas_.Grupo(),
+                                                     linha_);
+              if (!confere) driver_.Valido = 0;
             }
             LeiauteDeclaracao::AlimentaCRC(driver_.CRCDeclaracao(), linha_);
             somas_.Totalizado();
           } else {
             foraDeOrdem_ = true;
           }
-          if (tipo == '9') judicialVisto_ = true;
+          if (tipo == '9') {
+            judicialVisto_ = true;
+            ultimoCodigoJudicial_.clear();
+          }
           somas_.ZeraAcumuladores();
           if (tipo == '3') grupoAceito_ = true;
           break;
@@ -348,9 +382,11 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           chaveAnexo_ = std::string(34, '0');
           TAnaliseFonte a{true, numeroLinha_, c_.fundosClubes, errosProprios_, erros_.Mensagens(), erros_.Linhas(),
                           &driver_.FundoClubes()};
-          AnalisaLinhaTipo4(tipo4_, a, linha_, *fundo_);
+          if (!AnalisaLinhaTipo4(tipo4_, a, linha_, *fundo_)) driver_.Valido = 0;
           LeiauteDeclaracao::AlimentaCRC(driver_.CRCDeclaracao(), linha_);
           const std::string ni = fundo_->ObtemContribuinte().ObtemNi();
+          driver_.Recibo().write("Anexos", "CNPJ" + std::to_string(tipo4_.Contagem),
+                                 fundo_->ObtemContribuinte().ObtemNiFormatado());
           bool repetido = false;
           driver_.FundoClubes().Reinicia();
           while (driver_.FundoClubes().Proximo())
@@ -381,9 +417,12 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           } else {
             TAnaliseFonte a{true, numeroLinha_, c_.fontesJudiciais, errosProprios_, erros_.Mensagens(),
                             erros_.Linhas(), &driver_.FundoClubes()};
-            AnalisaLinhaTipo7(tipo7_, a, driver_.Processos(), ultimosProcessos_, linha_, *judicial_);
+            if (!AnalisaLinhaTipo7(tipo7_, a, driver_.Processos(), ultimosProcessos_, linha_, *judicial_))
+              driver_.Valido = 0;
           }
           LeiauteDeclaracao::AlimentaCRC(driver_.CRCDeclaracao(), linha_);
+          if (driver_.Valido) FonteJudicialDeFundo();
+          ultimoFundo_ = judicial_->ObtemContribuinte().ObtemNi();
           break;
         }
         default:
@@ -413,7 +452,7 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
     if (ler_ && entrada_.Fim()) break;
   }
 
-  if (driver_.Valido && !cancelar.isSet()) FimDoArquivo();
+  if (!cancelar.isSet()) FimDoArquivo();
   Sincroniza();
 
   if (!cancelar.isSet() && progresso.posicao) progresso.posicao(maximo);
@@ -421,15 +460,27 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
   nomeArquivoErro = TArquivosErro::NomeFinal(baseDeclarante_);
   erros_.Finaliza(nomeArquivoErro);
   driver_.FinalizaCRC();
+  driver_.GravaRecibo(somas_.PessoasFisicas(), somas_.PessoasJuridicas(), somas_.Totais(), vesk_);
   driver_.Estado().TotalControle = somas_.TotalControle();
   driver_.Estado().QuantidadeBeneficiarios = somas_.PessoasFisicas() + somas_.PessoasJuridicas();
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-  driver_.ConfiguracaoPrograma().write("Tempo", "Analisar", std::to_string(ms));
+  TArquivoIni::GravaValor("Tempo", "Analisar", cronometro.Decorrido());
   return driver_.Valido != 0;
 }
 
 void Execucao::FimDoArquivo() {
+  const bool indicador = tipo1_.IndicadorValoresJudiciais;
+  const bool suspensos = somas_.TemValoresSuspensos();
+  if (driver_.Valido) FimDoArquivoValido(indicador, suspensos);
+  // The indicator of suspended values is checked whatever came before.
+  if (driver_.Valido && indicador && !suspensos) ErroNaLinha1(381);
+  if (!indicador && suspensos) ErroNaLinha1(391);
+  if (driver_.Valido && tamanhoInvalido_) {
+    Erro(229, linha_);
+    driver_.Valido = 0;
+  }
+}
+
+void Execucao::FimDoArquivoValido(bool indicador, bool suspensos) {
   if (!Apos({"1", "3", "6", "9"})) {
     Erro(342, linha_);
     driver_.Valido = 0;
@@ -442,8 +493,6 @@ void Execucao::FimDoArquivo() {
   }
   if (!beneficiarioProprio_ && vesk_.ObtemScp() && vesk_.ObtemVersaoLeiaute() >= 6)
     Aviso(TErro::ObtemMensagem(vesk_.ObtemIndicadorGeracao() == 9 ? 378 : 377), linhaDeclarante_);
-  const bool indicador = tipo1_.IndicadorValoresJudiciais;
-  const bool suspensos = somas_.TemValoresSuspensos();
   if (driver_.Valido && !somas_.BeneficiarioDeclarante()) {
     if (vesk_.ObtemTipoDeclaracao() == "R" && vesk_.ObtemAnoCalendario() >= "2002") {
     } else if (!((vesk_.AdministradorFundos && fundoVisto_) || vesk_.DepositarioJudicial)) {
@@ -458,12 +507,6 @@ void Execucao::FimDoArquivo() {
       ErroNaLinha1(226);
       driver_.Valido = 0;
     }
-  }
-  if (driver_.Valido && indicador && !suspensos) ErroNaLinha1(381);
-  if (!indicador && suspensos) ErroNaLinha1(391);
-  if (driver_.Valido && tamanhoInvalido_) {
-    Erro(229, linha_);
-    driver_.Valido = 0;
   }
 }
 

@@ -69,6 +69,16 @@ public:
                                     const std::string& tipoDeclaracao, bool situacaoEspecial, int tipoPessoa,
                                     const std::string& cabecalho, ArquivoTexto& texto, bool copiaTexto);
 
+  // Packs an outside text that this driver has just analysed (its work
+  // declaration, fund/club list, previous receipt, final CRC and receipt
+  // settings come from that run) into a delivery file whose header is marked
+  // as analysed; estado is the state chosen as place of transmission. The
+  // cancel flag is not read: the library polls its own. A message number
+  // (0 written), as GravaArquivoEntrega answers.
+  std::uint16_t GeraDeclaracaoAnalisada(std::string& resultado, std::string& nomeTexto, bool removivel, char unidade,
+                                        const std::string& pasta, const bool& cancelar,
+                                        TMedidor* medidorCompactacao, const std::string& estado);
+
   // Every argument of one generation, as the wizard gives them.
   struct ParametrosGeracao {
     std::vector<std::string> Chaves;  // year (4) + number without check digits

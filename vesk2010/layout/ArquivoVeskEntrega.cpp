@@ -8,6 +8,7 @@
 #include "vesk2010/layout/Medidor.h"
 #include "vesk2010/layout/NomeArquivoEntrega.h"
 #include "vesk2010/layout/RegistroCabecalho.h"
+#include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 
 #include "platform/Cp1252.h"
@@ -164,6 +165,41 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
     }
   }
   platform::pumpEvents();
+  return numero;
+}
+
+std::uint16_t TArquivoVesk::GeraDeclaracaoAnalisada(std::string& resultado, std::string& nomeTexto, bool removivel,
+                                                    char unidade, const std::string& pasta, const bool& /*cancelar*/,
+                                                    TMedidor* medidorCompactacao, const std::string& estado) {
+  TCronometro cronometro;
+  cronometro.Decorrido();
+  TVesk& trabalho = *declaracao_;
+
+  // The header takes everything from the declaration as the analysis read
+  // it; the text was never opened by the driver, so it is neither written
+  // into nor closed.
+  ArquivoTexto texto;
+  {
+    TRegistroCabecalho cabecalho = TRegistroCabecalho::CreateAnalise(trabalho, "");
+    cabecalho.DefineEstado(std::string_view(estado).substr(0, 2));
+    cabecalho.MontaRegistro(trabalho, texto, fundoClubes_, estado_, RegistroCabecalho,
+                            std::string_view(ReciboAnterior).substr(0, 10));
+  }
+
+  medidorCompactacao_ = medidorCompactacao;
+  const bool pf = trabalho.ObtemContribuinte().TipoNi() == TiposNi::Cpf;
+  std::uint16_t numero = 0;
+  try {
+    numero = GravaArquivoEntrega(resultado, nomeTexto, trabalho.ObtemAnoCalendario(), removivel,
+                                 trabalho.ObtemContribuinte().ObtemNi(), unidade, pasta,
+                                 trabalho.ObtemTipoDeclaracao(), trabalho.ObtemSituacaoEspecial() != 0, pf ? 1 : 2,
+                                 RegistroCabecalho, texto, false);
+  } catch (...) {
+    medidorCompactacao_ = nullptr;
+    throw;
+  }
+  medidorCompactacao_ = nullptr;
+  TArquivoIni::GravaValor("Tempo", "GerarAnalisar", cronometro.Decorrido());
   return numero;
 }
 

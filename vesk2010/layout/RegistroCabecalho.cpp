@@ -9,6 +9,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace vesk {
 
@@ -88,7 +89,11 @@ TRegistroCabecalho TRegistroCabecalho::CreateAnalise(TVesk& vesk, std::string_vi
   r.indicador_ = pf ? '9' : static_cast<char>('0' + vesk.ObtemIndicadorGeracao() % 10);
   r.retificadora_ = vesk.ObtemTipoDeclaracao() == "R" ? '1' : '0';
   r.encerramento_ = vesk.ObtemSituacaoEspecial() ? '2' : '1';
-  r.evento_ = CompletaDireita(vesk.ObtemDataEvento(), 8);
+  // The date goes as DDMMYYYY, as in generation mode; the separators of the
+  // stored text would push the year out of its 8 columns.
+  std::string data = vesk.ObtemDataEvento();
+  std::erase(data, '/');
+  r.evento_ = CompletaDireita(data, 8);
   r.evento_ += vesk.TipoEvento != 0 ? std::to_string(vesk.TipoEvento).substr(0, 1) : std::string(" ");
   return r;
 }

@@ -8,6 +8,7 @@
 
 #include "vesk2010/layout/AnaliseArquivo.h"
 #include "vesk2010/layout/ArquivosErro.h"
+#include "vesk2010/model/declaracao/Responsavel.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include "platform/Dialogs.h"
@@ -111,6 +112,50 @@ TEST_F(AnaliseArquivo, TheWritersTextPassesCleanAndTheErrorFilesTakeTheDeclarant
   EXPECT_TRUE(r.caixas.isEmpty());
 }
 
+// A text of the declarant's own source only: the declarant line and one
+// group of type-2 lines closed by its type-3 line per withholding code.
+struct Beneficiario {
+  const char* codigo;
+  const char* ni;
+};
+
+bool EscreveProprios(const fs::path& nome, TVesk& vesk, const std::vector<Beneficiario>& beneficiarios) {
+  TArquivoVesk driver;
+  TEstadoGeracao& estado = driver.Estado();
+  estado.Inicia();
+  std::uint32_t& crc = driver.CRCDeclaracao();
+  ArquivoTexto texto;
+  if (!texto.Cria(nome)) return false;
+  TRegistroTipo1 tipo1;
+  bool ok = tipo1.GravaLinha(vesk, texto, "", 0, driver.Recibo(), crc, estado.ContadorLinhas) == 0;
+  TRegistroTipo2 tipo2;
+  TRegistroTipo3 tipo3;
+  std::string anterior(34, '0'), atual;
+  for (std::size_t i = 0; i < beneficiarios.size(); ++i) {
+    auto item = Item(vesk, vesk, beneficiarios[i].codigo, beneficiarios[i].ni, "BENEFICIARIO");
+    item->Rendimentos().Rendimento(3).AtribuiValor(10 * R);
+    item->Rendimentos().ImpostoRetido(3).AtribuiValor(1 * R);
+    ok = ok && tipo2.GravaLinha(*item, crc, anterior, atual, estado.Totais, estado.Acumuladores,
+                                estado.ContadorLinhas, texto) == 0;
+    if (i + 1 == beneficiarios.size() || std::string(beneficiarios[i + 1].codigo) != beneficiarios[i].codigo) {
+      ok = ok && tipo3.GravaLinha(vesk, crc, 1, estado.Acumuladores, estado.ContadorLinhas, texto,
+                                  beneficiarios[i].codigo) == 0;
+      estado.Acumuladores.Zera();
+      anterior.assign(34, '0');
+    }
+  }
+  texto.Fecha();
+  return ok;
+}
+
+void Responsavel(TVesk& vesk) {
+  TResponsavel& r = vesk.ObtemResponsavel();
+  r.CarregaNi(kCpfBeneficiario);
+  r.Nome.CarregaNome("FULANO DE TAL");
+  r.Fone.DDD.CarregaDDD("0061");
+  r.Fone.Numero.CarregaNumero("32345678");
+}
+
 struct CasoQuadro {
   const char* nome;
   std::function<void(std::vector<std::string>&)> altera;
@@ -173,4 +218,53 @@ TEST_F(AnaliseArquivo, TheLimitStopsAtTenThousandFindingsWithOneBoxAndWithoutItT
   const Resultado inteiro = Analisa(Texto(), "2009", false);
   EXPECT_GE(inteiro.contadores.erros, 10050);
   EXPECT_TRUE(inteiro.caixas.isEmpty());
+}
+
+// The partner of a silent partnership (SCP) must be among its own
+// beneficiaries; an individual may not be one at all. Both are warnings.
+TEST_F(AnaliseArquivo, SilentPartnerWithoutOwnIncomeIsWarned) {
+  struct Caso {
+    const char* nome;
+    const char* declarante;
+    std::vector<Beneficiario> beneficiarios;
+    std::uint16_t aviso;  // 0: none
+  };
+  const std::string cnpjProprio = std::string(kCnpj).substr(0, 8) + "0002";
+  const std::string cnpjFilial = cnpjProprio + TNi::CalculaDVPorTamanho(cnpjProprio);
+  const std::vector<Caso> casos = {
+      {"EmpresaSemRendimentoProprio", kCnpj, {{"0561", kCpf}}, 377},
+      {"EmpresaComRendimentoProprio", kCnpj, {{"0561", kCpf}, {"1708", cnpjFilial.c_str()}}, 0},
+      {"PessoaFisica", kCpf, {{"0561", kCpfBeneficiario}}, 378},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Declaracao d(caso.declarante, "2009");
+    d.vesk.CalculaVersaoLeiaute();
+    d.vesk.ObtemContribuinte().Nome.CarregaNome(caso.declarante == std::string(kCnpj) ? "EMPRESA TESTE"
+                                                                                      : "PESSOA TESTE");
+    if (caso.declarante == std::string(kCnpj)) {
+      d.vesk.AtribuiNatureza(d.vesk.ObtemNaturezas().BuscaNatureza(0));
+      d.vesk.ObtemResponsavelCnpj().CarregaNi(kCpfBeneficiario);
+    }
+    Responsavel(d.vesk);
+    d.vesk.DefineScp(true);
+    ASSERT_TRUE(EscreveProprios(Texto(), d.vesk, caso.beneficiarios));
+    const std::string declarante = LeLinhas(Texto()).at(0);
+    ASSERT_EQ(declarante[41], '1');
+    d.vesk.DefineScp(false);
+
+    const Resultado r = Analisa(Texto());
+    std::string todas;
+    for (const auto& m : r.mensagens) todas += m + "\n";
+    EXPECT_TRUE(r.valido) << todas;
+    EXPECT_EQ(r.contadores.erros, 0) << todas;
+    if (caso.aviso == 0) {
+      EXPECT_EQ(r.contadores.avisos, 0) << todas;
+      EXPECT_TRUE(r.mensagens.empty()) << todas;
+    } else {
+      EXPECT_EQ(r.contadores.avisos, 1);
+      EXPECT_EQ(r.mensagens, std::vector<std::string>{"AVISO: " + TErro::ObtemMensagem(caso.aviso) + "."});
+      EXPECT_EQ(r.linhas, std::vector<std::string>{declarante});
+    }
+  }
 }

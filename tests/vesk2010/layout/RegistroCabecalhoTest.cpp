@@ -29,9 +29,10 @@ TEST(RegistroCabecalho, AnalysisModeColumns) {
     d.vesk.ObtemContribuinte().Nome.CarregaNome(c.declarante);
     d.vesk.ObtemResponsavelCnpj().CarregaNi(kCpfBeneficiario);
     d.vesk.CarregaTipoDeclaracao("R");
+    d.vesk.DefineDataEvento("  /  /    ");
     if (c.especial) {
       d.vesk.CarregaSituacaoEspecial(1);
-      d.vesk.DefineDataEvento("31122009");
+      d.vesk.DefineDataEvento("31/12/2009");
       d.vesk.TipoEvento = 2;
     }
     TListaDeFundoClubes fundos;

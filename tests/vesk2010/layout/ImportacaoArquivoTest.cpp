@@ -13,6 +13,7 @@
 #include "vesk2010/layout/ImportacaoArquivo.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/itens/DecisaoItemImportado.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +343,63 @@ TEST(ImportacaoArquivo, FailedMoveOfTheStagedItemsIsReportedNotPresentedAsRead) 
   EXPECT_FALSE(c.bancos.dialogos.texts().isEmpty());
   TColecao::DefineBancoDeclaracaoInutilizavel(false);
   EXPECT_EQ(c.Status(), "<null>");
+}
+
+namespace {
+
+// The import wizard's answer to an item that already exists: replace it,
+// for every record that follows.
+class SubstituiTodos : public IDecisaoItemImportado {
+public:
+  void DecideAcaoVeskItem(TVeskItem&, TVeskItem& lido, std::uint8_t& lembrada, TVeskItem&) override {
+    ++perguntas;
+    lido.DefineAcao(2);
+    lembrada = 2;
+  }
+  int perguntas = 0;
+};
+
+} // namespace
+
+TEST(ImportacaoArquivo, TheSameTextAgainAsksTheWizardOnceAndReplacesEveryItem) {
+  Cenario c;
+  c.Cataloga();
+  ASSERT_EQ(c.Importa(c.Texto()).contadores.beneficiariosIncluidos, 6);
+  SubstituiTodos decisao;
+  TArquivoVesk driver;
+  TImportacaoArquivo importacao(driver);
+  platform::CancelFlag cancelar;
+  TParametrosImportacao p;
+  p.decisao = &decisao;
+  TContadoresImportacao contadores;
+  std::string nome;
+  ASSERT_EQ(importacao.ImportaArquivo(cancelar, c.catalogo, {}, nome, c.Texto(), c.alvo, contadores, p), 0);
+  EXPECT_EQ(decisao.perguntas, 1);
+  TContadoresImportacao esperado;
+  esperado.declaracoes = 1;
+  esperado.beneficiariosSubstituidos = 6;
+  esperado.fontesIncluidas = 1;
+  esperado.advogadosIncluidos = 1;
+  EXPECT_EQ(contadores, esperado);
+  EXPECT_EQ(c.Conta("VESK_ITENS"), 6);
+}
+
+// A text that names no declarant leaves its findings under "ErroNoNi",
+// replacing the files of an earlier import of that name.
+TEST(ImportacaoArquivo, WithoutADeclarantTheErrorFilesAreErroNoNiAndReplaceTheOldOnes) {
+  Cenario c;
+  c.Cataloga();
+  fs::create_directories(TArquivosErro::Pasta());
+  testsupport::writeFile(TArquivosErro::Pasta() / "ErroNoNi.dsc", "antigo\r\n");
+  testsupport::writeFile(TArquivosErro::Pasta() / "ErroNoNi.txt", "antigo\r\n");
+  const std::string desconhecida = "00000001X" + std::string(721, ' ');
+  Grava(c.Texto(), {desconhecida});
+  const Resultado r = c.Importa(c.Texto());
+  EXPECT_EQ(r.numero, 0);
+  EXPECT_EQ(r.nomeErro, "ErroNoNi");
+  // The target administers funds and the text has none: warning 67, with
+  // the declarant line the text did not have.
+  EXPECT_EQ(r.mensagens,
+            (std::vector<std::string>{Mensagem(1, 28), "AVISO: " + TErro::ObtemMensagem(67) + "."}));
+  EXPECT_EQ(r.linhas, (std::vector<std::string>{desconhecida, ""}));
 }

@@ -19,6 +19,7 @@
 #include "vesk2010/layout/RegistroTipo1.h"
 #include "vesk2010/layout/RegistroTipo2.h"
 #include "vesk2010/layout/RegistroTipo3.h"
+#include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"

@@ -1,9 +1,10 @@
 // Analysis and import of the declaration text of N items (default
-// 1,000,000: the items of bench/vesk2010-colecao, three codes, one
-// beneficiary each, twelve months of income, tax and official pension).
+// 1,000,000: items shaped as those of bench/vesk2010-colecao, three codes,
+// one beneficiary each, twelve months of income, tax and official pension).
 // The text is written by the layout writers; then the analysis is timed
 // (MB/s of text) and the import into a declaration the import creates (the
-// staged bulk load that bench/vesk2010-colecao times for the same items),
+// staged bulk load that bench/vesk2010-colecao times for items of the same
+// shape),
 // with the peak memory after each. Run from the optimised build:
 //   build/release/bench/vesk2010-importacao/vesk2010_importacao_bench [N]
 
@@ -15,6 +16,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/AnaliseArquivo.h"
 #include "vesk2010/layout/ArquivoVesk.h"
+#include "vesk2010/layout/ArquivosErro.h"
 #include "vesk2010/layout/ImportacaoArquivo.h"
 #include "vesk2010/layout/RegistroTipo1.h"
 #include "vesk2010/layout/RegistroTipo2.h"
@@ -82,7 +84,9 @@ std::string Nome(long n) {
   return (acento ? platform::utf8ToCp1252("JOÃO ") : std::string("MARIA ")) + sufixo;
 }
 
-const char* const kCodigos[] = {"0561", "0588", "3208"};
+// Codes that admit the official pension deduction (bench/vesk2010-colecao
+// stores 3208 with it, which the readers rightly refuse).
+const char* const kCodigos[] = {"0561", "0588", "3533"};
 constexpr const char* kDeclarante = "12345678000195";
 constexpr const char* kNome = "EMPRESA GERADORA LTDA";
 
@@ -151,6 +155,14 @@ bool EscreveTexto(const fs::path& nome, long n) {
   return ok;
 }
 
+// The first findings of a run, to tell why a text did not pass.
+void MostraAchados(const std::string& nome) {
+  vesk::ArquivoTexto achados;
+  if (!achados.Abre(vesk::TArquivosErro::Pasta() / (nome + ".dsc"))) return;
+  std::string linha;
+  for (int i = 0; i < 3 && achados.LeLinha(linha); ++i) std::cout << "  " << platform::cp1252ToUtf8(linha) << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +197,9 @@ int main(int argc, char** argv) {
     assistente.DefineErros(&erros);
     Identifica(assistente);
     vesk::TArquivoVesk driver;
+    // The analysis makes its work items before it reads the year, with the
+    // rules of its work declaration as it stands: those of 2009.
+    driver.DeclaracaoTrabalho().CalculaRegras2007();
     vesk::TAnaliseArquivo analise(driver);
     platform::CancelFlag cancelar;
     std::string nome;
@@ -197,6 +212,7 @@ int main(int argc, char** argv) {
               << " beneficiaries, " << contadores.erros << " errors, " << contadores.avisos << " warnings, in " << s
               << " s (processor " << SegundosCpu() - cpu << " s): " << megabytes / s << " MiB/s; peak "
               << PicoMemoriaKb() / 1024 << " MiB\n";
+    MostraAchados(nome);
   }
 
   {
@@ -235,6 +251,7 @@ int main(int argc, char** argv) {
               << std::chrono::duration<double>(fimLinhas - inicio).count() << " s, index statistics "
               << std::chrono::duration<double>(Relogio::now() - fimLinhas).count() << " s): "
               << armazenados / s << " items/s; peak " << PicoMemoriaKb() / 1024 << " MiB\n";
+    MostraAchados(nome);
     for (const QString& t : dialogos.texts()) std::cout << "message: " << t.toStdString() << "\n";
   }
   vesk::TColecao::FechaConexoes();

@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     inicio = Relogio::now();
     const double cpu = SegundosCpu();
     const auto numero = importacao.ImportaArquivo(cancelar, catalogo, progresso, nome, texto, alvo, c, p);
-    const double s = Segundos(inicio);
+    const auto fim = Relogio::now();
+    const double s = std::chrono::duration<double>(fim - inicio).count();
     long armazenados = 0;
     {
       platform::fb::Transaction leitura(vesk::TColecao::ObtemBancoDeclaracao());
@@ -245,11 +246,13 @@ int main(int argc, char** argv) {
       conta.close();
       leitura.commit();
     }
+    // The lines take in the move of the staged items and the end-of-file
+    // checks; the statistics are the rest.
     std::cout << "import answered " << numero << ": " << c.beneficiariosIncluidos << " items added, "
               << c.linhasRejeitadas << " lines rejected, " << c.avisos << " warnings, " << armazenados
               << " in the declaration, in " << s << " s (processor " << SegundosCpu() - cpu << " s; lines "
               << std::chrono::duration<double>(fimLinhas - inicio).count() << " s, index statistics "
-              << std::chrono::duration<double>(Relogio::now() - fimLinhas).count() << " s): "
+              << std::chrono::duration<double>(fim - fimLinhas).count() << " s): "
               << armazenados / s << " items/s; peak " << PicoMemoriaKb() / 1024 << " MiB\n";
     MostraAchados(nome);
     for (const QString& t : dialogos.texts()) std::cout << "message: " << t.toStdString() << "\n";

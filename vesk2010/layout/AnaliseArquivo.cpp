@@ -211,24 +211,33 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
   itemJudicial_ = TVeskItem::Create(vesk_, *judicial_);
   erros_.Cria();
 
+  // parado ends the loop; interrompido also skips the end-of-file checks
+  // (a later program year, or the text could not be read to its end).
   bool parado = false;
+  bool interrompido = false;
   if (assistente_.ObtemAnoCalendario() > assistente_.AnoPrograma) {
     Erro(383, std::string(), assistente_.AnoPrograma);
     driver_.Valido = 0;
-    parado = true;
+    parado = interrompido = true;
   }
 
   bool lida = false;
   bool limiteMostrado = false;
   while (!parado && !cancelar.isSet()) {
     if (ler_ || !lida) {
-      if (!LeLinha(entrada_, linha_)) break;
+      if (!LeLinha(entrada_, linha_)) {
+        interrompido = entrada_.Falhou();
+        break;
+      }
       ++numeroLinha_;
       pendente_ = true;
       lida = true;
     }
     ler_ = true;
-    if (entrada_.Falhou()) break;
+    if (entrada_.Falhou()) {
+      interrompido = true;
+      break;
+    }
     const char tipo = Coluna(linha_, 9);
     if (tipo == '1') AnoRegistroTipo1() = std::string(Colunas(linha_, 28, 31));
 
@@ -361,10 +370,7 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           } else {
             foraDeOrdem_ = true;
           }
-          if (tipo == '9') {
-            judicialVisto_ = true;
-            ultimoCodigoJudicial_.clear();
-          }
+          if (tipo == '9') judicialVisto_ = true;
           somas_.ZeraAcumuladores();
           if (tipo == '3') grupoAceito_ = true;
           break;
@@ -452,10 +458,12 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
     if (ler_ && entrada_.Fim()) break;
   }
 
-  if (!cancelar.isSet()) FimDoArquivo();
+  // A text read only in part is never answered as valid.
+  if (interrompido) driver_.Valido = 0;
+  if (!cancelar.isSet() && !interrompido) FimDoArquivo();
   Sincroniza();
 
-  if (!cancelar.isSet() && progresso.posicao) progresso.posicao(maximo);
+  if (!cancelar.isSet() && !interrompido && progresso.posicao) progresso.posicao(maximo);
   entrada_.Fecha();
   nomeArquivoErro = TArquivosErro::NomeFinal(baseDeclarante_);
   erros_.Finaliza(nomeArquivoErro);

@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoQuadro{"LinhaCurta", [](auto& l) { l[3].pop_back(); }, true, 228, 4},
         CasoQuadro{"SequenciaFora", [](auto& l) { l[5].replace(0, 8, "00000009"); }, true, 214, 6},
         CasoQuadro{"SequenciaNaoNumerica", [](auto& l) { l[5].replace(0, 8, "0000000X"); }, true, 213, 6},
-        CasoQuadro{"TipoInvalido", [](auto& l) { l[5][8] = 'X'; }, true, 28, 6}),
+        CasoQuadro{"TipoInvalido", [](auto& l) { l[5][8] = 'X'; }, true, 28, 6},
+        // A line its record's checks refuse makes the text invalid.
+        CasoQuadro{"TotalizadorComContagemErrada", [](auto& l) { l[3].replace(27, 8, "00000009"); }, true, 220, 4},
+        CasoQuadro{"FundoSemNome", [](auto& l) { l[4].replace(42, 60, std::string(60, ' ')); }, true, 397, 5}),
     [](const testing::TestParamInfo<CasoQuadro>& i) { return std::string(i.param.nome); });
 
 TEST_F(AnaliseArquivo, APackedDeliveryFileIsRefusedAtItsSecondLine) {
@@ -267,4 +270,105 @@ TEST_F(AnaliseArquivo, SilentPartnerWithoutOwnIncomeIsWarned) {
       EXPECT_EQ(r.linhas, std::vector<std::string>{declarante});
     }
   }
+}
+
+// The checks at the end of the file, each on a copy of the writers' text.
+struct CasoFim {
+  const char* nome;
+  std::function<void(std::vector<std::string>&)> altera;
+  std::string mensagem;  // the first finding; empty: none
+  bool valido;
+};
+
+class FimAnalise : public AnaliseArquivo, public testing::WithParamInterface<CasoFim> {};
+
+TEST_P(FimAnalise, TheEndOfTheFileIsChecked) {
+  const CasoFim& caso = GetParam();
+  std::vector<std::string> linhas = original;
+  caso.altera(linhas);
+  Grava(Texto(), linhas);
+  const Resultado r = Analisa(Texto());
+  EXPECT_EQ(r.valido, caso.valido);
+  if (caso.mensagem.empty()) {
+    EXPECT_TRUE(r.mensagens.empty()) << r.mensagens.front();
+  } else {
+    ASSERT_FALSE(r.mensagens.empty());
+    EXPECT_EQ(r.mensagens.front().rfind(caso.mensagem, 0), 0u) << r.mensagens.front();
+    EXPECT_EQ(r.contadores.erros, 1);
+  }
+}
+
+// Column 35 "0": a company that administers no fund; column 41 "0": no
+// judicial deposits.
+void SoDeclarante(std::vector<std::string>& l, char tipo) {
+  l.resize(1);
+  l[0][31] = tipo;
+  l[0][34] = '0';
+  l[0][40] = '0';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FimAnalise,
+    testing::Values(
+        CasoFim{"UltimoNaoTotalizador", [](auto& l) { l.pop_back(); }, Prefixo(11, 342), false},
+        CasoFim{"DepositarioSemGrupoJudicial", [](auto& l) { l.resize(8); },
+                "ERRO: " + TErro::ObtemMensagem(373) + ".", false},
+        CasoFim{"OriginalSemBeneficiario", [](auto& l) { SoDeclarante(l, 'O'); }, Prefixo(1, 152), false},
+        CasoFim{"RetificadoraSemBeneficiario", [](auto& l) { SoDeclarante(l, 'R'); }, "", true},
+        // Suspended values announced but none found: an error that leaves
+        // the text valid.
+        CasoFim{"IndicadorSemValoresSuspensos", [](auto& l) { l[0][35] = '1'; }, Prefixo(1, 381), true}),
+    [](const testing::TestParamInfo<CasoFim>& i) { return std::string(i.param.nome); });
+
+// Before 2006 a court source is a lawyer: one with the CNPJ of a fund of the
+// same text is refused with the fund's basic number.
+TEST_F(AnaliseArquivo, ALawyerWithTheCnpjOfAFundIsRefused) {
+  Declaracao d(kCnpj, "2005");
+  d.vesk.AtribuiNatureza(d.vesk.ObtemNaturezas().BuscaNatureza(3));
+  d.vesk.DefineAdministradorFundos(1);
+  d.vesk.DefineDepositarioJudicial(1);
+  d.vesk.CalculaVersaoLeiaute();
+  d.vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
+  d.vesk.ObtemResponsavelCnpj().CarregaNi(kCpfBeneficiario);
+  Responsavel(d.vesk);
+  FonteAnexo fundo(d.erros, kCnpjBeneficiario);
+  fundo.ObtemContribuinte().Nome.CarregaNome("FUNDO TESTE");
+  TAnexoFC advogado(d.vesk, 1);
+  advogado.ObtemContribuinte().DefineTipoFonte(1);
+  advogado.ObtemContribuinte().CarregaNi(kCnpjBeneficiario);
+  advogado.ObtemContribuinte().Nome.CarregaNome("ESCRITORIO TESTE");
+  auto item = Item(d.vesk, fundo, "6800", kCpf, "BENEFICIARIO");
+  item->Rendimentos().Rendimento(1).AtribuiValor(20 * R);
+  item->Rendimentos().ImpostoRetido(1).AtribuiValor(3 * R);
+
+  {
+    TArquivoVesk driver;
+    TEstadoGeracao& estado = driver.Estado();
+    estado.Inicia();
+    std::uint32_t& crc = driver.CRCDeclaracao();
+    ArquivoTexto texto;
+    ASSERT_TRUE(texto.Cria(Texto()));
+    std::string anterior(34, '0'), atual;
+    TRegistroTipo1 tipo1;
+    ASSERT_EQ(tipo1.GravaLinha(d.vesk, texto, "", 0, driver.Recibo(), crc, estado.ContadorLinhas), 0);
+    TRegistroTipo4 tipo4;
+    ASSERT_EQ(tipo4.GravaLinha(fundo, crc, driver.Recibo(), estado, texto), 0);
+    TRegistroTipo5 tipo5;
+    ASSERT_EQ(tipo5.GravaLinha(*item, crc, anterior, atual, estado.Totais, estado.Acumuladores, estado.ContadorLinhas,
+                               texto),
+              0);
+    TRegistroTipo6 tipo6;
+    ASSERT_EQ(tipo6.GravaLinha(*item, crc, 1, estado.Acumuladores, estado.ContadorLinhas, texto, "6800"), 0);
+    TRegistroTipo7 tipo7;
+    ASSERT_EQ(tipo7.GravaLinha(advogado, crc, texto, estado.ContadorLinhas), 0);
+    texto.Fecha();
+  }
+  const std::vector<std::string> linhas = LeLinhas(Texto());
+  ASSERT_EQ(linhas.size(), 5u);
+
+  const Resultado r = Analisa(Texto(), "2005");
+  EXPECT_FALSE(r.valido);
+  ASSERT_FALSE(r.mensagens.empty());
+  EXPECT_EQ(r.mensagens.front(), "Linha: 5 - " + TErro::FormataMensagem(332, "11.444.777"));
+  EXPECT_EQ(r.linhas.front(), linhas[4]);
 }

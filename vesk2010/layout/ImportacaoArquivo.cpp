@@ -315,7 +315,11 @@ void Execucao::Linhas(platform::CancelFlag& cancelar, const TProgressoImportacao
   bool lida = false;
   while (!parado_ && !cancelar.isSet()) {
     if (ler_ || !lida) {
-      if (!LeLinha(entrada_, linha_)) break;
+      if (!LeLinha(entrada_, linha_)) {
+        // An input/output error stops the import; the end of the file ends it.
+        parado_ = entrada_.Falhou();
+        break;
+      }
       ++numeroLinha_;
       pendente_ = true;
       lida = true;

@@ -197,9 +197,6 @@ int main(int argc, char** argv) {
     assistente.DefineErros(&erros);
     Identifica(assistente);
     vesk::TArquivoVesk driver;
-    // The analysis makes its work items before it reads the year, with the
-    // rules of its work declaration as it stands: those of 2009.
-    driver.DeclaracaoTrabalho().CalculaRegras2007();
     vesk::TAnaliseArquivo analise(driver);
     platform::CancelFlag cancelar;
     std::string nome;

@@ -74,6 +74,7 @@ private:
     return false;
   }
   void Beneficiarios(char tipo);
+  void CriaItens();
   bool FundoConhecido(const std::string& ni);
   void FonteJudicialDeFundo();
   void FimDoArquivo();
@@ -162,6 +163,14 @@ void Execucao::Beneficiarios(char tipo) {
   ler_ = !pendente_;
 }
 
+void Execucao::CriaItens() {
+  // The sources read their codes' deductions by the rules of their year.
+  fundo_->Regras2007 = judicial_->Regras2007 = vesk_.Regras2007;
+  itemDeclarante_ = TVeskItem::Create(vesk_, vesk_);
+  itemFundo_ = TVeskItem::Create(vesk_, *fundo_);
+  itemJudicial_ = TVeskItem::Create(vesk_, *judicial_);
+}
+
 bool Execucao::FundoConhecido(const std::string& ni) {
   if (ni.empty()) return false;
   TListaDeFundoClubes& fundos = driver_.FundoClubes();
@@ -204,11 +213,9 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
   somas_.Inicia();
   driver_.Valido = 1;
   nomeArquivoErro.clear();
-  itemDeclarante_ = TVeskItem::Create(vesk_, vesk_);
   fundo_ = std::make_unique<TAnexoFC>(vesk_);
   judicial_ = std::make_unique<TAnexoFC>(vesk_, 1);
-  itemFundo_ = TVeskItem::Create(vesk_, *fundo_);
-  itemJudicial_ = TVeskItem::Create(vesk_, *judicial_);
+  CriaItens();
   erros_.Cria();
 
   // parado ends the loop; interrompido also skips the end-of-file checks
@@ -318,6 +325,8 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
           vesk_.DefineAnoLeiaute(vesk_.ObtemAnoCalendario());
           vesk_.CalculaVersaoLeiaute();
           vesk_.CalculaRegras2007();
+          // Items and sources take the rule set of the year just read.
+          CriaItens();
           if (vesk_.ObtemVersaoLeiaute() >= 6 && vesk_.ObtemIndicadorGeracao() == 7 &&
               vesk_.AdministradorFundos != assistente_.AdministradorFundos)
             vesk_.DefineAdministradorFundos(assistente_.AdministradorFundos);

@@ -1,8 +1,24 @@
 #include "vesk2010/layout/ArquivosErro.h"
 
+#include "platform/Cp1252.h"
+
 #include <system_error>
+#include <vector>
 
 namespace vesk {
+
+namespace {
+
+// Files of an earlier run may carry the name under any case: all of them go.
+void RemoveSemCaixa(const fs::path& pasta, const std::string& nome) {
+  std::error_code ec;
+  std::vector<fs::path> achados;
+  for (fs::directory_iterator i(pasta, ec), fim; !ec && i != fim; i.increment(ec))
+    if (platform::cp1252EqualsNoCase(i->path().filename().string(), nome)) achados.push_back(i->path());
+  for (const fs::path& p : achados) fs::remove(p, ec);
+}
+
+} // namespace
 
 fs::path TArquivosErro::Pasta() { return DiretorioDados() / "ErroImp"; }
 
@@ -27,12 +43,13 @@ void TArquivosErro::Finaliza(std::string_view nome) {
   const std::string base = NomeFinal(nome);
   std::error_code ec;
   const auto renomeia = [&](const char* origem, const std::string& destino) {
-    fs::remove(Pasta() / destino, ec);
+    RemoveSemCaixa(Pasta(), destino);
     fs::rename(Pasta() / origem, Pasta() / destino, ec);
   };
   renomeia("Erros.txt", base + ".dsc");
   renomeia("LinhaErro.txt", base + ".txt");
-  fs::remove(DiretorioDados() / "Declar.txt", ec);
+  // The unpacking library names the text DECLAR.TXT.
+  RemoveSemCaixa(DiretorioDados(), "Declar.txt");
 }
 
 std::string& AnoRegistroTipo1() {

@@ -161,6 +161,7 @@ private:
   bool ler_ = true;
   bool parado_ = false;
   bool falhou_ = false;
+  bool erroLeitura_ = false;
   bool criada_ = false;
   TContadoresImportacao proprios_;
   TContadoresLeitura leitura_;
@@ -317,7 +318,7 @@ void Execucao::Linhas(platform::CancelFlag& cancelar, const TProgressoImportacao
     if (ler_ || !lida) {
       if (!LeLinha(entrada_, linha_)) {
         // An input/output error stops the import; the end of the file ends it.
-        parado_ = entrada_.Falhou();
+        parado_ = erroLeitura_ = entrada_.Falhou();
         break;
       }
       ++numeroLinha_;
@@ -326,7 +327,7 @@ void Execucao::Linhas(platform::CancelFlag& cancelar, const TProgressoImportacao
     }
     ler_ = true;
     if (entrada_.Falhou()) {
-      parado_ = true;
+      parado_ = erroLeitura_ = true;
       break;
     }
     if (progresso.avanca) progresso.avanca();
@@ -378,7 +379,11 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
 
   std::error_code ec;
   const auto tamanho = std::filesystem::file_size(texto, ec);
-  if (ec || !entrada_.Abre(texto)) return 0;
+  // A file that cannot be read is a failure, not an import of nothing.
+  if (ec || !entrada_.Abre(texto)) {
+    argumento = platform::utf8ToCp1252(texto.string());
+    return TImportacaoArquivo::FalhaLeitura;
+  }
   const std::int64_t linhas = static_cast<std::int64_t>(tamanho) / TImportacaoArquivo::TamanhoEstimadoLinha;
   if (TImportacaoArquivo::EspacoLivreDados() < linhas * TImportacaoArquivo::BytesPorLinha) return 172;
 
@@ -446,7 +451,11 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
 
   const bool inutilizavel = TColecao::BancoDeclaracaoInutilizavel() || TColecao::BancoControleInutilizavel();
   std::uint16_t resultado = 0;
-  if (falhou_ || inutilizavel || inutilizavelAntes) {
+  if (erroLeitura_) {
+    // Read in part only: not marked as read in either.
+    resultado = TImportacaoArquivo::FalhaLeitura;
+    argumento = platform::utf8ToCp1252(texto.string());
+  } else if (falhou_ || inutilizavel || inutilizavelAntes) {
     // Not marked as read in: the catalogue keeps the state it had, and the
     // wizard shows the failure instead of the counters of a complete import.
     resultado = TImportacaoArquivo::FalhaBanco;

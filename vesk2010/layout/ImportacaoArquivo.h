@@ -65,20 +65,24 @@ public:
   // Answered when the database failed part-way: the declaration is not
   // marked as read in.
   static constexpr std::uint16_t FalhaBanco = 161;
+  // Answered when the text could not be opened or read to its end: the
+  // declaration is not marked as read in.
+  static constexpr std::uint16_t FalhaLeitura = 159;
 
   explicit TImportacaoArquivo(TArquivoVesk& driver) : driver_(driver) {}
 
   // A message number: 0 when the file was read (findings are in the error
-  // files and counters) or could not be opened, 383 for a year after the
-  // program's, 172 when the drive lacks room, FalhaBanco when a database
-  // failure stopped the import or left it incomplete (see ArgumentoFalha).
+  // files and counters), 383 for a year after the program's, 172 when the
+  // drive lacks room, FalhaLeitura when the file could not be opened or read
+  // to its end, FalhaBanco when a database failure stopped the import or
+  // left it incomplete (see ArgumentoFalha).
   // nomeArquivoErro receives the name the error files took.
   std::uint16_t ImportaArquivo(platform::CancelFlag& cancelar, TColecaoVesk& catalogo,
                                const TProgressoImportacao& progresso, std::string& nomeArquivoErro,
                                const std::filesystem::path& texto, TVesk& alvo, TContadoresImportacao& contadores,
                                const TParametrosImportacao& parametros);
 
-  // The table named in the failure's message.
+  // The table or file named in the failure's message.
   const std::string& ArgumentoFalha() const { return argumentoFalha_; }
 
   // Free bytes of the data folder's drive, from the drive table (the file

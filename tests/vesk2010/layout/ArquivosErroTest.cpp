@@ -14,10 +14,17 @@ TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndDeclarTxtRemoved) 
   struct Caso {
     const char* nome;
     const char* final;
-  } casos[] = {{"11222333", "11222333"}, {"", "ErroNoNi"}, {"../fora", "ErroNoNi"}, {"a\\b", "ErroNoNi"}};
+    const char* texto;  // the text as the user or the unpacking library named it
+  } casos[] = {{"11222333", "11222333", "Declar.txt"},
+               {"", "ErroNoNi", "DECLAR.TXT"},
+               {"../fora", "ErroNoNi", "Declar.txt"},
+               {"a\\b", "ErroNoNi", "declar.txt"}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    testsupport::writeFile(pasta.Dados() / "Declar.txt", "x");
+    testsupport::writeFile(pasta.Dados() / c.texto, "x");
+    fs::create_directories(TArquivosErro::Pasta());
+    const fs::path antigo = TArquivosErro::Pasta() / (std::string(c.final) + ".DSC");
+    testsupport::writeFile(antigo, "antigo");
     TArquivosErro erros;
     ASSERT_TRUE(erros.Cria());
     EXPECT_EQ(TArquivosErro::Pasta(), pasta.Dados() / "ErroImp");
@@ -28,7 +35,8 @@ TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndDeclarTxtRemoved) 
     EXPECT_EQ(testsupport::readFile(TArquivosErro::Pasta() / (std::string(c.final) + ".txt")), "linha nova\r\n");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
-    EXPECT_FALSE(fs::exists(pasta.Dados() / "Declar.txt"));
+    EXPECT_FALSE(fs::exists(pasta.Dados() / c.texto));
+    EXPECT_FALSE(fs::exists(antigo)) << "an older error file under another case of the name";
     EXPECT_FALSE(fs::exists(pasta.Dados() / "fora.dsc"));
   }
 }

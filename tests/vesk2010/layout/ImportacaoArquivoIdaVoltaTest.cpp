@@ -241,9 +241,6 @@ void Analisa(TArquivoVesk& driver, const fs::path& texto) {
   assistente.AtribuiAnoCalendario("2009");
   assistente.CalculaRegras2007();
   assistente.DefineAdministradorFundos(1);
-  // The analysis makes its work items before it reads the year, with the
-  // rules of its work declaration as it stands: those of 2009.
-  driver.DeclaracaoTrabalho().CalculaRegras2007();
   TAnaliseArquivo analise(driver);
   platform::CancelFlag cancelar;
   std::string nome;

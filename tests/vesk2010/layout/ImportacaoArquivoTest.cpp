@@ -264,10 +264,15 @@ TEST(ImportacaoArquivo, SuspendedValuesReadButNotDeclaredGive391) {
 TEST(ImportacaoArquivo, RefusalsBeforeReadingLeaveNoTrace) {
   Cenario c;
   c.Cataloga();
-  {  // a text that cannot be opened: nothing imported, no failure
-    const Resultado r = c.Importa(c.bancos.Dados() / "NaoExiste.txt");
-    EXPECT_EQ(r.numero, 0);
+  {  // a text that cannot be opened: reported, nothing imported, not marked as read in
+    const std::string antes = c.Status();
+    const fs::path ausente = c.bancos.Dados() / "NaoExiste.txt";
+    const Resultado r = c.Importa(ausente);
+    EXPECT_EQ(r.numero, TImportacaoArquivo::FalhaLeitura);
+    EXPECT_EQ(TErro::FormataMensagem(r.numero, r.argumento),
+              cp("Não foi possivel abrir arquivo ") + ausente.string() + ".");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta()));
+    EXPECT_EQ(c.Status(), antes);
   }
   {  // room for 11 of the 12 lines' 340 bytes
     auto& drives = platform::DriveTable::instance();

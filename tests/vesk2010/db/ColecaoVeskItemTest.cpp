@@ -491,25 +491,30 @@ TEST(ColecaoVeskItem, ModeSwitchesSetDuplicateControl) {
 }
 
 TEST(ColecaoVeskItem, SavesThatStoreNothingNeverLookStored) {
-  Declaracao d;
-  TColecaoVeskItem col(d.vesk, d.vesk);
-  col.DefineModoLista(1);
-  col.DefineInterativo(false);
-  auto semBeneficiario = d.Novo("0561", "");
-  EXPECT_EQ(col.GravaItem(*semBeneficiario), TColecaoVeskItem::SemChave);
-  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::SemChave));
+  // Bulk mode, where the procedure stores, and staging, where one INSERT does.
+  for (const bool staging : {false, true}) {
+    SCOPED_TRACE(staging ? "staged" : "bulk");
+    Declaracao d;
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(staging);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    auto semBeneficiario = d.Novo("0561", "");
+    EXPECT_EQ(col.GravaItem(*semBeneficiario), TColecaoVeskItem::SemChave);
+    EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::SemChave));
 
-  // A failing save procedure (a text longer than its column): one message, the database unusable, and every
-  // later save answers the failure without a box.
-  auto item = d.Novo("0561", Cpf(1));
-  item->Processo().AtribuiTexto(std::string(200, 'X'));  // longer than the column
-  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Falhou);
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
-  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
-  for (int i = 2; i < 50; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Falhou);
-  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
-  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::Falhou));
-  EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+    // A failing save (a text longer than its column): one message, the database unusable, and every
+    // later save answers the failure without a box.
+    auto item = d.Novo("0561", Cpf(1));
+    item->Processo().AtribuiTexto(std::string(200, 'X'));  // longer than the column
+    EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Falhou);
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+    for (int i = 2; i < 50; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Falhou);
+    EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+    EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::Falhou));
+    EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+  }
 }
 
 TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {

@@ -339,7 +339,7 @@ const char* const kIndicesMovidos[] = {"VESK_ITENS_IDX1", "VESK_ITENS_IDX2", "VE
 // move; when that fails they stay as they are, and the move grows them.
 // ReativaIndices builds them again, after the move or after its failure.
 bool TColecaoVeskItem::DesativaIndices() {
-  if (BancoDeclaracaoInutilizavel()) return false;
+  if (BancoControleInutilizavel() || BancoDeclaracaoInutilizavel()) return false;
   try {
     transacaoDeclaracao_->commitRetaining();
     for (const char* indice : kIndicesMovidos) {
@@ -421,6 +421,7 @@ void TColecaoVeskItem::PreparaEncena() {
 // line repeated in the file, or nothing when the statement failed (shown,
 // and the database is marked unusable, as a failed procedure is).
 std::optional<std::pair<int, std::uint8_t>> TColecaoVeskItem::Encena() {
+  if (BancoControleInutilizavel() || BancoDeclaracaoInutilizavel()) return std::nullopt;
   try {
     const std::vector<Value> saida = encena_->execute();
     return std::pair{saida.empty() ? 0 : saida[0].asInt(), static_cast<std::uint8_t>(Novo)};

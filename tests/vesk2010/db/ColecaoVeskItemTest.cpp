@@ -491,25 +491,30 @@ TEST(ColecaoVeskItem, ModeSwitchesSetDuplicateControl) {
 }
 
 TEST(ColecaoVeskItem, SavesThatStoreNothingNeverLookStored) {
-  Declaracao d;
-  TColecaoVeskItem col(d.vesk, d.vesk);
-  col.DefineModoLista(1);
-  col.DefineInterativo(false);
-  auto semBeneficiario = d.Novo("0561", "");
-  EXPECT_EQ(col.GravaItem(*semBeneficiario), TColecaoVeskItem::SemChave);
-  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::SemChave));
+  // Bulk mode, where the procedure stores, and staging, where one INSERT does.
+  for (const bool staging : {false, true}) {
+    SCOPED_TRACE(staging ? "staged" : "bulk");
+    Declaracao d;
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(staging);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    auto semBeneficiario = d.Novo("0561", "");
+    EXPECT_EQ(col.GravaItem(*semBeneficiario), TColecaoVeskItem::SemChave);
+    EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::SemChave));
 
-  // A failing save procedure (a text longer than its column): one message, the database unusable, and every
-  // later save answers the failure without a box.
-  auto item = d.Novo("0561", Cpf(1));
-  item->Processo().AtribuiTexto(std::string(200, 'X'));  // longer than the column
-  EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Falhou);
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
-  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
-  for (int i = 2; i < 50; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Falhou);
-  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
-  EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::Falhou));
-  EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+    // A failing save (a text longer than its column): one message, the database unusable, and every
+    // later save answers the failure without a box.
+    auto item = d.Novo("0561", Cpf(1));
+    item->Processo().AtribuiTexto(std::string(200, 'X'));  // longer than the column
+    EXPECT_EQ(col.GravaItem(*item), TColecaoVeskItem::Falhou);
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+    for (int i = 2; i < 50; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Falhou);
+    EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+    EXPECT_FALSE(TColecaoVeskItem::Gravado(TColecaoVeskItem::Falhou));
+    EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 0);
+  }
 }
 
 TEST(ColecaoVeskItem, FailedMoveOfStagedItemsIsNoImport) {
@@ -569,6 +574,103 @@ TEST(ColecaoVeskItem, MoveFailingAfterTheBeneficiariesLeavesNoneOfThem) {
   col.ConfirmaMantendo();
   EXPECT_EQ(d.Conta("BENEFICIARIOS"), 0);
   EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+}
+
+namespace {
+
+// Secondary indexes of the tables a large move fills that are switched off.
+int IndicesInativos() {
+  auto l = testsupport::BancosVesk::PrimeiraLinha(
+      TColecao::ObtemBancoDeclaracao(),
+      "SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 AND RDB$RELATION_NAME IN "
+      "('VESK_ITENS', 'BENEFICIARIOS', 'IMPITENS')");
+  return std::stoi(l["N"]);
+}
+
+} // namespace
+
+// A large move builds the indexes of VESK_ITENS and BENEFICIARIOS afresh:
+// afterwards they are all active, and the collection finds, lists and saves
+// through them as before.
+TEST(ColecaoVeskItem, LargeStagedMoveLeavesEveryIndexActiveAndInUse) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineMinimoReconstrucao(2);
+  col.DefineImportacao(true);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(col.GravaItem(*d.Novo(i % 2 ? "0561" : "3208", Cpf(i), 10 * i)), TColecaoVeskItem::Novo);
+  EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(3))), TColecaoVeskItem::DuplicadoArquivo);
+  col.DefineImportacao(false);
+  ASSERT_FALSE(col.ImportacaoFalhou());
+  EXPECT_EQ(IndicesInativos(), 0);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 5);
+  EXPECT_EQ(d.Conta("BENEFICIARIOS"), 5);
+  EXPECT_EQ(d.vesk.ObtemResumo().TOT_REND.Valor(), 150 * R);
+
+  auto procurado = d.Novo("3208", Cpf(4));
+  ASSERT_TRUE(col.LocalizaItem(*procurado));
+  auto lido = d.Item("0561", "");
+  ASSERT_TRUE(col.CarregaItem(*procurado));
+  EXPECT_EQ(procurado->Rendimentos().Rendimento(1).Valor(), 40 * R);
+  col.DefineOrdem(2);
+  col.DefineModoLista(1);
+  std::vector<std::string> ordem;
+  for (bool vazia = col.CarregaPrimeiro(*lido); !vazia && !col.NoFim(); col.CarregaProximo(*lido)) {
+    if (col.NoFim()) break;
+    ordem.push_back(lido->Beneficiario().ObtemNi());
+  }
+  EXPECT_EQ(ordem, (std::vector<std::string>{Cpf(1), Cpf(2), Cpf(3), Cpf(4), Cpf(5)}));
+
+  col.DefineInterativo(true);
+  EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(6))), TColecaoVeskItem::Novo);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 6);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// A large move that fails still gets its indexes back, and nothing of it
+// is stored.
+TEST(ColecaoVeskItem, FailedLargeMoveRebuildsTheIndexesAndStoresNothing) {
+  Declaracao d;
+  ExecutaNoBanco({"CREATE EXCEPTION FALHA_TESTE 'falha'"});
+  ExecutaNoBanco({"CREATE TRIGGER FALHA_ITENS FOR VESK_ITENS BEFORE INSERT AS BEGIN EXCEPTION FALHA_TESTE; END"});
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineMinimoReconstrucao(2);
+  col.DefineImportacao(true);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10)), TColecaoVeskItem::Novo);
+  col.DefineImportacao(false);
+  EXPECT_TRUE(col.ImportacaoFalhou());
+  EXPECT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  EXPECT_EQ(IndicesInativos(), 0);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 0);
+  EXPECT_EQ(d.Conta("BENEFICIARIOS"), 0);
+}
+
+// Staged rows belong to the importing connection alone: another connection
+// to the same file never sees them, so an import that dies before its move
+// leaves nothing behind in the declaration.
+TEST(ColecaoVeskItem, StagedItemsLiveOnlyInTheImportingConnection) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineLoteConfirmacao(1);
+  col.DefineImportacao(true);
+  col.DefineModoLista(1);
+  col.DefineInterativo(false);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i))), TColecaoVeskItem::Novo);
+  col.ConfirmaMantendo();
+  EXPECT_EQ(d.Conta("IMPITENS"), 4);
+  platform::fb::Database outra(TColecao::ObtemBancoDeclaracao()->fileName());
+  outra.connect();
+  auto l = testsupport::BancosVesk::PrimeiraLinha(&outra, "SELECT COUNT(*) AS N FROM IMPITENS");
+  EXPECT_EQ(l["N"], "0");
+  outra.disconnect();
+  col.DefineImportacao(false);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 4);
+  EXPECT_EQ(d.Conta("IMPITENS"), 0);
 }
 
 TEST(ColecaoVeskItem, InteractiveNewItemJoinsTheLastWindowAsStored) {

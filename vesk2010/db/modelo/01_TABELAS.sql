@@ -105,8 +105,12 @@ CREATE SEQUENCE GEN_VESK_ITEM_DK;
 
 /* Staging of imported items (moved into VESK_ITENS by INSERE_IMPITENS). The
    beneficiary's name travels with the item: the move writes BENEFICIARIOS
-   once per beneficiary, from its last staged item (highest VESK_ITEM_DK). */
-CREATE TABLE IMPITENS (
+   once per beneficiary, from its last staged item (highest VESK_ITEM_DK).
+   The rows live in the connection's own temporary space: staging writes no
+   page of the declaration's file, the move leaves no garbage behind, and a
+   connection that ends (an import cancelled or crashed) takes its staged
+   rows with it. */
+CREATE GLOBAL TEMPORARY TABLE IMPITENS (
   VESK_ITEM_DK INTEGER NOT NULL,
   E_FONTE_DK   INTEGER NOT NULL,
   TRIB_TRIBU   CHAR(4) NOT NULL,
@@ -118,7 +122,7 @@ CREATE TABLE IMPITENS (
   E_MUNICIPIO  VARCHAR(60) DEFAULT '' NOT NULL,
   DEDUCAO_ESPECIALIZADA CHAR(1) DEFAULT 'F',
   NM_NM_EMPR   VARCHAR(150)
-);
+) ON COMMIT PRESERVE ROWS;
 CREATE UNIQUE INDEX IMPITENS_IDX1 ON IMPITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, E_PROCESSO, E_VARA, E_MUNICIPIO);
 
 /* Values under suspended enforceability and compensations of an item: the

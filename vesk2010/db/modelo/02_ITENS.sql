@@ -275,16 +275,6 @@ BEGIN
 END^
 SET TERM ; ^
 
-/* Switches the save procedure to staging (1) or back (0) for this connection. */
-SET TERM ^ ;
-CREATE PROCEDURE DEFINE_IMPORTACAO (ATIVA SMALLINT)
-AS
-DECLARE R INTEGER;
-BEGIN
-  R = RDB$SET_CONTEXT('USER_SESSION', 'VESK_IMPORTACAO', IIF(ATIVA = 1, '1', NULL));
-END^
-SET TERM ; ^
-
 /* Stores an item. The parameters are laid out so that, from the fourth on,
    each matches the column two places before it in the item rows of the
    BUSCA procedures (the program mirrors a save into its cached row that way).
@@ -295,9 +285,11 @@ SET TERM ; ^
    - CONTROLA_DUPLICATAS 1 (bulk import into a stored declaration): the
      stored item is kept (ACAO 0 or 1, RESULTADO 0), replaced (ACAO 2,
      RESULTADO 2) or receives the sum (ACAO 3, RESULTADO 3);
-   - CONTROLA_DUPLICATAS 0 (data entry, import that creates the declaration):
-     the identity can only come from a line repeated in the imported file, and
-     is refused with RESULTADO 4.
+   - CONTROLA_DUPLICATAS 0 (data entry): the identity is refused with
+     RESULTADO 4.
+   An import that creates the declaration does not come here: the program
+   stages its items in IMPITENS, whose unique index refuses a line repeated
+   in the file, and INSERE_IMPITENS moves them.
    A new identity is inserted (RESULTADO 1). The beneficiary's row takes the
    name given; when the item changed beneficiary (E_IN_PF_PJ_ANT,
    E_NR_PF_PJ_ANT) the previous one goes once it has no items left. */
@@ -327,28 +319,6 @@ BEGIN
   E_VARA = COALESCE(E_VARA, '');
   E_MUNICIPIO = COALESCE(E_MUNICIPIO, '');
   DEDUCAO_ESPECIALIZADA = COALESCE(DEDUCAO_ESPECIALIZADA, 'F');
-
-  /* Import that creates the declaration: the item goes to IMPITENS, whose
-     unique index tells a line repeated in the file (RESULTADO 4). */
-  IF (RDB$GET_CONTEXT('USER_SESSION', 'VESK_IMPORTACAO') = '1' AND VESK_ITEM_DK IS NULL) THEN
-  BEGIN
-    VESK_ITEM_DK_OUT = NEXT VALUE FOR GEN_VESK_ITEM_DK;
-    RESULTADO = 1;
-    BEGIN
-      INSERT INTO IMPITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ,
-          @MESES@,
-          E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA, NM_NM_EMPR)
-      VALUES (:VESK_ITEM_DK_OUT, :E_FONTE_DK, :TRIB_TRIBU, :E_IN_PF_PJ, :E_NR_PF_PJ,
-          @MESES_VAR@,
-          :E_PROCESSO, :E_VARA, :E_MUNICIPIO, :DEDUCAO_ESPECIALIZADA, :NM_NM_EMPR);
-      WHEN SQLCODE -803 DO
-        RESULTADO = 4;
-    END
-    /* The beneficiary is written by the move (INSERE_IMPITENS). */
-    IF (RESULTADO = 4) THEN
-      VESK_ITEM_DK_OUT = NULL;
-    EXIT;
-  END
 
   POR_CHAVE = NULL;
   IF (VESK_ITEM_DK IS NOT NULL) THEN

@@ -11,6 +11,9 @@
 #include "vesk2010/model/itens/VeskItem.h"
 
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace vesk {
 
@@ -32,6 +35,10 @@ constexpr int kColunaMeses = 5;
 constexpr int kParametroMeses = 7;
 // JUDICIAIS adds the deposits and both compensation series, from column 1.
 constexpr int kSeriesJudiciais = 10;
+// Column prefixes of the seven series.
+const char* const kNomesSeries[kSeries] = {"REND", "DED", "PREV", "PRIV", "DEP", "PENS", "IRRF"};
+// The engine's code for a value already in a unique index.
+constexpr long kChaveDuplicada = -803;
 
 TMonetario& Valor(TRendimentosTributaveis& r, int serie, int mes) {
   switch (serie) {
@@ -123,6 +130,10 @@ enum ParametroGrava : int {
   kParametrosGrava
 };
 static_assert(kParametrosGrava == 16, "indiceGrava_ holds one place per name");
+// Places of the same values in the staging INSERT (-1: not staged); its
+// month m of series s is at kEncenaMeses + 13s + m - 1.
+constexpr int kEncena[kParametrosGrava] = {-1, -1, -1, -1, -1, 0, 1, 2, 3, 95, 96, 97, 98, 99, -1, -1};
+constexpr int kEncenaMeses = 4;
 const char* const kNomesGrava[kParametrosGrava] = {
     "ACAO", "CONTROLA_DUPLICATAS", "VESK_ITEM_DK", "E_IN_PF_PJ_ANT", "E_NR_PF_PJ_ANT", "E_FONTE_DK",
     "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR", "E_PROCESSO", "E_VARA", "E_MUNICIPIO",
@@ -203,7 +214,6 @@ TColecaoVeskItem::~TColecaoVeskItem() {
   // Bulk mode empties the staging table before the final commit: after a
   // plain commit, reading the rows the move deleted would clear them away
   // right here, page by page, with the writes synchronous again.
-  if (importacao_) DefineStaging(false);
   if (!interativo_ && preparada_) {
     ExecutaSql("DELETE FROM IMPITENS");
     ConfirmaMantendo();
@@ -281,16 +291,21 @@ void TColecaoVeskItem::DefineInterativo(bool flag) {
 
 void TColecaoVeskItem::DefineImportacao(bool flag) {
   if (flag || interativo_) controlaDuplicatas_ = flag ? 0 : 1;
-  // Leaving staging always switches the save procedure back, so that later
-  // saves are stored directly; only bulk mode moves what was staged.
-  if (importacao_ && !flag) DefineStaging(false);
+  // Only bulk mode stages and moves; a save while interactive is stored
+  // directly, whatever this flag says.
   if (importacao_ && !flag && !interativo_) {
     bool movidos = false;
+    const bool reconstroi = preparada_ && encenados_ >= minimoReconstrucao_ && encenados_ >= chavesAntes_ &&
+                            DesativaIndices();
     if (preparada_) {
       Query move(transacaoDeclaracao_, Query::Mode::Forward);
       move.setSql("EXECUTE PROCEDURE INSERE_IMPITENS");
       movidos = ExecutaConsulta(move);
     }
+    // Undone before the indexes come back, so that their rebuild is kept.
+    if (!movidos) DesfazMantendo();
+    if (reconstroi) ReativaIndices();
+    encenados_ = 0;
     if (movidos) {
       ExecutaSql("alter index IMPITENS_IDX1 active");
       ConfirmaMantendo();
@@ -298,7 +313,6 @@ void TColecaoVeskItem::DefineImportacao(bool flag) {
       // The staged items never reached the declaration: its totals must not
       // count them, and the caller learns that nothing was imported.
       importacaoFalhou_ = true;
-      DesfazMantendo();
       TResumo& resumo = fonte_.ObtemResumo();
       resumo.Zera();
       resumo.OK = 0;
@@ -307,15 +321,117 @@ void TColecaoVeskItem::DefineImportacao(bool flag) {
   }
   if (flag && !importacao_) {
     importacaoFalhou_ = false;
-    DefineStaging(true);
+    PreparaEncena();
+    chavesAntes_ = UltimaChave();
   }
   importacao_ = flag ? 1 : 0;
 }
 
-// The save procedure writes into IMPITENS while the session says so.
-void TColecaoVeskItem::DefineStaging(bool ativo) {
-  if (!preparada_) return;
-  ExecutaSql(std::string("EXECUTE PROCEDURE DEFINE_IMPORTACAO(") + (ativo ? "1" : "0") + ")");
+namespace {
+// Secondary indexes of the tables a move fills. A large move goes faster
+// into tables without them, and building each index afterwards from the
+// whole table (one sort) costs less than growing it row by row.
+const char* const kIndicesMovidos[] = {"VESK_ITENS_IDX1", "VESK_ITENS_IDX2", "VESK_ITENS_IDX3", "VESK_ITENS_IDX4",
+                                       "BENEFICIARIOS_IDX1", "BENEFICIARIOS_IDX2"};
+} // namespace
+
+// The indexes are switched off in a step of their own, committed before the
+// move; when that fails they stay as they are, and the move grows them.
+// ReativaIndices builds them again, after the move or after its failure.
+bool TColecaoVeskItem::DesativaIndices() {
+  if (BancoControleInutilizavel() || BancoDeclaracaoInutilizavel()) return false;
+  try {
+    transacaoDeclaracao_->commitRetaining();
+    for (const char* indice : kIndicesMovidos) {
+      Query q(transacaoDeclaracao_, Query::Mode::Forward);
+      q.setSql(std::string("ALTER INDEX ") + indice + " INACTIVE");
+      q.execute();
+    }
+    transacaoDeclaracao_->commitRetaining();
+    return true;
+  } catch (const platform::fb::Error&) {
+    try {
+      transacaoDeclaracao_->rollbackRetaining();
+    } catch (const platform::fb::Error&) {
+    }
+    return false;
+  }
+}
+
+// Also after a failed move, when the database is already marked unusable:
+// a declaration must never keep indexes switched off.
+void TColecaoVeskItem::ReativaIndices() {
+  try {
+    for (const char* indice : kIndicesMovidos) {
+      Query q(transacaoDeclaracao_, Query::Mode::Forward);
+      q.setSql(std::string("ALTER INDEX ") + indice + " ACTIVE");
+      q.execute();
+    }
+    transacaoDeclaracao_->commitRetaining();
+  } catch (const platform::fb::Error& e) {
+    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") + e.text(),
+                          TipoDialogo::Erro, 0, Botao::Ok);
+    DefineBancoDeclaracaoInutilizavel(true);
+  }
+}
+
+// The item keys given so far: at most the items already stored, as every
+// item takes its key from the generator. 0 when it cannot be read.
+std::int64_t TColecaoVeskItem::UltimaChave() {
+  if (!preparada_ || BancoDeclaracaoInutilizavel()) return 0;
+  try {
+    Query q(transacaoDeclaracao_, Query::Mode::Forward);
+    q.setSql("SELECT GEN_ID(GEN_VESK_ITEM_DK, 0) FROM RDB$DATABASE");
+    q.open();
+    const std::int64_t chave = q.field(0).asInt64();
+    q.close();
+    return chave;
+  } catch (const platform::fb::Error&) {
+    return 0;
+  }
+}
+
+// A staged save is one INSERT into IMPITENS: no duplicate search, no
+// beneficiary, nothing else for the procedure to decide, and the unique index
+// of IMPITENS tells a line repeated in the file. Prepared once per collection.
+void TColecaoVeskItem::PreparaEncena() {
+  if (!preparada_ || encena_) return;
+  std::string colunas, valores;
+  for (const char* serie : kNomesSeries)
+    for (int m = 1; m <= 13; ++m) {
+      colunas += std::string(", ") + serie + (m < 10 ? "_0" : "_") + std::to_string(m);
+      valores += ", ?";
+    }
+  auto encena = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Forward);
+  encena->setSql("INSERT INTO IMPITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ" + colunas +
+                 ", NM_NM_EMPR, E_PROCESSO, E_VARA, E_MUNICIPIO, DEDUCAO_ESPECIALIZADA) "
+                 "VALUES (NEXT VALUE FOR GEN_VESK_ITEM_DK, ?, ?, ?, ?" + valores + ", ?, ?, ?, ?, ?) "
+                 "RETURNING VESK_ITEM_DK");
+  try {
+    encena->prepare();
+    encena_ = std::move(encena);
+  } catch (const platform::fb::Error& e) {
+    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
+                          TipoDialogo::Erro);
+    DefineBancoDeclaracaoInutilizavel(true);
+  }
+}
+
+// Runs the staging INSERT: the new key and Novo, 0 and DuplicadoArquivo for a
+// line repeated in the file, or nothing when the statement failed (shown,
+// and the database is marked unusable, as a failed procedure is).
+std::optional<std::pair<int, std::uint8_t>> TColecaoVeskItem::Encena() {
+  if (BancoControleInutilizavel() || BancoDeclaracaoInutilizavel()) return std::nullopt;
+  try {
+    const std::vector<Value> saida = encena_->execute();
+    return std::pair{saida.empty() ? 0 : saida[0].asInt(), static_cast<std::uint8_t>(Novo)};
+  } catch (const platform::fb::Error& e) {
+    if (e.sqlCode() == kChaveDuplicada) return std::pair{0, static_cast<std::uint8_t>(DuplicadoArquivo)};
+    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") + e.text(),
+                          TipoDialogo::Erro, 0, Botao::Ok);
+    DefineBancoDeclaracaoInutilizavel(true);
+    return std::nullopt;
+  }
 }
 
 void TColecaoVeskItem::ExecutaSql(const std::string& sql) {
@@ -730,9 +846,22 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
   if (!preparada_ || BancoDeclaracaoInutilizavel()) return Falhou;
 
   StoredProcedure& p = *procedimento_;
-  p.clearParams();
-  p.setParam(Indice(pAcao), Value::integer(item.Acao()));
-  p.setParam(Indice(pControla), Value::integer(controlaDuplicatas_));
+  // Bulk saves of a declaration being created are staged (see Encena).
+  Query* const encena = importacao_ && !interativo_ ? encena_.get() : nullptr;
+  auto define = [&](int parametro, Value v) {
+    if (encena) encena->setParam(kEncena[parametro], std::move(v));
+    else p.setParam(Indice(parametro), std::move(v));
+  };
+  auto defineMes = [&](int serie, int mes, Value v) {
+    const int k = 13 * serie + mes - 1;
+    if (encena) encena->setParam(kEncenaMeses + k, std::move(v));
+    else p.setParam(kParametroMeses + k, std::move(v));
+  };
+  if (!encena) {
+    p.clearParams();
+    p.setParam(Indice(pAcao), Value::integer(item.Acao()));
+    p.setParam(Indice(pControla), Value::integer(controlaDuplicatas_));
+  }
   if (!interativo_) {
     itemAnterior_->Limpa();
     itemAnterior_->SubJudice().Limpa();
@@ -765,38 +894,47 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
 
   const bool pj = PessoaJuridica(item);
   const bool regras2007 = Regras2007();
-  p.setParam(Indice(pFonte), Inteiro(fonte_.ObtemFonteDk()));
-  p.setParam(Indice(pCodigo), Value::text(item.CodigoRetencao().Codigo()));
-  p.setParam(Indice(pTipo), Value::text(pj ? "2" : "1"));
-  p.setParam(Indice(pNi), Value::text(item.Beneficiario().ObtemNiSemDV()));
-  p.setParam(Indice(pNome), Value::text(item.Beneficiario().Nome.ObtemTexto()));
-  p.setParam(Indice(pProcesso), Value::text(item.Processo().ObtemTexto()));
-  p.setParam(Indice(pVara), Value::text(item.Vara().ObtemTexto()));
-  p.setParam(Indice(pMunicipio), Value::text(item.Municipio().ObtemTexto()));
-  p.setParam(Indice(pDeducao), Value::text(regras2007 ? "T" : "F"));
+  define(pFonte, Inteiro(fonte_.ObtemFonteDk()));
+  define(pCodigo, Value::text(item.CodigoRetencao().Codigo()));
+  define(pTipo, Value::text(pj ? "2" : "1"));
+  define(pNi, Value::text(item.Beneficiario().ObtemNiSemDV()));
+  define(pNome, Value::text(item.Beneficiario().Nome.ObtemTexto()));
+  define(pProcesso, Value::text(item.Processo().ObtemTexto()));
+  define(pVara, Value::text(item.Vara().ObtemTexto()));
+  define(pMunicipio, Value::text(item.Municipio().ObtemTexto()));
+  define(pDeducao, Value::text(regras2007 ? "T" : "F"));
   TRendimentosTributaveis& r = item.Rendimentos();
   for (int s = 0; s < kSeries; ++s) {
     if (s == Ded && regras2007) continue;  // the sum of the four, below
     for (int m = 1; m <= 13; ++m) {
       TMonetario& v = Valor(r, s, m);
       if (!SerieAdmitida(item, s, m, regras2007, pj)) v.AtribuiValor(0);
-      p.setParam(kParametroMeses + 13 * s + m - 1, Reais(v));
+      defineMes(s, m, Reais(v));
     }
   }
   if (regras2007)
     for (int m = 1; m <= 13; ++m) {
       r.Deducoes(m).AtribuiValor(r.PrevidenciaOficial(m).Valor() + r.PrevidenciaPrivada(m).Valor() +
                                  r.Dependentes(m).Valor() + r.PensaoAlimenticia(m).Valor());
-      p.setParam(kParametroMeses + 13 * Ded + m - 1, Reais(r.Deducoes(m)));
+      defineMes(Ded, m, Reais(r.Deducoes(m)));
     }
 
   if (interativo_ || !transacaoDeclaracao_->active()) IniciaTransacao();
-  if (!ExecutaProcedure(p)) return Falhou;
+  int chaveSaida = 0;
+  std::uint8_t resultado = Novo;
+  if (encena) {
+    const auto encenado = Encena();
+    if (!encenado) return Falhou;
+    std::tie(chaveSaida, resultado) = *encenado;
+    if (resultado == Novo) ++encenados_;
+  } else {
+    if (!ExecutaProcedure(p)) return Falhou;
+    chaveSaida = p.param(Indice(pChaveSaida)).asInt();
+    resultado = static_cast<std::uint8_t>(p.param(Indice(pResultado)).asInt());
+  }
 
   ++contador_;
   FechaJanelasExtremas();
-  const int chaveSaida = p.param(Indice(pChaveSaida)).asInt();
-  const std::uint8_t resultado = static_cast<std::uint8_t>(p.param(Indice(pResultado)).asInt());
 
   if (interativo_ && cursorAtual_ && cursorAtual_->isOpen() && cursorAtual_->mode() == Query::Mode::Cached) {
     if (novo) {

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace vesk {
 
@@ -60,6 +62,11 @@ public:
   static constexpr std::int32_t LoteConfirmacao = 50000;
   // Tests batch a few items instead of 50,000.
   void DefineLoteConfirmacao(std::int32_t lote) { loteConfirmacao_ = lote; }
+  // A staged move of at least this many items rebuilds the secondary indexes
+  // of VESK_ITENS and BENEFICIARIOS once instead of growing them row by row.
+  static constexpr std::int64_t MinimoReconstrucao = 10000;
+  // Tests rebuild after a few items.
+  void DefineMinimoReconstrucao(std::int64_t minimo) { minimoReconstrucao_ = minimo; }
 
   TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte);
   ~TColecaoVeskItem() override;
@@ -135,12 +142,22 @@ private:
   bool PessoaJuridica(const TVeskItem& item) const;
   bool Regras2007() const;
   void ExecutaSql(const std::string& sql);
-  void DefineStaging(bool ativo);
+  void PreparaEncena();
+  std::optional<std::pair<int, std::uint8_t>> Encena();
+  bool DesativaIndices();
+  void ReativaIndices();
+  std::int64_t UltimaChave();
   void EscritaSincrona(bool sincrona);
   void GravaResumo();
   int Indice(int parametro) const { return indiceGrava_[static_cast<std::size_t>(parametro)]; }
 
   std::int32_t contador_ = 0;
+  // Items staged since staging began, and the keys given before it. A move
+  // of at least minimoReconstrucao_ items that at least doubles the items
+  // builds the indexes of the tables it fills afresh instead of growing them.
+  std::int64_t encenados_ = 0;
+  std::int64_t chavesAntes_ = 0;
+  std::int64_t minimoReconstrucao_ = MinimoReconstrucao;
   std::int32_t loteConfirmacao_ = LoteConfirmacao;
   TVesk& vesk_;
   TVeskAnexo& fonte_;
@@ -155,6 +172,7 @@ private:
   std::unique_ptr<Query> consultaJudiciais_;
   std::unique_ptr<Query> consultaPorBeneficiario_;
   std::unique_ptr<StoredProcedure> gravaJudicial_;
+  std::unique_ptr<Query> encena_;  // the staging INSERT, once staging began
   std::unique_ptr<platform::fb::Services> configuracao_;
   std::uint8_t controlaDuplicatas_ = 0;
   bool escritaAssincrona_ = false;

@@ -194,7 +194,9 @@ public:
 // into it.
 class Destino {
 public:
-  Destino() {
+  // catalogada: the target is in the catalogue before the import; else the
+  // import creates it and stages its items.
+  explicit Destino(bool catalogada) {
     platform::DriveTable::instance().set(
         {{'C', platform::Drive{bancos.Dados().parent_path(), platform::DriveType::Fixed, 0}}});
     alvo.DefineErros(&erros);
@@ -206,6 +208,7 @@ public:
     alvo.AtribuiNatureza(alvo.ObtemNaturezas().BuscaNatureza(3));
     alvo.DefineAdministradorFundos(1);
     alvo.DefineDepositarioJudicial(1);
+    if (!catalogada) return;
     catalogo.IncluiDeclaracao(alvo);
     EXPECT_TRUE(catalogo.AbreDeclaracao(alvo));
   }
@@ -286,18 +289,21 @@ TEST(ImportacaoArquivoIdaVolta, EveryItemBeneficiarySourceAndAmountComesBackThro
   }
   ASSERT_EQ(antes.itens.size(), 9u);
 
-  Destino destino;
-  ASSERT_EQ(destino.Importa(entregue, true), 0) << destino.mensagens;
-  EXPECT_EQ(destino.mensagens, "");
-  TContadoresImportacao esperado;
-  esperado.declaracoes = 1;
-  esperado.beneficiariosIncluidos = 9;
-  esperado.fontesIncluidas = 1;
-  esperado.advogadosIncluidos = 1;
-  EXPECT_EQ(destino.contadores, esperado);
-  const Conteudo depois = Le();
-  ASSERT_EQ(depois.itens.size(), antes.itens.size());
-  for (std::size_t i = 0; i < antes.itens.size(); ++i) EXPECT_EQ(depois.itens[i], antes.itens[i]) << "item " << i;
-  EXPECT_EQ(depois.fontes, antes.fontes);
-  EXPECT_EQ(depois.resumos, antes.resumos);
+  for (const bool catalogada : {true, false}) {
+    SCOPED_TRACE(catalogada ? "into the catalogued declaration" : "creating the declaration (staged items)");
+    Destino destino(catalogada);
+    ASSERT_EQ(destino.Importa(entregue, true), 0) << destino.mensagens;
+    EXPECT_EQ(destino.mensagens, "");
+    TContadoresImportacao esperado;
+    esperado.declaracoes = 1;
+    esperado.beneficiariosIncluidos = 9;
+    esperado.fontesIncluidas = 1;
+    esperado.advogadosIncluidos = 1;
+    EXPECT_EQ(destino.contadores, esperado);
+    const Conteudo depois = Le();
+    ASSERT_EQ(depois.itens.size(), antes.itens.size());
+    for (std::size_t i = 0; i < antes.itens.size(); ++i) EXPECT_EQ(depois.itens[i], antes.itens[i]) << "item " << i;
+    EXPECT_EQ(depois.fontes, antes.fontes);
+    EXPECT_EQ(depois.resumos, antes.resumos);
+  }
 }

@@ -36,8 +36,6 @@ meses_lista(MESES_ATRIBUI "{c} = :{c}" ",")                           # SET from
 meses_lista(MESES_SOMA "{c} = {c} + COALESCE(:{c}, 0)" ",")           # SET adding variables
 
 # What the item searches return, select and read into, the same in each.
-# The selects join JUDICIAIS J (at most one row an item) for TEM_SUBJUDICE:
-# a join costs far less than a subquery evaluated for every row.
 string(CONFIGURE [=[VESK_ITEM_DK INTEGER,
   E_FONTE_DK INTEGER,
   TRIB_TRIBU CHAR(4),
@@ -53,7 +51,7 @@ string(CONFIGURE [=[VESK_ITEM_DK INTEGER,
 string(CONFIGURE [=[I.VESK_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ,
            @MESES_I@,
            B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA,
-           IIF(J.E_VESK_ITEM_DK IS NULL, 0, 1)]=] ITEM_COLUNAS @ONLY)
+           IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0)]=] ITEM_COLUNAS @ONLY)
 string(CONFIGURE [=[:VESK_ITEM_DK, :E_FONTE_DK, :TRIB_TRIBU, :E_IN_PF_PJ, :E_NR_PF_PJ,
            @MESES_VAR@,
            :NM_NM_EMPR, :E_PROCESSO, :E_VARA, :E_MUNICIPIO, :DEDUCAO_ESPECIALIZADA, :TEM_SUBJUDICE]=] ITEM_DESTINOS @ONLY)

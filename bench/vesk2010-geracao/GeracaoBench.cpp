@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -44,9 +45,34 @@ std::string Cpf(long n) {
   return base + vesk::TNi::CalculaDVCpf(base);
 }
 
-double Segundos(Relogio::time_point de, Relogio::time_point ate) {
-  return std::chrono::duration<double>(ate - de).count();
+// A valid name of a person, different for each number, one syllable a digit:
+// a name the model refuses would put an error on the list for every item.
+std::string Nome(long n) {
+  static const char* const silabas[] = {"BA", "BE", "BI", "BO", "BU", "DA", "DE", "DI", "DO", "DU"};
+  std::string nome = "BENEFICIARIO ";
+  for (const char c : std::to_string(n)) nome += silabas[c - '0'];
+  return nome;
 }
+
+// A moment on the wall clock and in the process's processor time (the
+// embedded engine's threads included): on a shared machine the processor
+// time tells a change of the code from a change of the load.
+struct Instante {
+  Relogio::time_point parede;
+  double cpu = 0;
+};
+
+Instante Agora() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return {Relogio::now(), static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9};
+}
+
+double Segundos(const Instante& de, const Instante& ate) {
+  return std::chrono::duration<double>(ate.parede - de.parede).count();
+}
+
+double Cpu(const Instante& de, const Instante& ate) { return ate.cpu - de.cpu; }
 
 const char* const kCodigos[] = {"0561", "0588", "3208"};
 
@@ -54,18 +80,18 @@ const char* const kCodigos[] = {"0561", "0588", "3208"};
 class Marcador : public vesk::TMedidor {
 public:
   void DefineMinimo(std::int64_t) override {
-    if (!iniciado) inicio = Relogio::now(), iniciado = true;
+    if (!iniciado) inicio = Agora(), iniciado = true;
   }
   void DefineMaximo(std::int64_t v) override { maximo = v; }
   void DefinePosicao(std::int64_t v) override {
     posicao = v;
-    if (v >= maximo && maximo > 0 && !terminado) fim = Relogio::now(), terminado = true;
+    if (v >= maximo && maximo > 0 && !terminado) fim = Agora(), terminado = true;
   }
   std::int64_t Posicao() const override { return posicao; }
   std::int64_t Maximo() const override { return maximo; }
   std::int64_t maximo = 0, posicao = 0;
   bool iniciado = false, terminado = false;
-  Relogio::time_point inicio, fim;
+  Instante inicio, fim;
 };
 
 } // namespace
@@ -102,11 +128,11 @@ int main(int argc, char** argv) {
     colecao.DefineImportacao(true);
     colecao.DefineModoLista(1);
     colecao.DefineInterativo(false);
-    const auto inicio = Relogio::now();
+    const auto inicio = Agora();
     for (long i = 0; i < n; ++i) {
       item->Limpa();
       item->Beneficiario().AtribuiNi(Cpf(i));
-      item->Beneficiario().Nome.CarregaNome("BENEFICIARIO " + std::to_string(i));
+      item->Beneficiario().Nome.CarregaNome(Nome(i));
       vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
       // Stored in key order (code, then beneficiary), as generation reads them.
       codigo.DefineCodigo(kCodigos[i * 3 / n]);
@@ -122,31 +148,7 @@ int main(int argc, char** argv) {
     }
     colecao.DefineImportacao(false);
     colecao.AtualizaEstatisticas({});
-    std::cout << "stored " << n << " items in " << Segundos(inicio, Relogio::now()) << " s (setup)\n";
-  }
-
-  // The database read alone: the generation's list walk without writers.
-  double segundosLeitura = 0;
-  {
-    vesk::TErros e;
-    vesk::TVesk leitura;
-    leitura.DefineErros(&e);
-    leitura.ObtemContribuinte().CarregaNi("12345678000195");
-    leitura.CarregaAnoCalendario("2009");
-    catalogo.AbreDeclaracao(leitura);
-    vesk::TColecaoVeskItem itens(leitura, leitura);
-    itens.DefineOrdem(1);
-    itens.DefineModoLista(1);
-    auto item = vesk::TVeskItem::Create(leitura, leitura);
-    const auto inicio = Relogio::now();
-    long lidos = 0;
-    itens.CarregaPrimeiro(*item);
-    while (!itens.NoFim()) {
-      ++lidos;
-      itens.CarregaProximo(*item);
-    }
-    segundosLeitura = Segundos(inicio, Relogio::now());
-    std::cout << "database read: " << lidos << " items in " << segundosLeitura << " s\n";
+    std::cout << "stored " << n << " items in " << Segundos(inicio, Agora()) << " s (setup)\n";
   }
 
   vesk::TArquivoVesk driver;
@@ -158,13 +160,41 @@ int main(int argc, char** argv) {
   Marcador linhas, compactacao, copia;
   bool cancelar = false;
   std::string resultado;
-  const auto inicio = Relogio::now();
+  const auto inicio = Agora();
   const auto numero =
       driver.GeraDeclaracao(resultado, cancelar, vesk, catalogo, &linhas, &compactacao, &copia, p);
-  const auto fim = Relogio::now();
+  const auto fim = Agora();
   const double total = Segundos(inicio, fim);
   const double fase = Segundos(inicio, linhas.fim);
   const double empacotamento = Segundos(compactacao.inicio, fim);
+  // The database read alone, after the generation so that both find the
+  // database as warm: the generation's list walk without writers.
+  double segundosLeitura = 0, cpuLeitura = 0;
+  {
+    vesk::TErros e;
+    vesk::TVesk leitura;
+    leitura.DefineErros(&e);
+    leitura.ObtemContribuinte().CarregaNi("12345678000195");
+    leitura.CarregaAnoCalendario("2009");
+    catalogo.AbreDeclaracao(leitura);
+    vesk::TColecaoVeskItem itens(leitura, leitura);
+    itens.DefineOrdem(1);
+    itens.DefineModoLista(1);
+    auto item = vesk::TVeskItem::Create(leitura, leitura);
+    const Instante inicioLeitura = Agora();
+    long lidos = 0;
+    itens.CarregaPrimeiro(*item);
+    while (!itens.NoFim()) {
+      ++lidos;
+      itens.CarregaProximo(*item);
+    }
+    const Instante fimLeitura = Agora();
+    segundosLeitura = Segundos(inicioLeitura, fimLeitura);
+    cpuLeitura = Cpu(inicioLeitura, fimLeitura);
+    std::cout << "database read: " << lidos << " items in " << segundosLeitura << " s (processor " << cpuLeitura
+              << " s)\n";
+  }
+
   std::cout << "generation answered " << numero << ": " << resultado << "\n";
   std::error_code erro;
   std::cout << "text size " << fs::file_size(programa / "DADOS" / "Declar.txt", erro) / (1024 * 1024)
@@ -173,5 +203,8 @@ int main(int argc, char** argv) {
   std::cout << "total " << total << " s: lines " << fase << " s (database read ~" << segundosLeitura
             << " s, text writing ~" << fase - segundosLeitura << " s), catalogue and header "
             << Segundos(linhas.fim, compactacao.inicio) << " s, packing " << empacotamento << " s\n";
+  std::cout << "processor time " << Cpu(inicio, fim) << " s: lines " << Cpu(inicio, linhas.fim)
+            << " s (database read ~" << cpuLeitura << " s, text writing ~" << Cpu(inicio, linhas.fim) - cpuLeitura
+            << " s), packing " << Cpu(compactacao.inicio, fim) << " s\n";
   return numero == 0 ? 0 : 1;
 }

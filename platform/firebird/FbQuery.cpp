@@ -6,6 +6,8 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <cctype>
+
 namespace platform::fb {
 
 namespace {
@@ -115,20 +117,26 @@ void Query::open() {
 
 bool Query::fetchOne() {
   if (exhausted_) return false;
-  std::vector<Value> row;
+  // A forward cursor keeps one row: each fetch overwrites it in place.
+  const bool reuse = mode_ == Mode::Forward && rows_.size() == 1;
+  std::vector<Value> fresh;
+  std::vector<Value>& row = reuse ? rows_.front() : fresh;
   bool got = false;
   try {
     got = statement_.fetch(row);
   } catch (...) {
     exhausted_ = true;
+    if (reuse) rows_.clear();
     throw;
   }
   if (!got) {
     exhausted_ = true;
     return false;
   }
-  if (mode_ == Mode::Forward) rows_.clear();
-  rows_.push_back(std::move(row));
+  if (!reuse) {
+    if (mode_ == Mode::Forward) rows_.clear();
+    rows_.push_back(std::move(fresh));
+  }
   return true;
 }
 
@@ -219,9 +227,16 @@ void Query::last() {
 bool Query::hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
 
 int Query::fieldIndex(std::string_view name) const {
-  const std::string n = upperName(std::string(name));
+  // Column names are kept in upper case; the name asked for is compared
+  // letter by letter, without building an upper-case copy.
+  auto same = [name](const std::string& column) {
+    if (column.size() != name.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (column[k] != static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])))) return false;
+    return true;
+  };
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i] == n) return static_cast<int>(i);
+    if (same(columns_[i])) return static_cast<int>(i);
   return -1;
 }
 

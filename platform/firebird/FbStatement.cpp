@@ -101,14 +101,19 @@ std::tm toTm(const DateTime& d) {
   return t;
 }
 
-std::string trimRight(const char* p, size_t n) { return std::string(platform::trimRight(std::string_view(p, n))); }
-
 } // namespace
 
 std::string upperName(const std::string& name) {
   std::string r = name;
   for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return r;
+}
+
+void Statement::setInteger(Value& r, std::int64_t x, int scale) {
+  r.kind_ = Value::Kind::Integer;
+  r.int_ = x;
+  r.scale_ = scale;
+  r.text_.clear();
 }
 
 struct Statement::Impl {
@@ -475,39 +480,49 @@ const std::vector<std::string>& Statement::columnNames() {
 void Statement::readRow(std::vector<Value>& row) {
   Impl& m = *impl_;
   const int n = m.out->sqld;
-  row.assign(static_cast<size_t>(n), Value());
+  // Values are overwritten in place: a forward cursor reads every row into
+  // the same vector, and its texts keep their buffers.
+  row.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const XSQLVAR& v = m.out->sqlvar[i];
     Value& r = row[static_cast<size_t>(i)];
-    if ((v.sqltype & 1) && *v.sqlind < 0) continue;
+    if ((v.sqltype & 1) && *v.sqlind < 0) {
+      r.kind_ = Value::Kind::Null;
+      r.text_.clear();
+      continue;
+    }
     const char* data = v.sqldata;
     switch (v.sqltype & ~1) {
-    case SQL_TEXT:
-      r = Value::text(v.sqlsubtype == kOctets ? std::string(data, static_cast<size_t>(v.sqllen))
-                                              : trimRight(data, static_cast<size_t>(v.sqllen)));
+    case SQL_TEXT: {
+      std::string_view t(data, static_cast<size_t>(v.sqllen));
+      if (v.sqlsubtype != kOctets) t = platform::trimRight(t);
+      r.kind_ = Value::Kind::Text;
+      r.text_.assign(t);
       break;
+    }
     case SQL_VARYING: {
       short len = 0;
       std::memcpy(&len, data, 2);
-      r = Value::text(std::string(data + 2, static_cast<size_t>(len)));
+      r.kind_ = Value::Kind::Text;
+      r.text_.assign(data + 2, static_cast<size_t>(len));
       break;
     }
     case SQL_SHORT: {
       short x = 0;
       std::memcpy(&x, data, sizeof x);
-      r = Value::integer(x, v.sqlscale);
+      setInteger(r, x, v.sqlscale);
       break;
     }
     case SQL_LONG: {
       ISC_LONG x = 0;
       std::memcpy(&x, data, sizeof x);
-      r = Value::integer(x, v.sqlscale);
+      setInteger(r, x, v.sqlscale);
       break;
     }
     case SQL_INT64: {
       ISC_INT64 x = 0;
       std::memcpy(&x, data, sizeof x);
-      r = Value::integer(x, v.sqlscale);
+      setInteger(r, x, v.sqlscale);
       break;
     }
     case SQL_FLOAT: {

@@ -71,6 +71,7 @@ private:
   void ensurePrepared();
   void bindParams();
   void readRow(std::vector<Value>& row);
+  static void setInteger(Value& r, std::int64_t x, int scale);
 
   Transaction* transaction_ = nullptr;
   std::string sql_;            // as given

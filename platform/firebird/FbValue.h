@@ -53,6 +53,10 @@ public:
   static bool sameNumber(const Value& a, const Value& b);
 
 private:
+  // The statement reads a fetched row into the values of the previous one,
+  // keeping their text buffers.
+  friend class Statement;
+
   Kind kind_ = Kind::Null;
   std::int64_t int_ = 0;
   int scale_ = 0;

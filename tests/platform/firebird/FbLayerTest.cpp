@@ -284,6 +284,57 @@ TEST_F(FbLayer, ForwardCursorStreamsRowsOnce) {
   EXPECT_EQ(q.field("ID").asInt(), 1);
 }
 
+TEST_F(FbLayer, ForwardCursorRowsCarryNothingOfTheRowBefore) {
+  // A forward cursor reads each row over the one before: a long text, a
+  // padded code, a number and a date give way to shorter texts and nulls,
+  // and back again.
+  Transaction t(&db);
+  Query ins(&t);
+  ins.setSql("INSERT INTO PESSOAS (ID, NOME, SIGLA, VALOR, NASC) VALUES (:ID, :NOME, :SIGLA, :VALOR, :NASC)");
+  struct Linha {
+    const char* nome;  // nullptr: NULL
+    const char* sigla;
+    std::int64_t valor;  // ten-thousandths; -1: NULL
+  };
+  const Linha linhas[] = {{"UM NOME BEM MAIS LONGO QUE OS OUTROS", "ABCD", 123456789},
+                          {"B", "X", -1},
+                          {nullptr, nullptr, 0},
+                          {"", "AB", -1},
+                          {"OUTRO NOME LONGO, COM VIRGULA", "Z", 999999999999900}};
+  for (int i = 0; i < 5; ++i) {
+    const Linha& l = linhas[i];
+    ins.setParam("ID", Value::integer(i + 1));
+    ins.setParam("NOME", l.nome ? Value::text(l.nome) : Value::null());
+    ins.setParam("SIGLA", l.sigla ? Value::text(l.sigla) : Value::null());
+    ins.setParam("VALOR", l.valor < 0 ? Value::null() : Value::integer(l.valor, -4));
+    ins.setParam("NASC", i % 2 ? Value::null() : Value::date(2000 + i, 1 + i, 10 + i));
+    ins.execute();
+  }
+  Query q(&t, Query::Mode::Forward);
+  q.setSql("SELECT ID, NOME, SIGLA, VALOR, NASC FROM PESSOAS ORDER BY ID");
+  q.open();
+  int i = 0;
+  for (; !q.eof(); q.next(), ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LT(i, 5);
+    const Linha& l = linhas[i];
+    EXPECT_EQ(q.field("ID").asInt(), i + 1);
+    EXPECT_EQ(q.field("nome").isNull(), l.nome == nullptr);  // names in any case
+    EXPECT_EQ(q.field("Nome").asString(), l.nome ? l.nome : "");
+    EXPECT_EQ(q.field("SIGLA").isNull(), l.sigla == nullptr);
+    EXPECT_EQ(q.field("SIGLA").asString(), l.sigla ? l.sigla : "");  // CHAR padding trimmed
+    EXPECT_EQ(q.field("VALOR").isNull(), l.valor < 0);
+    EXPECT_EQ(q.field("VALOR").asScaled(-4), l.valor < 0 ? 0 : l.valor);
+    EXPECT_EQ(q.field("NASC").isNull(), i % 2 == 1);
+    EXPECT_EQ(q.field("NASC").asDateTime().year, i % 2 ? 0 : 2000 + i);
+  }
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(q.field("ID").asInt(), 5);  // past the end the last row stays
+  EXPECT_EQ(q.fieldIndex("valor"), 3);
+  EXPECT_EQ(q.fieldIndex("VALORES"), -1);
+  EXPECT_THROW(q.field("VALORES"), Error);
+}
+
 TEST_F(FbLayer, LocateByFullOrPartialKeyWithOrWithoutCase) {
   Transaction t(&db);
   insere(t, 1, cp("ÁGUA"), "1");

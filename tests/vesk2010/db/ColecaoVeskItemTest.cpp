@@ -200,6 +200,50 @@ TEST(ColecaoVeskItem, WalksBothModesInEveryOrder) {
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }
 
+TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
+  // One item object walks the list: judicial values come only with the rows
+  // that have them, and every amount is read exactly, up to the largest.
+  Declaracao d;
+  const std::int64_t maximo = 99999999999 * R + 99 * R / 100;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    auto a = d.Novo("0561", Cpf(1));
+    a->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+    a->Rendimentos().Rendimento(13).AtribuiValor(maximo);
+    ASSERT_EQ(col.GravaItem(*a), TColecaoVeskItem::Novo);
+    auto b = d.Novo("0561", Cpf(2));
+    b->Rendimentos().ImpostoRetido(12).AtribuiValor(1);  // one ten-thousandth of a real
+    ASSERT_EQ(col.GravaItem(*b), TColecaoVeskItem::Novo);
+    auto c = d.Novo("0561", Cpf(3));
+    c->Compensacao().CompensadoAnosAnteriores(7).AtribuiValor(7 * R);
+    ASSERT_EQ(col.GravaItem(*c), TColecaoVeskItem::Novo);
+  }
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineOrdem(1);
+  col.DefineModoLista(1);
+  auto item = d.Item("0561", "");
+  struct Esperado {
+    std::int64_t deposito3, compensado7, rendimento13, imposto12;
+  } const esperados[] = {{30 * R, 0, maximo, 0}, {0, 0, 0, 1}, {0, 7 * R, 0, 0}};
+  ASSERT_FALSE(col.CarregaPrimeiro(*item));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(col.NoFim());
+    const Esperado& e = esperados[i];
+    EXPECT_EQ(item->Beneficiario().ObtemNi(), Cpf(i + 1));
+    EXPECT_EQ(item->SubJudice().DepositoJudicial(3).Valor(), e.deposito3);
+    EXPECT_EQ(item->Compensacao().CompensadoAnosAnteriores(7).Valor(), e.compensado7);
+    EXPECT_EQ(item->Rendimentos().Rendimento(13).Valor(), e.rendimento13);
+    EXPECT_EQ(item->Rendimentos().ImpostoRetido(12).Valor(), e.imposto12);
+    EXPECT_EQ(item->Rendimentos().Rendimento(1).Valor(), 100 * R);
+    EXPECT_EQ(item->Rendimentos().ImpostoRetido(1).Valor(), 10 * R);
+    col.CarregaProximo(*item);
+  }
+  EXPECT_TRUE(col.NoFim());
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
 TEST(ColecaoVeskItem, EmptySourceEmptiesTheItem) {
   Declaracao d;
   TColecaoVeskItem col(d.vesk, d.vesk);

@@ -10,7 +10,6 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
-#include <cmath>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -61,7 +60,25 @@ TMonetario& ValorJudicial(TVeskItem& item, int serie, int mes) {
 
 // Amounts travel as currency units with four decimals, exactly.
 Value Reais(const TMonetario& m) { return Value::integer(m.Valor(), -4); }
-std::int64_t LeValor(const Value& v) { return std::llround(v.asDouble() * TMonetario::kEscala); }
+// A NUMERIC(18,4) column is already a count of ten-thousandths: taken as it
+// is, without a detour through floating point.
+std::int64_t LeValor(const Value& v) { return v.asScaled(-4); }
+
+// Item rows share one layout (the item procedures' outputs): the key and
+// the identity first, the 91 amounts, then name, process, court,
+// municipality, the deduction flag and the judicial mark. A column is
+// sought by name only when it is not at its usual place.
+enum ColunaItem : int {
+  cDk = 0, cFonte = 1, cCodigo = 2, cTipo = 3, cNi = 4,
+  cNome = kColunaMeses + 13 * kSeries, cProcesso, cVara, cMunicipio, cDeducao, cSubJudice
+};
+
+const Value& Coluna(const platform::fb::Query& consulta, std::string_view nome, int posicao) {
+  const std::vector<std::string>& nomes = consulta.columnNames();
+  if (static_cast<std::size_t>(posicao) < nomes.size() && nomes[static_cast<std::size_t>(posicao)] == nome)
+    return consulta.field(posicao);
+  return consulta.field(nome);
+}
 
 std::string Texto(const Value& v) {
   std::string t = v.asString();
@@ -619,29 +636,32 @@ bool TColecaoVeskItem::Regras2007() const { return vesk_.Regras2007 != 0; }
 void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta) {
   const bool pj = PessoaJuridica(item);
   const bool regras2007 = Regras2007();
-  for (int s = 0; s < kSeries; ++s)
+  TRendimentosTributaveis& r = item.Rendimentos();
+  for (int s = 0; s < kSeries; ++s) {
+    // Months 1 to 12 are admitted or not together; month 13 on its own.
+    const bool meses = SerieAdmitida(item, s, 1, regras2007, pj);
+    const bool treze = SerieAdmitida(item, s, 13, regras2007, pj);
     for (int m = 1; m <= 13; ++m) {
-      const std::int64_t v = SerieAdmitida(item, s, m, regras2007, pj)
-                                 ? LeValor(consulta.field(kColunaMeses + 13 * s + m - 1))
-                                 : 0;
-      Valor(item.Rendimentos(), s, m).AtribuiValor(v);
+      const bool admitido = m == 13 ? treze : meses;
+      Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(kColunaMeses + 13 * s + m - 1)) : 0);
     }
+  }
 }
 
 namespace {
 
 void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho) {
-  std::string ni = Texto(consulta.field("E_NR_PF_PJ"));
+  std::string ni = Texto(Coluna(consulta, "E_NR_PF_PJ", cNi));
   if (tamanho && ni.size() > tamanho) ni.resize(tamanho);
   item.Beneficiario().CarregaBase(ni);
-  item.Beneficiario().Nome.CarregaNome(Texto(consulta.field("NM_NM_EMPR")));
+  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", cNome)));
 }
 
 void CarregaProcesso(TVeskItem& item, platform::fb::Query& consulta) {
-  item.Processo().AtribuiTexto(Texto(consulta.field("E_PROCESSO")));
-  item.Vara().AtribuiTexto(Texto(consulta.field("E_VARA")));
-  item.Municipio().AtribuiTexto(Texto(consulta.field("E_MUNICIPIO")));
-  item.DeducaoEspecializada = consulta.field("DEDUCAO_ESPECIALIZADA").asBool() ? 1 : 0;
+  item.Processo().AtribuiTexto(Texto(Coluna(consulta, "E_PROCESSO", cProcesso)));
+  item.Vara().AtribuiTexto(Texto(Coluna(consulta, "E_VARA", cVara)));
+  item.Municipio().AtribuiTexto(Texto(Coluna(consulta, "E_MUNICIPIO", cMunicipio)));
+  item.DeducaoEspecializada = Coluna(consulta, "DEDUCAO_ESPECIALIZADA", cDeducao).asBool() ? 1 : 0;
 }
 
 } // namespace
@@ -654,18 +674,18 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
     if (itemGravado_) itemGravado_->Limpa();
     return;
   }
-  chaveAtual_ = consulta.field("VESK_ITEM_DK").asInt();
+  chaveAtual_ = Coluna(consulta, "VESK_ITEM_DK", cDk).asInt();
   item.DefineVeskItemDk(std::to_string(chaveAtual_));
   TCodigoRetencao& codigo = item.CodigoRetencao();
-  codigo.DefineCodigo(Texto(consulta.field("TRIB_TRIBU")));
+  codigo.DefineCodigo(Texto(Coluna(consulta, "TRIB_TRIBU", cCodigo)));
   codigo.Ano = vesk_.ObtemAnoCalendario();
   CarregaProcesso(item, consulta);
   const bool judicial = vesk_.DepositarioJudicial && fonte_.ObtemContribuinte().TipoFonte() == 1;
   codigo.DefineAnexo(judicial ? "2" : anexoFonte_);
   if (codigos_) codigos_->CarregaCodigo(codigo);
-  CarregaBeneficiario(item, consulta, Texto(consulta.field("E_IN_PF_PJ")) == "1" ? 9 : 12);
+  CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12);
   LeSeries(item, consulta);
-  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && consulta.field("TEM_SUBJUDICE").asInt() == 1)
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && Coluna(consulta, "TEM_SUBJUDICE", cSubJudice).asInt() == 1)
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);
@@ -676,20 +696,20 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
 }
 
 void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
-  item.DefineVeskItemDk(std::to_string(consulta.field("VESK_ITEM_DK").asInt()));
-  const int fonte = consulta.field("E_FONTE_DK").asInt();
+  item.DefineVeskItemDk(std::to_string(Coluna(consulta, "VESK_ITEM_DK", cDk).asInt()));
+  const int fonte = Coluna(consulta, "E_FONTE_DK", cFonte).asInt();
   if (fonte == 1) item.AnexoCodigo = "0";
   else if (fonte >= 2) item.AnexoCodigo = "1";
   TCodigoRetencao& codigo = item.CodigoRetencao();
-  codigo.DefineCodigo(Texto(consulta.field("TRIB_TRIBU")));
+  codigo.DefineCodigo(Texto(Coluna(consulta, "TRIB_TRIBU", cCodigo)));
   codigo.Ano = vesk_.ObtemAnoCalendario();
   codigo.DefineAnexo(item.AnexoCodigo);
   CarregaBeneficiario(item, consulta, 0);
   if (codigos_) codigos_->CarregaCodigo(codigo);
   CarregaProcesso(item, consulta);
   LeSeries(item, consulta);
-  item.Beneficiario().Nome.CarregaNome(Texto(consulta.field("NM_NM_EMPR")));
-  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && consulta.field("TEM_SUBJUDICE").asInt() == 1)
+  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", cNome)));
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && Coluna(consulta, "TEM_SUBJUDICE", cSubJudice).asInt() == 1)
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);

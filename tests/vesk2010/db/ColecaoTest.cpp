@@ -436,3 +436,43 @@ TEST_F(ColecaoTest, TransactionStepsCommitAndRollBackTheDeclarationsWrites) {
 }
 
 } // namespace
+
+// An import that ended while the item and beneficiary indexes were switched
+// off for its move leaves them off; the next connection builds them again.
+TEST_F(ColecaoTest, ItemIndexesLeftOffAreBuiltAgainAtTheNextConnection) {
+  const fs::path arquivo = declaracao("VESK2010INDICES.FDB", 0);
+  auto inativos = [&] {
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    fb::Query q(&t);
+    q.setSql("SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 "
+             "AND RDB$RELATION_NAME IN ('VESK_ITENS', 'BENEFICIARIOS')");
+    q.open();
+    const int n = q.field("N").asInt();
+    q.close();
+    t.commit();
+    db.disconnect();
+    return n;
+  };
+  {
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    for (const char* indice : {"VESK_ITENS_IDX2", "BENEFICIARIOS_IDX1"}) {
+      fb::Query q(&t);
+      q.setSql(std::string("ALTER INDEX ") + indice + " INACTIVE");
+      q.execute();
+    }
+    t.commit();
+    db.disconnect();
+  }
+  ASSERT_EQ(inativos(), 2);
+  {
+    ColecaoFontes c("VESK2010INDICES.FDB");
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  }
+  TColecao::FechaConexoes();
+  EXPECT_EQ(inativos(), 0);
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}

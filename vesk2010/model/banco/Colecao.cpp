@@ -226,7 +226,37 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
   }
   bancoDeclaracao_ = bancoDeclaracao.get();
   if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);
-  if (jaExistia && bancoDeclaracao_->connected()) VerificaVersaoDeclaracao();
+  if (jaExistia && bancoDeclaracao_->connected()) {
+    VerificaVersaoDeclaracao();
+    ReativaIndicesItens();
+  }
+}
+
+// A large import switches the indexes of the items and beneficiaries off
+// while it moves its staged items and builds them again afterwards; a program
+// that ended in between left them off. Queries still answer without them,
+// only slowly, so they are built again at the next connection.
+void TColecao::ReativaIndicesItens() {
+  if (declaracaoInutilizavel || !bancoDeclaracao_) return;
+  try {
+    Transaction transacao(bancoDeclaracao_);
+    std::vector<std::string> inativos;
+    {
+      Query q(&transacao, Query::Mode::Forward);
+      q.setSql("SELECT TRIM(RDB$INDEX_NAME) AS NOME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 "
+               "AND RDB$RELATION_NAME IN ('VESK_ITENS', 'BENEFICIARIOS')");
+      for (q.open(); !q.eof(); q.next()) inativos.push_back(q.field("NOME").asString());
+      q.close();
+    }
+    for (const std::string& indice : inativos) {
+      Query q(&transacao, Query::Mode::Forward);
+      q.setSql("ALTER INDEX " + indice + " ACTIVE");
+      q.execute();
+    }
+    transacao.commit();
+  } catch (const Error& e) {
+    mostra(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
+  }
 }
 
 void TColecao::VerificaVersaoControle() {

@@ -165,6 +165,7 @@ private:
   // One step of the declaration's transaction, when one is running.
   void PassoTransacao(void (Transaction::*passo)(), const char* textoFalha);
   void VerificaVersao(Database& banco, bool controle);
+  void ReativaIndicesItens();
   bool DatasetVazio() const;
 };
 

@@ -3,6 +3,7 @@
 // never answers. Run from the optimised build with the databases laid out:
 //   build/<name>-rel/bench/vesk2010-codigos/vesk2010_codigos_bench
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/declaracao/CodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
@@ -18,18 +19,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using namespace benchvesk;
 
-// The data folder laid out by the build: SUITE_DIST_DIR, else the "dist"
-// folder of the build tree the program belongs to.
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
+namespace {
 
 void Consultas(benchmark::State& state) {
   QTemporaryDir pasta;

@@ -9,6 +9,7 @@
 // second and the peak memory. Run from the optimised build:
 //   build/release/bench/vesk2010-comprovantes/vesk2010_comprovantes_bench [N]
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
@@ -34,24 +35,11 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 using namespace vesk;
 
+using namespace benchvesk;
+
 namespace {
 
 constexpr std::int64_t R = TMonetario::kEscala;
-
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
-
-long PicoMemoriaKb() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return uso.ru_maxrss;
-}
 
 bool Empresa(long i) { return i % 10 == 9; }
 bool TemParcial(long i) { return i % 4 == 1; }

@@ -5,6 +5,7 @@
 // and packing (the delivery step). Run from the optimised build:
 //   build/release/bench/vesk2010-geracao/vesk2010_geracao_bench [N]
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
@@ -29,21 +30,10 @@
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
+using benchvesk::Cpf;
+using benchvesk::PastaDados;
+
 namespace {
-
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
-
-std::string Cpf(long n) {
-  const std::string base = std::to_string(100000000 + n);
-  return base + vesk::TNi::CalculaDVCpf(base);
-}
 
 // A valid name of a person, different for each number, one syllable a digit:
 // a name the model refuses would put an error on the list for every item.

@@ -8,6 +8,7 @@
 // with the peak memory after each. Run from the optimised build:
 //   build/release/bench/vesk2010-importacao/vesk2010_importacao_bench [N]
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -40,49 +41,11 @@
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
+using namespace benchvesk;
+
 namespace {
 
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
-
-long PicoMemoriaKb() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return uso.ru_maxrss;
-}
-
-double SegundosCpu() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-         static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
 double Segundos(Relogio::time_point desde) { return std::chrono::duration<double>(Relogio::now() - desde).count(); }
-
-std::string Cpf(long n) {
-  const std::string base = std::to_string(100000000 + n);
-  return base + vesk::TNi::CalculaDVCpf(base);
-}
-
-// The names of bench/vesk2010-colecao.
-std::string Nome(long n) {
-  static const char kConsoantes[] = "BCDFGHJLMNPQRSTVXZ";
-  const bool acento = n % 5 == 0;
-  std::string sufixo;
-  do {
-    sufixo += kConsoantes[n % 18];
-    sufixo += 'A';
-    n /= 18;
-  } while (n > 0);
-  return (acento ? platform::utf8ToCp1252("JOÃO ") : std::string("MARIA ")) + sufixo;
-}
 
 // Codes that admit the official pension deduction (bench/vesk2010-colecao
 // stores 3208 with it, which the readers rightly refuse).

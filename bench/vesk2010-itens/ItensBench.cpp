@@ -8,6 +8,7 @@
 // out:
 //   build/release/bench/vesk2010-itens/vesk2010_itens_bench
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
@@ -26,16 +27,9 @@
 namespace fs = std::filesystem;
 using namespace vesk;
 
-namespace {
+using namespace benchvesk;
 
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
+namespace {
 
 // A small fixed-seed generator, so that every run checks the same items.
 struct Sorteio {

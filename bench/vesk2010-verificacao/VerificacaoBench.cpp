@@ -8,6 +8,7 @@
 // optimised build:
 //   build/release/bench/vesk2010-verificacao/vesk2010_verificacao_bench [N]
 
+#include "bench/comum/BenchVesk.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
@@ -35,21 +36,10 @@
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
+using benchvesk::Cpf;
+using benchvesk::PastaDados;
+
 namespace {
-
-fs::path PastaDados() {
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
-  std::error_code ec;
-  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
-       p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
-  return {};
-}
-
-std::string Cpf(long n) {
-  const std::string base = std::to_string(100000000 + n);
-  return base + vesk::TNi::CalculaDVCpf(base);
-}
 
 // A person's name without digits: each digit of n a consonant and a vowel.
 std::string Nome(long n) {

@@ -1,0 +1,66 @@
+#pragma once
+// What the withholding-tax benchmarks share: the data folder of the built
+// program, figures of the process, and registration numbers and names of
+// beneficiaries made up from a counter.
+
+#include "platform/Cp1252.h"
+#include "vesk2010/model/valores/Ni.h"
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace benchvesk {
+
+// The data folder of the program folder beside the build (SUITE_DIST_DIR
+// when it is set).
+inline std::filesystem::path PastaDados() {
+  namespace fs = std::filesystem;
+  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
+  std::error_code ec;
+  for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
+       p = p.parent_path())
+    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
+  return {};
+}
+
+inline long PicoMemoriaKb() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
+}
+
+// Processor time of the whole process (the engine runs inside it): steadier
+// than the clock on a shared machine.
+inline double SegundosCpu() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+         static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// A valid CPF of its own for each n.
+inline std::string Cpf(long n) {
+  const std::string base = std::to_string(100000000 + n);
+  return base + vesk::TNi::CalculaDVCpf(base);
+}
+
+// A valid name of its own for each beneficiary: consonants for the digits of
+// n, each followed by a vowel, so that no letter repeats; one in five with
+// an accent, as many real names have.
+inline std::string Nome(long n) {
+  static const char kConsoantes[] = "BCDFGHJLMNPQRSTVXZ";
+  const bool acento = n % 5 == 0;
+  std::string sufixo;
+  do {
+    sufixo += kConsoantes[n % 18];
+    sufixo += 'A';
+    n /= 18;
+  } while (n > 0);
+  return (acento ? platform::utf8ToCp1252("JOÃO ") : std::string("MARIA ")) + sufixo;
+}
+
+} // namespace benchvesk

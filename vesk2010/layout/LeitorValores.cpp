@@ -206,27 +206,41 @@ void LeValoresLeiauteAnterior(std::string_view linha, int tipoDeclarante, std::s
   }
 }
 
-void LeValoresLeiaute2007(std::string_view linha, int tipoDeclarante, std::string& mensagem, TVeskItem& item,
-                          TVariantes2007& lidas) {
-  const char a = Coluna(linha, 688);
-  const char b = Coluna(linha, 689);
+namespace {
+
+// The 2007 variant that the two marks from coluna name, when the line has
+// both, they name one, and the item has not read it yet; else -1 and the
+// message (semMarca: the first mark is none; semVariante: the pair is none).
+int VarianteNova(std::string_view linha, int coluna, std::uint16_t semMarca, std::uint16_t semVariante,
+                 const TVariantes2007& lidas, std::string& mensagem) {
+  const char a = Coluna(linha, coluna);
+  const char b = Coluna(linha, coluna + 1);
   if (a == '\0' || b == '\0') {
     mensagem = TamanhoInvalido();
-    return;
+    return -1;
   }
   if (IndiceVarianteAnterior(a, false) < 0) {
-    mensagem = TErro::ObtemMensagem(358);
-    return;
+    mensagem = TErro::ObtemMensagem(semMarca);
+    return -1;
   }
   const int v = IndiceVariante2007(a, b);
   if (v < 0) {
-    mensagem = TErro::ObtemMensagem(348);
-    return;
+    mensagem = TErro::ObtemMensagem(semVariante);
+    return -1;
   }
   if (lidas[static_cast<std::size_t>(v)]) {
     mensagem = TErro::ObtemMensagem(50);
-    return;
+    return -1;
   }
+  return v;
+}
+
+} // namespace
+
+void LeValoresLeiaute2007(std::string_view linha, int tipoDeclarante, std::string& mensagem, TVeskItem& item,
+                          TVariantes2007& lidas) {
+  const int v = VarianteNova(linha, 688, 358, 348, lidas, mensagem);
+  if (v < 0) return;
   if (!DeclaranteValido(linha, tipoDeclarante, mensagem)) return;
   lidas[static_cast<std::size_t>(v)] = true;
 
@@ -306,25 +320,8 @@ void CarregaValoresProcesso(std::string_view linha, std::string& mensagem, TVesk
 
 void CarregaValoresDeducoesProcesso(std::string_view linha, std::string& mensagem, TVeskItem& item,
                                     TVariantes2007& lidas) {
-  const char a = Coluna(linha, 691);
-  const char b = Coluna(linha, 692);
-  if (a == '\0' || b == '\0') {
-    mensagem = TamanhoInvalido();
-    return;
-  }
-  if (IndiceVarianteAnterior(a, false) < 0) {
-    mensagem = TErro::ObtemMensagem(356);
-    return;
-  }
-  const int v = IndiceVariante2007(a, b);
-  if (v < 0) {
-    mensagem = TErro::ObtemMensagem(357);
-    return;
-  }
-  if (lidas[static_cast<std::size_t>(v)]) {
-    mensagem = TErro::ObtemMensagem(50);
-    return;
-  }
+  const int v = VarianteNova(linha, 691, 356, 357, lidas, mensagem);
+  if (v < 0) return;
   const bool deducao = v == 1 || v == 2 || v == 5 || v == 6;
   if (deducao && Coluna(linha, 31) == '2') {
     mensagem = TErro::FormataMensagem(350, Colunas(linha, 10, 23));

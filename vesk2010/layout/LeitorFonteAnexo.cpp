@@ -244,12 +244,23 @@ private:
     std::string argumentos;
   };
   Falha AdvogadoImportacao(TColecaoAnexo& anexos, TImportacaoFonte& a);
+  // A finding of the analysis; governado: written only when the analysis
+  // writes its findings; limpa: the source is cleared. Always false.
+  bool Rejeita(TAnaliseFonte& a, std::uint16_t numero, std::string_view argumentos, bool governado, bool limpa);
 
   const std::string& linha;
   TAnexoFC& fonte;
   TVesk& vesk;
   int descarte = 0;
 };
+
+bool Tipo7::Rejeita(TAnaliseFonte& a, std::uint16_t numero, std::string_view argumentos, bool governado,
+                    bool limpa) {
+  Registra(a.mensagens, a.linhasRejeitadas, !governado || a.gravar, numero, argumentos, linha, a.numeroLinha,
+           a.erros);
+  if (limpa) fonte.Limpa();
+  return false;
+}
 
 Tipo7::Falha Tipo7::AdvogadoImportacao(TColecaoAnexo& anexos, TImportacaoFonte& a) {
   const char tipo = Coluna(linha, 65);
@@ -408,20 +419,14 @@ bool Tipo7::Importa(TImportacaoFonte& a) {
 }
 
 bool Tipo7::AnalisaProcesso(TAnaliseFonte& a, TUltimosProcessos& ultimos) {
-  auto rejeita = [&](std::uint16_t numero, std::string_view argumentos, bool governado, bool limpa) {
-    Registra(a.mensagens, a.linhasRejeitadas, !governado || a.gravar, numero, argumentos, linha, a.numeroLinha,
-             a.erros);
-    if (limpa) fonte.Limpa();
-    return false;
-  };
   if (const TVerificacaoJudicial d = VerificaDepositario(vesk); d.numero)
-    return rejeita(d.numero, d.argumentos, false, true);
-  if (NaturezaRecusaProcesso(vesk)) return rejeita(259, {}, false, true);
-  if (ColunasEmBranco(linha, 10, 26)) return rejeita(82, {}, true, false);
-  if (Coluna(linha, 10) == ' ') return rejeita(79, {}, false, true);
+    return Rejeita(a, d.numero, d.argumentos, false, true);
+  if (NaturezaRecusaProcesso(vesk)) return Rejeita(a, 259, {}, false, true);
+  if (ColunasEmBranco(linha, 10, 26)) return Rejeita(a, 82, {}, true, false);
+  if (Coluna(linha, 10) == ' ') return Rejeita(a, 79, {}, false, true);
   const char justica = Coluna(linha, 27);
-  if (vesk.ObtemVersaoLeiaute() >= 5 && JusticaInvalida(vesk, justica)) return rejeita(349, {}, false, true);
-  if (!ColunasEmBranco(linha, 28, 64) || !ColunasEmBranco(linha, 140, 617)) return rejeita(208, {}, true, false);
+  if (vesk.ObtemVersaoLeiaute() >= 5 && JusticaInvalida(vesk, justica)) return Rejeita(a, 349, {}, false, true);
+  if (!ColunasEmBranco(linha, 28, 64) || !ColunasEmBranco(linha, 140, 617)) return Rejeita(a, 208, {}, true, false);
 
   fonte.Limpa();
   TContribuinte& id = fonte.ObtemContribuinte();
@@ -439,46 +444,46 @@ bool Tipo7::AnalisaProcesso(TAnaliseFonte& a, TUltimosProcessos& ultimos) {
     advogado.DefineTipoNi(TiposNi::Cnpj);
     advogado.CarregaNi(numero);
     if (!nome.empty()) {
-      if (Coluna(linha, 80) == ' ') return rejeita(398, {}, false, true);
+      if (Coluna(linha, 80) == ' ') return Rejeita(a, 398, {}, false, true);
       std::string n = nome;
       if (const std::uint16_t r = TNomeContribuinte::ValidaNome(n, TiposNi::Cnpj, false))
-        return rejeita(r, "Nome Empresarial: " + nome, false, true);
+        return Rejeita(a, r, "Nome Empresarial: " + nome, false, true);
     }
-    if (TNi::RaizCnpj(numero) == declaranteRaiz) return rejeita(257, Cnpj(numero), false, false);
+    if (TNi::RaizCnpj(numero) == declaranteRaiz) return Rejeita(a, 257, Cnpj(numero), false, false);
   } else if (tipo == '1') {
     advogado.DefineTipoNi(TiposNi::Cpf);
     advogado.CarregaNi(Colunas(linha, 69, 79));
     if (!nome.empty()) {
       std::string n = nome;
       if (const std::uint16_t r = TNomeContribuinte::ValidaNome(n, TiposNi::Cpf, false))
-        return rejeita(r, "Nome: " + nome, false, true);
+        return Rejeita(a, r, "Nome: " + nome, false, true);
       if (TNi::ValidaCpf(Colunas(linha, 69, 79), false) == 0 && Coluna(linha, 80) == ' ')
-        return rejeita(398, {}, false, true);
+        return Rejeita(a, 398, {}, false, true);
     }
   }
-  if (tipo != '1' && tipo != '2' && tipo != ' ') return rejeita(264, std::string(" ") + tipo + " ", true, true);
+  if (tipo != '1' && tipo != '2' && tipo != ' ') return Rejeita(a, 264, std::string(" ") + tipo + " ", true, true);
   if (tipo == ' ' && !ColunasEmBranco(linha, 66, 79) && !ColunasEmBranco(linha, 80, 139))
-    return rejeita(264, "   ", true, true);
+    return Rejeita(a, 264, "   ", true, true);
   if (tipo != ' ' && (ColunasEmBranco(linha, 66, 79) || ColunasEmBranco(linha, 80, 139)))
-    return rejeita(382, {}, false, true);
+    return Rejeita(a, 382, {}, false, true);
   if (tipo != ' ' && !ColunasEmBranco(linha, 66, 79)) {
     if (tipo == '1') {
       if (Colunas(linha, 66, 68) != "000")
         Registra(a.mensagens, a.linhasRejeitadas, true, 230, "CPF do Advogado", linha, a.numeroLinha, a.erros);
-      if (TNi::ValidaCpf(Colunas(linha, 69, 79), false) != 0) return rejeita(77, {}, false, true);
+      if (TNi::ValidaCpf(Colunas(linha, 69, 79), false) != 0) return Rejeita(a, 77, {}, false, true);
     } else {
-      if (TNi::ValidaCnpj(numero, false, false) != 0) return rejeita(78, {}, false, true);
+      if (TNi::ValidaCnpj(numero, false, false) != 0) return Rejeita(a, 78, {}, false, true);
       if (a.fundos) {
         TListaDeFundoClubes& fundos = *a.fundos;
         fundos.Reinicia();
         while (fundos.Proximo())
-          if (fundos.ObtemRaiz() == TNi::RaizCnpj(numero)) return rejeita(253, RaizFormatada(numero), false, true);
+          if (fundos.ObtemRaiz() == TNi::RaizCnpj(numero)) return Rejeita(a, 253, RaizFormatada(numero), false, true);
       }
     }
     std::string n = nome;
     if (!nome.empty()) {
       if (const std::uint16_t r = TNomeContribuinte::ValidaNome(n, tipo == '1' ? TiposNi::Cpf : TiposNi::Cnpj, false))
-        return rejeita(r, "Nome\\Nome Empresarial: " + nome, false, true);
+        return Rejeita(a, r, "Nome\\Nome Empresarial: " + nome, false, true);
       advogado.Nome.CarregaNome(nome);
     }
   }
@@ -491,28 +496,22 @@ bool Tipo7::AnalisaProcesso(TAnaliseFonte& a, TUltimosProcessos& ultimos) {
   ++a.aceitas;
   const std::string processo(Colunas(linha, 10, 26));
   if (fonte.TipoJustica == 0) {
-    if (!(ultimos.federal < processo)) return rejeita(389, processo, false, false);
+    if (!(ultimos.federal < processo)) return Rejeita(a, 389, processo, false, false);
     ultimos.federal = processo;
   } else if (fonte.TipoJustica == 1) {
-    if (!(ultimos.trabalho < processo)) return rejeita(390, processo, false, false);
+    if (!(ultimos.trabalho < processo)) return Rejeita(a, 390, processo, false, false);
     ultimos.trabalho = processo;
   }
   return true;
 }
 
 bool Tipo7::AnalisaAdvogado(TAnaliseFonte& a, TListaDeProcessos& processos) {
-  auto rejeita = [&](std::uint16_t numero, std::string_view argumentos, bool governado, bool limpa) {
-    Registra(a.mensagens, a.linhasRejeitadas, !governado || a.gravar, numero, argumentos, linha, a.numeroLinha,
-             a.erros);
-    if (limpa) fonte.Limpa();
-    return false;
-  };
   if (const TVerificacaoJudicial d = VerificaDepositario(vesk); d.numero)
-    return rejeita(d.numero, d.argumentos, false, true);
-  if (NaturezaRecusaAdvogado(vesk)) return rejeita(259, {}, false, true);
+    return Rejeita(a, d.numero, d.argumentos, false, true);
+  if (NaturezaRecusaAdvogado(vesk)) return Rejeita(a, 259, {}, false, true);
   const std::string tipoTexto = Apara(Colunas(linha, 24, 41));
-  if (tipoTexto != "1" && tipoTexto != "2") return rejeita(264, " " + tipoTexto + " ", true, false);
-  if (!ColunasEmBranco(linha, 103, 150) || !ColunasEmBranco(linha, 165, 729)) return rejeita(208, {}, true, false);
+  if (tipoTexto != "1" && tipoTexto != "2") return Rejeita(a, 264, " " + tipoTexto + " ", true, false);
+  if (!ColunasEmBranco(linha, 103, 150) || !ColunasEmBranco(linha, 165, 729)) return Rejeita(a, 208, {}, true, false);
   fonte.Limpa();
   TContribuinte& id = fonte.ObtemContribuinte();
   id.DefineTipoFonte(1);
@@ -520,7 +519,7 @@ bool Tipo7::AnalisaAdvogado(TAnaliseFonte& a, TListaDeProcessos& processos) {
   id.DefineTipoNi(cnpj ? TiposNi::Cnpj : TiposNi::Cpf);
   id.CarregaNi(cnpj ? Colunas(linha, 10, 23) : Colunas(linha, 13, 23));
   if (cnpj && Colunas(linha, 10, 17) == TNi::RaizCnpj(vesk.ObtemContribuinte().ObtemNi()))
-    return rejeita(268, {}, false, true);
+    return Rejeita(a, 268, {}, false, true);
   id.Nome.CarregaNome(Colunas(linha, 43, 102));
   if (FonteComErros(fonte)) {
     EscreveErrosFonte(fonte, a.gravar, a.mensagens, a.linhasRejeitadas, linha, a.numeroLinha, a.erros);
@@ -533,7 +532,7 @@ bool Tipo7::AnalisaAdvogado(TAnaliseFonte& a, TListaDeProcessos& processos) {
   const std::string advogado = fonte.Advogado().ObtemNi();
   if (processos.Contem(numero)) {
     if (!processos.Confere(numero, advogado))
-      return rejeita(340, fonte.Advogado().ObtemNiFormatado(), false, true);
+      return Rejeita(a, 340, fonte.Advogado().ObtemNiFormatado(), false, true);
   } else {
     processos.Adiciona(numero, advogado);
   }

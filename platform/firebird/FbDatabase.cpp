@@ -53,7 +53,7 @@ detail::ParameterBlock buildDpb(const std::vector<std::string>& lines) {
   dpb.text(isc_dpb_lc_ctype, "WIN1252");
   dpb.tag(isc_dpb_utf8_filename);  // file names are UTF-8 here
   dpb.tag(0);
-  dpb.text(isc_dpb_config, detail::kEmbeddedOnly);
+  dpb.text(isc_dpb_config, detail::kEngineSettings);
   return dpb;
 }
 } // namespace
@@ -84,6 +84,15 @@ void Database::disconnect(EndAction action) {
   isc_detach_database(status, &handle_);
   handle_ = 0;
   ++generation_;
+}
+
+void Database::writePages() {
+  // Asking for the allocated size makes the engine write its cache first.
+  const char items[] = {isc_info_allocation, isc_info_end};
+  char answer[64];
+  ISC_STATUS_ARRAY status{};
+  isc_database_info(status, &handle_, sizeof items, items, sizeof answer, answer);
+  detail::check(status);
 }
 
 void Database::create(const std::string& fileName, int pageSize) {

@@ -38,6 +38,10 @@ public:
   // statements of an earlier connection are known to be gone.
   std::uint64_t generation() const { return generation_; }
 
+  // Writes every page the engine holds changed for this database to its
+  // file, so that no write of the engine's own is pending. Throws Error.
+  void writePages();
+
   // Creates an empty database file (page size in bytes).
   static void create(const std::string& fileName, int pageSize = 8192);
 

@@ -12,7 +12,7 @@ std::string Services::run(const std::string& request) {
   spb.tag(isc_spb_current_version);
   spb.text(isc_spb_user_name, userName_);
   if (!password_.empty()) spb.text(isc_spb_password, password_);
-  spb.text(isc_spb_config, detail::kEmbeddedOnly);
+  spb.text(isc_spb_config, detail::kEngineSettings);
 
   ISC_STATUS_ARRAY status{};
   isc_svc_handle svc = 0;

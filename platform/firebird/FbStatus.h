@@ -64,7 +64,12 @@ private:
   std::string bytes_;
 };
 
-// Keeps every attachment inside this process: no server is involved.
-inline constexpr const char* kEmbeddedOnly = "Providers = Engine12";
+// Settings of every attachment and service call. Providers: everything stays
+// inside this process, no server is involved. GCPolicy: old record versions
+// are cleared by the statements that meet them, not by a thread of the
+// engine's own; on this platform a change of write mode reopens the database
+// file, and a page that thread wrote meanwhile was lost and the database
+// became unusable.
+inline constexpr const char* kEngineSettings = "Providers = Engine12\nGCPolicy = cooperative";
 
 } // namespace platform::fb::detail

@@ -506,4 +506,17 @@ TEST_F(FbLayer, StoredProcedureByNameAndPositionWithOutputs) {
   EXPECT_THROW(ausente.prepare(), Error);
 }
 
+// Changes not yet committed wait in the engine's cache; writePages puts them
+// in the file, where another reader of it finds them.
+TEST_F(FbLayer, WritePagesPutsPendingChangesInTheFile) {
+  const std::string marca = "MARCA-DE-PAGINA-GRAVADA";
+  Transaction t(&db);
+  insere(t, 1, marca);
+  auto noArquivo = [&] { return testsupport::readFile(file).find(marca) != std::string::npos; };
+  EXPECT_FALSE(noArquivo());
+  db.writePages();
+  EXPECT_TRUE(noArquivo());
+  t.commit();
+}
+
 } // namespace

@@ -460,6 +460,10 @@ void TColecaoVeskItem::ExecutaSql(const std::string& sql) {
 void TColecaoVeskItem::EscritaSincrona(bool sincrona) {
   if (!configuracao_ || !bancoDeclaracao_ || BancoDeclaracaoInutilizavel()) return;
   try {
+    // The switch reopens the database file: nothing of the engine may be
+    // waiting to be written then, or a thread of its own writes it meanwhile
+    // (after a large load its cache is full of changed pages).
+    if (bancoDeclaracao_->connected()) bancoDeclaracao_->writePages();
     configuracao_->setForcedWrites(bancoDeclaracao_->fileName(), sincrona);
     escritaAssincrona_ = !sincrona;
   } catch (const platform::fb::Error& e) {

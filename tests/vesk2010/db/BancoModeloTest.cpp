@@ -194,6 +194,27 @@ TEST_F(BancoModeloTest, ChangingOrDeletingTheLastItemOfABeneficiaryDropsIt) {
   EXPECT_EQ(conta("Select count(*) As Total from VESK_ITENS"), 0);
 }
 
+// The name the beneficiary search compares: upper case, every accented
+// letter of the character set in either case turned into its plain letter,
+// and everything else kept.
+TEST_F(BancoModeloTest, ConvertedNameIsUpperCaseWithoutAccents) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"áàâãä éèêë íìîï óòôõö úùûü çñ", "AAAAA EEEE IIII OOOOO UUUU CN"},
+      {"ÁÀÂÃÄ ÉÈÊË ÍÌÎÏ ÓÒÔÕÖ ÚÙÛÜ ÇÑ", "AAAAA EEEE IIII OOOOO UUUU CN"},
+      {"José d'Ávila-Müller & Cia. Ltda 123", "JOSE D'AVILA-MULLER & CIA. LTDA 123"},
+      {"maria da silva", "MARIA DA SILVA"},
+      {"ÝŠ ß Æ Ø", "ÝŠ ß Æ Ø"},
+  };
+  fb::Query q(t.get());
+  q.setSql("SELECT NOME_CONVERTIDO(CAST(:NOME AS VARCHAR(150))) FROM RDB$DATABASE");
+  for (const auto& [nome, esperado] : casos) {
+    q.setParam("NOME", fb::Value::text(testsupport::cp(nome)));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), testsupport::cp(esperado)) << nome;
+    q.close();
+  }
+}
+
 TEST_F(BancoModeloTest, ItemAndBeneficiaryPagesHoldAHundredRowsInKeyOrder) {
   for (int i = 0; i < 250; ++i) {
     Item it;

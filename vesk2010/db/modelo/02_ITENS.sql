@@ -225,23 +225,19 @@ CREATE FUNCTION NOME_CONVERTIDO (NOME VARCHAR(150)) RETURNS VARCHAR(150)
 AS
 DECLARE R VARCHAR(150);
 BEGIN
+  /* UPPER already turns the accented small letters of WIN1252 into their
+     capitals, so only the capitals are replaced. */
   R = UPPER(NOME);
   /* Most names carry no accent, and then every character takes one byte in
      UTF-8: nothing to replace (an import converts one name per item). */
   IF (OCTET_LENGTH(CAST(R AS VARCHAR(150) CHARACTER SET UTF8)) = CHAR_LENGTH(R)) THEN
     RETURN R;
   R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'Á', 'A'), 'À', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'á', 'A'), 'à', 'A'), 'â', 'A'), 'ã', 'A'), 'ä', 'A');
   R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'É', 'E'), 'È', 'E'), 'Ê', 'E'), 'Ë', 'E');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'é', 'E'), 'è', 'E'), 'ê', 'E'), 'ë', 'E');
   R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'Í', 'I'), 'Ì', 'I'), 'Î', 'I'), 'Ï', 'I');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'í', 'I'), 'ì', 'I'), 'î', 'I'), 'ï', 'I');
   R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'Ó', 'O'), 'Ò', 'O'), 'Ô', 'O'), 'Õ', 'O'), 'Ö', 'O');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(R, 'ó', 'O'), 'ò', 'O'), 'ô', 'O'), 'õ', 'O'), 'ö', 'O');
   R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'Ú', 'U'), 'Ù', 'U'), 'Û', 'U'), 'Ü', 'U');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'ú', 'U'), 'ù', 'U'), 'û', 'U'), 'ü', 'U');
-  R = REPLACE(REPLACE(REPLACE(REPLACE(R, 'Ç', 'C'), 'ç', 'C'), 'Ñ', 'N'), 'ñ', 'N');
-  RETURN R;
+  RETURN REPLACE(REPLACE(R, 'Ç', 'C'), 'Ñ', 'N');
 END^
 SET TERM ; ^
 

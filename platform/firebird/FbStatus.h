@@ -67,9 +67,9 @@ private:
 // Settings of every attachment and service call. Providers: everything stays
 // inside this process, no server is involved. GCPolicy: old record versions
 // are cleared by the statements that meet them, not by a thread of the
-// engine's own; on this platform a change of write mode reopens the database
-// file, and a page that thread wrote meanwhile was lost and the database
-// became unusable.
+// engine's own. On this platform a change of write mode reopens the database
+// file, and a page that thread wrote in that moment failed to reach it, which
+// left the database unusable.
 inline constexpr const char* kEngineSettings = "Providers = Engine12\nGCPolicy = cooperative";
 
 } // namespace platform::fb::detail

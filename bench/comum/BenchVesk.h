@@ -4,11 +4,13 @@
 // beneficiaries made up from a counter.
 
 #include "platform/Cp1252.h"
+#include "platform/Paths.h"
 #include "vesk2010/model/valores/Ni.h"
 
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,6 +27,23 @@ inline std::filesystem::path PastaDados() {
        p = p.parent_path())
     if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
   return {};
+}
+
+// Makes `programa` the program folder, with fresh copies of the built control
+// database and declaration template in its DADOS. False, said on the error
+// output, when the databases were not built.
+inline bool PreparaPrograma(const std::filesystem::path& programa) {
+  namespace fs = std::filesystem;
+  fs::create_directories(programa / "DADOS");
+  std::error_code ec;
+  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
+  if (!ec) fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
+  if (ec) {
+    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
+    return false;
+  }
+  platform::setProgramFolder(programa);
+  return true;
 }
 
 inline long PicoMemoriaKb() {

@@ -11,7 +11,6 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "platform/Cp1252.h"
-#include "platform/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbServices.h"
@@ -54,15 +53,7 @@ int main(int argc, char** argv) {
   const long porBeneficiario = std::clamp(argc > 2 ? std::atol(argv[2]) : 1L, 1L, 3L);
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
-  fs::create_directories(programa / "DADOS");
-  std::error_code ec;
-  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
-  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
-  if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
-    return 1;
-  }
-  platform::setProgramFolder(programa);
+  if (!PreparaPrograma(programa)) return 1;
 
   double segundosImportacao = 0, cpuImportacao = 0;
   long memoriaMeio = 0;

@@ -10,7 +10,6 @@
 //   build/release/bench/vesk2010-comprovantes/vesk2010_comprovantes_bench [N]
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Paths.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"
@@ -82,15 +81,7 @@ int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 100000;
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
-  fs::create_directories(programa / "DADOS");
-  std::error_code ec;
-  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
-  if (!ec) fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
-  if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
-    return 1;
-  }
-  platform::setProgramFolder(programa);
+  if (!PreparaPrograma(programa)) return 1;
   {
     TColecaoVesk catalogo;
     TErros erros;

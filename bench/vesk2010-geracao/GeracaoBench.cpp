@@ -8,7 +8,6 @@
 #include "bench/comum/BenchVesk.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
-#include "platform/Paths.h"
 #include "vesk2010/layout/ArquivoVesk.h"
 #include "vesk2010/layout/Medidor.h"
 #include "vesk2010/layout/NomeArquivoEntrega.h"
@@ -31,7 +30,7 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 using benchvesk::Cpf;
-using benchvesk::PastaDados;
+using benchvesk::PreparaPrograma;
 
 namespace {
 
@@ -90,15 +89,7 @@ int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
-  fs::create_directories(programa / "DADOS");
-  std::error_code ec;
-  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
-  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
-  if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
-    return 1;
-  }
-  platform::setProgramFolder(programa);
+  if (!PreparaPrograma(programa)) return 1;
   platform::DriveTable::instance().set({{'C', platform::Drive{programa, platform::DriveType::Fixed, 0}}});
   platform::ScriptedDialogs dialogos;
 

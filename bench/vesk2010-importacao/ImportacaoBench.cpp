@@ -12,7 +12,6 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
-#include "platform/Paths.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/AnaliseArquivo.h"
@@ -132,15 +131,7 @@ int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
-  fs::create_directories(programa / "DADOS");
-  std::error_code ec;
-  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
-  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
-  if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
-    return 1;
-  }
-  platform::setProgramFolder(programa);
+  if (!PreparaPrograma(programa)) return 1;
   platform::DriveTable::instance().set({{'C', platform::Drive{programa, platform::DriveType::Fixed, 0}}});
   platform::ScriptedDialogs dialogos;
 

@@ -10,7 +10,6 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "platform/EventPump.h"
-#include "platform/Paths.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"
@@ -37,7 +36,7 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 using benchvesk::Cpf;
-using benchvesk::PastaDados;
+using benchvesk::PreparaPrograma;
 
 namespace {
 
@@ -99,15 +98,7 @@ int main(int argc, char** argv) {
   const long beneficiarios = n / 5;
   QTemporaryDir pasta;
   const fs::path programa = pasta.path().toStdString();
-  fs::create_directories(programa / "DADOS");
-  std::error_code ec;
-  fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
-  fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
-  if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
-    return 1;
-  }
-  platform::setProgramFolder(programa);
+  if (!PreparaPrograma(programa)) return 1;
 
   {
     vesk::TColecaoVesk catalogo;

@@ -88,6 +88,23 @@ inline void Poe(vesk::TVeskItem& item, const std::vector<Valor>& valores) {
   for (const Valor& v : valores) Serie(item, v.serie, v.mes).AtribuiValor(v.centavos * (R / 100));
 }
 
+// The declarant's name, the kind of declaration with its layout version, no
+// special event, and a complete responsible person and responsible company:
+// what a declaration needs before its check, its generation or its text.
+inline void Identifica(vesk::TVesk& v, const char* nome, const char* tipo = "O") {
+  v.ObtemContribuinte().Nome.CarregaNome(nome);
+  v.AtribuiTipoDeclaracao(tipo);
+  v.CalculaVersaoLeiaute();
+  v.DefineDataEvento("  /  /    ");  // no event, as the header's date box leaves it
+  vesk::TResponsavel& r = v.ObtemResponsavel();
+  r.AtribuiNi(kPessoa);
+  r.Nome.AtribuiTexto("JOSE DA SILVA");
+  r.Fone.DDD.AtribuiTexto("61");
+  r.Fone.Numero.AtribuiTexto("32345678");
+  r.Email.AtribuiTexto("jose@empresa.com.br");
+  v.ObtemResponsavelCnpj().AtribuiNi(kOutraPessoa);
+}
+
 class DeclaracaoItens {
 public:
   // A legal-entity declarant of nature 1 unless told otherwise.

@@ -93,17 +93,7 @@ const std::vector<std::string> kCabecalhoLimpo = {
 // A stored legal-entity declaration with a clean header.
 struct Declaracao : DeclaracaoItens {
   explicit Declaracao(const char* ano = "2009", const char* tipo = "O") : DeclaracaoItens(ano) {
-    vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
-    vesk.AtribuiTipoDeclaracao(tipo);
-    vesk.CalculaVersaoLeiaute();
-    vesk.DefineDataEvento("  /  /    ");  // no event, as the header's date box leaves it
-    TResponsavel& r = vesk.ObtemResponsavel();
-    r.AtribuiNi(testsupport::kPessoa);
-    r.Nome.AtribuiTexto("JOSE DA SILVA");
-    r.Fone.DDD.AtribuiTexto("61");
-    r.Fone.Numero.AtribuiTexto("32345678");
-    r.Email.AtribuiTexto("jose@empresa.com.br");
-    vesk.ObtemResponsavelCnpj().AtribuiNi(testsupport::kOutraPessoa);
+    testsupport::Identifica(vesk, "EMPRESA", tipo);
     catalogo.IncluiDeclaracao(vesk);
     vesk.ObtemResumo().Zera();
     vesk.ObtemResumoTotal().Zera();

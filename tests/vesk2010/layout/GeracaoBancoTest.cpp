@@ -74,17 +74,7 @@ protected:
   void SetUp() override {
     platform::DriveTable::instance().set({{'C', platform::Drive{programa(), platform::DriveType::Fixed, 0}}});
     TVesk& v = d.vesk;
-    v.ObtemContribuinte().Nome.CarregaNome("EMPRESA GERADORA LTDA");
-    v.AtribuiTipoDeclaracao("O");
-    v.CalculaVersaoLeiaute();
-    v.DefineDataEvento("  /  /    ");
-    TResponsavel& r = v.ObtemResponsavel();
-    r.AtribuiNi(testsupport::kPessoa);
-    r.Nome.AtribuiTexto("JOSE DA SILVA");
-    r.Fone.DDD.AtribuiTexto("61");
-    r.Fone.Numero.AtribuiTexto("32345678");
-    r.Email.AtribuiTexto("jose@empresa.com.br");
-    v.ObtemResponsavelCnpj().AtribuiNi(testsupport::kOutraPessoa);
+    testsupport::Identifica(v, "EMPRESA GERADORA LTDA");
     v.DefineAdministradorFundos(1);
     v.DefineDepositarioJudicial(1);
     v.DefineVeskDk({});  // a new catalogue row

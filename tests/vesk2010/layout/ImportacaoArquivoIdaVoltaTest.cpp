@@ -109,17 +109,7 @@ public:
   Origem() {
     platform::DriveTable::instance().set({{'C', platform::Drive{Programa(), platform::DriveType::Fixed, 0}}});
     TVesk& v = d.vesk;
-    v.ObtemContribuinte().Nome.CarregaNome(kNome);
-    v.AtribuiTipoDeclaracao("O");
-    v.CalculaVersaoLeiaute();
-    v.DefineDataEvento("  /  /    ");
-    TResponsavel& r = v.ObtemResponsavel();
-    r.AtribuiNi(testsupport::kPessoa);
-    r.Nome.AtribuiTexto("JOSE DA SILVA");
-    r.Fone.DDD.AtribuiTexto("61");
-    r.Fone.Numero.AtribuiTexto("32345678");
-    r.Email.AtribuiTexto("jose@empresa.com.br");
-    v.ObtemResponsavelCnpj().AtribuiNi(testsupport::kOutraPessoa);
+    testsupport::Identifica(v, kNome);
     v.DefineAdministradorFundos(1);
     v.DefineDepositarioJudicial(1);
     // A nature that may administer funds and hold court deposits.

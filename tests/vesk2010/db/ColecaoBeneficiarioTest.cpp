@@ -11,14 +11,10 @@
 #include <algorithm>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::DeclaracaoItens;
 
 namespace {
-
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 std::string Cnpj(int n) {
   std::string base = std::to_string(20000000 + n) + "0001";

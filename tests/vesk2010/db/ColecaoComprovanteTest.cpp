@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::BancosVesk;
 using testsupport::cp;
 using testsupport::DeclaracaoItens;
@@ -22,11 +23,6 @@ using testsupport::R;
 using testsupport::Valor;
 
 namespace {
-
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 std::vector<Valor> TodoMes(const std::string& serie, std::int64_t centavos, int ate = 12) {
   std::vector<Valor> v;

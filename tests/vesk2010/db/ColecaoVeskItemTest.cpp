@@ -17,16 +17,11 @@
 #include <utility>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::DeclaracaoItens;
 using testsupport::R;
 
 namespace {
-
-// A valid CPF from a 9-digit base.
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 // A stored declaration of 2009 with its database.
 struct Declaracao : DeclaracaoItens {

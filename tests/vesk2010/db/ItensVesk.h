@@ -8,6 +8,7 @@
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
+#include "vesk2010/model/valores/Ni.h"
 
 #include <memory>
 #include <ostream>
@@ -27,6 +28,12 @@ inline constexpr const char* kEmpresaFormatada = "44.556.677/0001-86";
 inline constexpr const char* kPessoaFormatada = "111.444.777-35";
 
 constexpr std::int64_t R = vesk::TMonetario::kEscala;  // one currency unit
+
+// A valid CPF of its own for each n (from the 9-digit base 100000000 + n).
+inline std::string Cpf(int n) {
+  const std::string base = std::to_string(100000000 + n);
+  return base + vesk::TNi::CalculaDVCpf(base);
+}
 
 // One entry of a TErros list: severity ("01" error, "00" warning), number,
 // object kind and the text shown, as UTF-8.

@@ -19,6 +19,7 @@
 #include <functional>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::DeclaracaoItens;
 using testsupport::R;
 
@@ -27,11 +28,6 @@ namespace {
 constexpr const char* kFundo = "44556677000186";
 constexpr const char* kRaizFundoFilial = "44556677000267";
 constexpr const char* kEscritorio = "11222333000181";
-
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 std::string u(const std::string& cp1252) { return platform::cp1252ToQString(cp1252).toStdString(); }
 

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::Poe;
 using testsupport::R;
 namespace fs = std::filesystem;
@@ -35,11 +36,6 @@ namespace {
 
 constexpr const char* kFundo = "44556677000186";
 constexpr const char* kProcesso = "20090012345670001";
-
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 // A gauge that remembers what it was given and may run a hook at each step.
 class Medidor : public TMedidor {

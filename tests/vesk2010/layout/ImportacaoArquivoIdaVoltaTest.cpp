@@ -28,6 +28,7 @@
 #include <vector>
 
 using namespace vesk;
+using testsupport::Cpf;
 using testsupport::Poe;
 namespace fs = std::filesystem;
 
@@ -36,11 +37,6 @@ namespace {
 constexpr const char* kFundo = "44556677000186";
 constexpr const char* kProcesso = "20090012345670001";
 constexpr const char* kNome = "EMPRESA GERADORA LTDA";
-
-std::string Cpf(int n) {
-  std::string base = std::to_string(100000000 + n);
-  return base + TNi::CalculaDVCpf(base);
-}
 
 class Medidor : public TMedidor {
 public:

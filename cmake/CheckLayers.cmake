@@ -17,6 +17,7 @@ set(RANKS
   "vesk2010/model/verificacao=80"
   "vesk2010/layout=100"
   "vesk2010/ui=200"
+  "vesk2010/ui/ferramentas=200"
   "vesk2010/wizards=200"
   "vesk2010/reports=200"
   "gdlumo/data=10"

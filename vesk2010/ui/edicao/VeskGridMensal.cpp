@@ -23,6 +23,11 @@ TVeskGridMensal::TVeskGridMensal(int colunas, bool layoutDeducoes, QWidget* pare
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   DefineColCount(colunas);
   DefineRowCount(15);
+  // The month column takes its longest caption.
+  int largura = 64;
+  for (int mes = 1; mes <= kMesDecimoTerceiro; ++mes)
+    largura = std::max(largura, fontMetrics().horizontalAdvance(TituloMes(mes)) + 8);
+  DefineColWidth(0, largura);
   DefineEditLimit(13);
   DefineMonetario(true);
 }

@@ -21,6 +21,7 @@ set(RANKS
   "vesk2010/layout/entrega=130"
   "vesk2010/layout/analise=140"
   "vesk2010/ui=200"
+  "vesk2010/ui/ferramentas=200"
   "vesk2010/wizards=200"
   "vesk2010/reports=200"
   "gdlumo/data=10"

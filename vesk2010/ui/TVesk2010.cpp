@@ -16,6 +16,7 @@
 #include "vesk2010/ui/FNovidade.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Sobre.h"
+#include "vesk2010/ui/ferramentas/FCalcula.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,6 +291,9 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::MiSair, [this] { close(); });
   DefineExecucao(C::MiSincronizar, [this] { MiSincronizarClick(); });
   DefineExecucao(C::MiApresentacao, [this] { MiApresentacaoExecute(); });
+  DefineExecucao(C::MiCalculadora, [this] {
+    if (PodeAbrirForm(u("FoCalcula"))) ExecutaCalculadora(this);
+  });
   DefineExecucao(C::actHabilitarAnalisador, [this] { actHabilitarAnalisadorExecute(); });
   DefineExecucao(C::MiCopiaAuto, [this] { MiCopiaAutoClick(); });
   DefineExecucao(C::MiConteudo, [] { platform::showHelp(10000); });

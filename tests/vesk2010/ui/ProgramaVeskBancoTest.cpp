@@ -28,6 +28,9 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/ferramentas/CLEDLabel.h"
+#include "vesk2010/ui/ferramentas/Calculadora.h"
+#include "vesk2010/ui/ferramentas/FCalcula.h"
 
 #include <QAction>
 #include <QLabel>
@@ -192,6 +195,32 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
   EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
   EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
+}
+
+TEST_F(ProgramaVeskTest, CalculatorCommandOpensOneCalculatorUsableUnderADisabledMainWindow) {
+  vesk::TVesk2010& w = Cria();
+  vesk::Calculadora() = vesk::TCalculadora{};
+  ASSERT_TRUE(w.Acao(Comando::MiCalculadora)->isEnabled());
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiCalculadora));
+  Processa();
+  vesk::TFoCalcula* c = vesk::FoCalcula();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->isVisible());
+  EXPECT_EQ(vesk::Ocupado, 0);
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiCalculadora));
+  EXPECT_EQ(vesk::FoCalcula(), c);
+  w.setEnabled(false);
+  EXPECT_TRUE(c->isEnabled());
+  c->Bt[4]->click();
+  c->BtSom->click();
+  c->Bt[2]->click();
+  c->BtRes->click();
+  EXPECT_EQ(c->LlDisplay->Text().remove(' '), "6,00");
+  w.setEnabled(true);
+  c->close();
+  Processa();
+  EXPECT_EQ(vesk::FoCalcula(), nullptr);
+  vesk::Calculadora() = vesk::TCalculadora{};
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

@@ -128,6 +128,20 @@ void Report::startPage() {
   y_ = margins_.top();
   if (Band* header = single(BandType::PageHeader); header && (pageNumber_ > 1 || firstPageHeader))
     printBand(*header);
+  bodyTop_ = y_;
+}
+
+void Report::newPage() {
+  if (!page_) return;
+  if (y_ <= bodyTop_ + 0.5) {
+    painter_->end();
+    painter_.reset();
+    page_.reset();
+    --pageNumber_;
+  } else {
+    endPage(false);
+  }
+  startPage();
 }
 
 void Report::endPage(bool last) {

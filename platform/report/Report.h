@@ -76,6 +76,11 @@ public:
   // Generates the report into a new page store; false when cancelled.
   bool prepare();
   void cancel() { cancelRequested_ = true; }
+  // From needData: what prints next starts on a new page; the current page
+  // is closed with its footer. A page that holds nothing but its header is
+  // laid out again instead, so that its header shows what needData just
+  // set (no blank page). Before the first page it does nothing.
+  void newPage();
   bool generating() const { return generating_; }
   bool cancelled() const { return cancelRequested_; }
 
@@ -126,6 +131,7 @@ private:
   std::unique_ptr<QPainter> painter_;
   int pageNumber_ = 0;
   double y_ = 0;
+  double bodyTop_ = 0;  // below the page header of the page being laid out
   int progress_ = 0;
   bool generating_ = false;
   bool cancelRequested_ = false;

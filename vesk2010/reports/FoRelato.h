@@ -34,6 +34,7 @@ public:
   // False when the declaration could not be loaded.
   bool Carrega(const TVesk& origem, TColecaoVesk& colecao);
   TVesk& Declaracao() { return *vesk_; }
+  const TVesk& Declaracao() const { return *vesk_; }
   // The number of items of the whole declaration, the feed's progress
   // total.
   int QuantidadeItens();

@@ -1,5 +1,10 @@
 #include "vesk2010/ui/edicao/ModeloLinhas.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
 namespace vesk {
 
 TModeloLinhas::TModeloLinhas(QObject* parent) : QAbstractTableModel(parent) {}
@@ -58,6 +63,18 @@ QVariant TModeloLinhas::headerData(int section, Qt::Orientation orientation, int
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return QString(colunas_[static_cast<std::size_t>(section)].titulo).replace('~', '\n');
   return {};
+}
+
+void AjustaLarguras(QTableView* grade, const TModeloLinhas& modelo) {
+  const QFontMetrics texto(grade->font());
+  const QFontMetrics titulo(grade->horizontalHeader()->font());
+  for (int c = 0; c < modelo.columnCount(); ++c) {
+    const TModeloLinhas::Coluna& coluna = modelo.Colunas()[static_cast<std::size_t>(c)];
+    int largura = texto.averageCharWidth() * coluna.largura + 8;
+    for (const QString& linha : QString(coluna.titulo).split('~'))
+      largura = std::max(largura, titulo.horizontalAdvance(linha) + 12);
+    grade->setColumnWidth(c, largura);
+  }
 }
 
 } // namespace vesk

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QTableView;
+
 namespace vesk {
 
 class TModeloLinhas : public QAbstractTableModel {
@@ -48,5 +50,9 @@ private:
   std::vector<Coluna> colunas_;
   std::vector<QStringList> linhas_;
 };
+
+// Column widths of a grid from the model's widths in characters (never
+// narrower than the title's longest line).
+void AjustaLarguras(QTableView* grade, const TModeloLinhas& modelo);
 
 } // namespace vesk

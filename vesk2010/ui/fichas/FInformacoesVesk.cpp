@@ -466,7 +466,12 @@ void TFrInformacoesVesk::CarregaControles() {
   if (!edDataEvento_->Vazio() && !edDataEvento_->DentroDaFaixa(edDataEvento_->Data())) edDataEvento_->Limpa();
 
   // 3. Nature, event kind, the responsible's CPF, the identity's wording.
+  // The annex questions are open to the natures that may have annexes, and
+  // to a declaration that has them on (to turn them off).
   SelecionaNatureza();
+  const int natureza = v.ObtemNatureza() ? v.ObtemNatureza()->Codigo() : 8;
+  HabilitaQuestoes(natureza == 0 || natureza == 3 || natureza == 4 || (natureza == 7 && ano > "2006") ||
+                   v.AdministradorFundos || v.DepositarioJudicial);
   cbTipoEvento_->setCurrentIndex(v.TipoEvento >= 0 && v.TipoEvento <= 2 ? v.TipoEvento : 0);
   const bool pf = PessoaFisica();
   lbCpfCgc_->setText(pf ? u("CPF") : u("CNPJ"));
@@ -762,7 +767,7 @@ void TFrInformacoesVesk::EncerramentoClick(bool sim) {
   }
   // In 2007 the rule set follows the special situation: the change reopens
   // the declaration, once the user agreed.
-  const int r = TErro::MostraMensagemLegendas(TErro::ObtemMensagem(347), TipoDialogo::Aviso,
+  const int r = TErro::MostraMensagemLegendas(TErro::FormataMensagem(347, {}), TipoDialogo::Aviso,
                                               {"Confirmar", "Cancelar"}, Botao::Ok | Botao::Cancelar);
   if (r == Resposta::Ok) {
     AplicaEncerramento(sim);

@@ -70,7 +70,9 @@ void AjustaLarguras(QTableView* grade, const TModeloLinhas& modelo) {
   const QFontMetrics titulo(grade->horizontalHeader()->font());
   for (int c = 0; c < modelo.columnCount(); ++c) {
     const TModeloLinhas::Coluna& coluna = modelo.Colunas()[static_cast<std::size_t>(c)];
-    int largura = texto.averageCharWidth() * coluna.largura + 8;
+    // Widths count characters as wide as a digit: most columns hold numbers.
+    const int caractere = std::max(texto.averageCharWidth(), texto.horizontalAdvance(QLatin1Char('0')));
+    int largura = caractere * coluna.largura + 8;
     for (const QString& linha : QString(coluna.titulo).split('~'))
       largura = std::max(largura, titulo.horizontalAdvance(linha) + 12);
     grade->setColumnWidth(c, largura);

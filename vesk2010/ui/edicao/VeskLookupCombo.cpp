@@ -90,6 +90,7 @@ TVeskLookupCombo::TVeskLookupCombo(QWidget* parent) : QFrame(parent), modelo_(ne
   lista_->setShowGrid(false);
   lista_->setFocusPolicy(Qt::NoFocus);
   lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lista_->verticalHeader()->setDefaultSectionSize(lista_->fontMetrics().height() + 4);
   lp->addWidget(lista_);
   popup_->installEventFilter(this);
   lista_->viewport()->installEventFilter(this);
@@ -204,9 +205,14 @@ void TVeskLookupCombo::AbreLista() {
   if (ListaAberta() || !isEnabled() || botao_->isHidden() || modelo_->Vazio()) return;
   if (OnDropDown) OnDropDown();
   const QFontMetrics fm(lista_->font());
+  const int caractere = std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
   int largura = 0;
   for (int c = 0; c < modelo_->columnCount(); ++c) {
-    const int w = fm.averageCharWidth() * modelo_->Colunas()[static_cast<std::size_t>(c)].largura + 8;
+    // A column of no width holds a field the list carries but does not show.
+    const int caracteres = modelo_->Colunas()[static_cast<std::size_t>(c)].largura;
+    lista_->setColumnHidden(c, caracteres <= 0);
+    if (caracteres <= 0) continue;
+    const int w = caractere * caracteres + 8;
     lista_->setColumnWidth(c, w);
     largura += w;
   }

@@ -42,6 +42,7 @@ public:
   ~TVeskLookupCombo() override;
 
   // --- the list ---------------------------------------------------------------
+  // Columns of width 0 carry fields the list does not show.
   void DefineColunas(std::vector<TModeloLinhas::Coluna> colunas);
   // New rows; the current row is lost. Applies the style and button rules.
   void DefineLinhas(std::vector<QStringList> linhas);

@@ -214,18 +214,19 @@ void TFrInformacoesVesk::MontaIdentificacao() {
                         "que pagou rendimentos decorrentes de decisão judicial");
   rbAdvNao_->setChecked(true);
 
-  Poe(lbCpfCgc_, 12, 16, 140, 16);
-  Poe(deCpfCnpj_, 12, 32, 140, 22);
-  Poe(lbNomeRazaoS_, 164, 16, 300, 16);
-  Poe(deNome_, 164, 32, 464, 22);
-  Poe(lbTipoDeclar_, 12, 60, 300, 16);
-  Poe(cbTipoDeclarante_, 12, 76, 616, 22);
-  Poe(lbFundo, 8, 2, 492, 38);
-  Poe(rbNatSim_, 514, 11, 50, 20);
-  Poe(rbNatNao_, 570, 11, 56, 20);
-  Poe(lbAdvogado_, 8, 2, 504, 38);
-  Poe(rbAdvSim_, 514, 11, 50, 20);
-  Poe(rbAdvNao_, 570, 11, 56, 20);
+  Poe(lbCpfCgc_, 12, 20, 140, 16);
+  Poe(deCpfCnpj_, 12, 36, 140, 22);
+  Poe(lbNomeRazaoS_, 164, 20, 300, 16);
+  Poe(deNome_, 164, 36, 464, 22);
+  Poe(lbTipoDeclar_, 12, 62, 300, 16);
+  Poe(cbTipoDeclarante_, 12, 78, 616, 22);
+  // The answers one above the other, so that the questions keep their lines.
+  Poe(lbFundo, 8, 2, 556, 38);
+  Poe(rbNatSim_, 570, 1, 58, 20);
+  Poe(rbNatNao_, 570, 21, 58, 20);
+  Poe(lbAdvogado_, 8, 2, 556, 38);
+  Poe(rbAdvSim_, 570, 1, 58, 20);
+  Poe(rbAdvNao_, 570, 21, 58, 20);
 
   connect(rbNatSim_, &QRadioButton::toggled, this, [this](bool c) { if (c) RBAdmFCClick(true); });
   connect(rbNatNao_, &QRadioButton::toggled, this, [this](bool c) { if (c) RBAdmFCClick(false); });
@@ -253,7 +254,7 @@ void TFrInformacoesVesk::MontaLinha() {
   gbResponsavelCnpj_ = NovoGrupo("GbResponsavelCnpj", "Responsável perante o CNPJ", painel_);
   deRespNoCnpj_ = NovoEdit("DeRespNoCnpj", gbResponsavelCnpj_, 11, true);
   deRespNoCnpj_->setToolTip(u("CPF do responsável perante o CNPJ"));
-  Poe(deRespNoCnpj_, 12, 26, 144, 22);
+  Poe(deRespNoCnpj_, 12, 28, 152, 22);
 
   gbRetificadora_ = NovoGrupo("GbRetificadora", "Esta declaração é retificadora?", painel_);
   rbSimRetificadora_ = NovoRadio("RbSimRetificadora", "Sim", gbRetificadora_,
@@ -261,8 +262,8 @@ void TFrInformacoesVesk::MontaLinha() {
   rbNaoRetificadora_ =
       NovoRadio("RbNaoRetificadora", "Não", gbRetificadora_, "Assinale \"não\" para entrega da primeira declaração");
   rbNaoRetificadora_->setChecked(true);
-  Poe(rbSimRetificadora_, 16, 27, 50, 20);
-  Poe(rbNaoRetificadora_, 80, 27, 56, 20);
+  Poe(rbSimRetificadora_, 16, 30, 50, 20);
+  Poe(rbNaoRetificadora_, 80, 30, 56, 20);
 
   gbSitEspecial_ = NovoGrupo("GbSitEspecial", "Esta declaração é de extinção?", painel_);
   rbSimEncerramento_ = NovoRadio("RbSimEncerramento", "Sim", gbSitEspecial_);
@@ -280,10 +281,10 @@ void TFrInformacoesVesk::MontaLinha() {
   DefineContextoAjuda(edDataEvento_, kContexto);
   DefineContextoAjuda(edDataEvento_->Edit(), kContexto);
   lbDataEvento_ = NovoRotulo(u("Data do evento"), gbSitEspecial_, edDataEvento_->Edit());
-  Poe(rbSimEncerramento_, 16, 27, 50, 20);
-  Poe(rbNaoEncerramento_, 72, 27, 56, 20);
-  Poe(lbTipoEvento, 0, 0, 180, 16);
-  Poe(cbTipoEvento_, 0, 16, 184, 22);
+  Poe(rbSimEncerramento_, 16, 30, 50, 20);
+  Poe(rbNaoEncerramento_, 72, 30, 56, 20);
+  Poe(lbTipoEvento, 0, 0, 176, 16);
+  Poe(cbTipoEvento_, 0, 16, 176, 22);
 
   connect(rbSimRetificadora_, &QRadioButton::toggled, this, [this](bool c) { if (c) RetificadoraClick(true); });
   connect(rbNaoRetificadora_, &QRadioButton::toggled, this, [this](bool c) { if (c) RetificadoraClick(false); });
@@ -320,20 +321,20 @@ void TFrInformacoesVesk::MontaResponsavel() {
   deRamal_ = NovoEdit("DeRamal", gbResponsavel_, 6, true);
   deFax_ = NovoEdit("DeFax", gbResponsavel_, 8, true);
   deEmail_ = NovoEdit("DeEmail", gbResponsavel_, 50, false);
-  Poe(NovoRotulo(u("CPF"), gbResponsavel_, dblcResponsavel_->Edit()), 12, 16, 140, 16);
-  Poe(dblcResponsavel_, 12, 32, 144, 22);
-  Poe(NovoRotulo(u("Nome"), gbResponsavel_, deNomeResp_), 168, 16, 300, 16);
-  Poe(deNomeResp_, 168, 32, 460, 22);
-  Poe(NovoRotulo(u("DDD"), gbResponsavel_, deDDD_), 12, 58, 40, 16);
-  Poe(deDDD_, 12, 74, 40, 22);
-  Poe(NovoRotulo(u("Telefone"), gbResponsavel_, deTelefone_), 62, 58, 90, 16);
-  Poe(deTelefone_, 62, 74, 90, 22);
-  Poe(NovoRotulo(u("Ramal"), gbResponsavel_, deRamal_), 162, 58, 70, 16);
-  Poe(deRamal_, 162, 74, 70, 22);
-  Poe(NovoRotulo(u("Fax"), gbResponsavel_, deFax_), 242, 58, 90, 16);
-  Poe(deFax_, 242, 74, 90, 22);
-  Poe(NovoRotulo(u("E-mail"), gbResponsavel_, deEmail_), 342, 58, 286, 16);
-  Poe(deEmail_, 342, 74, 286, 22);
+  Poe(NovoRotulo(u("CPF"), gbResponsavel_, dblcResponsavel_->Edit()), 12, 20, 140, 16);
+  Poe(dblcResponsavel_, 12, 36, 144, 22);
+  Poe(NovoRotulo(u("Nome"), gbResponsavel_, deNomeResp_), 168, 20, 300, 16);
+  Poe(deNomeResp_, 168, 36, 460, 22);
+  Poe(NovoRotulo(u("DDD"), gbResponsavel_, deDDD_), 12, 60, 40, 16);
+  Poe(deDDD_, 12, 76, 40, 22);
+  Poe(NovoRotulo(u("Telefone"), gbResponsavel_, deTelefone_), 62, 60, 90, 16);
+  Poe(deTelefone_, 62, 76, 90, 22);
+  Poe(NovoRotulo(u("Ramal"), gbResponsavel_, deRamal_), 162, 60, 70, 16);
+  Poe(deRamal_, 162, 76, 70, 22);
+  Poe(NovoRotulo(u("Fax"), gbResponsavel_, deFax_), 242, 60, 90, 16);
+  Poe(deFax_, 242, 76, 90, 22);
+  Poe(NovoRotulo(u("E-mail"), gbResponsavel_, deEmail_), 342, 60, 286, 16);
+  Poe(deEmail_, 342, 76, 286, 22);
 
   dblcResponsavel_->OnChange = [this] { DblcResponsavelChange(); };
   dblcResponsavel_->OnDropDown = [this] { DblcResponsavelDropDown(); };
@@ -378,8 +379,8 @@ void TFrInformacoesVesk::OrganizaPaineis() {
     topoLinha = 134;
     topoResponsavel = 220;
   }
-  Poe(pnEhFundo_, 4, 102, 632, 42);
-  Poe(pnAdvogado_, 4, 146, 632, 44);
+  Poe(pnEhFundo_, 4, 104, 632, 42);
+  Poe(pnAdvogado_, 4, 150, 632, 44);
   const int alturaResponsavel = 104;
   if (pf) {
     const int alturaLinha = topoResponsavel - topoLinha - 6;
@@ -392,9 +393,9 @@ void TFrInformacoesVesk::OrganizaPaineis() {
     rbNaoEncerramento_->setToolTip(u("Assinale \"não\" quando não estiver enquadrado nos casos decorrentes de saída "
                                      "definitiva do país ou encerramento de espólio"));
     pnTipoEvento_->show();
-    Poe(pnTipoEvento_, 136, 14, 190, 42);
-    Poe(lbDataEvento_, 336, 14, 100, 16);
-    Poe(edDataEvento_, 336, 30, 104, 22);
+    Poe(pnTipoEvento_, 130, 20, 178, 42);
+    Poe(lbDataEvento_, 318, 20, 100, 16);
+    Poe(edDataEvento_, 318, 36, 100, 22);
   } else {
     if (ano < "2004") {
       topoLinha = 180;
@@ -408,15 +409,15 @@ void TFrInformacoesVesk::OrganizaPaineis() {
     const int alturaLinha = topoResponsavel - topoLinha - 6;
     pnTipoEvento_->hide();
     gbResponsavelCnpj_->show();
-    Poe(gbResponsavelCnpj_, 8, topoLinha, 168, alturaLinha);
-    Poe(gbRetificadora_, 8 + 168 + 12, topoLinha, 200, alturaLinha);
-    const int esquerda = 8 + 168 + 12 + 200 + 12;
+    Poe(gbResponsavelCnpj_, 8, topoLinha, 176, alturaLinha);
+    Poe(gbRetificadora_, 8 + 176 + 12, topoLinha, 196, alturaLinha);
+    const int esquerda = 8 + 176 + 12 + 196 + 12;
     Poe(gbSitEspecial_, esquerda, topoLinha, 8 + kLargura - esquerda, alturaLinha);
     gbSitEspecial_->setTitle(u("Esta declaração é de extinção?"));
     rbSimEncerramento_->setToolTip(u("Assinale \"sim\" quando a empresa estiver enquadrada nos casos de extinção"));
     rbNaoEncerramento_->setToolTip(u("Assinale \"não\" quando a empresa não estiver enquadrada nos casos de extinção"));
-    Poe(lbDataEvento_, 136, 14, 100, 16);
-    Poe(edDataEvento_, 136, 30, 104, 22);
+    Poe(lbDataEvento_, 132, 18, 100, 16);
+    Poe(edDataEvento_, 132, 33, 104, 22);
   }
   Poe(gbIdentificacao_, 8, topoIdentificacao, kLargura, alturaIdentificacao);
   Poe(gbResponsavel_, 8, topoResponsavel, kLargura, alturaResponsavel);

@@ -89,6 +89,7 @@ TVeskEdit* NovoEdit(const char* nome, QWidget* pai, const QString& dica = {}) {
   e->setReadOnly(true);
   e->setAlignment(Qt::AlignRight);
   e->setToolTip(dica);
+  e->setFixedHeight(21);
   DefineContextoAjuda(e, 50200);
   return e;
 }
@@ -99,12 +100,14 @@ QGroupBox* Grupo(const char* nome, const QString& titulo, QWidget* pai,
   auto* g = new QGroupBox(titulo, pai);
   g->setObjectName(QString::fromLatin1(nome));
   auto* l = new QGridLayout(g);
-  l->setContentsMargins(8, 2, 8, 6);
-  l->setVerticalSpacing(1);
+  // Tight: the groups keep the places the page gives them.
+  l->setContentsMargins(8, 0, 8, 1);
+  l->setVerticalSpacing(0);
   l->setHorizontalSpacing(12);
   for (std::size_t i = 0; i < campos.size(); ++i) {
     auto* rotulo = new QLabel(campos[i].first, g);
     rotulo->setBuddy(campos[i].second);
+    rotulo->setFixedHeight(rotulo->fontMetrics().height());
     l->addWidget(rotulo, 0, static_cast<int>(i));
     l->addWidget(campos[i].second, 1, static_cast<int>(i));
     l->setColumnStretch(static_cast<int>(i), 1);
@@ -205,6 +208,7 @@ void TFrResumo::MontaGeral() {
   dtpDataGera_->setObjectName(QStringLiteral("DtpDataGera"));
   dtpDataGera_->setToolTip(u("Data da última gravação da declaração"));
   dtpDataGera_->DefineSomenteLeitura(true);
+  dtpDataGera_->setFixedHeight(21);
   dtpDataGera_->OnCloseUp = [this](bool) { AplicaDataGeracao(); };
   auto* deQtdVolumes = NovoEdit("DeQtdVolumes", nullptr, u("Quantidade de volumes gravados"));
   connect(deQtdVolumes, &QLineEdit::textChanged, this, [this] { AplicaDataGeracao(); });
@@ -217,7 +221,8 @@ void TFrResumo::MontaGeral() {
   auto* lc = new QVBoxLayout(gbCodigos_);
   lc->setContentsMargins(6, 4, 6, 6);
   modeloCodigos_ = new TModeloLinhas(this);
-  modeloCodigos_->DefineColunas({{"COD_RETENCAO", u("Código"), 4}, {"RESUMO", u("Descrição"), 150}});
+  // The description takes the rest of the grid's width.
+  modeloCodigos_->DefineColunas({{"COD_RETENCAO", u("Código"), 4}, {"RESUMO", u("Descrição"), 40}});
   dbgCodigos_ = new QTableView(gbCodigos_);
   dbgCodigos_->setObjectName(QStringLiteral("DbgCodigos"));
   dbgCodigos_->setModel(modeloCodigos_);
@@ -353,7 +358,7 @@ void TFrResumo::Posiciona() {
   auto poe = [&](QGroupBox* g, int topo, int altura) {
     g->setGeometry(esquerda, Escalado(topo, this), largura, Escalado(altura, this));
   };
-  poe(gbTotais_, 4, 52);
+  poe(gbTotais_, 2, 56);
   gbCompensacao_->setVisible(judiciais_);
   gbCompensacao_->setEnabled(judiciais_);
   gbSubJudice_->setVisible(judiciais_);

@@ -476,3 +476,26 @@ TEST(FInformacoesVeskBanco, DeclarantNameIsRequiredToLeave) {
   EXPECT_TRUE(p.PodeSair());
   EXPECT_EQ(Ficha::Controle("SELECT NM_NM_EMPR FROM VESKS")["NM_NM_EMPR"], "EMPRESA NOVA");
 }
+
+TEST(FInformacoesVeskBanco, EnterMovesOnAndCtrlBGoesBack) {
+  Ficha f(kCpfDeclarante, "2009", [](Ficha& x) { x.d.vesk.AtribuiSituacaoEspecial(1); });
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  Foca(p.RbSimEncerramento());
+  Tecla(p.RbSimEncerramento(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.CbTipoEvento());  // an individual's special situation goes on to its event
+  Tecla(p.CbTipoEvento(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.EdDataEvento()->Edit());
+  Tecla(p.EdDataEvento()->Edit(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DblcResponsavel()->Edit());
+  Tecla(p.DblcResponsavel()->Edit(), Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(Focado(), p.EdDataEvento()->Edit());
+  // The e-mail goes back to the name.
+  Tecla(p.EdDataEvento()->Edit(), Qt::Key_Return);
+  Digita(p.DblcResponsavel()->Edit(), "52998224725");
+  Tecla(p.DblcResponsavel()->Edit(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DeNomeResp());
+  Foca(p.DeEmail());
+  Tecla(p.DeEmail(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DeNome());
+}

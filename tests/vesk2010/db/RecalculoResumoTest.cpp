@@ -185,3 +185,23 @@ TEST(RecalculoResumo, AStopInTheAnnexLoopKeepsFinishedSourcesAndLeavesTheTotalSt
   EXPECT_EQ(d.Linha(d.processo), "1/30000/1");
   EXPECT_EQ(d.vesk.ObtemResumoTotal().OK, 1);
 }
+
+// Items are read a page of keys at a time: every page is summed.
+TEST(RecalculoResumo, EveryPageOfItemsIsSummed) {
+  DeclaracaoItens d("2009");
+  d.vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
+  TColecaoVesk catalogo;
+  catalogo.IncluiDeclaracao(d.vesk);
+  TColecaoVeskItem& itens = ObtemItens(d.vesk);
+  itens.DefineImportacao(true);
+  itens.DefineModoLista(1);
+  itens.DefineInterativo(false);
+  for (int i = 0; i < 230; ++i) GravaItemDe(d.vesk, nullptr, "0561", Cpf(i), {{"I", 1, 100}});
+  itens.DefineImportacao(false);
+  TRecalculoResumo recalculo(d.vesk);
+  int passos = 0;
+  ASSERT_TRUE(recalculo.Executa([&] { return ++passos > 0; }));
+  EXPECT_EQ(passos, 230);
+  EXPECT_EQ(d.vesk.ObtemResumoTotal().TOT_BENEF.Valor(), 230 * Um);
+  EXPECT_EQ(d.vesk.ObtemResumoTotal().TOT_REND.Valor(), 230 * R);
+}

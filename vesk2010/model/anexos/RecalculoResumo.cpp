@@ -17,8 +17,9 @@ namespace {
 bool SomaItens(TVesk& copia, TVeskAnexo& fonte, bool judicial, TResumo& daFonte, TResumo& total,
                const TRecalculoResumo::TPasso& passo) {
   TColecaoVeskItem& itens = ObtemItens(copia, fonte);
-  itens.DefineOrdem(3);
-  itens.DefineModoLista(1);
+  // By pages of keys: the order does not matter to a sum, and a sorted list
+  // would keep the window waiting for the whole sort before the first item.
+  itens.DefineModoLista(0);
   auto item = TVeskItem::Create(copia, fonte);
   auto vazio = TVeskItem::Create(copia, fonte);
   item->ItemJudicial = vazio->ItemJudicial = judicial ? 1 : 0;

@@ -76,6 +76,7 @@ void TFoCalculaResumo::Calcula() {
     gauge_->SetProgress(0);
     const int itens = recalculo.TotalItens();
     gauge_->SetMaxValue(static_cast<std::int64_t>(itens * 1.02));
+    platform::pumpEvents(true);  // the count took its time: the window answers first
     std::int64_t posicao = 0;
     terminou = recalculo.Executa([&] {
       platform::pumpEvents();

@@ -103,9 +103,11 @@ struct Match {
 // when it is at least as long as the best so far (so among equals the
 // nearest wins) and the search ends at the first of 516 bytes. Near the end
 // of the input the comparison runs on over the bytes that follow it in the
-// slot of its block (those of the block before, or zeros), and the match is
-// cut at the end afterwards. The 3-byte chains find every candidate of 3 bytes or more;
-// without one the nearest pair is the answer.
+// slot of its block (those of the block before, or zeros) and, with a
+// dictionary below 4096 bytes, on over zeros after the slot (the slot then
+// ends short of the format's work buffer, whose untouched rest follows it); the
+// match is cut at the end afterwards. The 3-byte chains find every candidate
+// of 3 bytes or more; without one the nearest pair is the answer.
 class Compressor {
 public:
   Compressor(ImplodeWork& w, unsigned window) : w_(w), window_(window) {}
@@ -136,7 +138,7 @@ public:
     std::uint32_t lb = p > window_ ? p - window_ : 0;
     lb = std::max(lb, lowest_);
     Match best;
-    const unsigned limiteBusca = fim_ ? std::min(kMaxMatch, fimBloco_ - p) : kMaxMatch;
+    const unsigned limiteBusca = fim_ ? std::min(kMaxMatch, fimBusca_ - p) : kMaxMatch;
     const unsigned h = hash3(cur);
     // A run at the position (three or more equal bytes): the candidates in
     // a run of the same byte elsewhere are weighed a run at a time.
@@ -247,6 +249,7 @@ public:
   std::uint32_t end_ = 0;      // stream position after the last byte read
   std::uint32_t fim_ = 0;      // end of the input once known, else 0
   std::uint32_t fimBloco_ = 0; // end of the block slot that holds the end of the input
+  std::uint32_t fimBusca_ = 0; // how far a search past the end of the input compares
   std::uint32_t lowest_ = 0;   // oldest position the search may reach
   std::uint32_t inserted_ = 0; // positions below this are in the chains
   std::uint32_t ultimaDaCorrida_ = 0;
@@ -320,11 +323,13 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
         eof = true;
         c.fim_ = c.end_;
         c.fimBloco_ = (c.fim_ / kBlock + 1) * kBlock;
-        // What a search past the end compares with, up to the end of the
-        // block slot: the bytes one block back (zeros in the first block).
-        // Nothing after the slot compares equal.
+        // What a search past the end compares with: up to the end of the
+        // block slot the bytes one block back (zeros in the first block);
+        // after the slot zeros for as far as the dictionary is below 4096
+        // bytes (at least 2048, more than any match), else nothing.
+        c.fimBusca_ = c.fimBloco_ + (kBlock - dictionarySize);
         for (std::uint32_t k = c.end_; k < c.end_ + kMaxMatch + 16; ++k)
-          w.data[k - c.base_] = k >= kBlock ? *c.at(k - kBlock) : 0;
+          w.data[k - c.base_] = k >= kBlock && k < c.fimBloco_ ? *c.at(k - kBlock) : 0;
       }
       continue;
     }

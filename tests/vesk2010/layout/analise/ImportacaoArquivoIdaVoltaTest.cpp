@@ -41,7 +41,8 @@ namespace {
 constexpr const char* kFundo = "44556677000186";
 constexpr const char* kProcesso = "20090012345670001";
 constexpr const char* kEscritorio = "11444777000161";
-constexpr const char* kNome = "EMPRESA GERADORA LTDA";
+// Stored with accents and in mixed case; the text holds it folded.
+const std::string kNome = testsupport::cp("Comercial Paçoca e Açaí Ltda");
 
 class Medidor : public TMedidor {
 public:
@@ -109,7 +110,7 @@ public:
   Origem(const char* ano, std::uint8_t natureza) : d{ano} {
     platform::DriveTable::instance().set({{'C', platform::Drive{Programa(), platform::DriveType::Fixed, 0}}});
     TVesk& v = d.vesk;
-    testsupport::Identifica(v, kNome);
+    testsupport::Identifica(v, kNome.c_str());
     v.DefineAdministradorFundos(natureza == 3 ? 1 : 0);
     v.DefineDepositarioJudicial(1);
     v.AtribuiNatureza(v.ObtemNaturezas().BuscaNatureza(natureza));

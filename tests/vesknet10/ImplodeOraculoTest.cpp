@@ -116,6 +116,35 @@ std::vector<Caso> corpus() {
     const std::size_t n = rng() % 3 ? rng() % 20000 : rng() % 70000;
     v.push_back({"mistoSorteado" + std::to_string(n), misto(n)});
   }
+  {
+    // The last match runs past the end of the input, over the stale rest of
+    // its block slot (the first block's last 23 bytes, 'a' here), and on past
+    // the slot, where the format's compressor keeps its pair index (the only
+    // pair of zeros, at 6000, comes first): of two runs of 44 'a' the older
+    // is followed by that entry's first byte (0x74), the nearer is not.
+    std::mt19937 letras(3);
+    std::string s(8169, '\0');
+    for (auto& ch : s) ch = static_cast<char>('c' + letras() % 17);
+    std::fill_n(s.begin() + 4073, 23, 'a');
+    std::fill_n(s.begin() + 5204, 44, 'a');
+    s[5248] = 0x74;
+    s[6000] = s[6001] = 0;
+    std::fill_n(s.begin() + 7000, 44, 'a');
+    s[7044] = 'x';
+    s[8147] = static_cast<char>(0x84);
+    std::fill_n(s.begin() + 8148, 21, 'a');
+    v.push_back({"indiceAposOBloco", s});
+  }
+  {
+    // An input one byte short of filling its block slot: the pair at its end
+    // takes as second byte the first byte of the index built for the block
+    // before, which decides where that pair stands in the last index.
+    std::mt19937 ruido(45);
+    std::string s(8191, 'a');
+    for (auto& ch : s)
+      if (ruido() % 45 == 0) ch = static_cast<char>(ruido());
+    v.push_back({"indiceAnteriorNoFim", s});
+  }
   v.push_back({"declaracao", vesknettest::textoDeclaracao(3000)});
   v.push_back({"texto", testsupport::readFile(testsupport::sourceDir() / "tests/vesknet10/fixtures/texto.txt")});
   v.push_back({"binario", testsupport::readFile("/proc/self/exe").substr(0, 300000)});

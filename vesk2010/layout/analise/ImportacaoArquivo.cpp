@@ -240,7 +240,8 @@ void Execucao::Despacha(char tipo) {
                                  TEntradaTexto{entrada_, linha_, numeroLinha_, pendente_}, &erros_.Mensagens(),
                                  &erros_.Linhas(), driver_.UltimoBeneficiarioDeclarante, leitura_);
       TImportacaoBeneficiario imp{alvo_.ObtemNatureza(), baseDeclarante_, driver_.MemoriaDecisao, p_.decisao,
-                                  catalogo_,         ItensDeclarante(), p_.anoAssistente};
+                                  catalogo_,         [this]() -> TColecaoVeskItem& { return ItensDeclarante(); },
+                                  p_.anoAssistente};
       leitor.ImportaLinha(imp);
       ler_ = !pendente_;
       break;
@@ -262,7 +263,8 @@ void Execucao::Despacha(char tipo) {
                                  TEntradaTexto{entrada_, linha_, numeroLinha_, pendente_}, &erros_.Mensagens(),
                                  &erros_.Linhas(), driver_.UltimoBeneficiarioAnexo, leitura_);
       TImportacaoBeneficiario imp{alvo_.ObtemNatureza(), baseDeclarante_, driver_.MemoriaDecisao, p_.decisao,
-                                  catalogo_,         fundo_->ObtemItens(), p_.anoAssistente};
+                                  catalogo_,         [this]() -> TColecaoVeskItem& { return fundo_->ObtemItens(); },
+                                  p_.anoAssistente};
       leitor.ImportaLinha(imp);
       ler_ = !pendente_;
       break;
@@ -287,13 +289,23 @@ void Execucao::Despacha(char tipo) {
         RejeitaLeiauteJudicial();
         break;
       }
-      PreparaFonte(*judicial_);
       TLeitorBeneficiarioJudicial leitor(vesk_, *judicial_, *itemJudicial_,
                                          TEntradaTexto{entrada_, linha_, numeroLinha_, pendente_},
                                          &erros_.Mensagens(), &erros_.Linhas(), driver_.UltimoBeneficiarioAnexo,
                                          leitura_, ultimoCodigoJudicial_, &Anexos());
-      TImportacaoBeneficiario imp{alvo_.ObtemNatureza(), baseDeclarante_, driver_.MemoriaDecisao, p_.decisao,
-                                  catalogo_,         judicial_->ObtemItens(), p_.anoAssistente};
+      // After a totals line the reader finds the lawyer-form source again
+      // by number, which frees the items the source had: the items are
+      // taken (and put in bulk mode) as the reader comes to them.
+      TImportacaoBeneficiario imp{alvo_.ObtemNatureza(),
+                                  baseDeclarante_,
+                                  driver_.MemoriaDecisao,
+                                  p_.decisao,
+                                  catalogo_,
+                                  [this]() -> TColecaoVeskItem& {
+                                    PreparaFonte(*judicial_);
+                                    return judicial_->ObtemItens();
+                                  },
+                                  p_.anoAssistente};
       leitor.ImportaLinha(imp);
       ler_ = !pendente_;
       break;

@@ -262,15 +262,15 @@ bool TLeitorBeneficiario::PreparaDeclaracao(TImportacaoBeneficiario& importacao,
   ++contadores_.declaracoes;
   if (existe) {
     importacao.catalogo.Grava(vesk_);
-    importacao.itens.DefineImportacao(false);
+    importacao.itens().DefineImportacao(false);
   } else {
     vesk_.AtribuiNatureza(natureza);
     importacao.catalogo.IncluiDeclaracao(vesk_);
-    importacao.itens.DefineImportacao(true);
+    importacao.itens().DefineImportacao(true);
     importacao.catalogo.Grava(vesk_);
   }
-  importacao.itens.DefineModoLista(1);
-  importacao.itens.DefineInterativo(false);
+  importacao.itens().DefineModoLista(1);
+  importacao.itens().DefineInterativo(false);
   if (importacao.baseDeclarante.empty())
     importacao.baseDeclarante = declarante.ObtemNi().substr(0, pessoaFisica ? 9 : 8);
   return true;
@@ -282,7 +282,7 @@ bool TLeitorBeneficiario::ImportaLinha(TImportacaoBeneficiario& importacao) {
     if (tipo_ == '2' && !VerificaDeclaranteImportacao(importacao)) return false;
 
     const std::string chave = ChaveGrupo(entrada_.linha, true);
-    if (!(chaveAnterior_ < chave)) importacao.itens.DefineImportacao(false);
+    if (!(chaveAnterior_ < chave)) importacao.itens().DefineImportacao(false);
     ColheGrupo(Modo::Importacao);
 
     const bool regras2007 = vesk_.Regras().Regras2007();
@@ -394,7 +394,7 @@ void TLeitorBeneficiario::Grava(TImportacaoBeneficiario& importacao) {
   item_.DefineAcao(importacao.decisaoLembrada);
   item_.DefineVeskItemDk({});
   item_.AnexoCodigo = tipo_ == '2' ? "0" : "1";
-  std::uint8_t resposta = importacao.itens.GravaItem(item_);
+  std::uint8_t resposta = importacao.itens().GravaItem(item_);
   auto conta = [&](std::uint8_t r) {
     if (r >= 1 && r <= 3) ++contadores_.respostas[static_cast<std::size_t>(r - 1)];
   };
@@ -412,10 +412,10 @@ void TLeitorBeneficiario::Grava(TImportacaoBeneficiario& importacao) {
   auto armazenado = TVeskItem::Create(vesk_, fonte_);
   auto soma = TVeskItem::Create(vesk_, fonte_);
   item_.CopiaPara(*armazenado);
-  if (!importacao.itens.CarregaItem(*armazenado)) return;
+  if (!importacao.itens().CarregaItem(*armazenado)) return;
   importacao.decisao->DecideAcaoVeskItem(*armazenado, item_, importacao.decisaoLembrada, *soma);
   if (item_.Acao() == 2 || item_.Acao() == 3) {
-    resposta = importacao.itens.GravaItem(item_);
+    resposta = importacao.itens().GravaItem(item_);
     conta(resposta);
     if (resposta >= 1 && resposta <= 3) ++contadores_.beneficiariosAceitos;
   }

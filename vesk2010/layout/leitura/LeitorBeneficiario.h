@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,10 @@ struct TImportacaoBeneficiario {
   std::uint8_t& decisaoLembrada;            // 0 = none yet
   IDecisaoItemImportado* decisao = nullptr; // the import wizard
   TColecaoVesk& catalogo;
-  TColecaoVeskItem& itens;                  // the source's item collection
+  // The source's item collection, asked for at each use: a reader that
+  // loads its source itself (the court annex in the lawyer form) frees the
+  // collection the source had before.
+  std::function<TColecaoVeskItem&()> itens;
   // The import window's calendar year (only the court annex reader uses it).
   std::string anoAssistente;
 };

@@ -232,18 +232,22 @@ bool TLeitorBeneficiarioJudicial::Importa(TImportacaoBeneficiario& importacao) {
   try {
     if (!processo_ && anexo_.ObtemContribuinte().ObtemNi().empty() && vesk_.ObtemAnoLeiaute() == "2005" &&
         anexos_) {
-      // The source of a lawyer-form text, found by its number.
+      // The source of a lawyer-form text, found by its number: a CPF first,
+      // then a CNPJ. The number that does not fit leaves its fault in the
+      // declaration's list (where the identity reports), which the driver
+      // emptied for this line: a try is no finding of the line.
       anexo_.ObtemContribuinte().CarregaNi(Colunas(entrada_.linha, 13, 23));
       if (!anexos_->Carrega(anexo_)) {
         anexo_.ObtemContribuinte().CarregaNi(Colunas(entrada_.linha, 10, 23));
         if (!anexos_->Carrega(anexo_)) anexo_.Limpa();
       }
       if (anexo_.Erros()) anexo_.Erros()->Limpa();
+      if (vesk_.Erros()) vesk_.Erros()->Limpa();
     }
     const std::string chave = processo_ ? std::string(Colunas(entrada_.linha, 27, 30)) +
                                               BrancosParaZeros(Colunas(entrada_.linha, 32, 45))
                                         : std::string(Colunas(entrada_.linha, 24, 42));
-    if (!(chaveAnterior_ < chave)) importacao.itens.DefineImportacao(false);
+    if (!(chaveAnterior_ < chave)) importacao.itens().DefineImportacao(false);
     const bool processoCurto = processo_ && Apara(Colunas(entrada_.linha, 10, 26)).size() != 17;
     ColheGrupo(Modo::Importacao);
     const std::string codigo(processo_ ? Colunas(grupo_.front().linha, 27, 30) : Colunas(grupo_.front().linha, 24, 27));

@@ -427,7 +427,11 @@ bool Importacao::Executa() {
   if (tipo != 'R' && tipo != 'O') Reporta(a.contadorMensagens, 61);
   const std::string tipoLido = tipo == 'R' ? "R" : "O";
 
-  if (Maiusculas(Apara(vesk.ObtemContribuinte().Nome.ObtemTexto())) != Maiusculas(Apara(Colunas(linha, 43, 102))))
+  // The names as the writer puts them (upper case, accents folded, single
+  // blanks, 60 columns): the program's own text matches the declaration it
+  // came from.
+  if (ConvencoesCampo::NomeEscrito(vesk.ObtemContribuinte().Nome.ObtemTexto(), pessoaFisica) !=
+      ConvencoesCampo::NomeEscrito(Colunas(linha, 43, 102), pessoaFisica))
     Reporta(a.contadorMensagens, 10);
 
   const std::string anoLido = d ? "19" + std::string(Colunas(linha, 28, 29)) : std::string(Colunas(linha, 28, 31));

@@ -42,6 +42,12 @@ void AcrescentaNome(std::string& linha, std::string_view nome, bool pessoaFisica
   AcrescentaTexto(linha, NormalizaTexto(nome, pessoaFisica), largura);
 }
 
+std::string NomeEscrito(std::string_view nome, bool pessoaFisica, int largura) {
+  std::string campo;
+  AcrescentaNome(campo, nome, pessoaFisica, largura);
+  return std::string(platform::trim(campo));
+}
+
 void AcrescentaEmail(std::string& linha, std::string_view email) {
   AcrescentaTexto(linha, NormalizaTexto(email, false), LarguraEmail);
 }

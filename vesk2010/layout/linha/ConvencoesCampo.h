@@ -29,6 +29,10 @@ void AcrescentaBrancos(std::string& linha, int quantidade);
 void AcrescentaTexto(std::string& linha, std::string_view texto, int largura);
 // A name normalised (apostrophes handled for a person) and cut or padded.
 void AcrescentaNome(std::string& linha, std::string_view nome, bool pessoaFisica, int largura = LarguraNome);
+// The name as AcrescentaNome writes it, without blanks at either end: what a
+// reader compares a stored name with (and the name read, folded the same
+// way, so that an outside text in lower case or with accents matches too).
+std::string NomeEscrito(std::string_view nome, bool pessoaFisica, int largura = LarguraNome);
 // An e-mail address, normalised as a company name (so in upper case), 50.
 void AcrescentaEmail(std::string& linha, std::string_view email);
 

@@ -112,7 +112,8 @@ TEST(ImportaAnexo, CourtKindBoundFromTheFirstCodeThenTheOtherCourtsCodeRefused) 
   TLeitorBeneficiarioJudicial leitor(i.vesk, fonte, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente},
                                      &i.logs.mensagens, &i.logs.linhas, chave, contadores, ultimoCodigo,
                                      i.anexos.get());
-  TImportacaoBeneficiario imp{i.vesk.ObtemNatureza(), i.base, lembrada, nullptr, i.catalogo, itens, "2006"};
+  TImportacaoBeneficiario imp{i.vesk.ObtemNatureza(), i.base, lembrada, nullptr, i.catalogo,
+                              [&itens]() -> TColecaoVeskItem& { return itens; }, "2006"};
   ASSERT_TRUE(leitor.ImportaLinha(imp)) << i.logs.Mensagens().front();
   // The federal code made the process a federal one, saved before the line.
   EXPECT_EQ(fonte.TipoJustica, 0);
@@ -211,7 +212,8 @@ TEST(ImportaAnexo, LawyerFormCodeMustMatchTheCourtOfColumn689) {
   TLeitorBeneficiarioJudicial leitor(i.vesk, fonte, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente},
                                      &i.logs.mensagens, &i.logs.linhas, chave, contadores, ultimoCodigo,
                                      i.anexos.get());
-  TImportacaoBeneficiario imp{i.vesk.ObtemNatureza(), i.base, lembrada, nullptr, i.catalogo, itens, "2005"};
+  TImportacaoBeneficiario imp{i.vesk.ObtemNatureza(), i.base, lembrada, nullptr, i.catalogo,
+                              [&itens]() -> TColecaoVeskItem& { return itens; }, "2005"};
   EXPECT_FALSE(leitor.ImportaLinha(imp));
   EXPECT_EQ(i.logs.Mensagens(),
             std::vector<std::string>{cp("Linha: 3 - Código de receita para tipo tribunal incompatível com justiça "

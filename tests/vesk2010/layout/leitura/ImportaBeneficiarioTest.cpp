@@ -83,7 +83,8 @@ struct Importacao {
     std::string chave = std::string(34, '0');
     TLeitorBeneficiario leitor('2', vesk, vesk, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente},
                                &logs.mensagens, &logs.linhas, chave, contadores);
-    TImportacaoBeneficiario imp{vesk.EntradaNatureza(1), base, lembrada, &decisao, catalogo, *itens, {}};
+    TImportacaoBeneficiario imp{vesk.EntradaNatureza(1), base, lembrada, &decisao, catalogo,
+                                [this]() -> TColecaoVeskItem& { return *itens; }, {}};
     const bool ok = leitor.ImportaLinha(imp);
     EXPECT_FALSE(pendente);
     return ok;
@@ -170,7 +171,8 @@ TEST(ImportaBeneficiario, RejectedGroupSavesNothing) {
   std::string chave = std::string(34, '0');
   TLeitorBeneficiario leitor('2', i.vesk, i.vesk, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente},
                              &i.logs.mensagens, &i.logs.linhas, chave, i.contadores);
-  TImportacaoBeneficiario imp{i.vesk.EntradaNatureza(1), i.base, i.lembrada, &i.decisao, i.catalogo, *i.itens, {}};
+  TImportacaoBeneficiario imp{i.vesk.EntradaNatureza(1), i.base, i.lembrada, &i.decisao, i.catalogo,
+                              [&i]() -> TColecaoVeskItem& { return *i.itens; }, {}};
   EXPECT_FALSE(leitor.ImportaLinha(imp));
   EXPECT_EQ(i.logs.Mensagens(),
             (std::vector<std::string>{

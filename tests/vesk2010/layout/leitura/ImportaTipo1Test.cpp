@@ -149,3 +149,40 @@ TEST(ImportaTipo1, HardFindings) {
     EXPECT_EQ(i.logs.Mensagens(), std::vector<std::string>{cp(c.esperado)}) << c.nome;
   }
 }
+
+// The stored name is compared as the writer puts it in columns 43-102 (upper
+// case, accents folded, single blanks, cut at 60), and so is the name read:
+// the program's own text of a declaration matches it; another name gets 10.
+TEST(ImportaTipo1, DeclarantNameComparedAsTheWriterWritesIt) {
+  struct Caso {
+    const char* armazenado;
+    const char* naLinha;
+    bool diferente;
+  };
+  const Caso casos[] = {
+      {"Comercial Paçoca e Açaí Ltda", "COMERCIAL PACOCA E ACAI LTDA", false},
+      {"Comercial  Paçoca e   Açaí Ltda", "COMERCIAL PACOCA E ACAI LTDA", false},
+      // Cut at 60 columns, which ends in a blank here.
+      {"Associação dos Produtores de Açúcar e Álcool do Vale do São Francisco Ltda",
+       "ASSOCIACAO DOS PRODUTORES DE ACUCAR E ALCOOL DO VALE DO SAO ", false},
+      // An outside text that kept the accents and the lower case.
+      {"Comercial Paçoca e Açaí Ltda", "Comercial Paçoca e Açaí Ltda", false},
+      {"Comercial Paçoca e Açaí Ltda", "COMERCIAL PIPOCA E ACAI LTDA", true},
+      {"Comercial Paçoca e Açaí Ltda", "COMERCIAL PACOCA E ACAI", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.naLinha);
+    Importacao i(cp(c.armazenado).c_str());
+    std::string l = Tipo1();
+    Poe(l, 43, std::string(60, ' '));
+    Poe(l, 43, c.naLinha);
+    EXPECT_TRUE(i.Importa(l));
+    EXPECT_EQ(i.aceitas, 1);
+    const std::vector<std::string> esperado =
+        c.diferente ? std::vector<std::string>{cp("Linha: 1 - Nome do declarante no arquivo importado diferente do "
+                                                  "nome existente na base de dados.")}
+                    : std::vector<std::string>{};
+    EXPECT_EQ(i.logs.Mensagens(), esperado);
+    EXPECT_EQ(i.logs.Linhas().size(), c.diferente ? 1u : 0u);
+  }
+}

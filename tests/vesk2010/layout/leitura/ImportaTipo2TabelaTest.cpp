@@ -115,13 +115,13 @@ struct Leitura {
                                                    TEntradaTexto{entrada, linha, numeroLinha, pendente},
                                                    &logs.mensagens, &logs.linhas, chave, contadores);
     imp = std::make_unique<TImportacaoBeneficiario>(TImportacaoBeneficiario{
-        b.vesk.EntradaNatureza(1), base, lembrada, nullptr, b.catalogo, tipo == '2' ? *b.itens : b.fundo->ObtemItens(),
-        {}});
+        b.vesk.EntradaNatureza(1), base, lembrada, nullptr, b.catalogo,
+        [&itens = tipo == '2' ? *b.itens : b.fundo->ObtemItens()]() -> TColecaoVeskItem& { return itens; }, {}});
   }
   bool Importa() {
     const int antes = Banco::Itens();
     const bool ok = leitor->ImportaLinha(*imp);
-    imp->itens.ConfirmaMantendo();
+    imp->itens().ConfirmaMantendo();
     gravados = Banco::Itens() - antes;
     return ok;
   }

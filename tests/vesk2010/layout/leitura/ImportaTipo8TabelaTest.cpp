@@ -123,12 +123,13 @@ struct Leitura {
         b.vesk, *b.fonte, *item, TEntradaTexto{entrada, linha, numeroLinha, pendente}, &logs.mensagens, &logs.linhas,
         chave, contadores, ultimoCodigo, b.anexos.get());
     imp = std::make_unique<TImportacaoBeneficiario>(TImportacaoBeneficiario{
-        b.vesk.ObtemNatureza(), base, lembrada, nullptr, b.catalogo, b.fonte->ObtemItens(), "2009"});
+        b.vesk.ObtemNatureza(), base, lembrada, nullptr, b.catalogo,
+        [f = b.fonte.get()]() -> TColecaoVeskItem& { return f->ObtemItens(); }, "2009"});
   }
   bool Importa() {
     const int antes = Itens();
     const bool ok = leitor->ImportaLinha(*imp);
-    imp->itens.ConfirmaMantendo();
+    imp->itens().ConfirmaMantendo();
     gravados = Itens() - antes;
     return ok;
   }
@@ -332,10 +333,10 @@ TEST_P(ImportaTipo8AdvogadoTabela, RejectedGroup) {
                                      TEntradaTexto{entrada, linha, numeroLinha, pendente}, &logs.mensagens,
                                      &logs.linhas, chave, contadores, ultimoCodigo, banco_->anexos.get());
   TImportacaoBeneficiario imp{banco_->vesk.ObtemNatureza(), base, lembrada, nullptr, banco_->catalogo,
-                              banco_->fonte->ObtemItens(), "2005"};
+                              [f = banco_->fonte.get()]() -> TColecaoVeskItem& { return f->ObtemItens(); }, "2005"};
   const int antes = Itens();
   EXPECT_FALSE(leitor.ImportaLinha(imp));
-  imp.itens.ConfirmaMantendo();
+  imp.itens().ConfirmaMantendo();
   EXPECT_EQ(Itens(), antes);
   EXPECT_EQ(logs.Mensagens(), Cp(c.mensagens));
   EXPECT_EQ(contadores.beneficiariosRejeitados, 1);

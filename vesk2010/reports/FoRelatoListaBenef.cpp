@@ -170,19 +170,19 @@ void TFoRelatoListaBenef::AntesCabecalho() {
   const bool semAdvogado = platform::trim(adv.ObtemNi()).empty() && adv.Nome.ObtemTexto().empty();
   if (Dividido()) {
     DefineTituloFonte(QStringLiteral("Processo :"), true);
-    Rotulo(QStringLiteral("QRLNomeFundo")).text =
+    DefineNomeFonte(
         adv.ObtemNiFormatado().empty() && adv.Nome.ObtemTexto().empty()
             ? QStringLiteral("  Advogado/Esc. de advocacia: não informado")
             : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) + QStringLiteral("  / ") +
-                  Q(adv.Nome.ObtemTexto());
+                  Q(adv.Nome.ObtemTexto()));
     return;
   }
   if (ProcessoComoFonte(f)) {
     DefineTituloFonte(QStringLiteral("Processo :"), true);
-    Rotulo(QStringLiteral("QRLNomeFundo")).text =
+    DefineNomeFonte(
         semAdvogado ? QStringLiteral("  Advogado/Esc. de advocacia: Não informado")
                     : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) +
-                          QStringLiteral("  / ") + Q(adv.Nome.ObtemTexto());
+                          QStringLiteral("  / ") + Q(adv.Nome.ObtemTexto()));
   } else {
     DefineTituloFonte(QStringLiteral("Advogado/Escritório de advocacia:"), false);
   }

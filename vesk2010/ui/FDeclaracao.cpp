@@ -7,6 +7,7 @@
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 #include "vesk2010/ui/edicao/VeskCustomGrid.h"
 #include "vesk2010/ui/edicao/VeskMemo.h"
+#include "vesk2010/ui/fichas/FResumo.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -196,6 +197,11 @@ void TFrDeclaracao::liga(Pagina pagina, bool ligar) {
     paginas_->setTabEnabled(pagina, false);
   }
   flag = ligar;
+  // The summary shows the totals of the annex sources whose page is on.
+  if (auto* resumo = dynamic_cast<TFrResumo*>(frames_[TsResumo])) {
+    if (pagina == TsFundos) resumo->DefineMostraFundos(ligar);
+    if (pagina == TsAdvogado) resumo->DefineMostraJudicial(ligar);
+  }
 }
 
 void TFrDeclaracao::HabilitaFundos(bool flag) { liga(TsFundos, flag); }

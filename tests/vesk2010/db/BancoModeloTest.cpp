@@ -333,6 +333,31 @@ TEST_F(BancoModeloTest, SourcesAndTotalsKeepTheirRows) {
   EXPECT_EQ(conta("SELECT COUNT(*) FROM RESUMOS"), 1);
 }
 
+// The summary's code list: every code of every source, once, in order.
+TEST_F(BancoModeloTest, CodesOfTheDeclarationComeOnceEachInOrder) {
+  auto codigos = [&] {
+    std::vector<std::string> r;
+    fb::Query q(t.get());
+    q.setSql("SELECT * FROM BUSCA_CODIGOS_DEC");
+    q.open();
+    for (; !q.isEmpty() && !q.eof(); q.next()) r.push_back(q.field("COD_RETENCAO").asString());
+    return r;
+  };
+  EXPECT_TRUE(codigos().empty());
+  Item a;
+  a.codigo = "3208";
+  grava(a);
+  Item b;
+  b.numero = "987654321";
+  grava(b);  // 0561
+  Item c;
+  c.codigo = "3208";
+  c.numero = "111222333";
+  c.fonte = 7;  // an annex source's item counts as well
+  grava(c);
+  EXPECT_EQ(codigos(), (std::vector<std::string>{"0561", "3208"}));
+}
+
 TEST_F(BancoModeloTest, ProofOfAnIndividualIsStoredOncePerImport) {
   fb::StoredProcedure p(t.get(), "INCLUI_ATU_COMPROV_PF");
   p.prepare();
@@ -400,6 +425,8 @@ TEST_F(BancoModeloTest, TheProgramsSqlTextsRunUnchanged) {
       {"Select * from RESUMOS\norder by E_FONTE_DK", {}},
       {"Select * from BUSCA_RESUMO_TOTAL", {}},
       {"select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\nor IN_TIPO = 1", {}},
+      {"select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0", {}},
+      {"SELECT * FROM BUSCA_CODIGOS_DEC", {}},
       {"Select * from BUSCA_COMPROV_PF(:NR_PF)", {{"NR_PF", nr}}},
       {"Select * from BUSCA_COMPENSAVEL(:NR_PF)", {{"NR_PF", nr}}},
       {"Select * from BUSCA_COMPROV_PJ(:NR_PJ)", {{"NR_PJ", fb::Value::text("123456780001")}}},

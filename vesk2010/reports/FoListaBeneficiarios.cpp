@@ -4,9 +4,9 @@
 #include "platform/Dialogs.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
+#include "vesk2010/reports/CabecalhoRelato.h"
 #include "vesk2010/reports/ValoresRelato.h"
 
-#include <QPainter>
 
 namespace vesk {
 
@@ -39,11 +39,6 @@ constexpr double kJudicialSimples0 = 910, kJudicialSimplesPasso = 330;
 constexpr double kJudicialDividido0 = 300, kJudicialDivididoPasso = 284;
 constexpr double kDeducao0 = 1000, kDeducaoPasso = 400;
 
-// Header: top of the annex box, of the column titles without and with it.
-constexpr double kTopoFonte = 290;
-constexpr double kTitulosSemFonte = 384, kTitulosComFonte = 458;
-constexpr double kCabecalhoSemFonte = 437, kCabecalhoComFonte = 511;
-constexpr double kIdentificacao = 534, kIdentificacaoEsquerda = 212;
 
 enum ColunaSimples { CaSimples, CpSimples, RendSimples, DedSimples, ImpSimples, DepSimples };
 enum ColunaDividida { Ca, Cp, Rend, Po, Pp, Dp, Pa, Imp, Dep };
@@ -70,7 +65,7 @@ TFoListaBeneficiarios::TFoListaBeneficiarios(const QString& titulo, bool dividid
 TFoListaBeneficiarios::~TFoListaBeneficiarios() = default;
 
 Label& TFoListaBeneficiarios::Rotulo(const QString& nome) const {
-  for (Band* b : {cabecalho_, detalhe_, Relatorio.band(BandType::Summary), Relatorio.band(BandType::PageFooter)})
+  for (Band* b : {&cabecalho_->Banda(), detalhe_, Relatorio.band(BandType::Summary), Relatorio.band(BandType::PageFooter)})
     if (b)
       if (Label* l = b->label(nome)) return *l;
   throw std::logic_error("no label " + nome.toStdString());
@@ -79,70 +74,23 @@ Label& TFoListaBeneficiarios::Rotulo(const QString& nome) const {
 // ---------------------------------------------------------------- bands
 
 void TFoListaBeneficiarios::MontaCabecalho() {
-  const double largura = Relatorio.bandWidth();
-  Band& c = Relatorio.addBand(BandType::PageHeader, kCabecalhoSemFonte);
-  cabecalho_ = &c;
-  c.addLabel(QStringLiteral("QRLabel1"), {0, 0, largura - 350, 80}, Relatorio.title()).font = sansFont(14, true);
-  c.addLabel(QStringLiteral("QRLabel107"), {0, 100, 650, kLinha}, [this] {
-    return QStringLiteral("Ano-calendário: ") + Q(DeclaracaoImpressa().ObtemAnoCalendario());
-  });
-  c.addLabel(QStringLiteral("QRLabel69"), {700, 100, 600, kLinha}, [this] { return TextoTipo(DeclaracaoImpressa()); });
-  auto pj = [this] { return DeclaracaoImpressa().ObtemContribuinte().TipoNi() == TiposNi::Cnpj; };
-  c.addLabel(QStringLiteral("QRLTitCnpjDec"), {0, 150, 400, kLinha},
-             [pj] { return pj() ? QStringLiteral("CNPJ") : QStringLiteral("CPF"); })
-      .font = sansFont(8, true);
-  c.addLabel(QStringLiteral("QRLTitNomeDeclar"), {450, 150, 900, kLinha},
-             [pj] { return pj() ? QStringLiteral("Nome empresarial") : QStringLiteral("Nome"); })
-      .font = sansFont(8, true);
-  c.addLabel(QStringLiteral("QRLCnpjDec"), {0, 192, 440, kLinha},
-             [this] { return Q(DeclaracaoImpressa().ObtemContribuinte().ObtemNiFormatado()); });
-  c.addLabel(QStringLiteral("QRLNomeDeclar"), {450, 192, largura - 800, kLinha},
-             [this] { return Q(DeclaracaoImpressa().ObtemContribuinte().Nome.ObtemTexto()); });
-  c.addLabel(QStringLiteral("QRLDataEvento"), {0, 240, largura - 350, kLinha}, [this] { return TextoEvento(); });
-  DesenhaLogotipo(c, largura, 0);
-
-  // The annex box: a shaded strip with the source's title, identity and
-  // name (or lawyer line).
-  formasFonte_.push_back(&c.addRectangle({0, kTopoFonte, largura, 120}, 2));
-  formasFonte_.push_back(&c.addLine({0, kTopoFonte + 140, largura, 0}, 4));
-  xIdentificacao_ = kIdentificacao;
-  caixaFonte_.push_back(&c.addLabel(QStringLiteral("QRLTitFundo"), {20, kTopoFonte + 15, 500, kLinha}));
-  caixaFonte_.back()->font = sansFont(8, true);
-  caixaFonte_.push_back(&c.addLabel(QStringLiteral("QRLCnpjFundo"), {kIdentificacao, kTopoFonte + 15,
-                                                                     largura - kIdentificacao - 20, kLinha}));
-  caixaFonte_.push_back(&c.addLabel(QStringLiteral("QRLNomeFundo"), {20, kTopoFonte + 65, largura - 40, kLinha}));
-  const QRectF faixa(0, kTopoFonte, largura, 120);
-  c.paint = [this, faixa](QPainter& p, const QRectF&) {
-    if (!fundo_) return;
-    p.fillRect(faixa.adjusted(1, 1, -1, -1), QColor(225, 225, 225));
-  };
-
-  // Column titles over the main line's values.
-  auto titulo = [&](const QString& nome, double x, double w, const QString& texto, Align a = Align::Left) {
-    Label& l = c.addLabel(nome, {x, kTitulosSemFonte, w, kLinha}, texto, a);
-    l.font = sansFont(8, true);
-    titulosColuna_.push_back(&l);
-  };
-  titulo(QStringLiteral("TitBeneficiario"), 0, 860, QStringLiteral("Beneficiário"));
-  titulo(QStringLiteral("TitCnpjCpf"), 870, 330, QStringLiteral("CNPJ / CPF"));
-  titulo(QStringLiteral("TitCodigo"), 1210, 100, QStringLiteral("Código"));
-  titulo(QStringLiteral("TitRendimentos"), kFimRendimento - 360, 360, QStringLiteral("Rendimentos"), Align::Right);
+  cabecalho_ = std::make_unique<TCabecalhoRelato>(
+      *this, [this]() -> const TVesk& { return DeclaracaoImpressa(); }, [this] { return TextoEvento(); });
+  TCabecalhoRelato& c = *cabecalho_;
+  c.TituloColuna(QStringLiteral("TitBeneficiario"), 0, 860, QStringLiteral("Beneficiário"));
+  c.TituloColuna(QStringLiteral("TitCnpjCpf"), 870, 330, QStringLiteral("CNPJ / CPF"));
+  c.TituloColuna(QStringLiteral("TitCodigo"), 1210, 100, QStringLiteral("Código"));
+  c.TituloColuna(QStringLiteral("TitRendimentos"), kFimRendimento - 360, 360, QStringLiteral("Rendimentos"),
+                 Align::Right);
   if (dividido_) {
-    titulo(QStringLiteral("TitImposto"), kFimDeducao - 360, 360, QStringLiteral("Imposto retido"), Align::Right);
+    c.TituloColuna(QStringLiteral("TitImposto"), kFimDeducao - 360, 360, QStringLiteral("Imposto retido"),
+                   Align::Right);
   } else {
-    titulo(QStringLiteral("TitDeducoes"), kFimDeducao - 360, 360, QStringLiteral("Deduções"), Align::Right);
-    titulo(QStringLiteral("TitImposto"), kFimImposto - 360, 360, QStringLiteral("Imposto retido"), Align::Right);
+    c.TituloColuna(QStringLiteral("TitDeducoes"), kFimDeducao - 360, 360, QStringLiteral("Deduções"), Align::Right);
+    c.TituloColuna(QStringLiteral("TitImposto"), kFimImposto - 360, 360, QStringLiteral("Imposto retido"),
+                   Align::Right);
   }
-  c.beforePrint = [this](Band& banda, bool&) {
-    AntesCabecalho();
-    for (Label* l : caixaFonte_) l->visible = fundo_;
-    for (auto* s : formasFonte_) s->visible = fundo_;
-    const double topo = fundo_ ? kTitulosComFonte : kTitulosSemFonte;
-    for (Label* l : titulosColuna_) l->rect.moveTop(topo);
-    Rotulo(QStringLiteral("QRLCnpjFundo")).rect.moveLeft(xIdentificacao_);
-    banda.setHeight(fundo_ ? kCabecalhoComFonte : kCabecalhoSemFonte);
-  };
-  HabilitacaoFundo(false);
+  c.AntesDeImprimir = [this] { AntesCabecalho(); };
 }
 
 void TFoListaBeneficiarios::MontaDetalhe() {
@@ -255,8 +203,7 @@ void TFoListaBeneficiarios::MontaRodapeLista() {
   Band& r = MontaRodape([this] { return Q(DeclaracaoImpressa().ObtemContribuinte().ObtemNiFormatado()); }, true);
   r.label(QStringLiteral("Versao"))->name = QStringLiteral("qrlVersao");
   // The annex label, beside the declarant once the first annex began.
-  rodapeFonte_ = &r.addLabel(QStringLiteral("QRLFundoFooter"), {1580, 30, 880, kLinha});
-  rodapeFonte_->visible = false;
+  rodapeFonte_ = &RodapeFonte(r);
 }
 
 // ---------------------------------------------------------------- walk
@@ -414,7 +361,7 @@ void TFoListaBeneficiarios::HabilitacaoSubJudiceDeducoes(bool pessoais, bool pre
   subJudicePP_ = previdenciaPrivada;
 }
 
-void TFoListaBeneficiarios::HabilitacaoFundo(bool ligado) { fundo_ = ligado; }
+void TFoListaBeneficiarios::HabilitacaoFundo(bool ligado) { cabecalho_->HabilitacaoFundo(ligado); }
 
 void TFoListaBeneficiarios::BlocosSimples(const TVeskItem& item, bool judicial, bool processo) {
   const bool sj = TemValoresJudiciais(item);
@@ -566,13 +513,13 @@ void TFoListaBeneficiarios::Dispoe() {
 // ---------------------------------------------------------------- header and footer
 
 void TFoListaBeneficiarios::DefineFonteCabecalho(const QString& identificacao, const QString& nome) {
-  Rotulo(QStringLiteral("QRLCnpjFundo")).text = identificacao;
-  Rotulo(QStringLiteral("QRLNomeFundo")).text = nome;
+  cabecalho_->DefineFonte(identificacao, nome);
 }
 
+void TFoListaBeneficiarios::DefineNomeFonte(const QString& nome) { cabecalho_->DefineNomeFonte(nome); }
+
 void TFoListaBeneficiarios::DefineTituloFonte(const QString& titulo, bool identificacaoAEsquerda) {
-  Rotulo(QStringLiteral("QRLTitFundo")).text = titulo;
-  xIdentificacao_ = identificacaoAEsquerda ? kIdentificacaoEsquerda : kIdentificacao;
+  cabecalho_->DefineTituloFonte(titulo, identificacaoAEsquerda);
 }
 
 void TFoListaBeneficiarios::DefineRodapeFonte(const QString& texto) {

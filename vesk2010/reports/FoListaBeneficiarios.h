@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace platform::report {
@@ -26,6 +27,7 @@ struct Shape;
 namespace vesk {
 
 class TAnexoFC;
+class TCabecalhoRelato;
 class TVesk;
 class TVeskItem;
 
@@ -90,6 +92,7 @@ protected:
   // The annex box of the header and the footer's annex label.
   void DefineFonteCabecalho(const QString& identificacao, const QString& nome);
   void DefineTituloFonte(const QString& titulo, bool identificacaoAEsquerda);
+  void DefineNomeFonte(const QString& nome);
   void DefineRodapeFonte(const QString& texto);
 
   // Ends the walk after a failed sum, with its message; the report closes
@@ -119,7 +122,7 @@ private:
   bool texto_;
   bool totalizacaoFalhou_ = false;
 
-  platform::report::Band* cabecalho_ = nullptr;
+  std::unique_ptr<TCabecalhoRelato> cabecalho_;
   platform::report::Band* detalhe_ = nullptr;
   platform::report::Label* rodapeFonte_ = nullptr;
   platform::report::Label *nome_ = nullptr, *ni_ = nullptr, *codigo_ = nullptr, *asterisco_ = nullptr,
@@ -133,16 +136,10 @@ private:
   std::vector<Coluna> colunasJudiciais_;  // in the order of the block
   std::vector<Coluna> colunasDeducao_;
   std::vector<platform::report::Label*> processo_;
-  std::vector<platform::report::Label*> titulosColuna_;
-  std::vector<platform::report::Label*> caixaFonte_;
-  std::vector<platform::report::Shape*> formasFonte_;
   platform::report::Label* tituloJudicial_ = nullptr;
   platform::report::Label* tituloDeducao_ = nullptr;
   std::vector<platform::report::Shape*> formasJudiciais_;
   std::vector<platform::report::Shape*> formasDeducao_;
-  double xIdentificacao_ = 0;
-
-  bool fundo_ = false;
   bool subJudice_ = false;
   bool processoVisivel_ = false;
   double topoProcesso_ = 0;

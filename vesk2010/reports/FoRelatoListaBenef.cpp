@@ -9,7 +9,6 @@
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
-#include <QDate>
 
 namespace vesk {
 
@@ -170,19 +169,19 @@ void TFoRelatoListaBenef::AntesCabecalho() {
   const bool semAdvogado = platform::trim(adv.ObtemNi()).empty() && adv.Nome.ObtemTexto().empty();
   if (Dividido()) {
     DefineTituloFonte(QStringLiteral("Processo :"), true);
-    Rotulo(QStringLiteral("QRLNomeFundo")).text =
+    DefineNomeFonte(
         adv.ObtemNiFormatado().empty() && adv.Nome.ObtemTexto().empty()
             ? QStringLiteral("  Advogado/Esc. de advocacia: não informado")
             : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) + QStringLiteral("  / ") +
-                  Q(adv.Nome.ObtemTexto());
+                  Q(adv.Nome.ObtemTexto()));
     return;
   }
   if (ProcessoComoFonte(f)) {
     DefineTituloFonte(QStringLiteral("Processo :"), true);
-    Rotulo(QStringLiteral("QRLNomeFundo")).text =
+    DefineNomeFonte(
         semAdvogado ? QStringLiteral("  Advogado/Esc. de advocacia: Não informado")
                     : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) +
-                          QStringLiteral("  / ") + Q(adv.Nome.ObtemTexto());
+                          QStringLiteral("  / ") + Q(adv.Nome.ObtemTexto()));
   } else {
     DefineTituloFonte(QStringLiteral("Advogado/Escritório de advocacia:"), false);
   }
@@ -194,21 +193,8 @@ QString TFoRelatoListaBenef::TextoTotal() const {
 
 QString TFoRelatoListaBenef::TextoEvento() const {
   const TVesk& v = DeclaracaoImpressa();
-  const bool pj = v.ObtemContribuinte().TipoNi() == TiposNi::Cnpj;
-  QString data = QStringLiteral("Data do evento: ");
-  const QDate d = TVesk::LeDataEvento(v.ObtemDataEvento());
-  if (d.isValid() && d != QDate(1899, 12, 30)) data += d.toString(QStringLiteral("dd/MM/yyyy"));
-  if (!Dividido()) {
-    if (!v.ObtemSituacaoEspecial()) return {};
-    if (pj) return data + QStringLiteral("   -   Extinção");
-    return data + (v.TipoEvento == 1 ? QStringLiteral("   -   Encerramento de espólio")
-                                     : QStringLiteral("   -   Saída definitiva do país"));
-  }
-  // The split layout looks at an individual's event type alone.
-  if (pj) return v.ObtemSituacaoEspecial() ? data + QStringLiteral("  -   Extinção") : QString();
-  if (v.TipoEvento == 1) return data + QStringLiteral("  -   Encerramento de espólio");
-  if (v.TipoEvento == 2) return data + QStringLiteral("  -   Saída definitiva do país");
-  return {};
+  // The split layout goes by the event type.
+  return Dividido() ? TextoEventoPorTipo(v) : TFoRelato::TextoEvento(v, QStringLiteral("   -   "));
 }
 
 namespace {

@@ -107,6 +107,37 @@ TEST(Report, NewPageFromNeedDataBreaksWithoutBlankPages) {
   EXPECT_EQ(pages[1].last(), "Página 2");
 }
 
+TEST(Report, SubDetailAsksOnceBeforeItsHeaderAndPrintsNothingForARecordWithoutRows) {
+  using platform::report::BandType;
+  Report r("Sub");
+  int mestre = 0, linha = 0, perguntas = 0;
+  r.addBand(BandType::Detail, 40).addLabel("m", {0, 0, 500, 30}, [&] { return QString("Mestre %1").arg(mestre); });
+  Band& cab = r.addBand(BandType::SubDetailHeader, 40);
+  // The header shows what the first answer loaded.
+  cab.addLabel("c", {0, 0, 500, 30}, [&] { return QString("Cabeçalho %1.%2").arg(mestre).arg(linha); });
+  Band& det = r.addBand(BandType::SubDetail, 40);
+  det.addLabel("d", {0, 0, 500, 30}, [&] { return QString("Linha %1.%2").arg(mestre).arg(linha); });
+  Band& rod = r.addBand(BandType::SubDetailFooter, 40);
+  rod.addLabel("r", {0, 0, 500, 30}, [&] { return QString("Rodapé %1").arg(mestre); });
+  r.needData = [&] {
+    linha = 0;
+    return ++mestre <= 3;
+  };
+  // Record 2 has no rows; records 1 and 3 have as many as their number.
+  r.setSubDetail({&cab, &det, &rod, [&] {
+                    ++perguntas;
+                    if (mestre == 2 || linha >= mestre) return false;
+                    ++linha;
+                    return true;
+                  }});
+  ASSERT_TRUE(r.prepare());
+  QStringList textos;
+  for (const auto& t : r.pageStore()->page(1).texts) textos << t.text;
+  EXPECT_EQ(textos, (QStringList{"Mestre 1", "Cabeçalho 1.1", "Linha 1.1", "Rodapé 1", "Mestre 2", "Mestre 3",
+                                 "Cabeçalho 3.1", "Linha 3.1", "Linha 3.2", "Linha 3.3", "Rodapé 3"}));
+  EXPECT_EQ(perguntas, 2 + 1 + 4);
+}
+
 TEST(Report, HeaderOnFirstAndFooterOnLastPageAreOptions) {
   SampleReport sample(120);
   Report& r = *sample.report;

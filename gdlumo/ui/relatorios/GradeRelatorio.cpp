@@ -181,6 +181,8 @@ void TGradeRelatorio::preencheFaixa(Band& faixa, Faixa& pool, const TBloco& bloc
       case Align::Center: l.rect = QRectF(0, topo, colunas_ * C, L); break;
     }
     l.text = platform::cp1252ToQString(t.texto);
+    // Nothing prints past the page's last column.
+    if (t.alinhamento == Align::Left) l.text.truncate(std::max(0, colunas_ - t.coluna));
     l.font = e.fonte;
     l.align = t.alinhamento;
     l.visible = true;

@@ -38,7 +38,7 @@ public:
   };
 
   void Limpa();
-  // Left end at `coluna`.
+  // Left end at `coluna`; what would pass the page's last column is cut.
   void Texto(int linha, int coluna, std::string_view texto, EstiloTexto estilo = EstiloTexto::Normal);
   // Right end in column `ultimaColuna`.
   void TextoDireita(int linha, int ultimaColuna, std::string_view texto, EstiloTexto estilo = EstiloTexto::Normal);

@@ -74,10 +74,10 @@ public:
     TArquivoLumoTipoDois dois;
     TArquivoLumoTipoNove nove;
     PreencheLeiaute(false, zero, um, dois, nove);
-    registros_ = {{"0", u("Responsável pela declaração (um por arquivo, o primeiro)"), linhasDe(zero)},
+    registros_ = {{"0", u("Responsável (primeiro registro de cada arquivo)"), linhasDe(zero)},
                   {"1", u("Estabelecimento (um por estabelecimento)"), linhasDe(um)},
-                  {"2", u("Vínculo empregatício (um por empregado do estabelecimento)"), linhasDe(dois)},
-                  {"9", u("Encerramento do arquivo (um por arquivo, o último)"), linhasDe(nove)}};
+                  {"2", u("Vínculo (um por empregado do estabelecimento)"), linhasDe(dois)},
+                  {"9", u("Encerramento (último registro de cada arquivo)"), linhasDe(nove)}};
   }
 
 protected:
@@ -132,7 +132,7 @@ protected:
     // A record type that goes on over a page says so.
     if (!itemNoBloco_) return;
     const Registro& r = registros_[registroDoBloco_];
-    b.Texto(linha, 0, "Registro do tipo " + r.tipo + " - " + r.nome + u(" (continuação)"), EstiloTexto::Negrito);
+    b.Texto(linha, 0, "Registro do tipo " + r.tipo + u(" (continuação)"), EstiloTexto::Negrito);
     colunas(b, linha + 2);
   }
 

@@ -7,6 +7,7 @@
 #include "gdlumo/ui/relatorios/DadosRelatorio.h"
 #include "gdlumo/ui/relatorios/Leiautes.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/data/ExibicaoRelatorios.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
 #include "platform/Cp1252.h"
@@ -207,7 +208,7 @@ private:
     b.Texto(linha, kColunaDesligamento, "Desligam.", EstiloTexto::Negrito);
     b.Texto(linha, kColunaCbo, "CBO", EstiloTexto::Negrito);
     b.TextoDireita(linha, kFimSalario, u("Salário"), EstiloTexto::Negrito);
-    b.Texto(linha, kColunaUso, "Uso da empresa", EstiloTexto::Negrito);
+    b.Texto(linha, kColunaUso, "Uso empresa", EstiloTexto::Negrito);
     b.Traco(linha);
   }
 
@@ -227,8 +228,11 @@ private:
     Celula(b, linha, coluna * kTerco, kTerco - 1, rotulo, valor, kRotulo3);
   }
 
+  // A value and the months it covers ("1.234,56 em 3 meses").
   static std::string meses(const std::string& valor, const std::string& quantidade) {
-    return valor + " em " + Apara(quantidade) + " meses";
+    const std::string q = DisplayTrim(quantidade);
+    if (q.empty() || q == "-") return valor;
+    return valor + " em " + q + (q == "1" ? u(" mês") : " meses");
   }
 
   // An absence: its reason, start and end ("10 01/03 a 15/03").

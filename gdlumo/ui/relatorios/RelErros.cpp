@@ -99,7 +99,9 @@ protected:
   void CabecalhoProprio(TBloco& b, int linha) override {
     // A page that continues an establishment's rows says whose they are.
     if (!cabecalhoNoBloco_ && !contextoEstabelecimento_.empty()) {
-      b.Texto(linha++, 0, contextoEstabelecimento_ + platform::utf8ToCp1252(" (continuação)"), EstiloTexto::Negrito);
+      static const std::string continuacao = platform::utf8ToCp1252(" (continuação)");
+      b.Texto(linha++, 0, Ajusta(contextoEstabelecimento_, Colunas() - static_cast<int>(continuacao.size())) + continuacao,
+              EstiloTexto::Negrito);
       for (const std::string& l : contextoVinculo_) b.Texto(linha++, 2, l);
     }
     b.Texto(linha, 0, "Seq.", EstiloTexto::Negrito);

@@ -110,7 +110,7 @@ TEST_F(Cartela, WithoutAPrinterTheViewWarnsAndNoLaterPreviewPrints) {
   // The items of the checker's field tables, in column order, with the
   // columns no item covers.
   for (const char* esperada : {
-           "Registro do tipo 0 - Responsável pela declaração (um por arquivo, o primeiro)",
+           "Registro do tipo 0 - Responsável (primeiro registro de cada arquivo)",
            "Item Descrição do campo Posições Tam.",
            "1 Sequencial 001-006 6",
            "23 Nome do responsavel 285-336 52",
@@ -118,9 +118,9 @@ TEST_F(Cartela, WithoutAPrinterTheViewWarnsAndNoLaterPreviewPrints) {
            "24 CPF do responsavel 361-371 11",
            "Registro do tipo 1 - Estabelecimento (um por estabelecimento)",
            "23 Ano-base (2009) 295-298 4",
-           "Registro do tipo 1 - Estabelecimento (um por estabelecimento) (continuação)",
+           "Registro do tipo 1 (continuação)",
            "86 Indicador Sindicalizada 538-538 1",
-           "Registro do tipo 9 - Encerramento do arquivo (um por arquivo, o último)",
+           "Registro do tipo 9 - Encerramento (último registro de cada arquivo)",
            "10 Hashcode 519-550 32",
        })
     EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperada))) << esperada;

@@ -69,7 +69,7 @@ TEST_F(RelatorioDeclaracao, SummaryListsTheLinksOfEachEstablishment) {
   const QStringList lista = paginas[2].mid(paginas[2].indexOf("EMPREGADOS"));
   EXPECT_EQ(lista.mid(0, 4), (QStringList{
                                  "EMPREGADOS",
-                                 "PIS/PASEP Nome Admissão Desligam. CBO Salário Uso da empresa",
+                                 "PIS/PASEP Nome Admissão Desligam. CBO Salário Uso empresa",
                                  // Closed in January of the next year: dismissed in that year.
                                  "120.56412.54.5 JOSE DA SILVA 01/02/2005 31/12/2010 848310 1.234.567,89 matr 77",
                                  "123.45678.90.1 MARIA SOUZA 01/02/2005 - 848310 900,00 matr 78",

@@ -52,8 +52,8 @@ TEST_F(RelatorioErros, ErrorsOfARunWithTheirMessagesPageByPage) {
   EXPECT_EQ(linhas.at(maria + 3), "Campo: PIS/PASEP Conteúdo: 12345678901");
 
   // A page that goes on within an establishment and a link says whose rows
-  // they are.
-  EXPECT_EQ(paginas[2].at(2), "Estabelecimento: 12.345.678/0001-95 (00) Padaria São João ltda (continuação)");
+  // they are (the name cut to leave room for the word).
+  EXPECT_EQ(paginas[2].at(2), "Estabelecimento: 12.345.678/0001-95 (00) Padaria São João l (continuação)");
   EXPECT_TRUE(paginas[2].at(3).startsWith("Empregado: PIS ")) << paginas[2].at(3).toStdString();
   // The warnings are not among the errors; the rows are counted at the end.
   EXPECT_FALSE(linhas.join('\n').contains("3728 Remuneração do mês abaixo de 70%"));

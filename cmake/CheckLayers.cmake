@@ -27,6 +27,7 @@ set(RANKS
   "gdlumo/data=10"
   "gdlumo/file=20"
   "gdlumo/backup=20"
+  "gdlumo/ui/relatorios=90"
   "gdlumo/ui=100")
 set(SHARED_TOP 200 100)
 

@@ -6,6 +6,7 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -19,6 +20,7 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
+  relatorios_.reset();
   dicas_.reset();
   dmEntradaDados_.reset();
   principal_.reset();
@@ -50,6 +52,10 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   principal_ = std::make_unique<TfmGDLUMO>();
   dmEntradaDados_ = std::make_unique<TdmEntradaDados>();
   dicas_ = std::make_unique<TfmInicioRegras>(dmGDLumo_->dbLumo(), principal_.get());
+  // The report module comes after the pick windows and lists, before the
+  // transmission and consultation windows.
+  relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());
+  relatorios_->DefineJanelaPrincipal(principal_.get());
 
   splash_->hide();
   splash_.reset();

@@ -12,6 +12,7 @@ namespace gdlumo {
 
 class TdmEntradaDados;
 class TdmGDLumo;
+class TdmRaveRelatorios;
 class TfmGDLUMO;
 class TfmInicioRegras;
 class TfmSplash;
@@ -32,6 +33,7 @@ public:
 
   TfmGDLUMO* principal() const { return principal_.get(); }
   TfmInicioRegras* dicas() const { return dicas_.get(); }
+  TdmRaveRelatorios* relatorios() const { return relatorios_.get(); }
   bool splashExiste() const { return splash_ != nullptr; }
 
 private:
@@ -40,6 +42,7 @@ private:
   std::unique_ptr<TfmGDLUMO> principal_;
   std::unique_ptr<TdmEntradaDados> dmEntradaDados_;
   std::unique_ptr<TfmInicioRegras> dicas_;
+  std::unique_ptr<TdmRaveRelatorios> relatorios_;
 };
 
 } // namespace gdlumo

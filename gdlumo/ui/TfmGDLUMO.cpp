@@ -11,6 +11,8 @@
 #include "gdlumo/ui/TfmSobre.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "gdlumo/ui/ugOSInfo.h"
+#include "gdlumo/ui/relatorios/ComandosCartela.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
 
 #include <QAction>
@@ -158,6 +160,12 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   DefineExecucao(Comando::ComoFazer, [] { AbreAjudaContexto(10); });
   DefineExecucao(Comando::InformacoesUteis, [] {
     if (TfmInicioRegras* dicas = fmInicioRegras()) dicas->MostraInformacoes();
+  });
+  DefineExecucao(Comando::VisualizarCartela, [] {
+    if (TdmRaveRelatorios* relatorios = dmRaveRelatorios()) VisualizaCartela(*relatorios);
+  });
+  DefineExecucao(Comando::EmitirCartela, [] {
+    if (TdmRaveRelatorios* relatorios = dmRaveRelatorios()) EmiteCartela(*relatorios);
   });
   DefineExecucao(Comando::Sobre, [this] {
     TfmSobre janela(this);

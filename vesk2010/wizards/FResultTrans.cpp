@@ -338,7 +338,6 @@ void TFrResultTrans::EnviaDeclaracoes() {
 
   auto buffers = std::make_unique<TBuffers>();
   void* janela = reinterpret_cast<void*>(window()->winId());
-  bool transmitida = false;
   mensagensEnvio_.assign(linhas_.size(), std::string());
   for (std::size_t i = 0; i < linhas_.size(); ++i) {
     platform::pumpEvents(true);
@@ -368,7 +367,8 @@ void TFrResultTrans::EnviaDeclaracoes() {
         }
       } esconde{this};
       resultado = envia(janela, buffers->caminho, TransmiteComCertificado ? 1 : 0, buffers->mensagem, buffers->retorno);
-      transmitida = transmitida || resultado == 0 || resultado == 2;
+      // Counted at once: a later failure must not hide a file already sent.
+      if (resultado == 0 || resultado == 2) algumaTransmitida_ = true;
       const std::string texto = linhas_[i].substr(2);
       if (resultado == 0)
         linhas_[i] = "20" + texto.substr(0, 252);
@@ -383,7 +383,6 @@ void TFrResultTrans::EnviaDeclaracoes() {
     meErro_->setPlainText(platform::cp1252ToQString(mensagem));
     AtualizaLinha(static_cast<int>(i));
   }
-  if (transmitida) algumaTransmitida_ = true;
   lbxResultado_->setCurrentRow(0);
   MostraMensagem(0);
 }

@@ -53,7 +53,7 @@ struct TColuna {
 const TColuna kColunas[] = {{" ", 2},
                             {"CPF/CNPJ", 18},
                             {"Ano", 4},
-                            {"Data de Gravação", 18},
+                            {"Data de Gravação", 19},
                             {"Número do Recibo", 17},
                             {"Tipo", 12},
                             {"Nome do arquivo", 52},
@@ -98,9 +98,17 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
   QStringList titulos;
   for (const TColuna& c : kColunas) titulos << u(c.titulo);
   dbgGeradas_->setHorizontalHeaderLabels(titulos);
-  const int letra = dbgGeradas_->fontMetrics().averageCharWidth();
+  // Widths in characters of the contents (digits are the widest that
+  // come), never narrower than the bold title.
+  QFont negrito = dbgGeradas_->font();
+  negrito.setBold(true);
+  const QFontMetrics titulo(negrito);
+  const int digito = dbgGeradas_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   for (int c = 0; c < static_cast<int>(std::size(kColunas)); ++c)
-    dbgGeradas_->setColumnWidth(c, kColunas[c].caracteres * letra + (c == ColSelecionada ? 12 : 10));
+    dbgGeradas_->setColumnWidth(c, c == ColSelecionada ? 26
+                                                       : std::max(kColunas[c].caracteres * digito,
+                                                                  titulo.horizontalAdvance(u(kColunas[c].titulo))) +
+                                                             14);
   layout->addWidget(dbgGeradas_, 1);
   connect(dbgGeradas_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { MudouSelecao(); });
 }

@@ -1,5 +1,6 @@
 #include "vesk2010/ui/edicao/VeskGridImp.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -22,6 +23,17 @@ TVeskGridImp::TVeskGridImp(int colunasCelulas, int colunas, int linhas, QWidget*
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setMouseTracking(true);
+  // The small type of the preview: a sample of many columns.
+  QFont fonte = font();
+  fonte.setPointSize(8);
+  setFont(fonte);
+}
+
+void TVeskGridImp::AjustaAoTitulo(int col) {
+  QFont titulo = font();
+  titulo.setBold(true);
+  titulo.setPointSize(9);
+  DefineColWidth(col, std::max(ColWidth(col), QFontMetrics(titulo).horizontalAdvance(Titulo(col)) + 10));
 }
 
 QString TVeskGridImp::ObtemTextoCelula(int col, int row) const {

@@ -28,6 +28,8 @@ public:
 
 protected:
   TVeskGridImp(int colunasCelulas, int colunas, int linhas, QWidget* parent);
+  // Widens a column to show its whole title (the titles are drawn bold).
+  void AjustaAoTitulo(int col);
   int ColunasCelulas() const { return static_cast<int>(celulas_.size()); }
 
   void mousePressEvent(QMouseEvent* event) override;

@@ -7,6 +7,7 @@ namespace vesk {
 
 TVeskGridImpCompr::TVeskGridImpCompr(QWidget* parent) : TVeskGridImp(Colunas, Colunas, 2, parent) {
   setObjectName(QStringLiteral("grdImpCompr"));
+  for (int c = 0; c < Colunas; ++c) AjustaAoTitulo(c);
 }
 
 TVeskGridImpCompr::~TVeskGridImpCompr() = default;

@@ -4,6 +4,7 @@ namespace vesk {
 
 TVeskGridImpDecl::TVeskGridImpDecl(QWidget* parent) : TVeskGridImp(Colunas, Colunas, 20, parent) {
   setObjectName(QStringLiteral("grdImpDecl"));
+  for (int c = 7; c < Colunas; ++c) AjustaAoTitulo(c);
   AjustaColunas();
 }
 

@@ -275,9 +275,11 @@ bool TFoNovidade::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::MouseMove) {
     if (tag.isValid()) {
       if (itemAtivo_ != tag.toInt()) Destaca(tag.toInt());
-    } else if (itemAtivo_ != 0) {
-      Destaca(0);
+      // Taken here: passed on to the panel below, the move would count as
+      // one over the background and take the highlight away at once.
+      return true;
     }
+    if (itemAtivo_ != 0) Destaca(0);
   } else if (evento->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(evento);
     AbreNota(m->globalPosition().toPoint(), tag.isValid());

@@ -7,6 +7,7 @@
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
+#include "support/PdfRedirection.h"
 
 #include "platform/ForegroundRequest.h"
 #include "platform/Registry.h"
@@ -32,6 +33,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -192,6 +195,27 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
   EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
   EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
+}
+
+// With every job going to a PDF file the printer setup opens on the PDF
+// destination; with no printer at all it says so (message 183).
+TEST_F(ProgramaVeskTest, PrinterSetupTakesThePdfDestinationForAPrinter) {
+  vesk::TVesk2010& w = Cria();
+  {
+    PdfRedirection pdf(QString::fromStdString((guardas / "saida.pdf").string()));
+    bool aberto = false;
+    QuandoAbrir<QPageSetupDialog>([&](QPageSetupDialog* d) {
+      aberto = true;
+      d->reject();
+    });
+    ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  }
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  PdfRedirection semPdf{QString()};
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O seu sistema não possui nenhuma impressora instalada")});
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include <QApplication>
@@ -212,12 +213,17 @@ void AbreDocumento(std::string_view nome) {
 // ---------------------------------------------------------------- printers
 
 std::string ImpressoraPadrao() {
+  // Jobs sent to PDF files (SUITE_PRINT_TO_PDF) have that destination for
+  // their default printer.
+  if (const QString pdf = qEnvironmentVariable(platform::kPrintToPdfVariable); !pdf.isEmpty())
+    return platform::qstringToCp1252(QStringLiteral("PDF,") + pdf + QStringLiteral(","));
   QPrinterInfo p = QPrinterInfo::defaultPrinter();
   if (p.isNull() || p.printerName().isEmpty()) return {};
   return platform::qstringToCp1252(p.printerName() + "," + p.makeAndModel() + "," + p.location());
 }
 
 bool ImpressoraIndisponivel() {
+  if (platform::printingToPdf()) return false;
   QPrinterInfo p = QPrinterInfo::defaultPrinter();
   return p.isNull() || p.state() == QPrinter::Error;
 }

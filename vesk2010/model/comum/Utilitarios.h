@@ -82,7 +82,8 @@ bool NavegadorDisponivel(bool abrirSite);
 void AbreDocumento(std::string_view nome);
 extern const char* const SiteOZT;
 
-// Printers.
+// Printers. While jobs go to PDF files (SUITE_PRINT_TO_PDF) that destination
+// is the default printer, always available.
 std::string ImpressoraPadrao();
 bool ImpressoraIndisponivel();
 void AjustaPapel(QPrinter& impressora);

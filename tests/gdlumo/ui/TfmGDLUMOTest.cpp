@@ -20,9 +20,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using gdlumo::Comando;
@@ -166,25 +168,60 @@ TEST_F(TfmGDLUMOTest, HiddenEditChainsIntoTheTransmission) {
   EXPECT_FALSE(janela.edTrans()->isVisible());
 }
 
-TEST_F(TfmGDLUMOTest, HelpAndAddressGoToTheDesktop) {
+// Every way to the help (tool button, F1, the two help items) and the
+// address under the logo: what cannot be opened is told, what can goes to
+// the desktop with its topic.
+TEST_F(TfmGDLUMOTest, HelpAndAddressGoToTheDesktopOrSayWhatCouldNotBeOpened) {
   std::vector<std::pair<QUrl, int>> abertos;
-  gdlumo::DefineAbridorExterno([&](const QUrl& url, int contexto) { abertos.emplace_back(url, contexto); });
-  janela.ExecutaComando(Comando::Ajuda); // no help file: nothing, and no message
+  bool abre = false;
+  gdlumo::DefineAbridorExterno([&](const QUrl& url, int contexto) {
+    abertos.emplace_back(url, contexto);
+    return abre;
+  });
+  janela.show();
+  janela.activateWindow();
+  QApplication::processEvents();
+  const std::vector<std::function<void()>> ajudas = {
+      [&] { janela.botao(Comando::Ajuda)->click(); },
+      [&] { QTest::keyClick(&janela, Qt::Key_F1); },
+      [&] { janela.acao(Comando::Ajuda)->trigger(); },
+      [&] { janela.acao(Comando::ComoFazer)->trigger(); },
+  };
+  const QString arquivo = gdlumo::ArquivoAjuda();
+  for (const auto& pede : ajudas) pede();
   EXPECT_TRUE(abertos.empty());
-  EXPECT_TRUE(dialogos.shown().empty());
-  testsupport::writeFile(programa.pasta() / "ajuda-gdlumo.CHM", "x");
-  janela.ExecutaComando(Comando::Ajuda);
-  janela.ExecutaComando(Comando::ComoFazer);
-  ASSERT_EQ(abertos.size(), 2u);
-  EXPECT_TRUE(abertos[0].first.isLocalFile());
-  EXPECT_EQ(abertos[0].second, 0);
-  EXPECT_EQ(abertos[1].second, 10);
+  EXPECT_EQ(dialogos.texts(),
+            QStringList(4, QString::fromUtf8("O arquivo de ajuda não está instalado (%1).").arg(arquivo)));
 
+  // The file is there but nothing opens it.
+  dialogos.clear();
+  testsupport::writeFile(programa.pasta() / "ajuda-gdlumo.CHM", "x");
+  const QString instalado = QString::fromStdString((programa.pasta() / "ajuda-gdlumo.CHM").string());
+  for (const auto& pede : ajudas) pede();
+  ASSERT_EQ(abertos.size(), 4u);
+  EXPECT_EQ(dialogos.texts(),
+            QStringList(4, QString::fromUtf8("Não foi possível abrir o arquivo %1: nenhum programa deste computador "
+                                             "pôde abri-lo.")
+                               .arg(instalado)));
+  EXPECT_EQ(abertos[0].first, QUrl::fromLocalFile(instalado));
+  EXPECT_EQ(abertos[1].second, 0);
+  EXPECT_EQ(abertos[3].second, 10);
+
+  // Opened: no message.
+  dialogos.clear();
+  abre = true;
+  janela.acao(Comando::ComoFazer)->trigger();
+  EXPECT_TRUE(dialogos.shown().empty());
+
+  // The address with no browser, then with one.
   QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
+  abre = false;
   QApplication::sendEvent(janela.lbEndereco(), &clique);
-  ASSERT_EQ(abertos.size(), 3u);
-  EXPECT_EQ(abertos[2].first.host(), "www.lumo.gov.br");
+  EXPECT_EQ(abertos.back().first.host(), "www.lumo.gov.br");
+  EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Não foi possível abrir o endereço http://www.lumo.gov.br: "
+                                                            "nenhum navegador de internet pôde ser aberto neste "
+                                                            "computador.")});
 }
 
 TEST_F(TfmGDLUMOTest, ExceptionEventEndsInTheHandlerButASilentAbortDoesNot) {

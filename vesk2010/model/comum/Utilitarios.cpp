@@ -1,6 +1,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/IniFile.h"
@@ -9,12 +10,9 @@
 #include "vesk2010/model/comum/Erro.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 #include <system_error>
@@ -189,16 +187,10 @@ bool NavegadorDisponivel(bool abrirSite) {
       std::ofstream f(marca);
       if (!f) return false;
     }
-    // A program is associated with web pages when the desktop opener knows one.
-    QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty()) {
-      QProcess q;
-      q.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-      disponivel = q.waitForFinished(3000) && !q.readAllStandardOutput().trimmed().isEmpty();
-    }
+    disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;
-      QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteOZT)));
+      disponivel = platform::openWithDesktop(QUrl(QString::fromLatin1(SiteOZT)));
     }
     fs::remove(marca, ec);
   } catch (...) {
@@ -206,8 +198,8 @@ bool NavegadorDisponivel(bool abrirSite) {
   return disponivel;
 }
 
-void AbreDocumento(std::string_view nome) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(platform::cp1252ToQString(nome)));
+bool AbreDocumento(std::string_view nome) {
+  return platform::openWithDesktop(QUrl::fromUserInput(platform::cp1252ToQString(nome)));
 }
 
 // ---------------------------------------------------------------- printers

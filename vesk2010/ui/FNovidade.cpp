@@ -68,7 +68,10 @@ TFormN::TFormN(QWidget* dono) : QFrame(dono, Qt::ToolTip | Qt::FramelessWindowHi
 }
 
 int TFormN::CalculaAltura() const {
-  // Wrapped lines of the memo at its width.
+  // Wrapped lines of the memo at the width the pop-up gives it: laid out
+  // first, or the memo still has the small size it was made with and the
+  // lines come out many and short.
+  if (layout()) layout()->activate();
   memo_->document()->setTextWidth(memo_->viewport()->width() > 50 ? memo_->viewport()->width() : 340);
   int linhas = 0;
   for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next())

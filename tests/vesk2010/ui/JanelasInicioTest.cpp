@@ -166,6 +166,10 @@ TEST_F(NovidadeTest, PointingAtARowHighlightsItAndAClickOpensItsNote) {
     ASSERT_NE(j.Dica(), nullptr);
     EXPECT_TRUE(j.Dica()->isVisible());
     EXPECT_EQ(j.Dica()->Memo1()->toPlainText(), vesk::TFoNovidade::Texto(tag).join('\n'));
+    // Tall enough for the whole note, and no more than that.
+    const int alturaTexto = static_cast<int>(j.Dica()->Memo1()->document()->size().height());
+    EXPECT_GE(j.Dica()->Memo1()->height(), alturaTexto);
+    EXPECT_LE(j.Dica()->height(), alturaTexto + 40);
   }
   QTest::mouseMove(&j, QPoint(5, 5));
   testsupport::Processa();

@@ -63,6 +63,11 @@ TPaginaEditor::TPaginaEditor(const QString& titulo, QWidget* parent) : QWidget(p
 }
 
 void TPaginaEditor::Inicializa(TVesk&, TColecaoVesk*, int, bool) { inicializado_ = true; }
+
+QWidget* TPaginaEditor::CampoNatureza() const {
+  auto* campo = findChild<QWidget*>(QStringLiteral("CbTipoDeclarante"));
+  return campo && campo->isEnabled() && campo->isVisibleTo(this) ? campo : nullptr;
+}
 void TPaginaEditor::Finaliza() { inicializado_ = false; }
 
 // --- TBarraFichas ------------------------------------------------------------------
@@ -226,7 +231,10 @@ bool TFrDeclaracao::PodeSair() {
 }
 
 bool TFrDeclaracao::PgDeclaracaoChanging(int de, int para) {
-  if (de == TsInformacoes && vesk_ && vesk_->ObtemContribuinte().TipoNi() == TiposNi::Cnpj) {
+  // A nature is asked for only where the page lets the user give one: a
+  // page without the field would otherwise keep the user on it for good.
+  if (de == TsInformacoes && vesk_ && vesk_->ObtemContribuinte().TipoNi() == TiposNi::Cnpj &&
+      frames_[TsInformacoes]->CampoNatureza()) {
     TNatureza* natureza = vesk_->ObtemNatureza();
     if (!natureza || natureza->Descricao().empty()) {
       TErro::MostraMensagem(TErro::ObtemMensagem(14), TipoDialogo::Informacao);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -34,7 +35,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -516,11 +516,12 @@ void TVesk2010::MiExcluirClick() {
 }
 
 void TVesk2010::MiConfigurarImpressoraClick() {
-  if (QPrinterInfo::availablePrinters().isEmpty() || ImpressoraPadrao().empty()) {
+  if (!platform::printingAvailable() || ImpressoraPadrao().empty()) {
     TErro::MostraMensagem(TErro::ObtemMensagem(183), TipoDialogo::Informacao);
     return;
   }
   QPrinter impressora;
+  if (platform::printingToPdf()) impressora.setOutputFormat(QPrinter::PdfFormat);
   QPageSetupDialog dialogo(&impressora, this);
   dialogo.exec();
 }

@@ -7,7 +7,9 @@
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
+#include "support/PdfRedirection.h"
 
+#include "platform/Desktop.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -35,6 +37,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -221,6 +225,55 @@ TEST_F(ProgramaVeskTest, CalculatorCommandOpensOneCalculatorUsableUnderADisabled
   Processa();
   EXPECT_EQ(vesk::FoCalcula(), nullptr);
   vesk::Calculadora() = vesk::TCalculadora{};
+}
+
+// With every job going to a PDF file the printer setup opens on the PDF
+// destination; with no printer at all it says so (message 183).
+TEST_F(ProgramaVeskTest, PrinterSetupTakesThePdfDestinationForAPrinter) {
+  vesk::TVesk2010& w = Cria();
+  {
+    PdfRedirection pdf(QString::fromStdString((guardas / "saida.pdf").string()));
+    bool aberto = false;
+    QuandoAbrir<QPageSetupDialog>([&](QPageSetupDialog* d) {
+      aberto = true;
+      d->reject();
+    });
+    ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  }
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  PdfRedirection semPdf{QString()};
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O seu sistema não possui nenhuma impressora instalada")});
+}
+
+// The web commands hand their page to the desktop; with no browser the user
+// is told which address could not be opened. Help without its file says so.
+TEST_F(ProgramaVeskTest, WebAndHelpCommandsSayWhatCouldNotBeOpened) {
+  vesk::TVesk2010& w = Cria();
+  std::vector<QUrl> pedidos;
+  platform::setDesktopOpener([&](const QUrl& url) {
+    pedidos.push_back(url);
+    return false;
+  });
+  const std::pair<Comando, const char*> sites[] = {{Comando::ActExtrato, "/declaracoes/vesk/recepcionadas"},
+                                                   {Comando::ActSuporte, "/vesk/suporte"},
+                                                   {Comando::ActCertificacao, "/certificacao-digital"}};
+  for (auto [comando, caminho] : sites) {
+    bancos.dialogos.clear();
+    ASSERT_TRUE(w.ExecutaComando(comando)) << caminho;
+    const QString endereco = QStringLiteral("http://www.ozt.gov.br") + caminho;
+    ASSERT_FALSE(pedidos.empty());
+    EXPECT_EQ(pedidos.back(), QUrl(endereco));
+    EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("Não foi possível abrir o endereço %1: nenhum navegador de "
+                                                     "internet pôde ser aberto neste computador.")
+                                                       .arg(endereco)});
+  }
+  platform::setDesktopOpener({});
+  bancos.dialogos.clear();
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiConteudo));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O arquivo de ajuda não está instalado (tópico 10000).")});
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

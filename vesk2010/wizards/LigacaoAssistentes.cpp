@@ -1,7 +1,11 @@
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
+#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/wizards/AssistCopSeg.h"
+#include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
+#include "vesk2010/wizards/FCopSegAuto.h"
 
 #include <QString>
 
@@ -20,6 +24,34 @@ void LigaAssistentes(TVesk2010& principal) {
   };
   principal.DefineExecucao(Comando::MiTransmitirviaInternet, transmite);
   principal.DefineExecucao(Comando::actTransmitir, transmite);
+
+  // Backup and restore work on closed databases. A declaration that cannot
+  // be closed (a field holds a value it refuses) stays open in the editor,
+  // and the command ends there.
+  principal.DefineExecucao(Comando::MiGravarCopia, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) || !principal.FecharDeclaracao()) return;
+    principal.FecharColecoes();
+    ExecutaAssistCopSeg(&principal);
+  });
+  // Whatever the restore did, both databases are taken as usable again and
+  // the catalogue is read anew.
+  principal.DefineExecucao(Comando::MiRestaurarCopia, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) || !principal.FecharDeclaracao()) return;
+    try {
+      principal.FecharColecoes();
+      ExecutaAssistRestCopSeg(&principal);
+      principal.FecharColecoes();
+    } catch (...) {
+    }
+    TColecao::DefineBancoControleInutilizavel(false);
+    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    principal.ObtemColecaoVesk();
+    principal.atualizaMenus();
+  });
+  principal.CopiaAutomatica = [&principal] {
+    TFormCopSegAuto copia(&principal);
+    copia.Executa();
+  };
 }
 
 } // namespace vesk

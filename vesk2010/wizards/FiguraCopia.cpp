@@ -8,7 +8,7 @@
 namespace vesk {
 
 QPixmap FaixaCopia(bool restauracao) {
-  return FaixaAssistente(QString::fromUtf8(restauracao ? "Restauração de cópia de segurança" : "Cópia de segurança"),
+  return FaixaAssistente(QString::fromUtf8(restauracao ? "Restauração" : "Cópia de segurança"),
                          [restauracao](QPainter& p) {
     // The database: a cylinder.
     p.setPen(QPen(QColor(0x20, 0x20, 0x60), 1));

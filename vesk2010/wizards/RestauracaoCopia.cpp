@@ -215,7 +215,7 @@ void TRestauracaoCopia::VerificaBancos() {
   std::atomic<std::size_t> proximo{0};
   std::atomic<unsigned> ativos{0};
   const unsigned quantos =
-      std::min<unsigned>(static_cast<unsigned>(bancos.size()), std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+      std::min<unsigned>(static_cast<unsigned>(bancos.size()), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<std::thread> verificadores;
   ativos = quantos;
   for (unsigned i = 0; i < quantos; ++i)

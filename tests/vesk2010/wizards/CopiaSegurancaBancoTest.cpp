@@ -281,3 +281,47 @@ TEST_F(CopiaBancos, AMoveThatFailsPutsEveryFileBack) {
   }
   EXPECT_EQ(Retrato(Dados() / "TEMP" / ".anteriores").size(), 2u);
 }
+
+TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
+  const std::string a = NovaDeclaracao("11144477735");
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\uma.dbk", false, nullptr).resultado, 1);
+  // The declaration changed since: its file must survive a restore that fails.
+  writeFile(Dados() / a, readFile(Dados() / a) + std::string(8192, 'x'));
+  // The catalogue's connection touches the control database's file: its
+  // rows tell what it holds.
+  const auto estado = [&] {
+    auto r = Retrato(Dados());
+    r.erase("Vesk.FDB");
+    return std::make_pair(r, Catalogo(Dados() / "Vesk.FDB"));
+  };
+  const auto antes = estado();
+
+  // The catalogue cannot take the header.
+  {
+    Restauracao restauracao("D:\\uma.dbk");
+    vesk::TColecaoVesk catalogo;
+    vesk::TColecao::DefineBancoControleInutilizavel(true);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    vesk::TColecao::DefineBancoControleInutilizavel(false);
+    EXPECT_NE(restauracao.r.Falha().find("VESK.FDB"), std::string::npos) << restauracao.r.Falha();
+  }
+  vesk::TColecao::FechaConexoes();
+  EXPECT_EQ(estado(), antes);
+
+  // The file cannot be put in place.
+  vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
+    if (de.parent_path().filename() == "TEMP") return false;
+    std::error_code ec;
+    fs::rename(de, para, ec);
+    return !ec;
+  });
+  {
+    Restauracao restauracao("D:\\uma.dbk");
+    vesk::TColecaoVesk catalogo;
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+  }
+  vesk::DefineMoveArquivo({});
+  vesk::TColecao::FechaConexoes();
+  EXPECT_EQ(estado(), antes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
@@ -223,7 +224,12 @@ int main(int argc, char** argv) {
       vesk::TRestauracaoCopia r;
       r.PreparaPastaTrabalho();
       desempacota.push_back(Mede([&] { r.Descompacta("D:\\assistente.cmp", nullptr); }));
-      verifica.push_back(Mede([&] { r.VerificaBancos(); }));
+      // The guard alone over the same files, as the restore runs it below.
+      verifica.push_back(Mede([&] {
+        for (const auto& e : fs::directory_iterator(programa / "DADOS" / "TEMP"))
+          if (e.path().extension() == ".FDB")
+            platform::fb::verifyOutsideDatabase(e.path().string(), platform::fb::verificationTimeFor(e.path().string()));
+      }));
       move.push_back(Mede([&] {
         int n = 0;
         if (!r.AbreControle(n) || !r.RestauraBancoCompleto({})) std::cerr << "restore failed: " << r.Falha() << "\n";
@@ -238,9 +244,9 @@ int main(int argc, char** argv) {
   std::cout << "backup:  " << Compara("Comprimir", comprimir, "wizard", copia) << "\n";
   std::cout << "restore: " << Compara("Descomprimir", descomprimir, "wizard", restauracao) << "\n";
   std::cout << std::setprecision(2) << "restore step by step (wall clock): unpacking " << Melhor(desempacota).parede
-            << " s, guard over " << quantas + 1 << " databases " << Melhor(verifica).parede << " s, checks and moves "
-            << Melhor(move).parede << " s, the previous set and the work folder removed " << Melhor(conclui).parede
-            << " s\n";
+            << " s, checks and moves " << Melhor(move).parede << " s (the guard over the " << quantas + 1
+            << " databases alone: " << Melhor(verifica).parede << " s), the previous set and the work folder removed "
+            << Melhor(conclui).parede << " s\n";
   std::cout << "restore without the guard: "
             << (Melhor(restauracao).parede - Melhor(verifica).parede) / Melhor(descomprimir).parede << "x\n";
   return 0;

@@ -340,7 +340,6 @@ void TFormAssistRestCopSeg::Descompacta() {
   bool ok = resultado_ == 1;
   if (ok) {
     gauge1_->SetProgress(100);
-    restauracao_->VerificaBancos();
     if (RestauraBanco()) {
       quantidadeAtual_ = catalogo_ ? catalogo_->ObtemQuantidade() : 0;
       ok = restauracao_->AbreControle(quantidadeCopia_);

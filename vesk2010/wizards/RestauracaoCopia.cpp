@@ -17,10 +17,7 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <system_error>
-#include <thread>
 
 namespace vesk {
 
@@ -176,7 +173,6 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
   if (controle_) controle_.reset();
   trabalho_ = DiretorioTemporario();
   usado_ = true;
-  verificados_.clear();
   std::error_code ec;
   fs::create_directories(trabalho_, ec);
   for (fs::directory_iterator it(trabalho_, ec), fim; !ec && it != fim; it.increment(ec)) {
@@ -199,51 +195,13 @@ fs::path TRestauracaoCopia::ArquivoNaPasta(const std::string& nome) const {
   return platform::resolveNoCase(trabalho_ / platform::cp1252ToUtf8(nome));
 }
 
-void TRestauracaoCopia::VerificaBancos() {
-  verificados_.clear();
-  std::vector<fs::path> bancos;
-  std::error_code ec;
-  for (fs::directory_iterator it(trabalho_, ec), fim; !ec && it != fim; it.increment(ec)) {
-    std::error_code e;
-    const std::string nome = maiusculo(it->path());
-    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".FDB") == 0 && it->is_regular_file(e))
-      bancos.push_back(it->path());
-  }
-  // Each check runs in a process of its own; these threads only start one
-  // and wait for it, and touch nothing of the program.
-  std::vector<platform::fb::OutsideDatabaseCheck> resultados(bancos.size());
-  std::atomic<std::size_t> proximo{0};
-  std::atomic<unsigned> ativos{0};
-  const unsigned quantos =
-      std::min<unsigned>(static_cast<unsigned>(bancos.size()), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::vector<std::thread> verificadores;
-  ativos = quantos;
-  for (unsigned i = 0; i < quantos; ++i)
-    verificadores.emplace_back([&] {
-      for (std::size_t j = proximo++; j < bancos.size(); j = proximo++) {
-        const std::string caminho = bancos[j].string();
-        resultados[j] = platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho));
-      }
-      --ativos;
-    });
-  while (ativos > 0) {
-    platform::pumpEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  for (std::thread& t : verificadores) t.join();
-  for (std::size_t j = 0; j < bancos.size(); ++j) verificados_[maiusculo(bancos[j])] = resultados[j];
-}
-
+// One file at a time: engines starting in several processes at once can
+// block one another.
 bool TRestauracaoCopia::Sadio(const fs::path& arquivo) {
-  auto achado = verificados_.find(maiusculo(arquivo));
-  if (achado == verificados_.end()) {
-    const std::string caminho = arquivo.string();
-    achado = verificados_
-                 .emplace(maiusculo(arquivo),
-                          platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho)))
-                 .first;
-  }
-  const platform::fb::OutsideDatabaseCheck& v = achado->second;
+  const std::string caminho = arquivo.string();
+  const platform::fb::OutsideDatabaseCheck v =
+      platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho));
+  platform::pumpEvents(true);
   if (v.sound()) return true;
   Falhou(cp("O arquivo ") + platform::utf8ToCp1252(arquivo.filename().string()) +
          cp(" da cópia de segurança não pode ser usado: ") + v.detail);

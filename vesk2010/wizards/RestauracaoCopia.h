@@ -1,7 +1,7 @@
 #pragma once
 // Restoring a backup archive. It is unpacked into the work folder TEMP of the
-// data folder. Every database found there passes the outside-database guard
-// before it is attached or moved, and the file names the archive's catalogue
+// data folder. Every database taken from there passes the outside-database
+// guard before it is attached or moved, and the file names the archive's catalogue
 // gives must be plain declaration database names. Only then are files moved
 // into the data folder: those they replace are first set aside in the work
 // folder, any failure puts them back, and they go, with the work folder, only
@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,7 +19,6 @@
 
 namespace platform::fb {
 class Database;
-struct OutsideDatabaseCheck;
 }
 
 namespace vesk {
@@ -39,11 +37,6 @@ public:
   // Unpacks the archive (drive-letter path) into the work folder: 0 failed,
   // 1 done, 2 cancelled (as the library answers).
   int Descompacta(const std::string& arquivo, VeskProgresso progresso);
-
-  // Every database unpacked goes through the outside-database guard, several
-  // at once; the windows stay alive meanwhile. What each check found is kept
-  // for the steps below, which refuse any file that is not sound.
-  void VerificaBancos();
 
   // Whole database. When the archive holds the control database and it is
   // sound, it is opened, its declarations are counted and it stays open for
@@ -79,7 +72,6 @@ private:
 
   std::filesystem::path trabalho_;
   std::unique_ptr<platform::fb::Database> controle_;
-  std::map<std::string, platform::fb::OutsideDatabaseCheck> verificados_;  // by upper-case name
   std::string falha_;
   bool usado_ = false;
   bool guardaTrabalho_ = false;

@@ -124,7 +124,6 @@ struct Restauracao {
   explicit Restauracao(const std::string& arquivo) {
     EXPECT_TRUE(r.PreparaPastaTrabalho());
     descompactou = r.Descompacta(arquivo, nullptr);
-    r.VerificaBancos();
   }
   bool Completa() {
     int quantos = 0;

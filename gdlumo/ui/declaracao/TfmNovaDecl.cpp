@@ -230,6 +230,8 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
 }
 
 TfmNovaDecl::~TfmNovaDecl() {
+  // Closing the window moves the focus: nothing of it may run any more.
+  disconnect(qApp, nullptr, this, nullptr);
   if (instancia == this) instancia = nullptr;
 }
 
@@ -312,7 +314,7 @@ void TfmNovaDecl::carregaCaixas() {
 void TfmNovaDecl::focaTipo() { marcadoOuPrimeiro(cnpj_, cei_)->setFocus(Qt::OtherFocusReason); }
 
 void TfmNovaDecl::focoMudou(QWidget*, QWidget* novo) {
-  if (!isVisible() || !novo || QApplication::focusWidget() != novo) return;
+  if (entregue_ || !isVisible() || !novo || QApplication::focusWidget() != novo) return;
   if (novo == inscricao_) {
     inscricao_->DefineMascara(kMascaraDigitacao);
     inscricao_->DefineValor(qtexto(numero()));
@@ -458,6 +460,7 @@ bool TfmNovaDecl::verificaOutroPrefixo() {
   t.refresh();
   t.close();
   entregue_ = true;
+  convencoes_->SuspendeVerificacoes(true);
   QTimer::singleShot(0, this, &TfmNovaDecl::entrega);
   return true;
 }
@@ -516,6 +519,7 @@ void TfmNovaDecl::Confirma() {
   if (!verificaTodos()) return;
   grava();
   entregue_ = true;
+  convencoes_->SuspendeVerificacoes(true);
   entrega();
 }
 

@@ -21,6 +21,8 @@ TListaPesquisa::TListaPesquisa(QWidget* parent) : TDialogoCadeia(parent) {
   connect(qApp, &QApplication::focusChanged, this, &TListaPesquisa::focoMudou);
 }
 
+TListaPesquisa::~TListaPesquisa() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TListaPesquisa::MontaPesquisa(TCaixaMascara* numero, QLineEdit* nome, QTableView* grade) {
   numero_ = numero;
   nome_ = nome;

@@ -46,6 +46,7 @@ public:
 
 protected:
   explicit TListaPesquisa(QWidget* parent);
+  ~TListaPesquisa() override;
 
   // Wires the boxes and the grid (made by the list, which lays them out).
   void MontaPesquisa(TCaixaMascara* numero, QLineEdit* nome, QTableView* grade);

@@ -137,18 +137,22 @@ void TfmSelecaoCodigo::monta() {
     q.setSql({"select " + codigo + ", " + definicao_.campoDescricao + " from \"" + definicao_.arquivo + "\"",
               "order by " + codigo});
     q.open();
-    // The last node of each level; a node hangs under the nearest one above
-    // its level (at the root when there is none).
-    std::vector<QTreeWidgetItem*> ultimos(4, nullptr);
+    // The last node of each level with its code; a node hangs under the
+    // nearest one above its level whose code begins its own (at the root
+    // when there is none, as in a partial table without the groups).
+    std::vector<std::pair<QTreeWidgetItem*, std::string>> ultimos(4, {nullptr, {}});
     for (q.first(); !q.eof(); q.next()) {
       std::string c = q.value(codigo);
       int nivel = definicao_.nivel(c);
       QTreeWidgetItem* pai = nullptr;
-      for (int n = nivel - 1; n >= 0 && !pai; --n) pai = ultimos[static_cast<size_t>(n)];
+      for (int n = nivel - 1; n >= 0 && !pai; --n) {
+        const auto& [candidato, codigoPai] = ultimos[static_cast<size_t>(n)];
+        if (candidato && c.compare(0, codigoPai.size(), codigoPai) == 0) pai = candidato;
+      }
       QString texto = platform::cp1252ToQString(c) + QStringLiteral("  - ") +
                       platform::cp1252ToQString(q.value(definicao_.campoDescricao));
-      ultimos[static_cast<size_t>(nivel)] = novoNo(pai, texto, nivel);
-      for (size_t n = static_cast<size_t>(nivel) + 1; n < ultimos.size(); ++n) ultimos[n] = nullptr;
+      ultimos[static_cast<size_t>(nivel)] = {novoNo(pai, texto, nivel), c};
+      for (size_t n = static_cast<size_t>(nivel) + 1; n < ultimos.size(); ++n) ultimos[n] = {nullptr, {}};
     }
   }
   if (definicao_.ordenada) arvore_->sortItems(0, Qt::AscendingOrder);

@@ -227,7 +227,7 @@ void TfmConEmpreg::mostraFormulario(const TChaveVinculo& chave) {
   AposFormulario apos = AposFormulario::Reexibe;
   if (IFormulariosCadastro* formularios = FormulariosCadastro()) apos = formularios->ExibeVinculo(ChaveVinculo());
   if (apos == AposFormulario::Fecha) Encerra();
-  else if (EmExecucao()) show();
+  else show();
 }
 
 void TfmConEmpreg::Exibe() {

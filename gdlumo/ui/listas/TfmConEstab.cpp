@@ -325,7 +325,7 @@ void TfmConEstab::Exibe() {
   if (IFormulariosCadastro* formularios = FormulariosCadastro())
     apos = formularios->ExibeEstabelecimento({linha.anoBase, linha.inscricao, linha.prefixo}, false);
   if (apos == AposFormulario::Fecha) Encerra();
-  else if (EmExecucao()) show();
+  else show();
 }
 
 void TfmConEstab::Exclui() {
@@ -352,7 +352,7 @@ void TfmConEstab::Exclui() {
   hide();
   exclusao_->exec();
   t.close();
-  if (EmExecucao()) show();
+  show();
 }
 
 void TfmConEstab::Retorna() {

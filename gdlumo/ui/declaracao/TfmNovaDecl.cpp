@@ -82,7 +82,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   QFont negrito = ano_->font();
   negrito.setBold(true);
   ano_->setFont(negrito);
-  grade->addWidget(ano_, 0, 0, 1, 4);
+  grade->addWidget(ano_, 0, 0, 1, 5);
 
   auto* gbTipo = new QGroupBox(QString::fromUtf8("Tipo de Inscrição"), painel);
   gbTipo->setObjectName(QStringLiteral("rgTipoInscricao"));
@@ -127,7 +127,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   rotuloCeiVinculado_ = rotulo("CEI &Vinculado", ceiVinculado_, 3, 0);
   grade->addWidget(ceiVinculado_, 3, 1);
   rotulo("&Razão Social", razao_, 4, 0);
-  grade->addWidget(razao_, 4, 1, 1, 3);
+  grade->addWidget(razao_, 4, 1, 1, 4);
   rotulo("&Identificação para uso exclusivo da empresa", usoEmpresa_, 5, 0);
   grade->addWidget(usoEmpresa_, 5, 1);
 
@@ -148,9 +148,17 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   linhaAtividade->addWidget(atividadeSim_);
   linhaAtividade->addWidget(atividadeNao_);
   linhaAtividade->addStretch();
-  grade->addWidget(atividade_, 6, 2, 1, 2);
-  grade->setColumnStretch(1, 1);
-  grade->setColumnStretch(3, 1);
+  grade->addWidget(atividade_, 6, 2, 1, 3);
+  // Boxes as wide as what they hold.
+  const int caractere = inscricao_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  auto largura = [caractere](QLineEdit* caixa, int caracteres) {
+    caixa->setFixedWidth(caractere * caracteres + 16);
+  };
+  largura(inscricao_, 20);
+  largura(prefixo_, 3);
+  largura(ceiVinculado_, 20);
+  largura(usoEmpresa_, 14);
+  grade->setColumnStretch(4, 1);
 
   auto* botoes = new QHBoxLayout;
   botoes->addStretch();

@@ -35,7 +35,8 @@ TfmSemEmpregados::TfmSemEmpregados(const platform::table::Database& banco, QWidg
   memo->setFocusPolicy(Qt::NoFocus);
   memo->setPlainText(QString::fromUtf8("Existe uma forma mais rápida de você declarar seu estabelecimento \n"
                                        "sem empregados,  através da Internet usando  a opção LUMO Negativa.\n"));
-  memo->setMinimumSize(520, 80);
+  memo->setMinimumSize(520, 70);
+  memo->setMaximumHeight(90);
   QPalette p = memo->palette();
   p.setColor(QPalette::Base, palette().color(QPalette::Window));
   memo->setPalette(p);

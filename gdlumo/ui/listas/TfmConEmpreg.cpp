@@ -143,7 +143,7 @@ TfmConEmpreg::TfmConEmpreg(QWidget* parent) : TListaPesquisa(parent) {
   const int largura = tabela->fontMetrics().horizontalAdvance(QLatin1Char('X'));
   tabela->setColumnWidth(0, largura * 15);
   tabela->setColumnWidth(1, largura * 40);
-  tabela->setColumnWidth(2, largura * 12);
+  tabela->setColumnWidth(2, largura * 15);
   tabela->horizontalHeader()->setStretchLastSection(true);
 
   auto* rodape = new QHBoxLayout;

@@ -132,7 +132,7 @@ TfmConEstab::TfmConEstab(QWidget* parent) : TListaPesquisa(parent) {
   MontaPesquisa(numero, nome, tabela);
   const int largura = tabela->fontMetrics().horizontalAdvance(QLatin1Char('X'));
   tabela->setColumnWidth(0, largura * 18);
-  tabela->setColumnWidth(1, largura * 6);
+  tabela->setColumnWidth(1, largura * 8);
   tabela->setColumnWidth(2, largura * 40);
   tabela->setColumnWidth(3, largura * 15);
   tabela->horizontalHeader()->setStretchLastSection(true);

@@ -85,7 +85,13 @@ TfmExcluir::TfmExcluir(QWidget* parent) : QDialog(parent) {
   rotulo("Total de Empregados/Servidores", empregados_, 1, 2);
   rotulo("Para Uso da Empresa", usoEmpresa_, 1, 4);
   rotulo("Razão Social ", razao_, 2, 0, 5);
+  const int caractere = inscricao_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  inscricao_->setMinimumWidth(caractere * 20 + 12);
+  ceiVinculado_->setMinimumWidth(caractere * 16 + 12);
+  usoEmpresa_->setMinimumWidth(caractere * 14 + 12);
+  for (QLineEdit* e : {tipo_, prefixo_, empregados_}) e->setMaximumWidth(caractere * 8 + 12);
   grade->setColumnStretch(3, 1);
+  grade->setColumnStretch(5, 1);
   coluna->addLayout(grade);
   coluna->addStretch();
 

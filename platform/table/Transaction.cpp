@@ -14,7 +14,7 @@ void bindAll(Statement& statement, const std::vector<std::string>& values) {
 
 } // namespace
 
-Transaction::Transaction(const Database& database, const std::vector<std::string>& tables) {
+Transaction::Transaction(const Database& database, const std::vector<std::string>& tables, Mode mode) {
   if (tables.empty()) throw TableError("A transaction needs at least one table");
   std::vector<std::string> names;
   for (const auto& t : tables) {
@@ -38,7 +38,7 @@ Transaction::Transaction(const Database& database, const std::vector<std::string
     folded_.push_back({schema, names[i], {}});
     detail::readStructure(*connection_, names[i], schema, &folded_.back().columns);
   }
-  connection_->exec("BEGIN IMMEDIATE");
+  connection_->exec(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
   active_ = true;
 }
 

@@ -20,9 +20,14 @@ namespace platform::table {
 
 class Transaction {
 public:
+  // Write: the write locks of every file are taken at once. Read: a
+  // consistent view of the files for one or more SELECTs, which others may
+  // read meanwhile; it takes no write lock.
+  enum class Mode { Write, Read };
+
   // Throws TableNotFound for a missing table, TableBusy when another user
   // holds one of the files.
-  Transaction(const Database& database, const std::vector<std::string>& tables);
+  Transaction(const Database& database, const std::vector<std::string>& tables, Mode mode = Mode::Write);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

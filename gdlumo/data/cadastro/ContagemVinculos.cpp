@@ -42,7 +42,7 @@ std::string linhaSemPis(platform::table::Transaction& transacao, const TContexto
 
 bool ExisteVinculoSemPis(const platform::table::Database& banco, const TContextoEstabelecimento& estabelecimento,
                          const LinhaVinculo& linha) {
-  platform::table::Transaction transacao(banco, {"bd8vinc"});
+  platform::table::Transaction transacao(banco, {"bd8vinc"}, platform::table::Transaction::Mode::Read);
   return !linhaSemPis(transacao, estabelecimento, linha).empty();
 }
 

@@ -1,7 +1,7 @@
 #include "gdlumo/data/cadastro/PesquisaVinculos.h"
 
 #include "gdlumo/data/cadastro/PadraoPesquisa.h"
-#include "platform/table/Query.h"
+#include "platform/table/Transaction.h"
 
 namespace gdlumo {
 
@@ -9,36 +9,34 @@ std::vector<LinhaVinculo> PesquisaVinculos(const platform::table::Database& banc
                                            const TContextoEstabelecimento& estabelecimento,
                                            const FiltroVinculos& filtro) {
   const std::string escape = kEscapePesquisa;
-  platform::table::Query q(banco);
-  q.setSql({"Select coPisPasepEmpregado, NoEmpregado, daAdmissaoEmpregado, DaDesligamentoEmpregado, "
-            "daNascimentoEmpregado, CoCbo",
-            "from bd8Vinc where anbase = :anbase and", "coCgcCeiEstabelecimento = :coCgcCeiEstabelecimento and",
-            "CoCgcVinculado = :ceivinculado and", "InInscrEstabelecimento = :tipoinscricao and",
-            "NuPrefixoEstabelecimento = :NuPrefixoEstabelecimento"});
-  q.setParam("anbase", estabelecimento.anoBase);
-  q.setParam("coCgcCeiEstabelecimento", estabelecimento.inscricao);
-  q.setParam("ceivinculado", estabelecimento.ceiVinculado);
-  q.setParam("tipoinscricao", estabelecimento.tipoInscricao);
-  q.setParam("NuPrefixoEstabelecimento", estabelecimento.prefixo);
+  std::string sql = "select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado, DaDesligamentoEmpregado, "
+                    "DaNascimentoEmpregado, CoCbo from bd8vinc where AnBase = ? and CoCgcCeiEstabelecimento = ? and "
+                    "CoCgcVinculado = ? and InInscrEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
+  std::vector<std::string> valores{estabelecimento.anoBase, estabelecimento.inscricao, estabelecimento.ceiVinculado,
+                                   estabelecimento.tipoInscricao, estabelecimento.prefixo};
   if (!filtro.inicioPis.empty()) {
-    q.addSql("and CoPisPasepEmpregado like :PPisPasep" + escape);
-    q.setParam("PPisPasep", PadraoComecaCom(filtro.inicioPis));
+    sql += " and CoPisPasepEmpregado like ?" + escape;
+    valores.push_back(PadraoComecaCom(filtro.inicioPis));
   }
   if (!filtro.inicioNome.empty()) {
-    q.addSql("and NoEmpregado like :PNoEmpregado" + escape);
-    q.setParam("PNoEmpregado", PadraoComecaCom(filtro.inicioNome));
+    sql += " and NoEmpregado like ?" + escape;
+    valores.push_back(PadraoComecaCom(filtro.inicioNome));
   } else if (!filtro.letra1.empty()) {
-    q.addSql("and ((NoEmpregado like :PLetra1" + escape + ") or (NoEmpregado like :PLetra2" + escape + "))");
-    q.setParam("PLetra1", PadraoComecaCom(filtro.letra1));
-    q.setParam("PLetra2", PadraoComecaCom(filtro.letra2.empty() ? filtro.letra1 : filtro.letra2));
+    sql += " and ((NoEmpregado like ?" + escape + ") or (NoEmpregado like ?" + escape + "))";
+    valores.push_back(PadraoComecaCom(filtro.letra1));
+    valores.push_back(PadraoComecaCom(filtro.letra2.empty() ? filtro.letra1 : filtro.letra2));
   }
-  q.addSql("order by CoPisPasepEmpregado, DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro");
-  q.open();
+  // The key's order: PIS, admission, name.
+  sql += " order by AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoPisPasepEmpregado, "
+         "DaAdmissaoEmpregado, NoEmpregado, NuSequencialRegistro";
+
+  platform::table::Transaction leitura(banco, {"bd8vinc"}, platform::table::Transaction::Mode::Read);
+  auto consulta = leitura.prepare(sql);
+  for (size_t i = 0; i < valores.size(); ++i) consulta.bindCp1252(static_cast<int>(i + 1), valores[i]);
   std::vector<LinhaVinculo> linhas;
-  linhas.reserve(static_cast<size_t>(q.recordCount()));
-  for (q.first(); !q.eof(); q.next())
-    linhas.push_back({q.value("coPisPasepEmpregado"), q.value("NoEmpregado"), q.value("daAdmissaoEmpregado"),
-                      q.value("DaDesligamentoEmpregado"), q.value("daNascimentoEmpregado"), q.value("CoCbo")});
+  while (consulta.step())
+    linhas.push_back({consulta.columnCp1252(0), consulta.columnCp1252(1), consulta.columnCp1252(2),
+                      consulta.columnCp1252(3), consulta.columnCp1252(4), consulta.columnCp1252(5)});
   return linhas;
 }
 

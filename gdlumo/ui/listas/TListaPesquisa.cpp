@@ -31,6 +31,7 @@ void TListaPesquisa::MontaPesquisa(TCaixaMascara* numero, QLineEdit* nome, QTabl
   grade_->setSelectionMode(QAbstractItemView::SingleSelection);
   grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grade_->setTabKeyNavigation(false);
+  grade_->setWordWrap(false);
   grade_->verticalHeader()->hide();
   grade_->verticalHeader()->setDefaultSectionSize(grade_->fontMetrics().height() + 6);
   grade_->installEventFilter(this);

@@ -66,12 +66,15 @@ TEST_F(TransactionTest, BothFilesChangeAtCommitAndNeitherWithout) {
   EXPECT_EQ(pai.value("Nome"), cp("ângela"));
 }
 
-TEST_F(TransactionTest, MissingOrHeldTableStopsBeforeAnyChange) {
+TEST_F(TransactionTest, MissingOrHeldTableStopsBeforeAnyChangeButNotAReading) {
   EXPECT_THROW(Transaction(db, {"Pai", "Nenhuma"}), TableNotFound);
   Table filho(db, "Filho");
   filho.open();
   filho.startTransaction();
   EXPECT_THROW(Transaction(db, {"Pai", "Filho"}), TableBusy);
+  // Reading needs no write lock.
+  Transaction leitura(db, {"Filho"}, Transaction::Mode::Read);
+  EXPECT_EQ(leitura.scalar("select count(*) from filho where Chave = ?", {"A"}), "2");
   filho.rollback();
   EXPECT_EQ(conta("Pai"), 1);
 }

@@ -20,7 +20,7 @@ set(RANKS
   "vesk2010/wizards=200"
   "vesk2010/reports=200"
   "gdlumo/data=10"
-  "gdlumo/data/cadastro=10"
+  "gdlumo/data/cadastro=15"
   "gdlumo/file=20"
   "gdlumo/backup=20"
   "gdlumo/ui=100"

@@ -166,10 +166,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   ok_->setObjectName(QStringLiteral("btOk"));
   cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("BtCancelar"));
-  for (QPushButton* b : {ok_, cancelar_}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  for (QPushButton* b : {ok_, cancelar_}) botoes->addWidget(b);
   coluna->addLayout(botoes);
 
   // Help contexts; a radio group's context is on each of its items.

@@ -55,6 +55,7 @@ TfmSemEmpregados::TfmSemEmpregados(const platform::table::Database& banco, QWidg
   linha->addStretch();
   ok_ = new QPushButton(QStringLiteral("&Ok"), this);
   ok_->setObjectName(QStringLiteral("btOk"));
+  ok_->setDefault(true);
   linha->addWidget(ok_);
   coluna->addLayout(linha);
   connect(ok_, &QPushButton::clicked, this, &TfmSemEmpregados::confirma);

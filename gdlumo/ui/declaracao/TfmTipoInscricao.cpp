@@ -32,6 +32,7 @@ TfmTipoInscricao::TfmTipoInscricao(QWidget* parent)
   linha->addStretch();
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   ok_->setObjectName(QStringLiteral("btOk"));
+  ok_->setDefault(true);
   linha->addWidget(ok_);
   linha->addStretch();
   coluna->addLayout(linha);

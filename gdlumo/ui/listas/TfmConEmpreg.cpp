@@ -56,7 +56,6 @@ std::vector<ColunaLista<LinhaVinculo>> colunas() {
 QPushButton* botao(const char* texto, const char* nome, QWidget* pai) {
   auto* b = new QPushButton(QString::fromUtf8(texto), pai);
   b->setObjectName(QString::fromLatin1(nome));
-  b->setAutoDefault(false);
   return b;
 }
 
@@ -227,7 +226,10 @@ void TfmConEmpreg::mostraFormulario(const TChaveVinculo& chave) {
   AposFormulario apos = AposFormulario::Reexibe;
   if (IFormulariosCadastro* formularios = FormulariosCadastro()) apos = formularios->ExibeVinculo(ChaveVinculo());
   if (apos == AposFormulario::Fecha) Encerra();
-  else show();
+  else {
+    show();
+    activateWindow();
+  }
 }
 
 void TfmConEmpreg::Exibe() {

@@ -77,7 +77,6 @@ std::vector<ColunaLista<LinhaEstabelecimento>> colunas() {
 QPushButton* botao(const char* texto, const char* nome, QWidget* pai) {
   auto* b = new QPushButton(QString::fromUtf8(texto), pai);
   b->setObjectName(QString::fromLatin1(nome));
-  b->setAutoDefault(false);
   return b;
 }
 
@@ -325,7 +324,10 @@ void TfmConEstab::Exibe() {
   if (IFormulariosCadastro* formularios = FormulariosCadastro())
     apos = formularios->ExibeEstabelecimento({linha.anoBase, linha.inscricao, linha.prefixo}, false);
   if (apos == AposFormulario::Fecha) Encerra();
-  else show();
+  else {
+    show();
+    activateWindow();
+  }
 }
 
 void TfmConEstab::Exclui() {
@@ -353,6 +355,7 @@ void TfmConEstab::Exclui() {
   exclusao_->exec();
   t.close();
   show();
+  activateWindow();
 }
 
 void TfmConEstab::Retorna() {

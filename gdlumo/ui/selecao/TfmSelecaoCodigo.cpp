@@ -99,8 +99,12 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     coluna->addLayout(linha);
     connect(selecionar_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Escolhe);
   }
-  // Enter belongs to the tree and to the search box, never to a button.
-  for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  // Enter in the search box is "&Próxima" and nothing more; on a button it
+  // presses that button.
+  for (auto* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+  }
 
   if (definicao_.clique == CliqueSelecao::Simples)
     connect(arvore_, &QTreeWidget::itemClicked, this, [this] { Escolhe(); });
@@ -249,11 +253,17 @@ void TfmSelecaoCodigo::enter() {
 }
 
 bool TfmSelecaoCodigo::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == arvore_ && evento->type() == QEvent::KeyPress) {
+  if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-      enter();
-      return true;
+      if (objeto == arvore_) {
+        enter();
+        return true;
+      }
+      if (auto* botao = qobject_cast<QPushButton*>(objeto)) {
+        botao->click();
+        return true;
+      }
     }
   }
   return QDialog::eventFilter(objeto, evento);

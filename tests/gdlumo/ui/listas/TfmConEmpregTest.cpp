@@ -84,6 +84,10 @@ TEST_F(TfmConEmpregTest, LinksOfTheEstablishmentByPisNameAndLetters) {
   lista.btTodos()->click();
   QTest::keyClicks(lista.caixaNome(), "b");
   EXPECT_EQ(nomes(), Nomes{"BRUNO LIMA"});
+  lista.btExibir()->setFocus();
+  QTest::keyClick(lista.btExibir(), Qt::Key_Return); // Enter on the button opens it
+  ASSERT_EQ(janelas.vinculos.size(), 1u);
+  EXPECT_EQ(janelas.vinculos[0].nomeEmpregado, "BRUNO LIMA");
 }
 
 TEST_F(TfmConEmpregTest, ChosenLinkGoesToTheFormAndTheListComesBackToIt) {

@@ -240,7 +240,8 @@ TEST_F(SelecaoCodigoTest, ActivityWindowIsSortedWritesTheEstablishmentAndKeepsIt
   cnae.edLocalizar()->setText("69206");
   ASSERT_TRUE(cnae.Proxima());
   QTreeWidgetItem* achado = arvore->currentItem();
-  cnae.btSelecionar()->click();
+  cnae.btSelecionar()->setFocus();
+  QTest::keyClick(cnae.btSelecionar(), Qt::Key_Return); // Enter on the button presses it
   EXPECT_FALSE(cnae.isVisible());
   EXPECT_EQ(entrada.ta8Empresa.value("CoCnae2"), "6920601");
   mostra(cnae); // the same window later: tree, selection and search text kept

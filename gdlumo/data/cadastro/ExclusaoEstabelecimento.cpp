@@ -14,6 +14,11 @@ long long ExcluiEstabelecimento(const platform::table::Database& banco, const TC
                                                    "where cocgcceiestabelecimento = ? and AnBase = ? and "
                                                    "NuPrefixoEstabelecimento = ?",
                                                    valores));
+  // The deletion's pending mark ("1", notice "0501") goes in with the rest:
+  // a deletion that fails takes it back too, so none is ever left behind.
+  transacao.exec("update bd8emp set InOpcaoAberta = '1' where CoCgcCeiEstabelecimento = ? and AnBase = ? and "
+                 "NuPrefixoEstabelecimento = ?",
+                 valores);
   transacao.exec("delete from bd8emp where CoCgcCeiEstabelecimento = ? and AnBase = ? and "
                  "NuPrefixoEstabelecimento = ?",
                  valores);

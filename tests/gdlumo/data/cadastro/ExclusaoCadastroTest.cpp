@@ -29,7 +29,9 @@ protected:
   void esperaIntacto() {
     EXPECT_EQ(Conta(banco, "Bd8emp"), 3);
     EXPECT_EQ(Conta(banco, "Bd8vinc"), 5);
-    EXPECT_FALSE(Estabelecimento(banco, "2009", alvo, "00").empty());
+    Campos estabelecimento = Estabelecimento(banco, "2009", alvo, "00");
+    ASSERT_FALSE(estabelecimento.empty());
+    EXPECT_EQ(estabelecimento["InOpcaoAberta"], ""); // no pending deletion left either
   }
 
   gdlumo_test::PastaPrograma programa;

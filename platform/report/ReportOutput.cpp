@@ -40,7 +40,14 @@ void paintPage(QPainter& painter, const PageStore& store, int number, double sca
   painter.save();
   painter.scale(scale, scale);
   const RecordedPage& page = store.page(number);
+  // A picture played on a device of another resolution (a PDF writer, a
+  // printer) is scaled by the ratio of the two; the page is already scaled.
+  painter.save();
+  if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0)
+    painter.scale(double(page.picture.logicalDpiX()) / device->logicalDpiX(),
+                  double(page.picture.logicalDpiY()) / device->logicalDpiY());
   painter.drawPicture(0, 0, page.picture);
+  painter.restore();
   painter.setPen(Qt::black);
   for (const TextRun& run : page.texts) {
     painter.setFont(run.font);

@@ -88,7 +88,7 @@ bool TArqComprovante::Importa(TMedidor* medidor) {
   }
   if (medidor) medidor->DefinePosicao(medidor->Maximo());
   entrada.Fecha();
-  log_.Conclui();
+  arquivosErro_ = log_.Conclui();
   // What the import stored is committed now, not only when the declaration
   // is freed.
   comprovantes_->DefineInterativo(true);

@@ -11,8 +11,9 @@
 //   TArqComprovante importacao(declaracao, arquivo);
 //   importacao.Importa(&medidor);         // Cancel calls Interrompe()
 //   importacao.QtdImportados(), QtdRejeitados(), NomeArquivoErro()
-// and then, when lines were rejected, the rejected-statement report
-// (ImprimeErrosImportCompr) with NomeArquivoErro() and QtdRejeitados().
+// and then, when lines were rejected and ArquivosErroGravados(), the
+// rejected-statement report (ImprimeErrosImportCompr) with
+// NomeArquivoErro() and QtdRejeitados().
 
 #include "vesk2010/layout/leitura/RegistroComprovante.h"
 #include "vesk2010/layout/linha/LogErros.h"
@@ -55,6 +56,10 @@ public:
 
   // The base name of the error files.
   const std::string& NomeArquivoErro() const { return log_.Nome(); }
+  // False when the error files could not take their name at the end (the
+  // user was told and no pair of that name is left): there is no report
+  // to show.
+  bool ArquivosErroGravados() const { return arquivosErro_; }
   const std::filesystem::path& NomeArquivo() const { return nomeArquivo_; }
   int NumeroLinha() const { return numeroLinha_; }
   int QtdImportados() const { return qtdImportados_; }
@@ -92,6 +97,7 @@ private:
   int qtdRejeitados_ = 0;
   bool interrompido_ = false;
   bool falhaBanco_ = false;
+  bool arquivosErro_ = false;
 };
 
 } // namespace vesk

@@ -195,6 +195,7 @@ TEST(ArqComprovante, EveryKindOfLineFromCrlfAndLfFilesGivesTheSameCountersErrorF
     EXPECT_EQ(importacao.NumeroLinha(), 11);
     EXPECT_FALSE(importacao.FalhouBanco());
     EXPECT_EQ(importacao.NomeArquivoErro(), "12345678");
+    EXPECT_TRUE(importacao.ArquivosErroGravados());
     const fs::path pasta = d.bancos.Dados() / "ErroImp";
     EXPECT_EQ(testsupport::readFile(pasta / "12345678.dsc"), dsc);
     EXPECT_EQ(testsupport::readFile(pasta / "12345678.txt"), txt);
@@ -242,6 +243,29 @@ TEST(ArqComprovante, InterruptedAfterALineKeepsWhatWasDoneAndReplacesTheErrorFil
   EXPECT_EQ(d.Proof(testsupport::kOutraPessoa), "<none>");
 }
 
+// The previous import's pair must not pass for this one's: when the work
+// files cannot take the name, no pair of that name is left and the user is
+// told.
+TEST(ArqComprovante, ErrorFilesThatCannotTakeTheirNameLeaveNoPairOfThatName) {
+  Declaracao d;
+  const fs::path pasta = d.bancos.Dados() / "ErroImp";
+  fs::create_directories(pasta);
+  testsupport::writeFile(pasta / "12345678.dsc", "Linha: 1 - de outra importação\r\n");
+  testsupport::writeFile(pasta / "12345678.txt", "antiga\r\n");
+  testsupport::writeFile(d.Arquivo(), "curta\r\n");
+  TArqComprovante importacao(d.vesk, d.Arquivo());
+  Medidor medidor;
+  medidor.aCadaLinha = [&](std::int64_t) { fs::remove(pasta / "LinhaErro.txt"); };
+  ASSERT_TRUE(importacao.Importa(&medidor));
+  EXPECT_EQ(importacao.QtdRejeitados(), 1);
+  EXPECT_FALSE(importacao.ArquivosErroGravados());
+  EXPECT_FALSE(fs::exists(pasta / "12345678.dsc"));
+  EXPECT_FALSE(fs::exists(pasta / "12345678.txt"));
+  ASSERT_EQ(d.bancos.dialogos.shown().size(), 1u);
+  EXPECT_TRUE(d.bancos.dialogos.texts()[0].startsWith("Não foi possível gravar os arquivos de erros 12345678.dsc e "
+                                                      "12345678.txt"));
+}
+
 TEST(ArqComprovante, FileThatCannotBeOpenedTouchesNothing) {
   Declaracao d;
   d.bancos.dialogos.answer(platform::Result::No);
@@ -252,6 +276,7 @@ TEST(ArqComprovante, FileThatCannotBeOpenedTouchesNothing) {
   EXPECT_EQ(d.bancos.dialogos.texts()[0].toStdString(),
             "Não foi possível abrir o arquivo " + d.Arquivo().string() + ". Tentar Novamente?");
   EXPECT_EQ(importacao.QtdImportados() + importacao.QtdRejeitados(), 0);
+  EXPECT_FALSE(importacao.ArquivosErroGravados());
   EXPECT_FALSE(fs::exists(d.bancos.Dados() / "ErroImp"));
   EXPECT_EQ(medidor.maximo, -1);
 }

@@ -6,7 +6,6 @@
 
 namespace vesk {
 
-using platform::report::Align;
 using platform::report::Band;
 using platform::report::BandType;
 using platform::report::Label;
@@ -30,6 +29,11 @@ constexpr Coluna kColunas[] = {
     {"Indenizações", 10, 215}, {"Descrição de outros rendimentos isentos", 11, 0},
     {"Outros rend. isent.", 12, 215},
 };
+
+// The framed row: a margin, two lines of caption, two lines of value.
+constexpr double kMargem = 10, kLinhaLegenda = 28, kLinhaValor = 32;
+constexpr double kTopoValor = kMargem + 2 * kLinhaLegenda + 6;
+constexpr double kAlturaLinhaValores = kTopoValor + 2 * kLinhaValor + kMargem;
 
 constexpr const char* kInstrucoes[] = {
     "Acima estão apresentadas as linhas do arquivo com os dados para importação do comprovante de rendimentos que "
@@ -87,8 +91,7 @@ void TFoErrosImportCompr::MontaBandas() {
   double fixas = 0;
   for (const Coluna& c : kColunas) fixas += E(c.largura);
   larguraOutros_ = largura - fixas;
-  constexpr double kMargem = 10, kLinhaLegenda = 28, kLinhaValor = 32;
-  const double altura = E(kMargem + 2 * kLinhaLegenda + 6 + 2 * kLinhaValor + kMargem);
+  const double altura = E(kAlturaLinhaValores);
   double x = 0;
   for (const Coluna& c : kColunas) {
     const double w = c.largura > 0 ? E(c.largura) : larguraOutros_;
@@ -101,7 +104,7 @@ void TFoErrosImportCompr::MontaBandas() {
                                                E(kLinhaLegenda)},
                                               legenda[i]))
           .font = fonteLegendas;
-    const double topo = kMargem + 2 * kLinhaLegenda + 6;
+    const double topo = kTopoValor;
     if (c.campo == 11) {
       for (int i = 0; i < 2; ++i)
         linhaValores_.Adiciona(detalhe.addLabel(QStringLiteral("vlrTextoOutros") + QString::number(i),
@@ -160,7 +163,7 @@ void TFoErrosImportCompr::LayoutDetalhe(Band& banda, bool& imprime) {
   memoDescricao_->Define(descricao_);
   y += memoDescricao_->Posiciona(y) + E(15);
   linhaValores_.Posiciona(y);
-  y += E(10 + 2 * 28 + 6 + 2 * 32 + 10) + E(15);
+  y += E(kAlturaLinhaValores + 15);
   rotuloInformacoes_.Posiciona(y);
   memoInformacoes_->Define(Campo(13));
   y += memoInformacoes_->Posiciona(y) + E(10);

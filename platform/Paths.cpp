@@ -1,9 +1,11 @@
 #include "platform/Paths.h"
 
 #include "platform/Drives.h"
+#include "platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -98,6 +100,11 @@ fs::path programFolder() {
 void setProgramFolder(const fs::path& folder) {
   std::lock_guard lock(gFolderMutex);
   gProgramFolder = folder;
+}
+
+fs::path windowsFolder() {
+  if (const char* folder = std::getenv("SUITE_WINDOWS_FOLDER"); folder && *folder) return fs::path(folder);
+  return registryFile().parent_path() / "Windows";
 }
 
 fs::path dataFolder(std::string_view name) {

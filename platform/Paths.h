@@ -28,6 +28,11 @@ bool existsNoCase(const fs::path& path);
 fs::path programFolder();
 void setProgramFolder(const fs::path& folder);
 
+// The Windows folder of the old platform, where programs installed apart
+// keep their settings files: $SUITE_WINDOWS_FOLDER when set, else the folder
+// "Windows" beside the registry file.
+fs::path windowsFolder();
+
 // "DADOS" (or another name) under the program folder, found without regard
 // to case; created spelling is the one given.
 fs::path dataFolder(std::string_view name = "DADOS");

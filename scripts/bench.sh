@@ -5,11 +5,10 @@
 #   ./scripts/bench.sh vesknet10  # the compression library's
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 ./scripts/install-deps.sh
 source ./scripts/env.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSUITE_DIST_DIR="$root/build/dist" -DSUITE_BENCH=ON >/dev/null
+  -DSUITE_DIST_DIR="$(suite_programs_dir)" -DSUITE_BENCH=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target benchmarks
 find build/release/bench -type f -executable -name "*${1:-}*" | sort | while read -r program; do
   echo "== $program"

@@ -17,4 +17,16 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$_suite_root/tests/lsan.supp:p
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SUITE_SOURCE_DIR="$_suite_root"
 unset _suite_root
+
+# Where the optimised build lays the program folders, which hold the user's
+# declarations: $SUITE_PROGRAMS when set, else where that build laid them
+# last, else build/dist.
+suite_programs_dir() {
+  local dist=${SUITE_PROGRAMS:-}
+  local cache="$SUITE_SOURCE_DIR/build/release/CMakeCache.txt"
+  if [ -z "$dist" ] && [ -f "$cache" ]; then
+    dist=$(sed -n 's/^SUITE_DIST_DIR:PATH=//p' "$cache")
+  fi
+  realpath -m "${dist:-$SUITE_SOURCE_DIR/build/dist}"
+}
 :

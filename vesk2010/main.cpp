@@ -4,6 +4,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
+#include "vesk2010/wizards/LigacaoAssistentes.h"
 
 int main(int argc, char* argv[]) {
   platform::fb::prepareEngineFolders();
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   int status = 0;
   {
     vesk::TProgramaVesk programa;
+    programa.LigaComandos = vesk::LigaAssistentes;
     status = programa.Executa();
   }
   vesk::TColecao::FechaConexoes();

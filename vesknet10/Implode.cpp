@@ -103,9 +103,13 @@ struct Match {
 // when it is at least as long as the best so far (so among equals the
 // nearest wins) and the search ends at the first of 516 bytes. Near the end
 // of the input the comparison runs on over the bytes that follow it in the
-// slot of its block (those of the block before, or zeros), and the match is
-// cut at the end afterwards. The 3-byte chains find every candidate of 3 bytes or more;
-// without one the nearest pair is the answer.
+// slot of its block (those of the block before, or zeros) and on after the
+// slot: over zeros with a dictionary below 4096 bytes (the slot then ends
+// short of the format's work buffer, whose untouched rest follows it), over
+// the head of the format's pair index with one of 4096 bytes (see
+// OrdenaPares); the match is cut at the end afterwards. The 3-byte chains find
+// every candidate of 3 bytes or more; without one the nearest pair is the
+// answer.
 class Compressor {
 public:
   Compressor(ImplodeWork& w, unsigned window) : w_(w), window_(window) {}
@@ -136,7 +140,7 @@ public:
     std::uint32_t lb = p > window_ ? p - window_ : 0;
     lb = std::max(lb, lowest_);
     Match best;
-    const unsigned limiteBusca = fim_ ? std::min(kMaxMatch, fimBloco_ - p) : kMaxMatch;
+    const unsigned limiteBusca = fim_ ? std::min(kMaxMatch, fimBusca_ - p) : kMaxMatch;
     const unsigned h = hash3(cur);
     // A run at the position (three or more equal bytes): the candidates in
     // a run of the same byte elsewhere are weighed a run at a time.
@@ -199,6 +203,70 @@ public:
     return best;
   }
 
+  // With a 4096-byte dictionary the format's compressor keeps its pair index
+  // right after the block slot: the offsets in its work buffer (16 bits, least
+  // significant byte first) of the positions a match may start at, ordered by
+  // the hash of the pair of bytes at each (4 x first + 5 x second) and, within
+  // a hash, by position. It builds the index anew as it takes block 'bloco' in
+  // at position p0: over the dictionary before p0 (block 0: nothing; block 1:
+  // only 3580 bytes) and the block up to where it is worked through (the end
+  // of the input in the last block, that position included). Of the index
+  // before the last block only its first byte matters: it is the byte after
+  // the slot that the pair at the last position of an input ending one byte
+  // short of its slot takes. Of the last block's index the head is laid after
+  // the slot, where a search past the end of the input reads it.
+  void OrdenaPares(std::uint32_t p0, std::uint32_t bloco, bool ultimo) {
+    const std::uint32_t inicio = bloco == 0 ? 0 : p0 - (bloco == 1 ? kFirstLimit : kBlock);
+    const std::uint32_t fimFaixa = ultimo ? fim_ : (bloco + 1) * kBlock - kMaxMatch;  // included
+    auto par = [&](std::uint32_t k) -> unsigned {
+      const unsigned segundo = ultimo && k + 1 == fimBloco_ ? primeiroDoIndice_ : *at(k + 1);
+      return 4u * *at(k) + 5u * segundo;
+    };
+    // Offsets count from the start of the format's work buffer, where the
+    // dictionary and 516 bytes stand before the block.
+    auto deslocamento = [&](std::uint32_t k) -> std::uint16_t {
+      return static_cast<std::uint16_t>(k + kBlock + kMaxMatch - bloco * kBlock);
+    };
+    if (!ultimo) {
+      // Only the index before the last block is read again, and only by an
+      // input one byte short of its slot (its next block is read by now).
+      if (fim_ == 0 || bloco + 1 != fim_ / kBlock || fim_ + 1 != fimBloco_) return;
+      unsigned menor = ~0u;
+      std::uint32_t primeira = inicio;
+      for (std::uint32_t k = inicio; k <= fimFaixa; ++k)
+        if (const unsigned h = par(k); h < menor) {
+          menor = h;
+          primeira = k;
+        }
+      primeiroDoIndice_ = static_cast<std::uint8_t>(deslocamento(primeira));
+      return;
+    }
+    // A counting sort that keeps only the head of the order.
+    std::uint16_t* contagem = w_.contagemPar;
+    std::uint16_t* cabeca = w_.cabecaIndice;
+    std::fill_n(contagem, ImplodeWork::kPares, std::uint16_t{0});
+    std::fill_n(cabeca, ImplodeWork::kCabecaIndice, std::uint16_t{0});
+    for (std::uint32_t k = inicio; k <= fimFaixa; ++k) ++contagem[par(k)];
+    unsigned soma = 0;
+    for (unsigned h = 0; h < ImplodeWork::kPares; ++h) {
+      const unsigned n = contagem[h];
+      contagem[h] = static_cast<std::uint16_t>(std::min(soma, ImplodeWork::kCabecaIndice));
+      soma += n;
+    }
+    for (std::uint32_t k = inicio; k <= fimFaixa; ++k) {
+      std::uint16_t& proxima = contagem[par(k)];
+      if (proxima < ImplodeWork::kCabecaIndice) cabeca[proxima++] = deslocamento(k);
+    }
+    // Laid after the slot as far as a search from before the end can reach;
+    // an index shorter than the head (a short input) leaves zeros after it.
+    const std::uint32_t ate = std::min(fim_ + kMaxMatch + 16, fimBloco_ + 2 * ImplodeWork::kCabecaIndice);
+    for (std::uint32_t k = fimBloco_; k < ate; ++k) {
+      const std::uint16_t v = cabeca[(k - fimBloco_) / 2];
+      w_.data[k - base_] = static_cast<std::uint8_t>((k - fimBloco_) % 2 ? v >> 8 : v);
+    }
+    fimBusca_ = fim_ + kMaxMatch;
+  }
+
   // The candidates q, q+1, ... of one run of the byte b, as the search from
   // the oldest would weigh them one by one (a candidate is taken when at
   // least as long as the best; 516 bytes end the search). The run at the
@@ -247,9 +315,11 @@ public:
   std::uint32_t end_ = 0;      // stream position after the last byte read
   std::uint32_t fim_ = 0;      // end of the input once known, else 0
   std::uint32_t fimBloco_ = 0; // end of the block slot that holds the end of the input
+  std::uint32_t fimBusca_ = 0; // how far a search past the end of the input compares
   std::uint32_t lowest_ = 0;   // oldest position the search may reach
   std::uint32_t inserted_ = 0; // positions below this are in the chains
   std::uint32_t ultimaDaCorrida_ = 0;
+  std::uint8_t primeiroDoIndice_ = 0;  // first byte of the last pair index built
 };
 
 } // namespace
@@ -297,6 +367,7 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
   std::uint32_t p = 0;
   bool eof = false;
   bool segundoBloco = false;
+  std::uint32_t proximoBloco = 0;  // the next block the format's compressor takes in
   Match pending;
   bool havePending = false;
   for (;;) {
@@ -320,11 +391,13 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
         eof = true;
         c.fim_ = c.end_;
         c.fimBloco_ = (c.fim_ / kBlock + 1) * kBlock;
-        // What a search past the end compares with, up to the end of the
-        // block slot: the bytes one block back (zeros in the first block).
-        // Nothing after the slot compares equal.
+        // What a search past the end compares with: up to the end of the
+        // block slot the bytes one block back (zeros in the first block);
+        // after the slot zeros for as far as the dictionary is below 4096
+        // bytes (at least 2048, more than any match), else nothing.
+        c.fimBusca_ = c.fimBloco_ + (kBlock - dictionarySize);
         for (std::uint32_t k = c.end_; k < c.end_ + kMaxMatch + 16; ++k)
-          w.data[k - c.base_] = k >= kBlock ? *c.at(k - kBlock) : 0;
+          w.data[k - c.base_] = k >= kBlock && k < c.fimBloco_ ? *c.at(k - kBlock) : 0;
       }
       continue;
     }
@@ -339,6 +412,14 @@ unsigned implode(ReadCallback read, WriteCallback write, WorkArea& work, void* p
       // Moving to the second block keeps only the 3580 bytes before it.
       segundoBloco = true;
       c.lowest_ = p - kFirstLimit;
+    }
+    // Block b is taken in at the first position from b * 4096 - 516 on, as
+    // long as there is one (the last may be empty when the input fills its
+    // blocks); its end is known by then.
+    if (dictionarySize == kBlock && p + (proximoBloco ? kMaxMatch : 0) >= proximoBloco * kBlock &&
+        (!eof || proximoBloco <= c.fim_ / kBlock)) {
+      c.OrdenaPares(p, proximoBloco, eof && proximoBloco == c.fim_ / kBlock);
+      ++proximoBloco;
     }
 
     Match m = havePending ? pending : c.find(p);

@@ -42,6 +42,13 @@ struct ImplodeWork {
   std::uint32_t last2[1u << 16];                   // per byte pair: newest position, +1
   std::uint32_t prev2[kRing];                      // next older position of the same pair, +1
   std::uint8_t out[2048 + 16];
+  // The head of the format's own pair index of the last block (what a search
+  // past the end of the input compares with): per pair hash the count, then
+  // the first entries in order.
+  static constexpr unsigned kPares = 9 * 255 + 1;
+  static constexpr unsigned kCabecaIndice = 272;
+  std::uint16_t contagemPar[kPares];
+  std::uint16_t cabecaIndice[kCabecaIndice];
 };
 
 struct ExplodeWork {

@@ -1,6 +1,6 @@
 #pragma once
-// What the withholding-tax benchmarks share: the data folder of the built
-// program, figures of the process, and registration numbers and names of
+// What the withholding-tax benchmarks share: the databases as the build made
+// them, figures of the process, and registration numbers and names of
 // beneficiaries made up from a counter.
 
 #include "platform/Cp1252.h"
@@ -9,7 +9,6 @@
 
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <filesystem>
 #include <string>
@@ -17,15 +16,15 @@
 
 namespace benchvesk {
 
-// The data folder of the program folder beside the build (SUITE_DIST_DIR
-// when it is set).
+// The databases as the build made them (vesk2010/db of the build folder that
+// holds the benchmark), not the copies in a program folder, which may hold a
+// user's catalogue.
 inline std::filesystem::path PastaDados() {
   namespace fs = std::filesystem;
-  if (const char* d = std::getenv("SUITE_DIST_DIR"); d && *d) return fs::path(d) / "vesk2010" / "DADOS";
   std::error_code ec;
   for (fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path(); !p.empty() && p != p.root_path();
        p = p.parent_path())
-    if (fs::exists(p / "dist" / "vesk2010" / "DADOS" / "Vesk.FDB")) return p / "dist" / "vesk2010" / "DADOS";
+    if (fs::exists(p / "vesk2010" / "db" / "Vesk.FDB")) return p / "vesk2010" / "db";
   return {};
 }
 
@@ -39,7 +38,7 @@ inline bool PreparaPrograma(const std::filesystem::path& programa) {
   fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
   if (!ec) fs::copy_file(PastaDados() / "VESK2010PD.FDB", programa / "DADOS" / "VESK2010PD.FDB", ec);
   if (ec) {
-    std::cerr << "databases not laid out (build target vesk2010_databases)\n";
+    std::cerr << "databases not built (build target vesk2010_databases)\n";
     return false;
   }
   platform::setProgramFolder(programa);

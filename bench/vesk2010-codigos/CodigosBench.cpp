@@ -30,7 +30,7 @@ void Consultas(benchmark::State& state) {
   std::error_code ec;
   fs::copy_file(PastaDados() / "Vesk.FDB", programa / "DADOS" / "Vesk.FDB", ec);
   if (ec) {
-    state.SkipWithError("databases not laid out (build target vesk2010_databases)");
+    state.SkipWithError("databases not built (build target vesk2010_databases)");
     return;
   }
   platform::setProgramFolder(programa);

@@ -7,11 +7,11 @@
 // and a deduction-detail line. Run from the optimised build:
 //   build/release/bench/vesk2010-texto/vesk2010_texto_bench [items] [pool]
 
-#include "vesk2010/layout/EstadoGeracao.h"
-#include "vesk2010/layout/LeiauteDeclaracao.h"
-#include "vesk2010/layout/RegistroTipo1.h"
-#include "vesk2010/layout/RegistroTipo2.h"
-#include "vesk2010/layout/RegistroTipo3.h"
+#include "vesk2010/layout/linha/EstadoGeracao.h"
+#include "vesk2010/layout/linha/LeiauteDeclaracao.h"
+#include "vesk2010/layout/registros/RegistroTipo1.h"
+#include "vesk2010/layout/registros/RegistroTipo2.h"
+#include "vesk2010/layout/registros/RegistroTipo3.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"

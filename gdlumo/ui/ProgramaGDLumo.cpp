@@ -10,6 +10,7 @@
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -23,6 +24,7 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
+  relatorios_.reset();
   semEmpregados_.reset();
   conEstab_.reset();
   conEmpreg_.reset();
@@ -66,6 +68,10 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   conEmpreg_ = std::make_unique<TfmConEmpreg>(principal_.get());
   conEstab_ = std::make_unique<TfmConEstab>(principal_.get());
   semEmpregados_ = std::make_unique<TfmSemEmpregados>(dmGDLumo_->dbLumo(), principal_.get());
+  // The report module comes after the pick windows and lists, before the
+  // transmission and consultation windows.
+  relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());
+  relatorios_->DefineJanelaPrincipal(principal_.get());
 
   splash_->hide();
   splash_.reset();

@@ -12,6 +12,7 @@ namespace gdlumo {
 
 class TdmEntradaDados;
 class TdmGDLumo;
+class TdmRaveRelatorios;
 class TfmConEmpreg;
 class TfmConEstab;
 class TfmGDLUMO;
@@ -38,6 +39,7 @@ public:
   TfmGDLUMO* principal() const { return principal_.get(); }
   TfmInicioRegras* dicas() const { return dicas_.get(); }
   TfmConEstab* listaEstabelecimentos() const { return conEstab_.get(); }
+  TdmRaveRelatorios* relatorios() const { return relatorios_.get(); }
   bool splashExiste() const { return splash_ != nullptr; }
 
 private:
@@ -51,6 +53,7 @@ private:
   std::unique_ptr<TfmConEmpreg> conEmpreg_;
   std::unique_ptr<TfmConEstab> conEstab_;
   std::unique_ptr<TfmSemEmpregados> semEmpregados_;
+  std::unique_ptr<TdmRaveRelatorios> relatorios_;
 };
 
 } // namespace gdlumo

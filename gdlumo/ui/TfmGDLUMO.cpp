@@ -4,6 +4,7 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugExcecoes.h"
 #include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/AparenciaBarras.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TAplicacaoGDLumo.h"
 #include "gdlumo/ui/TfmGeraIndice.h"
@@ -16,6 +17,8 @@
 #include "gdlumo/ui/listas/TfmExcluir.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "gdlumo/ui/ugOSInfo.h"
+#include "gdlumo/ui/relatorios/ComandosCartela.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
 
 #include <QAction>
@@ -188,6 +191,12 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   DefineExecucao(Comando::InformacoesUteis, [] {
     if (TfmInicioRegras* dicas = fmInicioRegras()) dicas->MostraInformacoes();
   });
+  DefineExecucao(Comando::VisualizarCartela, [] {
+    if (TdmRaveRelatorios* relatorios = dmRaveRelatorios()) VisualizaCartela(*relatorios);
+  });
+  DefineExecucao(Comando::EmitirCartela, [] {
+    if (TdmRaveRelatorios* relatorios = dmRaveRelatorios()) EmiteCartela(*relatorios);
+  });
   DefineExecucao(Comando::Sobre, [this] {
     TfmSobre janela(this);
     janela.exec();
@@ -242,6 +251,9 @@ void TfmGDLUMO::montaMenu() {
     acao->setVisible(!d.oculto);
   }
   acoes_[Comando::Ajuda]->setShortcut(QKeySequence(Qt::Key_F1));
+  auto* estilo = new TEstiloBarraMenu;
+  estilo->setParent(menuBar());
+  menuBar()->setStyle(estilo);
   // Menu order puts the help menu after the analyser and the survey.
   for (QAction* a : menuBar()->actions())
     if (a->text() == QString::fromUtf8("A&juda")) {
@@ -275,14 +287,17 @@ void TfmGDLUMO::montaBarra() {
     b->setAutoRaise(true);
     b->setToolTip(d.dica);
     b->setFocusPolicy(Qt::NoFocus);
-    if (c == Comando::Ajuda) b->setIcon(iconeAjuda());
-    else if (iconeDe(c) != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(iconeDe(c)));
+    if (c == Comando::Ajuda) b->setIcon(IconeDeBarra(iconeAjuda(), barra->iconSize()));
+    else if (iconeDe(c) != QStyle::SP_CustomBase)
+      b->setIcon(IconeDeBarra(style()->standardIcon(iconeDe(c)), barra->iconSize()));
     connect(b, &QToolButton::clicked, this, [this, c] { ExecutaComando(c); });
     QAction* lugar = barra->addWidget(b);
     lugar->setVisible(!d.oculto);
     botoes_[c] = b;
-    if (c == Comando::Relatorio || c == Comando::ImportarAnoAtual || c == Comando::ConsultaArquivo ||
-        c == Comando::Ajuda)
+    // The two year buttons get a line between them, so "2008" and "2009"
+    // do not read as one number.
+    if (c == Comando::Relatorio || c == Comando::ImportarAnoAnterior || c == Comando::ImportarAnoAtual ||
+        c == Comando::ConsultaArquivo || c == Comando::Ajuda)
       barra->addSeparator();
   }
   // The recording wizard focuses this hidden edit to chain into the

@@ -93,13 +93,15 @@ TfmGeraIndice::TfmGeraIndice(QWidget* parent)
   auto* memo = new QPlainTextEdit(this);
   memo->setReadOnly(true);
   memo->setFocusPolicy(Qt::NoFocus);
+  // Paragraphs, wrapped by the memo at its width: lines broken for one
+  // width leave single words on lines at another.
   memo->setPlainText(QString::fromUtf8(
-      "Esta opção deve ser utilizada quando ocorrer interrupções não previstas (queda de \n"
-      "força...) que possam comprometer o acesso dos dados pela opção do sistema. \n"
-      "Essa opção poderá não ser bem sucedida caso existam arquivos corrompidos, neste \n"
+      "Esta opção deve ser utilizada quando ocorrer interrupções não previstas (queda de "
+      "força...) que possam comprometer o acesso dos dados pela opção do sistema. "
+      "Essa opção poderá não ser bem sucedida caso existam arquivos corrompidos, neste "
       "caso proceda a restauração de cópia de segurança.\n"
       "\n"
-      "Clique no botão <Iniciar> para recriar os índices através dos arquivos de dados da \n"
+      "Clique no botão <Iniciar> para recriar os índices através dos arquivos de dados da "
       "base do sistema."));
   coluna->addWidget(memo, 1);
   indexando_ = new QLabel(QStringLiteral("Indexando arquivos ..."), this);

@@ -1,8 +1,9 @@
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
-#include <QDesktopServices>
 #include <QVariant>
 #include <QWidget>
 
@@ -15,16 +16,22 @@ AbridorExterno& abridor() {
   return a;
 }
 
-void abre(const QUrl& url, int contexto) {
-  if (abridor()) abridor()(url, contexto);
-  else QDesktopServices::openUrl(url);
+bool abre(const QUrl& url, int contexto) {
+  if (!abridor()) return platform::openWithDesktop(url);
+  if (abridor()(url, contexto)) return true;
+  platform::reportNotOpened(url);
+  return false;
 }
 
 void abreAjuda(int contexto) {
-  QString arquivo = ArquivoAjuda();
-  if (!platform::existsNoCase(arquivo.toStdString())) return;
-  QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::resolveNoCase(arquivo.toStdString()).string()));
-  abre(url, contexto);
+  const QString arquivo = ArquivoAjuda();
+  if (!platform::existsNoCase(arquivo.toStdString())) {
+    platform::showMessage(QStringLiteral("O arquivo de ajuda não está instalado (%1).").arg(arquivo),
+                          platform::DialogType::Information);
+    return;
+  }
+  abre(QUrl::fromLocalFile(QString::fromStdString(platform::resolveNoCase(arquivo.toStdString()).string())),
+       contexto);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Help and web addresses. The help file "Ajuda-GDLUMO.chm" lives in the
-// program folder and is handed to the desktop's viewer; a missing file or a
-// viewer that fails is not reported. Addresses go to the desktop's browser;
-// the result is not looked at.
+// program folder and is handed to the desktop's viewer, addresses to the
+// desktop's browser. A missing help file, or a file or address that nothing
+// on this machine opens, is told to the user in a message box.
 
 #include <QString>
 #include <QUrl>
@@ -26,10 +26,10 @@ int ContextoAjuda(const QWidget* controle);
 
 void AbreEndereco(const QString& endereco);
 
-// What the desktop is asked to open (tests record it); an empty function
-// restores the desktop. The context number is 0 for the contents and for
-// addresses.
-using AbridorExterno = std::function<void(const QUrl& url, int contexto)>;
+// What the desktop is asked to open (tests record it), answering whether it
+// opened; an empty function restores the desktop. The context number is 0
+// for the contents and for addresses.
+using AbridorExterno = std::function<bool(const QUrl& url, int contexto)>;
 void DefineAbridorExterno(AbridorExterno abridor);
 
 } // namespace gdlumo

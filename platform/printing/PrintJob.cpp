@@ -77,9 +77,9 @@ std::unique_ptr<PrintJob> PrintJob::open(const QString& printerName, const QStri
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(printer), info.printerName(), false));
 }
 
-bool printingAvailable() {
-  return !qEnvironmentVariableIsEmpty(kPrintToPdfVariable) || !QPrinterInfo::availablePrinterNames().isEmpty();
-}
+bool printingToPdf() { return !qEnvironmentVariableIsEmpty(kPrintToPdfVariable); }
+
+bool printingAvailable() { return printingToPdf() || !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf)
     : device_(std::move(device)), destination_(std::move(destination)), toPdf_(toPdf) {}

@@ -71,6 +71,9 @@ private:
 // SUITE_PRINT_TO_PDF, or an empty text when jobs go to a printer.
 QString pdfPathForJob(const QString& jobName);
 
+// True when SUITE_PRINT_TO_PDF sends every job to PDF files.
+bool printingToPdf();
+
 // True when a job can be opened at all: a printer is installed or jobs go
 // to PDF files.
 bool printingAvailable();

@@ -17,7 +17,20 @@ class QPainter;
 
 namespace platform::report {
 
-enum class BandType { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Child };
+enum class BandType {
+  PageHeader,
+  Title,
+  ColumnHeader,
+  GroupHeader,
+  Detail,
+  GroupFooter,
+  Summary,
+  PageFooter,
+  Child,
+  SubDetailHeader,
+  SubDetail,
+  SubDetailFooter
+};
 
 // A font sized in points for report units.
 QFont reportFont(const QString& family, double points, bool bold = false);

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
@@ -100,6 +102,9 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
   print_ = button(QStringLiteral("Print"), QStringLiteral("Imprimir"), &PreviewWindow::print,
                   QStringLiteral("Imprimir"));
   print_->setEnabled(false);
+  save_ = button(QStringLiteral("Save"), QStringLiteral("Salvar o relatório em arquivo"), &PreviewWindow::save,
+                 QStringLiteral("Salvar"), QStyle::SP_DialogSaveButton);
+  save_->setEnabled(false);
   nextPages_ = button(QStringLiteral("ProximasPaginas"), QStringLiteral("Exibe o próximo conjunto de páginas."),
                       &PreviewWindow::nextPages, {}, QStyle::SP_MediaSeekForward);
   nextPages_->setEnabled(false);
@@ -131,6 +136,7 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
   // Without a printer (and no PDF redirection) the preview offers no
   // printing.
   setPrintAllowed(printingAvailable());
+  setSaveAllowed(false);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -148,11 +154,17 @@ QToolButton* PreviewWindow::addButton(const QString& name, const QString& hint, 
 }
 
 void PreviewWindow::run(Report& report, QWidget* owner, const QString& caption) {
+  run(report, owner, caption, {});
+}
+
+void PreviewWindow::run(Report& report, QWidget* owner, const QString& caption,
+                        const std::function<void(PreviewWindow&)>& setup) {
   QPointer<PreviewWindow> window = g_current;
   if (!window) {
     window = new PreviewWindow(owner, caption);
     g_current = window;
   }
+  if (setup) setup(*window);
   window->setReport(&report);
   window->setWindowState(window->windowState() | Qt::WindowMaximized);
   window->exec();
@@ -199,15 +211,31 @@ void PreviewWindow::setNextPagesProcedure(std::function<void()> procedure) {
   nextPagesProcedure_ = std::move(procedure);
 }
 
-void PreviewWindow::setPrintAllowed(bool allowed) {
-  printAllowed_ = allowed;
+void PreviewWindow::showButton(QToolButton* button, bool shown) {
   // A button of a tool bar shows and hides through its action.
   for (QAction* action : toolBar_->actions())
-    if (toolBar_->widgetForAction(action) == print_) action->setVisible(allowed);
+    if (toolBar_->widgetForAction(action) == button) action->setVisible(shown);
+}
+
+void PreviewWindow::setPrintAllowed(bool allowed) {
+  printAllowed_ = allowed;
+  showButton(print_, allowed);
   updatePrintButton();
 }
 
-void PreviewWindow::updatePrintButton() { print_->setEnabled(printAllowed_ && generationEnded_); }
+void PreviewWindow::setSaveAllowed(bool allowed, int cpi, int lpi) {
+  saveAllowed_ = allowed;
+  saveCpi_ = cpi;
+  saveLpi_ = lpi;
+  showButton(save_, allowed);
+  updatePrintButton();
+}
+
+// The pages may be printed or saved once their generation (or slice) ended.
+void PreviewWindow::updatePrintButton() {
+  print_->setEnabled(printAllowed_ && generationEnded_);
+  save_->setEnabled(saveAllowed_ && generationEnded_);
+}
 
 QString PreviewWindow::statusText() const { return pagePanel_->text(); }
 
@@ -312,6 +340,29 @@ void PreviewWindow::print() {
   const QString job = report_ ? report_->title() : windowTitle();
   if (!printPages(*store, job, from, to, choice->printer))
     showMessage(QStringLiteral("Não foi possível imprimir o relatório."), DialogType::Error);
+}
+
+void PreviewWindow::save() {
+  if (fechando_ || !save_->isEnabled()) return;
+  const auto store = view_->pageStore();
+  const int n = store ? store->count() : 0;
+  if (n == 0) return;
+  FileRequest request;
+  request.kind = FileRequest::Kind::Save;
+  request.title = QStringLiteral("Salvar relatório");
+  request.filter = QStringLiteral("Adobe Acrobat (PDF) (*.pdf);;Plain Text (TXT) (*.txt)");
+  const std::optional<QString> chosen = dialogs().chooseFile(request);
+  if (!chosen) return;
+  QString path = *chosen;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const bool text = suffix == QStringLiteral("txt");
+  // A name without an extension is saved as PDF, the first format offered.
+  if (suffix.isEmpty()) path += QStringLiteral(".pdf");
+  const QString title = report_ ? report_->title() : windowTitle();
+  const bool written = text ? writeText(*store, path, 1, n, saveCpi_, saveLpi_) : writePdf(*store, path, title, 1, n);
+  if (!written)
+    showMessage(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)),
+                DialogType::Error);
 }
 
 void PreviewWindow::nextPages() {

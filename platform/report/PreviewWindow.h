@@ -11,6 +11,10 @@
 //
 // At most one preview exists: run() creates it (or reuses the open one),
 // shows it modally and deletes it when it closes; current() is the open one.
+//
+// A program may switch on the save command ("Salvar"), hidden otherwise:
+// it writes the generated pages to a PDF file or, for a name ending in
+// ".txt", to plain text on a character grid in CP1252.
 
 #include "platform/report/PreviewView.h"
 #include "platform/report/Report.h"
@@ -51,6 +55,9 @@ public:
   // Shows `report` in the preview, modally, and returns when it closed;
   // the window and the pages are gone then.
   static void run(Report& report, QWidget* owner, const QString& caption);
+  // The same; `setup` adjusts the window (print, save) before it shows.
+  static void run(Report& report, QWidget* owner, const QString& caption,
+                  const std::function<void(PreviewWindow&)>& setup);
   static PreviewWindow* current();
 
   // Sets the report to generate at the next showing.
@@ -65,6 +72,9 @@ public:
   // Without a printer the preview offers no printing (and still closes);
   // a new window allows it when printing is available.
   void setPrintAllowed(bool allowed);
+  // Offers the save command; text files get `cpi` characters per inch and
+  // `lpi` lines per inch.
+  void setSaveAllowed(bool allowed, int cpi = 10, int lpi = 6);
   // The system print dialog unless replaced (tests script it).
   void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
@@ -83,6 +93,7 @@ public:
   void zoomNormal();
   void zoomPageWidth();
   void print();
+  void save();
   void nextPages();
   void closeButton();
 
@@ -99,6 +110,7 @@ private:
   bool handleKey(int key, Qt::KeyboardModifiers modifiers);
   void releasePages();
   void updatePrintButton();
+  void showButton(QToolButton* button, bool shown);
   QToolButton* addButton(const QString& name, const QString& hint, void (PreviewWindow::*command)());
 
   QPointer<Report> report_;
@@ -113,6 +125,7 @@ private:
   QToolButton* next_;
   QToolButton* last_;
   QToolButton* print_;
+  QToolButton* save_;
   QToolButton* nextPages_;
   QToolButton* close_;
   QTimer timer_;
@@ -123,6 +136,9 @@ private:
   bool paginasConcluidas_ = false;
   bool generationEnded_ = false;
   bool printAllowed_ = true;
+  bool saveAllowed_ = false;
+  int saveCpi_ = 10;
+  int saveLpi_ = 6;
   bool generating_ = false;
 };
 

@@ -87,6 +87,7 @@ bool Report::prepare() {
       first = false;
       any = true;
       if (Band* detail = single(BandType::Detail)) printBand(*detail);
+      printSubDetail();
       pumpEvents();
     }
   } else {
@@ -106,6 +107,17 @@ bool Report::prepare() {
   if (afterPrint) afterPrint();
   generating_ = false;
   return !cancelRequested_;
+}
+
+void Report::printSubDetail() {
+  if (!subDetail_.detail || !subDetail_.needData) return;
+  if (cancelRequested_ || !subDetail_.needData()) return;
+  if (subDetail_.header) printBand(*subDetail_.header);
+  do {
+    printBand(*subDetail_.detail);
+    pumpEvents();
+  } while (!cancelRequested_ && subDetail_.needData());
+  if (subDetail_.footer && !cancelRequested_) printBand(*subDetail_.footer);
 }
 
 void Report::closeGroups(size_t from) {
@@ -128,6 +140,20 @@ void Report::startPage() {
   y_ = margins_.top();
   if (Band* header = single(BandType::PageHeader); header && (pageNumber_ > 1 || firstPageHeader))
     printBand(*header);
+  bodyTop_ = y_;
+}
+
+void Report::newPage() {
+  if (!page_) return;
+  if (y_ <= bodyTop_ + 0.5) {
+    painter_->end();
+    painter_.reset();
+    page_.reset();
+    --pageNumber_;
+  } else {
+    endPage(false);
+  }
+  startPage();
 }
 
 void Report::endPage(bool last) {

@@ -11,6 +11,11 @@
 //   page footer (at the bottom of every page; on the last only with
 //                lastPageFooter)
 //
+// A sub-detail runs after each record's detail band: its own needData is
+// asked once before its header prints; when that first answer is "no more
+// data" nothing of it prints for the record; else the header, the sub-detail
+// band for each record it answers, then its footer.
+//
 // A band that would pass the page footer's top goes to a new page. Events
 // are plain callbacks; generation pumps window events between records and
 // stops at the next record once cancel() was called.
@@ -63,6 +68,16 @@ public:
   // A group: when key() changes between records, the footer closes the
   // previous group and the header opens the next. Either band may be null.
   void addGroup(std::function<QString()> key, Band* header, Band* footer);
+  // The sub-detail printed after every record's detail band (see above).
+  // Its bands are added with the types SubDetailHeader, SubDetail and
+  // SubDetailFooter; either of the header and footer may be absent.
+  struct SubDetail {
+    Band* header = nullptr;
+    Band* detail = nullptr;
+    Band* footer = nullptr;
+    std::function<bool()> needData;
+  };
+  void setSubDetail(SubDetail subDetail) { subDetail_ = std::move(subDetail); }
   // Key of the open group `index` (in the order added); while its footer
   // prints it is still the key of the group being closed.
   QString groupKey(size_t index) const { return index < groups_.size() ? groups_[index].current : QString(); }
@@ -76,6 +91,11 @@ public:
   // Generates the report into a new page store; false when cancelled.
   bool prepare();
   void cancel() { cancelRequested_ = true; }
+  // From needData: what prints next starts on a new page; the current page
+  // is closed with its footer. A page that holds nothing but its header is
+  // laid out again instead, so that its header shows what needData just
+  // set (no blank page). Before the first page it does nothing.
+  void newPage();
   bool generating() const { return generating_; }
   bool cancelled() const { return cancelRequested_; }
 
@@ -113,6 +133,7 @@ private:
   void drawBand(Band& band, double top);
   void closeGroups(size_t from);
   void openGroups(size_t from);
+  void printSubDetail();
 
   QString title_;
   QPageSize paper_{QPageSize::A4};
@@ -120,12 +141,14 @@ private:
   QMarginsF margins_{100, 100, 100, 100};
   std::vector<std::unique_ptr<Band>> bands_;
   std::vector<Group> groups_;
+  SubDetail subDetail_;
 
   std::shared_ptr<PageStore> store_;
   std::unique_ptr<RecordedPage> page_;
   std::unique_ptr<QPainter> painter_;
   int pageNumber_ = 0;
   double y_ = 0;
+  double bodyTop_ = 0;  // below the page header of the page being laid out
   int progress_ = 0;
   bool generating_ = false;
   bool cancelRequested_ = false;

@@ -40,7 +40,19 @@ void paintPage(QPainter& painter, const PageStore& store, int number, double sca
   painter.save();
   painter.scale(scale, scale);
   const RecordedPage& page = store.page(number);
-  painter.drawPicture(0, 0, page.picture);
+  // A picture plays back scaled by the ratio of the device's resolution to
+  // the one it was recorded at; the page is laid out in report units
+  // whatever the device, so that ratio is undone.
+  if (const QPaintDevice* device = painter.device()) {
+    const double fx = double(page.picture.logicalDpiX()) / device->logicalDpiX();
+    const double fy = double(page.picture.logicalDpiY()) / device->logicalDpiY();
+    painter.save();
+    painter.scale(fx, fy);
+    painter.drawPicture(0, 0, page.picture);
+    painter.restore();
+  } else {
+    painter.drawPicture(0, 0, page.picture);
+  }
   painter.setPen(Qt::black);
   for (const TextRun& run : page.texts) {
     painter.setFont(run.font);

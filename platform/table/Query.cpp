@@ -308,6 +308,13 @@ std::string Query::value(std::string_view name) const {
   return v ? *v : std::string();
 }
 
+const std::string& Query::valueAt(int column) const {
+  static const std::string empty;
+  if (eof() || column < 0 || static_cast<size_t>(column) >= columns_.size()) return empty;
+  const auto& v = rows_[row_][static_cast<size_t>(column)];
+  return v ? *v : empty;
+}
+
 long long Query::intValue(std::string_view name) const {
   std::string text = value(name);
   try {

@@ -53,6 +53,10 @@ public:
   // Values of the current row by column name (case-insensitive); a blank or
   // null value reads as "" (0 as a number).
   std::string value(std::string_view name) const;
+  // The value of column `column` (0-based, in fieldNames() order) of the
+  // current row: how the second of two equal names of a join is read. A
+  // blank or null value, or a column out of range, reads as "".
+  const std::string& valueAt(int column) const;
   long long intValue(std::string_view name) const;
   bool isNull(std::string_view name) const;
 

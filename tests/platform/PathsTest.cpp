@@ -1,7 +1,9 @@
 #include "platform/Drives.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "support/TestSupport.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -50,4 +52,17 @@ TEST(Paths, WritesAtomicallyAndEmptiesFolders) {
   testsupport::writeFile(dir / "t" / "sub" / "x", "1");
   ASSERT_TRUE(emptyFolder(dir / "t"));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "t"));
+}
+
+TEST(Paths, WindowsFolderFromTheEnvironmentElseBesideTheRegistry) {
+  TempDir dir;
+  const QByteArray before = qgetenv("SUITE_WINDOWS_FOLDER");
+  qunsetenv("SUITE_WINDOWS_FOLDER");
+  setRegistryFile(dir / "conf" / "registry.ini");
+  EXPECT_EQ(windowsFolder(), dir / "conf" / "Windows");
+  qputenv("SUITE_WINDOWS_FOLDER", (dir / "win").string().c_str());
+  EXPECT_EQ(windowsFolder(), dir / "win");
+  setRegistryFile({});
+  if (before.isEmpty()) qunsetenv("SUITE_WINDOWS_FOLDER");
+  else qputenv("SUITE_WINDOWS_FOLDER", before);
 }

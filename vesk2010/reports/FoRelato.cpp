@@ -165,6 +165,17 @@ QString TFoRelato::TextoEvento(const TVesk& vesk, const QString& separador) {
   return texto;
 }
 
+QString TFoRelato::TextoEventoPorTipo(const TVesk& vesk) {
+  QString data = QStringLiteral("Data do evento: ");
+  const QDate d = TVesk::LeDataEvento(vesk.ObtemDataEvento());
+  if (d.isValid() && d != QDate(1899, 12, 30)) data += d.toString(QStringLiteral("dd/MM/yyyy"));
+  if (vesk.ObtemContribuinte().TipoNi() == TiposNi::Cnpj)
+    return vesk.ObtemSituacaoEspecial() ? data + QStringLiteral("  -   Extinção") : QString();
+  if (vesk.TipoEvento == 1) return data + QStringLiteral("  -   Encerramento de espólio");
+  if (vesk.TipoEvento == 2) return data + QStringLiteral("  -   Saída definitiva do país");
+  return {};
+}
+
 void TFoRelato::DesenhaLogotipo(Band& banda, double direita, double topo) {
   banda.addRectangle({direita - 300, topo, 300, 110}, 6);
   auto& nome = banda.addLabel(QStringLiteral("logo"), {direita - 300, topo + 28, 300, 80}, QStringLiteral("Vesk 2010"),

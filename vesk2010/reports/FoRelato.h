@@ -34,6 +34,7 @@ public:
   // False when the declaration could not be loaded.
   bool Carrega(const TVesk& origem, TColecaoVesk& colecao);
   TVesk& Declaracao() { return *vesk_; }
+  const TVesk& Declaracao() const { return *vesk_; }
   // The number of items of the whole declaration, the feed's progress
   // total.
   int QuantidadeItens();
@@ -109,6 +110,10 @@ public:
   // The texts of the common header for a declaration.
   static QString TextoTipo(const TVesk& vesk);
   static QString TextoEvento(const TVesk& vesk, const QString& separador);
+  // The event line of the reports that go by the event type: an individual
+  // by the type alone (1 the estate's closing, 2 the departure, any other
+  // none), a legal entity in the special situation; the separator "  -   ".
+  static QString TextoEventoPorTipo(const TVesk& vesk);
 
   // The picture at the right of a header band.
   static void DesenhaLogotipo(platform::report::Band& banda, double direita, double topo);

@@ -7,6 +7,7 @@
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 #include "vesk2010/ui/edicao/VeskCustomGrid.h"
 #include "vesk2010/ui/edicao/VeskMemo.h"
+#include "vesk2010/ui/fichas/FResumo.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,6 +63,11 @@ TPaginaEditor::TPaginaEditor(const QString& titulo, QWidget* parent) : QWidget(p
 }
 
 void TPaginaEditor::Inicializa(TVesk&, TColecaoVesk*, int, bool) { inicializado_ = true; }
+
+QWidget* TPaginaEditor::CampoNatureza() const {
+  auto* campo = findChild<QWidget*>(QStringLiteral("CbTipoDeclarante"));
+  return campo && campo->isEnabled() && campo->isVisibleTo(this) ? campo : nullptr;
+}
 void TPaginaEditor::Finaliza() { inicializado_ = false; }
 
 // --- TBarraFichas ------------------------------------------------------------------
@@ -196,6 +202,11 @@ void TFrDeclaracao::liga(Pagina pagina, bool ligar) {
     paginas_->setTabEnabled(pagina, false);
   }
   flag = ligar;
+  // The summary shows the totals of the annex sources whose page is on.
+  if (auto* resumo = dynamic_cast<TFrResumo*>(frames_[TsResumo])) {
+    if (pagina == TsFundos) resumo->DefineMostraFundos(ligar);
+    if (pagina == TsAdvogado) resumo->DefineMostraJudicial(ligar);
+  }
 }
 
 void TFrDeclaracao::HabilitaFundos(bool flag) { liga(TsFundos, flag); }
@@ -220,7 +231,10 @@ bool TFrDeclaracao::PodeSair() {
 }
 
 bool TFrDeclaracao::PgDeclaracaoChanging(int de, int para) {
-  if (de == TsInformacoes && vesk_ && vesk_->ObtemContribuinte().TipoNi() == TiposNi::Cnpj) {
+  // A nature is asked for only where the page lets the user give one: a
+  // page without the field would otherwise keep the user on it for good.
+  if (de == TsInformacoes && vesk_ && vesk_->ObtemContribuinte().TipoNi() == TiposNi::Cnpj &&
+      frames_[TsInformacoes]->CampoNatureza()) {
     TNatureza* natureza = vesk_->ObtemNatureza();
     if (!natureza || natureza->Descricao().empty()) {
       TErro::MostraMensagem(TErro::ObtemMensagem(14), TipoDialogo::Informacao);

@@ -46,6 +46,10 @@ public:
   virtual bool FocaCampo(int /*campo*/) { return false; }
   // The control a page change focuses.
   virtual void FocaInicial() {}
+  // The control in which the user chooses the declarant's nature, when this
+  // page has one the user can reach now (by default a visible, enabled
+  // "CbTipoDeclarante"); null otherwise.
+  virtual QWidget* CampoNatureza() const;
 
   bool Inicializado() const { return inicializado_; }
   QLabel* Titulo() const { return titulo_; }

@@ -68,7 +68,10 @@ TFormN::TFormN(QWidget* dono) : QFrame(dono, Qt::ToolTip | Qt::FramelessWindowHi
 }
 
 int TFormN::CalculaAltura() const {
-  // Wrapped lines of the memo at its width.
+  // Wrapped lines of the memo at the width the pop-up gives it: laid out
+  // first, or the memo still has the small size it was made with and the
+  // lines come out many and short.
+  if (layout()) layout()->activate();
   memo_->document()->setTextWidth(memo_->viewport()->width() > 50 ? memo_->viewport()->width() : 340);
   int linhas = 0;
   for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next())
@@ -275,9 +278,11 @@ bool TFoNovidade::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::MouseMove) {
     if (tag.isValid()) {
       if (itemAtivo_ != tag.toInt()) Destaca(tag.toInt());
-    } else if (itemAtivo_ != 0) {
-      Destaca(0);
+      // Taken here: passed on to the panel below, the move would count as
+      // one over the background and take the highlight away at once.
+      return true;
     }
+    if (itemAtivo_ != 0) Destaca(0);
   } else if (evento->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(evento);
     AbreNota(m->globalPosition().toPoint(), tag.isValid());

@@ -286,19 +286,21 @@ bool TListaCatalogo::DVDigitado() const {
 
 void TListaCatalogo::AplicaFiltro() {
   if (DVDigitado()) return;
+  // Only the list is disabled while the query runs: disabling the filter
+  // being typed in would hand its focus, and the next keys, to another field.
+  QWidget* const foco = QApplication::focusWidget();
   const std::vector<std::string> anterior = sqlAtual_;
-  setEnabled(false);
+  const bool gradeHabilitada = grade_->isEnabled();
+  grade_->setEnabled(false);
   const bool ok = executa(SqlFiltro());
-  setEnabled(true);
+  grade_->setEnabled(gradeHabilitada);
   if (!ok) return;
   if (linhas_.empty()) {
-    QWidget* foco = QApplication::focusWidget();
     executa(anterior);
     if (foco == edtCPFCNPJ_) AvisoDeclaracaoInexistente(0);
     else if (foco == edtNome_) AvisoDeclaracaoInexistente(1);
     else if (foco == edtAnoCalendario_) AvisoDeclaracaoInexistente(2);
   }
-  if (QWidget* foco = QApplication::focusWidget(); !foco) edtCPFCNPJ_->setFocus();
 }
 
 int TListaCatalogo::LinhaAtual() const { return grade_->currentRow(); }

@@ -9,13 +9,15 @@
 namespace vesk {
 
 namespace {
+double escala(const QWidget* w) { return EscalaTela(w); }
+} // namespace
 
-double escala(const QWidget* w) {
-  QScreen* tela = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+double EscalaTela(const QWidget* w) {
+  QScreen* tela = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   return tela ? tela->logicalDotsPerInch() / 96.0 : 1.0;
 }
 
-} // namespace
+int Escalado(int pixels, const QWidget* w) { return static_cast<int>(pixels * EscalaTela(w)); }
 
 void PosicionaAbaixo(QWidget* janela, const QWidget* dono, double deslocamento, int ajuste) {
   const QRect f = dono->frameGeometry();

@@ -6,6 +6,11 @@ class QWidget;
 
 namespace vesk {
 
+// The screen's pixels per inch / 96 (1 on a screen of 96 pixels per inch).
+double EscalaTela(const QWidget* w);
+// A position given at 96 pixels per inch on this screen, truncated.
+int Escalado(int pixels, const QWidget* w);
+
 // top = owner top + owner height + round(deslocamento x ppi / 96) - owner
 // client height + ajuste; left centred on the owner's client width.
 void PosicionaAbaixo(QWidget* janela, const QWidget* dono, double deslocamento, int ajuste);

@@ -87,6 +87,7 @@ std::optional<int> TProgramaVesk::Inicia() {
   dmGeral_ = std::make_unique<TDmGeral>();
   DefineDmGeral(dmGeral_.get());
   principal_ = std::make_unique<TVesk2010>();
+  if (LigaComandos) LigaComandos(*principal_);
   principal_->setEnabled(false);
   principal_->FormCreate();
   if (InicioAbortado) return 1;

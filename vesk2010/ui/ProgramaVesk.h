@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,9 @@ public:
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }
+  // Gives the main window the commands served by the layers above the
+  // windows (wizards, reports) as soon as it exists.
+  std::function<void(TVesk2010&)> LigaComandos;
   // A request to end from outside (SIGTERM when the session ends, SIGINT,
   // SIGHUP) leaves every event loop, open dialogs included, and the program
   // ends as after its last window. The database engine's own handlers

@@ -4,9 +4,11 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
@@ -16,6 +18,10 @@
 #include "vesk2010/ui/FNovidade.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Sobre.h"
+#include "vesk2010/ui/ferramentas/FCalcula.h"
+#include "vesk2010/ui/fichas/FCalculaResumo.h"
+#include "vesk2010/ui/fichas/FInformacoesVesk.h"
+#include "vesk2010/ui/fichas/FResumo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +35,6 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -271,6 +276,11 @@ void TVesk2010::montaCentro() {
   layout->addWidget(panel2);
   frDeclaracao_ = new TFrDeclaracao(centro);
   frDeclaracao_->OnChange = [this] { FrDeclaracaoChange(); };
+  auto* informacoes = new TFrInformacoesVesk(frDeclaracao_);
+  informacoes->Reabre = [this] { ReabrirDeclaracao(); };
+  informacoes->MostraComprovante = [this](bool visivel) { MostraComprovante(visivel); };
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsInformacoes, informacoes);
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsResumo, new TFrResumo);
   layout->addWidget(frDeclaracao_, 1);
   layout->addStretch(0);
   centro->setAutoFillBackground(false);
@@ -290,6 +300,9 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::MiSair, [this] { close(); });
   DefineExecucao(C::MiSincronizar, [this] { MiSincronizarClick(); });
   DefineExecucao(C::MiApresentacao, [this] { MiApresentacaoExecute(); });
+  DefineExecucao(C::MiCalculadora, [this] {
+    if (PodeAbrirForm(u("FoCalcula"))) ExecutaCalculadora(this);
+  });
   DefineExecucao(C::actHabilitarAnalisador, [this] { actHabilitarAnalisadorExecute(); });
   DefineExecucao(C::MiCopiaAuto, [this] { MiCopiaAutoClick(); });
   DefineExecucao(C::MiConteudo, [] { platform::showHelp(10000); });
@@ -299,6 +312,12 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::LeiautedoArquivo1, [] { platform::showHelp(18000); });
   DefineExecucao(C::Ouehdenovo1, [this] { Ouehdenovo1Click(); });
   DefineExecucao(C::MiSobre, [this] { MiSobreClick(); });
+  DefineExecucao(C::MiResumo, [this] { MiResumoClick(); });
+  // Opening a declaration and entering its summary recompute a total that
+  // is not up to date; an up-to-date one needs nothing.
+  CalculaResumo = [this](TVesk& vesk) {
+    return vesk.ObtemResumoTotal().OK == 1 ? 1 : ExecutaCalculaResumo(vesk, this);
+  };
   const std::pair<C, int> sites[] = {{C::ActExtrato, 0},  {C::ActAjudaWQH, 1}, {C::ActManualFonte, 2},
                                      {C::ActKWBAnt, 3},   {C::ActSuporte, 4},  {C::ActPondavix, 5},
                                      {C::ActPergResp, 6}, {C::ActCertificacao, 7}};
@@ -448,13 +467,17 @@ void TVesk2010::aplicaRegrasPaginas() {
   const TNatureza* natureza = v.ObtemNatureza();
   const bool semComprovante = natureza && natureza->Codigo() == 7 && v.ObtemAnoCalendario() < "2008";
   const bool ligado = !semComprovante && frDeclaracao_->ComprovanteLigado();
-  frDeclaracao_->PgDeclaracao()->setTabVisible(TFrDeclaracao::TsComprovante, ligado);
-  for (QAction* e : entradasComprovante_) e->setVisible(ligado);
-  acoes_[C::MiSincronizar]->setVisible(ligado);
-  if (separadorSincronizar_) separadorSincronizar_->setVisible(ligado);
+  MostraComprovante(ligado);
   permite(C::MiSincronizar, ligado && permitidos_[C::MiSincronizar]);
   permite(C::actImpCompRendTodos, ligado);
   permite(C::actImpCompRendUmBenef, ligado);
+}
+
+void TVesk2010::MostraComprovante(bool visivel) {
+  frDeclaracao_->PgDeclaracao()->setTabVisible(TFrDeclaracao::TsComprovante, visivel);
+  for (QAction* e : entradasComprovante_) e->setVisible(visivel);
+  acoes_[Comando::MiSincronizar]->setVisible(visivel);
+  if (separadorSincronizar_) separadorSincronizar_->setVisible(visivel);
 }
 
 // --- command handlers --------------------------------------------------------------------------
@@ -493,11 +516,12 @@ void TVesk2010::MiExcluirClick() {
 }
 
 void TVesk2010::MiConfigurarImpressoraClick() {
-  if (QPrinterInfo::availablePrinters().isEmpty() || ImpressoraPadrao().empty()) {
+  if (!platform::printingAvailable() || ImpressoraPadrao().empty()) {
     TErro::MostraMensagem(TErro::ObtemMensagem(183), TipoDialogo::Informacao);
     return;
   }
   QPrinter impressora;
+  if (platform::printingToPdf()) impressora.setOutputFormat(QPrinter::PdfFormat);
   QPageSetupDialog dialogo(&impressora, this);
   dialogo.exec();
 }
@@ -530,6 +554,14 @@ void TVesk2010::MiAjudaCampoClick() {
 
 void TVesk2010::Ouehdenovo1Click() {
   if (PodeAbrirForm(u("FoNovidade"))) ExecutaNovidade(this);
+}
+
+void TVesk2010::MiResumoClick() {
+  if (!PodeAbrirForm(u("FoCalculaResumo"))) return;
+  if (ExecutaCalculaResumo(ObtemDeclaracao(), this) != 1) return;
+  frDeclaracao_->AtivaPagina(TFrDeclaracao::TsResumo);
+  frDeclaracao_->PgDeclaracao()->setProperty("ContextoAjuda", 50200);
+  frDeclaracao_->Frame(TFrDeclaracao::TsResumo)->FocaInicial();
 }
 
 void TVesk2010::MiSobreClick() { ExibeSobre(u("Versão 1.0"), this); }

@@ -82,6 +82,8 @@ public:
   void ReabrirDeclaracao();
   void PosicionaCampo(const std::string& chaveAnexo, const std::string& chaveItem, int campo);
   void FrDeclaracaoChange();
+  // The income-proof page's tab and the menu entries that go with it.
+  void MostraComprovante(bool visivel);
   TFrDeclaracao* FrDeclaracao() const { return frDeclaracao_; }
   QLabel* LbAnoRet() const { return lbAnoRet_; }
 
@@ -142,6 +144,7 @@ private:
   void Ouehdenovo1Click();
   void MiSobreClick();
   void ActAlteraExecute();
+  void MiResumoClick();
 
   std::unique_ptr<TErros> errosVesk_;
   std::unique_ptr<TVesk> vesk_;

@@ -8,6 +8,7 @@
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FDeclaracao.h"
 
@@ -123,7 +124,10 @@ void TVesk2010::ReabrirDeclaracao() {
   v.DefineVeskDk({});
   v.ObtemContribuinte().AtribuiBase(copia.ObtemContribuinte().ObtemNiSemDV());
   v.AtribuiAnoCalendario(copia.ObtemAnoCalendario());
-  if (ObtemColecaoVesk().AbreDeclaracao(v)) AbrirDeclaracao();
+  if (!ObtemColecaoVesk().AbreDeclaracao(v)) return;
+  // Under the rules it is opened with now, its totals are recomputed.
+  v.ObtemResumoTotal().OK = 0;
+  AbrirDeclaracao();
 }
 
 void TVesk2010::FrDeclaracaoChange() {

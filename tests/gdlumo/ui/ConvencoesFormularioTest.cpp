@@ -194,7 +194,10 @@ TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {
   EXPECT_EQ(cancelamentos, 1);
 
   std::vector<int> contextos;
-  gdlumo::DefineAbridorExterno([&](const QUrl&, int contexto) { contextos.push_back(contexto); });
+  gdlumo::DefineAbridorExterno([&](const QUrl&, int contexto) {
+    contextos.push_back(contexto);
+    return true;
+  });
   testsupport::TempDir pasta;
   auto anterior = platform::programFolder();
   platform::setProgramFolder(pasta.path());

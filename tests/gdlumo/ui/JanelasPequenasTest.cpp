@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -201,6 +204,32 @@ TEST_F(JanelasPequenasTest, IndexRebuildRunsEveryStepAndReopensTheCodeTables) {
   EXPECT_FALSE(entrada.ta8Empresa.active());
   EXPECT_FALSE(codigos.qryUfCep.active());
   EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// The text of the index rebuild is two paragraphs that the memo wraps at its
+// width: at no width is a word left alone on a line inside a paragraph.
+TEST_F(JanelasPequenasTest, IndexRebuildTextWrapsWithoutLoneWords) {
+  gdlumo::TfmGeraIndice janela;
+  auto* memo = janela.findChild<QPlainTextEdit*>();
+  ASSERT_NE(memo, nullptr);
+  const QStringList paragrafos = memo->toPlainText().split('\n');
+  ASSERT_EQ(paragrafos.size(), 3);
+  EXPECT_TRUE(paragrafos[0].endsWith(QString::fromUtf8("proceda a restauração de cópia de segurança.")));
+  EXPECT_TRUE(paragrafos[1].isEmpty());
+  EXPECT_EQ(paragrafos[2], QString::fromUtf8("Clique no botão <Iniciar> para recriar os índices através dos "
+                                             "arquivos de dados da base do sistema."));
+  janela.show();
+  for (int largura = 360; largura <= 760; largura += 10) {
+    janela.setFixedWidth(largura);
+    QApplication::processEvents();
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+      const QTextLayout* l = b.layout();
+      for (int i = 0; l && i + 1 < l->lineCount(); ++i) {
+        const QString linha = b.text().mid(l->lineAt(i).textStart(), l->lineAt(i).textLength()).trimmed();
+        EXPECT_TRUE(linha.contains(' ')) << largura << ": \"" << linha.toStdString() << "\"";
+      }
+    }
+  }
 }
 
 TEST_F(JanelasPequenasTest, IndexRebuildStopsAtTheFirstFailingStep) {

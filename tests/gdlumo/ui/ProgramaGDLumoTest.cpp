@@ -9,6 +9,7 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/ugMultInst.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
@@ -64,6 +65,10 @@ TEST_F(ProgramaGDLumoTest, StartsWithTablesCheckedAndMissingIndexesRebuilt) {
   EXPECT_NE(gdlumo::fmTb8Cnae(), nullptr);
   EXPECT_NE(gdlumo::frmT8Munic(), nullptr);
   EXPECT_NE(gdlumo::fmSemEmpregados(), nullptr);
+  // The report module is there for every window that prints, on the data folder.
+  ASSERT_NE(gdlumo::dmRaveRelatorios(), nullptr);
+  EXPECT_EQ(gdlumo::dmRaveRelatorios(), programa.relatorios());
+  EXPECT_EQ(programa.relatorios()->Banco().folder(), gdlumo::dmGDLumo()->dbLumo().folder());
   EXPECT_TRUE(programa.principal()->isVisible());
   EXPECT_EQ(programa.principal()->windowTitle(),
             QString::fromUtf8("GDLumo2009 - Gerador de Declaração Lumo [Versão: 2009.01.00] "));

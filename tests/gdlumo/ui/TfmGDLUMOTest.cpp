@@ -20,9 +20,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 using gdlumo::Comando;
@@ -166,25 +170,147 @@ TEST_F(TfmGDLUMOTest, HiddenEditChainsIntoTheTransmission) {
   EXPECT_FALSE(janela.edTrans()->isVisible());
 }
 
-TEST_F(TfmGDLUMOTest, HelpAndAddressGoToTheDesktop) {
+// Every way to the help (tool button, F1, the two help items) and the
+// address under the logo: what cannot be opened is told, what can goes to
+// the desktop with its topic.
+TEST_F(TfmGDLUMOTest, HelpAndAddressGoToTheDesktopOrSayWhatCouldNotBeOpened) {
   std::vector<std::pair<QUrl, int>> abertos;
-  gdlumo::DefineAbridorExterno([&](const QUrl& url, int contexto) { abertos.emplace_back(url, contexto); });
-  janela.ExecutaComando(Comando::Ajuda); // no help file: nothing, and no message
+  bool abre = false;
+  gdlumo::DefineAbridorExterno([&](const QUrl& url, int contexto) {
+    abertos.emplace_back(url, contexto);
+    return abre;
+  });
+  janela.show();
+  janela.activateWindow();
+  QApplication::processEvents();
+  const std::vector<std::function<void()>> ajudas = {
+      [&] { janela.botao(Comando::Ajuda)->click(); },
+      [&] { QTest::keyClick(&janela, Qt::Key_F1); },
+      [&] { janela.acao(Comando::Ajuda)->trigger(); },
+      [&] { janela.acao(Comando::ComoFazer)->trigger(); },
+  };
+  const QString arquivo = gdlumo::ArquivoAjuda();
+  for (const auto& pede : ajudas) pede();
   EXPECT_TRUE(abertos.empty());
-  EXPECT_TRUE(dialogos.shown().empty());
-  testsupport::writeFile(programa.pasta() / "ajuda-gdlumo.CHM", "x");
-  janela.ExecutaComando(Comando::Ajuda);
-  janela.ExecutaComando(Comando::ComoFazer);
-  ASSERT_EQ(abertos.size(), 2u);
-  EXPECT_TRUE(abertos[0].first.isLocalFile());
-  EXPECT_EQ(abertos[0].second, 0);
-  EXPECT_EQ(abertos[1].second, 10);
+  EXPECT_EQ(dialogos.texts(),
+            QStringList(4, QString::fromUtf8("O arquivo de ajuda não está instalado (%1).").arg(arquivo)));
 
+  // The file is there but nothing opens it.
+  dialogos.clear();
+  testsupport::writeFile(programa.pasta() / "ajuda-gdlumo.CHM", "x");
+  const QString instalado = QString::fromStdString((programa.pasta() / "ajuda-gdlumo.CHM").string());
+  for (const auto& pede : ajudas) pede();
+  ASSERT_EQ(abertos.size(), 4u);
+  EXPECT_EQ(dialogos.texts(),
+            QStringList(4, QString::fromUtf8("Não foi possível abrir o arquivo %1: nenhum programa deste computador "
+                                             "pôde abri-lo.")
+                               .arg(instalado)));
+  EXPECT_EQ(abertos[0].first, QUrl::fromLocalFile(instalado));
+  EXPECT_EQ(abertos[1].second, 0);
+  EXPECT_EQ(abertos[3].second, 10);
+
+  // Opened: no message.
+  dialogos.clear();
+  abre = true;
+  janela.acao(Comando::ComoFazer)->trigger();
+  EXPECT_TRUE(dialogos.shown().empty());
+
+  // The address with no browser, then with one.
   QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
+  abre = false;
   QApplication::sendEvent(janela.lbEndereco(), &clique);
-  ASSERT_EQ(abertos.size(), 3u);
-  EXPECT_EQ(abertos[2].first.host(), "www.lumo.gov.br");
+  EXPECT_EQ(abertos.back().first.host(), "www.lumo.gov.br");
+  EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Não foi possível abrir o endereço http://www.lumo.gov.br: "
+                                                            "nenhum navegador de internet pôde ser aberto neste "
+                                                            "computador.")});
+}
+
+// What a button shows, as ink on its background: the sum of how much darker
+// than the corner each pixel is.
+long long tinta(QWidget* w) {
+  const QImage imagem = w->grab().toImage();
+  const int fundo = qGray(imagem.pixel(0, 0));
+  long long soma = 0;
+  for (int y = 0; y < imagem.height(); ++y)
+    for (int x = 0; x < imagem.width(); ++x) soma += std::max(0, fundo - qGray(imagem.pixel(x, y)));
+  return soma;
+}
+
+TEST_F(TfmGDLUMOTest, DisabledToolButtonsLookDisabledAndTheYearButtonsStandApart) {
+  janela.show();
+  janela.PreparaExibicao();
+  QApplication::processEvents();
+  int comIcone = 0;
+  for (Comando c : gdlumo::OrdemBotoes()) {
+    QToolButton* b = janela.botao(c);
+    if (b->icon().isNull() || !b->isVisible()) continue;
+    ++comIcone;
+    const bool antes = b->isEnabled();
+    b->setEnabled(false);
+    const long long apagado = tinta(b);
+    b->setEnabled(true);
+    const long long aceso = tinta(b);
+    b->setEnabled(antes);
+    EXPECT_LT(apagado * 2, aceso) << b->objectName().toStdString() << ": " << apagado << " against " << aceso;
+  }
+  EXPECT_EQ(comIcone, 12);
+
+  // A separator line between the previous year and the base year.
+  auto* barra = janela.findChild<QToolBar*>(QStringLiteral("pnBotoes"));
+  ASSERT_NE(barra, nullptr);
+  const QList<QAction*> acoes = barra->actions();
+  for (qsizetype i = 0; i + 1 < acoes.size(); ++i)
+    if (barra->widgetForAction(acoes[i]) == janela.botao(Comando::ImportarAnoAnterior)) {
+      EXPECT_TRUE(acoes[i + 1]->isSeparator());
+      EXPECT_EQ(barra->widgetForAction(acoes[i + 2]), janela.botao(Comando::ImportarAnoAtual));
+    }
+  EXPECT_GT(janela.botao(Comando::ImportarAnoAtual)->x(),
+            janela.botao(Comando::ImportarAnoAnterior)->geometry().right() + 4);
+}
+
+// Each title of the menu bar shows its mnemonic as a line under its letter,
+// clear of the letter: "A&juda" too, whose j reaches below the line where the
+// usual underline sits.
+TEST_F(TfmGDLUMOTest, EveryMenuTitleShowsItsMnemonicUnderItsLetter) {
+  janela.show();
+  janela.PreparaExibicao();
+  QApplication::processEvents();
+  QMenuBar* barra = janela.menuBar();
+  const QImage imagem = barra->grab().toImage();
+  const QFontMetrics fm(barra->font());
+  int vistos = 0;
+  for (QAction* a : barra->actions()) {
+    const QRect r = barra->actionGeometry(a);
+    if (!a->isVisible() || r.isEmpty()) continue;
+    ++vistos;
+    const QString texto = a->text();
+    const qsizetype e = texto.indexOf('&');
+    ASSERT_GE(e, 0) << texto.toStdString();
+    const QString mostrado = QString(texto).remove('&');
+    const int fundo = qGray(imagem.pixel(r.left(), r.top()));
+    auto tinta = [&](int x, int y) { return qGray(imagem.pixel(x, y)) < fundo - 25; };
+    int inicio = r.right();
+    for (int x = r.left(); x <= r.right(); ++x)
+      for (int y = r.top(); y < r.bottom(); ++y)
+        if (tinta(x, y)) inicio = std::min(inicio, x);
+    inicio -= fm.leftBearing(mostrado[0]);
+    const int esquerda = inicio + fm.horizontalAdvance(mostrado.left(e));
+    const int direita = inicio + fm.horizontalAdvance(mostrado.left(e + 1)) - 1;
+    auto linhaComTinta = [&](int y) {
+      int n = 0;
+      for (int x = esquerda; x <= direita; ++x) n += tinta(x, y);
+      return n;
+    };
+    int ultima = -1;  // the lowest row with ink under the letter
+    for (int y = r.top(); y < r.bottom(); ++y)  // the bar's own bottom edge left out
+      if (linhaComTinta(y) > 0) ultima = y;
+    SCOPED_TRACE(texto.toStdString());
+    ASSERT_GT(ultima, r.top() + 1);
+    EXPECT_GE(linhaComTinta(ultima), direita - esquerda);  // a line the letter's width
+    EXPECT_EQ(linhaComTinta(ultima - 1), 0);              // clear of the letter
+  }
+  EXPECT_EQ(vistos, 4);
 }
 
 TEST_F(TfmGDLUMOTest, ExceptionEventEndsInTheHandlerButASilentAbortDoesNot) {

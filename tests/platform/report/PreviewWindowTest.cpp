@@ -4,10 +4,12 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/printing/PrintJob.h"
+#include "platform/report/ReportOutput.h"
 #include "ReportTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QTest>
 #include <QToolButton>
 #include <QScrollBar>
@@ -189,6 +191,47 @@ TEST(PreviewWindow, FailedPrintIsReported) {
     qunsetenv(platform::kPrintToPdfVariable);
   else
     qputenv(platform::kPrintToPdfVariable, old);
+}
+
+TEST(PreviewWindow, SaveIsHiddenUnlessSwitchedOnAndWritesPdfOrText) {
+  testsupport::TempDir dir;
+  platform::ScriptedDialogs dialogs;
+  SampleReport sample(50);
+  {
+    Shown plain(*sample.report);  // as the other program shows it
+    ASSERT_TRUE(waitForGeneration(plain.window));
+    EXPECT_FALSE(button(plain.window, "Save")->isVisible());
+    plain.window.save();
+    EXPECT_TRUE(dialogs.fileRequests().empty());
+  }
+
+  PreviewWindow w(nullptr, "Visualização do Relatório");
+  w.setSaveAllowed(true, 10, 6);
+  w.setReport(sample.report.get());
+  w.show();
+  EXPECT_FALSE(button(w, "Save")->isEnabled());  // not before the pages are there
+  ASSERT_TRUE(waitForGeneration(w));
+  ASSERT_TRUE(button(w, "Save")->isVisible());
+  ASSERT_TRUE(button(w, "Save")->isEnabled());
+
+  const QString base = QString::fromStdString(dir.path().string());
+  dialogs.answerFile(base + "/amostra.TXT");
+  dialogs.answerFile(base + "/amostra");  // no extension: a PDF
+  dialogs.answerFile(std::nullopt);       // cancelled: nothing written
+  dialogs.answerFile(base + "/falta/amostra.pdf");
+  for (int i = 0; i < 4; ++i) button(w, "Save")->click();
+
+  ASSERT_EQ(dialogs.fileRequests().size(), 4u);
+  EXPECT_EQ(dialogs.fileRequests()[0].kind, platform::FileRequest::Kind::Save);
+  EXPECT_EQ(dialogs.fileRequests()[0].filter, "Adobe Acrobat (PDF) (*.pdf);;Plain Text (TXT) (*.txt)");
+  const std::string text = testsupport::readFile(dir / "amostra.TXT");
+  EXPECT_EQ(text, platform::qstringToCp1252(renderText(*w.view().pageStore(), 1, 2, 10, 6)));
+  EXPECT_NE(text.find(testsupport::cp("Relatório de amostra\r\n")), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+  EXPECT_EQ(reporttest::pdfPageCount(base + "/amostra.pdf"), 2);
+  EXPECT_EQ(QDir(base).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(dialogs.texts(), QStringList{"Não foi possível gravar o arquivo " + base + "/falta/amostra.pdf."});
+  w.close();
 }
 
 TEST(PreviewWindow, CloseDuringGenerationCancelsItAndTheSecondCloseCloses) {

@@ -75,6 +75,69 @@ TEST(Report, BandsFlowOverPagesInRecordOrderAboveTheFooter) {
   }
 }
 
+TEST(Report, NewPageFromNeedDataBreaksWithoutBlankPages) {
+  using platform::report::BandType;
+  SampleReport sample(12);
+  Report& r = *sample.report;
+  // The header shows a section name that needData changes with the break.
+  QString section = "A";
+  r.band(BandType::PageHeader)->addLabel("secao", {0, 100, 600, 40}, [&section] { return "Seção " + section; });
+  r.needData = [&] {
+    if (sample.current >= sample.total) return false;
+    ++sample.current;
+    if (sample.current == 1 || sample.current == 4) {
+      // A break before the first page does nothing (the first page shows
+      // the new section); two breaks in a row leave no page with nothing
+      // but its header.
+      section = sample.current == 1 ? "B" : "C";
+      r.newPage();
+      if (sample.current == 4) r.newPage();
+    }
+    return true;
+  };
+  ASSERT_TRUE(r.prepare());
+  const auto pages = textsByPage(*r.pageStore());
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(pages[0].contains("Seção B"));
+  EXPECT_TRUE(pages[0].contains("Linha 3"));
+  EXPECT_FALSE(pages[0].contains("Linha 4"));
+  EXPECT_EQ(pages[0].last(), "Página 1");  // the broken page keeps its footer
+  EXPECT_TRUE(pages[1].contains("Seção C"));
+  EXPECT_EQ(pages[1].indexOf("Linha 4"), pages[1].indexOf("Seção C") + 1);
+  EXPECT_EQ(pages[1].last(), "Página 2");
+}
+
+TEST(Report, SubDetailAsksOnceBeforeItsHeaderAndPrintsNothingForARecordWithoutRows) {
+  using platform::report::BandType;
+  Report r("Sub");
+  int mestre = 0, linha = 0, perguntas = 0;
+  r.addBand(BandType::Detail, 40).addLabel("m", {0, 0, 500, 30}, [&] { return QString("Mestre %1").arg(mestre); });
+  Band& cab = r.addBand(BandType::SubDetailHeader, 40);
+  // The header shows what the first answer loaded.
+  cab.addLabel("c", {0, 0, 500, 30}, [&] { return QString("Cabeçalho %1.%2").arg(mestre).arg(linha); });
+  Band& det = r.addBand(BandType::SubDetail, 40);
+  det.addLabel("d", {0, 0, 500, 30}, [&] { return QString("Linha %1.%2").arg(mestre).arg(linha); });
+  Band& rod = r.addBand(BandType::SubDetailFooter, 40);
+  rod.addLabel("r", {0, 0, 500, 30}, [&] { return QString("Rodapé %1").arg(mestre); });
+  r.needData = [&] {
+    linha = 0;
+    return ++mestre <= 3;
+  };
+  // Record 2 has no rows; records 1 and 3 have as many as their number.
+  r.setSubDetail({&cab, &det, &rod, [&] {
+                    ++perguntas;
+                    if (mestre == 2 || linha >= mestre) return false;
+                    ++linha;
+                    return true;
+                  }});
+  ASSERT_TRUE(r.prepare());
+  QStringList textos;
+  for (const auto& t : r.pageStore()->page(1).texts) textos << t.text;
+  EXPECT_EQ(textos, (QStringList{"Mestre 1", "Cabeçalho 1.1", "Linha 1.1", "Rodapé 1", "Mestre 2", "Mestre 3",
+                                 "Cabeçalho 3.1", "Linha 3.1", "Linha 3.2", "Linha 3.3", "Rodapé 3"}));
+  EXPECT_EQ(perguntas, 2 + 1 + 4);
+}
+
 TEST(Report, HeaderOnFirstAndFooterOnLastPageAreOptions) {
   SampleReport sample(120);
   Report& r = *sample.report;
@@ -154,6 +217,21 @@ TEST(Report, PdfHoldsTheRangeWithTextsWhereTheyWereLaidOut) {
   const auto m = QRegularExpression(R"re(xMax="([\d.]+)"[^>]*>3</word>)re").match(bbox);
   ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
   EXPECT_NEAR(m.captured(1).toDouble(), 200.0 / 25.4 * 72.0, 1.0);
+
+  // The rules drawn on the page reach the PDF where they were laid out:
+  // the header's rule 24 mm from the paper's top, across the band.
+  reporttest::run("pdftoppm", {"-r", "72", "-gray", "-f", "2", "-l", "2", "-singlefile", pdf, q(dir / "pagina")});
+  const QImage pagina(q(dir / "pagina.pgm"));
+  ASSERT_FALSE(pagina.isNull());
+  auto tinta = [&pagina](int y) {
+    int n = 0;
+    for (int x = 0; x < pagina.width(); ++x) n += qGray(pagina.pixel(x, y)) < 128;
+    return n;
+  };
+  int maisEscura = 0;
+  const int regua = static_cast<int>(24.0 / 25.4 * 72.0);
+  for (int y = regua - 2; y <= regua + 2; ++y) maisEscura = std::max(maisEscura, tinta(y));
+  EXPECT_GT(maisEscura, pagina.width() * 6 / 10);
 }
 
 TEST(Report, PrintedPagesFollowTheRedirectionAndNeedAPrinter) {

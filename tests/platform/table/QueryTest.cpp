@@ -108,6 +108,27 @@ TEST_F(QueryTest, JoinsAcrossTableFilesWithOuterJoinAndOrder) {
                       {"ALFA", 3}, {"BETA", 1}, {cp("GAMA AÇÃO"), 0}}));
 }
 
+TEST_F(QueryTest, ASelectAllJoinKeepsRepeatedNamesReadByPosition) {
+  Query q(db);
+  q.setSql({"select * from Bd8emp Empresa, Bd8vinc Vinculo",
+            "where Empresa.CoCgcCeiEstabelecimento = Vinculo.CoCgcCeiEstabelecimento",
+            "and Vinculo.CoPisPasepEmpregado = :pis"});
+  q.setParam("pis", "10000000004");
+  q.open();
+  const auto& names = q.fieldNames();
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names[0], "AnBase");
+  EXPECT_EQ(names[5], "AnBase");
+  EXPECT_EQ(q.valueAt(1), "22222222000191");
+  EXPECT_EQ(q.valueAt(2), "");  // a blank prefix
+  EXPECT_EQ(q.valueAt(8), "10000000004");
+  EXPECT_EQ(q.valueAt(11), "");  // past the last column
+  EXPECT_EQ(q.valueAt(-1), "");
+  q.next();
+  EXPECT_TRUE(q.eof());
+  EXPECT_EQ(q.valueAt(1), "");
+}
+
 TEST_F(QueryTest, LocalSqlHabitsOfThePrograms) {
   struct Case {
     std::vector<std::string> sql;

@@ -278,6 +278,30 @@ TEST_F(BancoModeloTest, ItemAndBeneficiaryPagesHoldAHundredRowsInKeyOrder) {
   EXPECT_EQ(ant.recordCount(), 100);
   ant.last();
   EXPECT_EQ(ant.field("NR_PF_PJ").asString(), "000100249");
+
+  // Past the last individual the page goes on with the companies; a bulk
+  // look-up asks for the beneficiary alone.
+  for (const char* cnpj : {"000200000001", "000300000001"}) {
+    fb::Query insere(t.get());
+    insere.setSql(std::string("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('2', '") + cnpj +
+                  "', 'EMPRESA')");
+    insere.execute();
+  }
+  b.setParam("NR_PF_PJ_IN", fb::Value::text("000100240"));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 12);
+  b.last();
+  EXPECT_EQ(b.field("IN_PF_PJ").asString(), "2");
+  EXPECT_EQ(b.field("NR_PF_PJ").asString(), "000300000001");
+  b.setParam("QUANTIDADE", fb::Value::integer(1));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 1);
+  EXPECT_EQ(b.field("NR_PF_PJ").asString(), "000100240");
+  b.setParam("IN_PF_PJ_IN", fb::Value::text("2"));
+  b.setParam("NR_PF_PJ_IN", fb::Value::text("000200000001"));
+  b.setParam("QUANTIDADE", fb::Value::integer(100));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 2);
 }
 
 TEST_F(BancoModeloTest, SourcesAndTotalsKeepTheirRows) {
@@ -331,6 +355,31 @@ TEST_F(BancoModeloTest, SourcesAndTotalsKeepTheirRows) {
   exclui.setParam("FONTE_DK", fb::Value::integer(f2));
   exclui.execute();
   EXPECT_EQ(conta("SELECT COUNT(*) FROM RESUMOS"), 1);
+}
+
+// The summary's code list: every code of every source, once, in order.
+TEST_F(BancoModeloTest, CodesOfTheDeclarationComeOnceEachInOrder) {
+  auto codigos = [&] {
+    std::vector<std::string> r;
+    fb::Query q(t.get());
+    q.setSql("SELECT * FROM BUSCA_CODIGOS_DEC");
+    q.open();
+    for (; !q.isEmpty() && !q.eof(); q.next()) r.push_back(q.field("COD_RETENCAO").asString());
+    return r;
+  };
+  EXPECT_TRUE(codigos().empty());
+  Item a;
+  a.codigo = "3208";
+  grava(a);
+  Item b;
+  b.numero = "987654321";
+  grava(b);  // 0561
+  Item c;
+  c.codigo = "3208";
+  c.numero = "111222333";
+  c.fonte = 7;  // an annex source's item counts as well
+  grava(c);
+  EXPECT_EQ(codigos(), (std::vector<std::string>{"0561", "3208"}));
 }
 
 TEST_F(BancoModeloTest, ProofOfAnIndividualIsStoredOncePerImport) {
@@ -400,6 +449,8 @@ TEST_F(BancoModeloTest, TheProgramsSqlTextsRunUnchanged) {
       {"Select * from RESUMOS\norder by E_FONTE_DK", {}},
       {"Select * from BUSCA_RESUMO_TOTAL", {}},
       {"select * from BUSCA_RESUMOS\nwhere ((IN_TIPO = 0) and (FONTE_DK = 1))\nor IN_TIPO = 1", {}},
+      {"select * from BUSCA_RESUMOS\nwhere IN_TIPO = 0", {}},
+      {"SELECT * FROM BUSCA_CODIGOS_DEC", {}},
       {"Select * from BUSCA_COMPROV_PF(:NR_PF)", {{"NR_PF", nr}}},
       {"Select * from BUSCA_COMPENSAVEL(:NR_PF)", {{"NR_PF", nr}}},
       {"Select * from BUSCA_COMPROV_PJ(:NR_PJ)", {{"NR_PJ", fb::Value::text("123456780001")}}},

@@ -192,3 +192,18 @@ TEST(ColecaoAnexo, DuplicateRootQuestions) {
   fundo.ObtemContribuinte().CarregaNi("11222333000262");  // a branch: refused by the strict setter
   EXPECT_TRUE(anexos.ExisteNumeroBasico(fundo));  // the court source has that root
 }
+
+TEST(ColecaoAnexo, PrintedSourcesFollowTheTextsOrderNotTheOrderTheyWereTyped) {
+  Declaracao d;
+  // Typed in the order a clerk met them: court sources and funds mixed.
+  d.Fonte(1, kProcessoLongo, "");
+  d.Fonte(0, kOutroFundo, "FUNDO B");
+  d.Fonte(0, kFundo, "FUNDO A");
+  TColecaoAnexo& anexos = ObtemAnexos(d.vesk);
+  anexos.AbreImpressao();
+  std::vector<std::string> numeros;
+  TAnexoFC f(d.vesk, 1);
+  for (anexos.CarregaPrimeiro(f); !anexos.NoFim(); anexos.CarregaProximo(f))
+    numeros.push_back(f.ObtemContribuinte().ObtemNi());
+  EXPECT_EQ(numeros, (std::vector<std::string>{kOutroFundo, kFundo, kProcessoLongo}));
+}

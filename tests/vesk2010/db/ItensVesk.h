@@ -5,8 +5,11 @@
 
 #include "BancosVesk.h"
 #include "platform/Cp1252.h"
+#include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/valores/Ni.h"
 
@@ -151,6 +154,37 @@ public:
   vesk::TErros erros;
   vesk::TVesk vesk;
 };
+
+// Stores a new item of the source (the declaration when fonte is null) with
+// its code row looked up as the item collection loads it; the values are
+// given as for Poe. Answers the save's result.
+inline std::uint8_t GravaItemDe(vesk::TVesk& v, vesk::TVeskAnexo* fonte, const char* codigo, const std::string& ni,
+                                const std::vector<Valor>& valores) {
+  vesk::TVeskAnexo& f = fonte ? *fonte : v;
+  auto item = vesk::TVeskItem::Create(v, f);
+  auto* anexo = dynamic_cast<vesk::TAnexoFC*>(fonte);
+  item->ItemJudicial = anexo && anexo->TipoFonte() == 1 ? 1 : 0;
+  item->Beneficiario().AtribuiNi(ni);
+  item->Beneficiario().Nome.AtribuiTexto(item->Beneficiario().TipoNi() == vesk::TiposNi::Cpf ? "JOSE DA SILVA"
+                                                                                             : "EMPRESA LTDA");
+  vesk::TCodigoRetencao& linha = item->CodigoRetencao();
+  linha.DefineCodigo(codigo);
+  linha.Ano = v.ObtemAnoCalendario();
+  linha.DefineAnexo(item->AnexoCodigo);
+  f.ObtemCodigosRetencao().CarregaCodigo(linha);
+  Poe(*item, valores);
+  return vesk::ObtemItens(v, f).GravaItem(*item);
+}
+
+// Stores the annex source (its type, 0 fund or club or 1 court case, given
+// when it was made) with that number and name; it gets its key.
+inline void GravaFonteAnexo(vesk::TVesk& v, vesk::TAnexoFC& f, const char* ni, const char* nome) {
+  f.ObtemContribuinte().DefineTipoFonte(f.TipoFonte());
+  f.ObtemContribuinte().AtribuiNi(ni);
+  f.ObtemContribuinte().Nome.CarregaNome(nome);
+  if (f.TipoFonte() == 1) f.TipoJustica = 1;
+  vesk::ObtemAnexos(v).Grava(f);
+}
 
 // An annex source: a fund or club (no court kind) or a court case.
 struct FonteAnexo : vesk::TVeskAnexo {

@@ -2,10 +2,10 @@
 // Small declarations held in memory for the writer tests, and a text file
 // that the writers fill and the test reads back.
 
-#include "TextoTeste.h"
+#include "tests/vesk2010/layout/TextoTeste.h"
 
-#include "vesk2010/layout/EstadoGeracao.h"
-#include "vesk2010/layout/LeiauteDeclaracao.h"
+#include "vesk2010/layout/linha/EstadoGeracao.h"
+#include "vesk2010/layout/linha/LeiauteDeclaracao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/declaracao/VeskAnexo.h"

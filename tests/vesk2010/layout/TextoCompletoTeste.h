@@ -2,18 +2,18 @@
 // A declaration text with every record type, made by the writers into a
 // data folder, for the drivers that read whole texts.
 
-#include "DeclaracoesTeste.h"
+#include "tests/vesk2010/layout/DeclaracoesTeste.h"
 
-#include "vesk2010/layout/ArquivoVesk.h"
-#include "vesk2010/layout/RegistroTipo1.h"
-#include "vesk2010/layout/RegistroTipo2.h"
-#include "vesk2010/layout/RegistroTipo3.h"
-#include "vesk2010/layout/RegistroTipo4.h"
-#include "vesk2010/layout/RegistroTipo5.h"
-#include "vesk2010/layout/RegistroTipo6.h"
-#include "vesk2010/layout/RegistroTipo7.h"
-#include "vesk2010/layout/RegistroTipo8.h"
-#include "vesk2010/layout/RegistroTipo9.h"
+#include "vesk2010/layout/entrega/ArquivoVesk.h"
+#include "vesk2010/layout/registros/RegistroTipo1.h"
+#include "vesk2010/layout/registros/RegistroTipo2.h"
+#include "vesk2010/layout/registros/RegistroTipo3.h"
+#include "vesk2010/layout/registros/RegistroTipo4.h"
+#include "vesk2010/layout/registros/RegistroTipo5.h"
+#include "vesk2010/layout/registros/RegistroTipo6.h"
+#include "vesk2010/layout/registros/RegistroTipo7.h"
+#include "vesk2010/layout/registros/RegistroTipo8.h"
+#include "vesk2010/layout/registros/RegistroTipo9.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Pieces of the program shell that need no database: the command table, the
 // accepted date formats, the credit lines of the about box and the tips
-// window's stored choice and pop-up placement.
+// window's stored choice, its rows under the mouse and the pop-up placement.
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
 #include "support/TestSupport.h"
@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,52 @@ TEST_F(NovidadeTest, TheBoxStoresTheChoiceAtOnceAndTheCommandShowsIt) {
   });
   vesk::ExecutaNovidade(&dono);
   EXPECT_TRUE(marcado);
+}
+
+// The mouse as the user moves it: over each part of a row (marker, frame,
+// caption) the row lights up, a click there opens its note, the background
+// takes the highlight away and a click on it closes the note.
+TEST_F(NovidadeTest, PointingAtARowHighlightsItAndAClickOpensItsNote) {
+  vesk::TFoNovidade j(&dono);
+  testsupport::MostraAtiva(&j);
+  const QColor verde(Qt::green), azulPetroleo(0, 128, 128);
+  auto corMarcador = [&](int tag) { return j.Marcador(tag)->palette().color(QPalette::Window); };
+  auto centro = [&](QWidget* w) { return j.mapFromGlobal(w->mapToGlobal(w->rect().center())); };
+  for (int tag : vesk::TFoNovidade::Tags()) {
+    SCOPED_TRACE(tag);
+    QWidget* rotulo = j.Rotulo(tag);
+    QTest::mouseMove(&j, centro(j.Marcador(tag)));
+    testsupport::Processa();
+    EXPECT_EQ(j.ItemAtivo(), tag);
+    EXPECT_EQ(corMarcador(tag), verde);
+    EXPECT_TRUE(rotulo->font().underline());
+    QTest::mouseMove(&j, QPoint(5, centro(rotulo).y()));  // left of the markers
+    testsupport::Processa();
+    EXPECT_EQ(j.ItemAtivo(), 0);
+    EXPECT_EQ(corMarcador(tag), azulPetroleo);
+    EXPECT_FALSE(rotulo->font().underline());
+    QTest::mouseMove(&j, centro(rotulo));
+    testsupport::Processa();
+    EXPECT_EQ(j.ItemAtivo(), tag);
+    // A press goes to the control under the pointer, as the window system
+    // sends it.
+    QTest::mouseClick(rotulo, Qt::LeftButton, Qt::NoModifier, QPoint(10, rotulo->height() / 2));
+    testsupport::Processa();
+    ASSERT_NE(j.Dica(), nullptr);
+    EXPECT_TRUE(j.Dica()->isVisible());
+    EXPECT_EQ(j.Dica()->Memo1()->toPlainText(), vesk::TFoNovidade::Texto(tag).join('\n'));
+    // Tall enough for the whole note, and no more than that.
+    const int alturaTexto = static_cast<int>(j.Dica()->Memo1()->document()->size().height());
+    EXPECT_GE(j.Dica()->Memo1()->height(), alturaTexto);
+    EXPECT_LE(j.Dica()->height(), alturaTexto + 40);
+  }
+  QTest::mouseMove(&j, QPoint(5, 5));
+  testsupport::Processa();
+  ASSERT_NE(j.childAt(5, 5), nullptr);
+  QTest::mouseClick(j.childAt(5, 5), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  testsupport::Processa();
+  EXPECT_EQ(j.Dica(), nullptr);
+  EXPECT_EQ(j.ItemAtivo(), 0);
 }
 
 TEST(NovidadePosicaoTest, ThePopUpOpensAboveThePointerWhenThereIsRoomAndLeftNearTheEdge) {

@@ -7,7 +7,9 @@
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
+#include "support/PdfRedirection.h"
 
+#include "platform/Desktop.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -28,10 +30,15 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/ferramentas/CLEDLabel.h"
+#include "vesk2010/ui/ferramentas/Calculadora.h"
+#include "vesk2010/ui/ferramentas/FCalcula.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -192,6 +199,81 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
   EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
   EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
+}
+
+TEST_F(ProgramaVeskTest, CalculatorCommandOpensOneCalculatorUsableUnderADisabledMainWindow) {
+  vesk::TVesk2010& w = Cria();
+  vesk::Calculadora() = vesk::TCalculadora{};
+  ASSERT_TRUE(w.Acao(Comando::MiCalculadora)->isEnabled());
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiCalculadora));
+  Processa();
+  vesk::TFoCalcula* c = vesk::FoCalcula();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->isVisible());
+  EXPECT_EQ(vesk::Ocupado, 0);
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiCalculadora));
+  EXPECT_EQ(vesk::FoCalcula(), c);
+  w.setEnabled(false);
+  EXPECT_TRUE(c->isEnabled());
+  c->Bt[4]->click();
+  c->BtSom->click();
+  c->Bt[2]->click();
+  c->BtRes->click();
+  EXPECT_EQ(c->LlDisplay->Text().remove(' '), "6,00");
+  w.setEnabled(true);
+  c->close();
+  Processa();
+  EXPECT_EQ(vesk::FoCalcula(), nullptr);
+  vesk::Calculadora() = vesk::TCalculadora{};
+}
+
+// With every job going to a PDF file the printer setup opens on the PDF
+// destination; with no printer at all it says so (message 183).
+TEST_F(ProgramaVeskTest, PrinterSetupTakesThePdfDestinationForAPrinter) {
+  vesk::TVesk2010& w = Cria();
+  {
+    PdfRedirection pdf(QString::fromStdString((guardas / "saida.pdf").string()));
+    bool aberto = false;
+    QuandoAbrir<QPageSetupDialog>([&](QPageSetupDialog* d) {
+      aberto = true;
+      d->reject();
+    });
+    ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  }
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  PdfRedirection semPdf{QString()};
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiConfigurarImpressora));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O seu sistema não possui nenhuma impressora instalada")});
+}
+
+// The web commands hand their page to the desktop; with no browser the user
+// is told which address could not be opened. Help without its file says so.
+TEST_F(ProgramaVeskTest, WebAndHelpCommandsSayWhatCouldNotBeOpened) {
+  vesk::TVesk2010& w = Cria();
+  std::vector<QUrl> pedidos;
+  platform::setDesktopOpener([&](const QUrl& url) {
+    pedidos.push_back(url);
+    return false;
+  });
+  const std::pair<Comando, const char*> sites[] = {{Comando::ActExtrato, "/declaracoes/vesk/recepcionadas"},
+                                                   {Comando::ActSuporte, "/vesk/suporte"},
+                                                   {Comando::ActCertificacao, "/certificacao-digital"}};
+  for (auto [comando, caminho] : sites) {
+    bancos.dialogos.clear();
+    ASSERT_TRUE(w.ExecutaComando(comando)) << caminho;
+    const QString endereco = QStringLiteral("http://www.ozt.gov.br") + caminho;
+    ASSERT_FALSE(pedidos.empty());
+    EXPECT_EQ(pedidos.back(), QUrl(endereco));
+    EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("Não foi possível abrir o endereço %1: nenhum navegador de "
+                                                     "internet pôde ser aberto neste computador.")
+                                                       .arg(endereco)});
+  }
+  platform::setDesktopOpener({});
+  bancos.dialogos.clear();
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiConteudo));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O arquivo de ajuda não está instalado (tópico 10000).")});
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

@@ -90,3 +90,21 @@ BEGIN
     SUSPEND;
 END^
 SET TERM ; ^
+
+/* The withholding codes the declaration uses, each once, in code order: the
+   codes of the items of every source. Their descriptions live in the
+   control database (CODRET, by year), where the program looks them up. */
+SET TERM ^ ;
+CREATE PROCEDURE BUSCA_CODIGOS_DEC
+RETURNS (
+  COD_RETENCAO CHAR(4))
+AS
+BEGIN
+  FOR SELECT DISTINCT TRIB_TRIBU
+        FROM VESK_ITENS
+       ORDER BY TRIB_TRIBU
+        INTO :COD_RETENCAO
+  DO
+    SUSPEND;
+END^
+SET TERM ; ^

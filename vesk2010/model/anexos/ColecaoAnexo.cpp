@@ -101,7 +101,9 @@ void TColecaoAnexo::AbrePorTipo(std::int16_t tipo) {
 
 void TColecaoAnexo::AbreImpressao() {
   consultaPrincipal_->close();
-  consultaPrincipal_->setSql("Select * from FONTES_IMPRESSAO");
+  // The order of the declaration text: funds and clubs, then court sources,
+  // each kind as the generation writes it.
+  consultaPrincipal_->setSql("Select * from FONTES_IMPRESSAO order by IN_TIPO, IN_PF_PJ, NR_PF_PJ");
   cursorAtual_ = consultaPrincipal_.get();
   marcaInicio_ = marcaFim_ = 0;
   if (Preparada()) AbreCursor(*consultaPrincipal_, 1);

@@ -26,7 +26,8 @@ public:
   // The sources of one type (0 funds and clubs, 1 court decisions), by kind
   // and number.
   void AbrePorTipo(std::int16_t tipo);
-  // The sources as the reports print them (FONTES_IMPRESSAO).
+  // The sources as the reports print them (FONTES_IMPRESSAO), in the
+  // order of the declaration text.
   void AbreImpressao();
   // Counted apart from the list; 0 when the query cannot run.
   int QuantidadePorTipo(std::int16_t tipo);

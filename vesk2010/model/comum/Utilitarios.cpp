@@ -1,19 +1,18 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 #include <system_error>
@@ -188,16 +187,10 @@ bool NavegadorDisponivel(bool abrirSite) {
       std::ofstream f(marca);
       if (!f) return false;
     }
-    // A program is associated with web pages when the desktop opener knows one.
-    QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty()) {
-      QProcess q;
-      q.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-      disponivel = q.waitForFinished(3000) && !q.readAllStandardOutput().trimmed().isEmpty();
-    }
+    disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;
-      QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteOZT)));
+      disponivel = platform::openWithDesktop(QUrl(QString::fromLatin1(SiteOZT)));
     }
     fs::remove(marca, ec);
   } catch (...) {
@@ -205,19 +198,24 @@ bool NavegadorDisponivel(bool abrirSite) {
   return disponivel;
 }
 
-void AbreDocumento(std::string_view nome) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(platform::cp1252ToQString(nome)));
+bool AbreDocumento(std::string_view nome) {
+  return platform::openWithDesktop(QUrl::fromUserInput(platform::cp1252ToQString(nome)));
 }
 
 // ---------------------------------------------------------------- printers
 
 std::string ImpressoraPadrao() {
+  // Jobs sent to PDF files (SUITE_PRINT_TO_PDF) have that destination for
+  // their default printer.
+  if (const QString pdf = qEnvironmentVariable(platform::kPrintToPdfVariable); !pdf.isEmpty())
+    return platform::qstringToCp1252(QStringLiteral("PDF,") + pdf + QStringLiteral(","));
   QPrinterInfo p = QPrinterInfo::defaultPrinter();
   if (p.isNull() || p.printerName().isEmpty()) return {};
   return platform::qstringToCp1252(p.printerName() + "," + p.makeAndModel() + "," + p.location());
 }
 
 bool ImpressoraIndisponivel() {
+  if (platform::printingToPdf()) return false;
   QPrinterInfo p = QPrinterInfo::defaultPrinter();
   return p.isNull() || p.state() == QPrinter::Error;
 }

@@ -77,12 +77,14 @@ bool FimArquivo(ArquivoTexto& arquivo, bool& erro);
 // The first 142 bytes of a file, up to the first zero byte.
 void LeInicioArquivo(const fs::path& nome, std::string& texto);
 
-// Shell and browser.
+// Shell and browser. A document or address that nothing on this machine can
+// open is reported to the user in a message box (false).
 bool NavegadorDisponivel(bool abrirSite);
-void AbreDocumento(std::string_view nome);
+bool AbreDocumento(std::string_view nome);
 extern const char* const SiteOZT;
 
-// Printers.
+// Printers. While jobs go to PDF files (SUITE_PRINT_TO_PDF) that destination
+// is the default printer, always available.
 std::string ImpressoraPadrao();
 bool ImpressoraIndisponivel();
 void AjustaPapel(QPrinter& impressora);

@@ -186,8 +186,8 @@ TVeskCustomGrid::TVeskCustomGrid(QWidget* parent) : QTableView(parent), modelo_(
   verticalHeader()->hide();
   horizontalHeader()->setMinimumSectionSize(0);
   verticalHeader()->setMinimumSectionSize(0);
-  horizontalHeader()->setDefaultSectionSize(64);
-  verticalHeader()->setDefaultSectionSize(24);
+  horizontalHeader()->setDefaultSectionSize(64 + 1);  // cell and grid line
+  verticalHeader()->setDefaultSectionSize(24 + 1);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   setSelectionMode(SingleSelection);
@@ -251,13 +251,15 @@ int TVeskCustomGrid::Row() const {
 }
 
 void TVeskCustomGrid::DefineDefaultRowHeight(int altura) {
-  verticalHeader()->setDefaultSectionSize(altura);
-  for (int r = 0; r < linhas_; ++r) setRowHeight(r, altura);
+  verticalHeader()->setDefaultSectionSize(altura + GridLineWidth());
+  for (int r = 0; r < linhas_; ++r) DefineRowHeight(r, altura);
 }
 
 void TVeskCustomGrid::DefineMultiLinha(bool multi) {
   multiLinha_ = multi;
-  viewport()->update();
+  // The caption form may change the layout (a caption row with room for
+  // two lines).
+  MudouTamanho();
 }
 
 void TVeskCustomGrid::Repinta() { viewport()->update(); }

@@ -84,10 +84,12 @@ public:
   void DefineFixedRows(int n);
   int Col() const;
   int Row() const;
-  int ColWidth(int col) const { return columnWidth(col); }
-  void DefineColWidth(int col, int largura) { setColumnWidth(col, largura); }
-  int RowHeight(int row) const { return rowHeight(row); }
-  void DefineRowHeight(int row, int altura) { setRowHeight(row, altura); }
+  // Widths and heights of the cells themselves: the grid line after each
+  // cell comes on top, as the grids' layout arithmetic counts it.
+  int ColWidth(int col) const { return columnWidth(col) - GridLineWidth(); }
+  void DefineColWidth(int col, int largura) { setColumnWidth(col, largura + GridLineWidth()); }
+  int RowHeight(int row) const { return rowHeight(row) - GridLineWidth(); }
+  void DefineRowHeight(int row, int altura) { setRowHeight(row, altura + GridLineWidth()); }
   void DefineDefaultRowHeight(int altura);
   int GridLineWidth() const { return showGrid() ? 1 : 0; }
 

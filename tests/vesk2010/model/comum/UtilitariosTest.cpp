@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 
@@ -132,7 +133,16 @@ TEST(Utilitarios, NoDeclarationWarning) {
 }
 
 TEST(Utilitarios, PrintersWithoutAPrinterAnswerUnavailable) {
+  testsupport::PdfRedirection semPdf{QString()};
   // The test machine has no printer: no entry, unavailable, no exception.
   if (!ImpressoraPadrao().empty()) GTEST_SKIP() << "a printer is installed";
   EXPECT_TRUE(ImpressoraIndisponivel());
+}
+
+TEST(Utilitarios, ThePdfDestinationIsTheDefaultPrinterWhileJobsGoThere) {
+  testsupport::TempDir dir;
+  const QString destino = QString::fromStdString((dir / "saida.pdf").string());
+  testsupport::PdfRedirection pdf(destino);
+  EXPECT_EQ(ImpressoraPadrao(), "PDF," + destino.toStdString() + ",");
+  EXPECT_FALSE(ImpressoraIndisponivel());
 }

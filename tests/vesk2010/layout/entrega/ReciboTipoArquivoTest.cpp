@@ -1,0 +1,41 @@
+// The receipt settings keys of an analysed outside text.
+
+#include "tests/vesk2010/layout/DeclaracoesTeste.h"
+
+#include "vesk2010/layout/entrega/ArquivoVesk.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace textoteste;
+
+TEST(ReciboTipoArquivo, KeysOfTheDeclarationType) {
+  struct Caso {
+    const char* ni;
+    const char* tipo;
+    int natureza;
+    bool especial;
+    const char *secao, *chave, *valor, *secaoEncerra, *encerra, *orgao;
+  };
+  const Caso casos[] = {
+      {kCnpj, "R", 1, true, "Retificadora", "RE1", "0001", "ExtRetificadora", "SIM", "1"},
+      {kCnpj, "O", 3, false, "Original", "OR1", "0001", "ExtOriginal", "NAO", "0"},
+      {kCpf, "O", 8, false, "Original", "OR1", "0000", "ExtOriginal", "NAO", "0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.ni) + c.tipo);
+    PastaPrograma pasta;
+    Declaracao d(c.ni, "2009");
+    d.vesk.CarregaTipoDeclaracao(c.tipo);
+    d.vesk.CarregaSituacaoEspecial(c.especial ? 1 : 0);
+    d.vesk.CarregaNatureza(d.vesk.EntradaNatureza(c.natureza));
+    TArquivoVesk driver;
+    driver.GravaReciboTipoArquivo(d.vesk);
+    platform::IniFile& r = driver.Recibo();
+    EXPECT_EQ(r.read("Declarante", "OrgaoPublico"), c.orgao);
+    EXPECT_EQ(r.read(c.secao, c.chave), c.valor);
+    EXPECT_EQ(r.read(c.secaoEncerra, "ENCERRA1"), c.encerra);
+    EXPECT_EQ(r.read("Declaracao", "TP_Arquivo"), c.tipo);
+    EXPECT_EQ(r.sections().size(), 4u);  // Declarante, the type pair, Declaracao
+  }
+}

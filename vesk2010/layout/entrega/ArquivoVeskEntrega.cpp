@@ -1,0 +1,206 @@
+// The delivery file: the receipt settings and the declaration text packed
+// by the compression library under the fixed name and folder, the packed
+// text's CRC compared with the one the driver computed, a file with the
+// wrong CRC deleted, and the optional plain text copy beside it.
+
+#include "vesk2010/layout/entrega/ArquivoVesk.h"
+
+#include "vesk2010/layout/linha/Medidor.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
+#include "vesk2010/layout/entrega/RegistroCabecalho.h"
+#include "vesk2010/model/comum/Cronometro.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include "platform/Cp1252.h"
+#include "platform/EventPump.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <system_error>
+
+namespace vesk {
+
+namespace {
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+// The packing gauge of the running delivery; the library calls back on the
+// same thread.
+TMedidor* medidorAtivo = nullptr;
+
+void ProgressoCompactacao(std::int32_t percentual) {
+  if (medidorAtivo) medidorAtivo->DefinePosicao(percentual);
+}
+
+void ErroInesperado() { TErro::MostraMensagem(cp("erro inesperado"), TipoDialogo::Erro); }
+
+// Existence of a file; an input/output error says so and counts as absent.
+bool Existe(const fs::path& caminho) {
+  std::error_code erro;
+  const bool existe = fs::exists(caminho, erro);
+  if (erro) {
+    ErroInesperado();
+    return false;
+  }
+  return existe;
+}
+
+// The file and, when it is the first of several volumes, the ones after it.
+void ApagaVolumes(const std::string& caminho) {
+  std::error_code erro;
+  fs::remove(CaminhoLocal(caminho), erro);
+  const std::size_t v = caminho.rfind("-V01.");
+  if (v == std::string::npos) return;
+  for (int n = 2; n < 100; ++n) {
+    std::string volume = caminho;
+    volume.replace(v + 2, 2, (n < 10 ? "0" : "") + std::to_string(n));
+    if (!fs::remove(CaminhoLocal(volume), erro)) break;
+  }
+}
+
+bool Move(const fs::path& de, const fs::path& para) {
+  std::error_code erro;
+  fs::rename(de, para, erro);
+  if (!erro) return true;
+  // Another file system: copy, then remove the source file.
+  erro.clear();
+  if (!fs::copy_file(de, para, fs::copy_options::overwrite_existing, erro)) return false;
+  fs::remove(de, erro);
+  return true;
+}
+
+// Copies text into a zero-terminated buffer, cut to 376 characters.
+template <std::size_t N>
+void Copia(std::array<char, N>& buffer, std::string_view texto) {
+  buffer.fill('\0');
+  const std::size_t n = std::min<std::size_t>(texto.size(), 376);
+  std::memcpy(buffer.data(), texto.data(), n);
+}
+
+} // namespace
+
+std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const std::string& nomeTexto,
+                                                const std::string& ano, bool removivel, const std::string& ni,
+                                                char unidade, const std::string& /*pasta*/,
+                                                const std::string& tipoDeclaracao, bool situacaoEspecial,
+                                                int tipoPessoa, const std::string& cabecalho, ArquivoTexto& texto,
+                                                bool copiaTexto) {
+  std::uint16_t numero = 0;
+  const TNomeArquivoEntrega nome =
+      TNomeArquivoEntrega::Monta(ni, ano, tipoDeclaracao, situacaoEspecial, tipoPessoa, unidade, removivel);
+  resultado = nome.Entrega();
+
+  if (!removivel && Existe(CaminhoLocal(nome.Entrega()))) {
+    const int resposta =
+        TErro::MostraMensagem(cp("Esta declaração já foi gravada, deseja sobrescrevê-la?"), TipoDialogo::Confirmacao,
+                              0, static_cast<std::uint16_t>(Botao::Sim | Botao::Nao));
+    if (resposta != Resposta::Sim) numero = 179;
+  }
+  if (Existe(CaminhoLocal(nome.Recibo()))) numero = 177;
+
+  // An analysed outside text is not held open by the driver.
+  const bool analisado = cabecalho.size() > 135 && cabecalho[135] == '2';
+  if (!analisado) texto.Fecha();
+
+  if (numero == 0) {
+    // The library takes drive-letter paths only.
+    const auto recibo = CaminhoComUnidade(recibo_->path());
+    const auto declaracao = CaminhoComUnidade(nomeTexto);
+    if (!recibo || !declaracao) {
+      platform::pumpEvents();
+      return 178;
+    }
+    std::array<char, 512> arquivo{};
+    Copia(arquivo, *recibo);
+    biblioteca_->AdicionaArquivo(arquivo.data());
+    Copia(arquivo, *declaracao);
+    biblioteca_->AdicionaArquivo(arquivo.data());
+    if (medidorCompactacao_) {
+      medidorCompactacao_->DefineMinimo(0);
+      medidorCompactacao_->DefineMaximo(100);
+    }
+    std::array<char, 512> caminho{};
+    Copia(caminho, resultado);
+    std::array<char, 512> registro{};
+    Copia(registro, cabecalho);
+    medidorAtivo = medidorCompactacao_;
+    const std::int32_t resposta = biblioteca_->ComprimirVesk(caminho.data(), &ProgressoCompactacao,
+                                                             cabecalho.empty() ? nullptr : registro.data());
+    medidorAtivo = nullptr;
+    resultado = caminho.data();
+    numero = resposta == 1 ? 0 : resposta == 2 ? 179 : 178;
+    // A cancelled or failed packing leaves no volume behind.
+    if (resposta != 1) ApagaVolumes(resultado);
+
+    if (resposta == 1) {
+      std::int64_t crc = biblioteca_->ObtemCRCDeclaracao();
+      if (crc < 0) crc += 4294967296LL;
+      if (crc != static_cast<std::int64_t>(crcFinal_)) {
+        numero = 4;
+        std::error_code erro;
+        fs::remove(CaminhoLocal(resultado), erro);
+        if (erro || fs::exists(CaminhoLocal(resultado), erro)) {
+          numero = 3;
+          TErro::MostraMensagem(cp("Não foi possível apagar o arquivo gerado, mas o mesmo não deve ser transmitido "
+                                   "pois possui erro de CRC"),
+                                TipoDialogo::Erro);
+        }
+      }
+      if (copiaTexto) {
+        const fs::path copia = CaminhoLocal(nome.Texto());
+        std::error_code erro;
+        fs::remove(copia, erro);
+        if (medidorTexto_) {
+          medidorTexto_->DefineMaximo(1);
+          medidorTexto_->DefinePosicao(0);
+        }
+        if (Move(platform::resolveNoCase(DiretorioDados() / "Declar.txt"), copia)) {
+          if (medidorTexto_) medidorTexto_->DefinePosicao(1);
+        } else {
+          TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);
+        }
+      }
+    }
+  }
+  platform::pumpEvents();
+  return numero;
+}
+
+std::uint16_t TArquivoVesk::GeraDeclaracaoAnalisada(std::string& resultado, std::string& nomeTexto, bool removivel,
+                                                    char unidade, const std::string& pasta, const bool& /*cancelar*/,
+                                                    TMedidor* medidorCompactacao, const std::string& estado) {
+  TCronometro cronometro;
+  cronometro.Decorrido();
+  TVesk& trabalho = *declaracao_;
+
+  // The header takes everything from the declaration as the analysis read
+  // it; the text was never opened by the driver, so it is neither written
+  // into nor closed.
+  ArquivoTexto texto;
+  {
+    TRegistroCabecalho cabecalho = TRegistroCabecalho::CreateAnalise(trabalho, "");
+    cabecalho.DefineEstado(std::string_view(estado).substr(0, 2));
+    cabecalho.MontaRegistro(trabalho, texto, fundoClubes_, estado_, RegistroCabecalho,
+                            std::string_view(ReciboAnterior).substr(0, 10));
+  }
+
+  medidorCompactacao_ = medidorCompactacao;
+  const bool pf = trabalho.ObtemContribuinte().TipoNi() == TiposNi::Cpf;
+  std::uint16_t numero = 0;
+  try {
+    numero = GravaArquivoEntrega(resultado, nomeTexto, trabalho.ObtemAnoCalendario(), removivel,
+                                 trabalho.ObtemContribuinte().ObtemNi(), unidade, pasta,
+                                 trabalho.ObtemTipoDeclaracao(), trabalho.ObtemSituacaoEspecial() != 0, pf ? 1 : 2,
+                                 RegistroCabecalho, texto, false);
+  } catch (...) {
+    medidorCompactacao_ = nullptr;
+    throw;
+  }
+  medidorCompactacao_ = nullptr;
+  TArquivoIni::GravaValor("Tempo", "GerarAnalisar", cronometro.Decorrido());
+  return numero;
+}
+
+} // namespace vesk

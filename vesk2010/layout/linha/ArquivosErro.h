@@ -1,0 +1,47 @@
+#pragma once
+// The two error files of an import or an analysis of a declaration text, in
+// the folder ErroImp of the data folder: "Erros.txt" takes one message line
+// per finding and "LinhaErro.txt" the offending text line, in the same order.
+// At the end they are renamed to the error-file name followed by ".dsc" and
+// ".txt" (files of those names are replaced) and the work text Declar.txt of
+// the data folder is removed. Also the calendar year of the last type-1 line
+// an import or analysis met, which the import-error report reads.
+
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+class TArquivosErro {
+public:
+  static constexpr const char* NomePadrao = "ErroNoNi";
+
+  // <data folder>/ErroImp.
+  static fs::path Pasta();
+  // The name the files take: the given one when it is a plain file name of
+  // letters and digits, else "ErroNoNi", so that a name read from a text
+  // never leaves the folder.
+  static std::string NomeFinal(std::string_view nome);
+
+  // Creates the folder and both files; false when a file could not be made.
+  bool Cria();
+  ArquivoTexto& Mensagens() { return mensagens_; }
+  ArquivoTexto& Linhas() { return linhas_; }
+  // Closes both files and gives them the final name (NomeFinal). When either
+  // cannot take it, no pair of that name is left (an older pair would pass
+  // for this run's findings): the user is told and the answer is false.
+  bool Renomeia(std::string_view nome);
+  // Renomeia, then removes Declar.txt.
+  bool Finaliza(std::string_view nome);
+
+private:
+  ArquivoTexto mensagens_;
+  ArquivoTexto linhas_;
+};
+
+// Columns 28-31 of the last type-1 line met by an import or analysis.
+std::string& AnoRegistroTipo1();
+
+} // namespace vesk

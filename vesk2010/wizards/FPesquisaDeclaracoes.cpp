@@ -1,0 +1,213 @@
+#include "vesk2010/wizards/FPesquisaDeclaracoes.h"
+
+#include "platform/Cp1252.h"
+#include "platform/EventPump.h"
+#include "vesk2010/ui/Janelas.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// Rows are toggled one by one as with check boxes; Shift+click selects every
+// row between the last one clicked and this one.
+class TGradeGeradas : public QTableWidget {
+public:
+  using QTableWidget::QTableWidget;
+
+protected:
+  void mousePressEvent(QMouseEvent* evento) override {
+    const QModelIndex i = indexAt(evento->position().toPoint());
+    if (evento->button() == Qt::LeftButton && i.isValid() && (evento->modifiers() & Qt::ShiftModifier) && ancora_ >= 0 &&
+        ancora_ < rowCount()) {
+      const int de = std::min(ancora_, i.row()), ate = std::max(ancora_, i.row());
+      QItemSelection faixa(model()->index(de, 0), model()->index(ate, columnCount() - 1));
+      selectionModel()->select(faixa, QItemSelectionModel::Select);
+      selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+      evento->accept();
+      return;
+    }
+    if (i.isValid()) ancora_ = i.row();
+    QTableWidget::mousePressEvent(evento);
+  }
+
+public:
+  int ancora_ = -1;
+};
+
+struct TColuna {
+  const char* titulo;
+  int caracteres;
+};
+
+const TColuna kColunas[] = {{" ", 2},
+                            {"CPF/CNPJ", 18},
+                            {"Ano", 4},
+                            {"Data de Gravação", 19},
+                            {"Número do Recibo", 17},
+                            {"Tipo", 12},
+                            {"Nome do arquivo", 52},
+                            {"Caminho Completo", 50},
+                            {"Nome/Nome Empresarial", 45}};
+
+} // namespace
+
+TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrPesquisaDeclaracoes"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* painel = new QWidget(this);
+  painel->setObjectName(QStringLiteral("PnMensagem"));
+  auto* lp = new QVBoxLayout(painel);
+  lp->setContentsMargins(2, 2, 2, 4);
+  lbMens_ = new QLabel(painel);
+  lbMens_->setObjectName(QStringLiteral("LbMens"));
+  lbMens_->setWordWrap(true);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  lbMens_->setFont(f);
+  lbMens_->setMinimumHeight(36);
+  lp->addWidget(lbMens_);
+  layout->addWidget(painel);
+
+  auto* grade = new TGradeGeradas(0, static_cast<int>(std::size(kColunas)), this);
+  dbgGeradas_ = grade;
+  dbgGeradas_->setObjectName(QStringLiteral("DbgGeradas"));
+  dbgGeradas_->setSelectionMode(QAbstractItemView::MultiSelection);
+  dbgGeradas_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dbgGeradas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgGeradas_->setWordWrap(false);
+  dbgGeradas_->verticalHeader()->hide();
+  dbgGeradas_->verticalHeader()->setDefaultSectionSize(dbgGeradas_->fontMetrics().height() + 6);
+  dbgGeradas_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  dbgGeradas_->horizontalHeader()->setHighlightSections(false);
+  dbgGeradas_->horizontalHeader()->setStyleSheet(QStringLiteral(
+      "QHeaderView::section { background-color: #0000FF; color: white; font-weight: bold; padding: 2px;"
+      " border: 0px; border-right: 1px solid #8080FF; }"));
+  QStringList titulos;
+  for (const TColuna& c : kColunas) titulos << u(c.titulo);
+  dbgGeradas_->setHorizontalHeaderLabels(titulos);
+  // Widths in characters of the contents (digits are the widest that
+  // come), never narrower than the bold title.
+  QFont negrito = dbgGeradas_->font();
+  negrito.setBold(true);
+  const QFontMetrics titulo(negrito);
+  const int digito = dbgGeradas_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (int c = 0; c < static_cast<int>(std::size(kColunas)); ++c)
+    dbgGeradas_->setColumnWidth(c, c == ColSelecionada ? 26
+                                                       : std::max(kColunas[c].caracteres * digito,
+                                                                  titulo.horizontalAdvance(u(kColunas[c].titulo))) +
+                                                             14);
+  layout->addWidget(dbgGeradas_, 1);
+  connect(dbgGeradas_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { MudouSelecao(); });
+}
+
+void TFrPesquisaDeclaracoes::SetaMostraRecibo(bool mostra) { dbgGeradas_->setColumnHidden(ColRecibo, !mostra); }
+
+void TFrPesquisaDeclaracoes::LimpaSelecao() {
+  silencio_ = true;
+  dbgGeradas_->clearSelection();
+  ordem_.clear();
+  qtdSelecionadas_ = 0;
+  silencio_ = false;
+}
+
+void TFrPesquisaDeclaracoes::Pesquisa(std::vector<std::string>& lista) {
+  platform::BusyCursor ampulheta;
+  qtdSelecionadas_ = 0;
+  listaDestino_ = &lista;
+  lista.clear();
+  lbMens_->clear();
+  platform::pumpEvents(true);
+  LimpaSelecao();
+  linhas_.clear();
+  Preenche();
+  linhas_ = pesquisa_.Pesquisa();
+  // The list of what was found; a file that cannot be written leaves the
+  // search as it is.
+  TPesquisaDeclaracoes::GravaGeradas(TPesquisaDeclaracoes::ArquivoGeradas(), linhas_);
+  Preenche();
+
+  static const char* const kNenhuma[] = {
+      "Não foram encontradas declarações gravadas para entrega à OZT e ainda não transmitidas nas suas unidades.",
+      "Não foram encontradas declarações transmitidas nas suas unidades.",
+      "Não foram encontradas declarações gravadas para entrega à OZT nas suas unidades."};
+  static const char* const kEncontradas[] = {
+      "Foram encontradas nas unidades as seguintes declarações já gravadas para entrega à OZT e ainda não "
+      "transmitidas.  Selecione as declarações que deseja transmitir.",
+      "Foram encontradas nas unidades as seguintes declarações já transmitidas.  Selecione as declarações para as "
+      "quais deseja imprimir o recibo.",
+      "Foram encontradas nas unidades as seguintes declarações gravadas para entrega à OZT."};
+  const std::size_t modo = std::min<std::size_t>(pesquisa_.Modo, 2);
+  lbMens_->setText(u(linhas_.empty() ? kNenhuma[modo] : kEncontradas[modo]));
+  lbMens_->setStyleSheet(linhas_.empty() ? QStringLiteral("color: red;") : QStringLiteral("color: #000080;"));
+}
+
+void TFrPesquisaDeclaracoes::Preenche() {
+  silencio_ = true;
+  dbgGeradas_->clearContents();
+  dbgGeradas_->setRowCount(static_cast<int>(linhas_.size()));
+  auto texto = [](const std::string& s) { return platform::cp1252ToQString(s); };
+  for (int r = 0; r < static_cast<int>(linhas_.size()); ++r) {
+    const TDeclaracaoGerada& l = linhas_[static_cast<std::size_t>(r)];
+    const QString valores[] = {QString(),
+                               texto(l.CpfCnpj()),
+                               texto(l.Ano),
+                               l.DataGera.isValid() ? l.DataGera.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString(),
+                               texto(l.HashFormatado()),
+                               texto(l.Tipo),
+                               texto(l.NomeArquivo),
+                               texto(l.Caminho),
+                               texto(l.Nome)};
+    for (int c = 0; c < static_cast<int>(std::size(valores)); ++c) {
+      auto* item = new QTableWidgetItem(valores[c]);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (c == ColSelecionada) item->setData(Qt::CheckStateRole, Qt::Unchecked);
+      if (c == ColAno || c == ColData || c == ColTipo) item->setTextAlignment(Qt::AlignCenter);
+      dbgGeradas_->setItem(r, c, item);
+    }
+  }
+  static_cast<TGradeGeradas*>(dbgGeradas_)->ancora_ = -1;
+  if (!linhas_.empty())
+    dbgGeradas_->selectionModel()->setCurrentIndex(dbgGeradas_->model()->index(0, ColCpfCnpj),
+                                                   QItemSelectionModel::NoUpdate);
+  ordem_.clear();
+  qtdSelecionadas_ = 0;
+  silencio_ = false;
+}
+
+void TFrPesquisaDeclaracoes::MudouSelecao() {
+  std::vector<bool> marcada(linhas_.size(), false);
+  for (const QModelIndex& i : dbgGeradas_->selectionModel()->selectedRows())
+    if (i.row() >= 0 && i.row() < static_cast<int>(marcada.size())) marcada[static_cast<std::size_t>(i.row())] = true;
+  // Rows no longer selected leave the order; newly selected ones join its end.
+  std::erase_if(ordem_, [&](int r) { return !marcada[static_cast<std::size_t>(r)]; });
+  for (int r = 0; r < static_cast<int>(marcada.size()); ++r)
+    if (marcada[static_cast<std::size_t>(r)] && std::find(ordem_.begin(), ordem_.end(), r) == ordem_.end())
+      ordem_.push_back(r);
+  for (int r = 0; r < static_cast<int>(marcada.size()); ++r)
+    if (QTableWidgetItem* item = dbgGeradas_->item(r, ColSelecionada))
+      item->setData(Qt::CheckStateRole, marcada[static_cast<std::size_t>(r)] ? Qt::Checked : Qt::Unchecked);
+  qtdSelecionadas_ = linhas_.empty() ? 0 : static_cast<int>(ordem_.size());
+  if (!silencio_ && OnChangeSelection) OnChangeSelection();
+}
+
+std::vector<std::string>& TFrPesquisaDeclaracoes::ObtemSelecionadas() {
+  std::vector<std::string>& lista = listaDestino_ ? *listaDestino_ : listaPropria_;
+  lista.clear();
+  for (int r : ordem_) lista.push_back(linhas_[static_cast<std::size_t>(r)].CaminhoCompleto());
+  return lista;
+}
+
+} // namespace vesk

@@ -1,0 +1,11 @@
+#pragma once
+// The main window's commands that the wizards serve, given to the main
+// window once it exists (the program's start does it).
+
+namespace vesk {
+
+class TVesk2010;
+
+void LigaAssistentes(TVesk2010& principal);
+
+} // namespace vesk

@@ -61,6 +61,8 @@ public:
   // Generates the delivery file and unpacks it: the path of the text
   // (header record first), as the print commands hand it to the reports.
   std::filesystem::path Texto();
+  // The delivery file the last Texto() generated (a local path).
+  std::filesystem::path Entrega;
 
   std::filesystem::path Programa() const;
   std::filesystem::path Dados() const { return d.bancos.Dados(); }

@@ -603,3 +603,53 @@ TEST(DeclaracaoCompleta, PreviewPast500PagesStartsItsSecondSliceWithoutTheTitleA
         << p501.join('\n').toStdString();
   }
 }
+
+TEST(DeclaracaoCompleta, AFailedSumEndsTheReportWithItsMessage) {
+  DeclaracaoRelatorios f;
+  f.Completa();
+  // Twelve months at the column's largest amount pass what a sum holds.
+  std::string sql = "update VESK_ITENS set ";
+  for (int m = 1; m <= 12; ++m)
+    sql += (m > 1 ? ", " : "") + QString("REND_%1 = 99999999999999").arg(m, 2, 10, QChar('0')).toStdString();
+  f.ExecutaSql(sql + " where TRIB_TRIBU = '1708'");
+  TFoRelatoDeclaracao relato(f.catalogo);
+  ASSERT_TRUE(relato.Prepara(f.d.vesk));
+  const auto paginas = Paginas(relato);
+  EXPECT_EQ(f.d.bancos.dialogos.texts(), QStringList{"Erro na totalização dos valores."});
+  // The items before it printed; nothing after it.
+  ASSERT_FALSE(paginas.empty());
+  EXPECT_TRUE(paginas[0].contains("0561 529.982.247-25 MARIA PEREIRA"));
+  for (const QStringList& p : paginas) EXPECT_FALSE(p.join('\n').contains("EMPRESA BETA SA"));
+  EXPECT_EQ(relato.Relatorio.progress(), 100);
+}
+
+TEST(DeclaracaoCompleta, ASecondCallWhileTheReportIsShownReturnsAtOnce) {
+  DeclaracaoRelatorios f;
+  f.Completa();
+  const fs::path texto = f.Texto();
+  for (bool deTexto : {false, true}) {
+    SCOPED_TRACE(deTexto ? "text" : "database");
+    auto imprime = [&] {
+      if (deTexto)
+        ImprimeDeclaracaoAnalisa(texto, true);
+      else
+        ImprimeRelatoDeclaracao(f.d.vesk, f.catalogo, true);
+    };
+    int janelas = 0;
+    bool mesmaJanela = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      auto* janela = platform::report::PreviewWindow::current();
+      if (!janela || !janela->generationEnded()) return;
+      ++janelas;
+      imprime();
+      mesmaJanela = platform::report::PreviewWindow::current() == janela;
+      EXPECT_EQ(janela->view().pageStore()->count(), 4);
+      janela->closeButton();
+    });
+    vigia.start(20);
+    imprime();
+    EXPECT_EQ(janelas, 1);
+    EXPECT_TRUE(mesmaJanela);
+  }
+}

@@ -399,8 +399,9 @@ void TFoDeclaracaoCompleta::MontaDetalhe() {
             {QStringLiteral("CAAtual"), QStringLiteral("Comp. ano-calendário")},
             {QStringLiteral("CAAnt"), QStringLiteral("Comp. anos anteriores")}},
         LarguraColuna(), w);
-    Label& rt = d.addLabel(QStringLiteral("QRLabel19"), {kMes, 0, 800, kLinha}, QStringLiteral("Rendimentos tributáveis"));
-    rt.font = sansFont(8, true);
+    rendimentosTributaveis_ =
+        &d.addLabel(QStringLiteral("QRLabel19"), {kMes, 0, 800, kLinha}, QStringLiteral("Rendimentos tributáveis"));
+    rendimentosTributaveis_->font = sansFont(8, true);
     compensacaoJudicial_ = &d.addLabel(QStringLiteral("QRLabel21"), {0, 0, 2 * Passo(kLugaresDivididos) - 10, kLinha},
                                        QStringLiteral("Compensação judicial"), Align::Center);
     compensacaoJudicial_->font = sansFont(8, true);
@@ -515,7 +516,7 @@ void TFoDeclaracaoCompleta::DispoeDetalhe() {
     g.colunas[DPrevOf].visivel = g.colunas[DDep].visivel = g.colunas[DPenAli].visivel = deducao_;
     g.colunas[DPpFapi].visivel = deducao_ && deducaoPP_;
     g.colunas[DCAAtual].visivel = g.colunas[DCAAnt].visivel = compensacao_;
-    Rotulo(QStringLiteral("QRLabel19")).rect.moveTop(topo);
+    rendimentosTributaveis_->rect.moveTop(topo);
     const std::vector<double> direitas = g.Fechadas([this](int i) { return Direita(i, kLugaresDivididos); });
     compensacaoJudicial_->visible = compensacao_;
     compensacaoJudicial_->rect.moveTop(topo);

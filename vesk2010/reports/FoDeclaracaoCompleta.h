@@ -165,7 +165,9 @@ private:
 
   std::unique_ptr<Grade> grade_;
   std::unique_ptr<Grade> gradeSJ_;
-  platform::report::Label* compensacaoJudicial_ = nullptr;  // split heading
+  // The split layout's headings over the grid.
+  platform::report::Label* rendimentosTributaveis_ = nullptr;
+  platform::report::Label* compensacaoJudicial_ = nullptr;
   bool decimo_ = true, decimoSJ_ = true, deducao_ = true, deducaoPP_ = true, compensacao_ = true;
 };
 

@@ -96,10 +96,11 @@ struct ListaSimples {
 };
 
 // A company declaration of 2009 with n items of the declarant (codes 0561
-// and 3208, monthly income and tax), stored in bulk, and its text.
+// and 3208, monthly income and tax, unless `preenche` gives each item its
+// code and values), stored in bulk, and its text.
 class Declaracao {
 public:
-  bool Monta(long n) {
+  bool Monta(long n, const std::function<void(vesk::TVeskItem&, long)>& preenche = {}) {
     programa_ = pasta_.path().toStdString();
     if (!benchvesk::PreparaPrograma(programa_)) return false;
     platform::DriveTable::instance().set({{'C', platform::Drive{programa_, platform::DriveType::Fixed, 0}}});
@@ -125,15 +126,19 @@ public:
         item->Beneficiario().AtribuiNi(benchvesk::Cpf(i));
         item->Beneficiario().Nome.CarregaNome(benchvesk::Nome(i));
         vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
-        // Stored code by code, as the text lists them.
-        codigo.DefineCodigo(i * 3 < n ? "0561" : "3208");
+        if (preenche) {
+          preenche(*item, i);
+        } else {
+          // Stored code by code, as the text lists them.
+          codigo.DefineCodigo(i * 3 < n ? "0561" : "3208");
+          for (int m = 1; m <= 12; ++m) {
+            item->Rendimentos().Rendimento(m).AtribuiValor((1000 + i % 997) * 10000);
+            item->Rendimentos().ImpostoRetido(m).AtribuiValor((100 + i % 89) * 10000);
+          }
+        }
         codigo.Ano = "2009";
         codigo.DefineAnexo("0");
         vesk.ObtemCodigosRetencao().CarregaCodigo(codigo);
-        for (int m = 1; m <= 12; ++m) {
-          item->Rendimentos().Rendimento(m).AtribuiValor((1000 + i % 997) * 10000);
-          item->Rendimentos().ImpostoRetido(m).AtribuiValor((100 + i % 89) * 10000);
-        }
         colecao.GravaItem(*item);
       }
       colecao.DefineImportacao(false);
@@ -168,6 +173,17 @@ private:
   std::unique_ptr<vesk::TColecaoVesk> catalogo_;
   vesk::TErros erros_;
 };
+
+// The quickest of a few runs, each with a report of its own: the machine
+// may be shared.
+inline Tempo Melhor(const std::function<Tempo()>& execucao, int vezes = 3) {
+  Tempo melhor = execucao();
+  for (int i = 1; i < vezes; ++i) {
+    const Tempo t = execucao();
+    if (t.Total() < melhor.Total()) melhor = t;
+  }
+  return melhor;
+}
 
 inline void Mostra(const char* nome, const Tempo& t, const Tempo& simples) {
   const double porPagina = simples.Total() / simples.paginas;

@@ -43,6 +43,12 @@ void Report::addGroup(std::function<QString()> key, Band* header, Band* footer) 
 
 int Report::pagesGenerated() const { return store_ ? store_->count() : 0; }
 
+double Report::spaceLeft() const {
+  if (!store_) return 0;
+  Band* footer = single(BandType::PageFooter);
+  return store_->pageSize().height() - margins_.bottom() - (footer && footer->enabled() ? footer->height() : 0) - y_;
+}
+
 void Report::setProgress(int percent) {
   percent = std::clamp(percent, 0, 100);
   if (percent == progress_) return;
@@ -179,10 +185,7 @@ void Report::printBand(Band& band) {
   bool print = true;
   if (band.beforePrint) band.beforePrint(band, print);
   if (print) {
-    Band* footer = single(BandType::PageFooter);
-    const double bottom =
-        store_->pageSize().height() - margins_.bottom() - (footer && footer->enabled() ? footer->height() : 0);
-    if (y_ + band.height() > bottom && y_ > margins_.top() + 0.5 && band.type() != BandType::PageHeader) {
+    if (band.height() > spaceLeft() && y_ > margins_.top() + 0.5 && band.type() != BandType::PageHeader) {
       endPage(false);
       startPage();
     }

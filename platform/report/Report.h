@@ -105,6 +105,9 @@ public:
   double currentY() const { return y_; }
   // Pages finished so far in this generation.
   int pagesGenerated() const;
+  // During generation: the room left on the page being laid out, from the
+  // position reached down to the top of its page footer (report units).
+  double spaceLeft() const;
 
   void setProgress(int percent);
   int progress() const { return progress_; }

@@ -107,6 +107,33 @@ TEST(Report, NewPageFromNeedDataBreaksWithoutBlankPages) {
   EXPECT_EQ(pages[1].last(), "Página 2");
 }
 
+TEST(Report, SpaceLeftIsTheRoomAboveTheFooterAndABandThatPassesItBreaks) {
+  using platform::report::BandType;
+  SampleReport sample(120);
+  Report& r = *sample.report;
+  Band& detail = *r.band(BandType::Detail);
+  const double footerTop = PageStore(r.paper(), r.orientation()).pageSize().height() - r.margins().bottom() -
+                           r.band(BandType::PageFooter)->height();
+  std::vector<std::pair<double, double>> seen;  // room left, position reached
+  std::vector<int> pages;
+  detail.beforePrint = [&](Band&, bool&) {
+    seen.emplace_back(r.spaceLeft(), r.currentY());
+    pages.push_back(r.pageNumber());
+  };
+  ASSERT_TRUE(r.prepare());
+  ASSERT_EQ(seen.size(), 120u);
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+    EXPECT_DOUBLE_EQ(seen[i].first, footerTop - seen[i].second) << i;
+    // A row without room for itself went to the next page.
+    if (seen[i].first < detail.height()) {
+      EXPECT_EQ(pages[i + 1], pages[i] + 1) << i;
+      ++breaks;
+    }
+  }
+  EXPECT_GT(breaks, 0);
+}
+
 TEST(Report, SubDetailAsksOnceBeforeItsHeaderAndPrintsNothingForARecordWithoutRows) {
   using platform::report::BandType;
   Report r("Sub");

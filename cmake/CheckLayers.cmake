@@ -28,7 +28,9 @@ set(RANKS
   "gdlumo/file=20"
   "gdlumo/backup=20"
   "gdlumo/ui/relatorios=90"
-  "gdlumo/ui=100")
+  "gdlumo/ui=100"
+  # The backup and restore windows, opened by the main window.
+  "gdlumo/ui/backup=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

@@ -26,12 +26,16 @@ public:
   // cannot.
   bool Prepara(const std::filesystem::path& arquivo, const std::string& tabela);
   // Replaces the tables by the staged files. False, with every old table
-  // back in place, when any step fails.
+  // back in place, when any step fails. The files of the old tables are
+  // deleted in the background.
   bool Confirma();
+  // Waits until the old tables of every installation are deleted.
+  static void AguardaDescarte();
 
 protected:
-  // One rename (a test puts a failing one in).
+  // One rename, and a second name for a file (tests put failing ones in).
   virtual bool Renomeia(const std::filesystem::path& de, const std::filesystem::path& para);
+  virtual bool Vincula(const std::filesystem::path& de, const std::filesystem::path& para);
 
 private:
   struct Preparado {

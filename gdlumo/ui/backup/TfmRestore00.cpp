@@ -138,9 +138,10 @@ void TfmRestore00::RestauraCopia() {
 
 bool TfmRestore00::PreparaTabelas(const Database& trabalho, const std::vector<std::string>& tabelas) {
   try {
-    // Tables from outside: their structure and every page, before any
-    // replaces one of the program's.
-    for (const auto& t : tabelas) trabalho.verifyTable(t);
+    // Tables from outside: each must be a table file as this program writes
+    // them before it replaces one of the program's. (A check of every page
+    // would more than double the time of a restore.)
+    for (const auto& t : tabelas) trabalho.structure(t);
     if (QFileInfo(QString::fromStdString(arquivo_)).fileName() != QString::fromStdString(NomeSemAtualizacao()))
       AtualizaTabelasAntigas(trabalho);
   } catch (const platform::table::TableError&) {

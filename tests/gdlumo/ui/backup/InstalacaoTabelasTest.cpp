@@ -16,7 +16,7 @@ using platform::table::Database;
 
 namespace {
 
-TEST(CopiaSeguranca, FilesOfTheThreeTables) {
+TEST(CopiaTabelasLumo, FilesOfTheThreeTables) {
   struct Caso {
     const char* nome;
     const char* tabela; // "" none
@@ -34,7 +34,7 @@ TEST(CopiaSeguranca, FilesOfTheThreeTables) {
   }
 }
 
-TEST(CopiaSeguranca, VolumeSizeFollowsTheFreeSpace) {
+TEST(CopiaTabelasLumo, VolumeSizeFollowsTheFreeSpace) {
   EXPECT_EQ(TamanhoVolume(1'457'664), 1'437'664);
   EXPECT_EQ(TamanhoVolume(2'000'000'000), 1'999'980'000);
   EXPECT_EQ(TamanhoVolume(2'000'000'001), 2'000'000'000);
@@ -43,7 +43,7 @@ TEST(CopiaSeguranca, VolumeSizeFollowsTheFreeSpace) {
   EXPECT_EQ(TamanhoVolume(0), -20'000);
 }
 
-TEST(CopiaSeguranca, DeletesTheFilesOfTheMaskOnly) {
+TEST(CopiaTabelasLumo, DeletesTheFilesOfTheMaskOnly) {
   testsupport::TempDir dir;
   for (const char* n : {"a.db", "B.DB", "c.txt", "semextensao"}) testsupport::writeFile(dir / n, "x");
   std::filesystem::create_directories(dir / "sub.db");
@@ -58,10 +58,12 @@ TEST(CopiaSeguranca, DeletesTheFilesOfTheMaskOnly) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.db"));
 }
 
-// A rename that fails at a chosen step, as a full or failing disk would.
+// A rename that fails at a chosen step, as a full or failing disk would; on
+// a file system without hard links the old tables step aside instead.
 class InstalacaoFalha : public TInstalacaoTabelas {
 public:
-  InstalacaoFalha(const Database& dados, int falha) : TInstalacaoTabelas(dados), falha_(falha) {}
+  InstalacaoFalha(const Database& dados, int falha, bool semVinculos)
+      : TInstalacaoTabelas(dados), falha_(falha), semVinculos_(semVinculos) {}
   int renomeacoes = 0;
 
 protected:
@@ -69,9 +71,13 @@ protected:
     if (++renomeacoes == falha_) return false;
     return TInstalacaoTabelas::Renomeia(de, para);
   }
+  bool Vincula(const fs::path& de, const fs::path& para) override {
+    return !semVinculos_ && TInstalacaoTabelas::Vincula(de, para);
+  }
 
 private:
   int falha_;
+  bool semVinculos_;
 };
 
 class InstalacaoTabelasTest : public CopiaTeste {
@@ -115,6 +121,7 @@ TEST_F(InstalacaoTabelasTest, ReplacesEveryTableAndReopensTheCursors) {
   ASSERT_TRUE(entrada.ta8Empresa.active());
   EXPECT_EQ(entrada.ta8Empresa.recordCount(), 4);
   EXPECT_EQ(entrada.ta8Empreg.recordCount(), 4);
+  TInstalacaoTabelas::AguardaDescarte();
   EXPECT_TRUE(Ocultos().empty());
 }
 
@@ -124,20 +131,31 @@ TEST_F(InstalacaoTabelasTest, AFailingRenameBringsEveryOldTableBack) {
   const auto antes = Declaracoes();
   TdmEntradaDados entrada(programa.dados());
   entrada.ta8Empresa.open();
-  for (int passo = 1; passo <= 6; ++passo) {
-    {
-      InstalacaoFalha instalacao(dados, passo);
-      for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) {
-        fs::copy_file(novas.tableFile(t), programa.pasta() / "copia.db", fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(instalacao.Prepara(programa.pasta() / "copia.db", t));
+  // Three renames with hard links, six without.
+  for (const bool semVinculos : {false, true}) {
+    for (int passo = 1; passo <= (semVinculos ? 6 : 3); ++passo) {
+      {
+        InstalacaoFalha instalacao(dados, passo, semVinculos);
+        for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) {
+          fs::copy_file(novas.tableFile(t), programa.pasta() / "copia.db", fs::copy_options::overwrite_existing);
+          ASSERT_TRUE(instalacao.Prepara(programa.pasta() / "copia.db", t));
+        }
+        EXPECT_FALSE(instalacao.Confirma()) << passo;
       }
-      EXPECT_FALSE(instalacao.Confirma()) << passo;
+      EXPECT_EQ(Declaracoes(), antes) << semVinculos << passo;
+      EXPECT_TRUE(Ocultos().empty()) << semVinculos << passo;
+      EXPECT_TRUE(entrada.ta8Empresa.active());
+      EXPECT_EQ(entrada.ta8Empresa.recordCount(), 2);
     }
-    EXPECT_EQ(Declaracoes(), antes) << passo;
-    EXPECT_TRUE(Ocultos().empty()) << passo;
-    EXPECT_TRUE(entrada.ta8Empresa.active());
-    EXPECT_EQ(entrada.ta8Empresa.recordCount(), 2);
   }
+  // Without hard links a whole installation goes through too.
+  InstalacaoFalha instalacao(dados, 0, true);
+  for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) ASSERT_TRUE(instalacao.Prepara(novas.tableFile(t), t));
+  ASSERT_TRUE(instalacao.Confirma());
+  EXPECT_EQ(instalacao.renomeacoes, 6);
+  EXPECT_EQ(LinhasDe(dados, "Bd8emp").size(), 4u);
+  TInstalacaoTabelas::AguardaDescarte();
+  EXPECT_TRUE(Ocultos().empty());
 }
 
 // Tables of older versions lack ten columns; each is added on its own, so a

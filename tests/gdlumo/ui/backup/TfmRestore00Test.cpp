@@ -6,6 +6,7 @@
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/Paths.h"
+#include "platform/table/Connection.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -157,8 +158,8 @@ protected:
   int feitas = 0;
 };
 
-// A restore that fails at any stage (the archive cut short, a damaged table
-// in it, the tables' replacement) leaves every table as it was, and the
+// A restore that fails at any stage (the archive cut short, a table file
+// this program would not have written, the tables' replacement) leaves every table as it was, and the
 // cursors open on them.
 TEST_F(TfmRestore00Test, AFailureMidwayLeavesEveryTableAsItWas) {
   std::string bytes = testsupport::readFile(arquivo);
@@ -171,12 +172,9 @@ TEST_F(TfmRestore00Test, AFailureMidwayLeavesEveryTableAsItWas) {
   for (const char* t : {"bd8emp.db", "bd8vinc.db", "bd8resp.db"}) fs::copy_file(programa.dados() / t, danificadas / t);
   Preenche(banco, 10, 40, "DANIFICADO");
   {
-    // Every page after the schema's gets an impossible page type: the table
-    // still opens, its rows cannot be read.
-    std::string tabela = testsupport::readFile(danificadas / "bd8vinc.db");
-    const std::size_t pagina = (static_cast<unsigned char>(tabela[16]) << 8) | static_cast<unsigned char>(tabela[17]);
-    for (std::size_t p = pagina; p < tabela.size(); p += pagina) tabela[p] = '\x7F';
-    testsupport::writeFile(danificadas / "bd8vinc.db", tabela);
+    // Something this program never writes into a table file.
+    platform::table::Connection estranha(danificadas / "bd8vinc.db", false);
+    estranha.exec("CREATE VIEW resumo AS SELECT 1");
   }
   const fs::path comDano = programa.pasta() / "Lumo2009_danificado.bkp";
   Arquiva({danificadas / "bd8emp.db", danificadas / "bd8vinc.db", danificadas / "bd8resp.db"}, comDano);
@@ -188,7 +186,13 @@ TEST_F(TfmRestore00Test, AFailureMidwayLeavesEveryTableAsItWas) {
     if (caso == 2)
       janela.DefineInstalacao([](const Database& d) { return std::make_unique<FalhaNaTerceira>(d); });
     dialogos.clear();
+    bool abertaNoErro = false;
+    dialogos.aoMostrar = [&](const QString& texto) {
+      if (texto == kErro) abertaNoErro = janela.isVisible();
+    };
     Restaura(caso == 0 ? cortado : caso == 1 ? comDano : arquivo, &janela);
+    dialogos.aoMostrar = nullptr;
+    EXPECT_TRUE(abertaNoErro) << caso;
     ASSERT_EQ(dialogos.texts(), (QStringList{kConfirmacao, kErro})) << caso << dialogos.texts().join("|").toStdString();
     EXPECT_EQ(dialogos.shown()[1].type, platform::DialogType::Error);
     EXPECT_EQ(Declaracoes(), atuais) << caso;

@@ -79,12 +79,13 @@ bool ArquivoDasTabelas(std::string_view nome) {
                      [&](const std::string& t) { return casa(nome, t + ".*"); });
 }
 
-void ApagaArquivos(const fs::path& pasta, std::string_view mascara) {
+void ApagaArquivos(const fs::path& pasta, std::string_view mascara, const fs::path& preserva) {
   std::error_code ec;
   std::vector<fs::path> arquivos;
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     std::error_code e;
-    if (!it->is_directory(e) && casa(platform::utf8ToCp1252(it->path().filename().string()), mascara))
+    if (!it->is_directory(e) && casa(platform::utf8ToCp1252(it->path().filename().string()), mascara) &&
+        !(!preserva.empty() && fs::equivalent(it->path(), preserva, e)))
       arquivos.push_back(it->path());
   }
   for (const auto& a : arquivos) fs::remove(a, ec);

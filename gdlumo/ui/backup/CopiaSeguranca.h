@@ -40,8 +40,9 @@ std::optional<std::string> TabelaDoArquivo(std::string_view nome);
 bool ArquivoDasTabelas(std::string_view nome);
 
 // Deletes every file of the folder whose name matches the mask ("*.*" every
-// file); folders inside are left.
-void ApagaArquivos(const std::filesystem::path& pasta, std::string_view mascara);
+// file) but the one to keep; folders inside are left.
+void ApagaArquivos(const std::filesystem::path& pasta, std::string_view mascara,
+                   const std::filesystem::path& preserva = {});
 
 // The drive an archive goes to: a letter of the drive table, or the file
 // system of the folder itself when no drive holds it.

@@ -22,12 +22,13 @@ QString u(const char* texto) { return QString::fromUtf8(texto); }
 void Simples(const char* texto) { platform::showMessage(u(texto), platform::DialogType::Custom); }
 
 // The work folder empty, a real folder (a link found there is dropped, so
-// that emptying it cannot reach elsewhere).
-bool PreparaPastaTrabalho(const fs::path& pasta) {
+// that emptying it cannot reach elsewhere). An archive the user keeps there
+// is not deleted with it.
+bool PreparaPastaTrabalho(const fs::path& pasta, const fs::path& arquivo) {
   std::error_code ec;
   const auto estado = fs::symlink_status(pasta, ec);
   if (fs::is_symlink(estado) || (fs::exists(estado) && !fs::is_directory(estado))) fs::remove(pasta, ec);
-  if (fs::is_directory(pasta, ec)) ApagaArquivos(pasta, "*.*");
+  if (fs::is_directory(pasta, ec)) ApagaArquivos(pasta, "*.*", arquivo);
   else fs::create_directories(pasta, ec);
   return fs::is_directory(pasta, ec);
 }
@@ -103,7 +104,8 @@ void TfmRestore00::Falha() { MostraErro({}); }
 
 void TfmRestore00::RestauraCopia() {
   const fs::path trabalho = PastaTrabalhoRestauracao();
-  if (!PreparaPastaTrabalho(trabalho)) return Falha();
+  const fs::path arquivo = platform::resolveNoCase(platform::toLocalPath(arquivo_));
+  if (!PreparaPastaTrabalho(trabalho, arquivo)) return Falha();
   MostraProgresso();
 
   estranho_ = false;
@@ -130,9 +132,9 @@ void TfmRestore00::RestauraCopia() {
       if (!instalacao->Prepara(banco.tableFile(t), t)) return Falha();
     if (!instalacao->Confirma()) return Falha();
   }
-  ApagaArquivos(trabalho, "*.*");
+  ApagaArquivos(trabalho, "*.*", arquivo);
   std::error_code ec;
-  fs::remove(trabalho, ec);
+  fs::remove(trabalho, ec); // not while it holds the archive
   platform::showMessage(u("Restauração da cópia bem sucedida."), platform::DialogType::Information);
 }
 

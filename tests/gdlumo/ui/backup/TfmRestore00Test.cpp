@@ -90,6 +90,20 @@ TEST_F(TfmRestore00Test, RestoresTheSavedTablesRowForRow) {
   EXPECT_EQ(fs::current_path(), fs::canonical(programa.pasta()));
 }
 
+// An archive kept in the work folder is restored and kept; what an earlier
+// run left there goes.
+TEST_F(TfmRestore00Test, AnArchiveInTheWorkFolderIsKept) {
+  const fs::path trabalho = programa.dados() / "Work";
+  fs::create_directories(trabalho);
+  fs::copy_file(arquivo, trabalho / "Lumo2009_backup.BKP");
+  testsupport::writeFile(trabalho / "bd8emp.db", "de uma restauração anterior");
+  Restaura(trabalho / "Lumo2009_backup.BKP");
+  ASSERT_EQ(dialogos.texts(), (QStringList{kConfirmacao, kSucesso}));
+  EXPECT_EQ(Declaracoes(), guardadas);
+  EXPECT_EQ(testsupport::readFile(trabalho / "Lumo2009_backup.BKP"), testsupport::readFile(arquivo));
+  EXPECT_FALSE(fs::exists(trabalho / "bd8emp.db"));
+}
+
 // The archive is checked before anything is touched, each refusal in a plain
 // box; an unreadable archive first shows the window's error.
 TEST_F(TfmRestore00Test, RefusesOtherYearsOtherExtensionsMissingAndForeignFiles) {

@@ -59,6 +59,11 @@ struct FileRequest {
   QString folder;
   QString fileName;
   QString filter;
+  // Save: added to a chosen name without an extension ("BKP").
+  QString defaultSuffix;
+  // Save: an existing file is chosen only after "... já existe. Deseja
+  // substituí-lo?" is answered Yes; No offers the dialog again.
+  bool confirmOverwrite = false;
 };
 
 class Dialogs {

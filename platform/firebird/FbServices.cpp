@@ -2,7 +2,39 @@
 
 #include "platform/firebird/FbStatus.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
 namespace platform::fb {
+
+// The report is a summary: a title, then lines "Number of <what> errors"
+// or "... warnings", a colon and the count.
+ValidationFindings countValidationFindings(const std::string& report) {
+  ValidationFindings f;
+  std::istringstream in(report);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    if (line.rfind("Summary of validation", 0) == 0) continue;
+    const auto colon = line.rfind(':');
+    if (line.rfind("Number of ", 0) != 0 || colon == std::string::npos) {
+      f.understood = false;
+      continue;
+    }
+    char* end = nullptr;
+    const long count = std::strtol(line.c_str() + colon + 1, &end, 10);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    const std::string what = line.substr(0, colon);
+    if (!end || *end != '\0' || count < 0) f.understood = false;
+    else if (what.find("warnings") != std::string::npos) f.warnings += count;
+    else if (what.find("errors") != std::string::npos) f.errors += count;
+    else f.understood = false;
+  }
+  return f;
+}
 
 Services::Services(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}

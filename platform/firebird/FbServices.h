@@ -7,6 +7,19 @@
 
 namespace platform::fb {
 
+// What a validation report counts. Errors are damage; warnings are what a
+// process that ended in the middle of its writes leaves (pages it had taken
+// but not yet linked in, index pages split without their parent entry):
+// space lost, nothing read wrong.
+struct ValidationFindings {
+  long errors = 0;
+  long warnings = 0;
+  // False when the report holds anything but the summary's counts.
+  bool understood = true;
+  bool damaged() const { return errors > 0 || !understood; }
+};
+ValidationFindings countValidationFindings(const std::string& report);
+
 class Services {
 public:
   explicit Services(std::string userName = "SYSDBA", std::string password = {});

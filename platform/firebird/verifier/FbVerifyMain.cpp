@@ -94,8 +94,18 @@ int main(int argc, char** argv) {
     finish(v::kDamaged, header.problem);
   }
   try {
-    const std::string report = Services().validate(path);
-    if (!report.empty()) finish(v::kDamaged, report);
+    // The service answers its findings as a failure; any other failure is
+    // the engine's own message. Warnings alone (pages a killed process had
+    // taken and not yet linked in) cost space only: such a file is sound to
+    // work with.
+    std::string report;
+    try {
+      report = Services().validate(path);
+    } catch (const Error& e) {
+      report = e.text();
+      if (report.empty()) throw;
+    }
+    if (!report.empty() && countValidationFindings(report).damaged()) finish(v::kDamaged, report);
     tryFirstStatements(path);
   } catch (const Error& e) {
     finish(v::kDamaged, e.text());

@@ -8,19 +8,11 @@
 // leaves the pages it had taken but not yet linked in, which the engine's
 // validation reports as warnings.
 
-#include "tests/vesk2010/layout/DeclaracoesTeste.h"
-#include "tests/vesk2010/db/ItensVesk.h"
+#include "tests/vesk2010/layout/ImportacaoTeste.h"
 #include "support/ChildProcess.h"
 
 #include "platform/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
-#include "vesk2010/layout/analise/ImportacaoArquivo.h"
-#include "vesk2010/layout/entrega/ArquivoVesk.h"
-#include "vesk2010/layout/registros/RegistroTipo1.h"
-#include "vesk2010/layout/registros/RegistroTipo2.h"
-#include "vesk2010/layout/registros/RegistroTipo3.h"
-#include "vesk2010/model/declaracao/ColecaoVesk.h"
-#include "vesk2010/model/itens/DecisaoItemImportado.h"
 
 #include <gtest/gtest.h>
 
@@ -34,51 +26,6 @@ namespace {
 
 constexpr int kAntes = 120;   // items of the declaration before the import
 constexpr int kNovos = 3000;  // items of the import, none of them stored before
-
-// A text of the declarant kCnpj for 2009 with n beneficiaries of code 0561,
-// their CPFs numbered from primeiro on.
-bool EscreveTexto(const fs::path& nome, int primeiro, int n) {
-  Declaracao d(kCnpj, "2009");
-  TVesk& v = d.vesk;
-  v.AtribuiNatureza(v.ObtemNaturezas().BuscaNatureza(3));
-  v.CalculaVersaoLeiaute();
-  v.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
-  v.ObtemResponsavelCnpj().CarregaNi("11144477735");
-  TResponsavel& r = v.ObtemResponsavel();
-  r.CarregaNi("11144477735");
-  r.Nome.CarregaNome("FULANO DE TAL");
-  r.Fone.DDD.CarregaDDD("0061");
-  r.Fone.Numero.CarregaNumero("32345678");
-  r.Email.CarregaEmail("A@B.COM");
-  TArquivoVesk driver;
-  TEstadoGeracao& estado = driver.Estado();
-  estado.Inicia();
-  std::uint32_t& crc = driver.CRCDeclaracao();
-  ArquivoTexto texto;
-  if (!texto.Cria(nome)) return false;
-  bool ok = TRegistroTipo1().GravaLinha(v, texto, "", 0, driver.Recibo(), crc, estado.ContadorLinhas) == 0;
-  TRegistroTipo2 tipo2;
-  std::string anterior(34, '0'), atual;
-  estado.Acumuladores.Zera();
-  for (int i = 0; i < n && ok; ++i) {
-    auto item = Item(v, v, "0561", testsupport::Cpf(primeiro + i).c_str(), "BENEFICIARIO");
-    item->Rendimentos().Rendimento(1 + i % 12).AtribuiValor((1000 + i) * R);
-    item->Rendimentos().ImpostoRetido(1 + i % 12).AtribuiValor((10 + i % 50) * R);
-    ok = tipo2.GravaLinha(*item, crc, anterior, atual, estado.Totais, estado.Acumuladores, estado.ContadorLinhas,
-                          texto) == 0;
-  }
-  ok = ok && TRegistroTipo3().GravaLinha(v, crc, n, estado.Acumuladores, estado.ContadorLinhas, texto, "0561") == 0;
-  texto.Fecha();
-  return ok;
-}
-
-// Replaces every item that exists already, without asking again.
-struct Substitui : IDecisaoItemImportado {
-  void DecideAcaoVeskItem(TVeskItem&, TVeskItem& lido, std::uint8_t& lembrada, TVeskItem&) override {
-    lido.DefineAcao(2);
-    lembrada = 2;
-  }
-};
 
 // Where the child stops: at a share of the import's lines, at the label
 // that follows the last line (the sources closed, the staged items moved),
@@ -98,13 +45,7 @@ protected:
   void SetUp() override {
     platform::DriveTable::instance().set(
         {{'C', platform::Drive{bancos.Dados().parent_path(), platform::DriveType::Fixed, 0}}});
-    alvo.DefineErros(&erros);
-    alvo.ObtemContribuinte().AtribuiNi(kCnpj);
-    alvo.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
-    alvo.AtribuiAnoCalendario("2009");
-    alvo.CalculaRegras2007();
-    alvo.DefineAnoLeiaute("2009");
-    alvo.AtribuiNatureza(alvo.ObtemNaturezas().BuscaNatureza(3));
+    IdentificaAlvo(alvo, erros);
     // 50 pages of cache for every declaration made from the template.
     std::fstream modelo(bancos.Dados() / "VESK2010PD.FDB", std::ios::in | std::ios::out | std::ios::binary);
     const unsigned char paginas[4] = {50, 0, 0, 0};
@@ -115,12 +56,9 @@ protected:
 
   fs::path Antes() const { return bancos.Dados() / "Antes.txt"; }
   fs::path Novos() const { return bancos.Dados() / "Novos.txt"; }
-  std::string Arquivo() const { return (bancos.Dados() / ("VESK2010" + std::string(kCnpj) + "2009.FDB")).string(); }
+  std::string Arquivo() const { return ArquivoDeclaracao(bancos.Dados()).string(); }
 
   std::uint16_t Importa(TColecaoVesk& catalogo, const fs::path& texto, const Ponto* parada = nullptr) {
-    TArquivoVesk driver;
-    TImportacaoArquivo importacao(driver);
-    platform::CancelFlag cancelar;
     int linha = 0;
     bool estatisticas = false;
     TProgressoImportacao progresso;
@@ -136,13 +74,7 @@ protected:
     progresso.posicao = [&](std::int64_t p) {
       if (parada && estatisticas && p == parada->estatistica) ChildProcess::stopHere();
     };
-    Substitui decisao;
-    TParametrosImportacao p;
-    p.anoAssistente = "2009";
-    p.decisao = &decisao;
-    TContadoresImportacao contadores;
-    std::string nomeErro;
-    return importacao.ImportaArquivo(cancelar, catalogo, progresso, nomeErro, texto, alvo, contadores, p);
+    return ImportaTexto(catalogo, alvo, texto, progresso);
   }
 
   int Itens() {
@@ -164,7 +96,7 @@ TEST_P(ImportacaoInterrompida, TheDeclarationOpensWithItsItemsAndTheImportComple
   const int antes = ponto.cria ? 0 : kAntes;
   const ChildProcess::End fim = ChildProcess::run([&] {
     TColecaoVesk catalogo;
-    if (!EscreveTexto(Antes(), 0, kAntes) || !EscreveTexto(Novos(), 100000, kNovos)) return 10;
+    if (!EscreveTextoItens(Antes(), 0, kAntes) || !EscreveTextoItens(Novos(), 100000, kNovos)) return 10;
     if (!ponto.cria && Importa(catalogo, Antes()) != 0) return 11;
     Importa(catalogo, Novos(), &ponto);
     return 12;

@@ -137,6 +137,10 @@ void TColecao::DefineEncerramento(std::function<void(int)> f) { encerramento = s
 
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
 
+bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo) {
+  return arquivoSadio(arquivo, motivo, kConselhoDeclaracao);
+}
+
 namespace {
 
 // Connects the control database when it is not connected; a failure is told

@@ -14,10 +14,13 @@ ValidationFindings countValidationFindings(const std::string& report) {
   ValidationFindings f;
   std::istringstream in(report);
   std::string line;
+  bool counted = false;
+  bool anything = false;
   while (std::getline(in, line)) {
     const auto start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos) continue;
     line.erase(0, start);
+    anything = true;
     if (line.rfind("Summary of validation", 0) == 0) continue;
     const auto colon = line.rfind(':');
     if (line.rfind("Number of ", 0) != 0 || colon == std::string::npos) {
@@ -32,7 +35,11 @@ ValidationFindings countValidationFindings(const std::string& report) {
     else if (what.find("warnings") != std::string::npos) f.warnings += count;
     else if (what.find("errors") != std::string::npos) f.errors += count;
     else f.understood = false;
+    counted = true;
   }
+  // A title without its counts (the engine cut its report short) tells
+  // nothing: it is no sound file.
+  if (anything && !counted) f.understood = false;
   return f;
 }
 
@@ -83,7 +90,7 @@ std::string Services::run(const std::string& request) {
 std::string Services::validate(const std::string& database) {
   detail::ParameterBlock req(isc_action_svc_repair);
   req.serviceText(isc_spb_dbname, database);
-  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
   return run(std::string(req.data(), req.usize()));
 }
 

@@ -24,8 +24,9 @@ class Services {
 public:
   explicit Services(std::string userName = "SYSDBA", std::string password = {});
 
-  // Validates the database (full validation: records and pages). Answers the
-  // engine's report; an empty text means nothing was found.
+  // Validates the database (full validation: records and pages), reading
+  // only: nothing found is mended. Answers the engine's report; an empty
+  // text means nothing was found.
   std::string validate(const std::string& database);
   // Backs the database up into backupFile; answers the engine's log.
   std::string backup(const std::string& database, const std::string& backupFile);

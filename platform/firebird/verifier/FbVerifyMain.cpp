@@ -45,7 +45,9 @@ void tryFirstStatements(const std::string& path) {
   db.setParams({"user_name=SYSDBA"});
   db.connect();
   {
-    Transaction t(&db);
+    // Reading only, committed at its start: the trial leaves no transaction
+    // of its own in the file's inventory.
+    Transaction t(&db, {"read", "read_committed", "rec_version", "nowait"});
     Query names(&t);
     names.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NOME FROM RDB$RELATIONS "
                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");

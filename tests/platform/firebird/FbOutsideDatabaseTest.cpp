@@ -164,6 +164,8 @@ TEST(ValidationFindings, ErrorsAreDamageWarningsAloneAreNot) {
       {"database file appears corrupt (/tmp/d.fdb)\nwrong page type\n", 0, 0, true},
       {"Summary of validation errors\n\tNumber of record level warnings\t: many\n", 0, 0, true},
       {"Summary of validation errors\n\tNumber of something else\t: 3\n", 0, 0, true},
+      // The engine sometimes gives the title alone: nothing is known.
+      {"Summary of validation errors\n", 0, 0, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.relatorio);

@@ -37,9 +37,11 @@ ValidationFindings countValidationFindings(const std::string& report) {
     else f.understood = false;
     counted = true;
   }
-  // A title without its counts (the engine cut its report short) tells
-  // nothing: it is no sound file.
+  // A title without its counts tells nothing: it is no sound file.
   if (anything && !counted) f.understood = false;
+  const auto start = report.find_first_not_of(" \t\r\n");
+  const auto end = report.find_last_not_of(" \t\r\n");
+  f.titleOnly = start != std::string::npos && report.compare(start, end - start + 1, "Summary of validation errors") == 0;
   return f;
 }
 

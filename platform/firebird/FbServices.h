@@ -16,6 +16,9 @@ struct ValidationFindings {
   long warnings = 0;
   // False when the report holds anything but the summary's counts.
   bool understood = true;
+  // The summary's title came without its counts: the engine sometimes hands
+  // its report over before the counts are in it, and a second run tells.
+  bool titleOnly = false;
   bool damaged() const { return errors > 0 || !understood; }
 };
 ValidationFindings countValidationFindings(const std::string& report);

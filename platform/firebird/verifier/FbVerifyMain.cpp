@@ -23,6 +23,8 @@ namespace {
 
 using namespace platform::fb;
 
+constexpr int kValidationAttempts = 6;
+
 [[noreturn]] void finish(int code, const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -100,12 +102,17 @@ int main(int argc, char** argv) {
     // the engine's own message. Warnings alone (pages a killed process had
     // taken and not yet linked in) cost space only: such a file is sound to
     // work with.
+    // The engine sometimes answers the summary's title without its counts:
+    // that one is asked again.
     std::string report;
-    try {
-      report = Services().validate(path);
-    } catch (const Error& e) {
-      report = e.text();
-      if (report.empty()) throw;
+    for (int attempt = 0; attempt < kValidationAttempts; ++attempt) {
+      try {
+        report = Services().validate(path);
+      } catch (const Error& e) {
+        report = e.text();
+        if (report.empty()) throw;
+      }
+      if (!countValidationFindings(report).titleOnly) break;
     }
     if (!report.empty() && countValidationFindings(report).damaged()) finish(v::kDamaged, report);
     tryFirstStatements(path);

@@ -174,4 +174,7 @@ TEST(ValidationFindings, ErrorsAreDamageWarningsAloneAreNot) {
     EXPECT_EQ(f.warnings, c.avisos);
     EXPECT_EQ(f.damaged(), c.danificado);
   }
+  EXPECT_TRUE(countValidationFindings("Summary of validation errors\n").titleOnly);
+  EXPECT_FALSE(countValidationFindings("Summary of validation errors\n\tNumber of data page errors\t: 1\n").titleOnly);
+  EXPECT_FALSE(countValidationFindings("").titleOnly);
 }

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -50,7 +51,7 @@ public:
     end.reachedStop = ::read(fds[0], &c, 1) == 1;
     if (end.reachedStop) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     ::close(fds[0]);
     end.signalled = WIFSIGNALED(status);

@@ -1,9 +1,9 @@
 #include "vesk2010/model/banco/Colecao.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
-#include "platform/Dialogs.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"

@@ -1,10 +1,14 @@
 #include "platform/Dialogs.h"
 
+#include "platform/EventPump.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace platform {
@@ -92,6 +96,8 @@ public:
 
   void beep() override { QApplication::beep(); }
 
+  std::unique_ptr<Wait> beginWait(const QString& text) override;
+
 private:
   std::optional<QString> chooseSaveFile(const FileRequest& r, const QString& start) {
     QFileDialog dialog(nullptr, r.title, start, r.filter);
@@ -107,6 +113,35 @@ private:
     }
   }
 };
+
+// Shown after a moment, so that a short wait does not flash a box.
+class QtWait : public Wait {
+public:
+  explicit QtWait(QString text) : text_(std::move(text)) { clock_.start(); }
+
+  bool cancelled() override {
+    if (!box_ && clock_.elapsed() >= kDelayMs && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      box_ = std::make_unique<QProgressDialog>(normalizedLineBreaks(text_), captionOfButton(Button::Cancel), 0, 0);
+      box_->setWindowTitle(QStringLiteral("Aguarde"));
+      box_->setWindowModality(Qt::ApplicationModal);
+      box_->setMinimumDuration(0);
+      box_->setAutoClose(false);
+      box_->setAutoReset(false);
+      box_->show();
+      pumpEvents(true);
+    }
+    pumpEvents();
+    return box_ && box_->wasCanceled();
+  }
+
+private:
+  static constexpr qint64 kDelayMs = 500;
+  QString text_;
+  QElapsedTimer clock_;
+  std::unique_ptr<QProgressDialog> box_;
+};
+
+std::unique_ptr<Wait> QtDialogs::beginWait(const QString& text) { return std::make_unique<QtWait>(text); }
 
 QtDialogs& qtDialogs() {
   static QtDialogs d;
@@ -232,6 +267,35 @@ std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
     path = withDefaultSuffix(path, request.defaultSuffix);
     if (overwriteAccepted(*this, request, path)) return path;
   }
+}
+
+namespace {
+
+class SilentWait : public Wait {
+public:
+  bool cancelled() override {
+    pumpEvents();
+    return false;
+  }
+};
+
+class ScriptedWait : public Wait {
+public:
+  explicit ScriptedWait(std::optional<int> after) : after_(after) {}
+  bool cancelled() override { return after_ && ++questions_ >= *after_; }
+
+private:
+  std::optional<int> after_;
+  int questions_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Wait> Dialogs::beginWait(const QString&) { return std::make_unique<SilentWait>(); }
+
+std::unique_ptr<Wait> ScriptedDialogs::beginWait(const QString& text) {
+  waits_ << text;
+  return std::make_unique<ScriptedWait>(cancelWaitAfter_);
 }
 
 QStringList ScriptedDialogs::texts() const {

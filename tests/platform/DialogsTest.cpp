@@ -128,3 +128,19 @@ TEST(Dialogs, EveryOldLineBreakIsOneBreak) {
   EXPECT_EQ(normalizedLineBreaks("a\r\n\r\nb"), "a\n\nb");
   EXPECT_EQ(normalizedLineBreaks("a\n\nb"), "a\n\nb");
 }
+
+// A wait records its text and, when told, answers cancelled at its n-th
+// question; by default it never is.
+TEST(Dialogs, ScriptedWaitsAreRecordedAndCancelledWhenTold) {
+  ScriptedDialogs d;
+  {
+    auto w = dialogs().beginWait("Verificando");
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(w->cancelled());
+  }
+  d.cancelWaitAfter(3);
+  auto w = dialogs().beginWait("Outra");
+  EXPECT_FALSE(w->cancelled());
+  EXPECT_FALSE(w->cancelled());
+  EXPECT_TRUE(w->cancelled());
+  EXPECT_EQ(d.waits(), (QStringList{"Verificando", "Outra"}));
+}

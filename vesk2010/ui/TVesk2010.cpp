@@ -321,7 +321,7 @@ void TVesk2010::ligaComandos() {
   const std::pair<C, int> sites[] = {{C::ActExtrato, 0},  {C::ActAjudaWQH, 1}, {C::ActManualFonte, 2},
                                      {C::ActKWBAnt, 3},   {C::ActSuporte, 4},  {C::ActPondavix, 5},
                                      {C::ActPergResp, 6}, {C::ActCertificacao, 7}};
-  for (auto [c, i] : sites) DefineExecucao(c, [this, i] { abreSite(kPaginasSite[i]); });
+  for (const auto& site : sites) DefineExecucao(site.first, [this, i = site.second] { abreSite(kPaginasSite[i]); });
 }
 
 void TVesk2010::DefineExecucao(Comando comando, std::function<void()> execucao) {

@@ -149,6 +149,9 @@ public:
   void DesenhaMoldura(const QRect& r, const QColor& primeira, const QColor& segunda);
   void EscreveTexto(const QRect& r, int alinhamento, const QString& texto);
   void EscreveTextoMultiLinha(const QRect& r, int alinhamento, const QString& texto);
+  // The lines and the font (changed in place) a caption needs to fit the
+  // cell; empty when it fits as given.
+  QStringList AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const;
   // Paints one cell on a painter (the delegate, and pictures for checks).
   void PintaCelula(QPainter* painter, int col, int row, const QRect& r);
 

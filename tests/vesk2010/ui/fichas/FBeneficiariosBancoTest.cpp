@@ -1,0 +1,413 @@
+// The beneficiaries pages over fixture declarations: the three
+// configurations by instance and year, typing items and reading the tables
+// back after each moment of saving, the key decisions (an existing item
+// taken up, 93, the silent partnership, 5936), navigation, new, delete and
+// undo, the screen by the code, the go-to call-back, and the frames' read
+// transactions beside the saves.
+
+#include "BeneficiariosTeste.h"
+
+#include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/anexos/ColecaoAnexo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace testsupport;
+
+namespace {
+
+[[maybe_unused]] QString u(const char* t) { return QString::fromUtf8(t); }
+
+// The codes the code box lists.
+[[maybe_unused]] QStringList Codigos(TFrBeneficiarios& f) {
+  QStringList c;
+  const TModeloLinhas& m = f.DblcCodRet()->Modelo();
+  for (int i = 0; i < m.Quantidade(); ++i) c << m.Valor(i, QStringLiteral("COD_RETENCAO"));
+  return c;
+}
+
+} // namespace
+
+TEST(FBeneficiariosBanco, PicturesOfTheThreeConfigurations) {
+  struct Caso {
+    const char* ano;
+    const char* arquivo;
+  };
+  for (const Caso& c : {Caso{"2009", "2009"}, Caso{"2005", "2005"}}) {
+    FichaBeneficiarios f(kCnpj, c.ano, Declarante(true, true, [&](Ficha& fi) {
+      TVesk& v = fi.d.vesk;
+      GravaItemDe(v, nullptr, "0561", Cpf(1), {{"I", 1, 500000}, {"O", 1, 55000}, {"T", 1, 30000}});
+      GravaItemDe(v, nullptr, "0588", Cpf(2), {{"I", 2, 100000}});
+      TAnexoFC fundo(v, 0);
+      GravaFonteAnexo(v, fundo, "44556677000186", "FUNDO DE ACOES");
+      GravaItemDe(v, &fundo, "6800", Cpf(3), {{"I", 1, 10000}});
+      if (std::string(c.ano) == "2009") Fonte(v, 1, "20090012345670001", "", 1);
+      else Fonte(v, 1, "98765432100", "ADVOGADO DA SILVA");
+    }));
+    f.Abre();
+    for (TFrBeneficiarios* fr : {f.vesk, f.anexo, f.adv}) {
+      TFrBeneficiarios& b = f.Entra(fr);
+      b.BbFirstClick();
+      Processa();
+      f.janela->grab().save(QStringLiteral("/tmp/w49-%1-%2.png").arg(fr->objectName(), c.arquivo));
+    }
+  }
+}
+
+namespace {
+
+// Amounts of a row in cents.
+std::int64_t Centavos(const std::string& coluna, const std::string& tabela, const std::string& onde) {
+  const std::string v =
+      Ficha::Declaracao("SELECT CAST(" + coluna + " * 100 AS BIGINT) AS V FROM " + tabela + " WHERE " + onde)["V"];
+  return v.empty() || v == "<null>" ? -1 : std::stoll(v);
+}
+
+std::string OndeItem(const char* codigo, const std::string& ni) {
+  return "TRIB_TRIBU = '" + std::string(codigo) + "' AND E_NR_PF_PJ = '" + Base(ni) + "'";
+}
+
+std::string Chave(const char* codigo, const std::string& ni) {
+  return Ficha::Declaracao("SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE " + OndeItem(codigo, ni))["VESK_ITEM_DK"];
+}
+
+// A company of 2009 (fund administrator and depositary) with three own
+// items of 0561 (100,00 each in January), a fund with one item and a
+// labour process with one.
+std::function<void(Ficha&)> TresItens(const char* ano = "2009") {
+  return Declarante(true, true, [ano](Ficha& f) {
+    TVesk& v = f.d.vesk;
+    for (int i = 1; i <= 3; ++i) GravaItemDe(v, nullptr, "0561", Cpf(i), {{"I", 1, 10000}, {"I", 13, 5000}});
+    TAnexoFC fundo(v, 0);
+    GravaFonteAnexo(v, fundo, "44556677000186", "FUNDO DE ACOES");
+    GravaItemDe(v, &fundo, "6800", Cpf(10), {{"I", 1, 10000}});
+    if (std::string(ano) > "2005") {
+      TAnexoFC processo(v, 1);
+      processo.ObtemContribuinte().DefineTipoFonte(1);
+      processo.ObtemContribuinte().AtribuiNi("20090012345670001");
+      processo.TipoJustica = 1;
+      ObtemAnexos(v).Grava(processo);
+      GravaItemDe(v, &processo, "5936", Cpf(20), {{"I", 1, 10000}});
+    } else {
+      Fonte(v, 1, "98765432100", "ADVOGADO DA SILVA");
+    }
+  });
+}
+
+} // namespace
+
+TEST(FBeneficiariosBanco, EachConfigurationOpensOnABlankNewItem) {
+  {
+    FichaBeneficiarios f(kCnpj, "2009", TresItens());
+    f.Abre();
+    TFrBeneficiarios& v = f.Entra(f.vesk);
+    EXPECT_EQ(Focado(), v.DblcCodRet()->Edit());
+    ASSERT_TRUE(v.Item());
+    EXPECT_TRUE(v.Item()->VeskItemDk().empty());
+    EXPECT_TRUE(v.DeCpfCnpjBenef()->text().isEmpty());
+    EXPECT_FALSE(v.BbNext()->isEnabled());
+    EXPECT_FALSE(v.BbLast()->isEnabled());
+    EXPECT_TRUE(v.BbPrior()->isEnabled());
+    EXPECT_FALSE(v.PnIdentificacaoFundo()->isVisible());
+    EXPECT_FALSE(v.PnIdentificacaoProcesso()->isVisible());
+    EXPECT_TRUE(Codigos(v).contains("0561"));
+    EXPECT_FALSE(Codigos(v).contains("6800"));
+    EXPECT_EQ(v.DblcCodRet()->Modelo().Valor(v.DblcCodRet()->Modelo().Localiza("COD_RETENCAO", "0561", false), "PF"),
+              "1");
+
+    TFrBeneficiarios& a = f.Entra(f.anexo);
+    EXPECT_TRUE(a.PnIdentificacaoFundo()->isVisible());
+    EXPECT_FALSE(a.PnAdvogado()->isVisible());
+    EXPECT_FALSE(a.PnIdentificacaoProcesso()->isVisible());
+    EXPECT_EQ(a.LblCNPJCPF()->text(), "CNPJ");
+    EXPECT_EQ(a.DblcFundos()->Texto(), "44.556.677/0001-86");
+    EXPECT_EQ(a.FonteExibida()->ObtemFonteDk(), a.AnexoEditado()->ObtemFonteDk());
+    EXPECT_EQ(Codigos(a), (QStringList{"5232", "6800", "6813"}));
+    EXPECT_FALSE(a.BbNext()->isEnabled());
+
+    TFrBeneficiarios& p = f.Entra(f.adv);
+    EXPECT_TRUE(p.ModoProcesso());
+    EXPECT_EQ(p.LblCNPJCPF()->text(), "Processo");
+    EXPECT_EQ(p.DblcFundos()->maxLength(), 17);
+    EXPECT_TRUE(p.PnlTipoProcesso()->isVisible());
+    EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), 1);
+    EXPECT_TRUE(p.PnAdvogado()->isVisible());
+    EXPECT_FALSE(p.LblNomeEmpresa()->isVisible());
+    EXPECT_FALSE(p.DeNomeFundo()->isVisible());
+    EXPECT_FALSE(p.PnIdentificacaoProcesso()->isVisible());
+    EXPECT_EQ(Codigos(p), QStringList{"5936"});
+    EXPECT_EQ(p.BbAddFundo()->toolTip(), u("Incluir novo processo"));
+  }
+  for (const char* ano : {"2005", "2004"}) {
+    SCOPED_TRACE(ano);
+    FichaBeneficiarios f(kCnpj, ano, TresItens(ano));
+    f.Abre();
+    TFrBeneficiarios& p = f.Entra(f.adv);
+    EXPECT_FALSE(p.ModoProcesso());
+    EXPECT_EQ(p.LblCNPJCPF()->text(), u("CPF/CNPJ"));
+    EXPECT_EQ(p.LblNomeEmpresa()->text(), u("Advogado/Esc. advocacia"));
+    EXPECT_EQ(p.DblcFundos()->maxLength(), 14);
+    EXPECT_FALSE(p.PnAdvogado()->isVisible());
+    EXPECT_FALSE(p.PnlTipoProcesso()->isVisible());
+    EXPECT_EQ(p.PnIdentificacaoProcesso()->isVisible(), std::string(ano) == "2005");
+    EXPECT_EQ(p.DblcFundos()->Texto(), u("987.654.321-00"));
+    EXPECT_EQ(Codigos(p), (QStringList{"5928", "5936"}));
+    EXPECT_EQ(p.BbAddFundo()->toolTip(), u("Incluir novo advogado/esc. de advocacia"));
+  }
+}
+
+// Code, CPF and name typed: leaving the name for the values stores the new
+// item; values typed go in when the grids are left.
+TEST(FBeneficiariosBanco, ANewItemIsStoredWhenItsKeyIsLeftAndItsValuesWhenTheGridIsLeft) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  const std::string ni = Cpf(5);
+  const auto antes = FichaBeneficiarios::Resumo();
+
+  FichaBeneficiarios::Codigo(b, "0561");
+  Tab();
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(ni));
+  Tab();
+  EXPECT_EQ(Focado(), b.DeNomeBenef());
+  // The values wait for the name: the focus goes back to it.
+  Foca(b.DgrRendimentosDeducoes());
+  EXPECT_EQ(Focado(), b.DeNomeBenef());
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+  Digita(b.DeNomeBenef(), u("MARIA JOSÉ"));
+  Tab();
+  EXPECT_EQ(Focado(), b.DgrRendimentosDeducoes());
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 4);
+  EXPECT_FALSE(b.Item()->VeskItemDk().empty());
+  EXPECT_EQ(b.Item()->VeskItemDk(), Chave("0561", ni));
+  EXPECT_EQ(FichaBeneficiarios::Nome(Base(ni)), cp("MARIA JOSÉ"));
+  EXPECT_TRUE(f.Mensagens().isEmpty());
+
+  FichaBeneficiarios::Celula(b.DgrRendimentosDeducoes(), 1, 1, "1234,56");
+  FichaBeneficiarios::Celula(b.DgrRendimentosDeducoes(), 1, 14, "77,00");  // the thirteenth salary
+  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", OndeItem("0561", ni)), 0);
+  b.PCVeskItem()->setCurrentIndex(2);
+  Processa();
+  FichaBeneficiarios::Celula(b.DgsSubJudiceDeducoes(), 1, 2, "500,00");
+  b.PCVeskItem()->setCurrentIndex(1);
+  Processa();
+  FichaBeneficiarios::Celula(b.DgcCompensacao(), 2, 1, "40,00");
+  Foca(b.DblcCodRet()->Edit());
+  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", OndeItem("0561", ni)), 123456);
+  EXPECT_EQ(Centavos("REND_13", "VESK_ITENS", OndeItem("0561", ni)), 7700);
+  const std::string judicial = "E_VESK_ITEM_DK = " + b.Item()->VeskItemDk();
+  EXPECT_EQ(Centavos("REND_SJ_02", "JUDICIAIS", judicial), 50000);
+  EXPECT_EQ(Centavos("COMP_ATU_01", "JUDICIAIS", judicial), 4000);
+  const auto depois = FichaBeneficiarios::Resumo();
+  EXPECT_EQ(std::stoll(depois.at("REND")) - std::stoll(antes.at("REND")), 123456 + 7700);
+  EXPECT_EQ(std::stoi(depois.at("TOT_BENEF")) - std::stoi(antes.at("TOT_BENEF")), 1);
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// Enter past the last cell of an income-only code saves the item and starts
+// the next with the same code; an item of the same beneficiary and code is
+// taken up instead of a duplicate.
+TEST(FBeneficiariosBanco, EnterOnTheLastCellStartsTheNextItemAndAnExistingKeyIsTakenUp) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  FichaBeneficiarios::NovoItem(b, "5565", Cpf(6), "JOAO");
+  ASSERT_EQ(FichaBeneficiarios::Itens(), 4);
+  EXPECT_FALSE(b.PCVeskItem()->isTabVisible(1));
+  TVeskCustomGrid* g = b.DgrRendimentosDeducoes();
+  EXPECT_EQ(g->ColCount(), 3);
+  FichaBeneficiarios::Celula(g, 1, 12, "100");
+  Foca(g);
+  g->SelecionaCelula(2, 12);
+  Digita(g, "9");
+  Tecla(g->Editor() ? static_cast<QWidget*>(g->Editor()) : g, Qt::Key_Return);
+  EXPECT_EQ(Centavos("IRRF_12", "VESK_ITENS", OndeItem("5565", Cpf(6))), 900);
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  EXPECT_TRUE(b.Item()->VeskItemDk().empty());
+  EXPECT_EQ(b.DblcCodRet()->Texto(), "5565");
+  EXPECT_TRUE(b.DeCpfCnpjBenef()->text().isEmpty());
+
+  // The same beneficiary and code again: the stored item comes back.
+  Tab();
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Cpf(6)));
+  Tab();
+  EXPECT_EQ(b.Item()->VeskItemDk(), Chave("5565", Cpf(6)));
+  EXPECT_EQ(b.DeNomeBenef()->text(), "JOAO");
+  EXPECT_EQ(b.Item()->Rendimentos().ImpostoRetido(12).Valor(), 9 * R);
+  Tab();
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 4);
+  // A code that keeps the suspended pages: Enter there does not start one.
+  FichaBeneficiarios::NovoItem(b, "0561", Cpf(7), "ANA");
+  Foca(b.DgrRendimentosDeducoes());
+  b.DgrRendimentosDeducoes()->SelecionaCelula(b.DgrRendimentosDeducoes()->ColCount() - 1, 14);
+  Digita(b.DgrRendimentosDeducoes(), "0");
+  Tecla(b.DgrRendimentosDeducoes()->Editor() ? static_cast<QWidget*>(b.DgrRendimentosDeducoes()->Editor())
+                                             : b.DgrRendimentosDeducoes(),
+        Qt::Key_Return);
+  EXPECT_EQ(b.Item()->VeskItemDk(), Chave("0561", Cpf(7)));
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+namespace {
+
+std::string Mascara(std::string ni) {
+  TNi::FormataPorTamanho(ni);
+  return ni;
+}
+
+// A branch of the fixture declarant kCnpj: the same root, another order.
+std::string Filial() {
+  const std::string base = "112223330002";
+  return base + TNi::CalculaDVCnpj(base);
+}
+
+} // namespace
+
+// A stored item changed to the beneficiary and code of another: 93, the
+// focus on the CPF/CNPJ with what was typed, nothing stored, and no move
+// away from it until it is corrected or undone.
+TEST(FBeneficiariosBanco, AStoredItemChangedToAnotherItemsKeyIsRefusedAndKeptOnScreen) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  Processa();
+  ASSERT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(1));
+  const std::string chave = b.Item()->VeskItemDk();
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Cpf(2)));
+  Tab();
+  EXPECT_EQ(Focado(), b.DeNomeBenef());
+  Tab();
+  const QString m93 = Msg(93, Mascara(Cpf(1)) + ";0561;" + Mascara(Cpf(2)) + ";0561");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{m93}));
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  EXPECT_EQ(b.DeCpfCnpjBenef()->text(), QString::fromStdString(Cpf(2)));
+  EXPECT_EQ(FichaBeneficiarios::Declaracao("SELECT E_NR_PF_PJ FROM VESK_ITENS WHERE VESK_ITEM_DK = " + chave)["E_NR_PF_PJ"],
+            Base(Cpf(1)));
+
+  // The click on Next is dropped; the button's own handler (an Alt key)
+  // does not move either.
+  Clica(b.BbNext());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{m93}));
+  b.BbNextClick();
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{m93}));
+  EXPECT_EQ(b.Item()->VeskItemDk(), chave);
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+
+  // Undone, it moves on, and the stored item is as it was.
+  b.BbDesfazerClick();
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(1));
+  b.BbNextClick();
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  EXPECT_EQ(FichaBeneficiarios::Declaracao("SELECT E_NR_PF_PJ FROM VESK_ITENS WHERE VESK_ITEM_DK = " + chave)["E_NR_PF_PJ"],
+            Base(Cpf(1)));
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// The declarant's own root as a company beneficiary while the silent
+// partnership is off: asked in the own source; No is message 1, Yes sets the
+// flag, after which nobody asks and the declarant's own number gets its name.
+TEST(FBeneficiariosBanco, TheSilentPartnershipQuestion) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  const QString pergunta = u("O declarante é sócio ostensivo de sociedade em conta de participação?");
+  f.Dialogos().answer(Resposta::Nao);
+  FichaBeneficiarios::Codigo(b, "3277");
+  Tab();
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Filial()));
+  Tab();
+  ASSERT_EQ(f.Dialogos().shown().size(), 2u);
+  EXPECT_EQ(f.Dialogos().shown()[0].type, platform::DialogType::Warning);
+  EXPECT_EQ(f.Dialogos().shown()[0].buttons, Botao::Sim | Botao::Nao);
+  EXPECT_EQ(Textos(f.Mensagens()), Textos((QStringList{pergunta, Msg(1, "3277")})));
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  EXPECT_FALSE(f.d.vesk.ObtemScp());
+
+  f.Dialogos().answer(Resposta::Sim);
+  Tab();
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{pergunta}));
+  EXPECT_TRUE(f.d.vesk.ObtemScp());
+  EXPECT_EQ(Focado(), b.DeNomeBenef());
+  Digita(b.DeNomeBenef(), "FILIAL");
+  Tab();
+  EXPECT_EQ(Chave("3277", Filial()).empty(), false);
+
+  // The flag stays: the declarant itself, asked nothing, named for it.
+  b.BbAddClick();
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), kCnpj);
+  Tab();
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+  EXPECT_EQ(b.DeNomeBenef()->text(), "DECLARANTE TESTE");
+  Tab();
+  EXPECT_FALSE(Chave("3277", kCnpj).empty());
+  EXPECT_EQ(FichaBeneficiarios::Nome(Base(kCnpj)), "DECLARANTE TESTE");
+}
+
+// 5936 with the declarant's own root, both companies, the flag off: message
+// 1 without a question, in the own source and in a court source.
+TEST(FBeneficiariosBanco, Code5936WithTheDeclarantsOwnRootIsRefusedInEveryFrame) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  for (TFrBeneficiarios* fr : {f.vesk, f.adv}) {
+    SCOPED_TRACE(fr->objectName().toStdString());
+    TFrBeneficiarios& b = f.Entra(fr);
+    FichaBeneficiarios::Codigo(b, "5936");
+    Tab();
+    FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Filial()));
+    Tab();
+    EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(1, "5936")}));
+    EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+    EXPECT_EQ(b.DeCpfCnpjBenef()->selectedText(), b.DeCpfCnpjBenef()->text());
+    EXPECT_FALSE(f.d.vesk.ObtemScp());
+    EXPECT_TRUE(Chave("5936", Filial()).empty());
+    // The new item dropped, the page is left quietly.
+    b.BbDeleteClick();
+  }
+}
+
+// Leaving with a bad code: refused with the code's message on a stored item,
+// allowed and nothing stored on a new one; an empty CPF/CNPJ is said.
+TEST(FBeneficiariosBanco, BadInputOnLeaving) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  FichaBeneficiarios::Codigo(b, "9999");
+  EXPECT_FALSE(f.editor->PodeSair());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(135, "9999")}));
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  EXPECT_EQ(FichaBeneficiarios::Item("0561", Base(Cpf(1))).empty(), false);
+
+  // Corrected, a new item is started; one with a bad code leaves unsaved.
+  FichaBeneficiarios::Codigo(b, "0561");
+  Clica(b.BbAdd());
+  EXPECT_TRUE(b.Item()->VeskItemDk().empty());
+  FichaBeneficiarios::Codigo(b, "9999");
+  EXPECT_TRUE(f.editor->PodeSair());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+
+  // Tab out of a bad code: its message, and back to it.
+  Tab();
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(135, "9999")}));
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  // A good code, no CPF/CNPJ: on to the name is refused with 83.
+  FichaBeneficiarios::Codigo(b, "0561");
+  Tab();
+  Tab();
+  ASSERT_FALSE(f.Dialogos().shown().empty());
+  EXPECT_EQ(f.Dialogos().shown().back().type, platform::DialogType::Information);
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(83)}));
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  // A new item with a code and no beneficiary leaves quietly.
+  EXPECT_TRUE(f.editor->PodeSair());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+}

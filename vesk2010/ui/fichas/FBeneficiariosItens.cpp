@@ -313,19 +313,24 @@ void TFrBeneficiarios::PrimeiraPagina() {
 
 void TFrBeneficiarios::AtualizaBotoes() {
   if (!itens_) return;
-  const std::array<QToolButton*, 7> botoes = {bbFirst_, bbPrior_, bbNext_, bbLast_, bbAdd_, bbDelete_, bbDesfazer_};
+  // Each state is decided before any is set: a button that has the focus
+  // (it was just clicked) must not be disabled on the way.
   const bool semFonte = modoAnexo_ && (!anexoEditado_ || anexoEditado_->ObtemFonteDk().empty());
-  for (QToolButton* b : botoes) b->setEnabled(!semFonte);
-  if (semFonte) return;
-  if (itens_->NoInicio()) {
-    bbFirst_->setEnabled(false);
-    bbPrior_->setEnabled(false);
+  bool inicio = !semFonte, fim = !semFonte;
+  if (!semFonte) {
+    inicio = !itens_->NoInicio();
+    fim = !itens_->NoFim();
+    // A new item stands outside the list: Previous goes back to the item
+    // that was shown when it was started, wherever that one is in the list.
+    if (item_ && item_->VeskItemDk().empty() && !itens_->Vazia()) inicio = true;
   }
-  if (itens_->NoFim()) {
-    bbLast_->setEnabled(false);
-    bbNext_->setEnabled(false);
-  }
-  if (!bbLast_->isEnabled() && !bbFirst_->isEnabled()) bbDelete_->setEnabled(false);
+  bbFirst_->setEnabled(inicio);
+  bbPrior_->setEnabled(inicio);
+  bbLast_->setEnabled(fim);
+  bbNext_->setEnabled(fim);
+  bbAdd_->setEnabled(!semFonte);
+  bbDesfazer_->setEnabled(!semFonte);
+  bbDelete_->setEnabled(!semFonte && (inicio || fim));
 }
 
 // --- new, delete, undo ----------------------------------------------------------------------------

@@ -73,7 +73,12 @@ public:
     editor->DefineColecao(&d.Catalogo());
     editor->setEnabled(true);
     editor->PgDeclaracao()->setEnabled(true);
-    editor->Abre([this](const std::string& a, const std::string& i, int c) { idas.emplace_back(a, i, c); }, janela.get());
+    editor->Abre(
+        [this](const std::string& a, const std::string& i, int c) {
+          idas.emplace_back(a, i, c);
+          if (AoIr) AoIr();
+        },
+        janela.get());
     editor->show();
     Processa();
   }
@@ -138,6 +143,7 @@ public:
   vesk::TFrBeneficiarios* anexo = nullptr;
   vesk::TFrBeneficiarios* adv = nullptr;
   std::vector<std::tuple<std::string, std::string, int>> idas;
+  std::function<void()> AoIr;  // run by each go-to call
 };
 
 // Texts as gtest prints them.

@@ -9,6 +9,7 @@
 
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
+#include "vesk2010/ui/Janelas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -410,4 +411,277 @@ TEST(FBeneficiariosBanco, BadInputOnLeaving) {
   EXPECT_TRUE(f.editor->PodeSair());
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
   EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+}
+
+// First, Previous, Next and Last through three items; Previous on a new item
+// returns to the item shown when it was started, also from the first item;
+// a move asked while one runs is ignored.
+TEST(FBeneficiariosBanco, NavigationAndPreviousAfterNew) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  auto ni = [&] { return b.Item()->Beneficiario().ObtemNi(); };
+  b.BbFirstClick();
+  EXPECT_EQ(ni(), Cpf(1));
+  EXPECT_EQ(b.DeCpfCnpjBenef()->text(), QString::fromStdString(Mascara(Cpf(1))));
+  EXPECT_EQ(b.DblcCodRet()->Texto(), "0561");
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  EXPECT_FALSE(b.BbFirst()->isEnabled());
+  EXPECT_FALSE(b.BbPrior()->isEnabled());
+  EXPECT_TRUE(b.BbNext()->isEnabled());
+  b.BbNextClick();
+  EXPECT_EQ(ni(), Cpf(2));
+  b.BbLastClick();
+  EXPECT_EQ(ni(), Cpf(3));
+  EXPECT_FALSE(b.BbNext()->isEnabled());
+  EXPECT_FALSE(b.BbLast()->isEnabled());
+  EXPECT_TRUE(b.BbDelete()->isEnabled());
+  b.BbPriorClick();
+  EXPECT_EQ(ni(), Cpf(2));
+
+  for (int primeiro : {2, 1}) {
+    SCOPED_TRACE(primeiro);
+    if (primeiro == 1) b.BbFirstClick();
+    Clica(b.BbAdd());
+    EXPECT_TRUE(b.Item()->VeskItemDk().empty());
+    EXPECT_EQ(b.DblcCodRet()->Texto(), "0561");
+    EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+    EXPECT_TRUE(b.BbPrior()->isEnabled());
+    EXPECT_EQ(b.Itens()->ItemGravado().Beneficiario().ObtemNi(), Cpf(primeiro));
+    Clica(b.BbPrior());
+    EXPECT_EQ(ni(), Cpf(primeiro));
+    EXPECT_EQ(b.Item()->VeskItemDk(), Chave("0561", Cpf(primeiro)));
+  }
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+
+  // The go-to call-back of the redrawn item asks for a second move: it is
+  // ignored while the first runs.
+  int chamadas = 0;
+  f.AoIr = [&] {
+    ++chamadas;
+    b.BbNextClick();
+  };
+  f.editor->DefineSincronizacao(true);
+  b.BbFirstClick();
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_EQ(ni(), Cpf(1));
+  EXPECT_FALSE(b.Navegando());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// Delete asks 40 with the CPF/CNPJ and code shown; No keeps the item, Yes
+// deletes it with its totals and shows a neighbour; a new item is dropped.
+TEST(FBeneficiariosBanco, DeleteAsksAndTakesTheItemAndItsTotalsAway) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  const auto antes = FichaBeneficiarios::Resumo();
+  const QString pergunta = Msg(40, Mascara(Cpf(1)) + ";0561");
+  f.Dialogos().answer(Resposta::Nao);
+  Clica(b.BbDelete());
+  ASSERT_EQ(f.Dialogos().shown().size(), 1u);
+  EXPECT_EQ(f.Dialogos().shown()[0].type, platform::DialogType::Confirmation);
+  EXPECT_EQ(f.Dialogos().shown()[0].buttons, Botao::Sim | Botao::Nao);
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{pergunta}));
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+
+  f.Dialogos().answer(Resposta::Sim);
+  Clica(b.BbDelete());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{pergunta}));
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 2);
+  EXPECT_TRUE(Chave("0561", Cpf(1)).empty());
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  const auto depois = FichaBeneficiarios::Resumo();
+  EXPECT_EQ(std::stoll(antes.at("REND")) - std::stoll(depois.at("REND")), 15000);
+  EXPECT_EQ(std::stoi(antes.at("TOT_BENEF")) - std::stoi(depois.at("TOT_BENEF")), 1);
+
+  // A new item is dropped without a question.
+  Clica(b.BbAdd());
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Cpf(8)));
+  Clica(b.BbDelete());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+  EXPECT_FALSE(b.Item()->VeskItemDk().empty());
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 2);
+}
+
+// Undo puts back the item as it was loaded, and the next moment of saving
+// stores what is shown, also after its changes had been saved.
+TEST(FBeneficiariosBanco, UndoRestoresTheLoadedItemOnScreenAndInTheDatabase) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  const std::string onde = OndeItem("0561", Cpf(1));
+  FichaBeneficiarios::Celula(b.DgrRendimentosDeducoes(), 1, 1, "999");
+  Foca(b.DblcCodRet()->Edit());  // leaving the grid saves
+  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", onde), 99900);
+  Clica(b.BbDesfazer());
+  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(1).Valor(), 100 * R);
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  b.BbNextClick();
+  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", onde), 10000);
+
+  // A name typed and undone before any save: nothing changes.
+  b.BbPriorClick();
+  FichaBeneficiarios::Texto(b.DeNomeBenef(), u("OUTRO NOME"));
+  Clica(b.BbDesfazer());
+  EXPECT_EQ(b.DeNomeBenef()->text(), "JOSE DA SILVA");
+  b.BbNextClick();
+  EXPECT_EQ(FichaBeneficiarios::Nome(Base(Cpf(1))), "JOSE DA SILVA");
+
+  // A new item just stored has nothing loaded before it: undo shows it as
+  // stored.
+  FichaBeneficiarios::NovoItem(b, "0561", Cpf(9), "NOVO");
+  ASSERT_FALSE(b.Item()->VeskItemDk().empty());
+  Clica(b.BbDesfazer());
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(9));
+  EXPECT_EQ(b.DeNomeBenef()->text(), "NOVO");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// A code without a thirteenth salary zeroes month 13 of a stored item, and
+// the grids lose its row.
+TEST(FBeneficiariosBanco, TheThirteenthMonthIsZeroedByACodeWithoutIt) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  const std::string onde = "VESK_ITEM_DK = " + b.Item()->VeskItemDk();
+  EXPECT_EQ(Centavos("REND_13", "VESK_ITENS", onde), 5000);
+  EXPECT_EQ(b.DgrRendimentosDeducoes()->RowCount(), 15);
+  FichaBeneficiarios::Codigo(b, "3208");
+  Tab();
+  EXPECT_EQ(b.DgrRendimentosDeducoes()->RowCount(), 14);
+  EXPECT_EQ(b.DgsSubJudiceDeducoes()->RowCount(), 14);
+  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(13).Valor(), 0);
+  Tab();
+  Tab();
+  EXPECT_EQ(Focado(), b.DgrRendimentosDeducoes());
+  EXPECT_EQ(Centavos("REND_13", "VESK_ITENS", onde), 0);
+  EXPECT_EQ(FichaBeneficiarios::Declaracao("SELECT TRIB_TRIBU FROM VESK_ITENS WHERE " + onde)["TRIB_TRIBU"], "3208");
+  EXPECT_EQ(std::stoll(FichaBeneficiarios::Resumo().at("REND")), 3 * 10000 + 2 * 5000);
+}
+
+// The value pages by the code and the beneficiary: deduction columns by the
+// year's rules, one or two caption lines, no deductions and no suspended
+// pages for a company, the tax column's title, and the process fields of a
+// court item of 2005.
+TEST(FBeneficiariosBanco, TheScreenFollowsTheCode) {
+  struct Caso {
+    const char* ano;
+    const char* codigo;
+    std::string ni;
+    int colunas;
+    bool multiLinha, suspensas;
+    const char* titulo;
+  };
+  const std::string empresa = "44556677000186";
+  for (const Caso& c : {Caso{"2009", "0561", Cpf(30), 7, true, true, "Imposto Retido"},
+                        Caso{"2009", "3208", Cpf(30), 5, true, true, "Imposto Retido"},
+                        Caso{"2009", "3277", empresa, 3, false, false, "Imposto Retido"},
+                        Caso{"2009", "5952", empresa, 3, false, false, "Valor Retido"},
+                        Caso{"2005", "0561", Cpf(30), 4, false, true, "Imposto Retido"}}) {
+    SCOPED_TRACE(std::string(c.ano) + " " + c.codigo);
+    FichaBeneficiarios f(kCnpj, c.ano, TresItens(c.ano));
+    f.Abre();
+    TFrBeneficiarios& b = f.Entra(f.vesk);
+    FichaBeneficiarios::Codigo(b, c.codigo);
+    Tab();
+    FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(c.ni));
+    Tab();
+    EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+    TVeskGridRendimentosDeducoes* g = b.DgrRendimentosDeducoes();
+    EXPECT_EQ(g->ColCount(), c.colunas);
+    EXPECT_EQ(g->MultiLinha(), c.multiLinha);
+    EXPECT_EQ(b.DgsSubJudiceDeducoes()->MultiLinha(), c.multiLinha);
+    EXPECT_EQ(b.PCVeskItem()->isTabVisible(1), c.suspensas);
+    EXPECT_EQ(b.PCVeskItem()->isTabVisible(2), c.suspensas);
+    EXPECT_EQ(g->ObtemTituloColuna(TVeskGridMesesDeducoes::ImpostoRetido), u(c.titulo));
+    EXPECT_EQ(ObtemContextoAjuda(b.PCVeskItem()), 12060);
+  }
+
+  FichaBeneficiarios f(kCnpj, "2005", TresItens("2005"));
+  f.Abre();
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  for (const auto& [codigo, tamanho, rotulo] :
+       {std::tuple{"5928", 15, "Seção/Subseção"}, std::tuple{"5936", 17, "Cidade/Comarca"}}) {
+    SCOPED_TRACE(codigo);
+    FichaBeneficiarios::Codigo(p, codigo);
+    Tab();
+    EXPECT_EQ(p.DeProcesso()->maxLength(), tamanho);
+    EXPECT_EQ(p.Label6()->text(), u(rotulo));
+    EXPECT_TRUE(p.DeMunicipio()->isVisible());
+  }
+}
+
+// A court item of 2005: the Enter chain through the process fields, which
+// are stored with the item in the lawyer's source.
+TEST(FBeneficiariosBanco, ACourtItemOf2005WithItsProcess) {
+  FichaBeneficiarios f(kCnpj, "2005", TresItens("2005"));
+  f.Abre();
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  const std::string fonte = p.FonteExibida()->ObtemFonteDk();
+  ASSERT_FALSE(fonte.empty());
+  FichaBeneficiarios::Codigo(p, "5936");
+  Tab();
+  FichaBeneficiarios::Texto(p.DeCpfCnpjBenef(), QString::fromStdString(Cpf(40)));
+  Tab();
+  Digita(p.DeNomeBenef(), "RECLAMANTE");
+  Tecla(p.DeNomeBenef(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DeProcesso());
+  EXPECT_FALSE(Chave("5936", Cpf(40)).empty());  // the name was left for the process panel
+  Digita(p.DeProcesso(), "123");
+  Tecla(p.DeProcesso(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DeVara());
+  Digita(p.DeVara(), "7");
+  Tecla(p.DeVara(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DeMunicipio());
+  Digita(p.DeMunicipio(), "BRASILIA");
+  Tecla(p.DeMunicipio(), Qt::Key_Return);
+  EXPECT_EQ(Focado(), p.DgrRendimentosDeducoes());
+  const auto linha = FichaBeneficiarios::Item("5936", Base(Cpf(40)));
+  EXPECT_EQ(linha.at("E_FONTE_DK"), fonte);
+  EXPECT_EQ(linha.at("E_PROCESSO"), "123");
+  EXPECT_EQ(linha.at("E_VARA"), "7");
+  EXPECT_EQ(linha.at("E_MUNICIPIO"), "BRASILIA");
+  EXPECT_EQ(FichaBeneficiarios::Itens(fonte), 1);
+  EXPECT_EQ(FichaBeneficiarios::Resumo(fonte).at("TOT_BENEF"), "1");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// Items of a fund and of a labour process go to their sources; a fund is not
+// its own beneficiary; a process without a type sends the code box to it.
+TEST(FBeneficiariosBanco, ItemsOfAFundAndOfAProcess) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& a = f.Entra(f.anexo);
+  const std::string fundo = a.FonteExibida()->ObtemFonteDk();
+  FichaBeneficiarios::Codigo(a, "6800");
+  Tab();
+  FichaBeneficiarios::Texto(a.DeCpfCnpjBenef(), u("44556677000186"));
+  Tab();
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(251, "44.556.677/0001-86")}));
+  EXPECT_EQ(Focado(), a.DeCpfCnpjBenef());
+  FichaBeneficiarios::Texto(a.DeCpfCnpjBenef(), QString::fromStdString(Cpf(11)));
+  Tab();
+  Digita(a.DeNomeBenef(), "COTISTA");
+  Tab();
+  FichaBeneficiarios::Celula(a.DgrRendimentosDeducoes(), 1, 2, "300");
+  Foca(a.DblcCodRet()->Edit());
+  EXPECT_EQ(FichaBeneficiarios::Item("6800", Base(Cpf(11))).at("E_FONTE_DK"), fundo);
+  EXPECT_EQ(Centavos("REND_02", "VESK_ITENS", OndeItem("6800", Cpf(11))), 30000);
+  EXPECT_EQ(FichaBeneficiarios::Itens(fundo), 2);
+  EXPECT_EQ(FichaBeneficiarios::Resumo(fundo).at("REND"), "40000");
+
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  const std::string processo = p.FonteExibida()->ObtemFonteDk();
+  FichaBeneficiarios::NovoItem(p, "5936", Cpf(21), "RECLAMANTE");
+  EXPECT_EQ(FichaBeneficiarios::Item("5936", Base(Cpf(21))).at("E_FONTE_DK"), processo);
+  EXPECT_EQ(FichaBeneficiarios::Itens(processo), 2);
+  p.CmbTipoProcesso()->setCurrentIndex(-1);
+  Foca(p.DblcCodRet()->Edit());
+  EXPECT_EQ(Focado(), p.CmbTipoProcesso());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
 }

@@ -10,6 +10,7 @@
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/ui/Janelas.h"
+#include "platform/firebird/FbDatabase.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 
 using namespace vesk;
 using namespace testsupport;
+namespace fb = platform::fb;
 
 namespace {
 
@@ -684,4 +686,127 @@ TEST(FBeneficiariosBanco, ItemsOfAFundAndOfAProcess) {
   Foca(p.DblcCodRet()->Edit());
   EXPECT_EQ(Focado(), p.CmbTipoProcesso());
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// With "Sincronizar" on, every item redrawn and every exit from the frame
+// tells the main window the source and beneficiary; entering the frame
+// reloads an item changed elsewhere; the go-to positioning of an item and of
+// an annex source.
+TEST(FBeneficiariosBanco, SynchronisationReloadAndPositioning) {
+  FichaBeneficiarios f(kCnpj, "2009", Declarante(true, true, [](Ficha& fi) {
+    TresItens()(fi);
+    TAnexoFC segundo(fi.d.vesk, 0);
+    GravaFonteAnexo(fi.d.vesk, segundo, "55667788000186", "SEGUNDO FUNDO");
+    GravaItemDe(fi.d.vesk, &segundo, "6813", Cpf(50), {{"I", 4, 40000}});
+  }));
+  f.Abre();
+  f.editor->DefineSincronizacao(true);
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  EXPECT_TRUE(f.idas.empty());
+  b.BbFirstClick();
+  using Ida = std::tuple<std::string, std::string, int>;
+  ASSERT_FALSE(f.idas.empty());
+  EXPECT_EQ(f.idas.back(), (Ida{"1", Mascara(Cpf(1)), 0}));
+  f.idas.clear();
+  TFrBeneficiarios& a = f.Entra(f.anexo);
+  ASSERT_FALSE(f.idas.empty());
+  EXPECT_EQ(f.idas.front(), (Ida{"1", Mascara(Cpf(1)), 0}));
+  f.editor->DefineSincronizacao(false);
+  f.idas.clear();
+  a.BbFirstClick();
+  EXPECT_TRUE(f.idas.empty());
+
+  // Changed elsewhere while the page was left: entering shows it.
+  {
+    auto item = TVeskItem::Create(f.d.vesk, f.d.vesk);
+    ObtemItens(f.d.vesk).CarregaItem(*b.Item());
+    b.Item()->CopiaPara(*item);
+    item->Rendimentos().Rendimento(1).AtribuiValor(777 * R);
+    ObtemItens(f.d.vesk).GravaItem(*item);
+    b.Item()->Rendimentos().Rendimento(1).AtribuiValor(100 * R);
+    b.Item()->DefineAlterado(false);
+  }
+  f.Entra(f.vesk);
+  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(1).Valor(), 777 * R);
+
+  // The go-to positioning.
+  b.PosicionaItem(Chave("0561", Cpf(3)));
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(3));
+  EXPECT_EQ(b.DeCpfCnpjBenef()->text(), QString::fromStdString(Mascara(Cpf(3))));
+  EXPECT_EQ(a.TipoDaFonte(a.FonteExibida()->ObtemFonteDk()), 0);
+  const std::string segundo =
+      Ficha::Declaracao("SELECT FONTE_DK FROM FONTES WHERE NR_PF_PJ = '556677880001'")["FONTE_DK"];
+  a.PosicionaAnexo(segundo, 0);
+  EXPECT_EQ(a.DblcFundos()->Texto(), "55.667.788/0001-86");
+  EXPECT_EQ(a.FonteExibida()->ObtemFonteDk(), segundo);
+  a.PosicionaItem(Chave("6813", Cpf(50)));
+  EXPECT_EQ(a.Item()->Beneficiario().ObtemNi(), Cpf(50));
+  EXPECT_EQ(a.Item()->Rendimentos().Rendimento(4).Valor(), 400 * R);
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// The frames read the code list and the annex list in transactions of their
+// own, kept open beside the collections' writes ("read_committed",
+// "rec_version", "nowait"): with all three frames open, every save of the
+// collections, of rows those lists have read included, goes through without
+// a lock conflict, and so does a writer of another connection.
+TEST(FBeneficiariosBanco, TheFramesReadTransactionsNeverBlockASave) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  TFrBeneficiarios& a = f.Entra(f.anexo);
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  ASSERT_FALSE(a.DblcFundos()->ListaVazia());
+  ASSERT_FALSE(p.DblcFundos()->ListaVazia());
+  auto ativas = [](fb::Database* banco) {
+    return std::stoi(BancosVesk::PrimeiraLinha(banco, "SELECT COUNT(*) AS N FROM MON$TRANSACTIONS WHERE "
+                                                      "MON$ATTACHMENT_ID = CURRENT_CONNECTION")["N"]);
+  };
+  // Besides the reader of the count: the frames' annex lists (two), the
+  // collections' shared ones, and on the control database the three code
+  // lists.
+  EXPECT_GE(ativas(TColecao::ObtemBancoDeclaracao()), 3);
+  EXPECT_GE(ativas(TColecao::ObtemBancoControle()), 4);
+
+  // Items through the frames, in each source.
+  FichaBeneficiarios::NovoItem(f.Entra(f.vesk), "0561", Cpf(60), "UM");
+  FichaBeneficiarios::NovoItem(f.Entra(f.anexo), "6800", Cpf(61), "DOIS");
+  FichaBeneficiarios::NovoItem(f.Entra(f.adv), "5936", Cpf(62), "TRES");
+  // The sources the lists have read, renamed and one deleted through the
+  // annex collection; an item deleted; the header saved on both databases.
+  TAnexoFC& fundo = *a.AnexoEditado();
+  fundo.ObtemContribuinte().Nome.CarregaNome("FUNDO RENOMEADO");
+  ObtemAnexos(f.d.vesk).Grava(fundo);
+  TAnexoFC outro(f.d.vesk, 0);
+  GravaFonteAnexo(f.d.vesk, outro, "55667788000186", "OUTRO FUNDO");
+  ObtemAnexos(f.d.vesk).Exclui(outro);
+  f.Entra(f.vesk);
+  b.BbFirstClick();
+  f.Dialogos().answer(Resposta::Sim);
+  b.BbDeleteClick();
+  f.d.Catalogo().Grava(f.d.vesk);
+  // A writer of another connection, without waiting.
+  {
+    fb::Database outra;
+    outra.setFileName(TColecao::ObtemBancoDeclaracao()->fileName());
+    outra.setParams({std::string("user_name=") + TColecao::UsuarioBanco,
+                     std::string("password=") + TColecao::SenhaBanco});
+    outra.connect();
+    fb::Transaction t(&outra, {"read_committed", "rec_version", "nowait"});
+    fb::Query q(&t);
+    q.setSql("UPDATE FONTES SET NM_NM_EMPR = 'FUNDO DE OUTRA CONEXAO' WHERE FONTE_DK = " + fundo.ObtemFonteDk());
+    EXPECT_NO_THROW(q.execute());
+    EXPECT_NO_THROW(t.commit());
+  }
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(40, Mascara(Cpf(1)) + ";0561")}));
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_FALSE(TColecao::BancoControleInutilizavel());
+  for (const auto& [codigo, ni] : {std::pair{"0561", Cpf(60)}, {"6800", Cpf(61)}, {"5936", Cpf(62)}})
+    EXPECT_FALSE(Chave(codigo, ni).empty()) << codigo;
+  EXPECT_TRUE(Chave("0561", Cpf(1)).empty());
+  EXPECT_EQ(Ficha::Declaracao("SELECT NM_NM_EMPR FROM FONTES WHERE FONTE_DK = " + fundo.ObtemFonteDk())["NM_NM_EMPR"],
+            "FUNDO DE OUTRA CONEXAO");
+  EXPECT_EQ(Ficha::Fontes(0), 1);
+  // The frames' transactions were there all along.
+  EXPECT_GE(ativas(TColecao::ObtemBancoDeclaracao()), 3);
 }

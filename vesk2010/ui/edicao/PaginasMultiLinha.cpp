@@ -1,6 +1,8 @@
 #include "vesk2010/ui/edicao/PaginasMultiLinha.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -17,6 +19,8 @@ class TPaginasMultiLinha::TAba : public QAbstractButton {
 public:
   TAba(const QString& legenda, QWidget* pai) : QAbstractButton(pai) {
     setText(legenda);
+    // The page control answers the caption's Alt + letter itself.
+    setShortcut(QKeySequence());
     setFocusPolicy(Qt::NoFocus);
   }
   bool selecionada = false;
@@ -56,6 +60,32 @@ protected:
 
 TPaginasMultiLinha::TPaginasMultiLinha(QWidget* parent) : QWidget(parent), pilha_(new QStackedWidget(this)) {
   pilha_->setObjectName(QStringLiteral("Paginas"));
+  qApp->installEventFilter(this);
+}
+
+// Alt + a caption's letter, typed anywhere in the window while the control
+// is shown, chooses that page, before the window's menus and shortcuts see
+// the key.
+int TPaginasMultiLinha::AbaDoAtalho(const QKeyEvent* tecla) const {
+  if (tecla->modifiers() != Qt::AltModifier) return -1;
+  const QKeySequence sequencia(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(tecla->key())));
+  for (int i = 0; i < count(); ++i)
+    if (isTabVisible(i) && isTabEnabled(i) && QKeySequence::mnemonic(tabText(i)) == sequencia) return i;
+  return -1;
+}
+
+bool TPaginasMultiLinha::eventFilter(QObject* objeto, QEvent* evento) {
+  const QEvent::Type t = evento->type();
+  if ((t == QEvent::ShortcutOverride || t == QEvent::KeyPress) && objeto->isWidgetType() && isVisible() &&
+      static_cast<QWidget*>(objeto)->window() == window()) {
+    const int aba = AbaDoAtalho(static_cast<QKeyEvent*>(evento));
+    if (aba >= 0) {
+      evento->accept();
+      if (t == QEvent::KeyPress) setCurrentIndex(aba);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
 }
 
 int TPaginasMultiLinha::addTab(QWidget* pagina, const QString& legenda) {

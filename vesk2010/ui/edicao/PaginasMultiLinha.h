@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QKeyEvent;
 class QStackedWidget;
 
 namespace vesk {
@@ -42,6 +43,7 @@ signals:
   void currentChanged(int indice);
 
 protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
 
@@ -50,6 +52,7 @@ private:
   void Organiza();
   int AlturaAbas(int largura, bool posiciona);
   void Escolhe(int indice);
+  int AbaDoAtalho(const QKeyEvent* tecla) const;
 
   std::vector<TAba*> abas_;
   QStackedWidget* pilha_;

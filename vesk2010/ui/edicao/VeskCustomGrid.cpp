@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
+#include <QtMath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -776,6 +778,19 @@ void TVeskCustomGrid::DesenhaCelulaTitulo(const QRect& r, int alinhamento, const
 // every line fits. Empty when it fits as it is (it is then drawn as the
 // grid lays its captions out).
 QStringList TVeskCustomGrid::AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const {
+  // Captions are drawn on every repaint: each one's fit is worked out once.
+  const QString chave = texto + QChar(0x1F) + QString::number(r.width()) + QChar('x') + QString::number(r.height()) +
+                        (multiLinha_ ? QStringLiteral("m") : QStringLiteral("s")) + fonte.key();
+  if (const auto it = titulosAjustados_.constFind(chave); it != titulosAjustados_.constEnd()) {
+    if (!it->second.isEmpty()) fonte = it->first;
+    return it->second;
+  }
+  const QStringList linhas = CalculaTitulo(fonte, texto, r);
+  titulosAjustados_.insert(chave, {fonte, linhas});
+  return linhas;
+}
+
+QStringList TVeskCustomGrid::CalculaTitulo(QFont& fonte, const QString& texto, const QRect& r) const {
   const QStringList dadas = multiLinha_ ? texto.split('\r') : QStringList{texto};
   const int largura = r.width() - 4, altura = r.height() - 2;
   auto larguras = [&](const QFontMetrics& m, const QStringList& linhas) {
@@ -860,14 +875,33 @@ void TVeskCustomGrid::DesenhaMoldura(const QRect& r, const QColor& primeira, con
 }
 
 
+// A grid draws every cell on each repaint, mostly the same few texts
+// ("0,00"): each text is laid out once per font and drawn from that layout,
+// clipped only when it is wider than its cell.
 void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QString& texto) {
-  const QFontMetrics m(canvas_->font());
-  const int x = PosicaoX(r, alinhamento, m.horizontalAdvance(texto));
-  const int y = r.top() + r.height() / 2 - m.height() / 2;
-  canvas_->save();
-  canvas_->setClipRect(r);
-  canvas_->drawText(x, y + m.ascent(), texto);
-  canvas_->restore();
+  const QFont& fonte = canvas_->font();
+  const QString chave = fonte.key() + QChar(0x1F) + texto;
+  auto it = textos_.find(chave);
+  if (it == textos_.end()) {
+    if (textos_.size() > 4096) textos_.clear();
+    TTextoPronto pronto;
+    pronto.texto = QStaticText(texto);
+    pronto.texto.setTextFormat(Qt::PlainText);
+    pronto.texto.setPerformanceHint(QStaticText::AggressiveCaching);
+    pronto.texto.prepare(QTransform(), fonte);
+    pronto.largura = qCeil(pronto.texto.size().width());
+    pronto.altura = QFontMetrics(fonte).height();
+    it = textos_.insert(chave, pronto);
+  }
+  const int x = PosicaoX(r, alinhamento, it->largura);
+  const int y = r.top() + r.height() / 2 - it->altura / 2;
+  const bool corta = it->largura > r.width() - 3 || it->altura > r.height();
+  if (corta) {
+    canvas_->save();
+    canvas_->setClipRect(r);
+  }
+  canvas_->drawStaticText(QPoint(x, y), it->texto);
+  if (corta) canvas_->restore();
 }
 
 void TVeskCustomGrid::EscreveTextoMultiLinha(const QRect& r, int alinhamento, const QString& texto) {

@@ -224,7 +224,8 @@ bool TFrBeneficiarios::Panel3Exit() {
   TBeneficiarioVesk& b = item_->Beneficiario();
   const bool novo = item_->VeskItemDk().empty();
   if (novo && (b.ObtemNi().empty() || item_->CodigoRetencao().Codigo().empty()) && destino != deNomeBenef_) return true;
-  std::uint16_t r = b.TNiContribuinte::Alterado() || item_->Alterado() ? item_->ValidaChave() : 0;
+  const bool mudou = b.TNiContribuinte::Alterado() || item_->Alterado();
+  std::uint16_t r = mudou ? item_->ValidaChave() : 0;
   if (r == 345) r = 0;
   const TContribuinte& declarante = vesk_->ObtemContribuinte();
   const std::string& codigo = item_->CodigoRetencao().Codigo();
@@ -248,7 +249,8 @@ bool TFrBeneficiarios::Panel3Exit() {
     // An item of this beneficiary and code already stored is taken up
     // instead of a second one.
     if (novo && itens_->CarregaItem(*item_)) AtualizaBotoes();
-    RefazTela();
+    // An item left as it was shown needs no redrawing.
+    if (mudou || novo) RefazTela();
     return true;
   }
   if (r == 76 || r == 77 || r == 78) {
@@ -408,10 +410,11 @@ void TFrBeneficiarios::BbDesfazerClick() {
 
 // --- the code box ---------------------------------------------------------------------------------
 
+// The two words go on two lines where the captions have two.
 void TFrBeneficiarios::DblcCodRetChange() {
   dgrRendimentosDeducoes_->DefineTituloColuna(TVeskGridMesesDeducoes::ImpostoRetido,
-                                              CodigoValorRetido(CodigoDigitado()) ? QStringLiteral("Valor Retido")
-                                                                                  : QStringLiteral("Imposto Retido"));
+                                              CodigoValorRetido(CodigoDigitado()) ? QStringLiteral("Valor\rRetido")
+                                                                                  : QStringLiteral("Imposto\rRetido"));
 }
 
 void TFrBeneficiarios::DblcCodRetDropDown() {

@@ -23,10 +23,10 @@ namespace fb = platform::fb;
 
 namespace {
 
-[[maybe_unused]] QString u(const char* t) { return QString::fromUtf8(t); }
+QString u(const char* t) { return QString::fromUtf8(t); }
 
 // The codes the code box lists.
-[[maybe_unused]] QStringList Codigos(TFrBeneficiarios& f) {
+QStringList Codigos(TFrBeneficiarios& f) {
   QStringList c;
   const TModeloLinhas& m = f.DblcCodRet()->Modelo();
   for (int i = 0; i < m.Quantidade(); ++i) c << m.Valor(i, QStringLiteral("COD_RETENCAO"));
@@ -36,27 +36,47 @@ namespace {
 } // namespace
 
 TEST(FBeneficiariosBanco, PicturesOfTheThreeConfigurations) {
-  struct Caso {
-    const char* ano;
-    const char* arquivo;
-  };
-  for (const Caso& c : {Caso{"2009", "2009"}, Caso{"2005", "2005"}}) {
-    FichaBeneficiarios f(kCnpj, c.ano, Declarante(true, true, [&](Ficha& fi) {
+  for (const char* ano : {"2009", "2005"}) {
+    FichaBeneficiarios f(kCnpj, ano, Declarante(true, true, [&](Ficha& fi) {
       TVesk& v = fi.d.vesk;
-      GravaItemDe(v, nullptr, "0561", Cpf(1), {{"I", 1, 500000}, {"O", 1, 55000}, {"T", 1, 30000}});
+      GravaItemDe(v, nullptr, "0561", Cpf(1), {{"I", 1, 500000}, {"O", 1, 55000}, {"T", 1, 30000}, {"si", 2, 1000}});
       GravaItemDe(v, nullptr, "0588", Cpf(2), {{"I", 2, 100000}});
       TAnexoFC fundo(v, 0);
       GravaFonteAnexo(v, fundo, "44556677000186", "FUNDO DE ACOES");
       GravaItemDe(v, &fundo, "6800", Cpf(3), {{"I", 1, 10000}});
-      if (std::string(c.ano) == "2009") Fonte(v, 1, "20090012345670001", "", 1);
-      else Fonte(v, 1, "98765432100", "ADVOGADO DA SILVA");
+      const bool processo = std::string(ano) == "2009";
+      TAnexoFC judicial(v, 1);
+      judicial.ObtemContribuinte().DefineTipoFonte(1);
+      judicial.ObtemContribuinte().AtribuiNi(processo ? "20090012345670001" : "98765432100");
+      judicial.ObtemContribuinte().Nome.CarregaNome(processo ? "" : "ADVOGADO DA SILVA");
+      judicial.TipoJustica = processo ? 1 : 255;
+      ObtemAnexos(v).Grava(judicial);
+      auto item = TVeskItem::Create(v, judicial);
+      item->ItemJudicial = 1;
+      item->Beneficiario().AtribuiNi(Cpf(4));
+      item->Beneficiario().Nome.AtribuiTexto("RECLAMANTE");
+      item->CodigoRetencao().DefineCodigo("5936");
+      item->CodigoRetencao().Ano = ano;
+      item->CodigoRetencao().DefineAnexo("2");
+      judicial.ObtemCodigosRetencao().CarregaCodigo(item->CodigoRetencao());
+      item->Processo().AtribuiTexto("00012345620054");
+      item->Vara().AtribuiTexto("12");
+      item->Municipio().AtribuiTexto("BRASILIA");
+      item->Rendimentos().Rendimento(3).AtribuiValor(2500 * R);
+      ObtemItens(v, judicial).GravaItem(*item);
     }));
     f.Abre();
     for (TFrBeneficiarios* fr : {f.vesk, f.anexo, f.adv}) {
       TFrBeneficiarios& b = f.Entra(fr);
       b.BbFirstClick();
       Processa();
-      f.janela->grab().save(QStringLiteral("/tmp/w49-%1-%2.png").arg(fr->objectName(), c.arquivo));
+      f.janela->grab().save(QStringLiteral("/tmp/w49-%1-%2.png").arg(fr->objectName(), ano));
+    }
+    TFrBeneficiarios& b = f.Entra(f.vesk);
+    for (int pagina : {1, 2}) {
+      b.PCVeskItem()->setCurrentIndex(pagina);
+      Processa();
+      f.janela->grab().save(QStringLiteral("/tmp/w49-FrBeneficiariosVesk-%1-pagina%2.png").arg(ano).arg(pagina));
     }
   }
 }
@@ -292,6 +312,13 @@ TEST(FBeneficiariosBanco, AStoredItemChangedToAnotherItemsKeyIsRefusedAndKeptOnS
   EXPECT_EQ(b.DeCpfCnpjBenef()->text(), QString::fromStdString(Cpf(2)));
   EXPECT_EQ(FichaBeneficiarios::Declaracao("SELECT E_NR_PF_PJ FROM VESK_ITENS WHERE VESK_ITEM_DK = " + chave)["E_NR_PF_PJ"],
             Base(Cpf(1)));
+
+  // From the name, a click on Next: the save refused once, the click dropped.
+  Foca(b.DeNomeBenef());
+  Clica(b.BbNext());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{m93}));
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  EXPECT_EQ(b.Item()->VeskItemDk(), chave);
 
   // The click on Next is dropped; the button's own handler (an Alt key)
   // does not move either.
@@ -600,7 +627,7 @@ TEST(FBeneficiariosBanco, TheScreenFollowsTheCode) {
     EXPECT_EQ(b.DgsSubJudiceDeducoes()->MultiLinha(), c.multiLinha);
     EXPECT_EQ(b.PCVeskItem()->isTabVisible(1), c.suspensas);
     EXPECT_EQ(b.PCVeskItem()->isTabVisible(2), c.suspensas);
-    EXPECT_EQ(g->ObtemTituloColuna(TVeskGridMesesDeducoes::ImpostoRetido), u(c.titulo));
+    EXPECT_EQ(g->ObtemTituloColuna(TVeskGridMesesDeducoes::ImpostoRetido).replace('\r', ' '), u(c.titulo));
     EXPECT_EQ(ObtemContextoAjuda(b.PCVeskItem()), 12060);
   }
 

@@ -202,7 +202,6 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_FALSE(w.Acao(Comando::MiAbrir)->isEnabled());
 }
 
-<<<<<<< HEAD
 TEST_F(ProgramaVeskTest, CalculatorCommandOpensOneCalculatorUsableUnderADisabledMainWindow) {
   vesk::TVesk2010& w = Cria();
   vesk::Calculadora() = vesk::TCalculadora{};
@@ -276,7 +275,8 @@ TEST_F(ProgramaVeskTest, WebAndHelpCommandsSayWhatCouldNotBeOpened) {
   bancos.dialogos.clear();
   ASSERT_TRUE(w.ExecutaComando(Comando::MiConteudo));
   EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O arquivo de ajuda não está instalado (tópico 10000).")});
-=======
+}
+
 // A declaration whose file was damaged while it was closed is refused behind
 // the guard's wait with one message, and the window stays as it was; put
 // right, the file opens again.
@@ -319,7 +319,6 @@ TEST_F(ProgramaVeskTest, ADamagedDeclarationIsRefusedOnceAndOpensAgainWhenPutRig
   EXPECT_TRUE(w.DeclaracaoAberta());
   EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
   EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);
->>>>>>> w41
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

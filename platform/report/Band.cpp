@@ -1,6 +1,7 @@
 #include "platform/report/Band.h"
 
 #include "platform/report/PageStore.h"
+#include "platform/report/ReportText.h"
 
 #include <cmath>
 
@@ -21,6 +22,16 @@ QFont monoFont(double points, bool bold) {
   QFont font = reportFont(QStringLiteral("Liberation Mono"), points, bold);
   font.setStyleHint(QFont::Monospace);
   return font;
+}
+
+double Band::stretchedHeight() const {
+  double height = height_;
+  for (const Label& l : labels_) {
+    if (!l.visible || !l.wordWrap || !l.stretch) continue;
+    const double need = wrappedHeight(l.currentText(), l.font, l.rect.width());
+    height = std::max(height, height_ + need - l.rect.height());
+  }
+  return height;
 }
 
 Label& Band::addLabel(const QString& name, const QRectF& rect, const QString& text, Align align) {

@@ -24,11 +24,21 @@ QFont monoFont(double points, bool bold) {
   return font;
 }
 
+const QStringList& Label::wrappedLines(const QString& text) const {
+  if (wrappedWidth_ != rect.width() || wrappedText_ != text || wrappedFont_ != font) {
+    wrappedLines_ = wrapText(text, font, rect.width());
+    wrappedText_ = text;
+    wrappedFont_ = font;
+    wrappedWidth_ = rect.width();
+  }
+  return wrappedLines_;
+}
+
 double Band::stretchedHeight() const {
   double height = height_;
   for (const Label& l : labels_) {
     if (!l.visible || !l.wordWrap || !l.stretch) continue;
-    const double need = wrappedHeight(l.currentText(), l.font, l.rect.width());
+    const double need = static_cast<double>(l.wrappedLines(l.currentText()).size()) * lineHeight(l.font);
     height = std::max(height, height_ + need - l.rect.height());
   }
   return height;

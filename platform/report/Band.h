@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -64,8 +65,17 @@ struct Label {
   bool stretch = false;  // with wordWrap: grows with its text, and its band with it
 
   QString currentText() const { return expression ? expression() : text; }
-};
+  // With wordWrap: the lines of `text` in the rect's width, kept for the
+  // next call with the same text, font and width (a band measures, then
+  // draws; a page header wraps the same title on every page).
+  const QStringList& wrappedLines(const QString& text) const;
 
+  // What wrappedLines() keeps.
+  mutable QString wrappedText_;
+  mutable QFont wrappedFont_;
+  mutable double wrappedWidth_ = -1;
+  mutable QStringList wrappedLines_;
+};
 
 struct Shape {
   enum class Kind { Line, Rectangle };

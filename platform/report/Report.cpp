@@ -228,7 +228,7 @@ void Report::drawBand(Band& band, double top, double height) {
       addText(l, text, r, r.top());
       continue;
     }
-    const QStringList lines = wrapText(text, l.font, r.width());
+    const QStringList& lines = l.wrappedLines(text);
     const double step = lineHeight(l.font);
     // Without stretch the rect holds what it can, one line at least.
     const auto shown = l.stretch ? lines.size()

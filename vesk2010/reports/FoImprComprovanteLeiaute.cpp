@@ -94,14 +94,15 @@ Label& Celula(Band& banda, const QRectF& r, const QString& nome, const QString& 
 // points for the national arms, a disc with three bars for the revenue
 // authority.
 void DesenhaBrasao(QPainter& p, const QRectF& r) {
-  p.setPen(QPen(Qt::black, 5));
-  p.setBrush(Qt::NoBrush);
   const QPointF c = r.center();
   const double raio = std::min(r.width(), r.height()) / 2;
-  for (int i = 0; i < 24; ++i) {
-    const double a = i * std::numbers::pi / 12;
-    p.drawEllipse(QPointF(c.x() + raio * 0.92 * std::cos(a), c.y() + raio * 0.92 * std::sin(a)), 4, 4);
-  }
+  // The ring of points: one dotted stroke.
+  QPen pontos(Qt::black, 9, Qt::CustomDashLine, Qt::RoundCap);
+  pontos.setDashPattern({0.01, 2.4});
+  p.setPen(pontos);
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, raio * 0.92, raio * 0.92);
+  p.setPen(QPen(Qt::black, 5));
   QPainterPath escudo;
   const double w = raio * 1.1, h = raio * 1.3;
   escudo.moveTo(c.x() - w / 2, c.y() - h / 2);

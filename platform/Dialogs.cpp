@@ -43,6 +43,7 @@ public:
       if (b == Button::Help) role = QMessageBox::HelpRole;
       auto* pb = box.addButton(caption, role);
       if (b == Button::Help) help = pb;
+      if (b == r.defaultButton) box.setDefaultButton(qobject_cast<QPushButton*>(pb));
       map.emplace_back(pb, resultOfButton(b));
     }
     for (;;) {

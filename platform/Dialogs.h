@@ -49,6 +49,7 @@ struct MessageRequest {
   QString caption;           // empty: the caption of the type
   QStringList buttonCaptions;  // given in button order, replacing the standard ones
   bool noOwner = false;      // a library's box: no owner window, on top of all
+  std::uint16_t defaultButton = 0; // the button Enter presses; 0: the box chooses
 };
 
 struct FileRequest {

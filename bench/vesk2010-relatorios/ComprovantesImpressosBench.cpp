@@ -12,7 +12,7 @@
 //   build/release/bench/vesk2010-relatorios/vesk2010_comprovantes_impressos_bench [N]
 
 #include "bench/comum/BenchVesk.h"
-#include "bench/vesk2010-relatorios/ListaSimples.h"
+#include "bench/vesk2010-relatorios/RelatorioBench.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/printing/PrintJob.h"
@@ -39,12 +39,19 @@
 
 namespace fs = std::filesystem;
 using namespace vesk;
-using benchrelatorios::ListaSimples;
-using benchrelatorios::MedeCpu;
+using benchrelato::ListaSimples;
 
 namespace {
 
 constexpr std::int64_t R = TMonetario::kEscala;
+
+// Processor seconds of the whole process (the database engine's threads
+// included) that f takes: steadier than the clock on a shared machine.
+double MedeCpu(const std::function<void()>& f) {
+  const double inicio = benchvesk::SegundosCpu();
+  f();
+  return benchvesk::SegundosCpu() - inicio;
+}
 
 bool Empresa(long i) { return i % 10 == 9; }
 

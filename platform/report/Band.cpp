@@ -3,6 +3,7 @@
 #include "platform/report/PageStore.h"
 #include "platform/report/ReportText.h"
 
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace platform::report {
@@ -32,6 +33,24 @@ const QStringList& Label::wrappedLines(const QString& text) const {
     wrappedWidth_ = rect.width();
   }
   return wrappedLines_;
+}
+
+double Label::ascent() const {
+  if (ascent_ < 0 || measuredFont_ != font) {
+    measuredFont_ = font;
+    ascent_ = QFontMetricsF(font).ascent();
+    measuredWidth_ = -1;
+  }
+  return ascent_;
+}
+
+double Label::textWidth(const QString& text) const {
+  ascent();  // the font is current
+  if (measuredWidth_ < 0 || measuredText_ != text) {
+    measuredText_ = text;
+    measuredWidth_ = QFontMetricsF(font).horizontalAdvance(text);
+  }
+  return measuredWidth_;
 }
 
 double Band::stretchedHeight() const {

@@ -70,11 +70,20 @@ struct Label {
   // draws; a page header wraps the same title on every page).
   const QStringList& wrappedLines(const QString& text) const;
 
-  // What wrappedLines() keeps.
+  // The font's ascent, and the width of a text in it, kept for the same
+  // font (and text): labels print the same texts page after page.
+  double ascent() const;
+  double textWidth(const QString& text) const;
+
+  // What wrappedLines(), ascent() and textWidth() keep.
   mutable QString wrappedText_;
   mutable QFont wrappedFont_;
   mutable double wrappedWidth_ = -1;
   mutable QStringList wrappedLines_;
+  mutable QFont measuredFont_;
+  mutable double ascent_ = -1;
+  mutable QString measuredText_;
+  mutable double measuredWidth_ = -1;
 };
 
 struct Shape {

@@ -3,7 +3,6 @@
 #include "platform/EventPump.h"
 #include "platform/report/ReportText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -245,13 +244,12 @@ void Report::drawBand(Band& band, double top, double height) {
 }
 
 void Report::addText(const Label& label, const QString& text, const QRectF& rect, double top) {
-  const QFontMetricsF metrics(label.font);
   double x = rect.left();
   if (label.align != Align::Left) {
-    const double width = metrics.horizontalAdvance(text);
+    const double width = label.textWidth(text);
     x = label.align == Align::Right ? rect.right() - width : rect.left() + (rect.width() - width) / 2;
   }
-  const QPointF baseline(x, top + metrics.ascent());
+  const QPointF baseline(x, top + label.ascent());
   const double anchor = label.align == Align::Left    ? rect.left()
                         : label.align == Align::Right ? rect.right()
                                                       : rect.center().x();

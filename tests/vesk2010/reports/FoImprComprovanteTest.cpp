@@ -11,6 +11,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportText.h"
+#include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"
@@ -206,10 +207,20 @@ TEST(ImprComprovante, FixtureProofsOfAnIndividualALegalPersonAndItsIN4PartEachFr
 TEST(ImprComprovante, OneBeneficiaryGivenPrintsItsProofAloneAndAnUnknownOneNothing) {
   DeclaracaoRelatorios f;
   f.Completa();
+  // The declaration's beneficiaries, listed by name elsewhere.
+  TColecaoBeneficiario& beneficiarios = ObtemBeneficiarios(f.d.vesk);
+  beneficiarios.DefineOrdem(1);
+  beneficiarios.DefineModoLista(true);
   TFoImprComprovante::Executa(f.d.vesk, relatoteste::kJose, false);
   const QStringList paginas = PaginasPdf(f.Pdf(kJob));
   ASSERT_EQ(paginas.size(), 1);
   EXPECT_TRUE(TemLinha(paginas[0], "111.444.777-35 JOSE DA SILVA"));
+  // The run walked them by number with the cursor and left them as found.
+  EXPECT_EQ(beneficiarios.Ordem(), 1);
+  EXPECT_TRUE(beneficiarios.ModoLista());
+  TBeneficiarioVesk primeiro(&f.d.vesk);
+  beneficiarios.CarregaPrimeiro(primeiro);
+  EXPECT_EQ(primeiro.Nome.ObtemTexto(), "EMPRESA BETA SA");
   QFile::remove(f.Pdf(kJob));
   TFoImprComprovante::Executa(f.d.vesk, "12345678909", false);
   EXPECT_FALSE(QFile::exists(f.Pdf(kJob)));

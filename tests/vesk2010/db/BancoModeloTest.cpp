@@ -278,6 +278,30 @@ TEST_F(BancoModeloTest, ItemAndBeneficiaryPagesHoldAHundredRowsInKeyOrder) {
   EXPECT_EQ(ant.recordCount(), 100);
   ant.last();
   EXPECT_EQ(ant.field("NR_PF_PJ").asString(), "000100249");
+
+  // Past the last individual the page goes on with the companies; a bulk
+  // look-up asks for the beneficiary alone.
+  for (const char* cnpj : {"000200000001", "000300000001"}) {
+    fb::Query insere(t.get());
+    insere.setSql(std::string("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('2', '") + cnpj +
+                  "', 'EMPRESA')");
+    insere.execute();
+  }
+  b.setParam("NR_PF_PJ_IN", fb::Value::text("000100240"));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 12);
+  b.last();
+  EXPECT_EQ(b.field("IN_PF_PJ").asString(), "2");
+  EXPECT_EQ(b.field("NR_PF_PJ").asString(), "000300000001");
+  b.setParam("QUANTIDADE", fb::Value::integer(1));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 1);
+  EXPECT_EQ(b.field("NR_PF_PJ").asString(), "000100240");
+  b.setParam("IN_PF_PJ_IN", fb::Value::text("2"));
+  b.setParam("NR_PF_PJ_IN", fb::Value::text("000200000001"));
+  b.setParam("QUANTIDADE", fb::Value::integer(100));
+  b.open();
+  EXPECT_EQ(b.recordCount(), 2);
 }
 
 TEST_F(BancoModeloTest, SourcesAndTotalsKeepTheirRows) {

@@ -56,19 +56,34 @@ END^
 SET TERM ; ^
 
 /* No row when nobody has the key; otherwise that beneficiary first and the
-   ones after it, at most QUANTIDADE rows. */
+   ones after it, at most QUANTIDADE rows. Two walks of the primary key, each
+   from its starting key: one condition over both columns joined by OR would
+   walk the key from its very first row on every call (an import looks every
+   beneficiary up). */
 SET TERM ^ ;
 CREATE PROCEDURE BUSCA_BENEFICIARIO (IN_PF_PJ_IN CHAR(1), NR_PF_PJ_IN VARCHAR(12), QUANTIDADE INTEGER)
 RETURNS (IN_PF_PJ CHAR(1), NR_PF_PJ VARCHAR(12), NM_NM_EMPR VARCHAR(150))
 AS
+DECLARE VARIABLE RESTAM INTEGER;
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM BENEFICIARIOS WHERE IN_PF_PJ = :IN_PF_PJ_IN AND NR_PF_PJ = :NR_PF_PJ_IN)) THEN
     EXIT;
-  FOR SELECT FIRST (COALESCE(:QUANTIDADE, 100)) IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS
-      WHERE IN_PF_PJ > :IN_PF_PJ_IN OR (IN_PF_PJ = :IN_PF_PJ_IN AND NR_PF_PJ >= :NR_PF_PJ_IN)
+  RESTAM = COALESCE(:QUANTIDADE, 100);
+  FOR SELECT FIRST (:RESTAM) IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS
+      WHERE IN_PF_PJ = :IN_PF_PJ_IN AND NR_PF_PJ >= :NR_PF_PJ_IN
       ORDER BY IN_PF_PJ, NR_PF_PJ
       INTO :IN_PF_PJ, :NR_PF_PJ, :NM_NM_EMPR
   DO
+  BEGIN
+    RESTAM = RESTAM - 1;
     SUSPEND;
+  END
+  IF (RESTAM > 0) THEN
+    FOR SELECT FIRST (:RESTAM) IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS
+        WHERE IN_PF_PJ > :IN_PF_PJ_IN
+        ORDER BY IN_PF_PJ, NR_PF_PJ
+        INTO :IN_PF_PJ, :NR_PF_PJ, :NM_NM_EMPR
+    DO
+      SUSPEND;
 END^
 SET TERM ; ^

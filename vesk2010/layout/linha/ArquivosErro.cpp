@@ -1,6 +1,7 @@
 #include "vesk2010/layout/linha/ArquivosErro.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/model/comum/Erro.h"
 
 #include <system_error>
 #include <vector>
@@ -37,19 +38,36 @@ bool TArquivosErro::Cria() {
   return m && l;
 }
 
-void TArquivosErro::Finaliza(std::string_view nome) {
+bool TArquivosErro::Renomeia(std::string_view nome) {
   mensagens_.Fecha();
   linhas_.Fecha();
   const std::string base = NomeFinal(nome);
-  std::error_code ec;
+  const std::string descricoes = base + ".dsc";
+  const std::string linhas = base + ".txt";
   const auto renomeia = [&](const char* origem, const std::string& destino) {
     RemoveSemCaixa(Pasta(), destino);
+    std::error_code ec;
     fs::rename(Pasta() / origem, Pasta() / destino, ec);
+    return !ec;
   };
-  renomeia("Erros.txt", base + ".dsc");
-  renomeia("LinhaErro.txt", base + ".txt");
+  const bool dsc = renomeia("Erros.txt", descricoes);
+  const bool txt = renomeia("LinhaErro.txt", linhas);
+  if (dsc && txt) return true;
+  // Half a pair, or an older one, must not be read as this run's findings.
+  RemoveSemCaixa(Pasta(), descricoes);
+  RemoveSemCaixa(Pasta(), linhas);
+  TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível gravar os arquivos de erros ") + descricoes + " e " +
+                            linhas + platform::utf8ToCp1252(" na pasta ") + platform::utf8ToCp1252(Pasta().string()) +
+                            platform::utf8ToCp1252(". Os erros encontrados não poderão ser exibidos."),
+                        TipoDialogo::Erro);
+  return false;
+}
+
+bool TArquivosErro::Finaliza(std::string_view nome) {
+  const bool ok = Renomeia(nome);
   // The unpacking library names the text DECLAR.TXT.
   RemoveSemCaixa(DiretorioDados(), "Declar.txt");
+  return ok;
 }
 
 std::string& AnoRegistroTipo1() {

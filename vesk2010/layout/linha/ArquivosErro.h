@@ -29,8 +29,12 @@ public:
   bool Cria();
   ArquivoTexto& Mensagens() { return mensagens_; }
   ArquivoTexto& Linhas() { return linhas_; }
-  // Closes, renames (a failed rename is ignored) and removes Declar.txt.
-  void Finaliza(std::string_view nome);
+  // Closes both files and gives them the final name (NomeFinal). When either
+  // cannot take it, no pair of that name is left (an older pair would pass
+  // for this run's findings): the user is told and the answer is false.
+  bool Renomeia(std::string_view nome);
+  // Renomeia, then removes Declar.txt.
+  bool Finaliza(std::string_view nome);
 
 private:
   ArquivoTexto mensagens_;

@@ -112,8 +112,9 @@ std::uint16_t TMonetario::LeCampoFixo(std::string_view texto) {
   }
   try {
     ValidaMaximo(valor);
-  } catch (const EMonetarioInvalido&) {
-    return 188;
+  } catch (const EMonetarioInvalido& e) {
+    // 188, or the ceiling of a kind of amount with one of its own.
+    return e.Numero();
   }
   AtribuiValor(valor);
   return 0;

@@ -32,7 +32,8 @@ public:
   virtual void Limpa();
 
   // Reads a fixed-width field of digits with two implied decimals: 0, 132
-  // (not digits) or 188 (above the maximum); the value is kept on failure.
+  // (not digits), 188 (above the maximum) or the number of another ceiling
+  // that ValidaMaximo throws; the value is kept on failure.
   std::uint16_t LeCampoFixo(std::string_view texto);
   // 15 digits, two implied decimals; negative amounts as zeros.
   static std::string FormataCampoFixo(const TMonetario& valor);

@@ -410,6 +410,12 @@ TEST(MonetarioMais65, CeilingOfEachYear) {
   m.DefineAno("2010");
   m.AtribuiValor(30000 * R);
   EXPECT_EQ(U(m), 30000);
+  // A fixed-width field above the year's ceiling answers the ceiling's
+  // message, not the general maximum's.
+  m.AtribuiValor(7 * R);
+  EXPECT_EQ(m.LeCampoFixo("000000001948896"), 197);
+  EXPECT_EQ(U(m), 7);
+  EXPECT_EQ(m.LeCampoFixo("000000001948895"), 0);
 }
 
 TEST(MonetarioMais65, ProofTakesTheDeclarationsYear) {

@@ -1,0 +1,137 @@
+// The pair of error files written and read back: final names and bytes,
+// replacement of an older pair, reading both files in step and again from
+// the start, a pair that cannot be completed or opened, and removal.
+
+#include "tests/vesk2010/layout/TextoTeste.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "vesk2010/layout/linha/LogErros.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+fs::path Pasta() { return TArquivosErro::Pasta(); }
+
+// Every line of the pair in step, read from the start.
+std::vector<std::pair<std::string, std::string>> LePar(TLogErros& log) {
+  std::vector<std::pair<std::string, std::string>> lidos;
+  while (log.LeProximo()) lidos.emplace_back(log.Descricao(), log.LinhaLida());
+  return lidos;
+}
+
+} // namespace
+
+TEST(LogErros, WrittenUnderWorkNamesThenRenamedReplacingAnOlderPairAndReadInStep) {
+  textoteste::PastaPrograma pasta;
+  platform::ScriptedDialogs dialogos;
+  fs::create_directories(Pasta());
+  testsupport::writeFile(Pasta() / "11222333.DSC", "Linha: 9 - antiga\r\n");
+  testsupport::writeFile(Pasta() / "11222333.txt", "antiga\r\n");
+
+  TLogErros log;
+  ASSERT_TRUE(log.Inicia("11222333"));
+  EXPECT_TRUE(fs::exists(Pasta() / "Erros.txt"));
+  EXPECT_TRUE(fs::exists(Pasta() / "LinhaErro.txt"));
+  log.Registra(2, platform::utf8ToCp1252("Tamanho de Linha Inválido: 100"), std::string(100, 'x'));
+  log.Registra(5, "Outra", "");
+  ASSERT_TRUE(log.Conclui());
+  EXPECT_EQ(log.NomeArquivoDescricao(), Pasta() / "11222333.dsc");
+  EXPECT_EQ(log.NomeArquivoLinhas(), Pasta() / "11222333.txt");
+  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.dsc"),
+            platform::utf8ToCp1252("Linha: 2 - Tamanho de Linha Inválido: 100\r\nLinha: 5 - Outra\r\n"));
+  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.txt"), std::string(100, 'x') + "\r\n\r\n");
+  EXPECT_FALSE(fs::exists(Pasta() / "11222333.DSC"));
+  EXPECT_FALSE(fs::exists(Pasta() / "Erros.txt"));
+  EXPECT_FALSE(fs::exists(Pasta() / "LinhaErro.txt"));
+
+  TLogErros leitura;
+  ASSERT_TRUE(leitura.AbreLeitura("11222333"));
+  const std::vector<std::pair<std::string, std::string>> esperado = {
+      {platform::utf8ToCp1252("Linha: 2 - Tamanho de Linha Inválido: 100"), std::string(100, 'x')},
+      {"Linha: 5 - Outra", ""}};
+  EXPECT_EQ(LePar(leitura), esperado);
+  EXPECT_FALSE(leitura.LeProximo());
+  ASSERT_TRUE(leitura.Reinicia());
+  EXPECT_EQ(LePar(leitura), esperado);
+  leitura.Apaga();
+  EXPECT_FALSE(fs::exists(Pasta() / "11222333.dsc"));
+  EXPECT_FALSE(fs::exists(Pasta() / "11222333.txt"));
+
+  // A run without findings leaves both files empty.
+  ASSERT_TRUE(log.Inicia("11222333"));
+  ASSERT_TRUE(log.Conclui());
+  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.dsc"), "");
+  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.txt"), "");
+  ASSERT_TRUE(leitura.AbreLeitura("11222333"));
+  EXPECT_FALSE(leitura.LeProximo());
+  EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+}
+
+TEST(LogErros, FilesOfUnevenLengthReadUpToTheShorterOrUpToTheLastDescription) {
+  textoteste::PastaPrograma pasta;
+  fs::create_directories(Pasta());
+  testsupport::writeFile(Pasta() / "123.dsc", "Linha: 1 - a\nLinha: 2 - b\r\nLinha: 3 - c");
+  testsupport::writeFile(Pasta() / "123.txt", "um\r\n");
+  TLogErros log;
+  ASSERT_TRUE(log.AbreLeitura("123"));
+  EXPECT_EQ(LePar(log), (std::vector<std::pair<std::string, std::string>>{{"Linha: 1 - a", "um"}}));
+  ASSERT_TRUE(log.Reinicia());
+  std::vector<std::pair<std::string, std::string>> lidos;
+  while (log.LeProximaDescricao()) lidos.emplace_back(log.Descricao(), log.LinhaLida());
+  EXPECT_EQ(lidos, (std::vector<std::pair<std::string, std::string>>{
+                       {"Linha: 1 - a", "um"}, {"Linha: 2 - b", ""}, {"Linha: 3 - c", ""}}));
+}
+
+// A pair that could not be given its name is not left behind: neither the
+// older pair (which would pass for this run's findings) nor half of the new
+// one; the user is told.
+TEST(LogErros, FailedRenameRemovesThePairOfThatNameAndTellsTheUser) {
+  textoteste::PastaPrograma pasta;
+  platform::ScriptedDialogs dialogos;
+  for (const char* sumido : {"Erros.txt", "LinhaErro.txt"}) {
+    SCOPED_TRACE(sumido);
+    dialogos.clear();
+    fs::create_directories(Pasta());
+    testsupport::writeFile(Pasta() / "11222333.dsc", "Linha: 9 - antiga\r\n");
+    testsupport::writeFile(Pasta() / "11222333.txt", "antiga\r\n");
+    TLogErros log;
+    ASSERT_TRUE(log.Inicia("11222333"));
+    log.Registra(1, "nova", "linha");
+    log.Fecha();
+    fs::remove(Pasta() / sumido);
+    EXPECT_FALSE(log.Conclui());
+    EXPECT_FALSE(fs::exists(Pasta() / "11222333.dsc"));
+    EXPECT_FALSE(fs::exists(Pasta() / "11222333.txt"));
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.texts()[0].toStdString(),
+              "Não foi possível gravar os arquivos de erros 11222333.dsc e 11222333.txt na pasta " +
+                  Pasta().string() + ". Os erros encontrados não poderão ser exibidos.");
+  }
+}
+
+TEST(LogErros, MissingFileOfThePairAsksTheOpenQuestionAndOpensNothing) {
+  textoteste::PastaPrograma pasta;
+  platform::ScriptedDialogs dialogos;
+  fs::create_directories(Pasta());
+  testsupport::writeFile(Pasta() / "123.dsc", "Linha: 1 - a\r\n");
+  TLogErros log;
+  dialogos.answer(platform::Result::No);
+  EXPECT_FALSE(log.AbreLeitura("123"));
+  ASSERT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "Não foi possível abrir o arquivo " + (Pasta() / "123.txt").string() + ". Tentar Novamente?");
+  EXPECT_FALSE(log.Mensagens().Aberto());
+  EXPECT_FALSE(log.LeProximo());
+  EXPECT_FALSE(log.LeProximaDescricao());
+
+  // A name that is not a plain file name opens nothing and asks nothing.
+  dialogos.clear();
+  testsupport::writeFile(pasta.Dados() / "fora.dsc", "x\r\n");
+  testsupport::writeFile(pasta.Dados() / "fora.txt", "x\r\n");
+  EXPECT_FALSE(log.AbreLeitura("../fora"));
+  EXPECT_TRUE(dialogos.shown().empty());
+}

@@ -156,6 +156,9 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   // font where there is one.
   ajustaAbas();
   c_.paginas->tabBar()->setMouseTracking(true); // hot-tracked tabs
+  // A click on a tab takes the focus, as the page control did: the page's
+  // first control is not entered (and left) behind the user's back.
+  c_.paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
   c_.paginas->addTab(montaCadastrais(), u("Informações Cadastrais"));
   c_.paginas->addTab(montaEconomicas(), u("Informações Econômicas"));
   c_.paginas->addTab(montaEconomicas2(), u("Informações Econômicas (Cont)"));

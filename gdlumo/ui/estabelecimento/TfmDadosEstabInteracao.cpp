@@ -160,11 +160,13 @@ void TfmDadosEstab::focoMudou(QWidget* antigo, QWidget* novo) {
 }
 
 // Entering a choice: the focus on the chosen item, or on the first one left
-// unchosen; with nothing chosen some answers are reset.
+// unchosen; with nothing chosen some answers are reset. An item clicked with
+// the mouse keeps the focus: the click chooses it.
 void TfmDadosEstab::entraGrupo(TGrupoEscolha* grupo) {
   const bool nenhum = grupo->Indice() < 0;
   QRadioButton* botao = grupo->BotaoAtual();
-  if (QApplication::focusWidget() != botao) botao->setFocus(Qt::OtherFocusReason);
+  if (QApplication::focusWidget() != botao && QApplication::mouseButtons() == Qt::NoButton)
+    botao->setFocus(Qt::OtherFocusReason);
   if (nenhum && editando()) {
     if (grupo == c_.dgPorte) {
       // A size the rule refuses: the save asks for a real one.

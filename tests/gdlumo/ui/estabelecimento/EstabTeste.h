@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ struct FormularioEstab : Cadastro {
   void Sai(const char* para) {
     QWidget* w = controle<QWidget>(para);
     if (auto* g = qobject_cast<gdlumo::TGrupoEscolha*>(w)) w = g->BotaoAtual();
+    ativaPaginaDe(w);
     Foca(w);
   }
   void SaiPara(QWidget* para) { Foca(para); }
@@ -183,15 +185,19 @@ struct FormularioEstab : Cadastro {
   void Escolhe(const char* nomeGrupo, int item, std::function<void()> modal = {}) {
     QRadioButton* b = grupo(nomeGrupo)->Botao(item);
     ativaPaginaDe(b);
-    Foca(b);
     if (modal) QTimer::singleShot(0, modal);
-    b->click();
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
     QApplication::processEvents();
   }
+  // The page of the control brought forward as a click on its tab does,
+  // without the page gate.
   void ativaPaginaDe(QWidget* w) {
     QTabWidget* p = janela->pcInformacoes();
     for (int i = 0; i < p->count(); ++i)
-      if (p->widget(i)->isAncestorOf(w) && p->currentIndex() != i) p->setCurrentIndex(i);
+      if (p->widget(i)->isAncestorOf(w) && p->currentIndex() != i) {
+        Foca(p->tabBar());
+        p->setCurrentIndex(i);
+      }
   }
   void Tecla(Qt::Key tecla) {
     QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);

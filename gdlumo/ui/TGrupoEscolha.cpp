@@ -10,6 +10,8 @@ namespace gdlumo {
 TGrupoEscolha::TGrupoEscolha(const QString& titulo, const std::vector<std::pair<QString, std::string>>& itens,
                              int colunas, QWidget* parent)
     : QGroupBox(titulo, parent), grupo_(new QButtonGroup(this)) {
+  // Without a title the group is only its items, framed by what holds it.
+  if (titulo.isEmpty()) setFlat(true);
   auto* grade = new QGridLayout(this);
   grade->setContentsMargins(6, 0, 6, 2);
   grade->setVerticalSpacing(0);

@@ -144,6 +144,7 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   c_.BtCancelar = botao("BtCancelar", "&Cancelar", QStyle::SP_DialogCancelButton);
   c_.BtAjuda = botao("BtAjuda", "&Ajuda", QStyle::SP_DialogHelpButton);
   c_.BtAjuda->setToolTip(u("Aciona o Ajuda do campo selecionado"));
+  c_.BtAjuda->setToolTipDuration(6000);
   barra->addStretch();
   topo->addLayout(barra);
   auto* cabecalho = new QWidget(this);
@@ -366,6 +367,7 @@ void TfmDadosEstab::montaCabecalho(QWidget* pai) {
   c_.edTotalEmpreg->setReadOnly(true);
   c_.edTotalEmpreg->setAlignment(Qt::AlignRight);
   c_.edTotalEmpreg->setToolTip(u("Mostra o Total de Empregados Cadastrados"));
+  c_.edTotalEmpreg->setToolTipDuration(6000);
   DefineEstadoCaixa(c_.edTotalEmpreg, EstadoCaixa::Bloqueada);
   largura(c_.edTotalEmpreg, 7);
   linhaDe(total)->addWidget(c_.edTotalEmpreg);
@@ -550,9 +552,10 @@ QWidget* TfmDadosEstab::montaEconomicas() {
 
 QWidget* TfmDadosEstab::montaEconomicas2() {
   auto* pagina = new QWidget;
-  auto* grade = new QGridLayout(pagina);
-  grade->setContentsMargins(6, 4, 6, 4);
-  grade->setSpacing(6);
+  auto* coluna = new QVBoxLayout(pagina);
+  coluna->setContentsMargins(6, 4, 6, 4);
+  coluna->setSpacing(6);
+  auto* linha = new QHBoxLayout;
   c_.dgPorte = new TGrupoEscolha(u("Porte do Estabelecimento"),
                                  {{u("Microempresa"), "1"},
                                   {u("Empresa de Pequeno Porte"), "2"},
@@ -560,10 +563,11 @@ QWidget* TfmDadosEstab::montaEconomicas2() {
                                   {u("Microempreendedor Individual"), "4"}},
                                  1, pagina);
   c_.dgPorte->setObjectName(QStringLiteral("dgPorte"));
-  grade->addWidget(c_.dgPorte, 0, 0);
+  linha->addWidget(c_.dgPorte, 0, Qt::AlignTop);
   c_.dgOptanteSimples = new TGrupoEscolha(u("Optante pelo Simples"), kSimNao, 1, pagina);
   c_.dgOptanteSimples->setObjectName(QStringLiteral("dgOptanteSimples"));
-  grade->addWidget(c_.dgOptanteSimples, 0, 1);
+  linha->addWidget(c_.dgOptanteSimples, 1, Qt::AlignTop);
+  coluna->addLayout(linha);
   // The items of both groups in a plain font, the titles as the others.
   for (TGrupoEscolha* g : {c_.dgPorte, c_.dgOptanteSimples})
     for (int i = 0; i < g->Quantidade(); ++i) {
@@ -581,14 +585,13 @@ QWidget* TfmDadosEstab::montaEconomicas2() {
   c_.dgPat->setObjectName(QStringLiteral("dgPat"));
   linhaPat->addWidget(c_.dgPat);
   linhaPat->addStretch();
-  grade->addWidget(pat, 1, 0, 1, 2);
+  coluna->addWidget(pat);
   auto* armadilhas = new QHBoxLayout;
   armadilhas->addWidget(armadilha("tabDummy", pagina));
   armadilhas->addWidget(armadilha("Dummy", pagina));
   armadilhas->addStretch();
-  grade->addLayout(armadilhas, 2, 0);
-  grade->setRowStretch(2, 1);
-  grade->setColumnStretch(1, 1);
+  coluna->addLayout(armadilhas);
+  coluna->addStretch();
   return pagina;
 }
 

@@ -3,6 +3,7 @@
 // time of "&Ok" when it rewrites the linked CEI of every link and when it
 // deletes every link of a declaration that became one without employees,
 // each against the save's transaction alone.
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/GravacaoEstabelecimento.h"
@@ -27,22 +28,12 @@
 using namespace gdlumo;
 using platform::table::Database;
 using platform::table::Table;
+using benchcadastro::cnpj;
+using benchcadastro::comZeros;
 
 namespace {
 
 constexpr int Vinculos = 50000;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
-
-std::string cnpj(long long raiz) {
-  std::string n = comZeros(raiz, 8) + "0001";
-  n += CalculaDigitoCnpj(n);
-  n += CalculaDigitoCnpj(n);
-  return n;
-}
 
 std::string cei(long long corpo) {
   std::string onze = comZeros(corpo, 11);
@@ -70,26 +61,7 @@ void preenche(const Database& banco) {
   emp.append();
   for (const auto& [campo, valor] : campos) emp.setValue(campo, valor);
   emp.post();
-  Table vinc(banco, "Bd8vinc");
-  vinc.open();
-  vinc.beginBatch();
-  for (int v = 0; v < Vinculos; ++v) {
-    vinc.append();
-    vinc.setValue("AnBase", "2009");
-    vinc.setValue("CoCgcCeiEstabelecimento", kCnpj);
-    vinc.setValue("NuPrefixoEstabelecimento", "00");
-    vinc.setValue("CoPisPasepEmpregado", comZeros(10000000000LL + v * 1999LL % 9000000000LL, 11));
-    vinc.setValue("NoEmpregado", std::string(1, char('A' + v % 26)) + "EMPREGADO " + std::to_string(v));
-    vinc.setValue("DaAdmissaoEmpregado", "01022005");
-    vinc.setValue("NuSequencialRegistro", comZeros(v + 1, 6));
-    vinc.setValue("CoCgcVinculado", "00000000000000");
-    vinc.setValue("InInscrEstabelecimento", "1");
-    vinc.setValue("DaDesligamentoEmpregado", "0000");
-    vinc.setValue("CoCbo", "411010");
-    vinc.setValue("CoNacionalidade", v % 10 == 0 ? "20" : "10");
-    vinc.post();
-  }
-  vinc.endBatch();
+  benchcadastro::GravaVinculos(banco, kCnpj, Vinculos, true);
 }
 
 double tempo(const std::function<void()>& f) {

@@ -17,13 +17,6 @@ using namespace estab_teste;
 
 namespace {
 
-template <class Janela>
-Janela* janelaAberta() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* j = qobject_cast<Janela*>(w); j && j->isVisible()) return j;
-  return nullptr;
-}
-
 TEST(ComandoAbrirEstabTest, ListFormLinksAndBack) {
   Cadastro c;
   GravaEstabelecimento(c.banco(), "2009", CnpjEstab(), "00", "PADARIA BOA", "1", Completo());
@@ -38,7 +31,7 @@ TEST(ComandoAbrirEstabTest, ListFormLinksAndBack) {
   QTimer::singleShot(0, [&] {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lista.Linhas().empty(); }));
     QTimer::singleShot(0, [&] {
-      gdlumo::TfmDadosEstab* form = janelaAberta<gdlumo::TfmDadosEstab>();
+      gdlumo::TfmDadosEstab* form = JanelaAberta<gdlumo::TfmDadosEstab>();
       ASSERT_NE(form, nullptr);
       EXPECT_FALSE(lista.isVisible());
       auto* rua = form->findChild<QLineEdit*>("deLogradouro");

@@ -776,6 +776,8 @@ bool TfmDadosEstab::editando() const {
 }
 
 std::string TfmDadosEstab::Valor(const char* campo) const {
+  // Without its row the cursor stands on another one: nothing of it is read.
+  if (!carregado_) return {};
   TdmEntradaDados* dm = dmEntradaDados();
   return dm && dm->ta8Empresa.active() ? dm->ta8Empresa.value(campo) : std::string();
 }

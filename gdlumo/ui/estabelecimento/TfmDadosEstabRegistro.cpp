@@ -92,15 +92,19 @@ void TfmDadosEstab::inicia() {
       t.refresh(); // the notice cleared the mark through its own cursor
     }
     carrega();
+    mostraValoresContribuicao();
+    AjustaSimplesPorPorte();
   } else {
     MostraMensagemCodigo("1006");
-    // Nothing to edit: only leaving (and help) is left.
+    // Nothing to edit, and nothing of the row the cursor stands on shown:
+    // only leaving (and help) is left.
+    for (TGrupoEscolha* g : findChildren<TGrupoEscolha*>()) g->Desmarca();
+    c_.cbEncerramento->setChecked(false);
+    AtualizaAnoBase();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (w != c_.BtCancelar && w != c_.BtAjuda) w->setEnabled(false);
     c_.BtCancelar->setFocus(Qt::OtherFocusReason);
   }
-  mostraValoresContribuicao();
-  AjustaSimplesPorPorte();
   convencoes_->SuspendeVerificacoes(false);
   carregando_ = false;
 }

@@ -249,6 +249,10 @@ TEST_F(TfmDadosEstabTest, RowMissingAtShowLeavesOnlyCancel) {
     EXPECT_FALSE(habilitado(nome)) << nome;
   EXPECT_TRUE(habilitado("BtCancelar"));
   EXPECT_TRUE(habilitado("BtAjuda"));
+  // Nothing of the row the cursor stands on is shown.
+  for (const char* nome : {"deLogradouro", "deValorSindical", "deRazao", "mdInscricao"})
+    EXPECT_EQ(controle(nome)->text(), "") << nome;
+  EXPECT_EQ(grupo("dgPorte")->Indice(), -1);
   janela->Ok();
   janela->Vinculos();
   EXPECT_EQ(Conta(banco(), "Bd8emp"), 1);

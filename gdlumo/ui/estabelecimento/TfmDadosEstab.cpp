@@ -666,6 +666,7 @@ QWidget* TfmDadosEstab::montaSindicais() {
   c_.dbeCNPJCentralizada = cnpj("dbeCNPJCentralizada");
   rotulo(1, u("Estabelecimento Centralizador"), c_.dbeCNPJCentralizada);
   auto* linhaCentral = new QHBoxLayout;
+  linhaCentral->setSpacing(4);
   linhaCentral->addWidget(new QLabel(QStringLiteral("CNPJ"), grupo));
   linhaCentral->addWidget(c_.dbeCNPJCentralizada);
   linhaCentral->addStretch();

@@ -62,12 +62,14 @@ TFoRelato::TFoRelato(const QString& titulo) : Relatorio(titulo) {
 
 TFoRelato::~TFoRelato() = default;
 
+void TFoRelato::DefinePapel() {
+  QPrinter impressora;
+  AjustaPapel(impressora);
+  Relatorio.setPaper(impressora.pageLayout().pageSize());
+}
+
 void TFoRelato::Executa(bool visualizar) {
-  {
-    QPrinter impressora;
-    AjustaPapel(impressora);
-    Relatorio.setPaper(impressora.pageLayout().pageSize());
-  }
+  DefinePapel();
   PrimeiraImpressao = true;
   DeslocamentoPaginas = 0;
   Visualizar = visualizar;
@@ -76,12 +78,8 @@ void TFoRelato::Executa(bool visualizar) {
     VisualizaRelatorio(Relatorio);
     return;
   }
-  Relatorio.prepare();
-  const auto paginas = Relatorio.pageStore();
-  if (paginas && paginas->count() > 0 &&
-      !platform::report::printPages(*paginas, Relatorio.title(), 1, paginas->count()))
+  if (!platform::report::printReport(Relatorio, Relatorio.title(), [this] { return OutroTrabalho(); }))
     FalhaImpressao();
-  Relatorio.releasePageStore();
 }
 
 void TFoRelato::FalhaImpressao() {
@@ -174,6 +172,11 @@ QString TFoRelato::TextoEventoPorTipo(const TVesk& vesk) {
   if (vesk.TipoEvento == 1) return data + QStringLiteral("  -   Encerramento de espólio");
   if (vesk.TipoEvento == 2) return data + QStringLiteral("  -   Saída definitiva do país");
   return {};
+}
+
+QString TFoRelato::DataEvento(const TVesk& vesk) {
+  const QDate d = TVesk::LeDataEvento(vesk.ObtemDataEvento());
+  return d.isValid() && d != QDate(1899, 12, 30) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 void TFoRelato::DesenhaLogotipo(Band& banda, double direita, double topo) {

@@ -77,6 +77,9 @@ public:
   // Paper of the default printer as the program accepts it, version label,
   // first-print flag; then the preview (visualizar) or a direct print.
   void Executa(bool visualizar);
+  // The paper of the default printer as the program accepts it (Executa
+  // sets it again; a report may lay its bands out across it beforehand).
+  void DefinePapel();
 
   // Before-print, step 2: attach to the preview when asked, and for a
   // sliced report register the next-slice procedure.
@@ -86,8 +89,9 @@ public:
   // then offers the next slice. A slice thus holds 500 pages and the next
   // one is numbered on from 501.
   bool FimDaFatia();
-  // The next-slice procedure.
-  void GeraProximasPaginas();
+  // The next-slice procedure; a report with a slice rule of its own
+  // replaces it.
+  virtual void GeraProximasPaginas();
   // Need-data, step 3.
   void Progresso(bool maisDados);
 
@@ -114,6 +118,9 @@ public:
   // by the type alone (1 the estate's closing, 2 the departure, any other
   // none), a legal entity in the special situation; the separator "  -   ".
   static QString TextoEventoPorTipo(const TVesk& vesk);
+  // The event date as dd/mm/yyyy; empty when the declaration holds none
+  // (or no valid date).
+  static QString DataEvento(const TVesk& vesk);
 
   // The picture at the right of a header band.
   static void DesenhaLogotipo(platform::report::Band& banda, double direita, double topo);
@@ -121,6 +128,10 @@ public:
 protected:
   // Shown when a direct print fails.
   void FalhaImpressao();
+  // A direct print: asked after each pass was printed; true prints the
+  // report again as a further print job (a report that ends a pass at a
+  // page limit). Once by default.
+  virtual bool OutroTrabalho() { return false; }
 
 private:
   bool marca13Pagina_ = false;

@@ -47,6 +47,9 @@ public:
   void LeFundo();
   void LeProcesso();
 
+  // Errors the type-1 reader found in the declarant records read so far.
+  int ErrosDeclarante() const { return erros1_; }
+
   // The event line of the text-fed reports: only in the special situation,
   // the date as the declarant record holds it (none when it is no valid
   // date or the empty one), then the event.

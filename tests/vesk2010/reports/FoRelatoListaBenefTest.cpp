@@ -24,6 +24,9 @@ using namespace vesk;
 using relatoteste::DeclaracaoRelatorios;
 using relatoteste::PaginasPdf;
 using relatoteste::TemLinha;
+using relatoteste::Linhas;
+using relatoteste::Paginas;
+using relatoteste::X;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,44 +35,6 @@ const QString kNota = QStringLiteral("** Os valores incluem o décimo terceiro s
 const QString kTotal = QStringLiteral("Total de beneficiários / código da declaração: 6");
 // The note as the recorded page holds it (its text begins with a blank).
 const QString kNotaRodape = QStringLiteral("**  Os valores incluem o décimo terceiro salário");
-
-// The rows of a recorded page: the texts whose baselines lie within 1 mm
-// (fonts of a row differ), left to right, joined by one blank (the texts
-// keep their own blanks).
-QStringList Linhas(const platform::report::RecordedPage& pagina) {
-  std::vector<const platform::report::TextRun*> textos;
-  for (const auto& t : pagina.texts) textos.push_back(&t);
-  std::stable_sort(textos.begin(), textos.end(),
-                   [](const auto* a, const auto* b) { return a->baseline.y() < b->baseline.y(); });
-  QStringList linhas;
-  for (std::size_t i = 0; i < textos.size();) {
-    std::vector<const platform::report::TextRun*> linha;
-    const double y = textos[i]->baseline.y();
-    while (i < textos.size() && textos[i]->baseline.y() - y < 10) linha.push_back(textos[i++]);
-    std::sort(linha.begin(), linha.end(), [](const auto* a, const auto* b) { return a->baseline.x() < b->baseline.x(); });
-    QStringList partes;
-    for (const auto* t : linha) partes << t->text;
-    linhas << partes.join(' ');
-  }
-  return linhas;
-}
-
-// Every page of a report generated without the preview, as rows.
-std::vector<QStringList> Paginas(TFoRelato& relato) {
-  relato.PrimeiraImpressao = true;
-  EXPECT_TRUE(relato.Relatorio.prepare());
-  std::vector<QStringList> paginas;
-  const auto store = relato.Relatorio.pageStore();
-  for (int n = 1; store && n <= store->count(); ++n) paginas.push_back(Linhas(store->page(n)));
-  return paginas;
-}
-
-// The x of a text on a recorded page (-1 when absent).
-double X(const platform::report::RecordedPage& pagina, const QString& texto, int ocorrencia = 0) {
-  for (const auto& t : pagina.texts)
-    if (t.text == texto && ocorrencia-- == 0) return t.anchor;
-  return -1;
-}
 
 } // namespace
 

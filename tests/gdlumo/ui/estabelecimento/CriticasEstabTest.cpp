@@ -34,6 +34,10 @@ const Caso kCasos[] = {
     // to the chosen one.
     {"1 inscription of another kind", {{"InInscrEstabelecimento", "3"}}, {}, 4, "0135", "dbrTipoInscr[1]", true},
     {"2 linked CEI", {}, [](auto& f) { caixa(f, "meCeiVinc", "123456789012"); }, 4, "0430", "meCeiVinc", true},
+    // A linked CEI turns a declaration without employees down at once; the
+    // focus goes to the declaration type, the page stays.
+    {"2 linked CEI without employees", {{"InLumoNegEstabelecimento", "1"}, {"CoCgcVinculado", Cei(41000000001)}}, {},
+     4, "0133", "dgTipoLumo[1]", true},
     {"3 company name", {{"NoRazaoEstabelecimento", "MATRIZ"}}, {}, 4, "0111", "deRazao", true},
     {"4 company-use text", {{"TxUsoEstabelecimento", "A\"B"}}, {}, 4, "0020", "deUsoEmpresa", true},
     {"5 closing without a date", {{"InEncerramentoAtividade", "1"}}, {}, 4, "3513", "deDataEncerramento"},
@@ -139,5 +143,18 @@ std::string nomeCaso(const ::testing::TestParamInfo<Caso>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passos, CriticasEstabTest, ::testing::ValuesIn(kCasos), nomeCaso);
+
+// Outside the meal programme a percentage beyond 100 is only shown: the
+// other percentages are checked, and the sum is what stops the save.
+TEST(CriticasEstabOrdem, PercentageOutsideTheProgrammeIsShownThenTheSumStops) {
+  FormularioEstab f;
+  f.Grava({{"PoServicoProprio", "150"}});
+  const Campos antes = f.Linha();
+  f.Abre();
+  f.Ok();
+  EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3521", "3526"}));
+  EXPECT_EQ(f.Linha(), antes);
+  EXPECT_TRUE(f.janela->isVisible());
+}
 
 } // namespace

@@ -43,6 +43,7 @@ set(RANKS
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"
+  "gdlumo/ui/estabelecimento=100"
   "gdlumo/ui/backup=100")
 set(SHARED_TOP 200 100)
 

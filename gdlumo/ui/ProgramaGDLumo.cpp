@@ -7,6 +7,7 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
+#include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
@@ -24,6 +25,7 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
+  if (principal_) InstalaFormulariosCadastro(nullptr);
   relatorios_.reset();
   semEmpregados_.reset();
   conEstab_.reset();
@@ -68,6 +70,9 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   conEmpreg_ = std::make_unique<TfmConEmpreg>(principal_.get());
   conEstab_ = std::make_unique<TfmConEstab>(principal_.get());
   semEmpregados_ = std::make_unique<TfmSemEmpregados>(dmGDLumo_->dbLumo(), principal_.get());
+  // The establishment and employee forms are made by each "&Nova..." and
+  // "&Abrir..." command.
+  InstalaFormulariosCadastro(principal_.get());
   // The report module comes after the pick windows and lists, before the
   // transmission and consultation windows.
   relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());

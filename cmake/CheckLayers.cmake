@@ -35,7 +35,8 @@ set(RANKS
   # they use its form conventions.
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
-  "gdlumo/ui/listas=100")
+  "gdlumo/ui/listas=100"
+  "gdlumo/ui/assistentes=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

@@ -36,7 +36,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fundo(0, 0, 0, height());
     fundo.setColorAt(0, kVerdeAzulado);
-    fundo.setColorAt(1, kVerdeAzulado.lighter(190));
+    fundo.setColorAt(1, QColor(190, 222, 222));
     p.fillRect(rect(), fundo);
     const QPixmap figura = TPaginaAssistente::FiguraAssistente();
     const int lado = std::min(width() - 16, figura.width());

@@ -3,7 +3,6 @@
 // messages of each refusal, the pending notice, the registration-type
 // question, and links moved to a CEI target listed under it.
 #include "Roteiro.h"
-#include "gdlumo/data/cadastro/PesquisaVinculos.h"
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/file/ParametrosPrograma.h"
@@ -14,6 +13,7 @@
 #include "gdlumo/ui/assistentes/TAssistentesVinculos.h"
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
+#include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "platform/Cp1252.h"
 
@@ -314,11 +314,14 @@ TEST_F(AssistentesVinculosTest, TransferToANewCeiEstablishment) {
   EXPECT_EQ(alvo["NuVinculosEstabelecimento"], "000002");
   EXPECT_EQ(alvo["NuEstrangeirosEstabelec"], "00001");
   EXPECT_EQ(alvo["InOpcaoAberta"], "");
-  gdlumo::TContextoEstabelecimento contexto{"2009", "03", "", "3", destino, "00000000000000"};
-  auto linhas = gdlumo::PesquisaVinculos(banco(), contexto, {});
-  ASSERT_EQ(linhas.size(), 2u);
-  EXPECT_EQ(linhas[0].nome, "ANA LIMA");
-  EXPECT_EQ(linhas[1].nome, "BRUNO SOUZA");
+  // The target's employee list, as its establishment form opens it.
+  gdlumo::ContextoEstabelecimento() = {"2009", "03", "", "3", destino, "00000000000000", false};
+  gdlumo::TfmConEmpreg empregados;
+  Mostra(empregados);
+  QApplication::processEvents();
+  ASSERT_EQ(empregados.Linhas().size(), 2u);
+  EXPECT_EQ(empregados.Linhas()[0].nome, "ANA LIMA");
+  EXPECT_EQ(empregados.Linhas()[1].nome, "BRUNO SOUZA");
 }
 
 // A code the CEI refuses ("1307"), none chosen ("1306"), then one of the CEI
@@ -357,6 +360,34 @@ TEST_F(AssistentesVinculosTest, BondChangeOnACeiEstablishment) {
   for (const std::string& v : vinculos(obra)) EXPECT_TRUE(v.ends_with("/15")) << v;
   EXPECT_EQ(vinculos(padaria), std::vector<std::string>{"PADEIRO/411005/10"});
   EXPECT_EQ(Estabelecimento(banco(), "2009", obra, "00")["InOpcaoAberta"], "");
+}
+
+// The links went meanwhile (another window deleted them): "1304", nothing
+// written, and Cancelar closes every page.
+TEST_F(AssistentesVinculosTest, BondChangeWithNoLinkLeftWritesNothing) {
+  Roteiro r;
+  r.em<gdlumo::TfmAltVinculo00>("intro", [](gdlumo::TfmAltVinculo00* p) { p->btAvancar()->click(); });
+  r.em<gdlumo::TfmAltVinculo01>("establishment", [&](gdlumo::TfmAltVinculo01* p) {
+    escolhe(p->cbEstabelecimentos(), "PADARIA");
+    p->btAvancar()->click();
+  });
+  r.em<gdlumo::TfmAltVinculo02>("code", [&](gdlumo::TfmAltVinculo02* p) {
+    {
+      platform::table::Table t(banco(), "Bd8vinc");
+      t.open();
+      ASSERT_TRUE(t.findKey({"2009", padaria, "00"}));
+      t.remove();
+    }
+    p->cbVinculo()->setCurrentIndex(p->cbVinculo()->findText("20"));
+    p->btConcluir()->click();
+    EXPECT_EQ(numeros(), std::vector<std::string>{"1304"});
+    EXPECT_TRUE(p->isVisible());
+    p->btCancelar()->click();
+  });
+  gdlumo::TAssistentesVinculos().Executa(AssistenteVinculos::AlteracaoVinculo);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(aberta<gdlumo::TPaginaAssistente>(), nullptr);
+  EXPECT_EQ(Estabelecimento(banco(), "2009", padaria, "00")["InOpcaoAberta"], "");
 }
 
 } // namespace

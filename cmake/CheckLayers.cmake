@@ -31,12 +31,13 @@ set(RANKS
   "gdlumo/ui/relatorios=90"
   "gdlumo/ui=100"
   # The windows of the program and the main window that opens them share the
-  # top rank: the main window creates the pick windows and the lists, and
-  # they use its form conventions.
+  # top rank: the main window creates the pick windows, the lists and the
+  # backup and restore windows, and they use its form conventions.
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"
-  "gdlumo/ui/assistentes=100")
+  "gdlumo/ui/assistentes=100"
+  "gdlumo/ui/backup=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

@@ -58,10 +58,13 @@ inline Tempo Imprime(vesk::TFoRelato& relato, const QString& nome, double prepar
 }
 
 // The engine's own list: header, one row of six fields a line, footer, as
-// many rows as fill `paginas` pages.
+// many rows as fill `paginas` pages (A4 landscape unless told otherwise).
 struct ListaSimples {
-  explicit ListaSimples(int paginas) : r("Lista") {
-    r.setOrientation(QPageLayout::Landscape);
+  explicit ListaSimples(int paginas, QPageLayout::Orientation orientacao = QPageLayout::Landscape,
+                        const QPageSize& papel = QPageSize(QPageSize::A4))
+      : r("Lista") {
+    r.setPaper(papel);
+    r.setOrientation(orientacao);
     const double w = r.bandWidth();
     Band& header = r.addBand(BandType::PageHeader, 437);
     header.addLabel("t", {0, 0, w, 80}, "Lista de beneficiários").font = sansFont(14, true);

@@ -18,6 +18,8 @@
 #include "gdlumo/ui/listas/TfmExcluir.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "gdlumo/ui/ugOSInfo.h"
+#include "gdlumo/ui/backup/TfmBackup00.h"
+#include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
@@ -182,6 +184,14 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });
   DefineExecucao(Comando::IndexarArquivos, [this] {
     TfmGeraIndice janela(this);
+    janela.exec();
+  });
+  DefineExecucao(Comando::BackupGravar, [this] {
+    TfmBackup00 janela(this);
+    janela.exec();
+  });
+  DefineExecucao(Comando::BackupRestaurar, [this] {
+    TfmRestore00 janela(this);
     janela.exec();
   });
   DefineExecucao(Comando::Pesquisa, [this] {

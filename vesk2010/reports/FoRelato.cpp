@@ -78,12 +78,8 @@ void TFoRelato::Executa(bool visualizar) {
     VisualizaRelatorio(Relatorio);
     return;
   }
-  Relatorio.prepare();
-  const auto paginas = Relatorio.pageStore();
-  if (paginas && paginas->count() > 0 &&
-      !platform::report::printPages(*paginas, Relatorio.title(), 1, paginas->count()))
+  if (!platform::report::printReport(Relatorio, Relatorio.title(), [this] { return OutroTrabalho(); }))
     FalhaImpressao();
-  Relatorio.releasePageStore();
 }
 
 void TFoRelato::FalhaImpressao() {

@@ -89,8 +89,9 @@ public:
   // then offers the next slice. A slice thus holds 500 pages and the next
   // one is numbered on from 501.
   bool FimDaFatia();
-  // The next-slice procedure.
-  void GeraProximasPaginas();
+  // The next-slice procedure; a report with a slice rule of its own
+  // replaces it.
+  virtual void GeraProximasPaginas();
   // Need-data, step 3.
   void Progresso(bool maisDados);
 
@@ -127,6 +128,10 @@ public:
 protected:
   // Shown when a direct print fails.
   void FalhaImpressao();
+  // A direct print: asked after each pass was printed; true prints the
+  // report again as a further print job (a report that ends a pass at a
+  // page limit). Once by default.
+  virtual bool OutroTrabalho() { return false; }
 
 private:
   bool marca13Pagina_ = false;

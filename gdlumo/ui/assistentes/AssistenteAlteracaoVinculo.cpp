@@ -67,40 +67,17 @@ TfmAltVinculo00::~TfmAltVinculo00() = default;
 // Page 1 ---------------------------------------------------------------------
 
 TfmAltVinculo01::TfmAltVinculo01(TDadosAlteracaoVinculo& dados, QWidget* parent)
-    : TPaginaAssistente(titulo(), parent), dados_(dados) {
+    : TPaginaEstabelecimento(titulo(),
+                             QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que você deseja "
+                                               "alterar o código de vínculo para todos os empregados."),
+                             Ordem::TextoPrimeiro, parent),
+      dados_(dados) {
   setObjectName(QStringLiteral("fmAltVinculo01"));
-  auto* conteudo = new QVBoxLayout;
-  conteudo->addWidget(TextoAssistente(
-      QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que você deseja alterar o código de "
-                        "vínculo para todos os empregados."),
-      this));
-  conteudo->addSpacing(8);
-  conteudo->addWidget(RotuloAnoBase(this));
-  lista_ = NovaListaEstabelecimentos(this);
-  conteudo->addWidget(lista_);
-  conteudo->addStretch(1);
-  voltar_ = NovoBotao(QString::fromUtf8("< &Voltar"), "btVoltar");
-  avancar_ = NovoBotao(QString::fromUtf8("&Avançar >"), "btAvancar");
-  cancelar_ = NovoBotao(QStringLiteral("&Cancelar"), "btCancelar");
-  MontaPagina(conteudo, {voltar_, avancar_, cancelar_});
-  DefineBotaoCancelar(cancelar_);
-  connect(voltar_, &QPushButton::clicked, this, [this] { Volta(); });
-  connect(avancar_, &QPushButton::clicked, this, [this] { avanca(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
   AplicaEscala(kDesenho);
 }
 
-void TfmAltVinculo01::showEvent(QShowEvent* evento) {
-  TPaginaAssistente::showEvent(evento);
-  if (!preenchida_) {
-    PreencheEstabelecimentosComEmpregados(lista_);
-    preenchida_ = true;
-  }
-  lista_->setFocus(Qt::OtherFocusReason);
-}
-
 void TfmAltVinculo01::avanca() {
-  const auto escolhido = EstabelecimentoEscolhido(lista_);
+  const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos());
   if (!escolhido) {
     MostraMensagemCodigo("1301");
     return;

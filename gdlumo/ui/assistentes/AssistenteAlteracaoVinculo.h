@@ -7,6 +7,7 @@
 
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/assistentes/TPaginaAssistente.h"
+#include "gdlumo/ui/assistentes/TPaginaEstabelecimento.h"
 
 #include <string>
 
@@ -45,30 +46,17 @@ private:
   TfmAltVinculo02* p2_;
 };
 
-class TfmAltVinculo01 : public TPaginaAssistente {
+class TfmAltVinculo01 : public TPaginaEstabelecimento {
   Q_OBJECT
 public:
   TfmAltVinculo01(TDadosAlteracaoVinculo& dados, QWidget* parent);
   void DefineProxima(TfmAltVinculo02* pagina) { proxima_ = pagina; }
 
-  QComboBox* cbEstabelecimentos() const { return lista_; }
-  QPushButton* btVoltar() const { return voltar_; }
-  QPushButton* btAvancar() const { return avancar_; }
-  QPushButton* btCancelar() const { return cancelar_; }
-
-protected:
-  void showEvent(QShowEvent* evento) override;
-
 private:
-  void avanca();
+  void avanca() override;
 
   TDadosAlteracaoVinculo& dados_;
   TfmAltVinculo02* proxima_ = nullptr;
-  bool preenchida_ = false;
-  QComboBox* lista_;
-  QPushButton* voltar_;
-  QPushButton* avancar_;
-  QPushButton* cancelar_;
 };
 
 class TfmAltVinculo02 : public TPaginaAssistente {

@@ -73,40 +73,17 @@ TfmExclMult00::~TfmExclMult00() = default;
 // Page 1 ---------------------------------------------------------------------
 
 TfmExclMult01::TfmExclMult01(TDadosExclusaoMultipla& dados, QWidget* parent)
-    : TPaginaAssistente(titulo(), parent), dados_(dados) {
+    : TPaginaEstabelecimento(titulo(),
+                             QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que possui os "
+                                               "empregados/servidores que deseja excluir."),
+                             Ordem::AnoPrimeiro, parent),
+      dados_(dados) {
   setObjectName(QStringLiteral("fmExclMult01"));
-  auto* conteudo = new QVBoxLayout;
-  conteudo->addWidget(RotuloAnoBase(this));
-  conteudo->addSpacing(8);
-  conteudo->addWidget(TextoAssistente(
-      QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que possui os empregados/servidores que "
-                        "deseja excluir."),
-      this));
-  lista_ = NovaListaEstabelecimentos(this);
-  conteudo->addWidget(lista_);
-  conteudo->addStretch(1);
-  voltar_ = NovoBotao(QString::fromUtf8("< &Voltar"), "btVoltar");
-  avancar_ = NovoBotao(QString::fromUtf8("&Avançar >"), "btAvancar");
-  cancelar_ = NovoBotao(QStringLiteral("&Cancelar"), "btCancelar");
-  MontaPagina(conteudo, {voltar_, avancar_, cancelar_});
-  DefineBotaoCancelar(cancelar_);
-  connect(voltar_, &QPushButton::clicked, this, [this] { Volta(); });
-  connect(avancar_, &QPushButton::clicked, this, [this] { avanca(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
   AplicaTamanho(kDesenho, kLargo);
 }
 
-void TfmExclMult01::showEvent(QShowEvent* evento) {
-  TPaginaAssistente::showEvent(evento);
-  if (!preenchida_) {
-    PreencheEstabelecimentosComEmpregados(lista_);
-    preenchida_ = true;
-  }
-  lista_->setFocus(Qt::OtherFocusReason);
-}
-
 void TfmExclMult01::avanca() {
-  const auto escolhido = EstabelecimentoEscolhido(lista_);
+  const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos());
   if (!escolhido) {
     MostraMensagemCodigo("1301");
     return;

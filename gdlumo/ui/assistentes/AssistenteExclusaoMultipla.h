@@ -8,6 +8,7 @@
 #include "gdlumo/data/ugListas.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/assistentes/TPaginaAssistente.h"
+#include "gdlumo/ui/assistentes/TPaginaEstabelecimento.h"
 
 #include <vector>
 
@@ -53,30 +54,17 @@ private:
   TfmExclMult04* p4_;
 };
 
-class TfmExclMult01 : public TPaginaAssistente {
+class TfmExclMult01 : public TPaginaEstabelecimento {
   Q_OBJECT
 public:
   TfmExclMult01(TDadosExclusaoMultipla& dados, QWidget* parent);
   void DefineProxima(TfmExclMult02* pagina) { proxima_ = pagina; }
 
-  QComboBox* cbEstabelecimentos() const { return lista_; }
-  QPushButton* btVoltar() const { return voltar_; }
-  QPushButton* btAvancar() const { return avancar_; }
-  QPushButton* btCancelar() const { return cancelar_; }
-
-protected:
-  void showEvent(QShowEvent* evento) override;
-
 private:
-  void avanca();
+  void avanca() override;
 
   TDadosExclusaoMultipla& dados_;
   TfmExclMult02* proxima_ = nullptr;
-  bool preenchida_ = false;
-  QComboBox* lista_;
-  QPushButton* voltar_;
-  QPushButton* avancar_;
-  QPushButton* cancelar_;
 };
 
 class TfmExclMult02 : public TPaginaAssistente {

@@ -119,45 +119,22 @@ TfmCopEstab00::~TfmCopEstab00() = default;
 // Page 1 ---------------------------------------------------------------------
 
 TfmCopEstab01::TfmCopEstab01(TDadosTransferencia& dados, QWidget* parent)
-    : TPaginaAssistente(titulo(), parent), dados_(dados) {
+    : TPaginaEstabelecimento(titulo(),
+                             QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que possui os "
+                                               "empregados que deseja transferir."),
+                             Ordem::TextoPrimeiro, parent),
+      dados_(dados) {
   setObjectName(QStringLiteral("fmCopEstab01"));
-  auto* conteudo = new QVBoxLayout;
-  conteudo->addWidget(TextoAssistente(
-      QString::fromUtf8("Selecione o estabelecimento (inscrição/prefixo) que possui os empregados que deseja "
-                        "transferir."),
-      this));
-  conteudo->addSpacing(8);
-  conteudo->addWidget(RotuloAnoBase(this));
-  lista_ = NovaListaEstabelecimentos(this);
-  conteudo->addWidget(lista_);
-  conteudo->addStretch(1);
-  voltar_ = NovoBotao(QString::fromUtf8("< &Voltar"), "btVoltar");
-  avancar_ = NovoBotao(QString::fromUtf8("&Avançar >"), "btAvancar");
-  cancelar_ = NovoBotao(QStringLiteral("&Cancelar"), "btCancelar");
-  MontaPagina(conteudo, {voltar_, avancar_, cancelar_});
-  DefineBotaoCancelar(cancelar_);
-  connect(voltar_, &QPushButton::clicked, this, [this] { Volta(); });
-  connect(avancar_, &QPushButton::clicked, this, [this] { avanca(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
   AplicaTamanho(kDesenho, kLargo);
-}
-
-void TfmCopEstab01::showEvent(QShowEvent* evento) {
-  TPaginaAssistente::showEvent(evento);
-  if (!preenchida_) {
-    PreencheEstabelecimentosComEmpregados(lista_);
-    preenchida_ = true;
-  }
-  lista_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmCopEstab01::recusa(const std::string& mensagem) {
   MostraMensagemCodigo(mensagem);
-  lista_->setFocus(Qt::OtherFocusReason);
+  cbEstabelecimentos()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmCopEstab01::avanca() {
-  const auto escolhido = EstabelecimentoEscolhido(lista_, true);
+  const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos(), true);
   if (!escolhido) return recusa("1301");
   const bool cpf = Apara(RetiraMascara(escolhido->inscricaoExibida)).size() == 11;
   const std::string classe = cpf ? ValidaInscricao(escolhido->inscricao, 11) : ValidaCnpjCei(escolhido->inscricao);

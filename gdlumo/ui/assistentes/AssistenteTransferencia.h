@@ -8,6 +8,7 @@
 #include "gdlumo/data/ugListas.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/assistentes/TPaginaAssistente.h"
+#include "gdlumo/ui/assistentes/TPaginaEstabelecimento.h"
 
 #include <QDialog>
 
@@ -71,31 +72,18 @@ private:
   TfmCopEstab03* p3_;
 };
 
-class TfmCopEstab01 : public TPaginaAssistente {
+class TfmCopEstab01 : public TPaginaEstabelecimento {
   Q_OBJECT
 public:
   TfmCopEstab01(TDadosTransferencia& dados, QWidget* parent);
   void DefineProxima(TfmCopEstab02* pagina) { proxima_ = pagina; }
 
-  QComboBox* cbEstabelecimentos() const { return lista_; }
-  QPushButton* btVoltar() const { return voltar_; }
-  QPushButton* btAvancar() const { return avancar_; }
-  QPushButton* btCancelar() const { return cancelar_; }
-
-protected:
-  void showEvent(QShowEvent* evento) override;
-
 private:
-  void avanca();
+  void avanca() override;
   void recusa(const std::string& mensagem);
 
   TDadosTransferencia& dados_;
   TfmCopEstab02* proxima_ = nullptr;
-  bool preenchida_ = false;
-  QComboBox* lista_;
-  QPushButton* voltar_;
-  QPushButton* avancar_;
-  QPushButton* cancelar_;
 };
 
 class TfmCopEstab02 : public TPaginaAssistente {

@@ -6,6 +6,8 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/assistentes/TAssistentesVinculos.h"
+#include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
@@ -26,6 +28,8 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
   if (principal_) InstalaFormulariosCadastro(nullptr);
+  if (assistentesVinculos_) DefineAssistentesVinculos(nullptr);
+  assistentesVinculos_.reset();
   relatorios_.reset();
   semEmpregados_.reset();
   conEstab_.reset();
@@ -77,6 +81,9 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   // transmission and consultation windows.
   relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());
   relatorios_->DefineJanelaPrincipal(principal_.get());
+  // The bulk wizards the establishment list starts.
+  assistentesVinculos_ = std::make_unique<TAssistentesVinculos>(principal_.get());
+  DefineAssistentesVinculos(assistentesVinculos_.get());
 
   splash_->hide();
   splash_.reset();

@@ -24,6 +24,13 @@ set(RANKS
   "vesk2010/ui/ferramentas=200"
   "vesk2010/wizards=200"
   "vesk2010/reports=200"
+  # The report frame and what every report shares sit under the reports.
+  "vesk2010/reports/comum=190"
+  "vesk2010/reports/declaracao=200"
+  "vesk2010/reports/totais=200"
+  "vesk2010/reports/comprovantes=200"
+  "vesk2010/reports/recibo=200"
+  "vesk2010/reports/erros=200"
   "gdlumo/data=10"
   "gdlumo/data/cadastro=15"
   "gdlumo/file=20"
@@ -36,6 +43,8 @@ set(RANKS
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"
+  "gdlumo/ui/estabelecimento=100"
+  "gdlumo/ui/assistentes=100"
   "gdlumo/ui/backup=100")
 set(SHARED_TOP 200 100)
 

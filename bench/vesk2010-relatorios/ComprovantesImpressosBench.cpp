@@ -27,7 +27,7 @@
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/valores/BeneficiarioVesk.h"
-#include "vesk2010/reports/FoImprComprovante.h"
+#include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

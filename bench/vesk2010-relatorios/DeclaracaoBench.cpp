@@ -7,8 +7,8 @@
 //   build/release/bench/vesk2010-relatorios/vesk2010_declaracao_bench [N]
 
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
-#include "vesk2010/reports/FoImprimeDeclaracaoAnalisa.h"
-#include "vesk2010/reports/FoRelatoDeclaracao.h"
+#include "vesk2010/reports/declaracao/FoImprimeDeclaracaoAnalisa.h"
+#include "vesk2010/reports/declaracao/FoRelatoDeclaracao.h"
 
 #include <QApplication>
 

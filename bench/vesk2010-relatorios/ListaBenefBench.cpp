@@ -5,8 +5,8 @@
 //   build/release/bench/vesk2010-relatorios/vesk2010_lista_bench [N]
 
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
-#include "vesk2010/reports/FoRelatoListaBenef.h"
-#include "vesk2010/reports/FoRelatoListaBenefAnalisa.h"
+#include "vesk2010/reports/declaracao/FoRelatoListaBenef.h"
+#include "vesk2010/reports/declaracao/FoRelatoListaBenefAnalisa.h"
 
 #include <QApplication>
 

@@ -17,7 +17,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
-#include "vesk2010/reports/FoRelato.h"
+#include "vesk2010/reports/comum/FoRelato.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <QTemporaryDir>

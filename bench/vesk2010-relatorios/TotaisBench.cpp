@@ -6,10 +6,10 @@
 //   build/release/bench/vesk2010-relatorios/vesk2010_totais_bench [N]
 
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
-#include "vesk2010/reports/FoRelatoBenefPorCodigo.h"
-#include "vesk2010/reports/FoRelatoBenefPorCodigoAnalisa.h"
-#include "vesk2010/reports/FoRelatoTotalMensalCodigo.h"
-#include "vesk2010/reports/FoRelatoTotalMensalCodigoAnalisa.h"
+#include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigo.h"
+#include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigoAnalisa.h"
+#include "vesk2010/reports/totais/FoRelatoTotalMensalCodigo.h"
+#include "vesk2010/reports/totais/FoRelatoTotalMensalCodigoAnalisa.h"
 
 #include <QApplication>
 

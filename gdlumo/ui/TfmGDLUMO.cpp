@@ -11,6 +11,7 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/TfmSobre.h"
+#include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
@@ -179,6 +180,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     lista->DefineModoExclusao(false);
     lista->DefineJanelaExclusao(nullptr);
   });
+  DefineExecucao(Comando::VerificarInconsistencias, [this] { ExecutaVerificacaoInconsistencias(this); });
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });
   DefineExecucao(Comando::IndexarArquivos, [this] {
     TfmGeraIndice janela(this);

@@ -24,7 +24,7 @@
 
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
-#include "vesk2010/reports/FoRelato.h"
+#include "vesk2010/reports/comum/FoRelato.h"
 
 #include <QString>
 #include <filesystem>

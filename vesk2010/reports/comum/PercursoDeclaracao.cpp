@@ -44,4 +44,15 @@ void TPercursoDeclaracao::AbreItensAnexo() {
   itensAnexo->CarregaPrimeiro(*itemAnexo);
 }
 
+bool TPercursoDeclaracao::ProximoAnexo() {
+  itensAnexo = nullptr;
+  anexoAtual->LiberaItens();
+  anexoAtual->Limpa();
+  anexoAtual->DefineFonteDk({});
+  anexos->CarregaProximo(*anexoAtual);
+  if (anexos->NoFim()) return false;
+  AbreItensAnexo();
+  return true;
+}
+
 } // namespace vesk

@@ -34,6 +34,9 @@ struct TPercursoDeclaracao {
   void Reinicia();
   // The current annex's items, at their first one.
   void AbreItensAnexo();
+  // Leaves the current annex for the next one and opens its items; false
+  // after the last annex.
+  bool ProximoAnexo();
 
   // Declared first, so that it goes last: it owns the collections below.
   TDeclaracaoRelato declaracao;

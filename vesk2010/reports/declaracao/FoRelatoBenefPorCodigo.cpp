@@ -85,14 +85,8 @@ bool TFoRelatoBenefPorCodigo::ProximoItem() {
   }
   if (percurso_.itensAnexo->NoFim()) {
     ImprimeDetalhe = false;
-    percurso_.itensAnexo = nullptr;
-    percurso_.anexoAtual->LiberaItens();
-    percurso_.anexoAtual->Limpa();
-    percurso_.anexoAtual->DefineFonteDk({});
-    percurso_.anexos->CarregaProximo(*percurso_.anexoAtual);
-    if (percurso_.anexos->NoFim()) return false;
+    if (!percurso_.ProximoAnexo()) return false;
     anexoEmCurso_ = false;
-    percurso_.AbreItensAnexo();
     return false;
   }
   const std::string& codigo = percurso_.itemAnexo->CodigoRetencao().Codigo();

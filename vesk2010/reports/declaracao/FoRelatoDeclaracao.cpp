@@ -115,13 +115,7 @@ bool TFoRelatoDeclaracao::Proximo() {
   // On to the next source.
   ImprimeDetalhe = false;
   cabecalhoAnexoImpresso_ = false;
-  percurso_.itensAnexo = nullptr;
-  percurso_.anexoAtual->LiberaItens();
-  percurso_.anexoAtual->Limpa();
-  percurso_.anexoAtual->DefineFonteDk({});
-  percurso_.anexos->CarregaProximo(*percurso_.anexoAtual);
-  if (percurso_.anexos->NoFim()) return false;
-  percurso_.AbreItensAnexo();
+  if (!percurso_.ProximoAnexo()) return false;
   return true;
 }
 

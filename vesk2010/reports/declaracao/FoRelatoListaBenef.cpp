@@ -49,14 +49,8 @@ void TFoRelatoListaBenef::AntesDeImprimir() {
 
 bool TFoRelatoListaBenef::AvancaFonte() {
   ImprimeDetalhe = false;
-  percurso_.itensAnexo = nullptr;
-  percurso_.anexoAtual->LiberaItens();
-  percurso_.anexoAtual->Limpa();
-  percurso_.anexoAtual->DefineFonteDk({});
-  percurso_.anexos->CarregaProximo(*percurso_.anexoAtual);
-  if (percurso_.anexos->NoFim()) return false;
+  if (!percurso_.ProximoAnexo()) return false;
   cabecalhoAnexoImpresso_ = false;
-  percurso_.AbreItensAnexo();
   return true;
 }
 

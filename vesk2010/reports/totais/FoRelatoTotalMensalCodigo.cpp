@@ -88,14 +88,8 @@ bool TFoRelatoTotalMensalCodigo::ProximoGrupo() {
   if (percurso_.itensAnexo->NoFim()) {
     ZeraAcumuladores();
     SemGrupo();
-    percurso_.itensAnexo = nullptr;
-    percurso_.anexoAtual->LiberaItens();
-    percurso_.anexoAtual->Limpa();
-    percurso_.anexoAtual->DefineFonteDk({});
-    percurso_.anexos->CarregaProximo(*percurso_.anexoAtual);
-    if (percurso_.anexos->NoFim()) return false;
+    if (!percurso_.ProximoAnexo()) return false;
     anexoIniciado_ = false;
-    percurso_.AbreItensAnexo();
     return true;
   }
   Grupo(*percurso_.itensAnexo, *percurso_.itemAnexo);

@@ -81,7 +81,7 @@ bool TPaginasMultiLinha::eventFilter(QObject* objeto, QEvent* evento) {
     const int aba = AbaDoAtalho(static_cast<QKeyEvent*>(evento));
     if (aba >= 0) {
       evento->accept();
-      if (t == QEvent::KeyPress) setCurrentIndex(aba);
+      if (t == QEvent::KeyPress) Escolhe(aba);
       return true;
     }
   }
@@ -156,7 +156,9 @@ void TPaginasMultiLinha::setCurrentIndex(int indice) {
 }
 
 void TPaginasMultiLinha::Escolhe(int indice) {
-  if (isTabVisible(indice) && isTabEnabled(indice)) setCurrentIndex(indice);
+  if (!isTabVisible(indice) || !isTabEnabled(indice) || indice == atual_) return;
+  if (PodeMudar && !PodeMudar(atual_, indice)) return;
+  setCurrentIndex(indice);
 }
 
 // Lays the tabs out in rows of the given width, the row of the current tab

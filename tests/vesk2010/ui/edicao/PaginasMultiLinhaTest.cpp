@@ -101,6 +101,23 @@ TEST(PaginasMultiLinha, TabsTakeTheRowsTheirCaptionsNeed) {
   Processa();
   EXPECT_EQ(p.currentIndex(), 2);
   EXPECT_EQ(menus, 0);
+  // A veto keeps the page the user is on, for clicks and letters alike;
+  // the program's own change is not asked.
+  std::vector<std::pair<int, int>> perguntas;
+  p.PodeMudar = [&](int de, int para) {
+    perguntas.emplace_back(de, para);
+    return false;
+  };
+  Clica(p.Aba(0));
+  QTest::keyClick(w.campos[2], Qt::Key_N, Qt::AltModifier);
+  Processa();
+  EXPECT_EQ(p.currentIndex(), 2);
+  EXPECT_EQ(perguntas, (std::vector<std::pair<int, int>>{{2, 0}, {2, 0}}));
+  p.setCurrentIndex(0);
+  EXPECT_EQ(perguntas.size(), 2u);
+  p.PodeMudar = nullptr;
+  p.setCurrentIndex(2);
+
   // The focus that was on the page left goes to the page shown.
   w.campos[2]->setFocus();
   Processa();

@@ -146,10 +146,32 @@ void TPaginasMultiLinha::setTabVisible(int indice, bool visivel) {
 
 void TPaginasMultiLinha::setCurrentIndex(int indice) {
   if (indice < 0 || indice >= count() || indice == atual_) return;
+  // The focus on the page being left goes to the page shown without
+  // passing outside the control (the stack would clear it first, and the
+  // panels around would see it leave and come back). A field that refuses
+  // to be left keeps its page.
+  QWidget* foco = window()->focusWidget();
+  QWidget* antiga = atual_ >= 0 ? widget(atual_) : nullptr;
+  const bool naAntiga = foco && antiga && antiga->isAncestorOf(foco);
+  // The stack holds it meanwhile (not this control: a refused exit drops
+  // the next press on what was refused, and the tabs are its children).
+  if (naAntiga) {
+    pilha_->setFocus(Qt::OtherFocusReason);
+    if (window()->focusWidget() != pilha_) return;
+  }
   if (atual_ >= 0) abas_[static_cast<std::size_t>(atual_)]->selecionada = false;
   atual_ = indice;
   abas_[static_cast<std::size_t>(atual_)]->selecionada = true;
   pilha_->setCurrentIndex(indice);
+  if (naAntiga && window()->focusWidget() == pilha_) {
+    QWidget* nova = widget(indice);
+    QWidget* alvo = nova->focusWidget();
+    for (QWidget* w = nova->nextInFocusChain(); !alvo && w && w != nova; w = w->nextInFocusChain())
+      if (nova->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() &&
+          w->isEnabled())
+        alvo = w;
+    if (alvo) alvo->setFocus(Qt::TabFocusReason);
+  }
   Organiza();
   update();
   emit currentChanged(indice);

@@ -221,10 +221,11 @@ void TFrComprovante::MontaIsentos() {
   edtLucro_ = Valor("edtLucro", p, false);
   edtMicroempresa_ = Valor("edtMicroempresa", p, false);
   edtPDV_ = Valor("edtPDV", p, false);
-  edtIsentoOutros_ = Valor("edtIsentoOutros", p, false);
+  // Line 07's description before its amount.
   edtIsentoTextoOutros_ = new TVeskEdit(p);
   edtIsentoTextoOutros_->setObjectName(QStringLiteral("edtIsentoTextoOutros"));
   edtIsentoTextoOutros_->setMaxLength(60);
+  edtIsentoOutros_ = Valor("edtIsentoOutros", p, false);
   Linha(g, u("01. Parcela isenta de aposentadoria, reserva, reforma e pensão (65 anos ou mais)"), edt65anos_);
   Linha(g, u("02. Diárias e ajuda de custo"), edtDiarias_);
   Linha(g, u("03. Pensão, aposentadoria ou reforma por moléstia grave ou acidente em serviço"), edtPensao_);
@@ -495,6 +496,10 @@ void TFrComprovante::MostraFichas() {
   const bool proprio = (atual_ && atual_->TemItemDoDeclarante()) || vesk_->AdministradorFundos != 0 ||
                        vesk_->DepositarioJudicial != 0;
   bool fichasPF = false, naturezaPJ = false;
+  // The focus stays in the page while its fields come and go: on the
+  // beneficiary, not thrown out of the page by a field being hidden.
+  if (QWidget* foco = QApplication::focusWidget(); foco && pageControl1_->isAncestorOf(foco) && PodeFocar(edtNomeBenef_))
+    Foca(edtNomeBenef_);
   // The page shown stays shown until the new set is decided, so that the
   // control never passes through a state without any page.
   MostraFicha(ComprovanteVazio, true);
@@ -576,12 +581,25 @@ void TFrComprovante::AtualizaBotoes() {
   }
   QWidget* foco = QApplication::focusWidget();
   const bool inicio = beneficiarios_->NoInicio(), fim = beneficiarios_->NoFim();
+  // The buttons that lead somewhere first, so that the focus can go to them.
+  if (!inicio) {
+    bbFirst_->setEnabled(true);
+    bbPrior_->setEnabled(true);
+  }
+  if (!fim) {
+    bbLast_->setEnabled(true);
+    bbNext_->setEnabled(true);
+  }
   if (inicio && (foco == bbFirst_ || foco == bbPrior_)) Foca(bbNext_);
   if (fim && (foco == bbLast_ || foco == bbNext_)) Foca(bbPrior_);
-  bbFirst_->setEnabled(!inicio);
-  bbPrior_->setEnabled(!inicio);
-  bbLast_->setEnabled(!fim);
-  bbNext_->setEnabled(!fim);
+  if (inicio) {
+    bbFirst_->setEnabled(false);
+    bbPrior_->setEnabled(false);
+  }
+  if (fim) {
+    bbLast_->setEnabled(false);
+    bbNext_->setEnabled(false);
+  }
 }
 
 void TFrComprovante::GravaComprovante() {
@@ -593,6 +611,8 @@ void TFrComprovante::GravaComprovante() {
 void TFrComprovante::PosicionaBeneficiario(const std::string& ni) {
   deducoesConferidas_ = true;
   if (!beneficiarios_ || !beneficiario_) return;
+  // What was typed for the proof shown is not lost with it.
+  GravaComprovante();
   beneficiario_->CarregaNi(ni);
   beneficiarios_->Localiza(*beneficiario_);
   pendente_ = true;
@@ -648,7 +668,9 @@ bool TFrComprovante::PodeSair() {
       break;
     default: break;
   }
-  deducoesConferidas_ = true;
+  // Deductions above the declaration's are checked again at every try, so
+  // that they keep the user here until they are put right.
+  deducoesConferidas_ = resposta;
   deducoesAlteradas_ = false;
   return resposta;
 }

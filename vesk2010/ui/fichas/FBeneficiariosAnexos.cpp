@@ -352,6 +352,8 @@ void TFrBeneficiarios::BbAddFundoClick() {
   anexoEditado_->CopiaPara(*anexoBackup_);
   anexoEditado_->Limpa();
   dblcFundos_->DefineTexto({});
+  // Nothing stored to delete yet.
+  bbDeleteFundo_->setEnabled(false);
   TrocaAnexo();
   Foca(dblcFundos_);
   novoAnexoPendente_ = true;

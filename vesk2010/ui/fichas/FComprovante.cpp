@@ -166,11 +166,12 @@ QWidget* TFrComprovante::MontaBeneficiario() {
   edtNiBenef_ = new TVeskEdit(pnBeneficiario_);
   edtNiBenef_->setObjectName(QStringLiteral("edtNiBenef"));
   edtNiBenef_->DefineTipoDeDado(TTipoDeDado::ApenasNumeros);
-  edtNiBenef_->setReadOnly(true);
   edtNiBenef_->setFixedWidth(Escalado(150, this));
   edtNomeBenef_ = new TVeskEdit(pnBeneficiario_);
   edtNomeBenef_->setObjectName(QStringLiteral("edtNomeBenef"));
-  edtNomeBenef_->setReadOnly(true);
+  // Shown, not typed: as the other read-only fields.
+  SomenteLeitura(edtNiBenef_, true);
+  SomenteLeitura(edtNomeBenef_, true);
   lblNi_->setBuddy(edtNiBenef_);
   lblNome_->setBuddy(edtNomeBenef_);
   g->addWidget(lblNi_, 0, 0);

@@ -238,6 +238,7 @@ TEST(FBeneficiariosAnexosBanco, UndoGoesBackToTheSourceShownBeforeAddOnEachPage)
   Clica(a.BbAddFundo());
   EXPECT_TRUE(a.NovoAnexoPendente());
   EXPECT_TRUE(a.DblcFundos()->Texto().isEmpty());
+  EXPECT_FALSE(a.BbDeleteFundo()->isEnabled());
   EXPECT_TRUE(a.FonteExibida()->ObtemFonteDk().empty());
   EXPECT_FALSE(a.BbAdd()->isEnabled());
   FichaBeneficiarios::Texto(a.DblcFundos()->Edit(), q(Cnpj("998877660001")));

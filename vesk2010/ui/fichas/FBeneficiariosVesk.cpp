@@ -875,6 +875,8 @@ int TFrBeneficiarios::TipoDaFonte(const std::string& chaveAnexo) const {
 
 void TFrBeneficiarios::PosicionaAnexo(const std::string& chave, int tipo) {
   if (!anexos_ || !anexoEditado_ || !vesk_) return;
+  // The user is taken to this source: entering its panel starts no new one.
+  primeiraEntrada_ = false;
   TAnexoFC temporario(*vesk_, static_cast<std::int16_t>(tipo));
   temporario.DefineErros(vesk_->Erros());
   temporario.DefineFonteDk(chave);

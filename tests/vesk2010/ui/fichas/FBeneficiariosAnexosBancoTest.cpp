@@ -440,4 +440,16 @@ TEST(FBeneficiariosAnexosBanco, TheLawyerOfAProcess) {
   EXPECT_EQ(fonte.at("NR_ADVOGADO"), Base(Cpf(1)));
   EXPECT_EQ(fonte.at("NM_ADVOGADO"), "JOSE DA SILVA");
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+
+  // Deleted (238), the process is stored without it when the panel is left.
+  f.Dialogos().answer(Resposta::Sim);
+  Clica(p.BbDeleteAdv());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({Msg(238, "JOSE DA SILVA ( CNPJ/CPF " + Mascara(Cpf(1)) + " )")}));
+  EXPECT_TRUE(p.DeCpfCnpjAdvogado()->text().isEmpty());
+  EXPECT_FALSE(p.BbDeleteAdv()->isEnabled());
+  EXPECT_EQ(Focado(), p.DeCpfCnpjAdvogado());
+  Tab();
+  EXPECT_EQ(Focado(), p.DblcCodRet()->Edit());
+  EXPECT_EQ(FonteDe("00000000000000123").at("NR_ADVOGADO"), "");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }

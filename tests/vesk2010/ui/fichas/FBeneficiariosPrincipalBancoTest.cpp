@@ -157,6 +157,11 @@ TEST_F(BeneficiariosPrincipal, GoToCodesPutTheCursorOnTheItemsFields) {
   EXPECT_EQ(Focado(), p.DeCpfCnpjBenef());
   w.PosicionaCampo(judicialDk, judicialDk, 33);
   EXPECT_EQ(Focado(), p.DblcFundos()->Edit());
+  // The source the call-back put on screen stays there: entering its
+  // selector the first time starts no new one over it.
+  EXPECT_FALSE(p.NovoAnexoPendente());
+  EXPECT_EQ(p.AnexoEditado()->ObtemFonteDk(), judicialDk);
+  EXPECT_EQ(p.FonteExibida()->ObtemFonteDk(), judicialDk);
 
   // Codes past 46 do nothing.
   QWidget* antes = Focado();

@@ -21,6 +21,7 @@
 #include "vesk2010/ui/ferramentas/FCalcula.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 #include "vesk2010/ui/fichas/FCalculaResumo.h"
+#include "vesk2010/ui/fichas/FComprovante.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/ui/fichas/FResumo.h"
 
@@ -287,6 +288,7 @@ void TVesk2010::montaCentro() {
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsFundos, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAnexo"));
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsAdvogado, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAdv"));
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsResumo, new TFrResumo);
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsComprovante, new TFrComprovante);
   layout->addWidget(frDeclaracao_, 1);
   layout->addStretch(0);
   centro->setAutoFillBackground(false);

@@ -159,7 +159,7 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
   TFrDeclaracao& fr = *frDeclaracao_;
   if (!declaracaoAberta_) return;
   const bool noComprovante = fr.PaginaAtiva() == P::TsComprovante;
-  auto podeMudar = [&] { return !noComprovante || fr.Frame(P::TsComprovante)->PodeSair(); };
+  auto podeMudar = [&] { return !noComprovante || fr.Frame(P::TsComprovante)->SaiDaPagina(); };
   // The annex frame: the court frame for sources of kind 1, else the funds'.
   int tipo = fr.Frame(P::TsFundos)->TipoDaFonte(chaveAnexo);
   if (tipo < 0) tipo = fr.Frame(P::TsAdvogado)->TipoDaFonte(chaveAnexo);

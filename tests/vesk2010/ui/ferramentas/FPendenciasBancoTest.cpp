@@ -302,6 +302,8 @@ TEST_F(Pendencias, ASecondEstablishmentOfAnotherNatureGetsError158AndItsGoTo) {
   for (const Row& r : linhas) vezes += r == erro158;
   EXPECT_EQ(vezes, 1);
   EXPECT_EQ(frame->QtdErros(), 1);
+  // The file keeps the keys whole (a formatted CNPJ is longer than 12).
+  EXPECT_EQ(LeVerifica(), linhas);
 
   // Go to: refused on a header row, done on the error row with its fields.
   frame->DbgErrosEncontrados()->setCurrentIndex(frame->DbgErrosEncontrados()->model()->index(cabecalho, 0));
@@ -502,6 +504,9 @@ TEST_F(PendenciasPrincipal, TheReportPrintsTheListFromThePreview) {
     for (const QString& p : reporttest::pdfPages(arquivo))
       for (const QString& l : p.split('\n'))
         if (!l.simplified().isEmpty()) vistas << l.simplified();
+    // A second request while the report is shown does nothing.
+    f.BbImprimir()->click();
+    EXPECT_EQ(platform::report::PreviewWindow::current(), janela);
     janela->setPrintDialog([](const platform::report::PrintChoice& proposta, int) { return std::optional(proposta); });
     janela->print();
     janela->closeButton();

@@ -102,6 +102,9 @@ public:
   bool ComprovanteLigado() const { return comprovante_; }
   bool PodeSair();
   QWidget* ObtemControleAtivo() const;
+  // False when the active control is one of the editor's own edits, grids or
+  // memos and it refuses its content (it shows its own message).
+  bool ControleAtivoAceita();
 
   // Frames built later take their page's place here.
   void DefineFrame(Pagina pagina, TPaginaEditor* frame);

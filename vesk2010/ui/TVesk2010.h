@@ -35,6 +35,7 @@ class ForegroundWatcher;
 
 namespace vesk {
 
+class TAtalhosEditor;
 class TVesk;
 class TColecaoVesk;
 class TFrDeclaracao;
@@ -145,6 +146,8 @@ private:
   void MiSobreClick();
   void ActAlteraExecute();
   void MiResumoClick();
+  void MiVerificarPendenciasClick();
+  void MiPesquisarClick();
 
   std::unique_ptr<TErros> errosVesk_;
   std::unique_ptr<TVesk> vesk_;
@@ -164,6 +167,7 @@ private:
   QLabel* lbAnoRet_ = nullptr;
   QImage logo_;
   std::unique_ptr<platform::ForegroundWatcher> vigia_;
+  TAtalhosEditor* atalhos_ = nullptr;  // the editor's Alt shortcuts (a child)
 };
 
 } // namespace vesk

@@ -96,7 +96,12 @@ bool TVesk2010::FecharDeclaracao() {
   if (TColecao::BancoDeclaracaoInutilizavel()) return true;
   bool resultado = true;
   if (declaracaoAberta_) {
-    resultado = consultaFechamento(JanelasPrincipais::FoPendencias) && resultado;
+    // The pending-issues window refuses while its check runs: the
+    // declaration it reads stays open.
+    if (!consultaFechamento(JanelasPrincipais::FoPendencias)) {
+      atualizaMenus();
+      return false;
+    }
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
     if (frDeclaracao_->PodeSair()) {
       if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();

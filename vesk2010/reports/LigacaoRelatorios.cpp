@@ -1,6 +1,6 @@
 #include "vesk2010/reports/LigacaoRelatorios.h"
 
-#include "vesk2010/reports/FoRelPendencias.h"
+#include "vesk2010/reports/erros/FoRelPendencias.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 
 namespace vesk {

@@ -163,6 +163,11 @@ TEST_F(Atalhos, OnTheFundPageTheKeysGoOnAndTheIdentificationPanelHasItsOwnButton
   });
   TFrBeneficiarios& f = Frame(P::TsFundos);
   VaiPara(P::TsFundos);
+  // The first entry starts a new fund; its undo goes back to the stored one.
+  if (f.NovoAnexoPendente()) {
+    QTest::mouseClick(f.BbDesfazerFundo(), Qt::LeftButton);
+    Processa();
+  }
   Foca(f.DblcCodRet()->Edit());
   EXPECT_TRUE(Alt(Qt::Key_Home));
   const std::string antes = f.Item() ? f.Item()->VeskItemDk() : std::string();
@@ -175,16 +180,18 @@ TEST_F(Atalhos, OnTheFundPageTheKeysGoOnAndTheIdentificationPanelHasItsOwnButton
   std::map<QString, int> cliques;
   for (QToolButton* b : {f.BbAddFundo(), f.BbDeleteFundo(), f.BbDesfazerFundo(), f.BbAdd(), f.BbDelete(), f.BbDesfazer()})
     QObject::connect(b, &QToolButton::clicked, [&cliques, b] { ++cliques[b->objectName()]; });
-  Foca(f.DblcFundos()->Edit());
-  ASSERT_TRUE(f.PnIdentificacaoFundo()->isAncestorOf(Focado()));
-  for (int tecla : {Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Delete}) EXPECT_FALSE(Alt(tecla));
-  EXPECT_EQ(cliques, (std::map<QString, int>{{"BbAddFundo", 1}, {"BbDesfazerFundo", 1}, {"BbDeleteFundo", 1}}));
-  cliques.clear();
+  // The item's New first: the fund's buttons below really act on the fund.
   Foca(f.DblcCodRet()->Edit());
   EXPECT_FALSE(Alt(Qt::Key_Insert));
   EXPECT_EQ(cliques, (std::map<QString, int>{{"BbAdd", 1}}));
   EXPECT_TRUE(f.Item()->VeskItemDk().empty());
-  EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+  cliques.clear();
+  Foca(f.DblcFundos()->Edit());
+  ASSERT_TRUE(f.PnIdentificacaoFundo()->isAncestorOf(Focado()));
+  dialogos.answer(platform::Result::No);  // the deletion's question
+  for (int tecla : {Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Delete}) EXPECT_FALSE(Alt(tecla));
+  EXPECT_EQ(cliques, (std::map<QString, int>{{"BbAddFundo", 1}, {"BbDesfazerFundo", 1}, {"BbDeleteFundo", 1}}));
+  EXPECT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join('|').toStdString();
 }
 
 TEST_F(Atalhos, DeleteWithItsButtonDisabledDoesNothingAndIsConsumed) {

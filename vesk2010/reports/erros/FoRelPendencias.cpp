@@ -1,4 +1,4 @@
-#include "vesk2010/reports/FoRelPendencias.h"
+#include "vesk2010/reports/erros/FoRelPendencias.h"
 
 #include "platform/Cp1252.h"
 #include "vesk2010/model/comum/Formatacao.h"

@@ -9,7 +9,7 @@
 #include "platform/Cp1252.h"
 #include "support/PdfRedirection.h"
 #include "vesk2010/model/comum/ListaPendencias.h"
-#include "vesk2010/reports/FoRelPendencias.h"
+#include "vesk2010/reports/erros/FoRelPendencias.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // program's start sets, LigaRelatorios).
 
 #include "vesk2010/model/comum/ListaPendencias.h"
-#include "vesk2010/reports/FoRelato.h"
+#include "vesk2010/reports/comum/FoRelato.h"
 
 #include <vector>
 

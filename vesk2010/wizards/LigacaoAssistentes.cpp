@@ -2,6 +2,7 @@
 
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
+#include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@ void LigaAssistentes(TVesk2010& principal) {
   };
   principal.DefineExecucao(Comando::MiTransmitirviaInternet, transmite);
   principal.DefineExecucao(Comando::actTransmitir, transmite);
+  LigaManutencao(principal);
 }
 
 } // namespace vesk

@@ -53,6 +53,10 @@ TVeskEdit* campoFixo(const char* nome, int largura, QWidget* pai) {
   e->setObjectName(QString::fromLatin1(nome));
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
+  // Grey, so that the one field to type in stands out.
+  QPalette p = e->palette();
+  p.setColor(QPalette::Base, p.color(QPalette::Window));
+  e->setPalette(p);
   e->setFixedWidth(largura);
   DefineContextoAjuda(e, kAjuda);
   return e;

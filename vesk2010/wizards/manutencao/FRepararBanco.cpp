@@ -57,8 +57,8 @@ TFoRepararBanco::TFoRepararBanco(QWidget* dono) : QDialog(dono) {
   memo_ = new QPlainTextEdit(divisor);
   memo_->setObjectName(QStringLiteral("Memo1"));
   memo_->setReadOnly(true);
-  memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setFont(QFont(QStringLiteral("Courier New"), 9));
   divisor->addWidget(grade_);
   divisor->addWidget(memo_);

@@ -26,10 +26,14 @@ TGradeCatalogo::TGradeCatalogo(std::vector<Coluna> colunas, QWidget* pai)
   horizontalHeader()->setStyleSheet(
       QStringLiteral("QHeaderView::section { background: #0000C0; color: white; font: bold 12px Arial; padding: 2px; }"));
   horizontalHeader()->setHighlightSections(false);
-  const int letra = fontMetrics().averageCharWidth();
-  for (int i = 0; i < columnCount(); ++i)
-    setColumnWidth(i, colunas_[static_cast<std::size_t>(i)].caracteres * letra + 8);
-  horizontalHeader()->setStretchLastSection(true);
+  // Numbers at the width of their digits; the name takes the room left.
+  const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (int i = 0; i < columnCount(); ++i) {
+    const Coluna& c = colunas_[static_cast<std::size_t>(i)];
+    if (c.campo == Campo::Nome) horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+    else setColumnWidth(i, c.caracteres * digito + 12);
+  }
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
     if (AoEscolher) AoEscolher();
   });

@@ -32,7 +32,7 @@ public:
   struct Coluna {
     Campo campo;
     QString titulo;
-    int caracteres;  // width in characters
+    int caracteres;  // width in digits (the name takes the room left)
   };
 
   TGradeCatalogo(std::vector<Coluna> colunas, QWidget* pai = nullptr);

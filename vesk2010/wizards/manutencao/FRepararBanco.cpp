@@ -9,7 +9,9 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/wizards/manutencao/GradeCatalogo.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -140,6 +142,14 @@ void TFoRepararBanco::BitBtn2Click() {
 }
 
 void TFoRepararBanco::reject() { BitBtn2Click(); }
+
+void TFoRepararBanco::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::NoModifier) {
+    platform::showHelp(ObtemContextoAjuda(QApplication::focusWidget() ? QApplication::focusWidget() : this));
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}
 
 void TFoRepararBanco::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);

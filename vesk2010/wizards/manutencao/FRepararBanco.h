@@ -43,6 +43,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
   void reject() override;
 
 private:

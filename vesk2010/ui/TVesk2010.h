@@ -88,8 +88,12 @@ public:
   TFrDeclaracao* FrDeclaracao() const { return frDeclaracao_; }
   QLabel* LbAnoRet() const { return lbAnoRet_; }
 
-  // After the head-office change wizard: the renamed declaration's file
-  // takes the place of the previous one.
+  // "A&lteração de indicação de matriz do CNPJ": the declaration closed, the
+  // wizard (AssistenteAlteracao), then ConcluiAlteracaoMatriz.
+  void ActAlteraExecute();
+  // After the head-office change wizard: the declaration's file, saved
+  // under its previous name, takes its new name (an error box when the
+  // system refuses; the declaration then keeps its mark).
   void ConcluiAlteracaoMatriz();
 
   // Services of windows built elsewhere: the summary recalculation (1 when
@@ -144,7 +148,6 @@ private:
   void MiAjudaCampoClick();
   void Ouehdenovo1Click();
   void MiSobreClick();
-  void ActAlteraExecute();
   void MiResumoClick();
   void MiVerificarPendenciasClick();
   void MiPesquisarClick();

@@ -6,6 +6,7 @@
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
 
 #include <QString>
 
@@ -52,6 +53,8 @@ void LigaAssistentes(TVesk2010& principal) {
     TFormCopSegAuto copia(&principal);
     copia.Executa();
   };
+
+  LigaManutencao(principal);
 }
 
 } // namespace vesk

@@ -20,7 +20,7 @@ TfmGravaDecl00::TfmGravaDecl00(QWidget* parent) : TPaginaGravacao(nullptr, paren
   conteudo->addStretch(1);
   ano_ = TextoAssistente(QString::fromUtf8("Declaração Ano-Base ") + QString::fromStdString(AnoBaseAssistente()),
                          this, "lblAno");
-  QFont negrito = ano_->font();
+  QFont negrito; // only the weight: the size follows the page's font
   negrito.setBold(true);
   ano_->setFont(negrito);
   conteudo->addWidget(ano_);

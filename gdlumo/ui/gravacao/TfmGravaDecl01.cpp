@@ -39,6 +39,11 @@ TfmGravaDecl01::TfmGravaDecl01(TdmDadosResp& dados, QListWidget* lbEmpresas00, T
                                QWidget* parent)
     : TPaginaGravacao(&dados, parent), lbEmpresas00_(lbEmpresas00), selecao_(selecao) {
   setObjectName(QStringLiteral("fmGravaDecl01"));
+  // The dense page of the wizard: the small face of the data-entry forms,
+  // which the screen rule enlarges.
+  QFont fonte = font();
+  fonte.setPointSizeF(8);
+  setFont(fonte);
   convencoes_ = new TConvencoesFormulario(this);
   auto* conteudo = new QVBoxLayout;
 
@@ -47,7 +52,7 @@ TfmGravaDecl01::TfmGravaDecl01(TdmDadosResp& dados, QListWidget* lbEmpresas00, T
   auto* colunaDados = new QVBoxLayout(dadosPainel_);
   colunaDados->setContentsMargins(0, 0, 0, 0);
   auto* titulo = TextoAssistente(QString::fromUtf8("Dados do Responsável"), dadosPainel_, "lbTitulo");
-  QFont negrito = titulo->font();
+  QFont negrito; // only the weight: the size follows the page's font
   negrito.setBold(true);
   titulo->setFont(negrito);
   colunaDados->addWidget(titulo);

@@ -44,7 +44,7 @@ TfmGravaDecl04::TfmGravaDecl04(TdmDadosResp& dados, QWidget* parent) : TPaginaGr
   setObjectName(QStringLiteral("fmGravaDecl04"));
   auto* conteudo = new QVBoxLayout;
   auto* sucesso = TextoAssistente(u("Arquivo gerado com SUCESSO !"), this, "lbSucesso");
-  QFont negrito = sucesso->font();
+  QFont negrito; // only the weight: the size follows the page's font
   negrito.setBold(true);
   sucesso->setFont(negrito);
   conteudo->addWidget(sucesso);

@@ -48,7 +48,7 @@ TfmRetifDecl01::TfmRetifDecl01(QWidget* parent) : TPaginaGravacao(nullptr, paren
   auto* colunaGrupo = new QVBoxLayout(grupo);
   ano_ = new QLabel(u("Declaração Ano-Base ") + QString::fromStdString(AnoBaseAssistente()), grupo);
   ano_->setObjectName(QStringLiteral("lblAno"));
-  QFont negrito = ano_->font();
+  QFont negrito; // only the weight: the size follows the page's font
   negrito.setBold(true);
   ano_->setFont(negrito);
   colunaGrupo->addWidget(ano_);

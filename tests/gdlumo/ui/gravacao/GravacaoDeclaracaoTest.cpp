@@ -447,6 +447,22 @@ TEST_F(PaginaResultado, LastPageWarnsOfSeveralFilesAndAsksBeforeOverwriting) {
   p.SalvaResumo();
   EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8("Documento salvo com sucesso."));
   EXPECT_TRUE(reporttest::pdfPages(QString::fromStdString(pdf.string())).join('\n').contains("12.345.678/0001-95"));
+
+  // Another name chosen: the question names that file.
+  const fs::path outro = saida.path() / "outro.pdf";
+  testsupport::writeFile(outro, "antigo");
+  dialogos.clear();
+  dialogos.answerFile(QString::fromStdString(outro.string()));
+  dialogos.answer(platform::Result::No);
+  p.SalvaResumo();
+  EXPECT_TRUE(dialogos.texts().value(0).startsWith(QString::fromUtf8("Já existe um arquivo de nome \"outro.pdf\"")))
+      << dialogos.texts().value(0).toStdString();
+  // A file that cannot be written is not reported as saved.
+  dialogos.clear();
+  dialogos.answerFile(QString::fromStdString((saida.path() / "falta" / "resumo.pdf").string()));
+  p.SalvaResumo();
+  EXPECT_FALSE(dialogos.texts().contains(QString::fromUtf8("Documento salvo com sucesso.")))
+      << dialogos.texts().join('|').toStdString();
 }
 
 } // namespace

@@ -46,7 +46,8 @@ set(RANKS
   "gdlumo/ui/listas=100"
   "gdlumo/ui/estabelecimento=100"
   "gdlumo/ui/assistentes=100"
-  "gdlumo/ui/backup=100")
+  "gdlumo/ui/backup=100"
+  "gdlumo/ui/gravacao=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

@@ -20,6 +20,7 @@
 #include "gdlumo/ui/ugOSInfo.h"
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
+#include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
@@ -213,6 +214,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     TfmSobre janela(this);
     janela.exec();
   });
+  InstalaComandosGravacao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

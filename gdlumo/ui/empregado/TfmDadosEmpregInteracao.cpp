@@ -249,11 +249,10 @@ void TfmDadosEmpreg::focoMudou(QWidget* antigo, QWidget* novo) {
     criticas_->Foca(Controle("dePrimCod"));
     return;
   }
-  // "&Ajuda" opens the help of the control last entered; the buttons, the
-  // overtime boxes and the final instalment do not count.
-  const bool semRegistro = qobject_cast<QPushButton*>(novo) || nome.startsWith(QLatin1String("deHoras")) ||
-                           nome == QLatin1String("edParcelaFinal");
-  if (!semRegistro) ultimoCampo_ = novo;
+  // "&Ajuda" opens the help of the field last entered; the overtime boxes
+  // and the final instalment do not count, nor the buttons and the tabs.
+  const bool horaExtra = nome.startsWith(QLatin1String("deHoras")) && nome != QLatin1String("deHoras");
+  if (def && !horaExtra && nome != QLatin1String("edParcelaFinal")) ultimoCampo_ = novo;
 }
 
 // Entering a choice: the focus on the chosen item, or on the first left

@@ -479,9 +479,11 @@ bool TfmDadosEmpreg::Grava() {
   case SituacaoGravacao::Gravado:
     break;
   case SituacaoGravacao::ChaveDuplicada:
-    // The link stays as typed, to be corrected or cancelled.
+    // The link stays as typed, to be corrected or cancelled; the money
+    // boxes show the amounts they were read as.
     MostraMensagemCodigo("1059");
-    mostraValores();
+    for (const ControleEmpreg& def : ControlesEmpreg())
+      if (def.tipo == TipoControleEmpreg::Valor) Caixa(def.nome)->setText(q(FormataValorExibicao(campos[def.campo])));
     criticas_->Foca(Caixa("deAdmissao"));
     return false;
   case SituacaoGravacao::SemEstabelecimento:

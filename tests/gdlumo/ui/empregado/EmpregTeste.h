@@ -106,6 +106,16 @@ struct FormularioEmpreg : Cadastro {
     }
     return c;
   }
+  // The key the employee list hands over for a stored link.
+  gdlumo::TChaveVinculo ChaveDe(const std::string& pis) const {
+    Campos v = Linha(pis);
+    gdlumo::TChaveVinculo c = Chave(pis, v["NoEmpregado"], v["DaAdmissaoEmpregado"]);
+    c.desligamento = v["DaDesligamentoEmpregado"];
+    c.cbo = v["CoCbo"];
+    c.sequencial = v["NuSequencialRegistro"];
+    return c;
+  }
+  bool AbreVinculo(const std::string& pis) { return Abre(ChaveDe(pis)); }
   // Shows the form on that key; false when it refused to show.
   bool Abre(const gdlumo::TChaveVinculo& chave = Chave()) {
     gdlumo::ChaveVinculo() = chave;
@@ -126,6 +136,10 @@ struct FormularioEmpreg : Cadastro {
   std::string Foco() const { return foco() ? foco()->objectName().toStdString() : std::string(); }
   int pagina() const { return janela->pcEmpregados()->currentIndex(); }
   std::string Texto(const char* nome) const { return controle(nome)->text().trimmed().toStdString(); }
+  // What a masked box holds as stored (without its literals).
+  std::string Guardado(const char* nome) const {
+    return platform::qstringToCp1252(controle<gdlumo::TCaixaMascara>(nome)->Valor());
+  }
 
   // The user goes into the box (its page first) and types over what it
   // holds; a masked box takes the digits as typed.

@@ -45,6 +45,7 @@ set(RANKS
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"
   "gdlumo/ui/estabelecimento=100"
+  "gdlumo/ui/empregado=100"
   "gdlumo/ui/assistentes=100"
   "gdlumo/ui/backup=100"
   "gdlumo/ui/gravacao=100")

@@ -4,6 +4,11 @@
 // declaration, the print types that answer without a window.
 
 #include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
@@ -224,6 +229,77 @@ TEST_F(Relatorios, WithoutABeneficiaryChosenMessage157KeepsThePage) {
   EXPECT_EQ(ni, "");
   EXPECT_EQ(Chaves(), (std::vector<std::string>{"Beneficiarios.Ordenacao=Alfabetica", "Comprovante.Beneficiarios=Um",
                                                 "Relatorio.Impressao=Visualizar"}));
+}
+
+// Through the main window with a declaration open: the print types that
+// need no question answer at once, without a window.
+class RelatoriosPrincipal : public Relatorios {
+protected:
+  void SetUp() override {
+    Relatorios::SetUp();
+    platform::InstanceGuard::setFolder(dir / "guardas");
+    platform::setRegistryFile(dir / "guardas" / "registry.ini");
+    TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+    Formatos = TFormatos{};
+    Ocupado = 0;
+    DefineDmGeral(&dm);
+    principal = std::make_unique<TVesk2010>();
+    principal->FormCreate();
+    testsupport::MostraAtiva(principal.get());
+  }
+  void TearDown() override {
+    principal.reset();
+    DefineDmGeral(nullptr);
+    platform::setRegistryFile({});
+    platform::InstanceGuard::setFolder({});
+    Relatorios::TearDown();
+  }
+  void AbreDeclaracao() {
+    TVesk& v = principal->ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiBase("123456789");
+    v.AtribuiAnoCalendario("2009");
+    ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
+    ASSERT_TRUE(principal->AbrirDeclaracao());
+  }
+
+  TDmGeral dm;
+  std::unique_ptr<TVesk2010> principal;
+};
+
+TEST_F(RelatoriosPrincipal, WithADeclarationOpenTheCodeComesWithoutAWindow) {
+  struct Caso {
+    int tipo, visualizar;
+    const char* chave;
+  };
+  const std::vector<Caso> casos{{5, 5, "Relatorio.Tipo=ListaBeneficiario"},
+                                {8, 20, "Relatorio.Tipo=TotalMensalCodigo"},
+                                {3, 14, "Comprovante.Beneficiarios=Todos"},
+                                {9, 7, "Relatorio.Tipo=Gerencial"}};
+  bool janela = false;
+  for (const char* impressao : {"", "Imprimir"}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::to_string(c.tipo) + impressao);
+      fs::remove(TOpcoesRelatorio::Arquivo());
+      if (*impressao) TOpcoesRelatorio::Grava("Relatorio", "Impressao", impressao);
+      AbreDeclaracao();
+      QuandoAbrir<TFoAssistRelatorios>([&](TFoAssistRelatorios* a) {
+        janela = true;
+        Clica(a->CancelBtn());
+      });
+      TipoImpressao = c.tipo;
+      EXPECT_EQ(ExecutaAssistRelatorios(arquivos, vesk, principal->ObtemColecaoVesk(), {}, ni, principal.get()),
+                c.visualizar + (*impressao ? 1 : 0));
+      EXPECT_EQ(principal->DeclaracaoAberta(), c.tipo != 9);
+      std::vector<std::string> esperadas{"Beneficiarios.Ordenacao=Alfabetica",
+                                         std::string("Relatorio.Impressao=") + (*impressao ? "Imprimir" : "Visualizar"),
+                                         c.chave};
+      std::sort(esperadas.begin(), esperadas.end());
+      EXPECT_EQ(Chaves(), esperadas);
+      if (principal->DeclaracaoAberta()) principal->FecharDeclaracao();
+    }
+  }
+  testsupport::Processa();
+  EXPECT_FALSE(janela);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 // the analysis (the result panel; the sound file written again to a
 // diskette and found sound again); a broken file (the faults panel and its
 // report); the trailer's 50,000-record limit both ways; a missing file; and
-// no work table or log left once the wizard closed.
+// no work table or log left once the wizard closed; partition mode from the
+// result page.
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
+#include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
@@ -318,6 +320,58 @@ TEST_F(AnaliseArquivoTest, MissingFileKeepsTheChoice) {
   });
   ExecutaAnalisador(nullptr);
   EXPECT_TRUE(r.concluido());
+}
+
+} // namespace
+
+namespace {
+
+// Partition mode from page 2 over a loaded file: no drive asked, the
+// delivery folder written, page 3 without the summary, label and
+// transmission, its partition text shown; the flag cleared and the
+// protocol tables gone once closed.
+TEST_F(AnaliseArquivoTest, PartitionWritesToTheDeliveryFolderWithoutAskingADrive) {
+  // The file as another program would hand it over.
+  const fs::path origem = saida.path() / "lumo.txt";
+  {
+    const fs::path g = arquivo();
+    fs::copy_file(g, origem);
+    fs::remove(g);
+  }
+  DefineModoParticao(true);
+  TfmAnalis01 resultado(nullptr);
+  // Loaded as page 1 would, past its trailer test.
+  TAnaliseEstrutura carga;
+  std::int32_t estabelecimentos = 0, vinculos = 0;
+  ASSERT_EQ(carga.AnalisaArquivo(origem, 2009, {}, programa.dados(), false, estabelecimentos, vinculos, true, false),
+            EstruturaValida);
+  resultado.DefineSituacao("3");
+  Roteiro r;
+  r.em<TfmAnalis01>("result", [](TfmAnalis01* p) {
+    EXPECT_EQ(p->windowTitle(), QString::fromUtf8("Assistente para Particionar um Arquivo LUMO2009"));
+    EXPECT_TRUE(p->POk()->isVisible());
+    EXPECT_TRUE(p->lbParticao()->isVisible());
+    EXPECT_FALSE(p->lbOk()->isVisible());
+    EXPECT_FALSE(p->PDriveOk()->isVisible());
+    p->btGravar()->click();
+  });
+  r.em<TfmAnalis02>("written", [](TfmAnalis02* p) {
+    EXPECT_EQ(p->windowTitle(), QString::fromUtf8("Assistente para Particionar um Arquivo LUMO2009"));
+    EXPECT_TRUE(p->lbParticao()->isVisible());
+    EXPECT_FALSE(p->lbAnalise()->isVisible());
+    for (QWidget* w : {static_cast<QWidget*>(p->btResumo()), static_cast<QWidget*>(p->btEtiqueta()),
+                       static_cast<QWidget*>(p->btSalvar()), static_cast<QWidget*>(p->btTransmitir())})
+      EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    p->btFechar()->click();
+  });
+  resultado.Executa();
+  ASSERT_TRUE(r.concluido());
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('|').toStdString();
+  EXPECT_FALSE(ModoParticao());
+  EXPECT_FALSE(codigos.dbLumo().tableExists("te8ProID"));
+  std::vector<fs::path> escritos;
+  for (const auto& e : fs::directory_iterator(programa.pasta() / "Transmite")) escritos.push_back(e.path());
+  EXPECT_EQ(escritos.size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The generation wizard on a declaration stored in real databases, driven
 // through its widgets offscreen: the whole road (state, check, drive,
-// writing, sending through the stand-in of the transmission library, the
+// writing, sending through the tests' transmission library, the
 // success page), the refusals and the cancels.
 #include "PondavixTeste.h"
 
@@ -39,7 +39,7 @@ namespace {
 QString u(const char* t) { return QString::fromUtf8(t); }
 
 // A company declaration of 2009 with two items, catalogued; drives C: and
-// D: (the program folder) and the stand-in of the transmission library installed.
+// D: (the program folder) and the tests' transmission library installed.
 class AssistGeracao : public ComPondavix {
 protected:
   void SetUp() override {

@@ -19,7 +19,6 @@
 #include "vesk2010/wizards/PaginaAssist.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,12 +59,6 @@ bool ehDisquete(const std::string& caminho) {
   return letra == 'A' || letra == 'B';
 }
 
-// The current folder's drive ("C:"), or nothing when no drive holds it.
-std::string unidadeAtual() {
-  std::error_code ec;
-  const std::string atual = TextoCaminho(std::filesystem::current_path(ec));
-  return TemUnidade(atual) ? atual.substr(0, 2) : std::string();
-}
 
 void mudaPastaAtual(const std::string& pasta) {
   std::error_code ec;
@@ -73,11 +66,6 @@ void mudaPastaAtual(const std::string& pasta) {
     std::filesystem::current_path(CaminhoLocalCopia(pasta), ec);
 }
 
-QLabel* rotulo(const char* nome, const QString& texto, QWidget* pai) {
-  QLabel* l = TextoAssistente(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  return l;
-}
 
 } // namespace
 
@@ -97,39 +85,28 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* dono) : TFormAssist(dono) {
 
   auto* panel2 = PaginaAssistente("Panel2", faixa, c);
   c->addWidget(TextoAssistente(u("Selecione ou digite o nome completo do arquivo de cópia de segurança"), panel2));
-  auto* linha = new QHBoxLayout;
-  edArquivo_ = new QLineEdit(panel2);
-  edArquivo_->setObjectName(QStringLiteral("EdArquivo"));
-  bitBtn1_ = new QPushButton(QStringLiteral("..."), panel2);
-  bitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
-  bitBtn1_->setFixedWidth(30);
-  linha->addWidget(edArquivo_, 1);
-  linha->addWidget(bitBtn1_);
-  c->addLayout(linha);
+  c->addLayout(LinhaArquivoAssistente(panel2, edArquivo_, bitBtn1_));
   c->addStretch(1);
 
   auto* panel3 = PaginaAssistente("Panel3", faixa, c);
-  label5_ = rotulo("Label5", QString(), panel3);
+  label5_ = TextoAssistente("Label5", QString(), panel3);
   c->addWidget(label5_);
   c->addStretch(1);
 
   auto* panel4 = PaginaAssistente("Panel4", faixa, c);
   c->addSpacing(40);
-  c->addWidget(rotulo("LbProgresso", u("Progresso da Compressão"), panel4));
-  gaugeTotal_ = new TGauge(panel4);
-  gaugeTotal_->setObjectName(QStringLiteral("GaugeTotal"));
-  gaugeTotal_->SetForeColor(QColor(0, 0, 255));
-  gaugeTotal_->setFixedHeight(20);
+  c->addWidget(TextoAssistente("LbProgresso", u("Progresso da Compressão"), panel4));
+  gaugeTotal_ = MedidorAssistente("GaugeTotal", panel4);
   c->addWidget(gaugeTotal_);
   c->addStretch(1);
 
   auto* panel5 = PaginaAssistente("Panel5", faixa, c);
-  label7_ = rotulo("Label7", QString(), panel5);
+  label7_ = TextoAssistente("Label7", QString(), panel5);
   c->addWidget(label7_);
   c->addStretch(1);
 
   auto* panel6 = PaginaAssistente("Panel6", faixa, c);
-  label1_ = rotulo("Label1", u("Houve um erro na geração de sua cópia de segurança."), panel6);
+  label1_ = TextoAssistente("Label1", u("Houve um erro na geração de sua cópia de segurança."), panel6);
   c->addWidget(label1_);
   c->addStretch(1);
 
@@ -409,7 +386,7 @@ bool TFormAssistCopSeg::PodeSair(int indice) {
   if (!CopiaDeclaracao() && extensao != ".CMP") nome += ".cmp";
   if (CopiaDeclaracao() && extensao != ".DBK") nome += ".dbk";
   if (pasta.empty()) pasta = PastaCopiaPadrao();
-  else if (pasta.front() == '\\') pasta = unidadeAtual() + pasta;
+  else if (pasta.front() == '\\') pasta = UnidadeAtual() + pasta;
   // A folder typed as this machine names it is taken in the drive form the
   // library needs, when a drive holds it.
   if (!TemUnidade(pasta)) pasta = TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));

@@ -16,7 +16,6 @@
 #include "vesk2010/wizards/RestauracaoCopia.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,25 +36,6 @@ constexpr int kAjuda = 11091;
 TFormAssistRestCopSeg* instancia = nullptr;
 bool existe = false;
 
-QLabel* rotulo(const char* nome, const QString& texto, QWidget* pai) {
-  QLabel* l = TextoAssistente(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  return l;
-}
-
-TGauge* medidor(const char* nome, QWidget* pai) {
-  auto* g = new TGauge(pai);
-  g->setObjectName(QString::fromLatin1(nome));
-  g->SetForeColor(QColor(0, 0, 255));
-  g->setFixedHeight(20);
-  return g;
-}
-
-std::string unidadeAtual() {
-  std::error_code ec;
-  const std::string atual = TextoCaminho(std::filesystem::current_path(ec));
-  return TemUnidade(atual) ? atual.substr(0, 2) : std::string();
-}
 
 } // namespace
 
@@ -74,44 +54,36 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* dono) : TFormAssist(dono) 
 
   auto* panel2 = PaginaAssistente("Panel2", faixa, c);
   c->addWidget(TextoAssistente(u("Selecione ou digite o nome completo do arquivo de cópia de segurança"), panel2));
-  auto* linha = new QHBoxLayout;
-  edArquivo_ = new QLineEdit(panel2);
-  edArquivo_->setObjectName(QStringLiteral("EdArquivo"));
-  bitBtn1_ = new QPushButton(QStringLiteral("..."), panel2);
-  bitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
-  bitBtn1_->setFixedWidth(30);
-  linha->addWidget(edArquivo_, 1);
-  linha->addWidget(bitBtn1_);
-  c->addLayout(linha);
+  c->addLayout(LinhaArquivoAssistente(panel2, edArquivo_, bitBtn1_));
   c->addStretch(1);
 
   auto* panel3 = PaginaAssistente("Panel3", faixa, c);
   c->addSpacing(40);
-  label2_ = rotulo("Label2", u("Descomprimindo cópia de segurança"), panel3);
+  label2_ = TextoAssistente("Label2", u("Descomprimindo cópia de segurança"), panel3);
   c->addWidget(label2_);
-  gauge1_ = medidor("Gauge1", panel3);
+  gauge1_ = MedidorAssistente("Gauge1", panel3);
   c->addWidget(gauge1_);
   c->addStretch(1);
 
   auto* panel4 = PaginaAssistente("Panel4", faixa, c);
-  label7_ = rotulo("Label7", QString(), panel4);
+  label7_ = TextoAssistente("Label7", QString(), panel4);
   c->addWidget(label7_);
   c->addStretch(1);
 
   auto* panel5 = PaginaAssistente("Panel5", faixa, c);
-  label4_ = rotulo("Label4", u("Houve um erro na restauração da cópia de segurança."), panel5);
+  label4_ = TextoAssistente("Label4", u("Houve um erro na restauração da cópia de segurança."), panel5);
   c->addWidget(label4_);
   c->addStretch(1);
 
   auto* panel6 = PaginaAssistente("Panel6", faixa, c);
-  label9_ = rotulo("Label9", QString(), panel6);
+  label9_ = TextoAssistente("Label9", QString(), panel6);
   c->addWidget(label9_);
   c->addStretch(1);
 
   auto* panel7 = PaginaAssistente("Panel7", faixa, c);
   c->addSpacing(40);
-  c->addWidget(rotulo("LbAtualizando", u("Atualizando arquivos de dados..."), panel7));
-  gauge2_ = medidor("Gauge2", panel7);
+  c->addWidget(TextoAssistente("LbAtualizando", u("Atualizando arquivos de dados..."), panel7));
+  gauge2_ = MedidorAssistente("Gauge2", panel7);
   c->addWidget(gauge2_);
   c->addStretch(1);
 
@@ -309,7 +281,7 @@ bool TFormAssistRestCopSeg::PodeSair(int indice) {
   // The folder typed is taken whether or not one was remembered before.
   const std::string nome = ParteNome(texto);
   std::string pasta = PartePasta(texto);
-  if (!pasta.empty() && pasta.front() == '\\') pasta = unidadeAtual() + pasta;
+  if (!pasta.empty() && pasta.front() == '\\') pasta = UnidadeAtual() + pasta;
   if (!pasta.empty() && !TemUnidade(pasta)) pasta = TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
   prefs_.DirCsDefault = pasta;
   if (DiretorioExiste(pasta)) {

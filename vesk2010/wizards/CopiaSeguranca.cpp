@@ -92,6 +92,12 @@ bool TemUnidade(std::string_view caminho) {
          static_cast<unsigned char>(caminho[0]) < 128;
 }
 
+std::string UnidadeAtual() {
+  std::error_code ec;
+  const std::string atual = TextoCaminho(fs::current_path(ec));
+  return TemUnidade(atual) ? atual.substr(0, 2) : std::string();
+}
+
 bool CriaPastaCopia(const std::string& pasta) {
   if (!TemUnidade(pasta) || !platform::DriveTable::instance().ready(pasta[0])) return false;
   const fs::path local = CaminhoLocalCopia(pasta);

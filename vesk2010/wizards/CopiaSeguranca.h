@@ -43,6 +43,8 @@ std::string TextoCaminho(const fs::path& local);
 fs::path CaminhoLocalCopia(std::string_view caminho);
 // Whether the path begins with a drive letter ("X:").
 bool TemUnidade(std::string_view caminho);
+// The current folder's drive ("C:"), or nothing when no drive holds it.
+std::string UnidadeAtual();
 // Creates a folder in drive-letter form with its missing parents, only on a
 // drive that is ready; true when it exists afterwards.
 bool CriaPastaCopia(const std::string& pasta);

@@ -10,6 +10,7 @@
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
+#include "vesk2010/wizards/PaginaAssist.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,10 +41,7 @@ TFormCopSegAuto::TFormCopSegAuto(QWidget* dono)
   lbDiretorio_->setWordWrap(true);
   lbDiretorio_->setTextFormat(Qt::PlainText);
   l->addWidget(lbDiretorio_);
-  gaugeTotal_ = new TGauge(this);
-  gaugeTotal_->setObjectName(QStringLiteral("GaugeTotal"));
-  gaugeTotal_->SetForeColor(QColor(0, 0, 255));
-  gaugeTotal_->setFixedHeight(20);
+  gaugeTotal_ = MedidorAssistente("GaugeTotal", this);
   l->addWidget(gaugeTotal_);
   botaoCancelar_ = new QPushButton(u("&Cancelar"), this);
   botaoCancelar_->setObjectName(QStringLiteral("BotaoCancelar"));

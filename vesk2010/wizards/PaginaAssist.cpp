@@ -1,21 +1,26 @@
 #include "vesk2010/wizards/PaginaAssist.h"
 
 #include <QHBoxLayout>
+#include "vesk2010/ui/Gauge.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vesk {
 
-QPixmap FaixaAssistente(const QString& assunto, const TDesenhoFaixa& desenho) {
-  QPixmap faixa(110, 330);
+QPixmap FaixaAssistente(const QString& assunto, const TDesenhoFaixa& desenho, int altura, const QColor& topo,
+                        const QColor& base) {
+  QPixmap faixa(110, altura);
   faixa.fill(Qt::transparent);
   QPainter p(&faixa);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient fundo(0, 0, 0, 330);
-  fundo.setColorAt(0, QColor(0, 0, 0x80));
-  fundo.setColorAt(1, QColor(0x40, 0x60, 0xC0));
+  QLinearGradient fundo(0, 0, 0, altura);
+  fundo.setColorAt(0, topo);
+  fundo.setColorAt(1, base);
   p.setBrush(fundo);
   p.setPen(Qt::NoPen);
   p.drawRoundedRect(faixa.rect(), 6, 6);
@@ -62,6 +67,32 @@ QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito) {
   f.setBold(negrito);
   l->setFont(f);
   return l;
+}
+
+QLabel* TextoAssistente(const char* nome, const QString& texto, QWidget* pai) {
+  QLabel* l = TextoAssistente(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  return l;
+}
+
+TGauge* MedidorAssistente(const char* nome, QWidget* pai) {
+  auto* g = new TGauge(pai);
+  g->setObjectName(QString::fromLatin1(nome));
+  g->SetForeColor(QColor(0, 0, 255));
+  g->setFixedHeight(20);
+  return g;
+}
+
+QHBoxLayout* LinhaArquivoAssistente(QWidget* pai, QLineEdit*& caixa, QPushButton*& botao) {
+  auto* linha = new QHBoxLayout;
+  caixa = new QLineEdit(pai);
+  caixa->setObjectName(QStringLiteral("EdArquivo"));
+  botao = new QPushButton(QStringLiteral("..."), pai);
+  botao->setObjectName(QStringLiteral("BitBtn1"));
+  botao->setFixedWidth(30);
+  linha->addWidget(caixa, 1);
+  linha->addWidget(botao);
+  return linha;
 }
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/wizards/PaginaAssist.h"
 #include "vesk2010/wizards/manutencao/GradeCatalogo.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,37 +65,23 @@ TVeskEdit* campoFixo(const char* nome, int largura, QWidget* pai) {
 // The picture of the notice page: the program's band with a company's
 // registration card whose last digits change.
 QLabel* figura(QWidget* pai) {
-  QPixmap faixa(110, 250);
-  faixa.fill(Qt::transparent);
-  QPainter p(&faixa);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient fundo(0, 0, 0, 250);
-  fundo.setColorAt(0, QColor(0, 0x50, 0x30));
-  fundo.setColorAt(1, QColor(0x30, 0xA0, 0x70));
-  p.setBrush(fundo);
-  p.setPen(Qt::NoPen);
-  p.drawRoundedRect(faixa.rect(), 6, 6);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(18);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 14, 110, 24), Qt::AlignCenter, QStringLiteral("Vesk 2010"));
-  f.setPixelSize(12);
-  p.setFont(f);
-  p.drawText(QRect(0, 40, 110, 20), Qt::AlignCenter, QStringLiteral("CNPJ"));
-  p.setPen(QPen(QColor(0x10, 0x30, 0x20), 1));
-  p.setBrush(Qt::white);
-  p.drawRect(14, 110, 82, 52);
-  f.setPixelSize(10);
-  f.setBold(false);
-  p.setFont(f);
-  p.setPen(QColor(0x10, 0x30, 0x20));
-  p.drawText(QRect(14, 118, 82, 14), Qt::AlignCenter, QStringLiteral("00.000.000/"));
-  p.setPen(QColor(0xC0, 0, 0));
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRect(14, 136, 82, 14), Qt::AlignCenter, QStringLiteral("0001-00"));
+  const QPixmap faixa = FaixaAssistente(
+      QStringLiteral("CNPJ"),
+      [](QPainter& p) {
+        p.setPen(QPen(QColor(0x10, 0x30, 0x20), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(14, 110, 82, 52);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(10);
+        p.setFont(f);
+        p.setPen(QColor(0x10, 0x30, 0x20));
+        p.drawText(QRect(14, 118, 82, 14), Qt::AlignCenter, QStringLiteral("00.000.000/"));
+        p.setPen(QColor(0xC0, 0, 0));
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(14, 136, 82, 14), Qt::AlignCenter, QStringLiteral("0001-00"));
+      },
+      250, QColor(0, 0x50, 0x30), QColor(0x30, 0xA0, 0x70));
   auto* l = new QLabel(pai);
   l->setObjectName(QStringLiteral("ImgAssistente"));
   l->setPixmap(faixa);

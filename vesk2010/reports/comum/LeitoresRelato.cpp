@@ -52,6 +52,19 @@ bool TLeitoresRelato::AbreTexto(const std::filesystem::path& arquivo) {
   return true;
 }
 
+bool TLeitoresRelato::ProximaLinha() {
+  if (texto_.ErroLeitura || (texto_.FimTexto() && !texto_.MaisDados)) return false;
+  if (texto_.Proxima()) return true;
+  texto_.MaisDados = false;
+  return false;
+}
+
+bool TLeitoresRelato::Continua() {
+  if (!texto_.FimTexto()) return true;
+  texto_.MaisDados = false;
+  return false;
+}
+
 void TLeitoresRelato::LeDeclarante() {
   erros_.Limpa();
   chaveDeclarante_ = kChaveInicial;

@@ -41,6 +41,12 @@ public:
   // nothing after it, has nothing more to print. False when the text
   // cannot be opened.
   bool AbreTexto(const std::filesystem::path& arquivo);
+  // The walk's next line; false at the end of the text or after a read
+  // error, when nothing is left to print.
+  bool ProximaLinha();
+  // After a record is taken: false when it was the text's last, which ends
+  // the walk after it.
+  bool Continua();
   // The type-1 line of the walk into the declaration; the readers of the
   // lines that follow go by its year.
   void LeDeclarante();

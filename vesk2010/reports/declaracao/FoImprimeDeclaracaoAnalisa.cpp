@@ -99,30 +99,19 @@ TTextosFonte TFoImprimeDeclaracaoAnalisa::TextosProcesso() {
 
 bool TFoImprimeDeclaracaoAnalisa::Proximo() {
   ImprimeDetalhe = true;
-  if ((texto_.FimTexto() && !texto_.MaisDados) || texto_.ErroLeitura) {
+  if (!leitores_.ProximaLinha()) {
     ImprimeDetalhe = false;
     return false;
   }
-  if (!texto_.Proxima()) {
-    texto_.MaisDados = false;
-    ImprimeDetalhe = false;
-    return false;
-  }
-  // A record that ends the text ends the walk after it.
-  auto ultimo = [this] {
-    if (!texto_.FimTexto()) return true;
-    texto_.MaisDados = false;
-    return false;
-  };
   const char tipo = texto_.Tipo();
   switch (tipo) {
   case 'V':
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '1':
     leitores_.LeDeclarante();
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '2':
     semLinhaDeclarante_ = false;
     ImprimeItem(leitores_.LeBeneficiario('2'));
@@ -142,7 +131,7 @@ bool TFoImprimeDeclaracaoAnalisa::Proximo() {
       leitores_.LeFundo();
     else
       leitores_.LeProcesso();
-    if (!ultimo()) return false;
+    if (!leitores_.Continua()) return false;
     AbreFonte(tipo == '4' ? TextosFundo() : TextosProcesso());
     Relatorio.newPage();
     ImprimeDetalhe = false;
@@ -154,7 +143,7 @@ bool TFoImprimeDeclaracaoAnalisa::Proximo() {
   default:
     // Totals records and anything else print nothing.
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   }
 }
 

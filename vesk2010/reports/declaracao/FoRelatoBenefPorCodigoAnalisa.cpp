@@ -57,29 +57,18 @@ void TFoRelatoBenefPorCodigoAnalisa::AbreFonte(int deColuna, int ateColuna) {
 }
 
 bool TFoRelatoBenefPorCodigoAnalisa::ProximoItem() {
-  if (texto_.ErroLeitura || (texto_.FimTexto() && !texto_.MaisDados)) {
+  if (!leitores_.ProximaLinha()) {
     ImprimeDetalhe = false;
     return false;
   }
-  if (!texto_.Proxima()) {
-    texto_.MaisDados = false;
-    ImprimeDetalhe = false;
-    return false;
-  }
-  // A record that ends the text ends the walk after it.
-  auto ultimo = [this] {
-    if (!texto_.FimTexto()) return true;
-    texto_.MaisDados = false;
-    return false;
-  };
   switch (texto_.Tipo()) {
   case 'V':
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '1':
     leitores_.LeDeclarante();
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '2':
   case '5':
   case '8':
@@ -87,7 +76,7 @@ bool TFoRelatoBenefPorCodigoAnalisa::ProximoItem() {
     return true;
   case '4': {
     leitores_.LeFundo();
-    if (!ultimo()) return false;
+    if (!leitores_.Continua()) return false;
     const TContribuinte& id = leitores_.Fundo().ObtemContribuinte();
     const QString ni = Q(id.ObtemNiFormatado());
     // Every fund gets its own title, whatever a court source set before.
@@ -102,7 +91,7 @@ bool TFoRelatoBenefPorCodigoAnalisa::ProximoItem() {
   }
   case '7': {
     leitores_.LeProcesso();
-    if (!ultimo()) return false;
+    if (!leitores_.Continua()) return false;
     TAnexoFC& judicial = leitores_.Judicial();
     const QString processo = Q(judicial.ObtemContribuinte().ObtemNiFormatado());
     const TAdvogadoAnexo& adv = judicial.Advogado();
@@ -129,7 +118,7 @@ bool TFoRelatoBenefPorCodigoAnalisa::ProximoItem() {
     return false;
   default:
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   }
 }
 

@@ -52,35 +52,24 @@ void TFoRelatoListaBenefAnalisa::Beneficiario(char tipo, char fonte) {
 }
 
 bool TFoRelatoListaBenefAnalisa::Proximo() {
-  if ((texto_.FimTexto() && !texto_.MaisDados) || texto_.ErroLeitura) {
+  if (!leitores_.ProximaLinha()) {
     ImprimeDetalhe = false;
     return false;
   }
-  if (!texto_.Proxima()) {
-    texto_.MaisDados = false;
-    ImprimeDetalhe = false;
-    return false;
-  }
-  // A record that ends the text ends the walk after it.
-  auto ultimo = [this] {
-    if (!texto_.FimTexto()) return true;
-    texto_.MaisDados = false;
-    return false;
-  };
   switch (texto_.Tipo()) {
   case 'V':
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '1':
     leitores_.LeDeclarante();
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   case '2':
     Beneficiario('2', 'D');
     return true;
   case '4': {
     leitores_.LeFundo();
-    if (!ultimo()) return false;
+    if (!leitores_.Continua()) return false;
     const TContribuinte& id = leitores_.Fundo().ObtemContribuinte();
     const QString ni = Q(id.ObtemNiFormatado());
     // Every fund gets its own title, whatever a court source set before.
@@ -98,7 +87,7 @@ bool TFoRelatoListaBenefAnalisa::Proximo() {
     return true;
   case '7': {
     leitores_.LeProcesso();
-    if (!ultimo()) return false;
+    if (!leitores_.Continua()) return false;
     TAnexoFC& judicial = leitores_.Judicial();
     const QString processo = Q(judicial.ObtemContribuinte().ObtemNiFormatado());
     const TAdvogadoAnexo& adv = judicial.Advogado();
@@ -125,7 +114,7 @@ bool TFoRelatoListaBenefAnalisa::Proximo() {
   default:
     // Totals records and anything else print nothing.
     ImprimeDetalhe = false;
-    return ultimo();
+    return leitores_.Continua();
   }
 }
 

@@ -29,8 +29,6 @@ QString titulo() {
   return QString::fromUtf8("Assistente para Alterar Código de Vínculo de todos Empregados/Servidores");
 }
 
-TChaveEstabelecimento chaveDe(const TItemEstabelecimento& e) { return {AnoBaseAssistente(), e.inscricao, e.prefixo}; }
-
 } // namespace
 
 // Page 0 ---------------------------------------------------------------------
@@ -89,7 +87,7 @@ void TfmAltVinculo01::avanca() {
   }
   dados_.estabelecimento = *escolhido;
   dados_.classe = classe;
-  const TChaveEstabelecimento chave = chaveDe(*escolhido);
+  const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
   MostraAvisoEstabelecimento(chave.anoBase, chave.inscricao, chave.prefixo);
   const platform::table::Database& banco = BancoAssistente();
   if (ContaVinculosEstabelecimento(banco, chave) == 0) {
@@ -186,7 +184,7 @@ bool TfmAltVinculo02::verificaVinculo() {
   else if (dados_.classe == "0052")
     tipo = "3";
   else
-    tipo = TipoInscricaoEstabelecimento(BancoAssistente(), chaveDe(dados_.estabelecimento)).value_or("");
+    tipo = TipoInscricaoEstabelecimento(BancoAssistente(), ChaveAssistente(dados_.estabelecimento)).value_or("");
   if (ValidaVinculoInscricao(campo::Vinculo{escolhido}, campo::TipoInscricao{tipo}) == "0000") return true;
   MostraMensagemCodigo("1307");
   return false;
@@ -199,7 +197,7 @@ void TfmAltVinculo02::conclui() {
     return;
   }
   if (!convencoes_->VerificaTodos()) return;
-  if (AlteraCodigoVinculo(BancoAssistente(), chaveDe(dados_.estabelecimento), codigo()) ==
+  if (AlteraCodigoVinculo(BancoAssistente(), ChaveAssistente(dados_.estabelecimento), codigo()) ==
       ResultadoAlteracaoVinculo::SemVinculos) {
     MostraMensagemCodigo("1304");
     return;

@@ -25,8 +25,6 @@ const QSize kLargo(650, 380);
 
 QString titulo() { return QString::fromUtf8("Assistente para Exclusão de Múltiplos Empregados/Servidores"); }
 
-TChaveEstabelecimento chaveDe(const TItemEstabelecimento& e) { return {AnoBaseAssistente(), e.inscricao, e.prefixo}; }
-
 } // namespace
 
 // Page 0 ---------------------------------------------------------------------
@@ -95,7 +93,7 @@ void TfmExclMult01::avanca() {
   }
   dados_.estabelecimento = *escolhido;
   dados_.marcados.clear();
-  const TChaveEstabelecimento chave = chaveDe(*escolhido);
+  const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
   MostraAvisoEstabelecimento(chave.anoBase, chave.inscricao, chave.prefixo);
   if (ContaVinculosEstabelecimento(BancoAssistente(), chave) == 0) {
     MostraMensagemCodigo("1302");
@@ -133,7 +131,7 @@ TfmExclMult02::TfmExclMult02(TDadosExclusaoMultipla& dados, QWidget* parent)
   connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
   connect(avancar_, &QPushButton::clicked, this, [this] {
     if (!proxima_) return;
-    const TChaveEstabelecimento chave = chaveDe(dados_.estabelecimento);
+    const TChaveEstabelecimento chave = ChaveAssistente(dados_.estabelecimento);
     PreencheListaEmpregados(proxima_->lbEmpregados(), chave.anoBase, chave.inscricao, chave.prefixo,
                             nome_->isChecked() ? '1' : '0');
     Avanca(proxima_);
@@ -222,7 +220,7 @@ void TfmExclMult04::showEvent(QShowEvent* evento) {
 
 void TfmExclMult04::conclui() {
   const long long excluidos =
-      ExcluiVinculosMarcados(BancoAssistente(), chaveDe(dados_.estabelecimento), dados_.marcados);
+      ExcluiVinculosMarcados(BancoAssistente(), ChaveAssistente(dados_.estabelecimento), dados_.marcados);
   platform::showMessage(QString::number(excluidos) + QString::fromUtf8(" Empregado(s) excluído(s) com sucesso."),
                         platform::DialogType::Information, platform::Button::Ok);
   dados_.marcados.clear();

@@ -36,8 +36,6 @@ const QString kMascaraCei = QStringLiteral("99\\-999\\-99\\.999\\-9\\/9;0;_");
 
 QString titulo() { return QString::fromUtf8("Assistente - Transferir empregados para outra inscrição"); }
 
-TChaveEstabelecimento chaveDe(const TItemEstabelecimento& e) { return {AnoBaseAssistente(), e.inscricao, e.prefixo}; }
-
 std::string texto(const QString& s) { return platform::qstringToCp1252(s); }
 
 } // namespace
@@ -138,7 +136,7 @@ void TfmCopEstab01::avanca() {
   if (!escolhido) return recusa("1301");
   const bool cpf = Apara(RetiraMascara(escolhido->inscricaoExibida)).size() == 11;
   const std::string classe = cpf ? ValidaInscricao(escolhido->inscricao, 11) : ValidaCnpjCei(escolhido->inscricao);
-  const TChaveEstabelecimento chave = chaveDe(*escolhido);
+  const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
   MostraAvisoEstabelecimento(chave.anoBase, chave.inscricao, chave.prefixo);
   if (!UmDe(classe, {"0050", "0051", "0052", "0056"})) {
     MostraMensagemCodigo(classe);
@@ -203,7 +201,7 @@ TfmCopEstab02::TfmCopEstab02(TDadosTransferencia& dados, QWidget* parent)
 }
 
 void TfmCopEstab02::PreencheVinculos() {
-  const TChaveEstabelecimento chave = chaveDe(dados_.origem);
+  const TChaveEstabelecimento chave = ChaveAssistente(dados_.origem);
   PreencheListaEmpregados(lista_, chave.anoBase, chave.inscricao, chave.prefixo, '0');
   if (lista_->count() > 0) lista_->setCurrentRow(0);
   lista_->setFocus(Qt::OtherFocusReason);
@@ -348,7 +346,7 @@ void TfmCopEstab03::conclui() {
                                       tipoAceito_};
   const platform::table::Database& banco = BancoAssistente();
   if (ExisteEstabelecimento(banco, destino.chave) ||
-      TransfereVinculos(banco, chaveDe(dados_.origem), destino, dados_.marcados) ==
+      TransfereVinculos(banco, ChaveAssistente(dados_.origem), destino, dados_.marcados) ==
           ResultadoTransferencia::DestinoExiste) {
     MostraMensagemCodigo("1308");
     inscricao_->setFocus(Qt::OtherFocusReason);

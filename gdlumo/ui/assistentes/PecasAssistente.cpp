@@ -44,6 +44,10 @@ QLineEdit* CaixaLeitura(QWidget* parent, const char* nome) {
 
 std::string AnoBaseAssistente() { return std::to_string(ParametrosPrograma().AnoBasePrograma); }
 
+TChaveEstabelecimento ChaveAssistente(const TItemEstabelecimento& estabelecimento) {
+  return {AnoBaseAssistente(), estabelecimento.inscricao, estabelecimento.prefixo};
+}
+
 const platform::table::Database& BancoAssistente() {
   TdmEntradaDados* dm = dmEntradaDados();
   if (!dm) throw std::logic_error("TdmEntradaDados does not exist");

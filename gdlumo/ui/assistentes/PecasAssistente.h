@@ -4,6 +4,7 @@
 // columns with blanks, read-only boxes, the establishment combo of the base
 // year and the "Estabelecimento selecionado" frame.
 
+#include "gdlumo/data/cadastro/ChavesCadastro.h"
 #include "gdlumo/data/ugListas.h"
 #include "platform/table/Database.h"
 
@@ -54,6 +55,8 @@ TQuadroEstabelecimento NovoQuadroEstabelecimento(QWidget* parent, const QString&
 
 // The program's base year as text.
 std::string AnoBaseAssistente();
+// The key of a listed establishment in the base year.
+TChaveEstabelecimento ChaveAssistente(const TItemEstabelecimento& estabelecimento);
 
 // The declaration tables the wizards write (the data-entry module's).
 const platform::table::Database& BancoAssistente();

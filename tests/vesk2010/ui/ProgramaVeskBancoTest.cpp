@@ -4,6 +4,7 @@
 // step; the refusals of the new declaration dialog; the adoption or removal
 // of declaration files the catalogue does not list; the start refused for a
 // date format; the second start.
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
@@ -62,24 +63,8 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 
 // One program folder with fresh databases, scripted dialogs, the tips turned
 // off, guards and registry of its own.
-class ProgramaVeskTest : public ::testing::Test {
+class ProgramaVeskTest : public testsupport::PrincipalTeste {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    vesk::Formatos = vesk::TFormatos{};
-    vesk::Ocupado = 0;
-    vesk::DefineDmGeral(&dm);
-  }
-  void TearDown() override {
-    principal.reset();
-    vesk::DefineDmGeral(nullptr);
-    vesk::LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
-
   vesk::TVesk2010& Cria() {
     principal = std::make_unique<vesk::TVesk2010>();
     principal->FormCreate();
@@ -109,10 +94,6 @@ protected:
     d->BbOk()->click();
   }
 
-  BancosVesk bancos;
-  TempDir guardas;
-  vesk::TDmGeral dm;
-  std::unique_ptr<vesk::TVesk2010> principal;
 };
 
 const char* const kCpf = "11144477735";

@@ -4,6 +4,7 @@
 // beneficiaries in its own source, a fund and a court process; and the main
 // window opened on such a declaration.
 
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/db/ItensVesk.h"
 #include "vesk2010/ui/support/DeclaracaoTeste.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
@@ -110,25 +111,8 @@ inline std::map<std::string, std::string> Declaracao(const std::string& sql) {
 }
 
 // The main window of the program on a fixture declaration, offscreen.
-class Principal : public ::testing::Test {
+class Principal : public testsupport::PrincipalTeste {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    vesk::Formatos = vesk::TFormatos{};
-    vesk::Ocupado = 0;
-    vesk::DefineDmGeral(&dm);
-  }
-  void TearDown() override {
-    principal.reset();
-    testsupport::Processa();
-    vesk::DefineDmGeral(nullptr);
-    vesk::LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
-
   // The main window with the company's declaration of the year; monta
   // stores what it holds (the fixture's beneficiaries by default).
   vesk::TVesk2010& Abre(const char* ano = "2009", const std::function<void(vesk::TVesk&)>& monta = {}) {
@@ -152,11 +136,7 @@ protected:
     return *principal;
   }
 
-  testsupport::BancosVesk bancos;
   platform::ScriptedDialogs dialogos;
-  testsupport::TempDir guardas;
-  vesk::TDmGeral dm;
-  std::unique_ptr<vesk::TVesk2010> principal;
   std::pair<std::string, std::string> chaves;  // fund, process
 };
 

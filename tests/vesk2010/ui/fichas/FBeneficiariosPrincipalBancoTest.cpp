@@ -4,6 +4,7 @@
 // the own source, a fund and court sources (the process, court and
 // municipality of a court item with codes 44 to 46).
 
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "BeneficiariosTeste.h"
 
 #include "platform/Registry.h"
@@ -25,24 +26,8 @@ using namespace testsupport;
 
 namespace {
 
-class BeneficiariosPrincipal : public ::testing::Test {
+class BeneficiariosPrincipal : public testsupport::PrincipalTeste {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    Formatos = TFormatos{};
-    Ocupado = 0;
-    DefineDmGeral(&dm);
-  }
-  void TearDown() override {
-    principal.reset();
-    DefineDmGeral(nullptr);
-    LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
-
   // The main window with a company of the year (fund administrator and
   // depositary) holding two own items of 0561, a fund with one item and a
   // court source with one item of 5936 (a process after 2005, a lawyer
@@ -88,10 +73,6 @@ protected:
                              "' AND E_NR_PF_PJ = '" + Base(ni) + "'")["VESK_ITEM_DK"];
   }
 
-  BancosVesk bancos;
-  TempDir guardas;
-  TDmGeral dm;
-  std::unique_ptr<TVesk2010> principal;
   std::string fundoDk, judicialDk;
 };
 

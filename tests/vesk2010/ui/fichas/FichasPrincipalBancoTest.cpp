@@ -4,6 +4,7 @@
 // summary command, and the reopening that the special situation of 2007
 // asks for, with its total recomputed on opening.
 
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "FichaTeste.h"
 
 #include "platform/Registry.h"
@@ -32,24 +33,8 @@ using namespace testsupport;
 
 namespace {
 
-class FichasPrincipal : public ::testing::Test {
+class FichasPrincipal : public testsupport::PrincipalTeste {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    Formatos = TFormatos{};
-    Ocupado = 0;
-    DefineDmGeral(&dm);
-  }
-  void TearDown() override {
-    principal.reset();
-    DefineDmGeral(nullptr);
-    LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
-
   // The main window with a company declaration of the year: three items of
   // 100,00 and a stored own total that is spoilt (10,00) yet marked up to
   // date, so that only a recomputation puts 300,00 there.
@@ -89,10 +74,6 @@ protected:
     return *static_cast<TFrResumo*>(principal->FrDeclaracao()->Frame(TFrDeclaracao::TsResumo));
   }
 
-  BancosVesk bancos;
-  TempDir guardas;
-  TDmGeral dm;
-  std::unique_ptr<TVesk2010> principal;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // file after the wizard (or says why it could not, with the data kept); the
 // hidden index command lets the declaration database be used again.
 
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "ManutencaoTeste.h"
 
 #include "platform/Registry.h"
@@ -55,24 +56,8 @@ bool TravaPasta(const fs::path& pasta, bool trava) {
   return ok;
 }
 
-class ManutencaoPrincipal : public ::testing::Test {
+class ManutencaoPrincipal : public testsupport::PrincipalTeste {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    vesk::Formatos = vesk::TFormatos{};
-    vesk::Ocupado = 0;
-    vesk::DefineDmGeral(&dm);
-  }
-  void TearDown() override {
-    principal.reset();
-    vesk::DefineDmGeral(nullptr);
-    vesk::LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
-
   vesk::TVesk2010& Cria() {
     principal = std::make_unique<vesk::TVesk2010>();
     vesk::LigaAssistentes(*principal);
@@ -95,10 +80,6 @@ protected:
                                      "select NR_PF_PJ, ARQUIVO from VESKS " + filtro);
   }
 
-  BancosVesk bancos;
-  TempDir guardas;
-  vesk::TDmGeral dm;
-  std::unique_ptr<vesk::TVesk2010> principal;
 };
 
 TEST_F(ManutencaoPrincipal, TheCommandsNeedADeclarationInTheCatalogue) {

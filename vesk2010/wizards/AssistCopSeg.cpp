@@ -18,7 +18,6 @@
 #include "vesk2010/wizards/FiguraCopia.h"
 #include "vesk2010/wizards/PaginaAssist.h"
 
-#include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,17 +110,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* dono) : TFormAssist(dono) {
   c->addStretch(1);
 
   auto* panel7 = PaginaAssistente("Panel7", faixa, c);
-  c->addWidget(TextoAssistente(u("Escolha a opção:"), panel7));
-  rbCopBanco_ = new QRadioButton(u("Cópia de segurança do banco de dados"), panel7);
-  rbCopBanco_->setObjectName(QStringLiteral("RBCopBanco"));
-  rbCopDec_ = new QRadioButton(u("Cópia de segurança de uma declaração"), panel7);
-  rbCopDec_->setObjectName(QStringLiteral("RBCopDec"));
-  auto* grupo = new QButtonGroup(panel7);
-  grupo->addButton(rbCopBanco_);
-  grupo->addButton(rbCopDec_);
-  rbCopBanco_->setChecked(true);
-  c->addWidget(rbCopBanco_);
-  c->addWidget(rbCopDec_);
+  EscolhaCopia(panel7, c, u("Cópia de segurança do banco de dados"), u("Cópia de segurança de uma declaração"), rbCopBanco_, rbCopDec_);
   c->addStretch(1);
 
   auto* panel8 = new QWidget;

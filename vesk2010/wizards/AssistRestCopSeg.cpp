@@ -15,7 +15,6 @@
 #include "vesk2010/wizards/PaginaAssist.h"
 #include "vesk2010/wizards/RestauracaoCopia.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,17 +87,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* dono) : TFormAssist(dono) 
   c->addStretch(1);
 
   auto* panel8 = PaginaAssistente("Panel8", faixa, c);
-  c->addWidget(TextoAssistente(u("Escolha a opção:"), panel8));
-  rbCopBanco_ = new QRadioButton(u("Restauração de cópia de segurança do banco de dados"), panel8);
-  rbCopBanco_->setObjectName(QStringLiteral("RBCopBanco"));
-  rbCopDec_ = new QRadioButton(u("Restauração de cópia de segurança de uma declaração"), panel8);
-  rbCopDec_->setObjectName(QStringLiteral("RBCopDec"));
-  auto* grupo = new QButtonGroup(panel8);
-  grupo->addButton(rbCopBanco_);
-  grupo->addButton(rbCopDec_);
-  rbCopBanco_->setChecked(true);
-  c->addWidget(rbCopBanco_);
-  c->addWidget(rbCopDec_);
+  EscolhaCopia(panel8, c, u("Restauração de cópia de segurança do banco de dados"), u("Restauração de cópia de segurança de uma declaração"), rbCopBanco_, rbCopDec_);
   c->addStretch(1);
 
   for (QWidget* p : {panel1, panel2, panel3, panel4, panel5, panel6, panel7, panel8}) AdicionaPainel(p);

@@ -2,8 +2,12 @@
 
 #include "vesk2010/wizards/PaginaAssist.h"
 
+#include <QButtonGroup>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace vesk {
 
@@ -32,6 +36,21 @@ QPixmap FaixaCopia(bool restauracao) {
     p.drawLine(66, ate, 58, ponta);
     p.drawLine(66, ate, 74, ponta);
   });
+}
+
+void EscolhaCopia(QWidget* pagina, QVBoxLayout* conteudo, const QString& banco, const QString& declaracao,
+                  QRadioButton*& rbBanco, QRadioButton*& rbDeclaracao) {
+  conteudo->addWidget(TextoAssistente(QString::fromUtf8("Escolha a opção:"), pagina));
+  rbBanco = new QRadioButton(banco, pagina);
+  rbBanco->setObjectName(QStringLiteral("RBCopBanco"));
+  rbDeclaracao = new QRadioButton(declaracao, pagina);
+  rbDeclaracao->setObjectName(QStringLiteral("RBCopDec"));
+  auto* grupo = new QButtonGroup(pagina);
+  grupo->addButton(rbBanco);
+  grupo->addButton(rbDeclaracao);
+  rbBanco->setChecked(true);
+  conteudo->addWidget(rbBanco);
+  conteudo->addWidget(rbDeclaracao);
 }
 
 } // namespace vesk

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -62,12 +64,19 @@ public:
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
     QString path;
     QString start = r.fileName.isEmpty() ? r.folder : r.folder + "/" + r.fileName;
+    const QStringList filters = r.filter.split(QStringLiteral(";;"));
+    QString selected = filters.value(std::max(r.filterIndex, 1) - 1);
     switch (r.kind) {
-      case FileRequest::Kind::Open: path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter); break;
-      case FileRequest::Kind::Save: path = QFileDialog::getSaveFileName(nullptr, r.title, start, r.filter); break;
+      case FileRequest::Kind::Open:
+        path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter, &selected);
+        break;
+      case FileRequest::Kind::Save:
+        path = QFileDialog::getSaveFileName(nullptr, r.title, start, r.filter, &selected);
+        break;
       case FileRequest::Kind::Folder: path = QFileDialog::getExistingDirectory(nullptr, r.title, r.folder); break;
     }
     if (path.isEmpty()) return std::nullopt;
+    if (r.chosenFilter) *r.chosenFilter = static_cast<int>(filters.indexOf(selected)) + 1;
     return path;
   }
 
@@ -188,10 +197,10 @@ int ScriptedDialogs::message(const MessageRequest& request) {
 std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests_.push_back(request);
   if (fileAnswers_.empty()) return std::nullopt;
-  const bool chosen = fileAnswers_.front().has_value();
-  QString path = chosen ? *fileAnswers_.front() : QString();
+  auto [path, filterIndex] = fileAnswers_.front();
   fileAnswers_.pop_front();
-  if (!chosen) return std::nullopt;
+  if (!path) return std::nullopt;
+  if (request.chosenFilter) *request.chosenFilter = filterIndex ? filterIndex : request.filterIndex;
   return path;
 }
 

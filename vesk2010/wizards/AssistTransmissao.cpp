@@ -8,6 +8,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 #include "vesk2010/wizards/FResultTrans.h"
+#include "vesk2010/wizards/PaginaAssistente.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,16 +30,7 @@ QString u(const char* t) { return QString::fromUtf8(t); }
 
 constexpr int kAjuda = 16000;
 
-QLabel* texto(const char* t, QWidget* pai, bool negrito = false) {
-  auto* l = new QLabel(u(t), pai);
-  l->setWordWrap(true);
-  l->setTextFormat(Qt::PlainText);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(negrito);
-  l->setFont(f);
-  return l;
-}
+QLabel* texto(const char* t, QWidget* pai, bool negrito = false) { return TextoAssistente(u(t), pai, negrito); }
 
 QLabel* site(QWidget* pai) {
   auto* l = new QLabel(QString::fromLatin1(SiteOZT), pai);
@@ -53,57 +45,23 @@ QLabel* site(QWidget* pai) {
   return l;
 }
 
-// The wizard's picture: a navy band with the program's name and a network
-// drive.
+// The wizard's picture: the band with a declaration leaving for the
+// authority.
 QPixmap Faixa() {
-  QPixmap faixa(110, 330);
-  faixa.fill(Qt::transparent);
-  QPainter p(&faixa);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient fundo(0, 0, 0, 330);
-  fundo.setColorAt(0, QColor(0, 0, 0x80));
-  fundo.setColorAt(1, QColor(0x40, 0x60, 0xC0));
-  p.setBrush(fundo);
-  p.setPen(Qt::NoPen);
-  p.drawRoundedRect(faixa.rect(), 6, 6);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(18);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 14, 110, 24), Qt::AlignCenter, QStringLiteral("Vesk 2010"));
-  f.setPixelSize(12);
-  p.setFont(f);
-  p.drawText(QRect(0, 40, 110, 20), Qt::AlignCenter, u("Transmissão"));
-  // A declaration leaving for the authority.
-  p.setPen(QPen(QColor(0x20, 0x20, 0x60), 1));
-  p.setBrush(Qt::white);
-  p.drawRect(24, 120, 46, 60);
-  for (int y = 132; y < 172; y += 8) p.drawLine(30, y, 64, y);
-  p.setPen(QPen(QColor(0xFF, 0xD0, 0x40), 5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(60, 150, 88, 122);
-  p.drawLine(88, 122, 74, 122);
-  p.drawLine(88, 122, 88, 136);
-  return faixa;
+  return FaixaAssistente(u("Transmissão"), [](QPainter& p) {
+    p.setPen(QPen(QColor(0x20, 0x20, 0x60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(24, 120, 46, 60);
+    for (int y = 132; y < 172; y += 8) p.drawLine(30, y, 64, y);
+    p.setPen(QPen(QColor(0xFF, 0xD0, 0x40), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(60, 150, 88, 122);
+    p.drawLine(88, 122, 74, 122);
+    p.drawLine(88, 122, 88, 136);
+  });
 }
 
 // A page with the wizard's picture on the left and its content on the right.
-QWidget* pagina(const char* nome, QVBoxLayout*& conteudo) {
-  auto* p = new QWidget;
-  p->setObjectName(QString::fromLatin1(nome));
-  auto* l = new QHBoxLayout(p);
-  l->setContentsMargins(12, 12, 12, 8);
-  l->setSpacing(14);
-  auto* figura = new QLabel(p);
-  figura->setObjectName(QStringLiteral("ImgAssistente"));
-  figura->setPixmap(Faixa());
-  figura->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  l->addWidget(figura);
-  conteudo = new QVBoxLayout;
-  conteudo->setSpacing(10);
-  l->addLayout(conteudo, 1);
-  return p;
-}
+QWidget* pagina(const char* nome, QVBoxLayout*& conteudo) { return PaginaComFigura(nome, Faixa(), conteudo); }
 
 bool existe = false;
 

@@ -1,11 +1,39 @@
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/reports/FoRelatoErrosImp.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/wizards/AssistImportacao.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
 
 #include <QString>
 
 namespace vesk {
+
+namespace {
+
+// The import wizard with what follows it everywhere: the error report of
+// the import when the user asked for it. True when a declaration was
+// imported.
+bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
+  std::string nomeArquivoErro;
+  bool mostrarRelatorio = false;
+  int qtdErros = 0;
+  const bool importou = ExecutaAssistImportacao(nomeArquivoErro, catalogo, mostrarRelatorio, qtdErros, &principal);
+  catalogo.Reabre();
+  if (mostrarRelatorio && VerificaImpressoraRelatorio()) {
+    principal.setEnabled(false);
+    vesk.CalculaVersaoLeiaute();
+    ImprimeRelatoErrosImp(qtdErros, nomeArquivoErro, "I", vesk.ObtemAnoApos2005());
+    principal.setEnabled(true);
+  }
+  return importou;
+}
+
+} // namespace
 
 void LigaAssistentes(TVesk2010& principal) {
   // "&Transmitir via internet ..." of the declaration menu and of the
@@ -20,6 +48,23 @@ void LigaAssistentes(TVesk2010& principal) {
   };
   principal.DefineExecucao(Comando::MiTransmitirviaInternet, transmite);
   principal.DefineExecucao(Comando::actTransmitir, transmite);
+
+  // "I&mportar dados...": the open declaration is closed first (whatever
+  // that answers); the commands follow the catalogue afterwards.
+  principal.DefineExecucao(Comando::MiImportar, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FoAssistImportacao"))) return;
+    principal.FecharDeclaracao();
+    Importa(principal, principal.ObtemDeclaracao(), principal.ObtemColecaoVesk());
+    principal.atualizaMenus();
+  });
+
+  // The start dialog's "&Importar dados": after an import, the user picks
+  // the declaration to open.
+  TFoInicial::ExecutaImportacao = [&principal](TVesk& vesk, TColecaoVesk& catalogo) {
+    if (!Importa(principal, vesk, catalogo)) return false;
+    return ExecutaAbreDeclaracao(vesk, catalogo, QString::fromUtf8("Importação - Abrir Declaração"), &principal);
+  };
+  QObject::connect(&principal, &QObject::destroyed, [] { TFoInicial::ExecutaImportacao = nullptr; });
 }
 
 } // namespace vesk

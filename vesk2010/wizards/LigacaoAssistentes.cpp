@@ -60,11 +60,18 @@ void LigaAssistentes(TVesk2010& principal) {
 
   // The start dialog's "&Importar dados": after an import, the user picks
   // the declaration to open.
+  static TVesk2010* ligado = nullptr;
+  ligado = &principal;
   TFoInicial::ExecutaImportacao = [&principal](TVesk& vesk, TColecaoVesk& catalogo) {
     if (!Importa(principal, vesk, catalogo)) return false;
     return ExecutaAbreDeclaracao(vesk, catalogo, QString::fromUtf8("Importação - Abrir Declaração"), &principal);
   };
-  QObject::connect(&principal, &QObject::destroyed, [] { TFoInicial::ExecutaImportacao = nullptr; });
+  // The hook goes with the window it serves.
+  QObject::connect(&principal, &QObject::destroyed, [janela = &principal] {
+    if (ligado != janela) return;
+    ligado = nullptr;
+    TFoInicial::ExecutaImportacao = nullptr;
+  });
 }
 
 } // namespace vesk

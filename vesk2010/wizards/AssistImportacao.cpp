@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ TFoAssistImportacao::TFoAssistImportacao(QWidget* dono) : TFormAssist(dono) {
   } catch (const std::exception&) {
     mascara_ = 0;
   }
-  resize(680, 430);
+  resize(780, 440);
   ExecutaEstadoAtual();
 }
 
@@ -184,6 +185,22 @@ void TFoAssistImportacao::MontaPaginas() {
                                 panel5));
   grdImpDecl_ = new TVeskGridImpDecl(panel5);
   grdImpDecl_->setObjectName(QStringLiteral("grdImpDecl"));
+  {
+    // Room for what each column holds in this font (the titles are bold):
+    // the order, the type, a process number, a code, the kind, a number,
+    // a name, amounts and flags.
+    QFont negrito = grdImpDecl_->font();
+    negrito.setBold(true);
+    const QFontMetrics texto(grdImpDecl_->font()), titulo(negrito);
+    const QString amostras[] = {"00000000", "0", "00000000000000000", "0000", "0", "00000000000000",
+                                QString(40, 'M')};
+    for (int col = 0; col < TVeskGridImpDecl::Colunas; ++col) {
+      const QString amostra = col < 7 ? amostras[col] : col < 46 ? QStringLiteral("0000000000000,00") : QStringLiteral("0");
+      grdImpDecl_->DefineColWidth(col, std::max(texto.horizontalAdvance(amostra), titulo.horizontalAdvance(
+                                                                                      grdImpDecl_->Titulo(col))) +
+                                           14);
+    }
+  }
   c->addWidget(grdImpDecl_, 1);
 
   panel6_ = PaginaSemFigura("Panel6", c);
@@ -277,6 +294,7 @@ QWidget* TFoAssistImportacao::MontaPagina7() {
   int linha = 0;
   for (int i = 0; i < 9; ++i) {
     auto* valor = TextoAssistente(QStringLiteral("0"), p, true);
+    valor->setWordWrap(false);
     valor->setObjectName(QString::fromLatin1(nomes[i]));
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbContadores_.push_back(valor);
@@ -284,7 +302,9 @@ QWidget* TFoAssistImportacao::MontaPagina7() {
       valor->hide();  // the count of declarations is not shown
       continue;
     }
-    g->addWidget(TextoAssistente(u(rotulos[i]), p), linha, 0);
+    auto* rotulo = TextoAssistente(u(rotulos[i]), p);
+    rotulo->setWordWrap(false);
+    g->addWidget(rotulo, linha, 0);
     g->addWidget(valor, linha++, 1);
   }
   g->setColumnStretch(2, 1);
@@ -299,7 +319,7 @@ QWidget* TFoAssistImportacao::MontaPagina7() {
   checkMostrRel_->setObjectName(QStringLiteral("CheckMostrRel"));
   checkMostrRel_->setChecked(true);
   checkMostrRel_->hide();
-  c->addWidget(checkMostrRel_);
+  c->addWidget(checkMostrRel_, 0, Qt::AlignLeft);
   c->addStretch(1);
   return p;
 }

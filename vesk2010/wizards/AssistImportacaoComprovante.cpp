@@ -20,6 +20,7 @@
 #include "vesk2010/wizards/PaginaAssistente.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -60,9 +61,9 @@ QWidget* TFoAssistImportacao::MontaPagina8() {
       QStringLiteral("QHeaderView::section { background: #0000C0; color: white; font: 12px Arial; padding: 2px; }"));
   dbGrDeclaracao_->horizontalHeader()->setHighlightSections(false);
   dbGrDeclaracao_->setToolTip(u("Selecione a declaração para onde os dados do comprovante serão importados."));
-  const int largura = dbGrDeclaracao_->fontMetrics().averageCharWidth();
-  dbGrDeclaracao_->setColumnWidth(0, 17 * largura + 16);
-  dbGrDeclaracao_->setColumnWidth(2, 5 * largura + 16);
+  const QFontMetrics medida = dbGrDeclaracao_->fontMetrics();
+  dbGrDeclaracao_->setColumnWidth(0, medida.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
+  dbGrDeclaracao_->setColumnWidth(2, medida.horizontalAdvance(QStringLiteral("00000")) + 16);
   dbGrDeclaracao_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   DefineContextoAjuda(dbGrDeclaracao_, 11010);
   dbGrDeclaracao_->installEventFilter(this);
@@ -102,17 +103,22 @@ QWidget* TFoAssistImportacao::MontaPagina11() {
   lblComprImportados_->setObjectName(QStringLiteral("lblComprImportados"));
   lblComprRejeitados_ = TextoAssistente(QStringLiteral("0"), p, true);
   lblComprRejeitados_->setObjectName(QStringLiteral("lblComprRejeitados"));
-  g->addWidget(TextoAssistente(u("Comprovantes de rendimentos importados:"), p), 0, 0);
-  g->addWidget(lblComprImportados_, 0, 1, Qt::AlignRight);
-  g->addWidget(TextoAssistente(u("Quantidade de registros rejeitada:"), p), 1, 0);
-  g->addWidget(lblComprRejeitados_, 1, 1, Qt::AlignRight);
+  const char* const rotulos[] = {"Comprovantes de rendimentos importados:", "Quantidade de registros rejeitada:"};
+  for (int i = 0; i < 2; ++i) {
+    QLabel* rotulo = TextoAssistente(u(rotulos[i]), p);
+    QLabel* valor = i == 0 ? lblComprImportados_ : lblComprRejeitados_;
+    rotulo->setWordWrap(false);
+    valor->setWordWrap(false);
+    g->addWidget(rotulo, i, 0);
+    g->addWidget(valor, i, 1, Qt::AlignRight);
+  }
   g->setColumnStretch(2, 1);
   c->addLayout(g);
   mostraRelErroCompr_ = new QCheckBox(u("Mostrar relatório de erros"), p);
   mostraRelErroCompr_->setObjectName(QStringLiteral("MostraRelErroCompr"));
   mostraRelErroCompr_->setChecked(true);
   mostraRelErroCompr_->hide();
-  c->addWidget(mostraRelErroCompr_);
+  c->addWidget(mostraRelErroCompr_, 0, Qt::AlignLeft);
   c->addStretch(1);
   return p;
 }

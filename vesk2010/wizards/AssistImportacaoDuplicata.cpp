@@ -114,7 +114,7 @@ QWidget* TFoAssistImportacao::MontaPainelDuplicata() {
   c->addLayout(escolhas);
   cbTodosReg_ = new QCheckBox(u("Aplicar a todos os registros que estiverem nesta situação"), panel13_);
   cbTodosReg_->setObjectName(QStringLiteral("CBTodosReg"));
-  c->addWidget(cbTodosReg_);
+  c->addWidget(cbTodosReg_, 0, Qt::AlignLeft);
 
   pcValores_ = new QTabWidget(panel13_);
   pcValores_->setObjectName(QStringLiteral("PcValores"));

@@ -169,7 +169,7 @@ TEST(AssistImportacao, DuplicatesAreDecidedOnTheOverlayOnceForAll) {
     Clica(a.CBTodosReg());
     Clica(a.BtnAvancar());
   };
-  Quando(&w.a, [&] { return a.DecisaoPendente(); }, [&] { responde(); });
+  Quando(&w.a, [&] { return a.DecisaoPendente(); }, [&] { responde(); }, true);
   w.Avanca();
   ASSERT_EQ(a.PaginaAtual, 7) << a.LErro()->text().toStdString();
   EXPECT_EQ(perguntas, 1);
@@ -348,7 +348,7 @@ TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
                  Clica(a->RBManter());
                  Clica(a->CBTodosReg());
                  Clica(a->BtnAvancar());
-               });
+               }, true);
       }
       Clica(a->BtnAvancar());
       Clica(a->BtnAvancar());

@@ -79,7 +79,7 @@ protected:
                Clica(a->RBManter());
                Clica(a->CBTodosReg());
                Clica(a->BtnAvancar());
-             });
+             }, true);
       Clica(a->BtnAvancar());
       EXPECT_EQ(a->PaginaAtual, 7);
       EXPECT_TRUE(a->CheckMostrRel()->isVisible());

@@ -221,14 +221,18 @@ inline void GeraEntrega(const fs::path& destino) {
 
 // Runs acao at the next pass of the event loop in which the condition holds
 // (for a wizard whose work pumps events while the test's click runs it);
-// given up when dono goes.
-inline void Quando(QObject* dono, std::function<bool()> condicao, std::function<void()> acao) {
+// given up when dono goes. sempre: at every such pass (an answer for every
+// question, so that a question asked again fails the test instead of
+// waiting for ever).
+inline void Quando(QObject* dono, std::function<bool()> condicao, std::function<void()> acao, bool sempre = false) {
   auto* timer = new QTimer(dono);
   timer->setInterval(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, condicao, acao] {
+  QObject::connect(timer, &QTimer::timeout, [timer, condicao, acao, sempre] {
     if (!condicao()) return;
-    timer->stop();
-    timer->deleteLater();
+    if (!sempre) {
+      timer->stop();
+      timer->deleteLater();
+    }
     acao();
   });
   timer->start();

@@ -24,11 +24,26 @@ set(RANKS
   "vesk2010/ui/ferramentas=200"
   "vesk2010/wizards=200"
   "vesk2010/reports=200"
+  # The report frame and what every report shares sit under the reports.
+  "vesk2010/reports/comum=190"
+  "vesk2010/reports/declaracao=200"
+  "vesk2010/reports/totais=200"
+  "vesk2010/reports/comprovantes=200"
+  "vesk2010/reports/recibo=200"
+  "vesk2010/reports/erros=200"
   "gdlumo/data=10"
+  "gdlumo/data/cadastro=15"
   "gdlumo/file=20"
   "gdlumo/backup=20"
   "gdlumo/ui/relatorios=90"
-  "gdlumo/ui=100")
+  "gdlumo/ui=100"
+  # The windows of the program and the main window that opens them share the
+  # top rank: the main window creates the pick windows, the lists and the
+  # backup and restore windows, and they use its form conventions.
+  "gdlumo/ui/selecao=100"
+  "gdlumo/ui/declaracao=100"
+  "gdlumo/ui/listas=100"
+  "gdlumo/ui/backup=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

@@ -8,7 +8,13 @@ endif()
 
 # Warnings for our own code; third-party headers come in as system headers.
 function(suite_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  # A local that hides another local; Clang knows only its plain -Wshadow.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(shadow -Wshadow=local)
+  else()
+    set(shadow -Wshadow)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic ${shadow}
                          -Wno-missing-field-initializers)
   # GCC 12's optimiser flags "text" + std::string inside libstdc++ as an
   # overlapping copy (a known false positive of -Wrestrict).

@@ -1,8 +1,14 @@
 #include "platform/Dialogs.h"
 
+#include "platform/EventPump.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -16,6 +22,22 @@ std::function<void(int)> gHelpHandler;
 constexpr std::uint16_t kButtonOrder[] = {Button::Yes, Button::No, Button::Ok, Button::Cancel,
                                           Button::Abort, Button::Retry, Button::Ignore, Button::All,
                                           Button::NoToAll, Button::YesToAll, Button::Help};
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+  if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + "." + suffix;
+}
+
+// The save dialog's question about a file that exists.
+bool overwriteAccepted(Dialogs& service, const FileRequest& r, const QString& path) {
+  if (!r.confirmOverwrite || !QFileInfo::exists(path)) return true;
+  MessageRequest question;
+  question.text = QStringLiteral("%1 já existe.\nDeseja substituí-lo?").arg(QDir::toNativeSeparators(path));
+  question.type = DialogType::Warning;
+  question.buttons = Button::Yes | Button::No;
+  question.caption = r.title;
+  return service.message(question) == Result::Yes;
+}
 
 class QtDialogs : public Dialogs {
 public:
@@ -45,6 +67,7 @@ public:
       if (b == Button::Help) role = QMessageBox::HelpRole;
       auto* pb = box.addButton(caption, role);
       if (b == Button::Help) help = pb;
+      if (b == r.defaultButton) box.setDefaultButton(qobject_cast<QPushButton*>(pb));
       map.emplace_back(pb, resultOfButton(b));
     }
     for (;;) {
@@ -70,9 +93,7 @@ public:
       case FileRequest::Kind::Open:
         path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter, &selected);
         break;
-      case FileRequest::Kind::Save:
-        path = QFileDialog::getSaveFileName(nullptr, r.title, start, r.filter, &selected);
-        break;
+      case FileRequest::Kind::Save: path = chooseSaveFile(r, start, selected); break;
       case FileRequest::Kind::Folder: path = QFileDialog::getExistingDirectory(nullptr, r.title, r.folder); break;
     }
     if (path.isEmpty()) return std::nullopt;
@@ -81,7 +102,59 @@ public:
   }
 
   void beep() override { QApplication::beep(); }
+
+  std::unique_ptr<Wait> beginWait(const QString& text) override;
+
+private:
+  // The chosen path, empty when cancelled; selected: the filter shown first,
+  // then the one in use.
+  QString chooseSaveFile(const FileRequest& r, const QString& start, QString& selected) {
+    QFileDialog dialog(nullptr, r.title, start, r.filter);
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
+    // Our own question, in Portuguese, replaces the dialog's.
+    if (r.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+      const QString path = withDefaultSuffix(dialog.selectedFiles().first(), r.defaultSuffix);
+      if (overwriteAccepted(*this, r, path)) {
+        selected = dialog.selectedNameFilter();
+        return path;
+      }
+    }
+  }
 };
+
+// Shown after a moment, so that a short wait does not flash a box.
+class QtWait : public Wait {
+public:
+  explicit QtWait(QString text) : text_(std::move(text)) { clock_.start(); }
+
+  bool cancelled() override {
+    if (!box_ && clock_.elapsed() >= kDelayMs && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      box_ = std::make_unique<QProgressDialog>(normalizedLineBreaks(text_), captionOfButton(Button::Cancel), 0, 0);
+      box_->setWindowTitle(QStringLiteral("Aguarde"));
+      box_->setWindowModality(Qt::ApplicationModal);
+      box_->setMinimumDuration(0);
+      box_->setAutoClose(false);
+      box_->setAutoReset(false);
+      box_->show();
+      pumpEvents(true);
+    }
+    pumpEvents();
+    return box_ && box_->wasCanceled();
+  }
+
+private:
+  static constexpr qint64 kDelayMs = 500;
+  QString text_;
+  QElapsedTimer clock_;
+  std::unique_ptr<QProgressDialog> box_;
+};
+
+std::unique_ptr<Wait> QtDialogs::beginWait(const QString& text) { return std::make_unique<QtWait>(text); }
 
 QtDialogs& qtDialogs() {
   static QtDialogs d;
@@ -196,12 +269,49 @@ int ScriptedDialogs::message(const MessageRequest& request) {
 
 std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests_.push_back(request);
-  if (fileAnswers_.empty()) return std::nullopt;
-  auto [path, filterIndex] = fileAnswers_.front();
-  fileAnswers_.pop_front();
-  if (!path) return std::nullopt;
-  if (request.chosenFilter) *request.chosenFilter = filterIndex ? filterIndex : request.filterIndex;
-  return path;
+  for (;;) {
+    if (fileAnswers_.empty()) return std::nullopt;
+    auto [chosen, filterIndex] = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    if (!chosen) return std::nullopt;
+    QString path = *chosen;
+    // As the real dialog does: the extension, then the question.
+    if (request.kind == FileRequest::Kind::Save) {
+      path = withDefaultSuffix(path, request.defaultSuffix);
+      if (!overwriteAccepted(*this, request, path)) continue;
+    }
+    if (request.chosenFilter) *request.chosenFilter = filterIndex ? filterIndex : request.filterIndex;
+    return path;
+  }
+}
+
+namespace {
+
+class SilentWait : public Wait {
+public:
+  bool cancelled() override {
+    pumpEvents();
+    return false;
+  }
+};
+
+class ScriptedWait : public Wait {
+public:
+  explicit ScriptedWait(std::optional<int> after) : after_(after) {}
+  bool cancelled() override { return after_ && ++questions_ >= *after_; }
+
+private:
+  std::optional<int> after_;
+  int questions_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Wait> Dialogs::beginWait(const QString&) { return std::make_unique<SilentWait>(); }
+
+std::unique_ptr<Wait> ScriptedDialogs::beginWait(const QString& text) {
+  waits_ << text;
+  return std::make_unique<ScriptedWait>(cancelWaitAfter_);
 }
 
 QStringList ScriptedDialogs::texts() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct MessageRequest {
   QString caption;           // empty: the caption of the type
   QStringList buttonCaptions;  // given in button order, replacing the standard ones
   bool noOwner = false;      // a library's box: no owner window, on top of all
+  std::uint16_t defaultButton = 0; // the button Enter presses; 0: the box chooses
 };
 
 struct FileRequest {
@@ -63,6 +65,22 @@ struct FileRequest {
   int filterIndex = 0;
   // Receives the 1-based filter in use when a file was chosen; may be null.
   int* chosenFilter = nullptr;
+  // Save: added to a chosen name without an extension ("BKP").
+  QString defaultSuffix;
+  // Save: an existing file is chosen only after "... já existe. Deseja
+  // substituí-lo?" is answered Yes; No offers the dialog again.
+  bool confirmOverwrite = false;
+};
+
+// A wait the user may end: while a step on the user-interface thread waits
+// for something outside (a child process), a box with its text and a Cancel
+// button, shown only once the wait lasts; it goes away with the object.
+class Wait {
+public:
+  virtual ~Wait() = default;
+  // Called often by the waiting step: keeps the windows alive and answers
+  // true once the user chose to stop.
+  virtual bool cancelled() = 0;
 };
 
 class Dialogs {
@@ -72,6 +90,8 @@ public:
   // The chosen path, or nullopt when the user cancelled.
   virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
   virtual void beep() {}
+  // By default the wait shows nothing and is never cancelled.
+  virtual std::unique_ptr<Wait> beginWait(const QString& text);
 };
 
 // The service in use (the Qt one unless a test installed another).
@@ -116,6 +136,11 @@ public:
   int message(const MessageRequest& request) override;
   std::optional<QString> chooseFile(const FileRequest& request) override;
   void beep() override { ++beeps_; }
+  // The wait records its text; after cancelWaitAfter(n) the next wait
+  // answers cancelled at its n-th question.
+  std::unique_ptr<Wait> beginWait(const QString& text) override;
+  void cancelWaitAfter(std::optional<int> questions) { cancelWaitAfter_ = questions; }
+  const QStringList& waits() const { return waits_; }
 
   const std::vector<MessageRequest>& shown() const { return shown_; }
   const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
@@ -132,6 +157,8 @@ private:
   std::vector<MessageRequest> shown_;
   std::vector<FileRequest> fileRequests_;
   int beeps_ = 0;
+  std::optional<int> cancelWaitAfter_;
+  QStringList waits_;
 };
 
 } // namespace platform

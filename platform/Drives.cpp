@@ -111,4 +111,30 @@ std::optional<std::uint64_t> DriveTable::totalSpace(char letter) const {
   return info.capacity;
 }
 
+std::optional<char> DriveTable::letterOf(const fs::path& path) const {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  std::optional<char> best;
+  std::size_t depth = 0;
+  for (const auto& [letter, d] : drives_) {
+    if (d.type == DriveType::None || d.folder.empty()) continue;
+    std::error_code e;
+    const fs::path root = fs::weakly_canonical(fs::absolute(d.folder, e), e);
+    auto r = root.begin();
+    auto p = real.begin();
+    std::size_t parts = 0;
+    for (; r != root.end(); ++r) {
+      if (r->empty()) continue; // trailing separator
+      if (p == real.end() || *p != *r) break;
+      ++p;
+      ++parts;
+    }
+    if (r == root.end() && (!best || parts > depth)) {
+      best = letter;
+      depth = parts;
+    }
+  }
+  return best;
+}
+
 } // namespace platform

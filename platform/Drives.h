@@ -45,6 +45,10 @@ public:
   std::optional<std::uint64_t> freeSpace(char letter) const;
   std::optional<std::uint64_t> totalSpace(char letter) const;
 
+  // The drive whose folder holds the path (the deepest one when folders
+  // nest); nullopt when none does.
+  std::optional<char> letterOf(const std::filesystem::path& path) const;
+
 private:
   DriveTable();
   std::map<char, Drive> drives_;

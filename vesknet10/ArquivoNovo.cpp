@@ -1,14 +1,45 @@
 #include "vesknet10/ArquivoNovo.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
 namespace vesknet {
 namespace fs = std::filesystem;
+
+namespace {
+
+bool soDigitos(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos && s.size() < 10;
+}
+
+// The temporary files a run that was killed or lost its power left beside
+// destino: the names this class gives (".<name>.<process>-<n>") of a process
+// that no longer runs. Those of this process are left to it, and a name of
+// any other pattern is never touched.
+void removeSobras(const fs::path& destino) {
+  const std::string prefixo = "." + destino.filename().string() + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(destino.parent_path(), ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = it->path().filename().string();
+    if (nome.size() <= prefixo.size() || nome.compare(0, prefixo.size(), prefixo) != 0) continue;
+    const std::string_view resto = std::string_view(nome).substr(prefixo.size());
+    const auto traco = resto.find('-');
+    if (traco == std::string_view::npos || !soDigitos(resto.substr(0, traco)) || !soDigitos(resto.substr(traco + 1)))
+      continue;
+    const pid_t processo = static_cast<pid_t>(std::stol(std::string(resto.substr(0, traco))));
+    if (processo == ::getpid() || ::kill(processo, 0) == 0 || errno != ESRCH) continue;
+    std::error_code erro;
+    if (fs::is_regular_file(fs::symlink_status(it->path(), erro))) fs::remove(it->path(), erro);
+  }
+}
+
+} // namespace
 
 ArquivoNovo::~ArquivoNovo() { descarta(); }
 
@@ -23,6 +54,7 @@ bool ArquivoNovo::cria(const fs::path& destino) {
   destino_ = destino;
   concluido_ = falhou_ = false;
   erro_ = 0;
+  removeSobras(destino);
   static std::minstd_rand sorteio(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::random_device{}()));
   for (int tentativa = 0; tentativa < 100; ++tentativa) {
     fs::path tmp = destino.parent_path() /

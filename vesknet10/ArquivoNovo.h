@@ -1,7 +1,8 @@
 #pragma once
 // A file written under a temporary name in its own folder and put in place
 // only once it is complete, so that a failed, cancelled or killed run leaves
-// the file that was there before as it was.
+// the file that was there before as it was. What a killed run left under
+// such a name is removed by the next file made for the same destination.
 
 #include <cstdio>
 #include <filesystem>

@@ -10,8 +10,8 @@
 #include "bench/comum/BenchVesk.h"
 #include "platform/report/ReportOutput.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
-#include "vesk2010/reports/FoErrosImportCompr.h"
-#include "vesk2010/reports/FoRelatoErrosImp.h"
+#include "vesk2010/reports/erros/FoErrosImportCompr.h"
+#include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 // pause over 100 ms. Run from the optimised build:
 //   build/release/bench/vesk2010-resumo/vesk2010_resumo_bench [N]
 
-#include "bench/comum/BenchVesk.h"
+#include "bench/comum/ItensBench.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
@@ -35,44 +35,12 @@
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
-using benchvesk::Cpf;
-using benchvesk::Nome;
 using benchvesk::PreparaPrograma;
 using benchvesk::SegundosCpu;
 
 namespace {
 
 double Segundos(Relogio::time_point desde) { return std::chrono::duration<double>(Relogio::now() - desde).count(); }
-
-// Items of one source in staged bulk mode: one per beneficiary and code.
-long Importa(vesk::TVesk& vesk, vesk::TVeskAnexo& fonte, long beneficiarios, const std::vector<const char*>& codigos) {
-  vesk::TColecaoVeskItem colecao(vesk, fonte);
-  auto item = vesk::TVeskItem::Create(vesk, fonte);
-  colecao.DefineImportacao(true);
-  colecao.DefineModoLista(1);
-  colecao.DefineInterativo(false);
-  long gravados = 0;
-  for (long b = 0; b < beneficiarios; ++b)
-    for (const char* c : codigos) {
-      item->Limpa();
-      item->Beneficiario().AtribuiNi(Cpf(b));
-      item->Beneficiario().Nome.CarregaNome(Nome(b));
-      vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
-      codigo.DefineCodigo(c);
-      codigo.Ano = "2009";
-      codigo.DefineAnexo(item->AnexoCodigo);
-      fonte.ObtemCodigosRetencao().CarregaCodigo(codigo);
-      for (int m = 1; m <= 12; ++m) {
-        item->Rendimentos().Rendimento(m).AtribuiValor((1000 + b % 997) * 10000);
-        item->Rendimentos().ImpostoRetido(m).AtribuiValor((100 + b % 89) * 10000);
-        item->Rendimentos().PrevidenciaOficial(m).AtribuiValor(110 * 10000);
-      }
-      if (vesk::TColecaoVeskItem::Gravado(colecao.GravaItem(*item))) ++gravados;
-    }
-  colecao.DefineImportacao(false);
-  colecao.AtualizaEstatisticas({});
-  return gravados;
-}
 
 // The plain walk: every item of every source added to one total, read the
 // way the recomputation reads them (a work copy's collections, by pages of
@@ -122,15 +90,7 @@ int main(int argc, char** argv) {
     vesk::TColecaoVesk catalogo;
     vesk::TErros erros;
     vesk::TVesk vesk;
-    vesk.DefineErros(&erros);
-    vesk.ObtemContribuinte().AtribuiNi("12345678000195");
-    vesk.ObtemContribuinte().Nome.CarregaNome("EMPRESA");
-    vesk.AtribuiAnoCalendario("2009");
-    vesk.CalculaRegras2007();
-    vesk.DefineAdministradorFundos(1);
-    vesk.CarregaNatureza(vesk.EntradaNatureza(0));
-    catalogo.IncluiDeclaracao(vesk);
-    vesk.ObtemResumo().Zera();
+    benchvesk::CriaEmpresa(catalogo, vesk, erros, true);
     vesk::TAnexoFC fundo(vesk);
     fundo.ObtemContribuinte().AtribuiNi("44556677000186");
     fundo.ObtemContribuinte().Nome.CarregaNome("FUNDO DE ACOES");
@@ -138,8 +98,8 @@ int main(int argc, char** argv) {
     vesk::LiberaAnexos(vesk);
 
     const auto inicioCarga = Relogio::now();
-    long gravados = Importa(vesk, vesk, n * 4 / 5 / 2, {"0561", "0588"});
-    gravados += Importa(vesk, fundo, (n - gravados) / 2, {"6800", "6813"});
+    long gravados = benchvesk::ImportaItens(vesk, vesk, n * 4 / 5 / 2, {"0561", "0588"});
+    gravados += benchvesk::ImportaItens(vesk, fundo, (n - gravados) / 2, {"6800", "6813"});
     std::cout << "setup: " << gravados << " items stored in " << Segundos(inicioCarga) << " s\n";
 
     // A warm-up walk, so that both timed runs find the file in the cache; it

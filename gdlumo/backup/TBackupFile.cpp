@@ -234,6 +234,9 @@ std::string TextoErroBackup(std::int32_t codigo) {
   case ErroBackup::FormatoTabela:
     return platform::utf8ToCp1252("As tabelas desta cópia de segurança estão em outro formato de tabela, que este "
                                   "programa não usa. A cópia não pode ser restaurada.");
+  case ErroBackup::CriacaoPasta:
+    return platform::utf8ToCp1252("Não foi possível criar uma pasta de destino da restauração. Nenhum arquivo foi "
+                                  "restaurado.");
   default: return {};
   }
 }
@@ -940,7 +943,12 @@ bool TBackupFile::Restore(const std::string& archiveName, const std::string& tar
         falha(ErroBackup::TipoInvalido);
         break;
       }
-      doRestore = restauracao.criaPasta(final.parent_path());
+      // A file that cannot get its folder is a failure of the whole run,
+      // never a file quietly left out.
+      if (!restauracao.criaPasta(final.parent_path())) {
+        falha(ErroBackup::CriacaoPasta);
+        break;
+      }
     }
     if (doRestore) {
       // A folder of that name cannot be replaced at the end: refuse it now.

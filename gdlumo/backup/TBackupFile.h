@@ -55,6 +55,7 @@ constexpr std::int32_t TipoInvalido = 5;       // "Invalid archive type"
 constexpr std::int32_t Compressao = 6;         // "Compression error"
 constexpr std::int32_t ListaIds = 7;           // "Cannot create temporary file to save the file IDs"
 constexpr std::int32_t FormatoTabela = 8;      // tables in another table format
+constexpr std::int32_t CriacaoPasta = 9;       // a target folder that cannot be created
 } // namespace ErroBackup
 
 // Text of an error code ("" for 0 and unknown codes).

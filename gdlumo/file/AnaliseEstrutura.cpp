@@ -234,8 +234,10 @@ void TAnaliseEstrutura::Percurso::executa() {
       falhaNaoNumerico(7, 14, "8", true);
       return;
     }
+    // The key as the work tables store it (a field stops at a NUL byte), so
+    // that the walk and the look-up in Te8emp compare the same thing.
     inscricao_ = std::string(r.faixa(7, 14));
-    prefixo_ = std::string(r.faixa(21, 2));
+    prefixo_ = r.CopiaCampo(21, 2);
     if (!digito(r.em(23))) {
       falhaNaoNumerico(23, 1, "1", false);
       return;
@@ -321,8 +323,7 @@ bool TAnaliseEstrutura::Percurso::carregaUm() {
   if (falhaImprimiveis(228, 265)) return false;
   fechaEstabelecimento();
 
-  if (tipoAnterior_ == '0' &&
-      (lidos_ != 2 || inscricao_ + prefixo_ != std::string(anterior().faixa(7, 16)))) {
+  if (tipoAnterior_ == '0' && (lidos_ != 2 || r.faixa(7, 16) != anterior().faixa(7, 16))) {
     registraFalha(1908, {tipoAnteriorLinha(), tipoAtual()});
     return false;
   }
@@ -352,7 +353,7 @@ bool TAnaliseEstrutura::Percurso::carregaUm() {
 
   if (auto sequencia = carga_.SequenciaEstabelecimento(armazenado, inscricao_, prefixo_)) {
     // MontaRegistroEstabelecimento: the earlier record as far as its fault rows show it.
-    std::string texto = CompletaComBrancos(*sequencia, 6) + inscricao_ + prefixo_ + "1";
+    std::string texto = CompletaComBrancos(*sequencia, 6) + inscricao_ + CompletaComBrancos(prefixo_, 2) + "1";
     texto.resize(kRegistro, ' ');
     std::memset(anterior_.data(), 0, anterior_.size());
     std::memcpy(anterior_.data(), texto.data(), texto.size());
@@ -561,6 +562,21 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
 
   CargaArquivoLumo carga(pastaBanco, zero_, um_, dois_, nove_, LeiauteAnterior);
   bool falha = false, interrompido = false, retificacao = false;
+  // A table that cannot be written (a full disk, a file in the way) ends the
+  // check with its message; the caller stays where it is and loads nothing.
+  const auto falhaTabela = [&](const platform::table::TableError& e) {
+    leitura.reset();
+    try {
+      carga.Fecha(true);
+    } catch (const platform::table::TableError&) {
+    }
+    std::error_code erro;
+    fs::remove(copia, erro);
+    platform::showMessage(QString::fromUtf8("Ocorreu erro na grava\xC3\xA7\xC3\xA3o das tabelas de trabalho: ") +
+                              platform::cp1252ToQString(e.what()),
+                          platform::DialogType::Warning, platform::Button::Ok);
+    return FalhaTabelasTrabalho;
+  };
   try {
     carga.CriaTabelas();
     Percurso percurso(*this, leitura.get(), tamanho, carga, pastaBanco, anoTexto, modoImportacao, avanco);
@@ -576,6 +592,8 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
     retificacao = percurso.retificacao;
     estabelecimentos = percurso.estabelecimentos;
     vinculos = percurso.vinculos;
+  } catch (const platform::table::TableError& e) {
+    return falhaTabela(e);
   } catch (...) {
     leitura.reset();
     try {
@@ -587,7 +605,11 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
     throw;
   }
   leitura.reset();
-  carga.Fecha(falha || interrompido);
+  try {
+    carga.Fecha(falha || interrompido);
+  } catch (const platform::table::TableError& e) {
+    return falhaTabela(e);
+  }
   if (falha || interrompido || !manterCopia) {
     std::error_code erro;
     fs::remove(copia, erro);

@@ -29,6 +29,9 @@ enum ResultadoAnalise : std::uint8_t {
   // exists. It carries the stop bit, so that a caller that only knows the
   // bits above stays where it is and loads nothing.
   FalhaCopiaTrabalho = AnaliseInterrompida | 2,
+  // A work table could not be written: the message was shown, no work table
+  // is left; the stop bit, as above.
+  FalhaTabelasTrabalho = AnaliseInterrompida | 16,
 };
 
 // Progress of a run: the position of a bar of 0 to 100.
@@ -51,8 +54,9 @@ public:
   // `manterCopia` keeps the work copy after a clean run. The two counts are
   // written whenever the run got past the work copy. `analise` has no
   // effect. In `modoImportacao` the links of a file of another year are
-  // loaded with their values zeroed. Errors of the tables propagate, after
-  // the work tables and the work copy were removed.
+  // loaded with their values zeroed. An error of the tables ends the run with
+  // its message and FalhaTabelasTrabalho, the work tables and the work copy
+  // removed; nothing of it propagates.
   std::uint8_t AnalisaArquivo(const std::filesystem::path& arquivo, std::uint16_t anoBase,
                               const ProgressoAnalise& progresso, const std::filesystem::path& pastaBanco,
                               bool manterCopia, std::int32_t& estabelecimentos, std::int32_t& vinculos, bool analise,

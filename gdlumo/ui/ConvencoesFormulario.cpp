@@ -61,6 +61,8 @@ bool TConvencoesFormulario::isentaDestino(QWidget* antigo, QWidget* novo) const 
   if (!antigo->isVisible()) return true;        // its page was put away
   if (novo == cancelar_ || novo == excluir_ || novo == ajuda_) return true;
   if (paginas_ && novo == paginas_->tabBar()) return true;
+  for (const auto& isento : isentos_)
+    if (isento && (novo == isento || isento->isAncestorOf(novo))) return true;
   int de = paginaDe(antigo), para = paginaDe(novo);
   return de >= 0 && para >= 0 && de != para;
 }
@@ -79,6 +81,7 @@ bool TConvencoesFormulario::VerificaCampo(QWidget* campo) {
   if (!c || !c->verifica) return true;
   QPointer<QWidget> alvo = c->widget;
   bool aceito;
+  focoRecusa_ = nullptr;
   verificando_ = true;
   try {
     aceito = c->verifica();
@@ -87,8 +90,15 @@ bool TConvencoesFormulario::VerificaCampo(QWidget* campo) {
     throw;
   }
   verificando_ = false;
+  if (!aceito && focoRecusa_) alvo = focoRecusa_;
+  focoRecusa_ = nullptr;
   if (!aceito && alvo) recusa(alvo);
   return aceito;
+}
+
+void TConvencoesFormulario::RecusaEm(QWidget* controle) {
+  if (verificando_) focoRecusa_ = controle;
+  else if (controle) controle->setFocus(Qt::OtherFocusReason);
 }
 
 bool TConvencoesFormulario::VerificaTodos() {
@@ -136,6 +146,9 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
       if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
         break;
+      bool proprio = false;
+      for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));
+      if (proprio) break;
       QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
       QApplication::sendEvent(w, &tab);
       return true;

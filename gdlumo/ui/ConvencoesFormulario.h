@@ -54,6 +54,12 @@ public:
   void DefineBotaoExcluir(QAbstractButton* botao) { excluir_ = botao; }
   void DefineBotaoAjuda(QAbstractButton* botao) { ajuda_ = botao; }
   void DefinePaginas(QTabWidget* paginas);
+  // Going to this control (or into it) runs no check either, as going to
+  // Cancel does.
+  void IsentaDestino(QWidget* controle) { isentos_.push_back(controle); }
+  // Enter on this control is its own (a grid opens its row), not a move to
+  // the next control.
+  void EnterProprio(QWidget* controle) { enterProprio_.push_back(controle); }
 
   // The field's check; OK runs them in this order.
   void Verificacao(QWidget* campo, VerificacaoCampo verifica);
@@ -61,6 +67,10 @@ public:
   bool VerificaCampo(QWidget* campo);
   // Every check in order; false at the first refusal.
   bool VerificaTodos();
+  // Called by a check that refuses: the refusal brings this control forward
+  // instead of the field (a fault found in another field). Outside a check
+  // it only gives the control the focus.
+  void RecusaEm(QWidget* controle);
 
   bool PermiteMudarPagina() const { return permiteMudarPagina_; }
   void DefinePermiteMudarPagina(bool permite) { permiteMudarPagina_ = permite; }
@@ -86,6 +96,9 @@ private:
   QWidget* janela_;
   QPointer<QAbstractButton> cancelar_, excluir_, ajuda_;
   QPointer<QTabWidget> paginas_;
+  std::vector<QPointer<QWidget>> isentos_;
+  std::vector<QPointer<QWidget>> enterProprio_;
+  QPointer<QWidget> focoRecusa_;
   std::vector<Campo> campos_;
   bool permiteMudarPagina_ = true;
   bool verificando_ = false;

@@ -6,6 +6,10 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
+#include "gdlumo/ui/listas/TfmConEmpreg.h"
+#include "gdlumo/ui/listas/TfmConEstab.h"
+#include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/Dialogs.h"
@@ -21,6 +25,11 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
   relatorios_.reset();
+  semEmpregados_.reset();
+  conEstab_.reset();
+  conEmpreg_.reset();
+  municipios_.reset();
+  cnae_.reset();
   dicas_.reset();
   dmEntradaDados_.reset();
   principal_.reset();
@@ -52,6 +61,13 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   principal_ = std::make_unique<TfmGDLUMO>();
   dmEntradaDados_ = std::make_unique<TdmEntradaDados>();
   dicas_ = std::make_unique<TfmInicioRegras>(dmGDLumo_->dbLumo(), principal_.get());
+  // The pick windows of the other code tables and the notices are made for
+  // each use by the windows that need them.
+  cnae_ = std::make_unique<TfmSelecaoCodigo>(TabelaSelecao::Cnae, principal_.get());
+  municipios_ = std::make_unique<TfrmT8Munic>(principal_.get());
+  conEmpreg_ = std::make_unique<TfmConEmpreg>(principal_.get());
+  conEstab_ = std::make_unique<TfmConEstab>(principal_.get());
+  semEmpregados_ = std::make_unique<TfmSemEmpregados>(dmGDLumo_->dbLumo(), principal_.get());
   // The report module comes after the pick windows and lists, before the
   // transmission and consultation windows.
   relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());

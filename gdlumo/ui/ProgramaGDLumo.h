@@ -13,9 +13,14 @@ namespace gdlumo {
 class TdmEntradaDados;
 class TdmGDLumo;
 class TdmRaveRelatorios;
+class TfmConEmpreg;
+class TfmConEstab;
 class TfmGDLUMO;
 class TfmInicioRegras;
+class TfmSelecaoCodigo;
+class TfmSemEmpregados;
 class TfmSplash;
+class TfrmT8Munic;
 
 class TProgramaGDLumo {
 public:
@@ -33,6 +38,7 @@ public:
 
   TfmGDLUMO* principal() const { return principal_.get(); }
   TfmInicioRegras* dicas() const { return dicas_.get(); }
+  TfmConEstab* listaEstabelecimentos() const { return conEstab_.get(); }
   TdmRaveRelatorios* relatorios() const { return relatorios_.get(); }
   bool splashExiste() const { return splash_ != nullptr; }
 
@@ -42,6 +48,11 @@ private:
   std::unique_ptr<TfmGDLUMO> principal_;
   std::unique_ptr<TdmEntradaDados> dmEntradaDados_;
   std::unique_ptr<TfmInicioRegras> dicas_;
+  std::unique_ptr<TfmSelecaoCodigo> cnae_;
+  std::unique_ptr<TfrmT8Munic> municipios_;
+  std::unique_ptr<TfmConEmpreg> conEmpreg_;
+  std::unique_ptr<TfmConEstab> conEstab_;
+  std::unique_ptr<TfmSemEmpregados> semEmpregados_;
   std::unique_ptr<TdmRaveRelatorios> relatorios_;
 };
 

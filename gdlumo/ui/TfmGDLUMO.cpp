@@ -1,5 +1,6 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 
+#include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugExcecoes.h"
 #include "gdlumo/file/ParametrosPrograma.h"
@@ -10,8 +11,14 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/TfmSobre.h"
+#include "gdlumo/ui/declaracao/JanelasCadastro.h"
+#include "gdlumo/ui/declaracao/TfmNovaDecl.h"
+#include "gdlumo/ui/listas/TfmConEstab.h"
+#include "gdlumo/ui/listas/TfmExcluir.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "gdlumo/ui/ugOSInfo.h"
+#include "gdlumo/ui/backup/TfmBackup00.h"
+#include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
@@ -148,9 +155,41 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   montaCentro();
   statusBar()->setSizeGripEnabled(false); // where the menu hints show
 
+  DefineExecucao(Comando::Nova, [this] {
+    TFormulariosDoComando formularios;
+    TfmNovaDecl janela(this);
+    janela.Executa();
+    if (TdmEntradaDados* entrada = dmEntradaDados()) entrada->ta8Empresa.close();
+    activateWindow();
+  });
+  DefineExecucao(Comando::Abrir, [] {
+    TfmConEstab* lista = fmConEstab();
+    if (!lista) return;
+    TFormulariosDoComando formularios;
+    lista->DefineModoExclusao(false);
+    lista->Executa();
+  });
+  DefineExecucao(Comando::Excluir, [this] {
+    TfmConEstab* lista = fmConEstab();
+    if (!lista) return;
+    TfmExcluir exclusao(this);
+    lista->DefineJanelaExclusao(&exclusao);
+    lista->DefineModoExclusao(true);
+    lista->Executa();
+    lista->DefineModoExclusao(false);
+    lista->DefineJanelaExclusao(nullptr);
+  });
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });
   DefineExecucao(Comando::IndexarArquivos, [this] {
     TfmGeraIndice janela(this);
+    janela.exec();
+  });
+  DefineExecucao(Comando::BackupGravar, [this] {
+    TfmBackup00 janela(this);
+    janela.exec();
+  });
+  DefineExecucao(Comando::BackupRestaurar, [this] {
+    TfmRestore00 janela(this);
     janela.exec();
   });
   DefineExecucao(Comando::Pesquisa, [this] {

@@ -36,7 +36,7 @@ constexpr unsigned kHeaderType = 1, kPageInventoryType = 2, kPointerType = 4;
 constexpr unsigned kOdsFirebirdFlag = 0x8000;
 
 // Header flags.
-constexpr unsigned kActiveShadow = 0x1, kForceWrite = 0x2, kCryptProcess = 0x4, kNoReserve = 0x8,
+constexpr unsigned kActiveShadow = 0x1, kForceWrite = HeaderPage::kForcedWritesFlag, kCryptProcess = 0x4, kNoReserve = 0x8,
                    kDialect3 = 0x10, kReadOnly = 0x20, kEncrypted = 0x40, kBackupMask = 0xC00,
                    kShutdownMask = 0x1080;
 constexpr unsigned kKnownFlags =

@@ -21,6 +21,10 @@ struct HeaderPage {
   std::uint32_t oldestTransaction = 0, oldestActive = 0, oldestSnapshot = 0, nextTransaction = 0;
   std::uint32_t pagesPage = 0;  // first pointer page of the page inventory relation
   std::uint64_t fileSize = 0;
+
+  // Synchronous writes: the engine flushes every page it writes to the disk.
+  static constexpr unsigned kForcedWritesFlag = 0x2;
+  bool forcedWrites() const { return (flags & kForcedWritesFlag) != 0; }
 };
 
 struct HeaderCheck {

@@ -32,6 +32,10 @@ using Clock = std::chrono::steady_clock;
 // this is treated as hung (a damaged counter can make the engine allocate
 // without end).
 constexpr long long kMemoryLimitBytes = 1536ll * 1024 * 1024;
+// The engine's start, then ten megabytes a second, which any disk reads and
+// the validation of a sound file keeps up with several times over.
+constexpr std::int64_t kBaseTime = 4000;
+constexpr std::int64_t kTimePerMegabyte = 100;
 constexpr size_t kMaxReport = 16 * 1024;
 
 OutsideDatabaseCheck result(OutsideDatabaseCheck::Result r, std::string detailCp1252) {
@@ -140,38 +144,45 @@ std::chrono::milliseconds verificationTimeFor(const std::string& path) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
   const std::uint64_t megabytes = ec ? 0 : size / (1024 * 1024);
-  return std::chrono::milliseconds(20000 + 250 * static_cast<std::int64_t>(megabytes));
+  return std::chrono::milliseconds(kBaseTime + kTimePerMegabyte * static_cast<std::int64_t>(megabytes));
 }
 
-OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout) {
+OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
+                                           const std::function<bool()>& stop) {
   using R = OutsideDatabaseCheck::Result;
   // The header first, here: a page-buffer bomb never reaches any engine.
   const HeaderCheck header = checkHeaderPage(path);
+  const auto answer = [&](R r, std::string detailCp1252) {
+    OutsideDatabaseCheck c = result(r, std::move(detailCp1252));
+    c.header = header.header;
+    return c;
+  };
   switch (header.result) {
   case HeaderCheck::Result::Sound:
     break;
   case HeaderCheck::Result::Unreadable:
-    return result(R::Unreadable, header.problem);
+    return answer(R::Unreadable, header.problem);
   case HeaderCheck::Result::OtherVersion:
-    return result(R::OtherVersion, header.problem);
+    return answer(R::OtherVersion, header.problem);
   case HeaderCheck::Result::Damaged:
-    return result(R::Damaged, header.problem);
+    return answer(R::Damaged, header.problem);
   }
 
   const fs::path program = findVerifier();
   if (program.empty())
-    return result(R::NotVerified, utf8ToCp1252("O programa de validação do banco de dados (") + kVerifierProgram +
+    return answer(R::NotVerified, utf8ToCp1252("O programa de validação do banco de dados (") + kVerifierProgram +
                                       utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
   Child child;
   std::string why;
   if (!spawnVerifier(program, path, child, why))
-    return result(R::NotVerified, utf8ToCp1252("Não foi possível executar o programa de validação do banco de dados: ") + why);
+    return answer(R::NotVerified, utf8ToCp1252("Não foi possível executar o programa de validação do banco de dados: ") + why);
 
   std::string report;
   bool outputOpen = true;
   int status = 0;
   bool ended = false;
   bool overMemory = false;
+  bool cancelled = false;
   const auto deadline = Clock::now() + timeout;
   while (!ended) {
     if (outputOpen) {
@@ -189,11 +200,15 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     if (w < 0 && errno == ECHILD) {
       // Someone else collected it: how it ended is unknown.
       ::close(child.output);
-      return result(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
+      return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
     }
     if (Clock::now() >= deadline) break;
     if (residentBytes(child.pid) > kMemoryLimitBytes) {
       overMemory = true;
+      break;
+    }
+    if (stop && stop()) {
+      cancelled = true;
       break;
     }
   }
@@ -202,7 +217,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     ::close(child.output);
-    return result(R::Hung, overMemory ? utf8ToCp1252("A validação do banco de dados consumiu memória sem limite e foi interrompida.")
+    if (cancelled) return answer(R::Cancelled, utf8ToCp1252("A verificação do banco de dados foi cancelada."));
+    return answer(R::Hung, overMemory ? utf8ToCp1252("A validação do banco de dados consumiu memória sem limite e foi interrompida.")
                                       : utf8ToCp1252("A validação do banco de dados não terminou no tempo previsto e foi interrompida."));
   }
   // The rest of the output, for a moment at most.
@@ -216,19 +232,19 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
   report = trimmed(report);
 
   if (WIFSIGNALED(status))
-    return result(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (sinal ") +
+    return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (sinal ") +
                                   std::to_string(WTERMSIG(status)) + ").");
   switch (WEXITSTATUS(status)) {
   case verifier::kSound:
-    return result(R::Sound, {});
+    return answer(R::Sound, {});
   case verifier::kUnreadable:
-    return result(R::Unreadable, report);
+    return answer(R::Unreadable, report);
   case verifier::kOtherVersion:
-    return result(R::OtherVersion, report);
+    return answer(R::OtherVersion, report);
   case verifier::kDamaged:
-    return result(R::Damaged, report);
+    return answer(R::Damaged, report);
   default:
-    return result(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (código ") +
+    return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (código ") +
                                   std::to_string(WEXITSTATUS(status)) + ")." + (report.empty() ? "" : "\n" + report));
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/firebird/FbHeaderPage.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace platform::fb {
@@ -26,11 +27,14 @@ struct OutsideDatabaseCheck {
     Hung,          // the validation passed its time (or memory) limit
     Crashed,       // the validation ended abnormally
     NotVerified,   // the validation program could not be run
+    Cancelled,     // the caller stopped the wait
   };
   Result result = Result::NotVerified;
   // What was found, CP1252, to follow the connection message: the header
   // problem, the engine's report or the way the validation ended.
   std::string detail;
+  // The file's header page as read here (when it could be read).
+  HeaderPage header;
   bool sound() const { return result == Result::Sound; }
 };
 
@@ -38,10 +42,16 @@ struct OutsideDatabaseCheck {
 // beside this library.
 inline constexpr const char* kVerifierProgram = "fbverify";
 
-OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout);
+// stop, when given, is asked about every 20 ms while the validation runs
+// (a caller on the user-interface thread keeps its windows alive there);
+// true ends the child and answers Cancelled.
+OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
+                                           const std::function<bool()>& stop = {});
 
 // A time limit for a file of this size: a base for the engine's start plus a
-// share per megabyte for the validation pass.
+// share per megabyte for the validation pass, a slow disk's pace. A sound
+// file takes a fraction of it; a damaged one that sends the engine round in
+// circles is given up in seconds, not minutes.
 std::chrono::milliseconds verificationTimeFor(const std::string& path);
 
 // Exit codes of the validation program.

@@ -2,7 +2,48 @@
 
 #include "platform/firebird/FbStatus.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
 namespace platform::fb {
+
+// The report is a summary: a title, then lines "Number of <what> errors"
+// or "... warnings", a colon and the count.
+ValidationFindings countValidationFindings(const std::string& report) {
+  ValidationFindings f;
+  std::istringstream in(report);
+  std::string line;
+  bool counted = false;
+  bool anything = false;
+  while (std::getline(in, line)) {
+    const auto start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    anything = true;
+    if (line.rfind("Summary of validation", 0) == 0) continue;
+    const auto colon = line.rfind(':');
+    if (line.rfind("Number of ", 0) != 0 || colon == std::string::npos) {
+      f.understood = false;
+      continue;
+    }
+    char* end = nullptr;
+    const long count = std::strtol(line.c_str() + colon + 1, &end, 10);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    const std::string what = line.substr(0, colon);
+    if (!end || *end != '\0' || count < 0) f.understood = false;
+    else if (what.find("warnings") != std::string::npos) f.warnings += count;
+    else if (what.find("errors") != std::string::npos) f.errors += count;
+    else f.understood = false;
+    counted = true;
+  }
+  // A title without its counts tells nothing: it is no sound file.
+  if (anything && !counted) f.understood = false;
+  const auto start = report.find_first_not_of(" \t\r\n");
+  const auto end = report.find_last_not_of(" \t\r\n");
+  f.titleOnly = start != std::string::npos && report.compare(start, end - start + 1, "Summary of validation errors") == 0;
+  return f;
+}
 
 Services::Services(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
@@ -51,7 +92,7 @@ std::string Services::run(const std::string& request) {
 std::string Services::validate(const std::string& database) {
   detail::ParameterBlock req(isc_action_svc_repair);
   req.serviceText(isc_spb_dbname, database);
-  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
   return run(std::string(req.data(), req.usize()));
 }
 

@@ -84,14 +84,19 @@ private:
   // handler that moves the focus restarts the walk from where it stands.
   void route(QWidget* window) {
     if (routing_) {
-      pending_ = true;
+      // Only a handler that moves the focus to another control of this
+      // window restarts the walk; a message box it shows takes the focus
+      // and gives it back to the same control.
+      if (window == routingWindow_ && QApplication::focusWidget() != routingTarget_) pending_ = true;
       return;
     }
     routing_ = true;
+    routingWindow_ = window;
     QPointer<QWidget> origin = active(window);
     for (int round = 0; round < 32; ++round) {
       pending_ = false;
       QWidget* target = QApplication::focusWidget();
+      routingTarget_ = target;
       if (!target || target->window() != window) break;
       QPointer<QWidget>& act = active_[window];
       if (!act) act = window;
@@ -124,6 +129,8 @@ private:
       if (!pending_) break;
     }
     routing_ = false;
+    routingWindow_ = nullptr;
+    routingTarget_ = nullptr;
   }
 
   QHash<QWidget*, Handlers> handlers_;
@@ -131,6 +138,8 @@ private:
   QPointer<QWidget> refused_;
   bool routing_ = false;
   bool pending_ = false;
+  QPointer<QWidget> routingWindow_;
+  QPointer<QWidget> routingTarget_;
 };
 
 Router& router() {

@@ -1,7 +1,9 @@
 #include "platform/report/Band.h"
 
 #include "platform/report/PageStore.h"
+#include "platform/report/ReportText.h"
 
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace platform::report {
@@ -21,6 +23,44 @@ QFont monoFont(double points, bool bold) {
   QFont font = reportFont(QStringLiteral("Liberation Mono"), points, bold);
   font.setStyleHint(QFont::Monospace);
   return font;
+}
+
+const QStringList& Label::wrappedLines(const QString& text) const {
+  if (wrappedWidth_ != rect.width() || wrappedText_ != text || wrappedFont_ != font) {
+    wrappedLines_ = wrapText(text, font, rect.width());
+    wrappedText_ = text;
+    wrappedFont_ = font;
+    wrappedWidth_ = rect.width();
+  }
+  return wrappedLines_;
+}
+
+double Label::ascent() const {
+  if (ascent_ < 0 || measuredFont_ != font) {
+    measuredFont_ = font;
+    ascent_ = QFontMetricsF(font).ascent();
+    measuredWidth_ = -1;
+  }
+  return ascent_;
+}
+
+double Label::textWidth(const QString& text) const {
+  ascent();  // the font is current
+  if (measuredWidth_ < 0 || measuredText_ != text) {
+    measuredText_ = text;
+    measuredWidth_ = QFontMetricsF(font).horizontalAdvance(text);
+  }
+  return measuredWidth_;
+}
+
+double Band::stretchedHeight() const {
+  double height = height_;
+  for (const Label& l : labels_) {
+    if (!l.visible || !l.wordWrap || !l.stretch) continue;
+    const double need = static_cast<double>(l.wrappedLines(l.currentText()).size()) * lineHeight(l.font);
+    height = std::max(height, height_ + need - l.rect.height());
+  }
+  return height;
 }
 
 Label& Band::addLabel(const QString& name, const QRectF& rect, const QString& text, Align align) {

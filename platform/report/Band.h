@@ -3,6 +3,20 @@
 // pictures placed in report units relative to the band's top-left corner.
 // A label's text is either fixed or an expression evaluated each time the
 // band prints.
+//
+// Word-wrapped text: a label with wordWrap set breaks its text into the
+// lines that the width of its rect holds (wrapText() of ReportText.h) and
+// draws them one under the other from the rect's top, each aligned in the
+// rect, lineHeight() apart. It shows as many lines as its rect is high (at
+// least one), unless it also has stretch set: then the text is measured
+// each time the band prints, the label grows to the height of all its lines
+// and the band grows by as much, and so do the band's shapes that have
+// stretch set (column rules, frames). A band never shrinks below its
+// height. wrappedHeight() gives the same measure to a report that sizes a
+// band itself.
+//
+// A band with startsNewPage set begins a new page when it prints, unless
+// the page holds nothing yet but its page header.
 
 #include "platform/report/PageStore.h"
 
@@ -10,6 +24,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -46,8 +61,29 @@ struct Label {
   QFont font = sansFont(8);
   Align align = Align::Left;
   bool visible = true;
+  bool wordWrap = false;
+  bool stretch = false;  // with wordWrap: grows with its text, and its band with it
 
   QString currentText() const { return expression ? expression() : text; }
+  // With wordWrap: the lines of `text` in the rect's width, kept for the
+  // next call with the same text, font and width (a band measures, then
+  // draws; a page header wraps the same title on every page).
+  const QStringList& wrappedLines(const QString& text) const;
+
+  // The font's ascent, and the width of a text in it, kept for the same
+  // font (and text): labels print the same texts page after page.
+  double ascent() const;
+  double textWidth(const QString& text) const;
+
+  // What wrappedLines(), ascent() and textWidth() keep.
+  mutable QString wrappedText_;
+  mutable QFont wrappedFont_;
+  mutable double wrappedWidth_ = -1;
+  mutable QStringList wrappedLines_;
+  mutable QFont measuredFont_;
+  mutable double ascent_ = -1;
+  mutable QString measuredText_;
+  mutable double measuredWidth_ = -1;
 };
 
 struct Shape {
@@ -56,6 +92,7 @@ struct Shape {
   QRectF rect;  // a line runs from the rect's top-left to its top-right
   double penWidth = 3;
   bool visible = true;
+  bool stretch = false;  // grows in height as its band stretches
 };
 
 struct Picture {
@@ -75,6 +112,11 @@ public:
   void setHeight(double height) { height_ = height; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool startsNewPage() const { return startsNewPage_; }
+  void setStartsNewPage(bool starts) { startsNewPage_ = starts; }
+  // The height the band takes if it prints now: its height, grown as its
+  // stretching labels' texts need (measured now).
+  double stretchedHeight() const;
 
   Label& addLabel(const QString& name, const QRectF& rect, const QString& text = {}, Align align = Align::Left);
   Label& addLabel(const QString& name, const QRectF& rect, std::function<QString()> expression,
@@ -94,7 +136,8 @@ public:
   std::function<void(Band&, bool& print)> beforePrint;
   // Runs after the band printed or was skipped.
   std::function<void(Band&, bool printed)> afterPrint;
-  // Extra drawing after the band's elements, in band coordinates.
+  // Extra drawing after the band's elements, in band coordinates; the rect
+  // is as high as the band printed (stretched).
   std::function<void(QPainter&, const QRectF& bandRect)> paint;
 
   // A band printed right after this one whenever this one prints.
@@ -105,6 +148,7 @@ private:
   BandType type_;
   double height_;
   bool enabled_ = true;
+  bool startsNewPage_ = false;
   std::deque<Label> labels_;
   std::deque<Shape> shapes_;
   std::deque<Picture> pictures_;

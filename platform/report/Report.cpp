@@ -1,8 +1,8 @@
 #include "platform/report/Report.h"
 
 #include "platform/EventPump.h"
+#include "platform/report/ReportText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -42,6 +42,12 @@ void Report::addGroup(std::function<QString()> key, Band* header, Band* footer) 
 }
 
 int Report::pagesGenerated() const { return store_ ? store_->count() : 0; }
+
+double Report::spaceLeft() const {
+  if (!store_) return 0;
+  Band* footer = single(BandType::PageFooter);
+  return store_->pageSize().height() - margins_.bottom() - (footer && footer->enabled() ? footer->height() : 0) - y_;
+}
 
 void Report::setProgress(int percent) {
   percent = std::clamp(percent, 0, 100);
@@ -162,7 +168,8 @@ void Report::endPage(bool last) {
   if (footer && footer->enabled() && (!last || lastPageFooter)) {
     bool print = true;
     if (footer->beforePrint) footer->beforePrint(*footer, print);
-    if (print) drawBand(*footer, store_->pageSize().height() - margins_.bottom() - footer->height());
+    if (print)
+      drawBand(*footer, store_->pageSize().height() - margins_.bottom() - footer->height(), footer->height());
     if (footer->afterPrint) footer->afterPrint(*footer, print);
   }
   painter_->end();
@@ -179,30 +186,36 @@ void Report::printBand(Band& band) {
   bool print = true;
   if (band.beforePrint) band.beforePrint(band, print);
   if (print) {
-    Band* footer = single(BandType::PageFooter);
-    const double bottom =
-        store_->pageSize().height() - margins_.bottom() - (footer && footer->enabled() ? footer->height() : 0);
-    if (y_ + band.height() > bottom && y_ > margins_.top() + 0.5 && band.type() != BandType::PageHeader) {
+    const bool header = band.type() == BandType::PageHeader;
+    // A band that begins a page, on a page that holds more than its header.
+    if (band.startsNewPage() && !header && page_ && y_ > bodyTop_ + 0.5) {
       endPage(false);
       startPage();
     }
-    drawBand(band, y_);
-    y_ += band.height();
+    const double height = band.stretchedHeight();
+    if (height > spaceLeft() && y_ > margins_.top() + 0.5 && !header) {
+      endPage(false);
+      startPage();
+    }
+    drawBand(band, y_, height);
+    y_ += height;
   }
   if (band.afterPrint) band.afterPrint(band, print);
   if (print && band.child()) printBand(*band.child());
 }
 
-void Report::drawBand(Band& band, double top) {
+void Report::drawBand(Band& band, double top, double height) {
   QPainter& p = *painter_;
   const double left = margins_.left();
+  const double growth = height - band.height();
   for (const Picture& pic : band.pictures())
     if (pic.visible && !pic.image.isNull()) p.drawImage(pic.rect.translated(left, top), pic.image);
   for (const Shape& s : band.shapes()) {
     if (!s.visible) continue;
     p.setPen(QPen(Qt::black, s.penWidth));
     p.setBrush(Qt::NoBrush);
-    const QRectF r = s.rect.translated(left, top);
+    QRectF r = s.rect.translated(left, top);
+    if (s.stretch) r.setHeight(r.height() + growth);
     if (s.kind == Shape::Kind::Line)
       p.drawLine(r.topLeft(), r.topRight());
     else
@@ -212,25 +225,38 @@ void Report::drawBand(Band& band, double top) {
     if (!l.visible) continue;
     const QString text = l.currentText();
     if (text.isEmpty()) continue;
-    const QFontMetricsF metrics(l.font);
     const QRectF r = l.rect.translated(left, top);
-    double x = r.left();
-    if (l.align != Align::Left) {
-      const double width = metrics.horizontalAdvance(text);
-      x = l.align == Align::Right ? r.right() - width : r.left() + (r.width() - width) / 2;
+    if (!l.wordWrap) {
+      addText(l, text, r, r.top());
+      continue;
     }
-    const QPointF baseline(x, r.top() + metrics.ascent());
-    const double anchor = l.align == Align::Left    ? r.left()
-                          : l.align == Align::Right ? r.right()
-                                                    : r.center().x();
-    page_->texts.push_back(TextRun{baseline, text, l.font, l.align, anchor});
+    const QStringList& lines = l.wrappedLines(text);
+    const double step = lineHeight(l.font);
+    // Without stretch the rect holds what it can, one line at least.
+    const auto shown = l.stretch ? lines.size()
+                                 : std::clamp<qsizetype>(static_cast<qsizetype>(r.height() / step), 1, lines.size());
+    for (qsizetype i = 0; i < shown; ++i)
+      if (!lines[i].isEmpty()) addText(l, lines[i], r, r.top() + static_cast<double>(i) * step);
   }
   if (band.paint) {
     p.save();
     p.translate(left, top);
-    band.paint(p, QRectF(0, 0, bandWidth(), band.height()));
+    band.paint(p, QRectF(0, 0, bandWidth(), height));
     p.restore();
   }
+}
+
+void Report::addText(const Label& label, const QString& text, const QRectF& rect, double top) {
+  double x = rect.left();
+  if (label.align != Align::Left) {
+    const double width = label.textWidth(text);
+    x = label.align == Align::Right ? rect.right() - width : rect.left() + (rect.width() - width) / 2;
+  }
+  const QPointF baseline(x, top + label.ascent());
+  const double anchor = label.align == Align::Left    ? rect.left()
+                        : label.align == Align::Right ? rect.right()
+                                                      : rect.center().x();
+  page_->texts.push_back(TextRun{baseline, text, label.font, label.align, anchor});
 }
 
 } // namespace platform::report

@@ -16,7 +16,9 @@
 // data" nothing of it prints for the record; else the header, the sub-detail
 // band for each record it answers, then its footer.
 //
-// A band that would pass the page footer's top goes to a new page. Events
+// A band that would pass the page footer's top goes to a new page (with
+// the height it stretches to, see Band.h); a band marked to begin a new page
+// begins one. Events
 // are plain callbacks; generation pumps window events between records and
 // stops at the next record once cancel() was called.
 //
@@ -105,6 +107,9 @@ public:
   double currentY() const { return y_; }
   // Pages finished so far in this generation.
   int pagesGenerated() const;
+  // During generation: the room left on the page being laid out, from the
+  // position reached down to the top of its page footer (report units).
+  double spaceLeft() const;
 
   void setProgress(int percent);
   int progress() const { return progress_; }
@@ -130,7 +135,9 @@ private:
   void startPage();
   void endPage(bool last);
   void printBand(Band& band);
-  void drawBand(Band& band, double top);
+  void drawBand(Band& band, double top, double height);
+  // One line of a label's text, its top at `top`, aligned in `rect`.
+  void addText(const Label& label, const QString& text, const QRectF& rect, double top);
   void closeGroups(size_t from);
   void openGroups(size_t from);
   void printSubDetail();

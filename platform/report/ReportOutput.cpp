@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/printing/PrintJob.h"
+#include "platform/report/Report.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -89,6 +90,21 @@ bool printPages(const PageStore& store, const QString& jobName, int first, int l
   const QPointF origin(full.left() - paint.left(), full.top() - paint.top());
   const bool drawn = paintRange(painter, job->device(), store, first, last, dpi / kUnitsPerInch, origin);
   return painter.end() && drawn;
+}
+
+bool printReport(Report& report, const QString& jobName, const std::function<bool()>& again,
+                 const QString& printerName) {
+  do {
+    if (!report.prepare()) {
+      report.releasePageStore();
+      return false;
+    }
+    const auto pages = report.pageStore();
+    const bool printed = !pages || pages->count() == 0 || printPages(*pages, jobName, 1, pages->count(), printerName);
+    report.releasePageStore();
+    if (!printed) return false;
+  } while (again && again());
+  return true;
 }
 
 QString renderText(const PageStore& store, int first, int last, int cpi, int lpi) {

@@ -6,6 +6,7 @@
 #include "platform/report/PageStore.h"
 
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -22,6 +23,17 @@ bool writePdf(const PageStore& store, const QString& path, const QString& title,
 // dialog. False when there is no printer or the job failed.
 bool printPages(const PageStore& store, const QString& jobName, int first, int last,
                 const QString& printerName = QString());
+
+class Report;
+
+// Prints a report without a dialog: generates it and prints its pages as one
+// job; then, for as long as `again` answers true, generates it once more and
+// prints that pass as a job of its own (a report that ends a pass at a page
+// limit and goes on from there in the next). A pass without pages prints
+// no job; the pages of a pass are let go once printed. False when a job
+// failed or a pass was cancelled: no pass follows then.
+bool printReport(Report& report, const QString& jobName, const std::function<bool()>& again = {},
+                 const QString& printerName = QString());
 
 // The texts of the pages on a grid of `cpi` characters per inch and `lpi`
 // lines per inch, each text on the line of its baseline, its left end,

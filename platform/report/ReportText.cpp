@@ -46,6 +46,12 @@ QStringList wrapText(const QString& text, const QFont& font, double width) {
   return lines;
 }
 
+double lineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
+
+double wrappedHeight(const QString& text, const QFont& font, double width) {
+  return static_cast<double>(wrapText(text, font, width).size()) * lineHeight(font);
+}
+
 void drawLabel(QPainter& painter, const Label& label, const QColor& colour) {
   const QString text = label.currentText();
   if (text.isEmpty()) return;

@@ -17,6 +17,10 @@ namespace platform::report {
 // blanks, a word longer than the width broken where it must; explicit line
 // breaks kept. An empty text gives no line.
 QStringList wrapText(const QString& text, const QFont& font, double width);
+// The distance between two wrapped lines of a font, in report units.
+double lineHeight(const QFont& font);
+// The height of a text as a word-wrapped label draws all its lines.
+double wrappedHeight(const QString& text, const QFont& font, double width);
 
 // Draws the label's current text as the engine places it (alignment,
 // baseline at the top of its rect plus the ascent) in `colour`, with the

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
+#include "platform/table/ClosedCursors.h"
 #include "platform/table/Connection.h"
 #include "platform/table/TableSchema.h"
 
@@ -48,9 +49,12 @@ void Field::clear() { table_->setFieldText(index_, "", true); }
 // ---- Table ----
 
 Table::Table(const Database& database, std::string tableName)
-    : database_(database), tableName_(std::move(tableName)), sqlName_(Database::canonicalName(tableName_)) {}
+    : database_(database), tableName_(std::move(tableName)), sqlName_(Database::canonicalName(tableName_)) {
+  detail::registerCursor(this);
+}
 
 Table::~Table() {
+  detail::unregisterCursor(this);
   try {
     close();
   } catch (...) {
@@ -82,6 +86,7 @@ void Table::open(OpenMode mode) {
     throw;
   }
   state_ = TableState::Browse;
+  mode_ = mode;
   range_.clear();
   insertStatement_.reset();
   chooseIndex(structure_.primaryIndex());

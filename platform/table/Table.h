@@ -130,6 +130,7 @@ public:
 
 private:
   friend class Field;
+  friend class ClosedCursors;
   struct Row {
     long long rowId = 0;
     std::vector<std::string> values;
@@ -178,6 +179,7 @@ private:
   IndexDef currentIndex_;
   std::vector<std::string> range_;
   TableState state_ = TableState::Inactive;
+  OpenMode mode_ = OpenMode::Shared;
   Row current_;
   bool positioned_ = false;
   Row buffer_;

@@ -1,6 +1,14 @@
 #include "platform/Dialogs.h"
+#include "support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace platform;
 
@@ -64,8 +72,90 @@ TEST(Dialogs, FileChoicesComeFromTheScript) {
   EXPECT_EQ(filtro, 2);
 }
 
+// A save dialog adds its extension to a bare name and asks before an
+// existing file is taken; No offers the dialog again.
+TEST(Dialogs, SaveAddsTheExtensionAndAsksBeforeReplacing) {
+  testsupport::TempDir dir;
+  const QString existente = QString::fromStdString((dir / "Lumo2009_backup.BKP").string());
+  testsupport::writeFile(dir / "Lumo2009_backup.BKP", "x");
+  ScriptedDialogs d;
+  FileRequest r;
+  r.kind = FileRequest::Kind::Save;
+  r.title = QString::fromUtf8("Cópia de Segurança");
+  r.defaultSuffix = "BKP";
+  r.confirmOverwrite = true;
+  d.answerFile(QString::fromStdString((dir / "Lumo2009_backup").string()));
+  d.answer(Result::No);
+  d.answerFile(QString::fromStdString((dir / "novo").string()));
+  EXPECT_EQ(dialogs().chooseFile(r), QString::fromStdString((dir / "novo.BKP").string()));
+  ASSERT_EQ(d.shown().size(), 1u);
+  EXPECT_EQ(d.shown()[0].text, existente + QString::fromUtf8(" já existe.\nDeseja substituí-lo?"));
+  EXPECT_EQ(d.shown()[0].caption, r.title);
+  EXPECT_EQ(d.shown()[0].buttons, Button::Yes | Button::No);
+  d.answerFile(existente);
+  d.answer(Result::Yes);
+  EXPECT_EQ(dialogs().chooseFile(r), existente);
+  // Without the option nothing is asked and the name stays as typed.
+  FileRequest simples;
+  simples.kind = FileRequest::Kind::Save;
+  d.answerFile(existente);
+  EXPECT_EQ(dialogs().chooseFile(simples), existente);
+  EXPECT_EQ(d.shown().size(), 2u);
+}
+
+// The real dialog asks the same question in Portuguese instead of its own.
+TEST(Dialogs, QtSaveDialogAsksInPortuguese) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir / "copia.BKP", "x");
+  FileRequest r;
+  r.kind = FileRequest::Kind::Save;
+  r.title = "Salvar";
+  r.folder = QString::fromStdString(dir.path().string());
+  r.defaultSuffix = "BKP";
+  r.confirmOverwrite = true;
+  QStringList vistos;
+  int dialogosDeArquivo = 0;
+  std::function<void()> conduz = [&] {
+    if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      vistos << caixa->text();
+      for (QAbstractButton* b : caixa->buttons())
+        if (b->text() == QString::fromUtf8("&Não")) b->click();
+    } else if (auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      if (++dialogosDeArquivo == 1) {
+        dialogo->selectFile(QString::fromStdString((dir / "copia").string()));
+        static_cast<QDialog*>(dialogo)->accept();
+      } else {
+        dialogo->reject();
+        return;
+      }
+    }
+    QTimer::singleShot(20, conduz);
+  };
+  QTimer::singleShot(20, conduz);
+  EXPECT_FALSE(dialogs().chooseFile(r).has_value());
+  EXPECT_EQ(dialogosDeArquivo, 2);
+  ASSERT_EQ(vistos.size(), 1);
+  EXPECT_TRUE(vistos[0].endsWith(QString::fromUtf8("copia.BKP já existe.\nDeseja substituí-lo?"))) << vistos[0].toStdString();
+}
+
 TEST(Dialogs, EveryOldLineBreakIsOneBreak) {
   EXPECT_EQ(normalizedLineBreaks("a\r\nb\n\rc\rd\ne"), "a\nb\nc\nd\ne");
   EXPECT_EQ(normalizedLineBreaks("a\r\n\r\nb"), "a\n\nb");
   EXPECT_EQ(normalizedLineBreaks("a\n\nb"), "a\n\nb");
+}
+
+// A wait records its text and, when told, answers cancelled at its n-th
+// question; by default it never is.
+TEST(Dialogs, ScriptedWaitsAreRecordedAndCancelledWhenTold) {
+  ScriptedDialogs d;
+  {
+    auto w = dialogs().beginWait("Verificando");
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(w->cancelled());
+  }
+  d.cancelWaitAfter(3);
+  auto w = dialogs().beginWait("Outra");
+  EXPECT_FALSE(w->cancelled());
+  EXPECT_FALSE(w->cancelled());
+  EXPECT_TRUE(w->cancelled());
+  EXPECT_EQ(d.waits(), (QStringList{"Verificando", "Outra"}));
 }

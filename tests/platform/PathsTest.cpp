@@ -45,6 +45,24 @@ TEST(Paths, DriveLettersGoThroughTheDriveTable) {
   table.reset();
 }
 
+// The drive of a path is the deepest drive folder that holds it, also for a
+// file not written yet and a folder given with "..".
+TEST(Paths, TheDriveOfAPathIsTheDeepestFolderHoldingIt) {
+  TempDir dir;
+  auto& table = DriveTable::instance();
+  table.set({{'C', {dir.path(), DriveType::Fixed, 0}},
+             {'A', {dir / "floppy", DriveType::Removable, 0}},
+             {'B', {dir / "outro", DriveType::None, 0}}});
+  EXPECT_EQ(table.letterOf(dir / "dados" / "x.bkp"), 'C');
+  EXPECT_EQ(table.letterOf(dir / "floppy" / "Lumo2009_backup.bkp"), 'A');
+  EXPECT_EQ(table.letterOf(dir / "floppy"), 'A');
+  EXPECT_EQ(table.letterOf(dir / "floppy" / ".." / "y"), 'C');
+  EXPECT_EQ(table.letterOf(dir / "floppyx"), 'C');
+  EXPECT_EQ(table.letterOf(dir / "outro" / "z"), 'C');
+  EXPECT_FALSE(table.letterOf(dir.path().parent_path()).has_value());
+  table.reset();
+}
+
 TEST(Paths, WritesAtomicallyAndEmptiesFolders) {
   TempDir dir;
   ASSERT_TRUE(writeFileAtomically(dir / "f.txt", "abc"));

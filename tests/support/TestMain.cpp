@@ -3,10 +3,55 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test process gets its own engine lock folder. The engine keeps
+// process-shared mutexes there; a test that kills a process holding one (or
+// a child killed on a time limit) would otherwise hang every other test
+// running on the machine. Children started by a test inherit the folder.
+fs::path privateEngineLockFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path raiz = fs::path(tmp && *tmp ? tmp : "/tmp") /
+                        ("suite-firebird-" + std::to_string(::getuid())) / "tests";
+  std::error_code ec;
+  fs::create_directories(raiz, ec);
+  // Folders of test processes that were killed before they could clean up.
+  for (const auto& entrada : fs::directory_iterator(raiz, ec)) {
+    const std::string nome = entrada.path().filename().string();
+    char* fim = nullptr;
+    const long pid = std::strtol(nome.c_str(), &fim, 10);
+    if (pid <= 0 || *fim != '\0') continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entrada.path(), ec);
+  }
+  const fs::path pasta = raiz / std::to_string(::getpid());
+  fs::create_directories(pasta, ec);
+  ::setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
+  return pasta;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                    : qgetenv("QT_QPA_PLATFORM"));
+  const fs::path travas = privateEngineLockFolder();
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  int resultado = 0;
+  {
+    QApplication app(argc, argv);
+    resultado = RUN_ALL_TESTS();
+  }
+  std::error_code ec;
+  fs::remove_all(travas, ec);
+  return resultado;
 }

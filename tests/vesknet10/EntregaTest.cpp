@@ -128,7 +128,7 @@ TEST_F(Entrega, RefusalsWithTheirTexts) {
   };
   const Caso casos[] = {
       {"lista vazia", [] {}, reg.data(), QString::fromUtf8("Nenhum arquivo selecionado para compressão.")},
-      {"primeiro não é o recibo", [this] { adiciona("C:\\DADOS\\Declar.txt"); adiciona("C:\\DADOS\\RECIBO.INI"); },
+      {"primeiro não é o recibo", [] { adiciona("C:\\DADOS\\Declar.txt"); adiciona("C:\\DADOS\\RECIBO.INI"); },
        reg.data(), QString::fromUtf8("Não foi especificado nenhum arquivo VESK válido para compressão.")},
       {"recibo sem NR_DECLAR", [this] { escreve("DADOS/RECIBO.INI", "[Declaracao]\r\nX=1\r\n"); fila(); }, reg.data(),
        corrompido},

@@ -89,6 +89,8 @@ public:
   bool Sincronizacao() const { return sincronizacao_; }
 
   void Abre(TPosicionaCampo posicionaCampo, QWidget* janelaPrincipal);
+  // The go-to call-back given to Abre, for the frames that call it.
+  const TPosicionaCampo& PosicionaCampo() const { return posicionaCampo_; }
   void Fecha();
   void HabilitaFundos(bool flag);
   void HabilitaJudicial(bool flag);

@@ -19,6 +19,7 @@
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Sobre.h"
 #include "vesk2010/ui/ferramentas/FCalcula.h"
+#include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 #include "vesk2010/ui/fichas/FCalculaResumo.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/ui/fichas/FResumo.h"
@@ -280,6 +281,11 @@ void TVesk2010::montaCentro() {
   informacoes->Reabre = [this] { ReabrirDeclaracao(); };
   informacoes->MostraComprovante = [this](bool visivel) { MostraComprovante(visivel); };
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsInformacoes, informacoes);
+  // The three instances are told apart by these names.
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsBeneficiariosVesk,
+                             new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosVesk"));
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsFundos, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAnexo"));
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsAdvogado, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAdv"));
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsResumo, new TFrResumo);
   layout->addWidget(frDeclaracao_, 1);
   layout->addStretch(0);
@@ -321,7 +327,7 @@ void TVesk2010::ligaComandos() {
   const std::pair<C, int> sites[] = {{C::ActExtrato, 0},  {C::ActAjudaWQH, 1}, {C::ActManualFonte, 2},
                                      {C::ActKWBAnt, 3},   {C::ActSuporte, 4},  {C::ActPondavix, 5},
                                      {C::ActPergResp, 6}, {C::ActCertificacao, 7}};
-  for (auto [c, i] : sites) DefineExecucao(c, [this, i] { abreSite(kPaginasSite[i]); });
+  for (const auto& site : sites) DefineExecucao(site.first, [this, i = site.second] { abreSite(kPaginasSite[i]); });
 }
 
 void TVesk2010::DefineExecucao(Comando comando, std::function<void()> execucao) {

@@ -179,7 +179,7 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
     if (campo != 41) foca(P::TsComprovante, campo);
     return;
   }
-  if (campo == 1 || campo == 42 || campo > 43) return;
+  if (campo == 1 || campo == 42 || campo > 46) return;
   if ((campo >= 6 && campo <= 18) || campo == 43) {
     vai(P::TsInformacoes);
     processa();
@@ -204,7 +204,9 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
     processa();
     return;
   }
-  if (campo >= 33 && campo <= 40) anexo = P::TsAdvogado;
+  // The process, court and municipality of a court item (44-46) go where
+  // its other fields go.
+  if ((campo >= 33 && campo <= 40) || campo >= 44) anexo = P::TsAdvogado;
   const bool muda = podeMudar();
   if (campo == 25 || campo == 26 || campo == 33 || campo == 34) {
     fr.Frame(anexo)->PosicionaAnexo(chaveItem, anexo == P::TsAdvogado ? 1 : tipo);

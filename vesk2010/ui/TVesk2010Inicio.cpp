@@ -9,7 +9,6 @@
 #include "platform/Registry.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
-#include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -183,8 +182,8 @@ void TVesk2010::VerificaExistenciaBancos() {
     bool compativel = false;
     // A file from outside is checked before the engine is given it: a
     // damaged one counts as refused instead of hanging or ending the start.
-    if (platform::fb::verifyOutsideDatabase(arquivo.string(), platform::fb::verificationTimeFor(arquivo.string()))
-            .sound()) {
+    std::string motivo;
+    if (TColecao::VerificaArquivoExterno(arquivo.string(), motivo)) {
       try {
         banco.disconnect();
         banco.setFileName(arquivo.string());

@@ -11,7 +11,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
-#include "vesk2010/reports/FoErrosImportCompr.h"
+#include "vesk2010/reports/erros/FoErrosImportCompr.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Posicao.h"

@@ -2,7 +2,7 @@
 
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
-#include "vesk2010/reports/FoRelatoErrosImp.h"
+#include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/TVesk2010.h"

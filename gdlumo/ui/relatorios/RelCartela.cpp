@@ -37,7 +37,7 @@ struct Registro {
 };
 
 std::string tresDigitos(int n) {
-  char s[8];
+  char s[16];
   std::snprintf(s, sizeof s, "%03d", n);
   return s;
 }

@@ -23,6 +23,8 @@ namespace {
 
 using namespace platform::fb;
 
+constexpr int kValidationAttempts = 6;
+
 [[noreturn]] void finish(int code, const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -45,7 +47,9 @@ void tryFirstStatements(const std::string& path) {
   db.setParams({"user_name=SYSDBA"});
   db.connect();
   {
-    Transaction t(&db);
+    // Reading only, committed at its start: the trial leaves no transaction
+    // of its own in the file's inventory.
+    Transaction t(&db, {"read", "read_committed", "rec_version", "nowait"});
     Query names(&t);
     names.setSql("SELECT TRIM(RDB$RELATION_NAME) AS NOME FROM RDB$RELATIONS "
                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
@@ -94,8 +98,23 @@ int main(int argc, char** argv) {
     finish(v::kDamaged, header.problem);
   }
   try {
-    const std::string report = Services().validate(path);
-    if (!report.empty()) finish(v::kDamaged, report);
+    // The service answers its findings as a failure; any other failure is
+    // the engine's own message. Warnings alone (pages a killed process had
+    // taken and not yet linked in) cost space only: such a file is sound to
+    // work with.
+    // The engine sometimes answers the summary's title without its counts:
+    // that one is asked again.
+    std::string report;
+    for (int attempt = 0; attempt < kValidationAttempts; ++attempt) {
+      try {
+        report = Services().validate(path);
+      } catch (const Error& e) {
+        report = e.text();
+        if (report.empty()) throw;
+      }
+      if (!countValidationFindings(report).titleOnly) break;
+    }
+    if (!report.empty() && countValidationFindings(report).damaged()) finish(v::kDamaged, report);
     tryFirstStatements(path);
   } catch (const Error& e) {
     finish(v::kDamaged, e.text());

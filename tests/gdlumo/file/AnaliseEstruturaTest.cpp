@@ -200,6 +200,11 @@ TEST_F(AnaliseEstruturaTest, EstablishmentOrderFaults) {
   poe(duplicado, 7, 24, "000004");
   EXPECT_EQ(analisa(duplicado),
             (std::vector<std::string>{"1910 000002|" + kSem + "|1||1", "1910 000006|" + kSem + "|1||1"}));
+  // The same with a NUL in the prefix (the header's too): the work table keeps
+  // the prefix up to the NUL, and the look-up compares it the same way.
+  std::string nulo = duplicado;
+  for (int registro : {1, 2, 6}) poe(nulo, registro, 22, std::string(1, '\0'));
+  EXPECT_EQ(analisa(nulo), (std::vector<std::string>{"1910 000002|" + kOutra + "0 |1||1", "1910 000006||1||1"}));
   // The same establishment right after itself.
   std::string seguido = duplicado;
   poe(seguido, 6, 7, kNegativo.substr(0, 14));
@@ -218,6 +223,27 @@ TEST_F(AnaliseEstruturaTest, EstablishmentOrderFaults) {
   poe(soTrailer, 2, 1, "000002");
   EXPECT_EQ(analisa(soTrailer),
             (std::vector<std::string>{"1917 000001|" + kSem + "|1||0", "1917 000002|" + kNegativo + "|1||9"}));
+}
+
+// A work table that cannot be written ends the check with its message and
+// a stop the caller sees; nothing of the tables' error goes further.
+TEST_F(AnaliseEstruturaTest, ATableThatCannotBeWrittenEndsTheCheckWithItsMessage) {
+  std::string arquivo = readFile(base());
+  poe(arquivo, 3, 1, "000009");  // a fault, to be logged in Te8stru
+  const fs::path caminho = t.decl.raiz() / "falha.dec";
+  writeFile(caminho, arquivo);
+  // A folder holding the name of the fault table.
+  fs::create_directories(t.decl.dados() / "te8stru.db" / "ocupado");
+  Execucao e;
+  ASSERT_NO_THROW(e = t.analisa(caminho));
+  EXPECT_EQ(e.resultado, FalhaTabelasTrabalho);
+  EXPECT_TRUE(e.resultado & AnaliseInterrompida);
+  EXPECT_FALSE(t.tabelasTrabalho());
+  EXPECT_FALSE(fs::exists(t.decl.dados() / kArquivoTrabalho));
+  ASSERT_EQ(t.dialogos.shown().size(), 1u);
+  EXPECT_TRUE(t.dialogos.shown()[0].text.startsWith(
+      QString::fromUtf8("Ocorreu erro na gravação das tabelas de trabalho: ")))
+      << t.dialogos.shown()[0].text.toStdString();
 }
 
 TEST_F(AnaliseEstruturaTest, CtrlZAfterTrailerAndRetificationMark) {

@@ -2,6 +2,10 @@
 // check with the index rebuild, the windows created and the splash gone.
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
+#include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
+#include "gdlumo/ui/listas/TfmConEmpreg.h"
+#include "gdlumo/ui/listas/TfmConEstab.h"
+#include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/ugMultInst.h"
@@ -55,6 +59,12 @@ TEST_F(ProgramaGDLumoTest, StartsWithTablesCheckedAndMissingIndexesRebuilt) {
   EXPECT_EQ(gdlumo::fmGDLUMO(), programa.principal());
   EXPECT_NE(gdlumo::dmGDLumo(), nullptr);
   EXPECT_EQ(gdlumo::fmInicioRegras(), programa.dicas());
+  // The windows that live for the whole run.
+  EXPECT_EQ(gdlumo::fmConEstab(), programa.listaEstabelecimentos());
+  EXPECT_NE(gdlumo::fmConEmpreg(), nullptr);
+  EXPECT_NE(gdlumo::fmTb8Cnae(), nullptr);
+  EXPECT_NE(gdlumo::frmT8Munic(), nullptr);
+  EXPECT_NE(gdlumo::fmSemEmpregados(), nullptr);
   // The report module is there for every window that prints, on the data folder.
   ASSERT_NE(gdlumo::dmRaveRelatorios(), nullptr);
   EXPECT_EQ(gdlumo::dmRaveRelatorios(), programa.relatorios());

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbServices.h"
 #include "platform/firebird/FbTransaction.h"
 #include "support/TestSupport.h"
 
@@ -106,3 +107,74 @@ TEST_F(FbOutsideDatabase, AValidationPastItsTimeIsEndedAndLeavesTheFileFree) {
 }
 
 } // namespace
+
+namespace {
+
+// Every pointer page names itself as the next one: the engine's validation
+// walks the chain for ever, growing as it goes.
+void cadeiaCircular(Bytes& b) {
+  for (std::uint64_t p = 1; (p + 1) * ad::kPagina <= b.size(); ++p)
+    if (b[p * ad::kPagina] == 4) ad::poe32(b, p * ad::kPagina + 20, static_cast<std::uint32_t>(p));
+}
+
+} // namespace
+
+// The time limit of a file of a few megabytes gives such a file up within
+// seconds, and the caller may end the wait sooner; either way the child is
+// gone and the file free.
+TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpInSecondsOrWhenTheCallerStops) {
+  verifica(cadeiaCircular);
+  const auto limite = verificationTimeFor(arquivo);
+  EXPECT_LT(limite, 10s);
+  auto inicio = std::chrono::steady_clock::now();
+  OutsideDatabaseCheck r = verifyOutsideDatabase(arquivo, limite);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+  EXPECT_EQ(r.result, R::Hung) << r.detail;
+
+  int perguntas = 0;
+  inicio = std::chrono::steady_clock::now();
+  r = verifyOutsideDatabase(arquivo, kFolga, [&] { return ++perguntas == 5; });
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);
+  EXPECT_EQ(r.result, R::Cancelled) << r.detail;
+  EXPECT_EQ(perguntas, 5);
+  EXPECT_NE(r.detail.find("cancelada"), std::string::npos) << r.detail;
+
+  ad::grava(arquivo, original);
+  r = verifyOutsideDatabase(arquivo, kFolga, [&] { return false; });
+  EXPECT_EQ(r.result, R::Sound) << r.detail;
+  // The header as read comes with the answer.
+  EXPECT_TRUE(r.header.forcedWrites());
+  EXPECT_EQ(r.header.pageSize, ad::kPagina);
+}
+
+// Warnings alone are what a process killed mid-write leaves: space, not damage.
+TEST(ValidationFindings, ErrorsAreDamageWarningsAloneAreNot) {
+  struct Caso {
+    const char* relatorio;
+    long erros, avisos;
+    bool danificado;
+  } casos[] = {
+      {"", 0, 0, false},
+      {"Summary of validation errors\n\tNumber of index page warnings\t: 5\n\tNumber of database page warnings\t: 339\n",
+       0, 344, false},
+      {"Summary of validation errors\n\tNumber of index page errors\t: 25\n\tNumber of index page warnings\t: 5\n", 25,
+       5, true},
+      {"Summary of validation errors\n\tNumber of data page errors\t: 145\n", 145, 0, true},
+      // Anything but the summary's counts is the engine's own failure.
+      {"database file appears corrupt (/tmp/d.fdb)\nwrong page type\n", 0, 0, true},
+      {"Summary of validation errors\n\tNumber of record level warnings\t: many\n", 0, 0, true},
+      {"Summary of validation errors\n\tNumber of something else\t: 3\n", 0, 0, true},
+      // The engine sometimes gives the title alone: nothing is known.
+      {"Summary of validation errors\n", 0, 0, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.relatorio);
+    const ValidationFindings f = countValidationFindings(c.relatorio);
+    EXPECT_EQ(f.errors, c.erros);
+    EXPECT_EQ(f.warnings, c.avisos);
+    EXPECT_EQ(f.damaged(), c.danificado);
+  }
+  EXPECT_TRUE(countValidationFindings("Summary of validation errors\n").titleOnly);
+  EXPECT_FALSE(countValidationFindings("Summary of validation errors\n\tNumber of data page errors\t: 1\n").titleOnly);
+  EXPECT_FALSE(countValidationFindings("").titleOnly);
+}

@@ -2,12 +2,14 @@
 // end of data, cancelling, and its PDF, printer and plain-text outputs.
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportText.h"
 #include "platform/printing/PrintJob.h"
 #include "ReportTestSupport.h"
 #include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinterInfo>
@@ -107,6 +109,33 @@ TEST(Report, NewPageFromNeedDataBreaksWithoutBlankPages) {
   EXPECT_EQ(pages[1].last(), "Página 2");
 }
 
+TEST(Report, SpaceLeftIsTheRoomAboveTheFooterAndABandThatPassesItBreaks) {
+  using platform::report::BandType;
+  SampleReport sample(120);
+  Report& r = *sample.report;
+  Band& detail = *r.band(BandType::Detail);
+  const double footerTop = PageStore(r.paper(), r.orientation()).pageSize().height() - r.margins().bottom() -
+                           r.band(BandType::PageFooter)->height();
+  std::vector<std::pair<double, double>> seen;  // room left, position reached
+  std::vector<int> pages;
+  detail.beforePrint = [&](Band&, bool&) {
+    seen.emplace_back(r.spaceLeft(), r.currentY());
+    pages.push_back(r.pageNumber());
+  };
+  ASSERT_TRUE(r.prepare());
+  ASSERT_EQ(seen.size(), 120u);
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+    EXPECT_DOUBLE_EQ(seen[i].first, footerTop - seen[i].second) << i;
+    // A row without room for itself went to the next page.
+    if (seen[i].first < detail.height()) {
+      EXPECT_EQ(pages[i + 1], pages[i] + 1) << i;
+      ++breaks;
+    }
+  }
+  EXPECT_GT(breaks, 0);
+}
+
 TEST(Report, SubDetailAsksOnceBeforeItsHeaderAndPrintsNothingForARecordWithoutRows) {
   using platform::report::BandType;
   Report r("Sub");
@@ -194,6 +223,134 @@ TEST(Report, NoRecordGivesNoPageAndCancelKeepsThePagesMadeSoFar) {
   EXPECT_TRUE(r.prepare());
   EXPECT_FALSE(r.cancelled());
   EXPECT_GT(r.pageStore()->count(), 3);
+}
+
+TEST(Report, WrappedLabelShowsItsLinesAndWithStretchGrowsItsBandAndItsRules) {
+  Report r("Quebra");
+  const QFont font = sansFont(8);
+  const double w = 600;
+  const double lh = lineHeight(font);
+  // The last text: 80 lines, higher than what page 1 has left.
+  QStringList oitenta;
+  for (int i = 1; i <= 80; ++i) oitenta << QString("linha %1").arg(i);
+  const QStringList textos{"Curto", "Um texto longo que ocupa tres linhas quando quebrado em seiscentas unidades "
+                                    "de largura, pois sim",
+                           "Fim", oitenta.join('\n')};
+  int n = -1;
+  Band& linha = r.addBand(BandType::Detail, 60);
+  Label& texto = linha.addLabel("texto", {100, 10, w, 40}, [&] { return textos[n]; });
+  texto.wordWrap = texto.stretch = true;
+  // Without stretch the label shows the lines its rect holds.
+  Label& fixo = linha.addLabel("fixo", {1000, 10, w, 40}, [&] { return n == 1 ? textos[1] : QString(); });
+  fixo.wordWrap = true;
+  linha.addRectangle({0, 0, 0, 60}, 10).stretch = true;
+  linha.addRectangle({1800, 0, 0, 60}, 10);  // keeps its height
+  std::vector<double> alturas;
+  linha.paint = [&](QPainter&, const QRectF& rect) { alturas.push_back(rect.height()); };
+  r.needData = [&] { return ++n < textos.size(); };
+  ASSERT_TRUE(r.prepare());
+  const PageStore& store = *r.pageStore();
+  ASSERT_EQ(store.count(), 2);
+  const QStringList tres = wrapText(textos[1], font, w);
+  ASSERT_EQ(tres.size(), 3);
+  EXPECT_DOUBLE_EQ(wrappedHeight(textos[1], font, w), 3 * lh);
+  ASSERT_EQ(alturas.size(), 4u);
+  EXPECT_DOUBLE_EQ(alturas[0], 60);
+  // The label grows from its 40 units to three lines, the band as much.
+  const double crescimento = 3 * lh - 40;
+  EXPECT_DOUBLE_EQ(alturas[1], 60 + crescimento);
+  EXPECT_DOUBLE_EQ(alturas[2], 60);
+
+  const auto& runs = store.page(1).texts;
+  auto y = [&](const QString& t) {
+    for (const TextRun& run : runs)
+      if (run.text == t) return run.baseline.y();
+    return -1.0;
+  };
+  EXPECT_DOUBLE_EQ(y(tres[1]) - y(tres[0]), lh);
+  EXPECT_DOUBLE_EQ(y(tres[2]) - y(tres[1]), lh);
+  EXPECT_DOUBLE_EQ(y("Fim") - y("Curto"), 60 + 60 + crescimento);
+  int fixos = 0;
+  for (const TextRun& run : runs) fixos += run.anchor == 1100 && run.text == tres[0];
+  EXPECT_EQ(fixos, 1);
+  for (const QString& t : tres.mid(1))
+    EXPECT_EQ(std::count_if(runs.begin(), runs.end(), [&](const TextRun& run) { return run.text == t; }), 1);
+  // The last record is higher than what is left of the page: it goes to the
+  // next page whole.
+  const auto& longo = store.page(2).texts;
+  ASSERT_FALSE(longo.empty());
+  EXPECT_EQ(longo.front().text, "linha 1");
+  EXPECT_EQ(longo.back().text, "linha 80");
+  EXPECT_NEAR(longo.front().baseline.y(), 100 + 10 + QFontMetricsF(font).ascent(), 0.01);
+
+  // The stretching rule reaches the bottom of the grown line; the other
+  // keeps its 60 units.
+  const double scale = 0.5;
+  QImage image((store.pageSize() * scale).toSize(), QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    paintPage(painter, store, 1, scale);
+  }
+  auto tinta = [&](double x, double yy) { return qGray(image.pixel(int(x * scale), int(yy * scale))) < 160; };
+  const double topo = 100 + 60;  // the second line's top
+  EXPECT_TRUE(tinta(100, topo + 60 + crescimento - 5));
+  EXPECT_FALSE(tinta(1900, topo + 60 + crescimento - 5));
+  EXPECT_TRUE(tinta(1900, topo + 30));
+}
+
+TEST(Report, BandThatBeginsANewPageBreaksUnlessThePageHoldsOnlyItsHeader) {
+  SampleReport sample(25);
+  Report& r = *sample.report;
+  r.band(BandType::Title)->setEnabled(false);
+  Band* groupHeader = r.band(BandType::GroupHeader);
+  ASSERT_NE(groupHeader, nullptr);
+  groupHeader->setStartsNewPage(true);
+  ASSERT_TRUE(r.prepare());
+  const auto pages = textsByPage(*r.pageStore());
+  ASSERT_EQ(pages.size(), 3u);
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(pages[g].value(1), QString("Grupo %1").arg(g + 1));
+    EXPECT_EQ(pages[g].last(), QString("Página %1").arg(g + 1));
+  }
+  EXPECT_TRUE(pages[0].contains("Fim do grupo 1"));
+  EXPECT_TRUE(pages[2].contains("Fim do relatório"));
+}
+
+TEST(Report, PrintReportPrintsEachPassAsAJobOfItsOwn) {
+  testsupport::TempDir dir;
+  PdfRedirection target(q(dir / "PDF") + "/");
+  SampleReport sample(100);
+  Report& r = *sample.report;
+  // Each pass takes up to 40 rows and goes on where the last one ended.
+  int inicio = 0, passes = 0;
+  r.beforePrint = [&] {
+    inicio = sample.current;
+    ++passes;
+  };
+  const auto plain = r.needData;
+  r.needData = [&] { return sample.current - inicio < 40 && plain(); };
+  // One pass more than there are rows: it has no page and prints no job.
+  ASSERT_TRUE(printReport(r, "Amostra", [&] { return passes < 4; }));
+  EXPECT_EQ(passes, 4);
+  EXPECT_FALSE(r.pageStore());
+  const QStringList pdfs = QDir(q(dir / "PDF")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(pdfs, (QStringList{"Amostra (2).pdf", "Amostra (3).pdf", "Amostra.pdf"}));
+  const QString primeiro = reporttest::pdfPages(q(dir / "PDF" / "Amostra.pdf")).join('\n');
+  EXPECT_TRUE(primeiro.contains("Linha 40 "));
+  EXPECT_FALSE(primeiro.contains("Linha 41 "));
+  const QString terceiro = reporttest::pdfPages(q(dir / "PDF" / "Amostra (3).pdf")).join('\n');
+  EXPECT_TRUE(terceiro.contains("Linha 81 "));
+  EXPECT_TRUE(terceiro.contains("Linha 100 "));
+
+  // A job that fails ends the passes.
+  PdfRedirection none{QString()};
+  if (platform::printingAvailable()) GTEST_SKIP() << "this machine has a printer";
+  sample.current = 0;
+  passes = 0;
+  EXPECT_FALSE(printReport(r, "Amostra", [] { return true; }));
+  EXPECT_EQ(passes, 1);
 }
 
 TEST(Report, PdfHoldsTheRangeWithTextsWhereTheyWereLaidOut) {

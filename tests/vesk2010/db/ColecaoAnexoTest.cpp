@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kFundo = "44556677000186";
 constexpr const char* kOutroFundo = "11222333000181";
-constexpr const char* kProcesso = "2009AB0001234";   // 13 characters: read by length as a CNPJ base
 constexpr const char* kProcessoLongo = "20090012345670001";
 
 struct Declaracao : DeclaracaoItens {

@@ -5,11 +5,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/firebird/ArquivosDanificados.h"
+#include "platform/firebird/FbHeaderPage.h"
+#include "platform/firebird/FbServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -362,6 +365,128 @@ TEST_F(ColecaoTest, ADamagedDeclarationFileFromOutsideGoesToTheRepairPath) {
     ASSERT_EQ(depois.size(), b.size());
     EXPECT_TRUE(std::equal(depois.begin() + ad::kPagina, depois.end(), b.begin() + ad::kPagina));
   }
+}
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+namespace ad = arquivosdanificados;
+
+// Every pointer page names itself as the next one: the engine's validation
+// walks the chain for ever.
+void cadeiaCircular(Bytes& b) {
+  for (std::uint64_t p = 1; (p + 1) * ad::kPagina <= b.size(); ++p)
+    if (b[p * ad::kPagina] == 4) ad::poe32(b, p * ad::kPagina + 20, static_cast<std::uint32_t>(p));
+}
+
+std::chrono::steady_clock::duration desde(std::chrono::steady_clock::time_point inicio) {
+  return std::chrono::steady_clock::now() - inicio;
+}
+
+} // namespace
+
+// A declaration file whose validation never ends (a pointer page chain that
+// leads back to itself) is given up within seconds, behind a wait the user
+// sees, with one message however many collections ask for it; the user may
+// end the wait sooner.
+TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
+  const fs::path arquivo = declaracao("VESK2010CICLO.FDB", 3);
+  Bytes b = ad::le(arquivo);
+  cadeiaCircular(b);
+  ad::grava(arquivo, b);
+
+  const auto inicio = std::chrono::steady_clock::now();
+  {
+    ColecaoFontes a(arquivo.filename().string());
+    ColecaoFontes outra(arquivo.filename().string());
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  }
+  EXPECT_LT(desde(inicio), std::chrono::seconds(10));
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  // Given up at its time or its memory limit, whichever comes first.
+  EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8("e foi interrompida.")))
+      << dialogos.texts()[0].toStdString();
+  EXPECT_TRUE(dialogos.texts()[0].endsWith(
+      QString::fromUtf8("Utilize a opção reparar banco de dados de declaração do menu ferramentas.")));
+  EXPECT_EQ(dialogos.waits(), QStringList{QString::fromUtf8("Verificando o banco de dados VESK2010CICLO.FDB. Aguarde...")});
+
+  // Opened again (the main window clears the flag), and the user ends the wait.
+  reinicia();
+  dialogos.clear();
+  dialogos.cancelWaitAfter(3);
+  const auto outra = std::chrono::steady_clock::now();
+  {
+    ColecaoFontes a(arquivo.filename().string());
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  }
+  EXPECT_LT(desde(outra), std::chrono::seconds(2));
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  EXPECT_TRUE(dialogos.texts()[0].endsWith(QString::fromUtf8("A verificação do banco de dados foi cancelada.")))
+      << dialogos.texts()[0].toStdString();
+}
+
+// The control database passes the same guard: a damaged header (a page cache
+// of millions of pages, which grew the engine without end) or a damaged data
+// page is refused with one clear message, and nothing runs on it.
+TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Bytes&)> danifica;
+    const char* motivo;
+  } casos[] = {
+      {"page buffers 0x04000000", [](Bytes& b) { ad::poe32(b, 68, 0x04000000); },
+       "O número de páginas em memória pedido pelo cabeçalho está fora do limite."},
+      {"data page", [](Bytes& b) { ad::rabisca(b, ad::paginaDeDados(b), 0xFF); }, ""},
+  };
+  const Bytes original = ad::le(dados() / "Vesk.FDB");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    reinicia();
+    dialogos.clear();
+    Bytes b = original;
+    c.danifica(b);
+    ad::grava(dados() / "Vesk.FDB", b);
+    const auto inicio = std::chrono::steady_clock::now();
+    {
+      ColecaoCatalogo a;
+      ColecaoCatalogo outra;
+      EXPECT_TRUE(TColecao::BancoControleInutilizavel());
+      EXPECT_FALSE(a.ObtemBancoControle()->connected());
+      EXPECT_FALSE(a.AbreConsulta(a.contagem()));
+    }
+    EXPECT_LT(desde(inicio), std::chrono::seconds(10));
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    const QString texto = dialogos.texts()[0];
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Vesk.FDB")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(
+        QString::fromUtf8("Restaure uma cópia de segurança dos bancos de dados ou instale o programa novamente.")))
+        << texto.toStdString();
+  }
+  // Put back in place, it opens again once its flag is cleared.
+  reinicia();
+  dialogos.clear();
+  ad::grava(dados() / "Vesk.FDB", original);
+  ColecaoCatalogo a;
+  EXPECT_FALSE(TColecao::BancoControleInutilizavel());
+  EXPECT_TRUE(a.ObtemBancoControle()->connected());
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+// A declaration left with asynchronous writes (an import that never
+// finished) gets synchronous writes back when it is opened.
+TEST_F(ColecaoTest, OpeningGivesBackSynchronousWrites) {
+  const fs::path arquivo = declaracao("VESK2010ASSINC.FDB", 1);
+  fb::Services("sysdba", "tulipbark").setForcedWrites(arquivo.string(), false);
+  ASSERT_FALSE(fb::checkHeaderPage(arquivo.string()).header.forcedWrites());
+  {
+    ColecaoFontes c(arquivo.filename().string());
+    EXPECT_EQ(c.ObtemQuantidade(), 1);
+  }
+  EXPECT_TRUE(fb::checkHeaderPage(arquivo.string()).header.forcedWrites());
+  EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
 TEST_F(ColecaoTest, AStoredUpperCaseNameOpensTheFileSpelledOtherwise) {

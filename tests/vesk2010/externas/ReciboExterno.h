@@ -51,6 +51,7 @@ struct DadosRec {
   std::string numero;       // receipt number (RC 60-69)
   std::string certificado;  // NI of the signing certificate (RC 78-91), empty for none
   std::string notificacao;  // NC 3-252 when the receipt carries a notice, else empty
+  std::string cabecalho = "HCVIXCOR21 2010";  // HC 1-16
 };
 
 inline std::string Campo(std::string_view texto, std::size_t tamanho) {
@@ -62,7 +63,7 @@ inline std::string Campo(std::string_view texto, std::size_t tamanho) {
 // The REC file's lines (CR LF): HC, RC, the optional NC and TC, each ending
 // with the CRC of the chain up to it.
 inline std::string MontaRec(const DadosRec& d) {
-  const std::string hc = Campo("HCVIXCOR21 2010", 16);
+  const std::string hc = Campo(d.cabecalho, 16);
   std::string rc = "RC" + Campo(d.ni, 14) + d.data.substr(0, 2) + d.data.substr(3, 2) + d.data.substr(6, 4) +
                    d.hora.substr(0, 2) + d.hora.substr(3, 2) + d.hora.substr(6, 2);
   rc = Campo(rc, 59) + Campo(d.numero, 10);

@@ -130,6 +130,7 @@ fs::path DeclaracaoRelatorios::Texto() {
   bool cancelar = false;
   const std::uint16_t erro = driver.GeraDeclaracao(resultado, cancelar, d.vesk, catalogo, nullptr, nullptr, nullptr, p);
   EXPECT_EQ(erro, 0) << d.bancos.dialogos.texts().join("|").toStdString();
+  Entrega = platform::toLocalPath(resultado);
   EXPECT_EQ(DescomprimirVesk(resultado.c_str(), "C:\\TEXTO", nullptr), 1);
   return platform::resolveNoCase(Programa() / "TEXTO" / "Declar.txt");
 }
@@ -146,5 +147,38 @@ QStringList PaginasPdf(const QString& pdf) {
 }
 
 bool TemLinha(const QString& pagina, const QString& linha) { return pagina.split('\n').contains(linha); }
+
+QStringList Linhas(const platform::report::RecordedPage& pagina) {
+  std::vector<const platform::report::TextRun*> textos;
+  for (const auto& t : pagina.texts) textos.push_back(&t);
+  std::stable_sort(textos.begin(), textos.end(),
+                   [](const auto* a, const auto* b) { return a->baseline.y() < b->baseline.y(); });
+  QStringList linhas;
+  for (std::size_t i = 0; i < textos.size();) {
+    std::vector<const platform::report::TextRun*> linha;
+    const double y = textos[i]->baseline.y();
+    while (i < textos.size() && textos[i]->baseline.y() - y < 10) linha.push_back(textos[i++]);
+    std::sort(linha.begin(), linha.end(), [](const auto* a, const auto* b) { return a->baseline.x() < b->baseline.x(); });
+    QStringList partes;
+    for (const auto* t : linha) partes << t->text;
+    linhas << partes.join(' ');
+  }
+  return linhas;
+}
+
+std::vector<QStringList> Paginas(TFoRelato& relato) {
+  relato.PrimeiraImpressao = true;
+  EXPECT_TRUE(relato.Relatorio.prepare());
+  std::vector<QStringList> paginas;
+  const auto store = relato.Relatorio.pageStore();
+  for (int n = 1; store && n <= store->count(); ++n) paginas.push_back(Linhas(store->page(n)));
+  return paginas;
+}
+
+double X(const platform::report::RecordedPage& pagina, const QString& texto, int ocorrencia) {
+  for (const auto& t : pagina.texts)
+    if (t.text == texto && ocorrencia-- == 0) return t.anchor;
+  return -1;
+}
 
 } // namespace relatoteste

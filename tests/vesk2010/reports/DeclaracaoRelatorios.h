@@ -24,6 +24,7 @@
 
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/reports/comum/FoRelato.h"
 
 #include <QString>
 #include <filesystem>
@@ -61,6 +62,8 @@ public:
   // Generates the delivery file and unpacks it: the path of the text
   // (header record first), as the print commands hand it to the reports.
   std::filesystem::path Texto();
+  // The delivery file the last Texto() generated (a local path).
+  std::filesystem::path Entrega;
 
   std::filesystem::path Programa() const;
   std::filesystem::path Dados() const { return d.bancos.Dados(); }
@@ -81,5 +84,14 @@ private:
 QStringList PaginasPdf(const QString& pdf);
 // Whether a page holds a line equal to `linha` (blanks collapsed).
 bool TemLinha(const QString& pagina, const QString& linha);
+
+// The rows of a recorded page: the texts whose baselines lie within 1 mm
+// (fonts of a row differ), left to right, joined by one blank (the texts
+// keep their own blanks).
+QStringList Linhas(const platform::report::RecordedPage& pagina);
+// Every page of a report generated without the preview, as rows.
+std::vector<QStringList> Paginas(vesk::TFoRelato& relato);
+// The x of a text on a recorded page (-1 when absent).
+double X(const platform::report::RecordedPage& pagina, const QString& texto, int ocorrencia = 0);
 
 } // namespace relatoteste

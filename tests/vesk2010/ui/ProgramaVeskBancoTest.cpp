@@ -8,6 +8,7 @@
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
 #include "support/PdfRedirection.h"
+#include "tests/platform/firebird/ArquivosDanificados.h"
 
 #include "platform/Desktop.h"
 #include "platform/ForegroundRequest.h"
@@ -274,6 +275,50 @@ TEST_F(ProgramaVeskTest, WebAndHelpCommandsSayWhatCouldNotBeOpened) {
   bancos.dialogos.clear();
   ASSERT_TRUE(w.ExecutaComando(Comando::MiConteudo));
   EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("O arquivo de ajuda não está instalado (tópico 10000).")});
+}
+
+// A declaration whose file was damaged while it was closed is refused behind
+// the guard's wait with one message, and the window stays as it was; put
+// right, the file opens again.
+TEST_F(ProgramaVeskTest, ADamagedDeclarationIsRefusedOnceAndOpensAgainWhenPutRight) {
+  namespace ad = arquivosdanificados;
+  vesk::TVesk2010& w = Cria();
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
+    d->OKBtn()->click();
+  });
+  w.AbrirDialogoInicial();
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+
+  const fs::path arquivo = bancos.Dados() / kArquivoCpf;
+  const std::vector<unsigned char> original = ad::le(arquivo);
+  std::vector<unsigned char> danificado = original;
+  ASSERT_NE(ad::paginaDeDados(danificado), 0u);
+  ad::rabisca(danificado, ad::paginaDeDados(danificado), 0xFF);
+  ad::grava(arquivo, danificado);
+
+  const QString espera = u("Verificando o banco de dados ") + kArquivoCpf + u(". Aguarde...");
+  auto abre = [&] {
+    bancos.dialogos.clear();
+    QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
+    w.ExecutaComando(Comando::MiAbrir);
+  };
+  const int esperasAntes = static_cast<int>(bancos.dialogos.waits().count(espera));
+  abre();
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  ASSERT_EQ(bancos.dialogos.texts().size(), 1) << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(bancos.dialogos.texts()[0].contains(QString::fromStdString(kArquivoCpf)));
+  EXPECT_TRUE(bancos.dialogos.texts()[0].endsWith(
+      u("Utilize a opção reparar banco de dados de declaração do menu ferramentas.")));
+  EXPECT_EQ(bancos.dialogos.waits().count(espera), esperasAntes + 1);
+  EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+
+  ad::grava(arquivo, original);
+  abre();
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);
 }
 
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {

@@ -47,19 +47,6 @@ bool Existe(const fs::path& caminho) {
   return existe;
 }
 
-// The file and, when it is the first of several volumes, the ones after it.
-void ApagaVolumes(const std::string& caminho) {
-  std::error_code erro;
-  fs::remove(CaminhoLocal(caminho), erro);
-  const std::size_t v = caminho.rfind("-V01.");
-  if (v == std::string::npos) return;
-  for (int n = 2; n < 100; ++n) {
-    std::string volume = caminho;
-    volume.replace(v + 2, 2, (n < 10 ? "0" : "") + std::to_string(n));
-    if (!fs::remove(CaminhoLocal(volume), erro)) break;
-  }
-}
-
 bool Move(const fs::path& de, const fs::path& para) {
   std::error_code erro;
   fs::rename(de, para, erro);
@@ -130,9 +117,10 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
                                                              cabecalho.empty() ? nullptr : registro.data());
     medidorAtivo = nullptr;
     resultado = caminho.data();
+    // A cancelled or failed packing put nothing in place: the delivery file
+    // of an earlier run, which the user chose to overwrite, stays as it was
+    // until a new one is complete.
     numero = resposta == 1 ? 0 : resposta == 2 ? 179 : 178;
-    // A cancelled or failed packing leaves no volume behind.
-    if (resposta != 1) ApagaVolumes(resultado);
 
     if (resposta == 1) {
       std::int64_t crc = biblioteca_->ObtemCRCDeclaracao();

@@ -1,9 +1,11 @@
 #include "vesk2010/model/banco/Colecao.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include <system_error>
@@ -19,6 +21,11 @@ std::unique_ptr<TColecao::Database> bancoControle;
 std::unique_ptr<TColecao::Database> bancoDeclaracao;
 bool controleInutilizavel = false;
 bool declaracaoInutilizavel = false;
+// The connection's file was refused (by the guard or the engine): while its
+// flag stays set it is not tried again, so that a broken file costs one wait
+// and one message, not one per collection.
+bool controleRecusado = false;
+bool declaracaoRecusada = false;
 std::function<void(int)> encerramento;
 
 const char* const kMensagemVersao = "A versão do banco de dados é incompatível com esta versão do programa.";
@@ -74,18 +81,40 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& moti
   return true;
 }
 
-// A declaration file that this run did not just make from the template may
-// come from outside (a restart, a restore, a repair, a copy): the engine is
-// given it only when the guard finds it sound. A damaged one is refused with
-// the way to repair it.
-bool arquivoSadio(const std::string& arquivo, std::string& motivo) {
+// What the user is told to do about a file the guard refused.
+const char* const kConselhoDeclaracao = "\nUtilize a opção reparar banco de dados de declaração do menu ferramentas.";
+const char* const kConselhoControle =
+    "\nRestaure uma cópia de segurança dos bancos de dados ou instale o programa novamente.";
+
+// A database file that this run did not just make from the template may
+// come from outside (a restart, a restore, a repair, a copy, a run that was
+// killed): the engine is given it only when the guard finds it sound. The
+// guard's wait can be ended by the user. A file whose writes were left
+// asynchronous (an import that never finished) gets safe writes back before
+// it is attached.
+bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* conselho) {
   using Resultado = platform::fb::OutsideDatabaseCheck::Result;
-  const platform::fb::OutsideDatabaseCheck v =
-      platform::fb::verifyOutsideDatabase(arquivo, platform::fb::verificationTimeFor(arquivo));
-  if (v.sound()) return true;
+  platform::fb::OutsideDatabaseCheck v;
+  {
+    const auto espera = platform::dialogs().beginWait(
+        platform::cp1252ToQString(cp("Verificando o banco de dados ") + fs::path(arquivo).filename().string() +
+                                  cp(". Aguarde...")));
+    v = platform::fb::verifyOutsideDatabase(arquivo, platform::fb::verificationTimeFor(arquivo),
+                                            [&] { return espera->cancelled(); });
+  }
+  if (v.sound()) {
+    if (!v.header.forcedWrites()) {
+      try {
+        platform::fb::Services(TColecao::UsuarioBanco, TColecao::SenhaBanco).setForcedWrites(arquivo, true);
+      } catch (const Error& e) {
+        mostra(cp("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + textoMotor(e));
+      }
+    }
+    return true;
+  }
   if (v.result == Resultado::OtherVersion) motivo = cp(kMensagemVersao);
-  else if (v.result == Resultado::NotVerified) motivo = v.detail;
-  else motivo = v.detail + cp("\nUtilize a opção reparar banco de dados de declaração do menu ferramentas.");
+  else if (v.result == Resultado::NotVerified || v.result == Resultado::Cancelled) motivo = v.detail;
+  else motivo = v.detail + cp(conselho);
   return false;
 }
 
@@ -108,6 +137,10 @@ void TColecao::DefineEncerramento(std::function<void(int)> f) { encerramento = s
 
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
 
+bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo) {
+  return arquivoSadio(arquivo, motivo, kConselhoDeclaracao);
+}
+
 namespace {
 
 // Connects the control database when it is not connected; a failure is told
@@ -119,11 +152,22 @@ void conectaControle() {
   bancoControle->disconnect();
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
+  if (controleInutilizavel && controleRecusado) return;
+  auto recusa = [&](const std::string& motivo) {
+    if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), motivo));
+    controleInutilizavel = true;
+    controleRecusado = true;
+  };
+  // The control database is a file from outside too (the one of the last
+  // run, or one restored from a backup): a damaged header can make the
+  // engine grow without end at attach.
+  std::string motivo;
+  if (!arquivoSadio(nomeLocal(arquivo), motivo, kConselhoControle)) return recusa(motivo);
   try {
     bancoControle->connect();
+    controleRecusado = false;
   } catch (const Error& e) {
-    if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), textoMotor(e)));
-    controleInutilizavel = true;
+    recusa(textoMotor(e));
   }
 }
 
@@ -184,7 +228,8 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
 
   bool jaExistia = false;
   const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
-  if (!mesmo || !bancoDeclaracao->connected()) {
+  const bool jaRecusado = mesmo && declaracaoInutilizavel && declaracaoRecusada;
+  if ((!mesmo || !bancoDeclaracao->connected()) && !jaRecusado) {
     if (bancoDeclaracao) bancoDeclaracao->disconnect();
     else bancoDeclaracao = std::make_unique<Database>();
 
@@ -205,7 +250,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
         pronto = copiaModelo(modelo, alvo, motivo);
       } else {
         jaExistia = true;
-        pronto = arquivoSadio(nomeAlvo, motivo);
+        pronto = arquivoSadio(nomeAlvo, motivo, kConselhoDeclaracao);
       }
     }
 
@@ -219,6 +264,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
         pronto = false;
       }
     }
+    declaracaoRecusada = !pronto;
     if (!pronto) {
       mostra(mensagemConexao(nomeAlvo, motivo));
       declaracaoInutilizavel = true;

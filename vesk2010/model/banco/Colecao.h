@@ -68,6 +68,11 @@ public:
   // Closes and forgets both connections (end of the run; tests). No
   // collection may be alive.
   static void FechaConexoes();
+  // The guard for a declaration file from outside this run, behind a wait
+  // the user may end: true when it is sound (its writes are then made
+  // synchronous again); otherwise motivo says why, CP1252. The file must not
+  // be attached in this process.
+  static bool VerificaArquivoExterno(const std::string& arquivo, std::string& motivo);
 
   // --- transactions -----------------------------------------------------------
   virtual void Confirma();

@@ -128,7 +128,11 @@ public:
   // writes again.
   void AtualizaEstatisticas(const std::function<void(int)>& progresso);
 
+  // The saved copy (the item last loaded or saved) and the loaded copy (the
+  // item as it was loaded, or as stored before the last save) that the
+  // data-entry frame reads.
   TVeskItem& ItemGravado() { return *itemGravado_; }
+  TVeskItem& ItemCarregado() { return *itemAnterior_; }
 
 private:
   bool EmCursor() const { return modoLista_ == 0; }

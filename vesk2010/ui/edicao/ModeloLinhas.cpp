@@ -53,9 +53,14 @@ int TModeloLinhas::columnCount(const QModelIndex& parent) const {
 
 QVariant TModeloLinhas::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
+  const Coluna& coluna = colunas_[static_cast<std::size_t>(index.column())];
+  if (coluna.marca) {
+    if (role != Qt::CheckStateRole) return {};
+    const QString v = Valor(index.row(), index.column());
+    return v == QLatin1String("1") || v == QLatin1String("S") || v == QLatin1String("T") ? Qt::Checked : Qt::Unchecked;
+  }
   if (role == Qt::DisplayRole) return Valor(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(colunas_[static_cast<std::size_t>(index.column())].alinhamento);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(coluna.alinhamento);
   return {};
 }
 

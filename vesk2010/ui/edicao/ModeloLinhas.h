@@ -21,6 +21,8 @@ public:
     QString titulo;      // "~" breaks the title into lines
     int largura = 10;    // in characters
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    // Drawn as a check box, ticked for "1", "S" or "T" (a calculated flag).
+    bool marca = false;
   };
 
   explicit TModeloLinhas(QObject* parent = nullptr);

@@ -161,9 +161,12 @@ void TVeskCustomEdit::Entra() {
 bool TVeskCustomEdit::Sai() {
   if (!ValidaSaida()) return false;
   if (TemDado()) MostraValor(true);
+  QWidget* destino = QApplication::focusWidget();
   if (OnExit) OnExit(this);
   setModified(false);
-  return true;
+  // A handler that sent the focus back to a field to correct keeps the user
+  // there: the click that was leaving is dropped.
+  return QApplication::focusWidget() == destino;
 }
 
 void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {

@@ -61,7 +61,7 @@ public:
   TNotificacao OnPressEnter;
   TNotificacao AposModificar;  // after a typed text was accepted by the value
   TNotificacao OnEnter;
-  TNotificacao OnExit;
+  TNotificacao OnExit;  // moving the focus elsewhere refuses the exit
 
   // Whether a value is bound.
   virtual bool TemDado() const { return false; }

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
+#include <QtMath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -730,6 +732,16 @@ void TVeskCustomGrid::DesenhaCelula(int col, int row, TEstadoCelula estado, cons
     DesenhaCelulaNormal(r, Esquerda, texto);
 }
 
+namespace {
+int PosicaoX(const QRect& r, int alinhamento, int largura) {
+  switch (alinhamento) {
+    case TVeskCustomGrid::Direita: return r.left() + r.width() - largura - 3;
+    case TVeskCustomGrid::Centro: return r.left() + r.width() / 2 - largura / 2;
+    default: return r.left() + 3;
+  }
+}
+} // namespace
+
 void TVeskCustomGrid::DesenhaCelulaSelecionada(const QRect& r, int alinhamento, const QString& texto) {
   canvas_->fillRect(r, palette().color(QPalette::Highlight));
   canvas_->setPen(palette().color(QPalette::HighlightedText));
@@ -741,10 +753,82 @@ void TVeskCustomGrid::DesenhaCelulaTitulo(const QRect& r, int alinhamento, const
   QFont fonte = font();
   fonte.setBold(true);
   fonte.setPointSize(9);
-  canvas_->setFont(fonte);
   canvas_->setPen(Qt::white);
-  EscreveTextoMultiLinha(r, alinhamento, texto);
+  const QStringList linhas = AjustaTitulo(fonte, texto, r);
+  canvas_->setFont(fonte);
+  if (linhas.isEmpty()) {
+    EscreveTextoMultiLinha(r, alinhamento, texto);
+  } else {
+    const QFontMetrics m(fonte);
+    int y = r.top() + (r.height() - static_cast<int>(linhas.size()) * m.height()) / 2;
+    canvas_->save();
+    canvas_->setClipRect(r);
+    for (const QString& linha : linhas) {
+      canvas_->drawText(PosicaoX(r, alinhamento, m.horizontalAdvance(linha)), y + m.ascent(), linha);
+      y += m.height();
+    }
+    canvas_->restore();
+  }
   DesenhaMoldura(r, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+}
+
+// A caption that does not fit its cell in the captions' font is drawn
+// narrower (the font's condensed widths), then smaller, its words wrapped
+// onto as many lines as the cell's height holds: the largest size at which
+// every line fits. Empty when it fits as it is (it is then drawn as the
+// grid lays its captions out).
+QStringList TVeskCustomGrid::AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const {
+  // Captions are drawn on every repaint: each one's fit is worked out once.
+  const QString chave = texto + QChar(0x1F) + QString::number(r.width()) + QChar('x') + QString::number(r.height()) +
+                        (multiLinha_ ? QStringLiteral("m") : QStringLiteral("s")) + fonte.key();
+  if (const auto it = titulosAjustados_.constFind(chave); it != titulosAjustados_.constEnd()) {
+    if (!it->second.isEmpty()) fonte = it->first;
+    return it->second;
+  }
+  const QStringList linhas = CalculaTitulo(fonte, texto, r);
+  titulosAjustados_.insert(chave, {fonte, linhas});
+  return linhas;
+}
+
+QStringList TVeskCustomGrid::CalculaTitulo(QFont& fonte, const QString& texto, const QRect& r) const {
+  const QStringList dadas = multiLinha_ ? texto.split('\r') : QStringList{texto};
+  const int largura = r.width() - 4, altura = r.height() - 2;
+  auto larguras = [&](const QFontMetrics& m, const QStringList& linhas) {
+    for (const QString& l : linhas)
+      if (m.horizontalAdvance(l.trimmed()) > largura) return false;
+    return true;
+  };
+  if (larguras(QFontMetrics(fonte), dadas)) return {};
+  QStringList quebradas;
+  QFont f = fonte;
+  for (double pontos = fonte.pointSizeF(); pontos >= 6; pontos -= 0.5) {
+    for (int largo : {QFont::SemiCondensed, QFont::Condensed}) {
+      f = fonte;
+      f.setPointSizeF(pontos);
+      f.setStretch(largo);
+      const QFontMetrics m(f);
+      quebradas.clear();
+      for (const QString& dada : dadas) {
+        QString atual;
+        for (const QString& palavra : dada.split(' ', Qt::SkipEmptyParts)) {
+          const QString junto = atual.isEmpty() ? palavra : atual + ' ' + palavra;
+          if (!atual.isEmpty() && m.horizontalAdvance(junto) > largura) {
+            quebradas << atual;
+            atual = palavra;
+          } else {
+            atual = junto;
+          }
+        }
+        if (!atual.isEmpty()) quebradas << atual;
+      }
+      if (larguras(m, quebradas) && static_cast<int>(quebradas.size()) * m.height() <= altura) {
+        fonte = f;
+        return quebradas;
+      }
+    }
+  }
+  fonte = f;
+  return quebradas;
 }
 
 void TVeskCustomGrid::DesenhaCelulaFixa(const QRect& r, int alinhamento, const QString& texto) {
@@ -790,24 +874,34 @@ void TVeskCustomGrid::DesenhaMoldura(const QRect& r, const QColor& primeira, con
   canvas_->restore();
 }
 
-namespace {
-int PosicaoX(const QRect& r, int alinhamento, int largura) {
-  switch (alinhamento) {
-    case TVeskCustomGrid::Direita: return r.left() + r.width() - largura - 3;
-    case TVeskCustomGrid::Centro: return r.left() + r.width() / 2 - largura / 2;
-    default: return r.left() + 3;
-  }
-}
-} // namespace
 
+// A grid draws every cell on each repaint, mostly the same few texts
+// ("0,00"): each text is laid out once per font and drawn from that layout,
+// clipped only when it is wider than its cell.
 void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QString& texto) {
-  const QFontMetrics m(canvas_->font());
-  const int x = PosicaoX(r, alinhamento, m.horizontalAdvance(texto));
-  const int y = r.top() + r.height() / 2 - m.height() / 2;
-  canvas_->save();
-  canvas_->setClipRect(r);
-  canvas_->drawText(x, y + m.ascent(), texto);
-  canvas_->restore();
+  const QFont& fonte = canvas_->font();
+  const QString chave = fonte.key() + QChar(0x1F) + texto;
+  auto it = textos_.find(chave);
+  if (it == textos_.end()) {
+    if (textos_.size() > 4096) textos_.clear();
+    TTextoPronto pronto;
+    pronto.texto = QStaticText(texto);
+    pronto.texto.setTextFormat(Qt::PlainText);
+    pronto.texto.setPerformanceHint(QStaticText::AggressiveCaching);
+    pronto.texto.prepare(QTransform(), fonte);
+    pronto.largura = qCeil(pronto.texto.size().width());
+    pronto.altura = QFontMetrics(fonte).height();
+    it = textos_.insert(chave, pronto);
+  }
+  const int x = PosicaoX(r, alinhamento, it->largura);
+  const int y = r.top() + r.height() / 2 - it->altura / 2;
+  const bool corta = it->largura > r.width() - 3 || it->altura > r.height();
+  if (corta) {
+    canvas_->save();
+    canvas_->setClipRect(r);
+  }
+  canvas_->drawStaticText(QPoint(x, y), it->texto);
+  if (corta) canvas_->restore();
 }
 
 void TVeskCustomGrid::EscreveTextoMultiLinha(const QRect& r, int alinhamento, const QString& texto) {

@@ -6,7 +6,12 @@
 // leaves a row, copy and paste of one cell, the money in-place editor, drag
 // and drop of money values, and cell hints.
 
+#include <QFont>
+#include <QHash>
 #include <QLineEdit>
+#include <QPair>
+#include <QStaticText>
+#include <QStringList>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -149,6 +154,9 @@ public:
   void DesenhaMoldura(const QRect& r, const QColor& primeira, const QColor& segunda);
   void EscreveTexto(const QRect& r, int alinhamento, const QString& texto);
   void EscreveTextoMultiLinha(const QRect& r, int alinhamento, const QString& texto);
+  // The lines and the font (changed in place) a caption needs to fit the
+  // cell; empty when it fits as given.
+  QStringList AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const;
   // Paints one cell on a painter (the delegate, and pictures for checks).
   void PintaCelula(QPainter* painter, int col, int row, const QRect& r);
 
@@ -197,6 +205,7 @@ private:
   bool DropMonetario(QDropEvent* event, bool soltar);
   void MudouTamanho();
   bool CelulaNoPonto(QPoint ponto, int& col, int& row) const;
+  QStringList CalculaTitulo(QFont& fonte, const QString& texto, const QRect& r) const;
   // Height of the fixed rows and width of the fixed columns, grid lines included.
   int AlturaFixa() const;
   int LarguraFixa() const;
@@ -216,6 +225,12 @@ private:
   bool arrastoPendente_ = false;
   bool clicouAtual_ = false;
   QPoint inicioArrasto_;
+  mutable QHash<QString, QPair<QFont, QStringList>> titulosAjustados_;
+  struct TTextoPronto {
+    QStaticText texto;
+    int largura = 0, altura = 0;
+  };
+  QHash<QString, TTextoPronto> textos_;  // laid-out cell texts, by font and text
 };
 
 } // namespace vesk

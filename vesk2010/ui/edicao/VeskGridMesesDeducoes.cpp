@@ -32,6 +32,7 @@ void TVeskGridMesesDeducoes::CarregaTitulos(const QStringList& simples, const QS
 
 void TVeskGridMesesDeducoes::DefineTituloColuna(int indice, const QString& texto) {
   if (indice < 0 || indice >= titulos_.size()) return;
+  if (titulos_[indice] == texto && titulosMultiLinha_[indice] == texto) return;
   titulos_[indice] = texto;
   titulosMultiLinha_[indice] = texto;
   Repinta();

@@ -443,6 +443,39 @@ TEST(VeskEdit, PanelsLearnEnterAndExitAndMayRefuse) {
   EXPECT_EQ(Focado(), b1);
 }
 
+// A handler that shows a box (another window takes the focus and gives it
+// back to the control being entered) runs once: the move is not walked again.
+TEST(VeskEdit, AMessageShownWhileLeavingAPanelLeavesItOnce) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* painelA = new QWidget;
+  auto* a1 = new TVeskEdit(painelA);
+  new QVBoxLayout(painelA);
+  painelA->layout()->addWidget(a1);
+  auto* b1 = new TVeskEdit;
+  layout->addWidget(painelA);
+  layout->addWidget(b1);
+  QWidget caixa;
+  auto* botao = new QLineEdit(&caixa);
+  new QVBoxLayout(&caixa);
+  caixa.layout()->addWidget(botao);
+  int saidas = 0;
+  platform::forms::setExitHandler(painelA, [&] {
+    ++saidas;
+    MostraAtiva(&caixa);
+    botao->setFocus(Qt::OtherFocusReason);
+    Processa();
+    caixa.hide();
+    MostraAtiva(&j);
+    return true;
+  });
+  j.Mostra();
+  Foca(a1);
+  Foca(b1);
+  EXPECT_EQ(saidas, 1);
+  EXPECT_EQ(Focado(), b1);
+}
+
 TEST(VeskMemo, BlankLinesGoBeforeTheTextIsStored) {
   JanelaTeste j;
   auto* layout = new QVBoxLayout(&j);

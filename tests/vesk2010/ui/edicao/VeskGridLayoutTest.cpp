@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 using namespace vesk;
 
@@ -89,6 +91,51 @@ TEST(VeskGridLayout, ProofGridsForATableOfSizes) {
     EXPECT_EQ(parcial.ColWidth(0), 50) << largura;
     EXPECT_EQ(parcial.ColWidth(1), primeira) << largura;
     for (int c = 2; c <= 4; ++c) EXPECT_EQ(parcial.ColWidth(c), outras) << largura;
+  }
+}
+
+// Every caption of the 590-pixel month grids shows whole in the machine's
+// font: in the captions' font when it fits, else narrower or smaller and
+// wrapped, within its cell, and never below six points.
+TEST(VeskGridLayout, EveryCaptionFitsItsCell) {
+  std::vector<std::pair<const char*, std::unique_ptr<TVeskGridMensal>>> grades;
+  auto deducoes = [&](const char* nome, bool suspensa, bool multi, std::array<bool, 5> flags) {
+    std::unique_ptr<TVeskGridMesesDeducoes> g;
+    if (suspensa) g = std::make_unique<TVeskGridSubJudiceDeducoes>();
+    else g = std::make_unique<TVeskGridRendimentosDeducoes>();
+    g->DefineDeducao(flags[0]);
+    g->DefineDeducaoPO(flags[1]);
+    g->DefineDeducaoPP(flags[2]);
+    g->DefineDeducaoDP(flags[3]);
+    g->DefineDeducaoPA(flags[4]);
+    g->DefineMultiLinha(multi);
+    grades.emplace_back(nome, std::move(g));
+  };
+  deducoes("every column, one line", false, false, {true, true, true, true, true});
+  deducoes("every column, two lines", false, true, {true, true, true, true, true});
+  deducoes("rules from 2007", false, true, {false, true, true, true, true});
+  deducoes("rules before 2007", false, false, {true, false, false, false, false});
+  deducoes("suspended, one line", true, false, {true, true, true, true, true});
+  deducoes("suspended, two lines", true, true, {false, true, true, true, true});
+  deducoes("suspended, before 2007", true, false, {true, false, false, false, false});
+  grades.emplace_back("compensation", std::make_unique<TVeskGridCompensacao>());
+  for (auto& [nome, g] : grades) {
+    g->resize(590, 269);
+    g->AjustaLayout();
+    for (int c = 0; c < g->ColCount(); ++c) {
+      const QString titulo = g->ObtemTextoCelula(c, 0);
+      SCOPED_TRACE(std::string(nome) + ": " + titulo.toStdString());
+      const QRect r(0, 0, g->ColWidth(c), g->RowHeight(0));
+      QFont fonte = g->font();
+      fonte.setBold(true);
+      fonte.setPointSize(9);
+      QStringList linhas = g->AjustaTitulo(fonte, titulo, r);
+      if (linhas.isEmpty()) linhas = g->MultiLinha() ? titulo.split('\r') : QStringList{titulo};
+      const QFontMetrics m(fonte);
+      EXPECT_GE(fonte.pointSizeF(), 6);
+      EXPECT_LE(linhas.size() * m.height(), std::max<qsizetype>(r.height() - 2, m.height()));
+      for (const QString& l : linhas) EXPECT_LE(m.horizontalAdvance(l.trimmed()), r.width() - 4) << l.toStdString();
+    }
   }
 }
 

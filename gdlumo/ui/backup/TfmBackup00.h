@@ -1,0 +1,30 @@
+#pragma once
+// "Cópia de Segurança (Gravar)": saves the three declaration tables into an
+// archive titled "Lumo" + base year, split into volumes by the room on the
+// chosen drive.
+
+#include "gdlumo/ui/backup/TJanelaCopia.h"
+
+namespace gdlumo {
+
+class TfmBackup00 : public TJanelaCopia {
+  Q_OBJECT
+public:
+  explicit TfmBackup00(QWidget* parent = nullptr);
+
+  // Iniciar: the archive's name, the volume size, the backup; the window
+  // closes afterwards, also when the dialog was cancelled.
+  void bbActionClick();
+  // The volume size from the free space of the chosen archive's drive; the
+  // drive is always taken as usable.
+  bool VerificaEspaco();
+  // The work list of the three tables into the archive; a whole archive is
+  // reported.
+  void GravaCopia();
+
+protected:
+  void MostraErro(const std::string& textoMotor) override;
+  void DiscoInserido() override { VerificaEspaco(); }
+};
+
+} // namespace gdlumo

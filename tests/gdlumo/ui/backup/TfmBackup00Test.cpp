@@ -1,0 +1,178 @@
+// The backup window: what it saves and under which title, the save dialog,
+// the engine's errors, volumes spread over diskettes by the room on each,
+// and Cancel while it runs.
+#include "CopiaTeste.h"
+
+#include "support/TestSupport.h"
+
+#include <QTimer>
+
+using namespace gdlumo;
+using namespace gdlumo_test;
+using platform::table::Database;
+
+namespace {
+
+const QString kSucesso = QString::fromUtf8("Gravação da cópia bem sucedida.");
+
+std::vector<std::string> Nomes(const fs::path& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+class TfmBackup00Test : public CopiaTeste {
+protected:
+  void SetUp() override { Preenche(dados, 3, 4, "GUARDADO"); }
+
+  // A diskette drive A: whose disks are kept on a shelf between changes.
+  void DriveA(std::uint64_t capacidade) {
+    drive = programa.pasta() / "a";
+    fs::create_directories(drive);
+    platform::DriveTable::instance().setDrive('A', {drive, platform::DriveType::Removable, capacidade});
+  }
+  // The disk in the drive goes to the shelf under the next number.
+  void GuardaDisco() {
+    const fs::path disco = programa.pasta() / "discos" / std::to_string(++discos);
+    fs::create_directories(disco);
+    for (const auto& e : fs::directory_iterator(drive)) fs::rename(e.path(), disco / e.path().filename());
+  }
+  // The disk of that number from the shelf goes into the drive.
+  void PoeDisco(int numero) {
+    fs::remove_all(drive);
+    fs::create_directories(drive);
+    for (const auto& e : fs::directory_iterator(programa.pasta() / "discos" / std::to_string(numero)))
+      fs::copy_file(e.path(), drive / e.path().filename());
+  }
+
+  fs::path drive;
+  int discos = 0;
+};
+
+TEST_F(TfmBackup00Test, SavesTheThreeTablesUnderTheTitleOfTheYear) {
+  const auto antes = Declaracoes();
+  Grava(programa.dados() / "copia");
+  ASSERT_EQ(dialogos.texts(), QStringList{kSucesso});
+  EXPECT_EQ(dialogos.shown()[0].type, platform::DialogType::Information);
+  ASSERT_EQ(dialogos.fileRequests().size(), 1u);
+  const auto& pedido = dialogos.fileRequests()[0];
+  EXPECT_EQ(pedido.kind, platform::FileRequest::Kind::Save);
+  EXPECT_EQ(pedido.title, QString::fromUtf8("Cópia de Segurança"));
+  EXPECT_EQ(fs::path(pedido.folder.toStdString()), programa.dados());
+  EXPECT_EQ(pedido.fileName, "Lumo2009_backup.bkp");
+  EXPECT_EQ(pedido.filter, "Backup GDLUMO (BKP) (*.BKP *.bkp)");
+  EXPECT_EQ(pedido.defaultSuffix, "BKP");
+  EXPECT_TRUE(pedido.confirmOverwrite);
+
+  const fs::path arquivo = programa.dados() / "copia.BKP";
+  TBackupFile motor;
+  std::string titulo;
+  motor.GetArchiveInfo(arquivo.string(), nullptr, titulo);
+  EXPECT_EQ(titulo, "Lumo2009");
+  const fs::path saida = programa.pasta() / "saida";
+  ASSERT_TRUE(motor.Restore(arquivo.string(), saida.string()));
+  EXPECT_EQ(Nomes(saida), (std::vector<std::string>{"bd8emp.db", "bd8resp.db", "bd8vinc.db"}));
+  const Database copia("SAIDA", saida);
+  for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) EXPECT_EQ(LinhasDe(copia, t), antes.at(t)) << t;
+
+  // Over an existing archive only after Yes.
+  dialogos.clear();
+  dialogos.answer(platform::Result::Yes);
+  Grava(arquivo);
+  EXPECT_EQ(dialogos.texts(), (QStringList{QString::fromStdString(arquivo.string()) +
+                                               QString::fromUtf8(" já existe.\nDeseja substituí-lo?"),
+                                           kSucesso}));
+}
+
+TEST_F(TfmBackup00Test, TheEnginesErrorIsShownInBrackets) {
+  Grava(programa.pasta() / "nao-existe" / "Lumo2009_backup.bkp");
+  ASSERT_EQ(dialogos.texts(),
+            QStringList{QString::fromUtf8("Ocorreu um erro durante o processo de backup: [Cannot write to archive].")});
+  EXPECT_EQ(dialogos.shown()[0].type, platform::DialogType::Error);
+}
+
+// The archive spreads over as many diskettes as the room on each asks for; a
+// drive without a disk says so and asks again. The restore asks for them in
+// turn and gives the tables back row for row.
+TEST_F(TfmBackup00Test, VolumesFollowTheRoomOnEachDiskAndRestoreInTurn) {
+  Preenche(dados, 30, 100, "DISQUETES");
+  const auto antes = Declaracoes();
+  DriveA(60'000);
+  bool semDisco = true;
+  dialogos.aoMostrar = [&](const QString& texto) {
+    if (!texto.startsWith(QString::fromUtf8("Insira o volume n° "))) return;
+    if (fs::exists(drive)) GuardaDisco();
+    if (semDisco) fs::remove_all(drive);
+    else fs::create_directories(drive);
+    semDisco = false;
+  };
+  Grava(drive / "Lumo2009_backup.bkp");
+  GuardaDisco();
+  const QStringList textos = dialogos.texts();
+  ASSERT_GE(discos, 3) << textos.join("|").toStdString();
+  QStringList esperados = {QString::fromUtf8("Insira o volume n° 2"), QStringLiteral("Unidade nao esta preparada.")};
+  for (int v = 2; v <= discos; ++v) esperados << QString::fromUtf8("Insira o volume n° %1").arg(v);
+  esperados << kSucesso;
+  EXPECT_EQ(textos, esperados);
+  EXPECT_EQ(dialogos.shown()[1].type, platform::DialogType::Custom);
+  for (int d = 1; d <= discos; ++d)
+    EXPECT_LT(fs::file_size(programa.pasta() / "discos" / std::to_string(d) /
+                            (d == 1 ? std::string("Lumo2009_backup.bkp") : "Lumo2009_backup.00" + std::to_string(d))),
+              40'000u)
+        << d;
+
+  Preenche(dados, 1, 1, "ATUAL");
+  PoeDisco(1);
+  dialogos.clear();
+  dialogos.aoMostrar = [&](const QString& texto) {
+    if (texto.startsWith(QString::fromUtf8("Insira o volume n° ")))
+      PoeDisco(texto.mid(QString::fromUtf8("Insira o volume n° ").size()).toInt());
+  };
+  Restaura(drive / "Lumo2009_backup.bkp");
+  EXPECT_EQ(dialogos.texts().size(), discos + 1);
+  EXPECT_EQ(dialogos.texts().back(), QString::fromUtf8("Restauração da cópia bem sucedida."));
+  EXPECT_EQ(Declaracoes(), antes);
+}
+
+// Less room than one chunk needs: every disk ends at once and the next is
+// asked for, until the user cancels; nothing is reported as saved.
+TEST_F(TfmBackup00Test, TooLittleRoomAsksForDisksUntilCancelled) {
+  DriveA(30'000);
+  dialogos.aoMostrar = [&](const QString& texto) {
+    if (texto.startsWith(QString::fromUtf8("Insira o volume n° "))) GuardaDisco();
+  };
+  dialogos.answer(platform::Result::Ok);
+  dialogos.answer(platform::Result::Cancel);
+  Grava(drive / "Lumo2009_backup.bkp");
+  EXPECT_EQ(dialogos.texts(),
+            (QStringList{QString::fromUtf8("Insira o volume n° 2"), QString::fromUtf8("Insira o volume n° 3")}));
+}
+
+// Yes to the question stops the backup: no archive under its name, nothing
+// reported; the window waited for the run to return.
+TEST_F(TfmBackup00Test, CancelYesStopsTheBackup) {
+  Preenche(dados, 20, 600, "GRANDE");
+  TfmBackup00 janela;
+  bool clicou = false, visivelDepois = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (clicou || !janela.Motor().IsBusy()) return;
+    clicou = true;
+    dialogos.answer(platform::Result::Yes);
+    janela.bbCancel()->click();
+    visivelDepois = janela.isVisible();
+  });
+  vigia.start(0);
+  janela.show();
+  const auto antes = Nomes(programa.dados());
+  dialogos.answerFile(QString::fromStdString((programa.dados() / "Lumo2009_backup.bkp").string()));
+  janela.bbAction()->click();
+  ASSERT_TRUE(clicou);
+  EXPECT_TRUE(visivelDepois);
+  EXPECT_FALSE(janela.isVisible());
+  EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Cancelar o processo de Backup ?")});
+  EXPECT_EQ(Nomes(programa.dados()), antes);
+}
+
+} // namespace

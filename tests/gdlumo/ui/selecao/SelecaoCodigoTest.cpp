@@ -1,0 +1,305 @@
+// The code-table pick windows and the municipality window over real tables:
+// the trees by code length, what can be picked and where it is written, the
+// search through collapsed branches without wrapping round, Enter, and the
+// municipality choice.
+#include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/data/cadastro/CadastroTeste.h"
+#include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
+#include "gdlumo/ui/selecao/TfrmT8Munic.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace cadastro_teste;
+using gdlumo::TabelaSelecao;
+using gdlumo::TfmSelecaoCodigo;
+
+namespace {
+
+class SelecaoCodigoTest : public ::testing::Test {
+protected:
+  SelecaoCodigoTest() {
+    entrada.ta8Empreg.open();
+    entrada.ta8Empreg.insert();
+    entrada.ta8Empresa.open();
+    entrada.ta8Empresa.insert();
+  }
+
+  static QTreeWidgetItem* no(QTreeWidget* arvore, const QString& inicio) {
+    for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+      if ((*it)->text(0).startsWith(inicio)) return *it;
+    return nullptr;
+  }
+  static void clica(QTreeWidget* arvore, QTreeWidgetItem* item, bool duplo) {
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    arvore->scrollToItem(item);
+    QApplication::processEvents();
+    // Near the start of the row: long descriptions run past the viewport.
+    QRect linha = arvore->visualItemRect(item);
+    QPoint ponto(std::min(linha.left() + 30, arvore->viewport()->width() - 1), linha.center().y());
+    // A double click as the mouse makes it: press, release, double click,
+    // release.
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+    if (!duplo) return;
+    QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseRelease(arvore->viewport(), Qt::LeftButton, {}, ponto);
+  }
+  static void mostra(QWidget& janela) {
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+  }
+  std::string campoVinculo(const char* campo) { return entrada.ta8Empreg.value(campo); }
+
+  gdlumo_test::PastaPrograma programa;
+  gdlumo::TdmGDLumo codigos{programa.dados()};
+  gdlumo::TdmEntradaDados entrada{programa.dados()};
+  platform::ScriptedDialogs dialogos;
+  MensagensGravadas mensagens;
+};
+
+TEST_F(SelecaoCodigoTest, OccupationTreeNestsByCodeLengthAndPicksOnlyTheOccupation) {
+  for (auto [codigo, nome] : {std::pair{"01", "MEMBROS DAS FORCAS"}, {"010", "OFICIAIS"}, {"0101", "GENERAIS"},
+                              {"010105", "GENERAL DE EXERCITO"}})
+    grava(codigos.dbLumo(), "tb8cbo", {{"CoCbo", codigo}, {"NoCbo", nome}});
+  TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
+  EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Relação dos Códigos de Ocupação ( CBO )"));
+  QTreeWidget* arvore = janela.tvCodigos();
+  QTreeWidgetItem* grupo = no(arvore, "01  - MEMBROS");
+  ASSERT_NE(grupo, nullptr);
+  ASSERT_EQ(grupo->childCount(), 1);
+  QTreeWidgetItem* ocupacao = grupo->child(0)->child(0)->child(0);
+  ASSERT_NE(ocupacao, nullptr);
+  EXPECT_EQ(ocupacao->text(0), "010105  - GENERAL DE EXERCITO");
+  EXPECT_EQ(janela.NivelDe(ocupacao), 3);
+  // The shipped occupations have no groups: they stand at the root and are
+  // picked all the same.
+  EXPECT_EQ(janela.NivelDe(no(arvore, "782305")), 3);
+  EXPECT_EQ(no(arvore, "782305")->parent(), nullptr);
+
+  mostra(janela);
+  clica(arvore, grupo->child(0), true); // a group: nothing, the window stays
+  EXPECT_TRUE(janela.isVisible());
+  EXPECT_EQ(campoVinculo("CoCbo"), "");
+  clica(arvore, ocupacao, true);
+  EXPECT_FALSE(janela.isVisible());
+  EXPECT_EQ(janela.result(), QDialog::Accepted);
+  EXPECT_EQ(campoVinculo("CoCbo"), "010105");
+}
+
+TEST_F(SelecaoCodigoTest, EnterOpensGroupsAsTheirLevelSaysAndPicksOccupations) {
+  for (auto [codigo, nome] : {std::pair{"01", "A"}, {"010", "B"}, {"0101", "C"}, {"010105", "D"}, {"010110", "E"}})
+    grava(codigos.dbLumo(), "tb8cbo", {{"CoCbo", codigo}, {"NoCbo", nome}});
+  TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
+  mostra(janela);
+  QTreeWidget* arvore = janela.tvCodigos();
+  QTreeWidgetItem* raiz = no(arvore, "01  -");
+  arvore->setCurrentItem(raiz);
+  arvore->setFocus();
+  QTest::keyClick(arvore, Qt::Key_Return);
+  EXPECT_TRUE(raiz->isExpanded());
+  EXPECT_FALSE(raiz->child(0)->isExpanded()); // one level only
+  EXPECT_EQ(QApplication::focusWidget(), janela.edLocalizar()); // the key moved the focus on
+  QTreeWidgetItem* familia = raiz->child(0)->child(0);
+  arvore->setCurrentItem(familia);
+  arvore->setFocus();
+  QTest::keyClick(arvore, Qt::Key_Return); // level 2: opens with all below
+  EXPECT_TRUE(familia->isExpanded());
+  EXPECT_TRUE(janela.isVisible());
+  arvore->setCurrentItem(familia->child(1));
+  arvore->setFocus();
+  QTest::keyClick(arvore, Qt::Key_Return);
+  EXPECT_FALSE(janela.isVisible());
+  EXPECT_EQ(campoVinculo("CoCbo"), "010110");
+}
+
+TEST_F(SelecaoCodigoTest, SearchWalksCollapsedBranchesAndStopsAtTheEnds) {
+  TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
+  mostra(janela);
+  QTreeWidget* arvore = janela.tvCodigos();
+  janela.edLocalizar()->setText("motor");
+  ASSERT_TRUE(janela.Proxima());
+  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782305")); // Motorista de carro de passeio
+  EXPECT_EQ(QApplication::focusWidget(), arvore);
+  QTest::keyClick(janela.edLocalizar(), Qt::Key_Return); // Enter in the box is "&Próxima"
+  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782510"));
+  EXPECT_FALSE(janela.Proxima());
+  EXPECT_EQ(dialogos.texts(), QStringList{"Fim da Pesquisa"});
+  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782510")); // the selection stays
+
+  arvore->setCurrentItem(arvore->topLevelItem(0));
+  dialogos.clear();
+  EXPECT_FALSE(janela.Anterior()); // no wrapping round from the first node
+  EXPECT_EQ(dialogos.texts(), QStringList{"Fim da pesquisa"});
+  janela.edLocalizar()->clear();
+  dialogos.clear();
+  EXPECT_FALSE(janela.Proxima()); // an empty text matches nothing
+  EXPECT_EQ(dialogos.texts(), QStringList{"Fim da Pesquisa"});
+  EXPECT_EQ(arvore->currentItem(), arvore->topLevelItem(0));
+}
+
+TEST_F(SelecaoCodigoTest, FlatWindowsWriteTheirFieldOnTheirClick) {
+  struct Caso {
+    TabelaSelecao tabela;
+    const char* inicio;
+    bool duplo;
+    const char* campo;
+    const char* valor;
+  };
+  const Caso casos[] = {
+      {TabelaSelecao::TipoSalario, "5  -", false, "CoTipoSalarioContratual", "5"},
+      {TabelaSelecao::Instrucao, "07  -", true, "CoInstrucao", "07"},
+      {TabelaSelecao::Raca, "8  -", true, "CoTipoRaca", "8"},
+      {TabelaSelecao::Nacionalidade, "10  -", true, "CoNacionalidade", "10"},
+      {TabelaSelecao::Desligamento, "31  -", true, "CoCausaDesligamento", "31"},
+  };
+  for (const Caso& c : casos) {
+    TfmSelecaoCodigo janela(c.tabela);
+    mostra(janela);
+    QTreeWidget* arvore = janela.tvCodigos();
+    QTreeWidgetItem* item = no(arvore, c.inicio);
+    ASSERT_NE(item, nullptr) << c.campo;
+    if (c.duplo) { // a single click picks nothing
+      clica(arvore, item, false);
+      EXPECT_TRUE(janela.isVisible()) << c.campo;
+    }
+    clica(arvore, item, c.duplo);
+    EXPECT_FALSE(janela.isVisible()) << c.campo;
+    EXPECT_EQ(campoVinculo(c.campo), c.valor) << c.campo;
+  }
+}
+
+TEST_F(SelecaoCodigoTest, MonthAbsenceAndDisabilityChooseTheirField) {
+  gdlumo::MesAdiantamento13() = true;
+  {
+    TfmSelecaoCodigo meses(TabelaSelecao::Meses);
+    mostra(meses);
+    ASSERT_EQ(meses.tvCodigos()->topLevelItemCount(), 12);
+    EXPECT_EQ(meses.tvCodigos()->topLevelItem(2)->text(0), QString::fromUtf8("03 - Março"));
+    clica(meses.tvCodigos(), meses.tvCodigos()->topLevelItem(6), false);
+    EXPECT_FALSE(meses.isVisible());
+  }
+  EXPECT_EQ(campoVinculo("Me13AdiantamentoEmpregado"), "07");
+  EXPECT_EQ(campoVinculo("Me13ParcelaFinalEmpregado"), "");
+  gdlumo::MesAdiantamento13() = false;
+  {
+    TfmSelecaoCodigo meses(TabelaSelecao::Meses);
+    mostra(meses);
+    clica(meses.tvCodigos(), meses.tvCodigos()->topLevelItem(11), false);
+  }
+  EXPECT_EQ(campoVinculo("Me13ParcelaFinalEmpregado"), "12");
+
+  // The absence window shows every row whatever the data module's cursor.
+  codigos.TaAfastamento.setRange({"40"});
+  gdlumo::PosicaoAfastamento() = 3;
+  {
+    TfmSelecaoCodigo afastamentos(TabelaSelecao::Afastamento);
+    mostra(afastamentos);
+    EXPECT_EQ(afastamentos.tvCodigos()->topLevelItemCount(), 7);
+    clica(afastamentos.tvCodigos(), no(afastamentos.tvCodigos(), "50  -"), true);
+  }
+  codigos.TaAfastamento.cancelRange();
+  EXPECT_EQ(campoVinculo("CoMotivoTercAfas"), "50");
+  EXPECT_EQ(campoVinculo("CoMotivoPrimAfas"), "");
+  EXPECT_EQ(campoVinculo("CoMotivoSeguAfas"), "");
+
+  QLineEdit descricao;
+  {
+    TfmSelecaoCodigo deficiencias(TabelaSelecao::Deficiencia);
+    deficiencias.DefineCaixaDescricao(&descricao);
+    mostra(deficiencias);
+    clica(deficiencias.tvCodigos(), no(deficiencias.tvCodigos(), "3  -"), true);
+  }
+  EXPECT_EQ(campoVinculo("CoDeficienteFisico"), "3");
+  EXPECT_EQ(descricao.text(), "Visual");
+}
+
+TEST_F(SelecaoCodigoTest, ActivityWindowIsSortedWritesTheEstablishmentAndKeepsItsState) {
+  grava(codigos.dbLumo(), "tb8Cnae", {{"CoCnae", "47"}, {"NoCnae", "COMERCIO VAREJISTA"}});
+  TfmSelecaoCodigo cnae(TabelaSelecao::Cnae);
+  EXPECT_EQ(gdlumo::fmTb8Cnae(), &cnae);
+  QTreeWidget* arvore = cnae.tvCodigos();
+  QTreeWidgetItem* secao = no(arvore, "47  -");
+  ASSERT_NE(secao, nullptr);
+  EXPECT_EQ(secao->childCount(), 2);
+  EXPECT_TRUE(secao->child(0)->text(0).startsWith("4711302"));
+  for (int i = 1; i < arvore->topLevelItemCount(); ++i)
+    EXPECT_LT(arvore->topLevelItem(i - 1)->text(0), arvore->topLevelItem(i)->text(0));
+
+  mostra(cnae);
+  cnae.edLocalizar()->setText("69206");
+  ASSERT_TRUE(cnae.Proxima());
+  QTreeWidgetItem* achado = arvore->currentItem();
+  cnae.btSelecionar()->setFocus();
+  QTest::keyClick(cnae.btSelecionar(), Qt::Key_Return); // Enter on the button presses it
+  EXPECT_FALSE(cnae.isVisible());
+  EXPECT_EQ(entrada.ta8Empresa.value("CoCnae2"), "6920601");
+  mostra(cnae); // the same window later: tree, selection and search text kept
+  EXPECT_EQ(arvore->currentItem(), achado);
+  EXPECT_EQ(cnae.edLocalizar()->text(), "69206");
+  ASSERT_TRUE(cnae.Proxima());
+  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("6920602"));
+}
+
+TEST_F(SelecaoCodigoTest, MunicipalityChoiceOrNothing) {
+  gdlumo::TfrmT8Munic municipios;
+  EXPECT_EQ(gdlumo::frmT8Munic(), &municipios);
+  QTreeWidget* arvore = municipios.tvCodigos();
+  QTreeWidgetItem* rio = no(arvore, "33  -");
+  ASSERT_NE(rio, nullptr);
+  EXPECT_FALSE(rio->isExpanded());
+
+  // Closed at once: nothing chosen, the field keeps its code.
+  std::string campo = "3550308";
+  QTimer::singleShot(0, &municipios, [&] { municipios.close(); });
+  EXPECT_FALSE(municipios.SelecionaMunicipio(campo));
+  EXPECT_EQ(campo, "3550308");
+
+  // Enter on a state opens it; a double click on it keeps the window; the
+  // search finds a municipality by its code.
+  bool aberto = false;
+  QTimer::singleShot(0, &municipios, [&] {
+    arvore->setCurrentItem(rio);
+    arvore->setFocus();
+    QTest::keyClick(arvore, Qt::Key_Return);
+    aberto = rio->isExpanded();
+    clica(arvore, rio, true);
+    EXPECT_TRUE(municipios.isVisible());
+    municipios.edLocalizar()->setText("3304557");
+    EXPECT_TRUE(municipios.Proxima());
+    municipios.btSelecionar()->click();
+  });
+  entrada.ta8Empresa.setValue("CoMunicipio", "0000000");
+  EXPECT_TRUE(municipios.SelecionaMunicipio(entrada.ta8Empresa.fieldByName("CoMunicipio")));
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(entrada.ta8Empresa.value("CoMunicipio"), "3304557");
+  EXPECT_EQ(gdlumo::CodigoMunicipioEscolhido(), "3304557");
+
+  // After that choice, closing without one still leaves the other field alone.
+  campo = "5300108";
+  QTimer::singleShot(0, &municipios, [&] { municipios.reject(); });
+  EXPECT_FALSE(municipios.SelecionaMunicipio(campo));
+  EXPECT_EQ(campo, "5300108");
+
+  // The search text must pass the free-text rule first.
+  QTimer::singleShot(0, &municipios, [&] {
+    municipios.edLocalizar()->setText("RJ");
+    EXPECT_FALSE(municipios.Proxima());
+    EXPECT_EQ(QApplication::focusWidget(), municipios.edLocalizar());
+    municipios.reject();
+  });
+  municipios.SelecionaMunicipio(campo);
+  EXPECT_EQ(mensagens.numeros, std::vector<std::string>{"0010"});
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// A piece of a test run in a forked child, to be killed where it says so
+// (SIGKILL: what a power cut or the task manager leaves behind) or to run
+// under limits of its own (a file-size limit standing for a full device).
+//
+// The embedded database engine runs threads inside the process, and a fork
+// copies only the calling thread: the engine must not have started in the
+// test process before the fork. CTest runs every case in a process of its
+// own, so a case that forks first and uses the engine only in the child (and
+// in itself after the child ended) is sound; singleThreaded() tells a run
+// where that does not hold.
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+class ChildProcess {
+public:
+  struct End {
+    bool killed = false;    // killed by the parent where the child asked for it
+    bool signalled = false; // ended by any signal
+    int exitCode = -1;      // the child's exit code when it ended by itself
+    bool reachedStop = false;
+  };
+
+  // Runs body in a child. When body calls stopHere(), the child tells the
+  // parent and waits; the parent kills it. When body returns, the child ends
+  // with its result as exit code, without the process's exit handlers.
+  static End run(const std::function<int()>& body) {
+    int fds[2];
+    End end;
+    if (::pipe(fds) != 0) return end;
+    const pid_t child = ::fork();
+    if (child < 0) return end;
+    if (child == 0) {
+      ::close(fds[0]);
+      signalFd() = fds[1];
+      const int code = body();
+      ::_exit(code);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    end.reachedStop = ::read(fds[0], &c, 1) == 1;
+    if (end.reachedStop) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(fds[0]);
+    end.signalled = WIFSIGNALED(status);
+    end.killed = end.reachedStop && end.signalled && WTERMSIG(status) == SIGKILL;
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    return end;
+  }
+
+  // In the child: tells the parent to kill it now, and waits for that.
+  [[noreturn]] static void stopHere() {
+    const char c = 'k';
+    (void)!::write(signalFd(), &c, 1);
+    for (;;) ::pause();
+  }
+
+  // True when this process runs one thread only, so that a fork is sound.
+  static bool singleThreaded() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8)) == 1;
+    return false;
+  }
+
+private:
+  static int& signalFd() {
+    static int fd = -1;
+    return fd;
+  }
+};
+
+} // namespace testsupport

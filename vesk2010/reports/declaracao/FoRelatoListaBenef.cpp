@@ -1,0 +1,226 @@
+#include "vesk2010/reports/declaracao/FoRelatoListaBenef.h"
+
+#include "platform/Text.h"
+#include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/anexos/ColecaoAnexo.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/model/itens/VeskItem.h"
+
+
+namespace vesk {
+
+namespace {
+
+TFoRelatoListaBenef* FoRelatoListaBenef = nullptr;
+TFoRelatoListaBenef* FoRelatoListaBenefDed = nullptr;
+
+// By beneficiary.
+constexpr std::uint8_t kOrdemBeneficiario = 2;
+
+bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte().TipoNi() == TiposNi::Processo; }
+
+} // namespace
+
+TFoRelatoListaBenef::TFoRelatoListaBenef(TColecaoVesk& colecao, bool dividido)
+    : TFoListaBeneficiarios(QStringLiteral("Lista de beneficiários"), dividido, false), colecao_(colecao) {
+  Relatorio.beforePrint = [this] { AntesDeImprimir(); };
+}
+
+TFoRelatoListaBenef::~TFoRelatoListaBenef() {
+  // The buffers before the declaration that owns the collections.
+  itemAnexo_.reset();
+  if (anexoAtual_) anexoAtual_->LiberaItens();
+  anexoAtual_.reset();
+  itemDeclarante_.reset();
+}
+
+bool TFoRelatoListaBenef::Prepara(const TVesk& vesk) {
+  if (!declaracao_.Carrega(vesk, colecao_)) return false;
+  TVesk& v = declaracao_.Declaracao();
+  itensDeclarante_ = &ObtemItens(v);
+  itensDeclarante_->DefineOrdem(kOrdemBeneficiario);
+  itensDeclarante_->DefineModoLista(1);
+  itemDeclarante_ = TVeskItem::Create(v, v);
+  anexoAtual_ = std::make_unique<TAnexoFC>(v, 1);
+  anexoAtual_->DefineFonteDk("0");
+  anexos_ = &ObtemAnexos(v);
+  anexos_->AbreImpressao();
+  itemAnexo_ = TVeskItem::Create(v, *anexoAtual_);
+  TotalDados = declaracao_.QuantidadeItens();
+  textoTotal_ = Q(v.ObtemResumoTotal().TOT_BENEF.ObtemTextoFormatado());
+  return true;
+}
+
+const TVesk& TFoRelatoListaBenef::DeclaracaoImpressa() const {
+  return declaracao_.Declaracao();
+}
+
+void TFoRelatoListaBenef::AbreItensAnexo() {
+  itensAnexo_ = &anexoAtual_->ObtemItens();
+  itensAnexo_->DefineOrdem(kOrdemBeneficiario);
+  itensAnexo_->DefineModoLista(1);
+  itensAnexo_->CarregaPrimeiro(*itemAnexo_);
+}
+
+void TFoRelatoListaBenef::AntesDeImprimir() {
+  if (PrimeiraImpressao) {
+    IniciaPaginas();
+    cabecalhoAnexoImpresso_ = false;
+    itensDeclarante_->CarregaPrimeiro(*itemDeclarante_);
+    anexos_->CarregaPrimeiro(*anexoAtual_);
+    AbreItensAnexo();
+    ContadorDados = 0;
+    PrimeiraImpressao = false;
+  }
+  InicioGeracao(true);
+}
+
+bool TFoRelatoListaBenef::AvancaFonte() {
+  ImprimeDetalhe = false;
+  itensAnexo_ = nullptr;
+  anexoAtual_->LiberaItens();
+  anexoAtual_->Limpa();
+  anexoAtual_->DefineFonteDk({});
+  anexos_->CarregaProximo(*anexoAtual_);
+  if (anexos_->NoFim()) return false;
+  cabecalhoAnexoImpresso_ = false;
+  AbreItensAnexo();
+  return true;
+}
+
+bool TFoRelatoListaBenef::Proximo() {
+  // The declarant's own lines.
+  if (!itensDeclarante_->NoFim()) {
+    ImprimeDetalhe = true;
+    SetaValoresVeskItem(*itemDeclarante_);
+    if (Dividido())
+      BlocosDividido(*itemDeclarante_, 'D');
+    else
+      BlocosSimples(*itemDeclarante_, false, false);
+    itensDeclarante_->CarregaProximo(*itemDeclarante_);
+    return true;
+  }
+  if (anexos_->NoFim()) return false;
+
+  // An annex source: a fund or club (0) or a court source (1), printed when
+  // the declaration's flag for its kind is on. A source of another kind is
+  // skipped like one whose flag is off.
+  const TVesk& v = declaracao_.Declaracao();
+  const std::int16_t tipo = anexoAtual_->ObtemContribuinte().TipoFonte();
+  const bool ligado = (tipo == 0 && v.AdministradorFundos) || (tipo == 1 && v.DepositarioJudicial);
+  if (!ligado) return AvancaFonte();
+
+  const TContribuinte& id = anexoAtual_->ObtemContribuinte();
+  const QString ni = Q(id.ObtemNiFormatado());
+  if (!cabecalhoAnexoImpresso_) {
+    // The source's opening: its page and labels, no line.
+    cabecalhoAnexoImpresso_ = true;
+    DefineFonteCabecalho(ni, Q(id.Nome.ObtemTexto()));
+    HabilitacaoFundo(true);
+    Relatorio.newPage();
+    if (tipo == 0) {
+      anexoJudicial_ = false;
+      DefineRodapeFonte(QStringLiteral("Fundo ou clube: ") + ni);
+    } else {
+      anexoJudicial_ = true;
+      const TAdvogadoAnexo& adv = anexoAtual_->Advogado();
+      const bool processo = ProcessoComoFonte(*anexoAtual_);
+      if (Dividido())
+        DefineRodapeFonte((processo ? QStringLiteral("Processo : ") : QStringLiteral("Numero do processo ")) + ni);
+      else
+        DefineRodapeFonte((processo ? QStringLiteral("Processo : ") : QStringLiteral("Advogado/Esc. de advocacia: ")) +
+                          ni);
+      if (processo) {
+        // From the section's second page on, the identity carries the
+        // lawyer too.
+        const QString advogado = (Dividido() ? QStringLiteral(" Advogado/Esc. de advocacia: ")
+                                             : QStringLiteral(" Advogado/Esc. de Advocacia: ")) +
+                                 Q(adv.ObtemNiFormatado()) + QStringLiteral(" ") + Q(adv.Nome.ObtemTexto());
+        DefineFonteCabecalho(ni + advogado, Q(id.Nome.ObtemTexto()));
+      }
+    }
+    ImprimeDetalhe = false;
+    return true;
+  }
+
+  if (itensAnexo_->NoFim()) return AvancaFonte();
+
+  ImprimeDetalhe = true;
+  SetaValoresVeskItem(*itemAnexo_);
+  if (Dividido())
+    BlocosDividido(*itemAnexo_, anexoJudicial_ ? 'A' : 'F');
+  else
+    BlocosSimples(*itemAnexo_, anexoJudicial_, ProcessoComoFonte(*anexoAtual_));
+  itensAnexo_->CarregaProximo(*itemAnexo_);
+  return true;
+}
+
+void TFoRelatoListaBenef::AntesCabecalho() {
+  if (!anexoAtual_) return;
+  const TAnexoFC& f = *anexoAtual_;
+  if (f.ObtemContribuinte().TipoFonte() != 1) {
+    DefineTituloFonte(QStringLiteral("Fundo ou clube de investimento:"), false);
+    return;
+  }
+  const TAdvogadoAnexo& adv = f.Advogado();
+  const bool semAdvogado = platform::trim(adv.ObtemNi()).empty() && adv.Nome.ObtemTexto().empty();
+  if (Dividido()) {
+    DefineTituloFonte(QStringLiteral("Processo :"), true);
+    DefineNomeFonte(
+        adv.ObtemNiFormatado().empty() && adv.Nome.ObtemTexto().empty()
+            ? QStringLiteral("  Advogado/Esc. de advocacia: não informado")
+            : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) + QStringLiteral("  / ") +
+                  Q(adv.Nome.ObtemTexto()));
+    return;
+  }
+  if (ProcessoComoFonte(f)) {
+    DefineTituloFonte(QStringLiteral("Processo :"), true);
+    DefineNomeFonte(
+        semAdvogado ? QStringLiteral("  Advogado/Esc. de advocacia: Não informado")
+                    : QStringLiteral("  Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) +
+                          QStringLiteral("  / ") + Q(adv.Nome.ObtemTexto()));
+  } else {
+    DefineTituloFonte(QStringLiteral("Advogado/Escritório de advocacia:"), false);
+  }
+}
+
+QString TFoRelatoListaBenef::TextoTotal() const {
+  return textoTotal_;
+}
+
+QString TFoRelatoListaBenef::TextoEvento() const {
+  const TVesk& v = DeclaracaoImpressa();
+  // The split layout goes by the event type.
+  return Dividido() ? TextoEventoPorTipo(v) : TFoRelato::TextoEvento(v, QStringLiteral("   -   "));
+}
+
+namespace {
+
+void Imprime(TFoRelatoListaBenef*& instancia, const TVesk& vesk, TColecaoVesk& colecao, bool visualizar,
+             bool dividido) {
+  if (instancia) return;
+  std::unique_ptr<TFoRelatoListaBenef> relato =
+      dividido ? std::make_unique<TFoRelatoListaBenefDed>(colecao) : std::make_unique<TFoRelatoListaBenef>(colecao);
+  instancia = relato.get();
+  struct Limpa {
+    TFoRelatoListaBenef*& p;
+    ~Limpa() { p = nullptr; }
+  } limpa{instancia};
+  if (!relato->Prepara(vesk)) return;
+  relato->Executa(visualizar);
+}
+
+} // namespace
+
+void ImprimeRelatoListaBenef(const TVesk& vesk, TColecaoVesk& colecao, bool visualizar) {
+  Imprime(FoRelatoListaBenef, vesk, colecao, visualizar, false);
+}
+
+void ImprimeRelatoListaBenefDed(const TVesk& vesk, TColecaoVesk& colecao, bool visualizar) {
+  Imprime(FoRelatoListaBenefDed, vesk, colecao, visualizar, true);
+}
+
+} // namespace vesk

@@ -3,8 +3,9 @@
 // offscreen through its pages, against TImportacaoArquivo::ImportaArquivo
 // called directly with the declaration and the choices the wizard prepared
 // on its pages, in the same run: each import goes into a new declaration of
-// a program folder of its own; the two ways take turns, three times each, and
-// the faster of each is compared (the wizard pumps events, moves its gauge and
+// a program folder of its own; the two ways take turns, four times each, and
+// the fastest of each is compared, by the clock and by processor time, which
+// a busy machine disturbs less (the wizard pumps events, moves its gauge and
 // reads the error files for its summary page). Run from the optimised build:
 //   build/release/bench/vesk2010-assistimportacao/vesk2010_assistimportacao_bench [N]
 
@@ -77,7 +78,10 @@ Rodada Importa(const fs::path& pasta, const fs::path& texto, bool direta) {
   {
     vesk::TColecaoVesk catalogo;
     vesk::TFoAssistImportacao a(nullptr);
-    if (!a.Prepara(catalogo, "")) return r;
+    if (!a.Prepara(catalogo, "")) {
+      std::cerr << "the list of declarations could not be read\n";
+      return r;
+    }
     a.show();
     if (!AtePrevia(a, texto)) {
       std::cerr << "the wizard stopped on page " << a.PaginaAtual << "\n";
@@ -109,6 +113,9 @@ Rodada Importa(const fs::path& pasta, const fs::path& texto, bool direta) {
     a.hide();
   }
   vesk::TColecao::FechaConexoes();
+  // The next round's databases need the room.
+  std::error_code ec;
+  fs::remove_all(pasta, ec);
   return r;
 }
 
@@ -136,20 +143,25 @@ int main(int argc, char** argv) {
     vesk::TColecao::FechaConexoes();
   }
 
-  double melhor[2] = {1e30, 1e30};
-  // Direct, wizard, wizard, direct, direct, wizard: neither way always
-  // runs first.
-  const bool ordem[] = {true, false, false, true, true, false};
-  for (int i = 0; i < 6; ++i) {
+  double melhor[2] = {1e30, 1e30}, melhorCpu[2] = {1e30, 1e30};
+  // Direct, wizard, wizard, direct, ...: neither way always runs first.
+  const bool ordem[] = {true, false, false, true, true, false, false, true};
+  for (int i = 0; i < 8; ++i) {
     const bool direta = ordem[i];
     const Rodada r = Importa(base / ("rodada" + std::to_string(i)), texto, direta);
     std::cout << (direta ? "ImportaArquivo directly: " : "through the wizard:       ") << "answered " << r.numero
               << ", " << r.armazenados << " items stored in " << r.segundos << " s (processor " << r.cpu
               << " s): " << static_cast<double>(r.armazenados) / r.segundos << " items/s\n";
-    if (r.numero != 0 || r.armazenados != n) return 1;
-    melhor[direta ? 0 : 1] = std::min(melhor[direta ? 0 : 1], r.segundos);
+    if (r.numero != 0 || r.armazenados != n) {
+      for (const QString& t : dialogos.texts()) std::cerr << "message: " << t.toStdString() << "\n";
+      return 1;
+    }
+    const int k = direta ? 0 : 1;
+    melhor[k] = std::min(melhor[k], r.segundos);
+    melhorCpu[k] = std::min(melhorCpu[k], r.cpu);
   }
-  std::cout << "wizard / direct (faster of each): " << melhor[1] / melhor[0] << "\n";
+  std::cout << "wizard / direct (fastest of each): " << melhor[1] / melhor[0] << " by the clock, "
+            << melhorCpu[1] / melhorCpu[0] << " by processor time\n";
   for (const QString& t : dialogos.texts()) std::cout << "message: " << t.toStdString() << "\n";
   return 0;
 }

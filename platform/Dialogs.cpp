@@ -267,18 +267,21 @@ int ScriptedDialogs::message(const MessageRequest& request) {
   return Result::None;
 }
 
+void ScriptedDialogs::answerFile(std::optional<QString> path, int filterIndex) {
+  fileAnswers_.emplace_back(std::move(path), filterIndex);
+}
+
 std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests_.push_back(request);
   for (;;) {
     if (fileAnswers_.empty()) return std::nullopt;
-    auto [chosen, filterIndex] = fileAnswers_.front();
+    auto [path, filterIndex] = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
-    if (!chosen) return std::nullopt;
-    QString path = *chosen;
+    if (!path) return std::nullopt;
     // As the real dialog does: the extension, then the question.
     if (request.kind == FileRequest::Kind::Save) {
-      path = withDefaultSuffix(path, request.defaultSuffix);
-      if (!overwriteAccepted(*this, request, path)) continue;
+      path = withDefaultSuffix(*path, request.defaultSuffix);
+      if (!overwriteAccepted(*this, request, *path)) continue;
     }
     if (request.chosenFilter) *request.chosenFilter = filterIndex ? filterIndex : request.filterIndex;
     return path;

@@ -126,9 +126,7 @@ public:
   void answer(int result) { answers_.push_back(result); }
   // A chosen path (nullopt: cancelled) and the filter it was chosen with
   // (0: the request's own filterIndex).
-  void answerFile(std::optional<QString> path, int filterIndex = 0) {
-    fileAnswers_.push_back({std::move(path), filterIndex});
-  }
+  void answerFile(std::optional<QString> path, int filterIndex = 0);
   // Result used when the queue is empty; by default the first of OK, Yes,
   // Retry, Ignore, Cancel, No, Abort that the box has.
   void setDefaultAnswer(std::optional<int> result) { defaultAnswer_ = result; }

@@ -3,6 +3,7 @@
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   vesk::TAplicacaoVesk app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   platform::ensureFolder(vesk::DiretorioDados());
+  vesk::LigaRelatorios();
   int status = 0;
   {
     vesk::TProgramaVesk programa;

@@ -29,9 +29,10 @@ inline void CriaEmpresa(vesk::TColecaoVesk& catalogo, vesk::TVesk& vesk, vesk::T
   vesk.ObtemResumo().Zera();
 }
 
-// Items of one source in staged bulk mode: one per beneficiary and code.
+// Items of one source in staged bulk mode: one per beneficiary and code
+// (of the code rows of a court source when judicial).
 inline long ImportaItens(vesk::TVesk& vesk, vesk::TVeskAnexo& fonte, long beneficiarios,
-                         const std::vector<const char*>& codigos) {
+                         const std::vector<const char*>& codigos, bool judicial = false) {
   vesk::TColecaoVeskItem colecao(vesk, fonte);
   auto item = vesk::TVeskItem::Create(vesk, fonte);
   colecao.DefineImportacao(true);
@@ -41,12 +42,13 @@ inline long ImportaItens(vesk::TVesk& vesk, vesk::TVeskAnexo& fonte, long benefi
   for (long b = 0; b < beneficiarios; ++b)
     for (const char* c : codigos) {
       item->Limpa();
+      item->ItemJudicial = judicial ? 1 : 0;
       item->Beneficiario().AtribuiNi(Cpf(b));
       item->Beneficiario().Nome.CarregaNome(Nome(b));
       vesk::TCodigoRetencao& codigo = item->CodigoRetencao();
       codigo.DefineCodigo(c);
       codigo.Ano = "2009";
-      codigo.DefineAnexo(item->AnexoCodigo);
+      codigo.DefineAnexo(judicial ? "2" : item->AnexoCodigo);
       fonte.ObtemCodigosRetencao().CarregaCodigo(codigo);
       for (int m = 1; m <= 12; ++m) {
         item->Rendimentos().Rendimento(m).AtribuiValor((1000 + b % 997) * 10000);

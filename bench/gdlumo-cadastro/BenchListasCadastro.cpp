@@ -3,6 +3,7 @@
 // repainted grid, against the same search run alone in the same run; and the
 // deletion of that establishment through the deletion window. Prints the
 // medians and their ratio (five rounds of each keystroke).
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/ChavesCadastro.h"
@@ -34,23 +35,13 @@
 using namespace gdlumo;
 using platform::table::Database;
 using platform::table::Table;
+using benchcadastro::cnpj;
+using benchcadastro::comZeros;
 
 namespace {
 
 constexpr int Estabelecimentos = 5000;
 constexpr int VinculosDoMaior = 50000;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
-
-std::string cnpj(long long raiz) {
-  std::string n = comZeros(raiz, 8) + "0001";
-  n += CalculaDigitoCnpj(n);
-  n += CalculaDigitoCnpj(n);
-  return n;
-}
 
 const std::string kMaior = cnpj(12345678);
 
@@ -71,26 +62,7 @@ void preenche(const Database& banco) {
     emp.post();
   }
   emp.endBatch();
-  Table vinc(banco, "Bd8vinc");
-  vinc.open();
-  vinc.beginBatch();
-  for (int v = 0; v < VinculosDoMaior; ++v) {
-    vinc.append();
-    vinc.setValue("AnBase", "2009");
-    vinc.setValue("CoCgcCeiEstabelecimento", kMaior);
-    vinc.setValue("NuPrefixoEstabelecimento", "00");
-    vinc.setValue("CoPisPasepEmpregado", comZeros(10000000000LL + v * 1999LL % 9000000000LL, 11));
-    vinc.setValue("NoEmpregado", std::string(1, char('A' + v % 26)) + "EMPREGADO " + std::to_string(v));
-    vinc.setValue("DaAdmissaoEmpregado", "01022005");
-    vinc.setValue("NuSequencialRegistro", comZeros(v + 1, 6));
-    vinc.setValue("CoCgcVinculado", "00000000000000");
-    vinc.setValue("InInscrEstabelecimento", "1");
-    vinc.setValue("DaDesligamentoEmpregado", "0000");
-    vinc.setValue("CoCbo", "411010");
-    vinc.setValue("CoNacionalidade", "10");
-    vinc.post();
-  }
-  vinc.endBatch();
+  benchcadastro::GravaVinculos(banco, kMaior, VinculosDoMaior);
 }
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

@@ -17,7 +17,7 @@
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
-#include "vesk2010/wizards/AssistImportacao.h"
+#include "vesk2010/wizards/importacao/AssistImportacao.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -10,6 +10,7 @@
 // usually repeats a beneficiary under a few codes.
 
 #include "bench/comum/BenchVesk.h"
+#include "bench/comum/ItensDiretos.h"
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
@@ -145,32 +146,13 @@ int main(int argc, char** argv) {
   banco.connect();
   platform::fb::Transaction t(&banco, {"read_committed", "rec_version", "nowait"});
   platform::fb::Query insere(&t, platform::fb::Query::Mode::Forward);
-  std::string colunas = "VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ", valores = "?, ?, ?, ?, ?";
-  const char* const series[] = {"REND", "DED", "PREV", "PRIV", "DEP", "PENS", "IRRF"};
-  for (const char* s : series)
-    for (int m = 1; m <= 13; ++m) {
-      colunas += std::string(", ") + s + (m < 10 ? "_0" : "_") + std::to_string(m);
-      valores += ", ?";
-    }
-  insere.setSql("INSERT INTO VESK_ITENS (" + colunas + ") VALUES (" + valores + ")");
+  insere.setSql(InsercaoItens());
   const auto inicio = Relogio::now();
   const double cpuInicio = SegundosCpu();
   t.start();
   insere.prepare();
   for (long i = 0; i < n; ++i) {
-    insere.setParam(0, platform::fb::Value::integer(i + 1));
-    insere.setParam(1, platform::fb::Value::integer(1));
-    insere.setParam(2, platform::fb::Value::text(kCodigos[i % 3]));
-    insere.setParam(3, platform::fb::Value::text("1"));
-    insere.setParam(4, platform::fb::Value::text(std::to_string(100000000 + i)));
-    for (int s = 0; s < 7; ++s)
-      for (int m = 1; m <= 13; ++m) {
-        std::int64_t v = 0;
-        if (m <= 12 && s == 0) v = (1000 + i % 997) * 10000;
-        if (m <= 12 && s == 6) v = (100 + i % 89) * 10000;
-        if (m <= 12 && (s == 1 || s == 2)) v = 110 * 10000;
-        insere.setParam(5 + 13 * s + m - 1, platform::fb::Value::integer(v, -4));
-      }
+    ValoresItem(insere, i, true);
     insere.execute();
     if ((i + 1) % 50000 == 0) t.commitRetaining();
   }

@@ -40,6 +40,13 @@ QListWidgetItem* novoItem(QListWidget* lista, const std::string& texto) {
 
 bool marcado(const QListWidgetItem* item) { return item->checkState() == Qt::Checked; }
 
+// The link's key travels in the item as CP1252 bytes, exactly as read.
+constexpr int kPapelChave = Qt::UserRole + 1;
+const char* const kCamposChave[] = {"CoPisPasepEmpregado",  "DaAdmissaoEmpregado", "NoEmpregado",
+                                    "NuSequencialRegistro", "CoCgcVinculado",      "InInscrEstabelecimento",
+                                    "DaDesligamentoEmpregado", "CoCbo"};
+constexpr int kQuantosCamposChave = 8;
+
 } // namespace
 
 void PreencheComboEstabelecimentos(QComboBox* combo, std::string_view anoBase, char filtro) {
@@ -76,7 +83,9 @@ void PreencheListaEmpregados(QListWidget* lista, std::string_view anoBase, std::
   lista->clear();
   Query& q = consulta();
   q.close();
-  q.setSql({"Select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado", "from BD8Vinc",
+  q.setSql({"Select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado, NuSequencialRegistro, CoCgcVinculado, "
+            "InInscrEstabelecimento, DaDesligamentoEmpregado, CoCbo",
+            "from BD8Vinc",
             "where AnBase = :anobase", "and CoCgcCeiEstabelecimento = :CoCgcCeiEstabelecimento",
             "and NuPrefixoEstabelecimento = :NuPrefixoEstabelecimento",
             ordem == '0' ? "order by CoPisPasepEmpregado" : "order by NoEmpregado"});
@@ -88,8 +97,11 @@ void PreencheListaEmpregados(QListWidget* lista, std::string_view anoBase, std::
     std::string pis = FormataPis(q.value("CoPisPasepEmpregado"));
     std::string admissao = FormataData(q.value("DaAdmissaoEmpregado"));
     std::string nome = q.value("NoEmpregado");
-    novoItem(lista, ordem == '0' ? pis + "  " + admissao + "  " + nome
-                                 : CompletaComBrancos(nome, 52) + "  " + pis + "  " + admissao);
+    QListWidgetItem* item = novoItem(lista, ordem == '0' ? pis + "  " + admissao + "  " + nome
+                                                          : CompletaComBrancos(nome, 52) + "  " + pis + "  " + admissao);
+    QList<QByteArray> chave;
+    for (const char* campo : kCamposChave) chave.append(QByteArray::fromStdString(q.value(campo)));
+    item->setData(kPapelChave, QVariant::fromValue(chave));
   }
   q.close();
 }
@@ -98,6 +110,25 @@ int ObtemEmpregadosMarcados(QListWidget* lista, std::vector<std::string>& marcad
   marcados.clear();
   for (int i = 0; i < lista->count(); ++i)
     if (marcado(lista->item(i))) marcados.push_back(platform::qstringToCp1252(lista->item(i)->text()));
+  return static_cast<int>(marcados.size());
+}
+
+int ObtemVinculosMarcados(QListWidget* lista, std::vector<TVinculoMarcado>& marcados) {
+  marcados.clear();
+  for (int i = 0; i < lista->count(); ++i) {
+    const QListWidgetItem* item = lista->item(i);
+    if (!marcado(item)) continue;
+    TVinculoMarcado m;
+    m.texto = platform::qstringToCp1252(item->text());
+    const auto chave = item->data(kPapelChave).value<QList<QByteArray>>();
+    if (chave.size() == kQuantosCamposChave) {
+      std::string* campos[] = {&m.pis,          &m.admissao,      &m.nome,         &m.sequencial,
+                               &m.ceiVinculado, &m.tipoInscricao, &m.desligamento, &m.cbo};
+      for (int k = 0; k < kQuantosCamposChave; ++k) *campos[k] = chave[k].toStdString();
+      m.temChave = true;
+    }
+    marcados.push_back(std::move(m));
+  }
   return static_cast<int>(marcados.size());
 }
 
@@ -119,6 +150,18 @@ std::string RetiraMascara(std::string_view texto) {
   for (char c : texto)
     if (c != '.' && c != '/' && c != '-') saida += c;
   return saida;
+}
+
+TItemEstabelecimento LeItemEstabelecimento(std::string_view item, bool aceitaCpf) {
+  TItemEstabelecimento e;
+  e.inscricaoExibida = Apara(Copia(item, 1, 18));
+  std::string n = Apara(RetiraMascara(e.inscricaoExibida));
+  if (n.size() == 12) n = "00" + n;
+  else if (aceitaCpf && n.size() == 11) n = "000" + n;
+  e.inscricao = n;
+  e.prefixo = Copia(Apara(Copia(item, 19, 6)), 1, 2);
+  e.nome = Apara(Copia(item, 23, static_cast<int>(item.size())));
+  return e;
 }
 
 void MostraAvisoEstabelecimento(std::string_view anoBase, std::string_view inscricao, std::string_view prefixo) {

@@ -68,7 +68,8 @@ bool TConvencoesFormulario::isentaDestino(QWidget* antigo, QWidget* novo) const 
 }
 
 void TConvencoesFormulario::recusa(QWidget* campo) {
-  permiteMudarPagina_ = false;
+  if (!mantemPermissao_) permiteMudarPagina_ = false;
+  mantemPermissao_ = false;
   verificando_ = true;
   int pagina = paginaDe(campo);
   if (pagina >= 0) paginas_->setCurrentIndex(pagina);
@@ -82,6 +83,7 @@ bool TConvencoesFormulario::VerificaCampo(QWidget* campo) {
   QPointer<QWidget> alvo = c->widget;
   bool aceito;
   focoRecusa_ = nullptr;
+  mantemPermissao_ = false;
   verificando_ = true;
   try {
     aceito = c->verifica();

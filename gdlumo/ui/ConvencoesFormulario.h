@@ -71,6 +71,11 @@ public:
   // instead of the field (a fault found in another field). Outside a check
   // it only gives the control the focus.
   void RecusaEm(QWidget* controle);
+  // Called by a check that refuses: the refusal leaves the page gate as it
+  // is (the next page change is not refused for it).
+  void MantemPermissaoPagina() {
+    if (verificando_) mantemPermissao_ = true;
+  }
 
   bool PermiteMudarPagina() const { return permiteMudarPagina_; }
   void DefinePermiteMudarPagina(bool permite) { permiteMudarPagina_ = permite; }
@@ -102,6 +107,7 @@ private:
   std::vector<Campo> campos_;
   bool permiteMudarPagina_ = true;
   bool verificando_ = false;
+  bool mantemPermissao_ = false;
   bool suspenso_ = false;
   QPointer<QWidget> cliqueBloqueado_;
 };

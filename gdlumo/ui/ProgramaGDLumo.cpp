@@ -6,7 +6,10 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/assistentes/TAssistentesVinculos.h"
+#include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
+#include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
@@ -24,6 +27,9 @@ TProgramaGDLumo::TProgramaGDLumo() = default;
 
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
+  if (principal_) InstalaFormulariosCadastro(nullptr);
+  if (assistentesVinculos_) DefineAssistentesVinculos(nullptr);
+  assistentesVinculos_.reset();
   relatorios_.reset();
   semEmpregados_.reset();
   conEstab_.reset();
@@ -68,10 +74,16 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   conEmpreg_ = std::make_unique<TfmConEmpreg>(principal_.get());
   conEstab_ = std::make_unique<TfmConEstab>(principal_.get());
   semEmpregados_ = std::make_unique<TfmSemEmpregados>(dmGDLumo_->dbLumo(), principal_.get());
+  // The establishment and employee forms are made by each "&Nova..." and
+  // "&Abrir..." command.
+  InstalaFormulariosCadastro(principal_.get());
   // The report module comes after the pick windows and lists, before the
   // transmission and consultation windows.
   relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());
   relatorios_->DefineJanelaPrincipal(principal_.get());
+  // The bulk wizards the establishment list starts.
+  assistentesVinculos_ = std::make_unique<TAssistentesVinculos>(principal_.get());
+  DefineAssistentesVinculos(assistentesVinculos_.get());
 
   splash_->hide();
   splash_.reset();

@@ -10,6 +10,7 @@
 
 namespace gdlumo {
 
+class TAssistentesVinculos;
 class TdmEntradaDados;
 class TdmGDLumo;
 class TdmRaveRelatorios;
@@ -54,6 +55,7 @@ private:
   std::unique_ptr<TfmConEstab> conEstab_;
   std::unique_ptr<TfmSemEmpregados> semEmpregados_;
   std::unique_ptr<TdmRaveRelatorios> relatorios_;
+  std::unique_ptr<TAssistentesVinculos> assistentesVinculos_;
 };
 
 } // namespace gdlumo

@@ -6,10 +6,11 @@
 
 namespace gdlumo {
 
-ResultadoRegraTela CalculaRegraTela(QSize desenho, QSize tamanhoLargo, QSize tela) {
+ResultadoRegraTela CalculaRegraTela(QSize desenho, QSize tamanhoLargo, QSize tela, QSize base) {
   if (tela.width() > 1024) return {tamanhoLargo, 1024, 768};
-  if (tela.width() == 800) return {desenho, 1, 1};
-  return {QSize(tela.width() * desenho.width() / 800, tela.height() * desenho.height() / 600), tela.width(), 800};
+  if (tela.width() == base.width()) return {desenho, 1, 1};
+  return {QSize(tela.width() * desenho.width() / base.width(), tela.height() * desenho.height() / base.height()),
+          tela.width(), base.width()};
 }
 
 QSize TamanhoTela(const QWidget* janela) {
@@ -17,9 +18,9 @@ QSize TamanhoTela(const QWidget* janela) {
   return tela ? tela->geometry().size() : QSize(1024, 768);
 }
 
-ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela) {
+ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela, QSize base) {
   if (!tela.isValid()) tela = TamanhoTela(janela);
-  ResultadoRegraTela r = CalculaRegraTela(janela->size(), tamanhoLargo, tela);
+  ResultadoRegraTela r = CalculaRegraTela(janela->size(), tamanhoLargo, tela, base);
   janela->move(0, 0);
   janela->resize(r.tamanho);
   if (r.multiplicador != r.divisor) {

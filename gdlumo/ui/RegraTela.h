@@ -4,7 +4,8 @@
 // by 1024/768; on other screens but one exactly 800 wide, it grows with the
 // screen (height by screen height/600, width by screen width/800) and its
 // controls by screen width/800. Controls grow through the window's font, so
-// that the layouts follow.
+// that the layouts follow. A window designed for another screen (640 x 480)
+// gives that screen as its base: the rule then measures against it.
 
 #include <QSize>
 
@@ -18,12 +19,16 @@ struct ResultadoRegraTela {
   int divisor;
 };
 
+// The screen the windows are designed for.
+inline constexpr QSize kTelaDesenho(800, 600);
+
 // Pure rule: the design size, the fixed size for wide screens and the screen.
-ResultadoRegraTela CalculaRegraTela(QSize desenho, QSize tamanhoLargo, QSize tela);
+ResultadoRegraTela CalculaRegraTela(QSize desenho, QSize tamanhoLargo, QSize tela, QSize base = kTelaDesenho);
 
 // Applies the rule to the window (top-left corner, size, font); the screen is
 // the window's own unless given.
-ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela = QSize());
+ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela = QSize(),
+                                   QSize base = kTelaDesenho);
 
 // left := (screen width - width) div 2, top likewise.
 void CentraJanela(QWidget* janela, QSize tela = QSize());

@@ -11,6 +11,7 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/TfmSobre.h"
+#include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
@@ -19,6 +20,7 @@
 #include "gdlumo/ui/ugOSInfo.h"
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
+#include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
@@ -179,6 +181,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     lista->DefineModoExclusao(false);
     lista->DefineJanelaExclusao(nullptr);
   });
+  DefineExecucao(Comando::VerificarInconsistencias, [this] { ExecutaVerificacaoInconsistencias(this); });
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });
   DefineExecucao(Comando::IndexarArquivos, [this] {
     TfmGeraIndice janela(this);
@@ -211,6 +214,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     TfmSobre janela(this);
     janela.exec();
   });
+  InstalaComandosGravacao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

@@ -1,6 +1,7 @@
 #include "gdlumo/ui/ugControles.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -45,8 +46,42 @@ public:
   }
 };
 
+class ValidadorMinusculas : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int&) const override {
+    texto = texto.toLower();
+    return Acceptable;
+  }
+};
+
+const char* const kEstados[] = {"editavel", "bloqueada", "faceBotao"};
+
 } // namespace
 
 void ForcaMaiusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMaiusculas(caixa)); }
+void ForcaMinusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMinusculas(caixa)); }
+
+void DefineEstadoCaixa(QLineEdit* caixa, EstadoCaixa estado) {
+  const QPalette paleta = QApplication::palette(caixa);
+  QPalette p = caixa->palette();
+  QColor fundo = paleta.color(QPalette::Base);
+  if (estado == EstadoCaixa::Bloqueada) fundo = paleta.color(QPalette::Window);
+  if (estado == EstadoCaixa::FaceBotao) fundo = paleta.color(QPalette::Button);
+  p.setColor(QPalette::Base, fundo);
+  caixa->setPalette(p);
+  caixa->setReadOnly(estado != EstadoCaixa::Editavel);
+  // Locked boxes still take the focus by Tab, as the old ones did; boxes set
+  // aside are skipped.
+  caixa->setFocusPolicy(estado == EstadoCaixa::FaceBotao ? Qt::NoFocus : Qt::StrongFocus);
+  caixa->setProperty("estadoCaixa", kEstados[static_cast<int>(estado)]);
+}
+
+EstadoCaixa EstadoDe(const QLineEdit* caixa) {
+  const QString nome = caixa->property("estadoCaixa").toString();
+  for (int i = 0; i < 3; ++i)
+    if (nome == kEstados[i]) return static_cast<EstadoCaixa>(i);
+  return caixa->isReadOnly() ? EstadoCaixa::Bloqueada : EstadoCaixa::Editavel;
+}
 
 } // namespace gdlumo

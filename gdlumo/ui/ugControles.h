@@ -17,5 +17,15 @@ void ForcaMaiusculas(QLineEdit* caixa);
 // Capitals of the text; a letter whose capital the program's code page lacks
 // (µ) stays as it is.
 QString Maiusculas(const QString& texto);
+// The box turns what is typed or pasted into small letters (an e-mail).
+void ForcaMinusculas(QLineEdit* caixa);
+
+// How a dependent box looks: editable (window-coloured, writable), locked
+// (grey, read-only) or set aside (button-face coloured, read-only and out of
+// the tab order). Kept on the box as the property "estadoCaixa" ("editavel",
+// "bloqueada", "faceBotao") for whoever needs to tell them apart.
+enum class EstadoCaixa { Editavel, Bloqueada, FaceBotao };
+void DefineEstadoCaixa(QLineEdit* caixa, EstadoCaixa estado);
+EstadoCaixa EstadoDe(const QLineEdit* caixa);
 
 } // namespace gdlumo

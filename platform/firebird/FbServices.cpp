@@ -49,6 +49,12 @@ Services::Services(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
 std::string Services::run(const std::string& request) {
+  std::string log;
+  run(request, ServiceOutput{[&log](const std::string& line) { log.append(line) += '\n'; }, {}});
+  return log;
+}
+
+bool Services::run(const std::string& request, const ServiceOutput& output) {
   detail::ParameterBlock spb(isc_spb_version);
   spb.tag(isc_spb_current_version);
   spb.text(isc_spb_user_name, userName_);
@@ -61,24 +67,43 @@ std::string Services::run(const std::string& request) {
   isc_service_attach(status, 0, serviceName, &svc, spb.usize(), spb.data());
   detail::check(status);
 
-  std::string log;
+  bool finished = true;
   try {
     isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(request.size()), request.data());
     detail::check(status);
-    // Read the service's output line by line until it ends.
+    // A caller that may stop asks for an answer at least once a second:
+    // the engine can be silent for long (an index of millions of rows).
+    const char wait[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+    const bool polled = static_cast<bool>(output.stop);
     const char items[] = {isc_info_svc_line};
     char buffer[16384];
+    std::string pending;  // the start of a line cut by the timeout
     for (;;) {
-      isc_service_query(status, &svc, nullptr, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+      isc_service_query(status, &svc, nullptr, polled ? sizeof wait : 0, polled ? wait : nullptr, sizeof items,
+                        items, sizeof buffer, buffer);
       detail::check(status);
       const char* p = buffer;
+      const char* const end = buffer + sizeof buffer;
       if (*p != isc_info_svc_line) break;
       ++p;
       const auto len = static_cast<unsigned short>(isc_vax_integer(p, 2));
       p += 2;
-      if (len == 0) break;  // no more output: the service has finished
-      log.append(p, len);
-      log += '\n';
+      if (p + len > end) break;
+      pending.append(p, len);
+      p += len;
+      // Flags after the line: the wait ran out, or nothing was there yet.
+      bool incomplete = false;
+      for (; p < end && *p != isc_info_end; ++p)
+        if (*p == isc_info_svc_timeout || *p == isc_info_data_not_ready) incomplete = true;
+      if (!incomplete) {
+        if (len == 0 && pending.empty()) break;  // no more output: the service has finished
+        if (output.line) output.line(pending);
+        pending.clear();
+      }
+      if (polled && output.stop()) {
+        finished = false;
+        break;
+      }
     }
   } catch (...) {
     ISC_STATUS_ARRAY detachStatus{};
@@ -86,7 +111,7 @@ std::string Services::run(const std::string& request) {
     throw;
   }
   isc_service_detach(status, &svc);
-  return log;
+  return finished;
 }
 
 std::string Services::validate(const std::string& database) {
@@ -96,21 +121,59 @@ std::string Services::validate(const std::string& database) {
   return run(std::string(req.data(), req.usize()));
 }
 
-std::string Services::backup(const std::string& database, const std::string& backupFile) {
+std::string Services::validateIgnoringChecksums(const std::string& database) {
+  detail::ParameterBlock req(isc_action_svc_repair);
+  req.serviceText(isc_spb_dbname, database);
+  req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
+  return run(std::string(req.data(), req.usize()));
+}
+
+std::string Services::mend(const std::string& database) {
+  detail::ParameterBlock req(isc_action_svc_repair);
+  req.serviceText(isc_spb_dbname, database);
+  req.serviceInt(isc_spb_options, isc_spb_rpr_mend_db | isc_spb_rpr_ignore_checksum);
+  return run(std::string(req.data(), req.usize()));
+}
+
+namespace {
+
+std::string backupRequest(const std::string& database, const std::string& backupFile) {
   detail::ParameterBlock req(isc_action_svc_backup);
   req.serviceText(isc_spb_dbname, database);
   req.serviceText(isc_spb_bkp_file, backupFile);
   req.tag(isc_spb_verbose);
-  return run(std::string(req.data(), req.usize()));
+  return std::string(req.data(), req.usize());
 }
 
-std::string Services::restore(const std::string& backupFile, const std::string& database, bool replace) {
+std::string restoreRequest(const std::string& backupFile, const std::string& database, const RestoreOptions& options) {
   detail::ParameterBlock req(isc_action_svc_restore);
   req.serviceText(isc_spb_bkp_file, backupFile);
   req.serviceText(isc_spb_dbname, database);
-  req.serviceInt(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+  req.serviceInt(isc_spb_options, options.replace ? isc_spb_res_replace : isc_spb_res_create);
+  if (options.pageBuffers > 0) req.serviceInt(isc_spb_res_buffers, options.pageBuffers);
   req.tag(isc_spb_verbose);
-  return run(std::string(req.data(), req.usize()));
+  return std::string(req.data(), req.usize());
+}
+
+} // namespace
+
+std::string Services::backup(const std::string& database, const std::string& backupFile) {
+  return run(backupRequest(database, backupFile));
+}
+
+bool Services::backup(const std::string& database, const std::string& backupFile, const ServiceOutput& output) {
+  return run(backupRequest(database, backupFile), output);
+}
+
+std::string Services::restore(const std::string& backupFile, const std::string& database, bool replace) {
+  RestoreOptions options;
+  options.replace = replace;
+  return run(restoreRequest(backupFile, database, options));
+}
+
+bool Services::restore(const std::string& backupFile, const std::string& database, const RestoreOptions& options,
+                       const ServiceOutput& output) {
+  return run(restoreRequest(backupFile, database, options), output);
 }
 
 void Services::setForcedWrites(const std::string& database, bool synchronous) {

@@ -215,7 +215,7 @@ void TFrDeclaracao::HabilitaComprovante(bool flag) { liga(TsComprovante, flag); 
 
 QWidget* TFrDeclaracao::ObtemControleAtivo() const { return QApplication::focusWidget(); }
 
-bool TFrDeclaracao::PodeSair() {
+bool TFrDeclaracao::ControleAtivoAceita() {
   QWidget* ativo = ObtemControleAtivo();
   if (ativo && isAncestorOf(ativo)) {
     if (auto* e = qobject_cast<TVeskCustomEdit*>(ativo); e && !e->ValidaSaida()) return false;
@@ -223,6 +223,11 @@ bool TFrDeclaracao::PodeSair() {
     for (QWidget* w = ativo; w && w != this; w = w->parentWidget())
       if (auto* g = qobject_cast<TVeskCustomGrid*>(w); g && !g->ConfirmaEdicao()) return false;
   }
+  return true;
+}
+
+bool TFrDeclaracao::PodeSair() {
+  if (!ControleAtivoAceita()) return false;
   if (!frames_[TsInformacoes]->PodeSair()) return false;
   if (!frames_[TsBeneficiariosVesk]->PodeSair()) return false;
   if (fundos_ && !frames_[TsFundos]->PodeSair()) return false;

@@ -36,6 +36,8 @@ public:
   virtual void Finaliza();
   // Posts and validates what is being edited; false keeps the user there.
   virtual bool PodeSair() { return true; }
+  // Asked by the go-to call-back before it takes the user from this page.
+  virtual bool SaiDaPagina() { return PodeSair(); }
   // Records of the go-to call-back; missing records are the frame's concern.
   virtual void PosicionaItem(const std::string& /*chave*/) {}
   virtual void PosicionaAnexo(const std::string& /*chave*/, int /*tipo*/) {}
@@ -100,6 +102,9 @@ public:
   bool ComprovanteLigado() const { return comprovante_; }
   bool PodeSair();
   QWidget* ObtemControleAtivo() const;
+  // False when the active control is one of the editor's own edits, grids or
+  // memos and it refuses its content (it shows its own message).
+  bool ControleAtivoAceita();
 
   // Frames built later take their page's place here.
   void DefineFrame(Pagina pagina, TPaginaEditor* frame);

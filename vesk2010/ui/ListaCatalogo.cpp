@@ -224,24 +224,25 @@ bool TListaCatalogo::executa(const std::vector<std::string>& sql) {
   if (!TColecao::AbreDataSet(*consulta_)) return false;
   sqlAtual_ = sql;
   linhas_.clear();
-  for (consulta_->first(); !consulta_->eof(); consulta_->next()) {
-    const platform::fb::Query& q = *consulta_;
-    Linha l;
-    if (q.hasField("VESK_DK")) l.veskDk = q.field("VESK_DK").asInt();
-    l.pessoa = texto(q.field("IN_PF_PJ"));
-    l.numero = apara(texto(q.field("NR_PF_PJ")));
-    l.nome = texto(q.field("NM_NM_EMPR"));
-    l.ano = texto(q.field("AN_RETENCA"));
-    if (q.hasField("ARQUIVO")) l.arquivo = texto(q.field("ARQUIVO"));
-    l.status = q.field("IN_STATUS").isNull() ? 0 : q.field("IN_STATUS").asInt();
-    std::string mascarado = l.numero + TNi::CalculaDVPorTamanho(l.numero);
-    TNi::FormataPorTamanho(mascarado);
-    l.cpfCnpj = mascarado;
-    l.imagem = l.status == 1 ? 1 : l.status == 2 ? 2 : 0;
-    linhas_.push_back(std::move(l));
-  }
+  for (consulta_->first(); !consulta_->eof(); consulta_->next()) linhas_.push_back(LeLinha(*consulta_));
   preencheGrade();
   return true;
+}
+
+TListaCatalogo::Linha TListaCatalogo::LeLinha(const platform::fb::Query& q) {
+  Linha l;
+  if (q.hasField("VESK_DK")) l.veskDk = q.field("VESK_DK").asInt();
+  l.pessoa = texto(q.field("IN_PF_PJ"));
+  l.numero = apara(texto(q.field("NR_PF_PJ")));
+  l.nome = texto(q.field("NM_NM_EMPR"));
+  l.ano = texto(q.field("AN_RETENCA"));
+  if (q.hasField("ARQUIVO")) l.arquivo = texto(q.field("ARQUIVO"));
+  if (q.hasField("IN_STATUS")) l.status = q.field("IN_STATUS").isNull() ? 0 : q.field("IN_STATUS").asInt();
+  std::string mascarado = l.numero + TNi::CalculaDVPorTamanho(l.numero);
+  TNi::FormataPorTamanho(mascarado);
+  l.cpfCnpj = mascarado;
+  l.imagem = l.status == 1 ? 1 : l.status == 2 ? 2 : 0;
+  return l;
 }
 
 void TListaCatalogo::preencheGrade() {
@@ -343,18 +344,21 @@ void TListaCatalogo::BuscaDigitada() {
   const std::string t = platform::utf8ToCp1252(textoDigitado_.toStdString());
   textoDigitado_.clear();
   if (!consulta_ || t.empty()) return;
+  Posiciona(LinhaDigitada(linhas_, t));
+}
+
+int TListaCatalogo::LinhaDigitada(const std::vector<Linha>& linhas, const std::string& t) {
+  if (t.empty()) return -1;
   auto busca = [&](auto condicao) {
-    for (std::size_t i = 0; i < linhas_.size(); ++i)
-      if (condicao(linhas_[i])) {
-        Posiciona(static_cast<int>(i));
-        return true;
-      }
-    return false;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+      if (condicao(linhas[i])) return static_cast<int>(i);
+    return -1;
   };
   auto comeca = [](const std::string& a, const std::string& b) { return a.compare(0, b.size(), b) == 0; };
-  if (busca([&](const Linha& l) { return l.pessoa == "1" && comeca(l.numero, t); })) return;
-  if (busca([&](const Linha& l) { return l.pessoa == "2" && comeca(l.numero, t); })) return;
-  busca([&](const Linha& l) { return comeca(l.cpfCnpj, t); });
+  int i = busca([&](const Linha& l) { return l.pessoa == "1" && comeca(l.numero, t); });
+  if (i < 0) i = busca([&](const Linha& l) { return l.pessoa == "2" && comeca(l.numero, t); });
+  if (i < 0) i = busca([&](const Linha& l) { return comeca(l.cpfCnpj, t); });
+  return i;
 }
 
 void TListaCatalogo::HabilitaLista(bool habilitada) {

@@ -50,6 +50,10 @@ public:
   // database's message) when it cannot be read.
   bool Abre();
 
+  // A row of the catalogue as the query has it: the masked number with its
+  // check digits, the columns the query has (VESK_DK, ARQUIVO, IN_STATUS).
+  static Linha LeLinha(const platform::fb::Query& consulta);
+
   // The SQL of the initial list and of a filtered one.
   std::vector<std::string> SqlInicial() const;
   std::vector<std::string> SqlFiltro() const;
@@ -69,6 +73,10 @@ public:
   // Type-ahead: a typed character, and the search once the pause is over.
   void TeclaDigitada(QChar c);
   void BuscaDigitada();
+  // The row a typed text finds: the first individual whose number starts
+  // with it, else the first company, else the first masked number that
+  // starts with it; -1 for none.
+  static int LinhaDigitada(const std::vector<Linha>& linhas, const std::string& digitado);
   const QString& TextoDigitado() const { return textoDigitado_; }
 
   void HabilitaLista(bool habilitada);

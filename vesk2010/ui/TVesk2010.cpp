@@ -10,6 +10,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/AtalhosEditor.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/FDeclaracao.h"
@@ -19,8 +20,11 @@
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Sobre.h"
 #include "vesk2010/ui/ferramentas/FCalcula.h"
+#include "vesk2010/ui/ferramentas/FPendencias.h"
+#include "vesk2010/ui/ferramentas/FPesquisar.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 #include "vesk2010/ui/fichas/FCalculaResumo.h"
+#include "vesk2010/ui/fichas/FComprovante.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/ui/fichas/FResumo.h"
 
@@ -119,6 +123,7 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
     move(area.topLeft());
   }
   JanelasPrincipais::Principal = this;
+  atalhos_ = new TAtalhosEditor(*this);
 }
 
 TVesk2010::~TVesk2010() {
@@ -287,6 +292,7 @@ void TVesk2010::montaCentro() {
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsFundos, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAnexo"));
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsAdvogado, new TFrBeneficiarios(frDeclaracao_, "FrBeneficiariosAdv"));
   frDeclaracao_->DefineFrame(TFrDeclaracao::TsResumo, new TFrResumo);
+  frDeclaracao_->DefineFrame(TFrDeclaracao::TsComprovante, new TFrComprovante);
   layout->addWidget(frDeclaracao_, 1);
   layout->addStretch(0);
   centro->setAutoFillBackground(false);
@@ -319,6 +325,8 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::Ouehdenovo1, [this] { Ouehdenovo1Click(); });
   DefineExecucao(C::MiSobre, [this] { MiSobreClick(); });
   DefineExecucao(C::MiResumo, [this] { MiResumoClick(); });
+  DefineExecucao(C::MiVerificarPendencias, [this] { MiVerificarPendenciasClick(); });
+  DefineExecucao(C::MiPesquisar, [this] { MiPesquisarClick(); });
   // Opening a declaration and entering its summary recompute a total that
   // is not up to date; an up-to-date one needs nothing.
   CalculaResumo = [this](TVesk& vesk) {
@@ -570,6 +578,19 @@ void TVesk2010::MiResumoClick() {
   frDeclaracao_->Frame(TFrDeclaracao::TsResumo)->FocaInicial();
 }
 
+void TVesk2010::MiVerificarPendenciasClick() {
+  // What is being edited is posted first, so that the check reads it.
+  if (!PodeAbrirForm(QString()) || !PodeAbrirForm(u("FoPendencias"))) return;
+  ExibePendencias(
+      ObtemDeclaracao(), [this](const std::string& a, const std::string& i, int c) { PosicionaCampo(a, i, c); }, this);
+}
+
+void TVesk2010::MiPesquisarClick() {
+  if (!PodeAbrirForm(u("FoPesquisar"))) return;
+  AbrePesquisa(
+      ObtemDeclaracao(), [this](const std::string& a, const std::string& i, int c) { PosicionaCampo(a, i, c); }, this);
+}
+
 void TVesk2010::MiSobreClick() { ExibeSobre(u("Versão 1.0"), this); }
 
 void TVesk2010::abreSite(const char* caminho) { AbreDocumento(std::string(SiteOZT) + caminho); }
@@ -643,6 +664,11 @@ void TVesk2010::changeEvent(QEvent* evento) {
 void TVesk2010::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_F1 && evento->modifiers() == Qt::NoModifier) {
     ExecutaComando(Comando::MiAjudaCampo);
+    return;
+  }
+  // Alt+F4 asks to close, as the window manager would.
+  if (evento->key() == Qt::Key_F4 && evento->modifiers() == Qt::AltModifier) {
+    close();
     return;
   }
   QMainWindow::keyPressEvent(evento);

@@ -35,6 +35,7 @@ class ForegroundWatcher;
 
 namespace vesk {
 
+class TAtalhosEditor;
 class TVesk;
 class TColecaoVesk;
 class TFrDeclaracao;
@@ -87,8 +88,12 @@ public:
   TFrDeclaracao* FrDeclaracao() const { return frDeclaracao_; }
   QLabel* LbAnoRet() const { return lbAnoRet_; }
 
-  // After the head-office change wizard: the renamed declaration's file
-  // takes the place of the previous one.
+  // "A&lteração de indicação de matriz do CNPJ": the declaration closed, the
+  // wizard (AssistenteAlteracao), then ConcluiAlteracaoMatriz.
+  void ActAlteraExecute();
+  // After the head-office change wizard: the declaration's file, saved
+  // under its previous name, takes its new name (an error box when the
+  // system refuses; the declaration then keeps its mark).
   void ConcluiAlteracaoMatriz();
 
   // Services of windows built elsewhere: the summary recalculation (1 when
@@ -143,8 +148,9 @@ private:
   void MiAjudaCampoClick();
   void Ouehdenovo1Click();
   void MiSobreClick();
-  void ActAlteraExecute();
   void MiResumoClick();
+  void MiVerificarPendenciasClick();
+  void MiPesquisarClick();
 
   std::unique_ptr<TErros> errosVesk_;
   std::unique_ptr<TVesk> vesk_;
@@ -164,6 +170,7 @@ private:
   QLabel* lbAnoRet_ = nullptr;
   QImage logo_;
   std::unique_ptr<platform::ForegroundWatcher> vigia_;
+  TAtalhosEditor* atalhos_ = nullptr;  // the editor's Alt shortcuts (a child)
 };
 
 } // namespace vesk

@@ -96,7 +96,12 @@ bool TVesk2010::FecharDeclaracao() {
   if (TColecao::BancoDeclaracaoInutilizavel()) return true;
   bool resultado = true;
   if (declaracaoAberta_) {
-    resultado = consultaFechamento(JanelasPrincipais::FoPendencias) && resultado;
+    // The pending-issues window refuses while its check runs: the
+    // declaration it reads stays open.
+    if (!consultaFechamento(JanelasPrincipais::FoPendencias)) {
+      atualizaMenus();
+      return false;
+    }
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
     if (frDeclaracao_->PodeSair()) {
       if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
@@ -159,7 +164,7 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
   TFrDeclaracao& fr = *frDeclaracao_;
   if (!declaracaoAberta_) return;
   const bool noComprovante = fr.PaginaAtiva() == P::TsComprovante;
-  auto podeMudar = [&] { return !noComprovante || fr.Frame(P::TsComprovante)->PodeSair(); };
+  auto podeMudar = [&] { return !noComprovante || fr.Frame(P::TsComprovante)->SaiDaPagina(); };
   // The annex frame: the court frame for sources of kind 1, else the funds'.
   int tipo = fr.Frame(P::TsFundos)->TipoDaFonte(chaveAnexo);
   if (tipo < 0) tipo = fr.Frame(P::TsAdvogado)->TipoDaFonte(chaveAnexo);
@@ -220,23 +225,27 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
 }
 
 void TVesk2010::ConcluiAlteracaoMatriz() {
-  if (ObtemDeclaracao().ArquivoTrocado) {
-    const std::string arquivo = ObtemDeclaracao().Arquivo;
-    const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
-    ObtemDeclaracao().ArquivoTrocado = 0;
-    if (FecharDeclaracao()) {
-      desligaBancoDeclaracao();
-      // The previous file takes the declaration's name; the file of that
-      // name is replaced only when the previous one is there to take its
-      // place, so that no declaration is left without its file.
-      const fs::path pasta = DiretorioDados();
-      const fs::path novo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
-      const fs::path anterior = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivoAnterior));
-      std::error_code ec;
-      if (!arquivoAnterior.empty() && !arquivo.empty() && fs::exists(anterior, ec)) {
-        fs::remove(novo, ec);
-        fs::rename(anterior, novo, ec);
-      }
+  const std::string arquivo = ObtemDeclaracao().Arquivo;
+  const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
+  if (ObtemDeclaracao().ArquivoTrocado && FecharDeclaracao()) {
+    desligaBancoDeclaracao();
+    // The previous file is renamed over the new name in one step: a file
+    // that had that name is replaced only by the declaration's data, never
+    // removed first. The mark goes only once the file has its new name.
+    const fs::path pasta = DiretorioDados();
+    const fs::path novo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
+    const fs::path anterior = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivoAnterior));
+    std::error_code ec = std::make_error_code(std::errc::invalid_argument);
+    if (!arquivo.empty() && !arquivoAnterior.empty()) fs::rename(anterior, novo, ec);
+    if (!ec) {
+      ObtemDeclaracao().ArquivoTrocado = 0;
+      ObtemDeclaracao().ArquivoAnterior.clear();
+    } else {
+      TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
+                                platform::utf8ToCp1252(" para ") + arquivo +
+                                platform::utf8ToCp1252(". Mensagem retornada: ") +
+                                platform::utf8ToCp1252(ec.message()),
+                            TipoDialogo::Erro);
     }
   }
   desligaBancoDeclaracao();

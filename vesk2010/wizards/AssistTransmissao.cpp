@@ -8,14 +8,13 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 #include "vesk2010/wizards/FResultTrans.h"
-#include "vesk2010/wizards/PaginaAssistente.h"
+#include "vesk2010/wizards/PaginaAssist.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -45,8 +44,7 @@ QLabel* site(QWidget* pai) {
   return l;
 }
 
-// The wizard's picture: the band with a declaration leaving for the
-// authority.
+// The wizard's picture: a declaration leaving for the authority.
 QPixmap Faixa() {
   return FaixaAssistente(u("Transmissão"), [](QPainter& p) {
     p.setPen(QPen(QColor(0x20, 0x20, 0x60), 1));
@@ -60,8 +58,7 @@ QPixmap Faixa() {
   });
 }
 
-// A page with the wizard's picture on the left and its content on the right.
-QWidget* pagina(const char* nome, QVBoxLayout*& conteudo) { return PaginaComFigura(nome, Faixa(), conteudo); }
+QWidget* pagina(const char* nome, QVBoxLayout*& conteudo) { return PaginaAssistente(nome, Faixa(), conteudo); }
 
 bool existe = false;
 

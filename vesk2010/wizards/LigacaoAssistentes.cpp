@@ -1,13 +1,18 @@
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
+#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/TVesk2010.h"
-#include "vesk2010/wizards/AssistImportacao.h"
+#include "vesk2010/wizards/AssistCopSeg.h"
+#include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
+#include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/importacao/AssistImportacao.h"
+#include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
 
 #include <QString>
 
@@ -72,6 +77,36 @@ void LigaAssistentes(TVesk2010& principal) {
     ligado = nullptr;
     TFoInicial::ExecutaImportacao = nullptr;
   });
+
+  // Backup and restore work on closed databases. A declaration that cannot
+  // be closed (a field holds a value it refuses) stays open in the editor,
+  // and the command ends there.
+  principal.DefineExecucao(Comando::MiGravarCopia, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) || !principal.FecharDeclaracao()) return;
+    principal.FecharColecoes();
+    ExecutaAssistCopSeg(&principal);
+  });
+  // Whatever the restore did, both databases are taken as usable again and
+  // the catalogue is read anew.
+  principal.DefineExecucao(Comando::MiRestaurarCopia, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FormAssistCopSeg")) || !principal.FecharDeclaracao()) return;
+    try {
+      principal.FecharColecoes();
+      ExecutaAssistRestCopSeg(&principal);
+      principal.FecharColecoes();
+    } catch (...) {
+    }
+    TColecao::DefineBancoControleInutilizavel(false);
+    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    principal.ObtemColecaoVesk();
+    principal.atualizaMenus();
+  });
+  principal.CopiaAutomatica = [&principal] {
+    TFormCopSegAuto copia(&principal);
+    copia.Executa();
+  };
+
+  LigaManutencao(principal);
 }
 
 } // namespace vesk

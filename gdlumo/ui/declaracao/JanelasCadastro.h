@@ -32,7 +32,9 @@ public:
   // NovoEstabelecimento).
   virtual AposFormulario ExibeEstabelecimento(const TChaveEstabelecimento& chave, bool novo) = 0;
   // Shows the employee form modally on the link of ChaveVinculo() (an empty
-  // PIS: a new link of that establishment).
+  // PIS: a new link of that establishment). When the establishment form
+  // opens it for a first link, Reexibe goes on in the employee list and
+  // Fecha closes the establishment form as well.
   virtual AposFormulario ExibeVinculo(const TChaveVinculo& chave) = 0;
   // The employee list deleted the establishment's last link (the
   // establishment form's SemVinculos becomes true).

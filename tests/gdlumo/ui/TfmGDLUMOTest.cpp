@@ -89,9 +89,10 @@ TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
   // The windows of this program that exist run their commands; the others
   // are there, disabled, under their names.
   for (Comando c : {Comando::Nova, Comando::Sair, Comando::IndexarArquivos, Comando::Ajuda,
-                    Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar})
+                    Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar,
+                    Comando::DadosResponsavel})
     EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
-  for (Comando c : {Comando::DadosResponsavel, Comando::Transmitir, Comando::Analisador})
+  for (Comando c : {Comando::Transmitir, Comando::Analisador})
     EXPECT_FALSE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
 }
 

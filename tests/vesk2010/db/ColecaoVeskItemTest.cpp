@@ -304,6 +304,58 @@ TEST(ColecaoVeskItem, ChangingToAnExistingBeneficiaryThrows93AndStoresNothing) {
   EXPECT_EQ(d.Conta("VESK_ITENS"), 2);
 }
 
+// Saves of a batch (a process re-coded whole) are seen by nobody until the
+// batch is committed, and undoing it leaves every item and the stored
+// totals as they were, also after a save that failed half-way.
+TEST(ColecaoVeskItem, ABatchOfSavesStandsOrFallsTogether) {
+  Declaracao d;
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 100 * i)), TColecaoVeskItem::Novo);
+  // Cpf(3) has an item of 0588 already: re-coding its 0561 item fails.
+  ASSERT_EQ(col.GravaItem(*d.Novo("0588", Cpf(3))), TColecaoVeskItem::Novo);
+  auto com0588 = [&] {
+    return std::stoi(testsupport::BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(),
+                                                            "SELECT COUNT(*) AS N FROM VESK_ITENS WHERE "
+                                                            "TRIB_TRIBU = '0588'")["N"]);
+  };
+  int gravados = 0;
+  auto recodifica = [&] {
+    gravados = 0;
+    auto item = d.Item("0561", "");
+    for (col.CarregaPrimeiro(*item); !col.NoFim(); col.CarregaProximo(*item)) {
+      if (item->CodigoRetencao().Codigo() != "0561") continue;
+      d.Recodifica(*item, "0588");
+      if (!TColecaoVeskItem::Gravado(col.GravaItem(*item))) break;
+      ++gravados;
+    }
+  };
+
+  col.IniciaLote();
+  EXPECT_TRUE(col.EmLote());
+  EXPECT_THROW(recodifica(), EColecaoError);
+  EXPECT_EQ(gravados, 2);
+  EXPECT_EQ(com0588(), 1);  // nothing committed on the way
+  col.DesfazLote();
+  EXPECT_FALSE(col.EmLote());
+  EXPECT_EQ(com0588(), 1);
+  EXPECT_EQ(d.Conta("VESK_ITENS"), 4);
+
+  // Without the item that fails, the batch is committed whole.
+  auto terceiro = d.Item("0561", "");
+  col.CarregaPrimeiro(*terceiro);
+  while (terceiro->Beneficiario().ObtemNi() != Cpf(3) || terceiro->CodigoRetencao().Codigo() != "0561")
+    col.CarregaProximo(*terceiro);
+  col.ExcluiItem(*terceiro);
+  col.IniciaLote();
+  recodifica();
+  EXPECT_EQ(gravados, 2);
+  EXPECT_EQ(com0588(), 1);
+  col.ConfirmaLote();
+  EXPECT_EQ(com0588(), 3);
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
 namespace {
 
 // The import wizard, answering from a script.

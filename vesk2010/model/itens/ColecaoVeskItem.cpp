@@ -236,6 +236,8 @@ TColecaoVeskItem::~TColecaoVeskItem() {
     ConfirmaMantendo();
     GravaResumo();
   }
+  // A batch left open is never half-committed.
+  if (emLote_) DesfazMantendo();
   if (EmCursor()) ConfirmaMantendo();
   else Confirma();
   // A load that ended without its statistics still gets safe writes back.
@@ -490,7 +492,8 @@ void TColecaoVeskItem::AtualizaEstatisticas(const std::function<void(int)>& prog
 // --- navigation ---------------------------------------------------------------------------
 
 bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
-  ConfirmaMantendo();
+  // A batch goes on across the windows it walks.
+  if (!emLote_) ConfirmaMantendo();
   platform::BusyCursor ampulheta;
   consulta.close();
   if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
@@ -943,7 +946,7 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
       defineMes(Ded, m, Reais(r.Deducoes(m)));
     }
 
-  if (interativo_ || !transacaoDeclaracao_->active()) IniciaTransacao();
+  if ((interativo_ && !emLote_) || !transacaoDeclaracao_->active()) IniciaTransacao();
   int chaveSaida = 0;
   std::uint8_t resultado = Novo;
   if (encena) {
@@ -991,7 +994,7 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
   if (interativo_ && !itemGravado_->Beneficiario().Nome.ObtemTexto().empty() &&
       itemGravado_->Beneficiario().Nome.ObtemTexto() != item.Beneficiario().Nome.ObtemTexto()) {
     itemGravado_->Beneficiario().Nome.CarregaNome(item.Beneficiario().Nome.ObtemTexto());
-    Confirma();
+    if (!emLote_) Confirma();
   }
 
   if (vesk_.ObtemAnoCalendario() >= "2000" && resultado != Mantido && resultado != DuplicadoArquivo) {
@@ -1042,12 +1045,37 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
     }
   }
 
-  if (interativo_ || contador_ > loteConfirmacao_) {
+  if (!emLote_ && (interativo_ || contador_ > loteConfirmacao_)) {
     contador_ = 0;
     ConfirmaMantendo();
     if (resumo.OK == 1) GravaResumo();
   }
   return resultado;
+}
+
+void TColecaoVeskItem::IniciaLote() {
+  ConfirmaMantendo();
+  emLote_ = true;
+}
+
+void TColecaoVeskItem::ConfirmaLote() {
+  if (!emLote_) return;
+  emLote_ = false;
+  ConfirmaMantendo();
+  if (fonte_.ObtemResumo().OK == 1) GravaResumo();
+}
+
+void TColecaoVeskItem::DesfazLote() {
+  if (!emLote_) return;
+  emLote_ = false;
+  DesfazMantendo();
+  // The cached rows may show what was undone: every window is read again.
+  for (auto& janela : consultasAuxiliares_)
+    if (janela) janela->close();
+  consultaPrincipal_->close();
+  cursorAtual_ = nullptr;
+  marcaInicio_ = marcaFim_ = 0;
+  quantidade_ = -1;
 }
 
 void TColecaoVeskItem::GravaJudiciais(TVeskItem& item, bool excluir) {

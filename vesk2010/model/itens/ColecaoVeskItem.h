@@ -120,6 +120,15 @@ public:
 
   // Stores the item; answers one of Resultado. May throw EColecaoError 93.
   std::uint8_t GravaItem(TVeskItem& item);
+  // Interactive saves that stand or fall together (a process re-coded
+  // whole): from IniciaLote on they commit nothing and leave the source's
+  // totals unstored; ConfirmaLote commits them and stores the totals,
+  // DesfazLote undoes every save since IniciaLote (the caller then reads
+  // back what it shows, the totals included).
+  void IniciaLote();
+  void ConfirmaLote();
+  void DesfazLote();
+  bool EmLote() const { return emLote_; }
   void GravaJudiciais(TVeskItem& item, bool excluir);
   // Cursor mode: an empty row at the end of the current window's cache.
   void NovaLinha();
@@ -181,6 +190,7 @@ private:
   std::uint8_t controlaDuplicatas_ = 0;
   bool escritaAssincrona_ = false;
   bool importacaoFalhou_ = false;
+  bool emLote_ = false;
   // Places of the save procedure's named parameters (see kNomesGrava).
   std::array<int, 16> indiceGrava_{};
 };

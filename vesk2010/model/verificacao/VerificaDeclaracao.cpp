@@ -58,9 +58,9 @@ bool VerificaDeclaracao(TVesk& vesk, ListaPendencias& quadro, int& contador) {
   itens.DefineModoLista(1);
   TColecaoAnexo* anexos = &ObtemAnexos(vesk);
 
-  // Header sections. The list may still hold the last messages of the
-  // previous declaration of the run: they were listed already.
-  erros.Limpa();
+  // Header sections. The caller empties the list before each declaration;
+  // what it put there since (the nature differing from the run's first
+  // declaration) is listed with the declarant's section.
   vesk.ValidaDeclarante(erros);
   anexos->AbrePorTipo(0);
   if (anexos->Vazia() && vesk.AdministradorFundos == 1 && desde2004)

@@ -18,8 +18,10 @@ class ListaPendencias;
 class TVesk;
 
 // Checks one declaration of the list's run. The list's own error list is
-// emptied and refilled per object; contador counts the items checked in the
-// whole run. Answers true while the list holds no error from this run.
+// emptied and refilled per object; entries the caller left in it are listed
+// with the first section (the caller empties it before each declaration).
+// contador counts the items checked in the whole run. Answers true while the
+// list holds no error from this run.
 //
 // The declaration is changed on the way: TipoAnexo ends at 1, its item and
 // annex collections are freed (made again on next use), and the shared SCP

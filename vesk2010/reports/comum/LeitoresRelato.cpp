@@ -40,6 +40,18 @@ void TLeitoresRelato::CriaItens() {
   itemJudicial_ = TVeskItem::Create(vesk_, *judicial_);
 }
 
+bool TLeitoresRelato::AbreTexto(const std::filesystem::path& arquivo) {
+  if (!texto_.Abre(arquivo)) return false;
+  if (texto_.ProcuraDeclarante()) {
+    LeDeclarante();
+    if (texto_.FimTexto()) texto_.MaisDados = false;
+  } else {
+    // No declarant: the search read the whole text.
+    texto_.MaisDados = false;
+  }
+  return true;
+}
+
 void TLeitoresRelato::LeDeclarante() {
   erros_.Limpa();
   chaveDeclarante_ = kChaveInicial;

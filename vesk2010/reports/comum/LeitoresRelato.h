@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
   TAnexoFC& Fundo() { return *fundo_; }
   TAnexoFC& Judicial() { return *judicial_; }
 
+  // Opens the text and reads its declarant; a text without one, or with
+  // nothing after it, has nothing more to print. False when the text
+  // cannot be opened.
+  bool AbreTexto(const std::filesystem::path& arquivo);
   // The type-1 line of the walk into the declaration; the readers of the
   // lines that follow go by its year.
   void LeDeclarante();

@@ -24,15 +24,7 @@ bool TFoImprimeDeclaracaoAnalisa::Prepara(const std::filesystem::path& arquivo) 
   const int total = TotalDadosTexto(arquivo);
   if (total < 0) return false;
   TotalDados = total;
-  if (!texto_.Abre(arquivo)) return false;
-  if (texto_.ProcuraDeclarante()) {
-    leitores_.LeDeclarante();
-    if (texto_.FimTexto()) texto_.MaisDados = false;
-  } else {
-    // No declarant: the search read the whole text.
-    texto_.MaisDados = false;
-  }
-  return true;
+  return leitores_.AbreTexto(arquivo);
 }
 
 void TFoImprimeDeclaracaoAnalisa::AntesDeImprimir() {

@@ -15,9 +15,6 @@ namespace {
 TFoRelatoBenefPorCodigo* FoRelatoBenefPorCodigo = nullptr;
 TFoRelatoBenefPorCodigo* FoRelatoBenefPorCodigoDed = nullptr;
 
-// The key-ordered list: code by code.
-constexpr std::uint8_t kOrdemChave = 1;
-
 bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte().TipoNi() == TiposNi::Processo; }
 
 } // namespace
@@ -27,53 +24,27 @@ TFoRelatoBenefPorCodigo::TFoRelatoBenefPorCodigo(TColecaoVesk& colecao, bool ana
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 
-TFoRelatoBenefPorCodigo::~TFoRelatoBenefPorCodigo() {
-  itemAnexo_.reset();
-  if (anexoAtual_) anexoAtual_->LiberaItens();
-  anexoAtual_.reset();
-  itemDeclarante_.reset();
-}
-
 bool TFoRelatoBenefPorCodigo::Prepara(const TVesk& vesk) {
-  if (!declaracao_.Carrega(vesk, colecao_)) return false;
-  TVesk& v = declaracao_.Declaracao();
-  itensDeclarante_ = &ObtemItens(v);
-  itensDeclarante_->DefineOrdem(kOrdemChave);
-  itensDeclarante_->DefineModoLista(1);
-  itemDeclarante_ = TVeskItem::Create(v, v);
-  anexoAtual_ = std::make_unique<TAnexoFC>(v, 1);
-  anexoAtual_->DefineFonteDk("0");
-  anexos_ = &ObtemAnexos(v);
-  anexos_->AbreImpressao();
-  itemAnexo_ = TVeskItem::Create(v, *anexoAtual_);
-  TotalDados = declaracao_.QuantidadeItens();
+  if (!percurso_.Carrega(vesk, colecao_)) return false;
+  TotalDados = percurso_.declaracao.QuantidadeItens();
   return true;
-}
-
-void TFoRelatoBenefPorCodigo::AbreItensAnexo() {
-  itensAnexo_ = &anexoAtual_->ObtemItens();
-  itensAnexo_->DefineOrdem(kOrdemChave);
-  itensAnexo_->DefineModoLista(1);
-  itensAnexo_->CarregaPrimeiro(*itemAnexo_);
 }
 
 void TFoRelatoBenefPorCodigo::AntesDeImprimir() {
   IniciaGeracao();
   faseAnexos_ = anexoEmCurso_ = false;
   codigoAtual_.clear();
-  itensDeclarante_->CarregaPrimeiro(*itemDeclarante_);
-  anexos_->CarregaPrimeiro(*anexoAtual_);
-  AbreItensAnexo();
+  percurso_.Reinicia();
   ContadorDados = 0;
   InicioGeracao(false);
 }
 
-bool TFoRelatoBenefPorCodigo::MaisGrupos() { return !(itensDeclarante_->NoFim() && anexos_->NoFim()); }
+bool TFoRelatoBenefPorCodigo::MaisGrupos() { return !(percurso_.itensDeclarante->NoFim() && percurso_.anexos->NoFim()); }
 
 void TFoRelatoBenefPorCodigo::AbreFonte() {
   codigoAtual_.clear();
   anexoEmCurso_ = true;
-  const TContribuinte& id = anexoAtual_->ObtemContribuinte();
+  const TContribuinte& id = percurso_.anexoAtual->ObtemContribuinte();
   const QString ni = Q(id.ObtemNiFormatado());
   DefineFonte(ni, Q(id.Nome.ObtemTexto()));
   HabilitacaoFundo(true);
@@ -81,7 +52,7 @@ void TFoRelatoBenefPorCodigo::AbreFonte() {
   // Every source gets its own footer label.
   if (id.TipoFonte() == 0)
     DefineRodapeFonte(QStringLiteral("Fundo ou clube: ") + ni);
-  else if (ProcessoComoFonte(*anexoAtual_))
+  else if (ProcessoComoFonte(*percurso_.anexoAtual))
     DefineRodapeFonte(QStringLiteral("Processo : ") + ni);
   else
     DefineRodapeFonte(QStringLiteral("Advogado/Esc. de advocacia: ") + ni);
@@ -90,53 +61,47 @@ void TFoRelatoBenefPorCodigo::AbreFonte() {
 
 bool TFoRelatoBenefPorCodigo::ProximoItem() {
   // The declarant's own items.
-  if (!itensDeclarante_->NoFim()) {
-    const std::string& codigo = itemDeclarante_->CodigoRetencao().Codigo();
+  if (!percurso_.itensDeclarante->NoFim()) {
+    const std::string& codigo = percurso_.itemDeclarante->CodigoRetencao().Codigo();
     if (!codigoAtual_.empty() && codigoAtual_ != codigo) {
       // The group ends; the item opens the next one.
       codigoAtual_ = codigo;
       return false;
     }
     if (codigoAtual_.empty()) codigoAtual_ = codigo;
-    TomaItem(*itemDeclarante_);
-    itensDeclarante_->CarregaProximo(*itemDeclarante_);
+    TomaItem(*percurso_.itemDeclarante);
+    percurso_.itensDeclarante->CarregaProximo(*percurso_.itemDeclarante);
     return true;
   }
   if (!faseAnexos_) {
     faseAnexos_ = true;
     return false;
   }
-  if (anexos_->NoFim()) return false;
+  if (percurso_.anexos->NoFim()) return false;
   if (!anexoEmCurso_) {
     // The source's opening: its page, no item.
     AbreFonte();
     return true;
   }
-  if (itensAnexo_->NoFim()) {
+  if (percurso_.itensAnexo->NoFim()) {
     ImprimeDetalhe = false;
-    itensAnexo_ = nullptr;
-    anexoAtual_->LiberaItens();
-    anexoAtual_->Limpa();
-    anexoAtual_->DefineFonteDk({});
-    anexos_->CarregaProximo(*anexoAtual_);
-    if (anexos_->NoFim()) return false;
+    if (!percurso_.ProximoAnexo()) return false;
     anexoEmCurso_ = false;
-    AbreItensAnexo();
     return false;
   }
-  const std::string& codigo = itemAnexo_->CodigoRetencao().Codigo();
+  const std::string& codigo = percurso_.itemAnexo->CodigoRetencao().Codigo();
   if (codigoAtual_ != codigo) {
     codigoAtual_ = codigo;
     return false;
   }
-  TomaItem(*itemAnexo_);
-  itensAnexo_->CarregaProximo(*itemAnexo_);
+  TomaItem(*percurso_.itemAnexo);
+  percurso_.itensAnexo->CarregaProximo(*percurso_.itemAnexo);
   return true;
 }
 
 void TFoRelatoBenefPorCodigo::AntesCabecalho() {
-  if (!anexoAtual_) return;
-  const TAnexoFC& f = *anexoAtual_;
+  if (!percurso_.anexoAtual) return;
+  const TAnexoFC& f = *percurso_.anexoAtual;
   const TContribuinte& id = f.ObtemContribuinte();
   if (id.TipoFonte() != 1) {
     DefineTituloFonte(QStringLiteral("Fundo ou clube de investimentos:"), false);

@@ -5,47 +5,36 @@
 // the key order of a source; the declarant's own items first, then every
 // annex source as the reports print them, each from a new page.
 
+#include "vesk2010/reports/comum/PercursoDeclaracao.h"
 #include "vesk2010/reports/totais/FoTotaisPorCodigo.h"
 
-#include <memory>
 #include <string>
 
 namespace vesk {
 
-class TAnexoFC;
-class TColecaoAnexo;
 class TColecaoVesk;
-class TColecaoVeskItem;
 
 class TFoRelatoBenefPorCodigo : public TFoTotaisPorCodigo {
 public:
   TFoRelatoBenefPorCodigo(TColecaoVesk& colecao, bool analitico, bool dividido = false);
-  ~TFoRelatoBenefPorCodigo() override;
 
   // Loads the scratch copy of the declaration and opens the walk; false
   // when the declaration cannot be loaded.
   bool Prepara(const TVesk& vesk);
 
 protected:
-  const TVesk& DeclaracaoImpressa() const override { return declaracao_.Declaracao(); }
-  QString TextoEvento() const override { return TextoEventoPorTipo(declaracao_.Declaracao()); }
+  const TVesk& DeclaracaoImpressa() const override { return percurso_.declaracao.Declaracao(); }
+  QString TextoEvento() const override { return TextoEventoPorTipo(percurso_.declaracao.Declaracao()); }
   bool MaisGrupos() override;
   bool ProximoItem() override;
   void AntesCabecalho() override;
 
 private:
   void AntesDeImprimir();
-  void AbreItensAnexo();
   void AbreFonte();
 
   TColecaoVesk& colecao_;
-  TDeclaracaoRelato declaracao_;
-  TColecaoVeskItem* itensDeclarante_ = nullptr;
-  TColecaoAnexo* anexos_ = nullptr;
-  TColecaoVeskItem* itensAnexo_ = nullptr;
-  std::unique_ptr<TVeskItem> itemDeclarante_;
-  std::unique_ptr<TAnexoFC> anexoAtual_;
-  std::unique_ptr<TVeskItem> itemAnexo_;
+  TPercursoDeclaracao percurso_{kOrdemItensChave};
   bool faseAnexos_ = false;
   bool anexoEmCurso_ = false;
   std::string codigoAtual_;

@@ -30,14 +30,7 @@ bool TFoRelatoBenefPorCodigoAnalisa::Prepara(const std::filesystem::path& arquiv
   const int total = TotalDadosTexto(arquivo);
   if (total < 0) return false;
   TotalDados = total;
-  if (!texto_.Abre(arquivo)) return false;
-  if (texto_.ProcuraDeclarante()) {
-    leitores_.LeDeclarante();
-    if (texto_.FimTexto()) texto_.MaisDados = false;
-  } else {
-    texto_.MaisDados = false;
-  }
-  return true;
+  return leitores_.AbreTexto(arquivo);
 }
 
 bool TFoRelatoBenefPorCodigoAnalisa::MaisGrupos() {

@@ -14,9 +14,6 @@ namespace {
 TFoRelatoDeclaracao* FoRelatoDeclaracao = nullptr;
 TFoRelatoDeclaracao* FoRelatoDeclaracaoDed = nullptr;
 
-// By item key.
-constexpr std::uint8_t kOrdemChave = 1;
-
 } // namespace
 
 TFoRelatoDeclaracao::TFoRelatoDeclaracao(TColecaoVesk& colecao, bool dividido)
@@ -24,44 +21,17 @@ TFoRelatoDeclaracao::TFoRelatoDeclaracao(TColecaoVesk& colecao, bool dividido)
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 
-TFoRelatoDeclaracao::~TFoRelatoDeclaracao() {
-  // The buffers before the declaration that owns the collections.
-  itemAnexo_.reset();
-  if (anexoAtual_) anexoAtual_->LiberaItens();
-  anexoAtual_.reset();
-  itemDeclarante_.reset();
-}
-
 bool TFoRelatoDeclaracao::Prepara(const TVesk& vesk) {
-  if (!declaracao_.Carrega(vesk, colecao_)) return false;
-  TVesk& v = declaracao_.Declaracao();
-  itensDeclarante_ = &ObtemItens(v);
-  itensDeclarante_->DefineOrdem(kOrdemChave);
-  itensDeclarante_->DefineModoLista(1);
-  itemDeclarante_ = TVeskItem::Create(v, v);
-  anexoAtual_ = std::make_unique<TAnexoFC>(v, 1);
-  anexoAtual_->DefineFonteDk("0");
-  anexos_ = &ObtemAnexos(v);
-  anexos_->AbreImpressao();
-  itemAnexo_ = TVeskItem::Create(v, *anexoAtual_);
-  TotalDados = declaracao_.QuantidadeItens();
+  if (!percurso_.Carrega(vesk, colecao_)) return false;
+  TotalDados = percurso_.declaracao.QuantidadeItens();
   return true;
-}
-
-void TFoRelatoDeclaracao::AbreItensAnexo() {
-  itensAnexo_ = &anexoAtual_->ObtemItens();
-  itensAnexo_->DefineOrdem(kOrdemChave);
-  itensAnexo_->DefineModoLista(1);
-  itensAnexo_->CarregaPrimeiro(*itemAnexo_);
 }
 
 void TFoRelatoDeclaracao::AntesDeImprimir() {
   const bool primeira = PrimeiraImpressao;
   if (primeira) {
     ContadorDados = 0;
-    itensDeclarante_->CarregaPrimeiro(*itemDeclarante_);
-    anexos_->CarregaPrimeiro(*anexoAtual_);
-    AbreItensAnexo();
+    percurso_.Reinicia();
     cabecalhoAnexoImpresso_ = false;
     ImprimeDetalhe = true;
     primeiraChamada_ = true;
@@ -74,8 +44,8 @@ void TFoRelatoDeclaracao::AntesDeImprimir() {
 }
 
 TTextosFonte TFoRelatoDeclaracao::TextosDaFonte() const {
-  const TVesk& v = declaracao_.Declaracao();
-  const TContribuinte& id = anexoAtual_->ObtemContribuinte();
+  const TVesk& v = percurso_.declaracao.Declaracao();
+  const TContribuinte& id = percurso_.anexoAtual->ObtemContribuinte();
   TTextosFonte t;
   t.identificacao = Q(id.ObtemNiFormatado());
   if (id.TipoFonte() != 1) {
@@ -86,7 +56,7 @@ TTextosFonte TFoRelatoDeclaracao::TextosDaFonte() const {
     t.rodape = QStringLiteral("Fundo ou clube: ");
   } else if (v.ObtemAnoApos2005()) {
     // A court process, with its lawyer.
-    const TAdvogadoAnexo& adv = anexoAtual_->Advogado();
+    const TAdvogadoAnexo& adv = percurso_.anexoAtual->Advogado();
     t.titulo = QStringLiteral("Processo: ");
     t.tituloIdentificacao = QStringLiteral("Número");
     t.tituloNome = TituloAdvogado(adv.TipoNi());
@@ -108,7 +78,7 @@ TTextosFonte TFoRelatoDeclaracao::TextosDaFonte() const {
 }
 
 bool TFoRelatoDeclaracao::Proximo() {
-  if (itensDeclarante_->NoFim() && primeiraChamada_) {
+  if (percurso_.itensDeclarante->NoFim() && primeiraChamada_) {
     // The declarant has no item of its own: this call prints nothing, the
     // first page carries the header and the title band only.
     primeiraChamada_ = false;
@@ -116,19 +86,19 @@ bool TFoRelatoDeclaracao::Proximo() {
     return true;
   }
   primeiraChamada_ = false;
-  if (!itensDeclarante_->NoFim()) {
-    ImprimeItem(*itemDeclarante_);
-    itensDeclarante_->CarregaProximo(*itemDeclarante_);
+  if (!percurso_.itensDeclarante->NoFim()) {
+    ImprimeItem(*percurso_.itemDeclarante);
+    percurso_.itensDeclarante->CarregaProximo(*percurso_.itemDeclarante);
     return true;
   }
-  if (anexos_->NoFim()) return false;
+  if (percurso_.anexos->NoFim()) return false;
 
   if (!cabecalhoAnexoImpresso_) {
     // The source's opening: its box from a new page on, no item.
     cabecalhoAnexoImpresso_ = true;
     AbreFonte(TextosDaFonte());
-    const TVesk& v = declaracao_.Declaracao();
-    if (anexoAtual_->ObtemContribuinte().TipoFonte() == 1 && !v.ObtemAnoApos2005() &&
+    const TVesk& v = percurso_.declaracao.Declaracao();
+    if (percurso_.anexoAtual->ObtemContribuinte().TipoFonte() == 1 && !v.ObtemAnoApos2005() &&
         v.ObtemAnoCalendario() == "2005" && !Dividido())
       HabilitacaoProcesso(true);
     Relatorio.newPage();
@@ -136,22 +106,16 @@ bool TFoRelatoDeclaracao::Proximo() {
     return true;
   }
 
-  if (!itensAnexo_->NoFim()) {
-    ImprimeItem(*itemAnexo_);
-    itensAnexo_->CarregaProximo(*itemAnexo_);
+  if (!percurso_.itensAnexo->NoFim()) {
+    ImprimeItem(*percurso_.itemAnexo);
+    percurso_.itensAnexo->CarregaProximo(*percurso_.itemAnexo);
     return true;
   }
 
   // On to the next source.
   ImprimeDetalhe = false;
   cabecalhoAnexoImpresso_ = false;
-  itensAnexo_ = nullptr;
-  anexoAtual_->LiberaItens();
-  anexoAtual_->Limpa();
-  anexoAtual_->DefineFonteDk({});
-  anexos_->CarregaProximo(*anexoAtual_);
-  if (anexos_->NoFim()) return false;
-  AbreItensAnexo();
+  if (!percurso_.ProximoAnexo()) return false;
   return true;
 }
 

@@ -6,47 +6,34 @@
 // a page of its own: one call opens the source's pages, one call per item,
 // one call passes to the next source.
 
+#include "vesk2010/reports/comum/PercursoDeclaracao.h"
 #include "vesk2010/reports/declaracao/FoDeclaracaoCompleta.h"
-
-#include <memory>
 
 namespace vesk {
 
-class TAnexoFC;
-class TColecaoAnexo;
 class TColecaoVesk;
-class TColecaoVeskItem;
 class TVesk;
-class TVeskItem;
 
 class TFoRelatoDeclaracao : public TFoDeclaracaoCompleta {
 public:
   explicit TFoRelatoDeclaracao(TColecaoVesk& colecao, bool dividido = false);
-  ~TFoRelatoDeclaracao() override;
 
   // Loads the scratch copy of the declaration and opens the walk; false
   // when the declaration cannot be loaded.
   bool Prepara(const TVesk& vesk);
 
 protected:
-  const TVesk& DeclaracaoImpressa() const override { return declaracao_.Declaracao(); }
+  const TVesk& DeclaracaoImpressa() const override { return percurso_.declaracao.Declaracao(); }
   bool Proximo() override;
   QString TextoEvento() const override;
 
 private:
   void AntesDeImprimir();
-  void AbreItensAnexo();
   // The annex box of the current source.
   TTextosFonte TextosDaFonte() const;
 
   TColecaoVesk& colecao_;
-  TDeclaracaoRelato declaracao_;
-  TColecaoVeskItem* itensDeclarante_ = nullptr;
-  TColecaoAnexo* anexos_ = nullptr;
-  TColecaoVeskItem* itensAnexo_ = nullptr;
-  std::unique_ptr<TVeskItem> itemDeclarante_;
-  std::unique_ptr<TAnexoFC> anexoAtual_;
-  std::unique_ptr<TVeskItem> itemAnexo_;
+  TPercursoDeclaracao percurso_{kOrdemItensChave};
   bool primeiraChamada_ = true;
   bool cabecalhoAnexoImpresso_ = false;
 };

@@ -9,16 +9,12 @@
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
-
 namespace vesk {
 
 namespace {
 
 TFoRelatoListaBenef* FoRelatoListaBenef = nullptr;
 TFoRelatoListaBenef* FoRelatoListaBenefDed = nullptr;
-
-// By beneficiary.
-constexpr std::uint8_t kOrdemBeneficiario = 2;
 
 bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte().TipoNi() == TiposNi::Processo; }
 
@@ -29,49 +25,22 @@ TFoRelatoListaBenef::TFoRelatoListaBenef(TColecaoVesk& colecao, bool dividido)
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 
-TFoRelatoListaBenef::~TFoRelatoListaBenef() {
-  // The buffers before the declaration that owns the collections.
-  itemAnexo_.reset();
-  if (anexoAtual_) anexoAtual_->LiberaItens();
-  anexoAtual_.reset();
-  itemDeclarante_.reset();
-}
-
 bool TFoRelatoListaBenef::Prepara(const TVesk& vesk) {
-  if (!declaracao_.Carrega(vesk, colecao_)) return false;
-  TVesk& v = declaracao_.Declaracao();
-  itensDeclarante_ = &ObtemItens(v);
-  itensDeclarante_->DefineOrdem(kOrdemBeneficiario);
-  itensDeclarante_->DefineModoLista(1);
-  itemDeclarante_ = TVeskItem::Create(v, v);
-  anexoAtual_ = std::make_unique<TAnexoFC>(v, 1);
-  anexoAtual_->DefineFonteDk("0");
-  anexos_ = &ObtemAnexos(v);
-  anexos_->AbreImpressao();
-  itemAnexo_ = TVeskItem::Create(v, *anexoAtual_);
-  TotalDados = declaracao_.QuantidadeItens();
-  textoTotal_ = Q(v.ObtemResumoTotal().TOT_BENEF.ObtemTextoFormatado());
+  if (!percurso_.Carrega(vesk, colecao_)) return false;
+  TotalDados = percurso_.declaracao.QuantidadeItens();
+  textoTotal_ = Q(percurso_.declaracao.Declaracao().ObtemResumoTotal().TOT_BENEF.ObtemTextoFormatado());
   return true;
 }
 
 const TVesk& TFoRelatoListaBenef::DeclaracaoImpressa() const {
-  return declaracao_.Declaracao();
-}
-
-void TFoRelatoListaBenef::AbreItensAnexo() {
-  itensAnexo_ = &anexoAtual_->ObtemItens();
-  itensAnexo_->DefineOrdem(kOrdemBeneficiario);
-  itensAnexo_->DefineModoLista(1);
-  itensAnexo_->CarregaPrimeiro(*itemAnexo_);
+  return percurso_.declaracao.Declaracao();
 }
 
 void TFoRelatoListaBenef::AntesDeImprimir() {
   if (PrimeiraImpressao) {
     IniciaPaginas();
     cabecalhoAnexoImpresso_ = false;
-    itensDeclarante_->CarregaPrimeiro(*itemDeclarante_);
-    anexos_->CarregaPrimeiro(*anexoAtual_);
-    AbreItensAnexo();
+    percurso_.Reinicia();
     ContadorDados = 0;
     PrimeiraImpressao = false;
   }
@@ -80,40 +49,34 @@ void TFoRelatoListaBenef::AntesDeImprimir() {
 
 bool TFoRelatoListaBenef::AvancaFonte() {
   ImprimeDetalhe = false;
-  itensAnexo_ = nullptr;
-  anexoAtual_->LiberaItens();
-  anexoAtual_->Limpa();
-  anexoAtual_->DefineFonteDk({});
-  anexos_->CarregaProximo(*anexoAtual_);
-  if (anexos_->NoFim()) return false;
+  if (!percurso_.ProximoAnexo()) return false;
   cabecalhoAnexoImpresso_ = false;
-  AbreItensAnexo();
   return true;
 }
 
 bool TFoRelatoListaBenef::Proximo() {
   // The declarant's own lines.
-  if (!itensDeclarante_->NoFim()) {
+  if (!percurso_.itensDeclarante->NoFim()) {
     ImprimeDetalhe = true;
-    SetaValoresVeskItem(*itemDeclarante_);
+    SetaValoresVeskItem(*percurso_.itemDeclarante);
     if (Dividido())
-      BlocosDividido(*itemDeclarante_, 'D');
+      BlocosDividido(*percurso_.itemDeclarante, 'D');
     else
-      BlocosSimples(*itemDeclarante_, false, false);
-    itensDeclarante_->CarregaProximo(*itemDeclarante_);
+      BlocosSimples(*percurso_.itemDeclarante, false, false);
+    percurso_.itensDeclarante->CarregaProximo(*percurso_.itemDeclarante);
     return true;
   }
-  if (anexos_->NoFim()) return false;
+  if (percurso_.anexos->NoFim()) return false;
 
   // An annex source: a fund or club (0) or a court source (1), printed when
   // the declaration's flag for its kind is on. A source of another kind is
   // skipped like one whose flag is off.
-  const TVesk& v = declaracao_.Declaracao();
-  const std::int16_t tipo = anexoAtual_->ObtemContribuinte().TipoFonte();
+  const TVesk& v = percurso_.declaracao.Declaracao();
+  const std::int16_t tipo = percurso_.anexoAtual->ObtemContribuinte().TipoFonte();
   const bool ligado = (tipo == 0 && v.AdministradorFundos) || (tipo == 1 && v.DepositarioJudicial);
   if (!ligado) return AvancaFonte();
 
-  const TContribuinte& id = anexoAtual_->ObtemContribuinte();
+  const TContribuinte& id = percurso_.anexoAtual->ObtemContribuinte();
   const QString ni = Q(id.ObtemNiFormatado());
   if (!cabecalhoAnexoImpresso_) {
     // The source's opening: its page and labels, no line.
@@ -126,8 +89,8 @@ bool TFoRelatoListaBenef::Proximo() {
       DefineRodapeFonte(QStringLiteral("Fundo ou clube: ") + ni);
     } else {
       anexoJudicial_ = true;
-      const TAdvogadoAnexo& adv = anexoAtual_->Advogado();
-      const bool processo = ProcessoComoFonte(*anexoAtual_);
+      const TAdvogadoAnexo& adv = percurso_.anexoAtual->Advogado();
+      const bool processo = ProcessoComoFonte(*percurso_.anexoAtual);
       if (Dividido())
         DefineRodapeFonte((processo ? QStringLiteral("Processo : ") : QStringLiteral("Numero do processo ")) + ni);
       else
@@ -146,21 +109,21 @@ bool TFoRelatoListaBenef::Proximo() {
     return true;
   }
 
-  if (itensAnexo_->NoFim()) return AvancaFonte();
+  if (percurso_.itensAnexo->NoFim()) return AvancaFonte();
 
   ImprimeDetalhe = true;
-  SetaValoresVeskItem(*itemAnexo_);
+  SetaValoresVeskItem(*percurso_.itemAnexo);
   if (Dividido())
-    BlocosDividido(*itemAnexo_, anexoJudicial_ ? 'A' : 'F');
+    BlocosDividido(*percurso_.itemAnexo, anexoJudicial_ ? 'A' : 'F');
   else
-    BlocosSimples(*itemAnexo_, anexoJudicial_, ProcessoComoFonte(*anexoAtual_));
-  itensAnexo_->CarregaProximo(*itemAnexo_);
+    BlocosSimples(*percurso_.itemAnexo, anexoJudicial_, ProcessoComoFonte(*percurso_.anexoAtual));
+  percurso_.itensAnexo->CarregaProximo(*percurso_.itemAnexo);
   return true;
 }
 
 void TFoRelatoListaBenef::AntesCabecalho() {
-  if (!anexoAtual_) return;
-  const TAnexoFC& f = *anexoAtual_;
+  if (!percurso_.anexoAtual) return;
+  const TAnexoFC& f = *percurso_.anexoAtual;
   if (f.ObtemContribuinte().TipoFonte() != 1) {
     DefineTituloFonte(QStringLiteral("Fundo ou clube de investimento:"), false);
     return;

@@ -6,23 +6,17 @@
 // own, skipping the kinds whose flag the declaration has off; the summary
 // shows the stored number of items.
 
+#include "vesk2010/reports/comum/PercursoDeclaracao.h"
 #include "vesk2010/reports/declaracao/FoListaBeneficiarios.h"
-
-#include <memory>
 
 namespace vesk {
 
-class TAnexoFC;
-class TColecaoAnexo;
 class TColecaoVesk;
-class TColecaoVeskItem;
 class TVesk;
-class TVeskItem;
 
 class TFoRelatoListaBenef : public TFoListaBeneficiarios {
 public:
   explicit TFoRelatoListaBenef(TColecaoVesk& colecao, bool dividido = false);
-  ~TFoRelatoListaBenef() override;
 
   // Loads the scratch copy of the declaration and opens the walk; false
   // when the declaration cannot be loaded.
@@ -39,16 +33,9 @@ private:
   void AntesDeImprimir();
   // Frees the current source and loads the next; false at the end.
   bool AvancaFonte();
-  void AbreItensAnexo();
 
   TColecaoVesk& colecao_;
-  TDeclaracaoRelato declaracao_;
-  TColecaoVeskItem* itensDeclarante_ = nullptr;
-  TColecaoAnexo* anexos_ = nullptr;
-  TColecaoVeskItem* itensAnexo_ = nullptr;
-  std::unique_ptr<TVeskItem> itemDeclarante_;
-  std::unique_ptr<TAnexoFC> anexoAtual_;
-  std::unique_ptr<TVeskItem> itemAnexo_;
+  TPercursoDeclaracao percurso_{kOrdemItensBeneficiario};
   QString textoTotal_;
   bool anexoJudicial_ = false;
   bool cabecalhoAnexoImpresso_ = false;

@@ -28,15 +28,7 @@ bool TFoRelatoListaBenefAnalisa::Prepara(const std::filesystem::path& arquivo) {
   const int total = TotalDadosTexto(arquivo);
   if (total < 0) return false;
   TotalDados = total;
-  if (!texto_.Abre(arquivo)) return false;
-  if (texto_.ProcuraDeclarante()) {
-    leitores_.LeDeclarante();
-    if (texto_.FimTexto()) texto_.MaisDados = false;
-  } else {
-    // No declarant: nothing follows to print.
-    texto_.MaisDados = false;
-  }
-  return true;
+  return leitores_.AbreTexto(arquivo);
 }
 
 void TFoRelatoListaBenefAnalisa::AntesDeImprimir() {

@@ -15,8 +15,6 @@ namespace {
 TFoRelatoTotalMensalCodigo* FoRelatoTotalMensalCodigo = nullptr;
 TFoRelatoTotalMensalCodigo* FoRelatoTotalMensalCodigoDed = nullptr;
 
-constexpr std::uint8_t kOrdemChave = 1;
-
 bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte().TipoNi() == TiposNi::Processo; }
 
 } // namespace
@@ -28,42 +26,16 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(TColecaoVesk& colecao, bo
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 
-TFoRelatoTotalMensalCodigo::~TFoRelatoTotalMensalCodigo() {
-  itemAnexo_.reset();
-  if (anexoAtual_) anexoAtual_->LiberaItens();
-  anexoAtual_.reset();
-  itemDeclarante_.reset();
-}
-
 bool TFoRelatoTotalMensalCodigo::Prepara(const TVesk& vesk) {
-  if (!declaracao_.Carrega(vesk, colecao_)) return false;
-  TVesk& v = declaracao_.Declaracao();
-  itensDeclarante_ = &ObtemItens(v);
-  itensDeclarante_->DefineOrdem(kOrdemChave);
-  itensDeclarante_->DefineModoLista(1);
-  itemDeclarante_ = TVeskItem::Create(v, v);
-  anexoAtual_ = std::make_unique<TAnexoFC>(v, 1);
-  anexoAtual_->DefineFonteDk("0");
-  anexos_ = &ObtemAnexos(v);
-  anexos_->AbreImpressao();
-  itemAnexo_ = TVeskItem::Create(v, *anexoAtual_);
-  TotalDados = declaracao_.QuantidadeItens();
+  if (!percurso_.Carrega(vesk, colecao_)) return false;
+  TotalDados = percurso_.declaracao.QuantidadeItens();
   return true;
-}
-
-void TFoRelatoTotalMensalCodigo::AbreItensAnexo() {
-  itensAnexo_ = &anexoAtual_->ObtemItens();
-  itensAnexo_->DefineOrdem(kOrdemChave);
-  itensAnexo_->DefineModoLista(1);
-  itensAnexo_->CarregaPrimeiro(*itemAnexo_);
 }
 
 void TFoRelatoTotalMensalCodigo::AntesDeImprimir() {
   IniciaGeracao();
   declaranteTerminado_ = anexoIniciado_ = false;
-  itensDeclarante_->CarregaPrimeiro(*itemDeclarante_);
-  anexos_->CarregaPrimeiro(*anexoAtual_);
-  AbreItensAnexo();
+  percurso_.Reinicia();
   ContadorDados = 0;
   InicioGeracao(false);
 }
@@ -80,30 +52,30 @@ void TFoRelatoTotalMensalCodigo::Grupo(TColecaoVeskItem& itens, TVeskItem& item)
 }
 
 bool TFoRelatoTotalMensalCodigo::ProximoGrupo() {
-  if (itensDeclarante_->NoFim() && !declaranteTerminado_) {
+  if (percurso_.itensDeclarante->NoFim() && !declaranteTerminado_) {
     // The first record after the declarant's items prints nothing.
     declaranteTerminado_ = true;
     SemGrupo();
     return true;
   }
-  if (!itensDeclarante_->NoFim()) {
-    Grupo(*itensDeclarante_, *itemDeclarante_);
+  if (!percurso_.itensDeclarante->NoFim()) {
+    Grupo(*percurso_.itensDeclarante, *percurso_.itemDeclarante);
     return true;
   }
-  if (anexos_->NoFim()) return false;
+  if (percurso_.anexos->NoFim()) return false;
   if (!anexoIniciado_) {
     // A source begins: its page, no group.
     anexoIniciado_ = true;
-    const TContribuinte& id = anexoAtual_->ObtemContribuinte();
+    const TContribuinte& id = percurso_.anexoAtual->ObtemContribuinte();
     const QString ni = Q(id.ObtemNiFormatado());
     DefineFonte(ni, Q(id.Nome.ObtemTexto()));
     HabilitacaoFundo(true);
     Relatorio.newPage();
     if (id.TipoFonte() == 0) {
       DefineRodapeFonte(QStringLiteral("Fundo ou clube: ") + ni);
-    } else if (ProcessoComoFonte(*anexoAtual_)) {
+    } else if (ProcessoComoFonte(*percurso_.anexoAtual)) {
       DefineRodapeFonte(QStringLiteral("Processo : ") + ni);
-      const TAdvogadoAnexo& adv = anexoAtual_->Advogado();
+      const TAdvogadoAnexo& adv = percurso_.anexoAtual->Advogado();
       DefineFonte(ni + QStringLiteral(" Advogado/Esc. de advocacia: ") + Q(adv.ObtemNiFormatado()) +
                       QStringLiteral(" ") + Q(adv.Nome.ObtemTexto()),
                   Q(id.Nome.ObtemTexto()));
@@ -113,28 +85,22 @@ bool TFoRelatoTotalMensalCodigo::ProximoGrupo() {
     SemGrupo();
     return true;
   }
-  if (itensAnexo_->NoFim()) {
+  if (percurso_.itensAnexo->NoFim()) {
     ZeraAcumuladores();
     SemGrupo();
-    itensAnexo_ = nullptr;
-    anexoAtual_->LiberaItens();
-    anexoAtual_->Limpa();
-    anexoAtual_->DefineFonteDk({});
-    anexos_->CarregaProximo(*anexoAtual_);
-    if (anexos_->NoFim()) return false;
+    if (!percurso_.ProximoAnexo()) return false;
     anexoIniciado_ = false;
-    AbreItensAnexo();
     return true;
   }
-  Grupo(*itensAnexo_, *itemAnexo_);
+  Grupo(*percurso_.itensAnexo, *percurso_.itemAnexo);
   return true;
 }
 
 void TFoRelatoTotalMensalCodigo::AntesCabecalho() {
   // The fund line shows on every page of an annex, also on one that begins
   // with a new code.
-  if (!anexoAtual_) return;
-  const TAnexoFC& f = *anexoAtual_;
+  if (!percurso_.anexoAtual) return;
+  const TAnexoFC& f = *percurso_.anexoAtual;
   const TContribuinte& id = f.ObtemContribuinte();
   if (id.TipoFonte() != 1) {
     DefineTituloFonte(QStringLiteral("Fundo ou clube de investimentos: "), false);

@@ -6,46 +6,35 @@
 // declarant's own items first, then every annex source, each from a new
 // page.
 
+#include "vesk2010/reports/comum/PercursoDeclaracao.h"
 #include "vesk2010/reports/totais/FoTotalMensal.h"
-
-#include <memory>
 
 namespace vesk {
 
-class TAnexoFC;
-class TColecaoAnexo;
 class TColecaoVesk;
 class TColecaoVeskItem;
 
 class TFoRelatoTotalMensalCodigo : public TFoTotalMensal {
 public:
   explicit TFoRelatoTotalMensalCodigo(TColecaoVesk& colecao, bool dividido = false);
-  ~TFoRelatoTotalMensalCodigo() override;
 
   // Loads the scratch copy of the declaration and opens the walk; false
   // when the declaration cannot be loaded.
   bool Prepara(const TVesk& vesk);
 
 protected:
-  const TVesk& DeclaracaoImpressa() const override { return declaracao_.Declaracao(); }
-  QString TextoEvento() const override { return TextoEventoPorTipo(declaracao_.Declaracao()); }
+  const TVesk& DeclaracaoImpressa() const override { return percurso_.declaracao.Declaracao(); }
+  QString TextoEvento() const override { return TextoEventoPorTipo(percurso_.declaracao.Declaracao()); }
   bool ProximoGrupo() override;
   void AntesCabecalho() override;
 
 private:
   void AntesDeImprimir();
-  void AbreItensAnexo();
   // One code group from the current item on.
   void Grupo(TColecaoVeskItem& itens, TVeskItem& item);
 
   TColecaoVesk& colecao_;
-  TDeclaracaoRelato declaracao_;
-  TColecaoVeskItem* itensDeclarante_ = nullptr;
-  TColecaoAnexo* anexos_ = nullptr;
-  TColecaoVeskItem* itensAnexo_ = nullptr;
-  std::unique_ptr<TVeskItem> itemDeclarante_;
-  std::unique_ptr<TAnexoFC> anexoAtual_;
-  std::unique_ptr<TVeskItem> itemAnexo_;
+  TPercursoDeclaracao percurso_{kOrdemItensChave};
   bool declaranteTerminado_ = false;
   bool anexoIniciado_ = false;
 };

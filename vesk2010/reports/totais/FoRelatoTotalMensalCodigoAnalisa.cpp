@@ -38,14 +38,7 @@ bool TFoRelatoTotalMensalCodigoAnalisa::Prepara(const std::filesystem::path& arq
   const int total = TotalDadosTexto(arquivo);
   if (total < 0) return false;
   TotalDados = total;
-  if (!texto_.Abre(arquivo)) return false;
-  if (texto_.ProcuraDeclarante()) {
-    leitores_.LeDeclarante();
-    if (texto_.FimTexto()) texto_.MaisDados = false;
-  } else {
-    texto_.MaisDados = false;
-  }
-  return true;
+  return leitores_.AbreTexto(arquivo);
 }
 
 QString TFoRelatoTotalMensalCodigoAnalisa::LinhaAno() const {

@@ -81,7 +81,7 @@ bool TPaginasMultiLinha::eventFilter(QObject* objeto, QEvent* evento) {
     const int aba = AbaDoAtalho(static_cast<QKeyEvent*>(evento));
     if (aba >= 0) {
       evento->accept();
-      if (t == QEvent::KeyPress) setCurrentIndex(aba);
+      if (t == QEvent::KeyPress) Escolhe(aba);
       return true;
     }
   }
@@ -146,17 +146,41 @@ void TPaginasMultiLinha::setTabVisible(int indice, bool visivel) {
 
 void TPaginasMultiLinha::setCurrentIndex(int indice) {
   if (indice < 0 || indice >= count() || indice == atual_) return;
+  // The focus on the page being left goes to the page shown without
+  // passing outside the control (the stack would clear it first, and the
+  // panels around would see it leave and come back). A field that refuses
+  // to be left keeps its page.
+  QWidget* foco = window()->focusWidget();
+  QWidget* antiga = atual_ >= 0 ? widget(atual_) : nullptr;
+  const bool naAntiga = foco && antiga && antiga->isAncestorOf(foco);
+  // The stack holds it meanwhile (not this control: a refused exit drops
+  // the next press on what was refused, and the tabs are its children).
+  if (naAntiga) {
+    pilha_->setFocus(Qt::OtherFocusReason);
+    if (window()->focusWidget() != pilha_) return;
+  }
   if (atual_ >= 0) abas_[static_cast<std::size_t>(atual_)]->selecionada = false;
   atual_ = indice;
   abas_[static_cast<std::size_t>(atual_)]->selecionada = true;
   pilha_->setCurrentIndex(indice);
+  if (naAntiga && window()->focusWidget() == pilha_) {
+    QWidget* nova = widget(indice);
+    QWidget* alvo = nova->focusWidget();
+    for (QWidget* w = nova->nextInFocusChain(); !alvo && w && w != nova; w = w->nextInFocusChain())
+      if (nova->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() &&
+          w->isEnabled())
+        alvo = w;
+    if (alvo) alvo->setFocus(Qt::TabFocusReason);
+  }
   Organiza();
   update();
   emit currentChanged(indice);
 }
 
 void TPaginasMultiLinha::Escolhe(int indice) {
-  if (isTabVisible(indice) && isTabEnabled(indice)) setCurrentIndex(indice);
+  if (!isTabVisible(indice) || !isTabEnabled(indice) || indice == atual_) return;
+  if (PodeMudar && !PodeMudar(atual_, indice)) return;
+  setCurrentIndex(indice);
 }
 
 // Lays the tabs out in rows of the given width, the row of the current tab

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -35,6 +36,10 @@ public:
   QAbstractButton* Aba(int indice) const;
   // Rows of tabs as laid out now.
   int LinhasAbas() const { return linhas_; }
+  // Asked before the user's choice of a page (a click or the Alt + letter)
+  // takes effect; false keeps the page. The program's own setCurrentIndex
+  // is not asked.
+  std::function<bool(int de, int para)> PodeMudar;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

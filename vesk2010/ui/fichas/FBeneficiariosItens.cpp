@@ -34,17 +34,15 @@ std::string cp(const QString& texto) { return platform::qstringToCp1252(texto); 
 
 constexpr int kPaginaRendimentos = 0, kPaginaCompensacao = 1, kPaginaSubJudice = 2;
 
-// The control a focused widget belongs to: a lookup combo for its text box,
-// a grid for its in-place editor.
-QWidget* Controle(QWidget* w) {
+} // namespace
+
+QWidget* TFrBeneficiarios::Controle(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
     if (qobject_cast<TVeskLookupCombo*>(p) || qobject_cast<TVeskCustomGrid*>(p)) return p;
   return w;
 }
 
-QWidget* Destino() { return Controle(QApplication::focusWidget()); }
-
-} // namespace
+QWidget* TFrBeneficiarios::Destino() { return Controle(QApplication::focusWidget()); }
 
 bool TFrBeneficiarios::CodigoValorRetido(const QString& codigo) {
   static const std::array<const char*, 23> kCodigos = {"3746", "3770", "5952", "5960", "5979", "5987", "4085", "4397",

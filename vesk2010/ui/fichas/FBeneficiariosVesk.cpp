@@ -120,6 +120,7 @@ TFrBeneficiarios::TFrBeneficiarios(TFrDeclaracao* editor, const char* nome, QWid
 
 TFrBeneficiarios::~TFrBeneficiarios() {
   DesassociaItem();
+  ibQryAdvogados_.reset();
   ibQryFundos_.reset();
   ibTransFundos_.reset();
   ibQryCodigos_.reset();
@@ -384,6 +385,7 @@ void TFrBeneficiarios::LigaEventos() {
   f::setEnterHandler(pcVeskItem_, [this] { PCVeskItemEnter(); });
   f::setExitHandler(pcVeskItem_, [this] { return PCVeskItemExit(); });
   dgrRendimentosDeducoes_->OnPressEnter = [this](QObject*) { DgrRendimentosDeducoesPressEnter(); };
+  LigaEventosAnexo();
 
   // Tab order: the source, its lawyer, the item's key, its process, its values.
   const QList<QWidget*> ordem = {dblcFundos_->Edit(), deNomeFundo_,        cmbTipoProcesso_, deCpfCnpjAdvogado_,
@@ -423,8 +425,12 @@ void TFrBeneficiarios::Inicializa(int modo, TPosicionaCampo posicionaCampo) {
     bbAddFundo_->setToolTip(u("Inclui novo Fundo ou Clube"));
     bbDeleteFundo_->setToolTip(u("Exclui o Fundo ou Clube"));
     bbDesfazerFundo_->setToolTip(u("Desfaz as últimas alterações no Campo Nome do Fundo ou Clube"));
+    dblcFundos_->setMaxLength(14);
   }
+  // Typed or pasted: a number with its mask, and in a process also letters.
+  dblcFundos_->DefineCaracteresPermitidos(EhAdv() && apos2005 ? QString() : QStringLiteral("-./0123456789"));
   navegando_ = false;
+  novoAnexoPendente_ = false;
   modoAnexo_ = modo == 1;
   posicionaCampo_ = std::move(posicionaCampo);
   ibQryCodigos_.reset();
@@ -450,8 +456,10 @@ void TFrBeneficiarios::Inicializa(int modo, TPosicionaCampo posicionaCampo) {
     fonte_ = vesk_;
     AbreItens();
   }
-  anexoBackup_ = std::make_unique<TAnexoFC>(*vesk_);
+  // Of the frame's own type: a court source's number may be a CPF.
+  anexoBackup_ = std::make_unique<TAnexoFC>(*vesk_, EhAdv() ? 1 : 0);
   anexoBackup_->DefineErros(vesk_->Erros());
+  anexoBackup_->ObtemContribuinte().DefineTipoFonte(EhAdv() ? 1 : 0);
   inicializado_ = true;
 }
 
@@ -483,6 +491,8 @@ void TFrBeneficiarios::AbreAnexos() {
   for (TAnexoFC* a : {anexoEditado_.get(), fonteAnexo_.get()}) {
     a->DefineErros(vesk_->Erros());
     a->ObtemContribuinte().DefineTipoFonte(tipo);
+    // A source without a lawyer: the lawyer's field may be left empty.
+    a->Advogado().DefinePermiteVazio(true);
   }
   anexoEditado_->Limpa();
   anexoEditado_->CopiaPara(*fonteAnexo_);
@@ -495,6 +505,7 @@ void TFrBeneficiarios::AbreAnexos() {
   dblcFundos_->DefineLinhaAtual(m.Vazio() ? -1 : 0);
   anexoEditado_->DefineFonteDk(Apara(platform::qstringToCp1252(m.Valor(0, QStringLiteral("FONTE_DK")))));
   if (!anexoEditado_->ObtemFonteDk().empty()) anexos_->Carrega(*anexoEditado_);
+  MarcaAnexoGravado();
   deNomeFundo_->AssociaDado(&anexoEditado_->ObtemContribuinte().Nome);
   deCpfCnpjAdvogado_->AssociaDado(&anexoEditado_->Advogado());
   deNomeAdvogado_->AssociaDado(&anexoEditado_->Advogado().Nome);
@@ -505,6 +516,7 @@ void TFrBeneficiarios::AbreAnexos() {
 // --- the annex list ------------------------------------------------------------------------------------
 
 void TFrBeneficiarios::AbreListaAnexos() {
+  ibQryAdvogados_.reset();
   ibQryFundos_.reset();
   ibTransFundos_.reset();
   fb::Database* banco = TColecao::ObtemBancoDeclaracao();
@@ -519,6 +531,9 @@ void TFrBeneficiarios::AbreListaAnexos() {
   ibQryFundos_->setParam("IN_TIPO", fb::Value::integer(EhAdv() ? 1 : 0));
   TColecao::AbreDataSet(*ibQryFundos_);
   PreencheAnexos();
+  ibQryAdvogados_ = std::make_unique<fb::Query>(ibTransFundos_.get());
+  ibQryAdvogados_->setSql(std::vector<std::string>{"select NR_ADVOGADO from FONTES",
+                                                   "where  SUBSTRING(NR_ADVOGADO FROM 1 FOR 8) = :NR_ADVOGADO"});
 }
 
 void TFrBeneficiarios::ReabreListaAnexos() {
@@ -799,6 +814,7 @@ void TFrBeneficiarios::Finaliza() {
   posicionaCampo_ = {};
   // The frame's read transactions end with its use: the declaration's
   // database is disconnected next.
+  ibQryAdvogados_.reset();
   ibQryFundos_.reset();
   if (ibTransFundos_) {
     try {
@@ -859,6 +875,8 @@ int TFrBeneficiarios::TipoDaFonte(const std::string& chaveAnexo) const {
 
 void TFrBeneficiarios::PosicionaAnexo(const std::string& chave, int tipo) {
   if (!anexos_ || !anexoEditado_ || !vesk_) return;
+  // The user is taken to this source: entering its panel starts no new one.
+  primeiraEntrada_ = false;
   TAnexoFC temporario(*vesk_, static_cast<std::int16_t>(tipo));
   temporario.DefineErros(vesk_->Erros());
   temporario.DefineFonteDk(chave);

@@ -106,8 +106,22 @@ public:
   void AtualizaBotoesAnexo();
   // "5928" Federal, "5936" Trabalho, anything else no process type.
   void DefineCodigoProcesso(const std::string& codigo);
+  // Gives every item of the process shown the code, all or none: false when
+  // one could not be stored (nothing is then changed).
+  bool RecodificaItensProcesso(const std::string& codigo);
+  // The type box without a choice.
+  void LimpaTipoProcesso();
   void FrameEnter();
   void FrameExit();
+
+  // The annex buttons (also pressed by the main window's Alt keys).
+  void BbAddFundoClick();
+  void BbDeleteFundoClick();
+  void BbDesfazerFundoClick();
+  void BbDeleteAdvClick();
+  void BbDesfazerAdvClick();
+  // A new annex was started and not undone yet (each frame its own).
+  bool NovoAnexoPendente() const { return novoAnexoPendente_; }
 
   // --- state -------------------------------------------------------------------------------
   TVesk* Vesk() const { return vesk_; }
@@ -164,9 +178,14 @@ public:
   TVeskGridRendimentosDeducoes* DgrRendimentosDeducoes() const { return dgrRendimentosDeducoes_; }
   TVeskGridCompensacao* DgcCompensacao() const { return dgcCompensacao_; }
   TVeskGridSubJudiceDeducoes* DgsSubJudiceDeducoes() const { return dgsSubJudiceDeducoes_; }
+  QTimer* Timer1() const { return timer1_; }
 
   // Codes whose income grid names the tax column "Valor Retido".
   static bool CodigoValorRetido(const QString& codigo);
+
+protected:
+  // Keys typed into the source's selector and the process type box.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
   // Building.
@@ -187,6 +206,41 @@ private:
   void PreencheAnexos();
   void MostraAnexoNaLista();
   void ConfiguraCombo();
+
+  // Event handlers of the annex source (named as the form binds them).
+  void LigaEventosAnexo();
+  void DblcFundosChange();
+  void DblcFundosDropDown();
+  void DblcFundosCloseUp(bool escolheu);
+  void DblcFundosEnter();
+  bool DblcFundosExit();
+  void DblcFundosPressEnter();
+  bool DblcFundosKeyPress(const QString& texto);
+  void DblcFundosValida(const QString& texto);
+  void DeNomeFundoExit();
+  void DeNomeFundoPressEnter();
+  void PnIdentificacaoFundoEnter();
+  bool PnIdentificacaoFundoExit();
+  void pnlTipoProcessoEnter();
+  bool pnlTipoProcessoExit();
+  void cmbTipoProcessoChange(int indice);
+  void cmbTipoProcessoEnter();
+  void cmbTipoProcessoExit();
+  void DeCpfCnpjAdvogadoChange();
+  void DeCpfCnpjAdvogadoEnter();
+  void DeCpfCnpjAdvogadoExit();
+  void DeNomeAdvogadoEnter();
+  void DeNomeAdvogadoExit();
+  void DeNomeAdvogadoPressEnter();
+  // Steps the annex handlers share.
+  bool AnexoAlterado() const;
+  void MarcaAnexoGravado();
+  void GravaAnexoEditado();
+  void CarregaAnexoDaChave(const std::string& chave);
+  void RestauraBackup();
+  void MostraNiAnexo();
+  bool AdvogadoDoFundo(const std::string& raiz);
+  void HabilitaAdvogado(bool cpfCnpj, bool nome);
 
   // Event handlers of the item (named as the form binds them).
   void PnChaveVeskItemEnter();
@@ -234,6 +288,10 @@ private:
   bool Oculto() const;
   bool ParenteDoPainel(const QWidget* w) const;
   bool EhGrade(const QWidget* w) const;
+  // The control a focused widget belongs to (a lookup combo for its text
+  // box, a grid for its in-place editor), and that of the focused widget.
+  static QWidget* Controle(QWidget* w);
+  static QWidget* Destino();
   QString CodigoDigitado() const;
   std::string TextoCpfCnpjMascarado() const;
 
@@ -259,6 +317,7 @@ private:
   std::unique_ptr<platform::fb::Query> ibQryCodigos_;
   std::unique_ptr<platform::fb::Transaction> ibTransFundos_;
   std::unique_ptr<platform::fb::Query> ibQryFundos_;
+  std::unique_ptr<platform::fb::Query> ibQryAdvogados_;
   QTimer* timer1_ = nullptr;
 
   QWidget* pnIdentificacaoFundo_ = nullptr;

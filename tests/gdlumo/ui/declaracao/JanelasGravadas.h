@@ -85,6 +85,15 @@ struct Cadastro {
   const platform::table::Database& banco() const { return entrada.banco(); }
 };
 
+// The visible top-level window of that class, or null (a modal window a test
+// drives from a timer).
+template <class Janela>
+Janela* JanelaAberta() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* j = qobject_cast<Janela*>(w); j && j->isVisible()) return j;
+  return nullptr;
+}
+
 inline void Mostra(QWidget& janela) {
   janela.show();
   janela.activateWindow();

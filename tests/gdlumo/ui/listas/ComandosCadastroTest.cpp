@@ -22,13 +22,6 @@ using gdlumo::Comando;
 
 namespace {
 
-template <class Janela>
-Janela* janelaAberta() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* j = qobject_cast<Janela*>(w); j && j->isVisible()) return j;
-  return nullptr;
-}
-
 TEST(ComandosCadastroTest, NewOpenAndDeleteThroughTheMainWindow) {
   Cadastro c;
   gdlumo::TfmGDLUMO principal;
@@ -39,7 +32,7 @@ TEST(ComandosCadastroTest, NewOpenAndDeleteThroughTheMainWindow) {
   const std::string cnpj = Cnpj(11222333);
 
   QTimer::singleShot(0, [&] {
-    gdlumo::TfmNovaDecl* nova = janelaAberta<gdlumo::TfmNovaDecl>();
+    gdlumo::TfmNovaDecl* nova = JanelaAberta<gdlumo::TfmNovaDecl>();
     ASSERT_NE(nova, nullptr);
     nova->rbCnpj()->click();
     nova->deInscricao()->setFocus();
@@ -75,7 +68,7 @@ TEST(ComandosCadastroTest, NewOpenAndDeleteThroughTheMainWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lista.Linhas().empty(); }));
     EXPECT_TRUE(lista.ModoExclusao());
     QTimer::singleShot(0, [&] {
-      gdlumo::TfmExcluir* exclusao = janelaAberta<gdlumo::TfmExcluir>();
+      gdlumo::TfmExcluir* exclusao = JanelaAberta<gdlumo::TfmExcluir>();
       ASSERT_NE(exclusao, nullptr);
       exclusao->btExcluir()->click();
     });

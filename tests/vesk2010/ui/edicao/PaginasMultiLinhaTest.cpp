@@ -3,6 +3,7 @@
 // tabs, the change event and the Alt + letter of the captions.
 #include "vesk2010/ui/edicao/PaginasMultiLinha.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
+#include "platform/forms/FocusRouting.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -101,10 +102,65 @@ TEST(PaginasMultiLinha, TabsTakeTheRowsTheirCaptionsNeed) {
   Processa();
   EXPECT_EQ(p.currentIndex(), 2);
   EXPECT_EQ(menus, 0);
+  // A veto keeps the page the user is on, for clicks and letters alike;
+  // the program's own change is not asked.
+  std::vector<std::pair<int, int>> perguntas;
+  p.PodeMudar = [&](int de, int para) {
+    perguntas.emplace_back(de, para);
+    return false;
+  };
+  Clica(p.Aba(0));
+  QTest::keyClick(w.campos[2], Qt::Key_N, Qt::AltModifier);
+  Processa();
+  EXPECT_EQ(p.currentIndex(), 2);
+  EXPECT_EQ(perguntas, (std::vector<std::pair<int, int>>{{2, 0}, {2, 0}}));
+  p.setCurrentIndex(0);
+  EXPECT_EQ(perguntas.size(), 2u);
+  p.PodeMudar = nullptr;
+  p.setCurrentIndex(2);
+
   // The focus that was on the page left goes to the page shown.
   w.campos[2]->setFocus();
   Processa();
   p.setCurrentIndex(1);
   Processa();
   EXPECT_TRUE(w.campos[1]->hasFocus());
+}
+
+// The focus on the page left goes straight to the page shown: the panels
+// around the control never see it leave and come back. A field that
+// refuses to be left keeps its page.
+TEST(PaginasMultiLinha, TheFocusChangesPageWithoutLeavingTheControl) {
+  Janela w;
+  TPaginasMultiLinha& p = *w.paginas;
+  auto* fora = new QLineEdit(&w.j);
+  w.j.layout()->addWidget(fora);
+  int saidas = 0, entradas = 0;
+  platform::forms::setExitHandler(&p, [&] {
+    ++saidas;
+    return true;
+  });
+  platform::forms::setEnterHandler(&p, [&] { ++entradas; });
+  w.j.Mostra();
+  Foca(w.campos[0]);
+  ASSERT_EQ(entradas, 1);
+  Clica(p.Aba(1));
+  EXPECT_TRUE(w.campos[1]->hasFocus());
+  p.setCurrentIndex(2);
+  Processa();
+  EXPECT_TRUE(w.campos[2]->hasFocus());
+  EXPECT_EQ(saidas, 0);
+  EXPECT_EQ(entradas, 1);
+
+  bool recusa = true;
+  platform::forms::setExitHandler(w.campos[2], [&] { return !recusa; });
+  Clica(p.Aba(0));
+  EXPECT_EQ(p.currentIndex(), 2);
+  EXPECT_TRUE(w.campos[2]->hasFocus());
+  recusa = false;
+  Clica(p.Aba(0));
+  EXPECT_EQ(p.currentIndex(), 0);
+  EXPECT_TRUE(w.campos[0]->hasFocus());
+  Foca(fora);
+  EXPECT_EQ(saidas, 1);
 }

@@ -83,13 +83,21 @@ public:
     Processa();
   }
 
-  // The page of the frame shown and entered, as a page change does.
-  vesk::TFrBeneficiarios& Entra(vesk::TFrBeneficiarios* frame) {
+  // The page of the frame shown and entered, as a page change does. The
+  // first entry into an annex page starts a new source; unless novo, the
+  // annex undo goes back to the source shown before (the first one stored),
+  // as a user does to work on it.
+  vesk::TFrBeneficiarios& Entra(vesk::TFrBeneficiarios* frame, bool novo = false) {
     using P = vesk::TFrDeclaracao;
     editor->AtivaPagina(frame == vesk ? P::TsBeneficiariosVesk : frame == anexo ? P::TsFundos : P::TsAdvogado);
     Processa();
     frame->FocaInicial();
     Processa();
+    if (!novo && frame->NovoAnexoPendente() && frame->BbDesfazerFundo()->isEnabled()) {
+      Clica(frame->BbDesfazerFundo());
+      frame->FocaInicial();
+      Processa();
+    }
     return *frame;
   }
 
@@ -152,6 +160,15 @@ inline std::vector<std::string> Textos(const QStringList& t) {
   for (const QString& s : t) r.push_back(s.toStdString());
   return r;
 }
+
+// A number with its mask, by its length.
+inline std::string Mascara(std::string ni) {
+  vesk::TNi::FormataPorTamanho(ni);
+  return ni;
+}
+
+// A CNPJ of that base (root and order, 12 digits) with its check digits.
+inline std::string Cnpj(const std::string& base) { return base + vesk::TNi::CalculaDVCnpj(base); }
 
 // Base of a CPF without its check digits, as the tables keep it.
 inline std::string Base(const std::string& ni) { return ni.substr(0, ni.size() == 11 ? 9 : 12); }

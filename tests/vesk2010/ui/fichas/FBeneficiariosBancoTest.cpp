@@ -278,16 +278,8 @@ TEST(FBeneficiariosBanco, EnterOnTheLastCellStartsTheNextItemAndAnExistingKeyIsT
 
 namespace {
 
-std::string Mascara(std::string ni) {
-  TNi::FormataPorTamanho(ni);
-  return ni;
-}
-
 // A branch of the fixture declarant kCnpj: the same root, another order.
-std::string Filial() {
-  const std::string base = "112223330002";
-  return base + TNi::CalculaDVCnpj(base);
-}
+std::string Filial() { return Cnpj("112223330002"); }
 
 } // namespace
 

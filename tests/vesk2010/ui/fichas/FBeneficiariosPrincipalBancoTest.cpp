@@ -14,6 +14,8 @@
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/edicao/PaginasMultiLinha.h"
+#include "vesk2010/ui/fichas/FComprovante.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,6 +157,11 @@ TEST_F(BeneficiariosPrincipal, GoToCodesPutTheCursorOnTheItemsFields) {
   EXPECT_EQ(Focado(), p.DeCpfCnpjBenef());
   w.PosicionaCampo(judicialDk, judicialDk, 33);
   EXPECT_EQ(Focado(), p.DblcFundos()->Edit());
+  // The source the call-back put on screen stays there: entering its
+  // selector the first time starts no new one over it.
+  EXPECT_FALSE(p.NovoAnexoPendente());
+  EXPECT_EQ(p.AnexoEditado()->ObtemFonteDk(), judicialDk);
+  EXPECT_EQ(p.FonteExibida()->ObtemFonteDk(), judicialDk);
 
   // Codes past 46 do nothing.
   QWidget* antes = Focado();
@@ -177,4 +184,58 @@ TEST_F(BeneficiariosPrincipal, GoToCodes44To46ReachTheProcessFieldsOfACourtItem)
     EXPECT_EQ(p.Item()->VeskItemDk(), item);
     EXPECT_EQ(Focado(), controle);
   }
+}
+
+// The income-proof page in the main window: 41 opens it on a beneficiary, 0
+// and 3 show another while it is active; a code of another page positions
+// that page's record and leaves the proof page, storing what was typed; with
+// "Sincronizar" on, the beneficiaries page moves the proof along.
+TEST_F(BeneficiariosPrincipal, TheProofPageFollowsTheGoToCodes) {
+  using P = TFrDeclaracao;
+  TVesk2010& w = Abre("2009");
+  TFrDeclaracao& editor = *w.FrDeclaracao();
+  ASSERT_TRUE(editor.PaginaLigada(P::TsComprovante));
+  auto& c = static_cast<TFrComprovante&>(*editor.Frame(P::TsComprovante));
+  auto ativa = [&] { return c.PageControl1()->widget(c.PageControl1()->currentIndex())->objectName(); };
+  w.PosicionaCampo("1", Mascara(Cpf(2)), 41);
+  Processa();
+  EXPECT_EQ(editor.PaginaAtiva(), P::TsComprovante);
+  EXPECT_EQ(c.Beneficiario()->ObtemNi(), Cpf(2));
+  EXPECT_EQ(c.Edit("edtTotRend")->text(), "100,00");
+  // The fund's beneficiary: a proof of its own, the declarant administers it.
+  w.PosicionaCampo("1", Mascara(Cpf(10)), 3);
+  EXPECT_EQ(c.Beneficiario()->ObtemNi(), Cpf(10));
+  EXPECT_EQ(ativa(), "RendTributaveis");
+  EXPECT_EQ(c.Edit("edtExclusivaOutros")->text(), "100,00");
+
+  // Code 2 from the proof page positions the item and stays; the proof
+  // follows the item ("Sincronizar" is on by default).
+  TFrBeneficiarios& b = Frame(P::TsBeneficiariosVesk);
+  ASSERT_TRUE(editor.Sincronizacao());
+  w.PosicionaCampo("1", Chave("0561", Cpf(1)), 2);
+  EXPECT_EQ(editor.PaginaAtiva(), P::TsComprovante);
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(1));
+  EXPECT_EQ(c.Beneficiario()->ObtemNi(), Cpf(1));
+
+  // Typed, then taken to an item's field: stored on the way.
+  Clica(c.PageControl1()->Aba(TFrComprovante::RendIsentos));
+  FichaBeneficiarios::Texto(c.Edit("edtDiarias"), "25");
+  Tab();
+  w.PosicionaCampo("1", Chave("0561", Cpf(1)), 20);
+  EXPECT_EQ(editor.PaginaAtiva(), P::TsBeneficiariosVesk);
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  EXPECT_EQ(Ficha::Declaracao("SELECT CAST(Q4L2 * 100 AS BIGINT) AS V FROM COMPROV_PF WHERE NR_PF = '" +
+                              Base(Cpf(1)) + "'")["V"],
+            "2500");
+
+  // The item shown is the proof shown when its page opens.
+  b.BbLastClick();
+  const std::string ultimo = b.Item()->Beneficiario().ObtemNi();
+  TBarraFichas* fichas = editor.Fichas();
+  QTest::mouseClick(fichas, Qt::LeftButton, {}, fichas->tabRect(P::TsComprovante).center());
+  Processa();
+  EXPECT_EQ(editor.PaginaAtiva(), P::TsComprovante);
+  EXPECT_EQ(c.Beneficiario()->ObtemNi(), ultimo);
+  EXPECT_EQ(c.EdtNiBenef()->text(), QString::fromStdString(Mascara(ultimo)));
+  EXPECT_TRUE(bancos.dialogos.shown().empty()) << bancos.dialogos.texts().join("|").toStdString();
 }

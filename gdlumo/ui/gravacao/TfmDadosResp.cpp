@@ -1,0 +1,121 @@
+#include "gdlumo/ui/gravacao/TfmDadosResp.h"
+
+#include "gdlumo/data/DmDadosResp.h"
+#include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/RegraTela.h"
+#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/gravacao/TEdicaoResp.h"
+#include "gdlumo/ui/ugControles.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace gdlumo {
+
+namespace {
+
+QString u(const char* texto) { return QString::fromUtf8(texto); }
+
+// The window was drawn for a 640 x 480 screen; wide screens give it
+// 850 x 550.
+const QSize kDesenho(540, 320);
+const QSize kLargo(850, 550);
+const QSize kTelaBase(640, 480);
+
+} // namespace
+
+TfmDadosResp::TfmDadosResp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dados_(std::make_unique<TdmDadosResp>()) {
+  setObjectName(QStringLiteral("fmDadosResp"));
+  setWindowTitle(u("Informações do Responsável pela Declaração da Lumo"));
+  setProperty("helpContext", 905);
+  QFont fonte = font();
+  fonte.setPointSizeF(8);
+  setFont(fonte);
+  convencoes_ = new TConvencoesFormulario(this);
+
+  auto* coluna = new QVBoxLayout(this);
+  coluna->setContentsMargins(8, 8, 8, 8);
+  coluna->addWidget(MontaControlesResp(this, c_, "bbCodMunicipio"), 1);
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch(1);
+  ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u("&Ok"), this);
+  ok_->setObjectName(QStringLiteral("bbOk"));
+  cancelar_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u("&Cancelar"), this);
+  cancelar_->setObjectName(QStringLiteral("bbCancelar"));
+  for (QPushButton* b : {ok_, cancelar_}) {
+    b->setAutoDefault(false);
+    botoes->addWidget(b);
+  }
+  coluna->addLayout(botoes);
+  setTabOrder(c_.deDataNascResp, ok_);
+  setTabOrder(ok_, cancelar_);
+
+  edicao_ = std::make_unique<TEdicaoResp>(c_, *convencoes_, dados_->ta8Resp);
+  convencoes_->DefineBotaoCancelar(cancelar_);
+  // "&Ok" checks everything anyway.
+  convencoes_->IsentaDestino(ok_);
+  edicao_->RegistraSaidas(true);
+  connect(ok_, &QPushButton::clicked, this, &TfmDadosResp::Ok);
+  connect(cancelar_, &QPushButton::clicked, this, &TfmDadosResp::reject);
+
+  resize(kDesenho);
+  AplicaRegraTela(this, kLargo, QSize(), kTelaBase);
+  dados_->ta8Resp.open();
+}
+
+TfmDadosResp::~TfmDadosResp() {
+  // No check may run while the boxes go.
+  convencoes_->SuspendeVerificacoes(true);
+  edicao_.reset();
+  dados_->ta8Resp.close();
+}
+
+void TfmDadosResp::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  CentraJanela(this);
+  convencoes_->SuspendeVerificacoes(true);
+  edicao_->AbreRegistro();
+  edicao_->MostraRegistro();
+  convencoes_->SuspendeVerificacoes(false);
+  edicao_->EntraTipo();
+}
+
+bool TfmDadosResp::event(QEvent* evento) {
+  if (evento->type() == QEvent::WindowActivate) CentraJanela(this);
+  return QDialog::event(evento);
+}
+
+void TfmDadosResp::Ok() {
+  TEdicaoResp& e = *edicao_;
+  if (!e.Editando()) return;
+  const bool aceito = e.pTipoInscricaoPreenchido() && e.CriticaInscricaoResp() && e.CriticaNomeArquivoResp() &&
+                      e.CriticaLogradouroResp() && e.CriticaNumeroResp() && e.CriticaComplementoResp() &&
+                      e.CriticaBairroResp() && e.CriticaCepResp() && e.CriticaMunicipioResp() &&
+                      e.CriticaDddResp() && e.CriticaTelefoneResp(c_.deTelefone, c_.deDDD) &&
+                      e.CriticaEmailResp() && e.CriticaNomeResp() && e.CriticaCpfResp() &&
+                      e.CriticaCpfInscricaoResp() && e.CriticaNascimentoResp();
+  if (!aceito) {
+    e.Aplica();
+    return;
+  }
+  e.GravaRegistro();
+  accept();
+}
+
+void TfmDadosResp::reject() {
+  edicao_->FechaRegistro();
+  QDialog::reject();
+}
+
+void ExecutaDadosResponsavel(QWidget* parent) {
+  TfmDadosResp janela(parent);
+  janela.exec();
+}
+
+} // namespace gdlumo

@@ -1,0 +1,53 @@
+#pragma once
+// "Informações do Responsável pela Declaração da Lumo": the one row of
+// bd8resp, the one responsible for the file and the person responsible for
+// the declaration. Each field is checked on leaving it (TEdicaoResp); "&Ok"
+// checks them all in a fixed order, writes the row and closes; "&Cancelar"
+// and Esc close without writing. The window makes its own TdmDadosResp and
+// frees it when it goes.
+
+#include "gdlumo/ui/gravacao/ControlesResp.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QPushButton;
+
+namespace gdlumo {
+
+class TConvencoesFormulario;
+class TEdicaoResp;
+class TdmDadosResp;
+
+class TfmDadosResp : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfmDadosResp(QWidget* parent = nullptr);
+  ~TfmDadosResp() override;
+
+  const TControlesResp& Controles() const { return c_; }
+  QPushButton* bbOk() const { return ok_; }
+  QPushButton* bbCancelar() const { return cancelar_; }
+  TdmDadosResp& Dados() const { return *dados_; }
+
+  void Ok();
+  void reject() override;
+
+protected:
+  void showEvent(QShowEvent* evento) override;
+  bool event(QEvent* evento) override;
+
+private:
+  std::unique_ptr<TdmDadosResp> dados_;
+  TConvencoesFormulario* convencoes_;
+  TControlesResp c_;
+  std::unique_ptr<TEdicaoResp> edicao_;
+  QPushButton* ok_;
+  QPushButton* cancelar_;
+};
+
+// The main window's "&Dados Responsável ..." command.
+void ExecutaDadosResponsavel(QWidget* parent);
+
+} // namespace gdlumo

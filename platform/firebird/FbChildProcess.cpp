@@ -1,0 +1,183 @@
+#include "platform/firebird/FbChildProcess.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+extern char** environ;
+
+namespace platform::fb::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path besideExecutable(const char* name) {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path() / name;
+}
+
+fs::path besideLibrary(const char* name) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&findHelperProgram), &info) == 0 || !info.dli_fname) return {};
+  std::error_code ec;
+  const fs::path lib = fs::canonical(info.dli_fname, ec);
+  return ec ? fs::path() : lib.parent_path() / name;
+}
+
+std::string systemText(int code) { return std::error_code(code, std::generic_category()).message(); }
+
+// Reads what is there into text (up to limit kept); false at end of output.
+bool drain(int fd, std::string& text, std::size_t limit) {
+  char buf[8192];
+  const ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n > 0) {
+    const auto got = static_cast<std::size_t>(n);
+    if (limit == 0) text.append(buf, got);
+    else if (text.size() < limit) text.append(buf, std::min(got, limit - text.size()));
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+} // namespace
+
+fs::path findHelperProgram(const char* name) {
+  for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
+    if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p;
+  return {};
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !collected_) kill();
+  closePipes();
+}
+
+void ChildProcess::closePipes() {
+  for (int* fd : {&output_, &errors_})
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
+}
+
+bool ChildProcess::start(const fs::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
+                         const std::vector<std::string>& environment, std::string& why) {
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0 || (!mergeErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
+    why = systemText(errno);
+    for (int fd : {out[0], out[1]})
+      if (fd >= 0) ::close(fd);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, mergeErrors ? out[1] : err[1], 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  // Signals the program may block or ignore go back to their defaults.
+  sigset_t none, reset;
+  sigemptyset(&none);
+  sigemptyset(&reset);
+  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&reset, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &reset);
+
+  std::vector<std::string> args{program.string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env(environment);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(environment.begin(), environment.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+      env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(out[1]);
+  if (!mergeErrors) ::close(err[1]);
+  if (rc != 0) {
+    ::close(out[0]);
+    if (!mergeErrors) ::close(err[0]);
+    why = systemText(rc);
+    return false;
+  }
+  pid_ = pid;
+  output_ = out[0];
+  errors_ = mergeErrors ? -1 : err[0];
+  return true;
+}
+
+void ChildProcess::read(int milliseconds) {
+  if (!outputOpen()) {
+    if (milliseconds > 0) ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+    return;
+  }
+  pollfd fds[2] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+  if (::poll(fds, 2, milliseconds) <= 0) return;
+  if (output_ >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !drain(output_, outputText_, outputLimit_)) {
+    ::close(output_);
+    output_ = -1;
+  }
+  if (errors_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !drain(errors_, errorText_, errorLimit_)) {
+    ::close(errors_);
+    errors_ = -1;
+  }
+}
+
+bool ChildProcess::ended() {
+  if (collected_) return !lost_;
+  if (pid_ <= 0) return false;
+  const pid_t w = ::waitpid(pid_, &status_, WNOHANG);
+  if (w == pid_) {
+    collected_ = true;
+    return true;
+  }
+  if (w < 0 && errno == ECHILD) {
+    collected_ = true;
+    lost_ = true;
+  }
+  return false;
+}
+
+void ChildProcess::kill() {
+  if (pid_ <= 0 || collected_) return;
+  ::kill(-pid_, SIGKILL);
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  }
+  collected_ = true;
+}
+
+long long ChildProcess::residentBytes() const {
+  std::ifstream statm("/proc/" + std::to_string(pid_) + "/statm");
+  long long size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace platform::fb::detail

@@ -1,0 +1,68 @@
+#pragma once
+// Internal: the layer's helper programs (fbverify, fbservice) run as child
+// processes, each in a process group of its own so that ending it ends all
+// it started, with its output read through pipes without blocking. Only the
+// layer's own sources include this.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform::fb::detail {
+
+// The helper program of that name beside the program's executable or beside
+// this library; empty when there is none.
+std::filesystem::path findHelperProgram(const char* name);
+
+class ChildProcess {
+public:
+  ChildProcess() = default;
+  // A child still running is ended.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts program with the arguments, standard input from /dev/null, its
+  // output into a pipe and its error output into the same one (mergeErrors)
+  // or a second. environment: "NAME=value" entries added to this process's.
+  // False with why (the system's text) when it could not be started.
+  bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
+             const std::vector<std::string>& environment, std::string& why);
+  // Waits up to milliseconds for output and takes what came. Each stream
+  // keeps at most its limit (0: no limit); the rest is read and dropped.
+  void read(int milliseconds);
+  bool outputOpen() const { return output_ >= 0 || errors_ >= 0; }
+  std::string& output() { return outputText_; }
+  std::string& errors() { return errorText_; }
+  void limitOutput(std::size_t bytes) { outputLimit_ = bytes; }
+  void limitErrors(std::size_t bytes) { errorLimit_ = bytes; }
+
+  // True once the child has ended (collected without waiting); false also
+  // when someone else collected it (lost()).
+  bool ended();
+  bool lost() const { return lost_; }
+  int status() const { return status_; }
+  // Ends the child's whole group at once and collects it.
+  void kill();
+  // Memory the child holds now, in bytes.
+  long long residentBytes() const;
+
+private:
+  void closePipes();
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  int errors_ = -1;
+  std::string outputText_;
+  std::string errorText_;
+  std::size_t outputLimit_ = 0;
+  std::size_t errorLimit_ = 0;
+  int status_ = 0;
+  bool collected_ = false;
+  bool lost_ = false;
+};
+
+} // namespace platform::fb::detail

@@ -1,0 +1,109 @@
+#include "platform/firebird/FbOutsideServices.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Text.h"
+#include "platform/firebird/FbChildProcess.h"
+#include "platform/firebird/FbError.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace platform::fb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxErrorText = 16 * 1024;
+
+// Hands over the complete lines of text and keeps the start of the next.
+// False when stop asked to end.
+bool deliverLines(std::string& text, const ServiceOutput& output) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (output.line) output.line(line);
+    if (output.stop && output.stop()) {
+      text.erase(0, end + 1);
+      return false;
+    }
+  }
+  text.erase(0, start);
+  return true;
+}
+
+} // namespace
+
+OutsideServices::OutsideServices(std::string userName, std::string password)
+    : userName_(std::move(userName)), password_(std::move(password)) {}
+
+ServiceEnd OutsideServices::run(const std::vector<std::string>& arguments, const ServiceOutput& output) {
+  const std::filesystem::path program = detail::findHelperProgram(kServiceProgram);
+  if (program.empty())
+    throw Error(utf8ToCp1252("O programa de serviços do banco de dados (") + kServiceProgram +
+                utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
+  detail::ChildProcess child;
+  std::string why;
+  if (!child.start(program, arguments, false, {"ISC_USER=" + userName_, "ISC_PASSWORD=" + password_}, why))
+    throw Error(utf8ToCp1252("Não foi possível executar o programa de serviços do banco de dados: ") + why);
+  child.limitErrors(kMaxErrorText);
+
+  for (;;) {
+    child.read(20);
+    if (!deliverLines(child.output(), output)) {
+      child.kill();
+      return ServiceEnd::Stopped;
+    }
+    if (child.ended() || child.lost()) break;
+    if (output.stop && output.stop()) {
+      child.kill();
+      return ServiceEnd::Stopped;
+    }
+  }
+  // The rest of the output, for a moment at most.
+  const auto lastWords = Clock::now() + std::chrono::seconds(1);
+  while (child.outputOpen() && Clock::now() < lastWords) child.read(100);
+  if (!child.output().empty() && child.output().back() != '\n') child.output() += '\n';
+  if (!deliverLines(child.output(), output)) return ServiceEnd::Stopped;
+
+  const int status = child.status();
+  const std::string errors(platform::trimRight(child.errors()));
+  if (child.lost())
+    throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou sem informar o resultado."));
+  if (WIFSIGNALED(status))
+    throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (sinal ") +
+                std::to_string(WTERMSIG(status)) + ")." + (errors.empty() ? "" : "\n" + errors));
+  switch (WEXITSTATUS(status)) {
+  case serviceProgram::kDone:
+    return ServiceEnd::Done;
+  case serviceProgram::kFailed:
+    throw Error(errors.empty() ? std::string("Erro desconhecido do banco de dados") : errors);
+  default:
+    throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (código ") +
+                std::to_string(WEXITSTATUS(status)) + ")." + (errors.empty() ? "" : "\n" + errors));
+  }
+}
+
+ServiceEnd OutsideServices::mend(const std::string& database, const ServiceOutput& output) {
+  return run({"mend", database}, output);
+}
+
+ServiceEnd OutsideServices::validate(const std::string& database, const ServiceOutput& output) {
+  return run({"validate", database}, output);
+}
+
+ServiceEnd OutsideServices::backup(const std::string& database, const std::string& backupFile,
+                                   const ServiceOutput& output) {
+  return run({"backup", database, backupFile}, output);
+}
+
+ServiceEnd OutsideServices::restore(const std::string& backupFile, const std::string& database,
+                                    const RestoreOptions& options, const ServiceOutput& output) {
+  return run({"restore", backupFile, database, options.replace ? "1" : "0", std::to_string(options.pageBuffers)},
+             output);
+}
+
+} // namespace platform::fb

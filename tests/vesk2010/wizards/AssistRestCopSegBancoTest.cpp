@@ -1,0 +1,302 @@
+// The restore wizard through its pages on real databases and archives made
+// by the backup: the whole database with its confirmation, one declaration
+// entered into the catalogue from its own header, the archive's folder, and
+// damaged or wrong archives that end on the failure page with the data
+// folder as it was; its command in the main window.
+#include "CopiaTeste.h"
+
+#include "platform/SingleInstance.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/wizards/AssistRestCopSeg.h"
+#include "vesk2010/wizards/LigacaoAssistentes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <fstream>
+
+using namespace testsupport;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+class AssistRestCopSeg : public ComCopia {
+protected:
+  std::string CopiaCompleta(const std::string& alvo = "C:\\CopSeg\\CopSeg.cmp") {
+    const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+    vesk::TColecao::FechaConexoes();
+    EXPECT_EQ(vesk::GravaCopia(lista, alvo, false, nullptr).resultado, 1);
+    return alvo;
+  }
+  void Exclui(const char* ni, const char* ano = "2009") {
+    {
+      vesk::TColecaoVesk catalogo;
+      vesk::TErros erros;
+      vesk::TVesk v;
+      v.DefineErros(&erros);
+      v.ObtemContribuinte().AtribuiNi(ni);
+      v.AtribuiAnoCalendario(ano);
+      ASSERT_TRUE(catalogo.ExisteDeclaracao(v));
+      catalogo.CarregaAtual(v);
+      catalogo.ExcluiDeclaracao(v);
+    }
+    vesk::TColecao::FechaConexoes();
+  }
+  // The data folder without the control database, which the wizard's own
+  // connections touch, and the catalogue that it holds.
+  std::pair<std::map<std::string, std::string>, std::vector<std::string>> Estado() {
+    vesk::TColecao::FechaConexoes();
+    auto r = Retrato(Dados());
+    r.erase("Vesk.FDB");
+    return {r, Catalogo(Dados() / "Vesk.FDB")};
+  }
+  // The catalogue row of a declaration, read through the program's connection.
+  std::map<std::string, std::string> Linha(const std::string& arquivo) {
+    auto linha = BancosVesk::PrimeiraLinha(vesk::TColecao::ObtemBancoControle(),
+                                           "select * from VESKS where ARQUIVO = '" + arquivo + "'");
+    vesk::TColecao::FechaConexoes();
+    return linha;
+  }
+  // A wizard shown by itself on page 2.
+  std::unique_ptr<vesk::TFormAssistRestCopSeg> NaPagina2(bool declaracao, const std::string& arquivo = {}) {
+    auto w = std::make_unique<vesk::TFormAssistRestCopSeg>(nullptr);
+    MostraAtiva(w.get());
+    Clica(w->BtnAvancar());
+    EXPECT_EQ(w->PaginaAtual, 8);
+    if (declaracao) Clica(w->RBCopDec());
+    Clica(w->BtnAvancar());
+    EXPECT_EQ(w->PaginaAtual, 2);
+    if (!arquivo.empty()) {
+      w->EdArquivo()->setText(platform::cp1252ToQString(arquivo));
+      Processa();
+    }
+    return w;
+  }
+};
+
+} // namespace
+
+TEST_F(AssistRestCopSeg, TheCommandRestoresTheWholeDatabaseOnceConfirmed) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  CopiaCompleta();
+  vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "C:\\CopSeg");
+  vesk::TArquivoIni::GravaValor("Copia de seguranca", "ArqCsDefault", "CopSeg.cmp");
+  Exclui("11222333000181");
+  const std::string c = NovaDeclaracao("52998224725");
+  const std::string modelo = Sha256(Dados() / "VESK2010PD.FDB");
+
+  platform::InstanceGuard::setFolder(Unidades() / "guardas");
+  vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+  vesk::Formatos = vesk::TFormatos{};
+  vesk::Ocupado = 0;
+  vesk::TDmGeral dm;
+  vesk::DefineDmGeral(&dm);
+  {
+    vesk::TVesk2010 principal;
+    vesk::LigaAssistentes(principal);
+    principal.FormCreate();
+    MostraAtiva(&principal);
+    bool aberto = false;
+    QuandoAbrir<vesk::TFormAssist>([&](vesk::TFormAssist* janela) {
+      aberto = true;
+      auto* w = static_cast<vesk::TFormAssistRestCopSeg*>(janela);
+      EXPECT_EQ(w->windowTitle(), u("Restauração de cópia de segurança"));
+      Clica(w->BtnAvancar());
+      EXPECT_TRUE(w->RBCopBanco()->isChecked());
+      Clica(w->BtnAvancar());
+      EXPECT_EQ(w->EdArquivo()->text(), u("C:\\CopSeg\\CopSeg.cmp"));
+      Clica(w->BtnAvancar());
+      ASSERT_EQ(w->PaginaAtual, 6);
+      EXPECT_EQ(w->Label9()->text(),
+                u("A sua base de dados atual contém 2 declarações. Você estará substituindo esta base por outra com "
+                  "2 declarações. Caso não deseje efetuar o procedimento cancele a execução deste assistente."));
+      EXPECT_TRUE(fs::exists(Dados() / "TEMP" / "VESK.FDB"));
+      // Confirmed: the files are moved and the result shown.
+      Clica(w->BtnAvancar());
+      EXPECT_EQ(w->PaginaAtual, 4);
+      EXPECT_EQ(w->Label7()->text(), u("Sua restauração de cópia de segurança foi efetuada com sucesso."));
+      Clica(w->BtnOK());
+    });
+    ASSERT_TRUE(principal.ExecutaComando(vesk::Comando::MiRestaurarCopia));
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(principal.ObtemColecaoVesk().ObtemQuantidade(), 2);
+    EXPECT_TRUE(principal.Acao(vesk::Comando::MiAbrir)->isEnabled());
+    EXPECT_EQ(fs::current_path(), platform::programFolder());
+  }
+  vesk::DefineDmGeral(nullptr);
+  platform::InstanceGuard::setFolder({});
+  const auto [dados, catalogo] = Estado();
+  EXPECT_EQ(catalogo, (std::vector<std::string>{a, b}));
+  EXPECT_TRUE(dados.count(b));
+  EXPECT_FALSE(dados.count(c));
+  EXPECT_EQ(dados.at("VESK2010PD.FDB"), modelo);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+TEST_F(AssistRestCopSeg, OverAnEmptyCatalogueTheFilesAreMovedWithoutAsking) {
+  const std::string a = NovaDeclaracao("11144477735");
+  CopiaCompleta("D:\\copia.cmp");
+  Exclui("11144477735");
+  auto w = NaPagina2(false, "D:\\copia.cmp");
+  Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 4);
+  EXPECT_EQ(w->QuantidadeCopia(), 1);
+  w.reset();
+  EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+TEST_F(AssistRestCopSeg, OneDeclarationComesBackIntoTheCatalogueFromItsOwnHeader) {
+  struct Caso {
+    const char* ordemArquivada;
+    const char* ordemNoCatalogo;
+  };
+  for (const Caso& caso : {Caso{"0000", "0001"}, Caso{"0002", "0002"}, Caso{"", "0001"}}) {
+    SCOPED_TRACE(caso.ordemArquivada);
+    const std::string arquivo = NovaDeclaracao("11222333000181", "2009", "EMPRESA RESTAURADA");
+    Executa(Dados() / arquivo, std::string("update VESKS set NR_EST_RESP = '") + caso.ordemArquivada + "'");
+    ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\uma.dbk", false, nullptr).resultado, 1);
+    Exclui("11222333000181");
+    ASSERT_FALSE(fs::exists(Dados() / arquivo));
+
+    auto w = NaPagina2(true, "D:\\uma.dbk");
+    Clica(w->BtnAvancar());
+    ASSERT_EQ(w->PaginaAtual, 4) << w->Label4()->text().toStdString();
+    w.reset();
+    EXPECT_TRUE(fs::exists(Dados() / arquivo));
+    const auto linha = Linha(arquivo);
+    EXPECT_EQ(linha.at("IN_PF_PJ"), "2");
+    EXPECT_EQ(linha.at("NR_PF_PJ"), "112223330001");
+    EXPECT_EQ(linha.at("AN_RETENCA"), "2009");
+    EXPECT_EQ(linha.at("NM_NM_EMPR"), "EMPRESA RESTAURADA");
+    EXPECT_EQ(linha.at("NR_EST_RESP"), caso.ordemNoCatalogo);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    Exclui("11222333000181");
+  }
+}
+
+TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFolderAsItWas) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  fs::create_directories(D() / "fontes");
+  const auto copia = [&](const std::string& de, const std::string& para) {
+    fs::copy_file(Dados() / de, D() / "fontes" / para, fs::copy_options::overwrite_existing);
+    return D() / "fontes" / para;
+  };
+  // Early year.
+  const fs::path antigo = copia(a, a);
+  Executa(antigo, "update VESKS set AN_RETENCA = '2003'");
+  Empacota({antigo}, "D:\\antigo.dbk");
+  // A database under another declaration's name.
+  Empacota({copia(a, "VESK2010111444777352008.FDB")}, "D:\\trocado.dbk");
+  // Two databases.
+  Empacota({Dados() / a, Dados() / b}, "D:\\duas.dbk");
+  // A damaged database.
+  const fs::path danificado = copia(b, b);
+  {
+    std::fstream f(danificado, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(8192 * 3);
+    f << std::string(8192 * 4, '\x5A');
+  }
+  Empacota({danificado}, "D:\\danificada.dbk");
+  // No archive at all.
+  writeFile(D() / "lixo.cmp", std::string(2000, 'L'));
+  // A whole-database archive whose control database is damaged.
+  const fs::path controle = D() / "fontes" / "VESK.FDB";
+  fs::copy_file(Dados() / "Vesk.FDB", controle);
+  {
+    std::fstream f(controle, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0);
+    f << std::string(512, '\0');
+  }
+  Empacota({controle}, "D:\\controle.cmp");
+  // A whole-database archive without one.
+  Empacota({Dados() / a}, "D:\\semcontrole.cmp");
+
+  const std::string erro = "Houve um erro na restauração de cópia de segurança.";
+  struct Caso {
+    bool declaracao;
+    const char* arquivo;
+    const char* texto;
+    const char* motivo;  // said below it
+  };
+  const Caso casos[] = {
+      {true, "D:\\antigo.dbk", "Restauração permitida para o ano-calendário igual ou superior a 2004.", ""},
+      {true, "D:\\trocado.dbk", erro.c_str(), "não corresponde à declaração que contém"},
+      {true, "D:\\duas.dbk", erro.c_str(), "deve conter um só banco de dados"},
+      {true, "D:\\danificada.dbk", erro.c_str(), "não pode ser usado"},
+      {false, "D:\\lixo.cmp", "Houve um erro na descompressão do arquivo de cópia de segurança.", ""},
+      {false, "D:\\controle.cmp", erro.c_str(), "VESK.FDB da cópia de segurança não pode ser usado"},
+      {false, "D:\\semcontrole.cmp", erro.c_str(), "não contém o banco de dados VESK.FDB"},
+  };
+  const auto antes = Estado();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.arquivo);
+    auto w = NaPagina2(caso.declaracao, caso.arquivo);
+    Clica(w->BtnAvancar());
+    if (w->PaginaAtual == 6) Clica(w->BtnAvancar());  // the whole database over a catalogue: confirmed
+    if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+    ASSERT_EQ(w->PaginaAtual, 5);
+    EXPECT_TRUE(w->Label4()->text().startsWith(u(caso.texto))) << w->Label4()->text().toStdString();
+    EXPECT_TRUE(w->Label4()->text().contains(u(caso.motivo))) << w->Label4()->text().toStdString();
+    EXPECT_EQ(w->BtnOK()->text(), u("&Fechar"));
+    Clica(w->BtnOK());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    w.reset();
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+}
+
+TEST_F(AssistRestCopSeg, TheArchivesFolderIsTakenWhenItExistsEvenWithNoneRemembered) {
+  NovaDeclaracao("11144477735");
+  CopiaCompleta("D:\\guardadas\\copia.cmp");
+  auto w = NaPagina2(false);
+  EXPECT_EQ(w->EdArquivo()->text(), QString());  // nothing remembered: nothing proposed
+  EXPECT_FALSE(w->BtnAvancar()->isEnabled());
+  w->EdArquivo()->setText(u("D:\\naoexiste\\copia.cmp"));
+  Processa();
+  Dialogos().clear();
+  Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 2);
+  EXPECT_EQ(Dialogos().texts(), QStringList{u("Não existe o diretório que você especificou.")});
+  EXPECT_EQ(w->EdArquivo()->text(), QString());
+  EXPECT_FALSE(w->BtnAvancar()->isEnabled());
+  w->EdArquivo()->setText(u("D:\\guardadas\\copia.cmp"));
+  Processa();
+  Clica(w->BtnAvancar());
+  EXPECT_EQ(w->ArquivoCopia(), "D:\\guardadas\\copia.cmp");
+  EXPECT_EQ(w->PaginaAtual, 6);
+  Clica(w->CancelBtn());
+  EXPECT_EQ(w->result(), QDialog::Rejected);
+  w.reset();
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+TEST_F(AssistRestCopSeg, WithTheControlDatabaseUnusableOnlyTheWholeDatabaseCanBeRestored) {
+  vesk::TColecao::DefineBancoControleInutilizavel(true);
+  vesk::TFormAssistRestCopSeg w(nullptr);
+  EXPECT_FALSE(w.RBCopDec()->isEnabled());
+  EXPECT_TRUE(w.RBCopBanco()->isChecked());
+}
+
+TEST(AssistRestCopSegTexto, TheConfirmationCountsDeclarations) {
+  using W = vesk::TFormAssistRestCopSeg;
+  const QString fim = u(". Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
+  EXPECT_EQ(W::TextoConfirmacao(1, 3), u("A sua base de dados atual contém 1 declaração. Você estará substituindo esta "
+                                         "base por outra com 3 declarações") + fim);
+  EXPECT_EQ(W::TextoConfirmacao(2, 0), u("A sua base de dados atual contém 2 declarações. Você estará substituindo "
+                                         "esta base por outra com 0 declaração") + fim);
+  EXPECT_EQ(W::TextoConfirmacao(0, 1), u("A sua base de dados atual contém . Você estará substituindo esta base por "
+                                         "outra com 1 declaração") + fim);
+}

@@ -1,0 +1,150 @@
+// The automatic backup at the program's close on real databases: the close
+// of the main window with the option ticked, the archive that replaces the
+// previous one only when complete, Cancel, and a missing database file.
+#include "CopiaTeste.h"
+
+#include "platform/SingleInstance.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/Gauge.h"
+#include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/LigacaoAssistentes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+class CopSegAuto : public ComCopia {
+protected:
+  // Runs f once the automatic backup's window shows its progress.
+  static void QuandoGravando(std::function<void(vesk::TFormCopSegAuto*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* janela = qobject_cast<vesk::TFormCopSegAuto*>(w);
+            janela && janela->isVisible() && janela->GaugeTotal()->Progress() > 0) {
+          timer->stop();
+          timer->deleteLater();
+          f(janela);
+          return;
+        }
+    });
+    timer->start();
+  }
+};
+
+} // namespace
+
+TEST_F(CopSegAuto, ClosingTheProgramBacksUpTheWholeDatabase) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  for (int i = 0; i < 3; ++i) NovaDeclaracao(i == 0 ? "52998224725" : i == 1 ? "39053344705" : "11444777000161");
+  platform::InstanceGuard::setFolder(Unidades() / "guardas");
+  vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+  vesk::Formatos = vesk::TFormatos{};
+  vesk::Ocupado = 0;
+  vesk::TDmGeral dm;
+  vesk::DefineDmGeral(&dm);
+  {
+    vesk::TVesk2010 principal;
+    vesk::LigaAssistentes(principal);
+    principal.FormCreate();
+    MostraAtiva(&principal);
+    ASSERT_TRUE(principal.Acao(vesk::Comando::MiCopiaAuto)->isChecked());
+    bool visto = false;
+    QuandoGravando([&](vesk::TFormCopSegAuto* w) {
+      visto = true;
+      EXPECT_FALSE(principal.isEnabled());
+      EXPECT_TRUE(w->isEnabled());
+      EXPECT_TRUE(w->BotaoCancelar()->isEnabled());
+      EXPECT_EQ(w->parentWidget(), &principal);
+      EXPECT_EQ(w->windowTitle(), u("Cópia de segurança automática"));
+      EXPECT_EQ(w->LbDiretorio()->text(), u("Gravando em C:\\CopSeg..."));
+    });
+    Dialogos().answer(platform::Result::Yes);  // "Deseja sair do programa?"
+    EXPECT_TRUE(principal.close());
+    EXPECT_TRUE(visto);
+  }
+  vesk::DefineDmGeral(nullptr);
+  platform::InstanceGuard::setFolder({});
+  EXPECT_EQ(Dialogos().texts().size(), 1);
+  const auto dados = Retrato(Dados());
+  const auto copia = Desempacota("C:\\CopSeg\\copsegauto.cmp");
+  EXPECT_EQ(copia.size(), 6u);
+  EXPECT_EQ(copia.at("VESK.FDB"), dados.at("Vesk.FDB"));
+  EXPECT_EQ(copia.at(platform::cp1252UpperText(a)), dados.at(a));
+  EXPECT_EQ(copia.at(platform::cp1252UpperText(b)), dados.at(b));
+  EXPECT_EQ(platform::readRegistry(vesk::ChaveRegistroCopia, "DirCsDefault"), "C:\\CopSeg");
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("Copia de seguranca", "DirCsDefault", "<none>"), "<none>");
+}
+
+TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  NovaDeclaracao("52998224725");
+  vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\automatica\\");
+  JanelaTeste principal;
+  principal.Mostra();
+  principal.setEnabled(false);
+  const fs::path arquivo = D() / "automatica" / "copsegauto.cmp";
+  {
+    vesk::TFormCopSegAuto f(&principal);
+    f.Executa();
+    EXPECT_EQ(f.Resultado(), 1);
+  }
+  ASSERT_TRUE(fs::exists(arquivo));
+  const std::string primeira = Sha256(arquivo);
+
+  // Cancelled: silent, the first archive stays and no ".tmp" is left.
+  bool clicou = false;
+  QuandoGravando([&](vesk::TFormCopSegAuto* w) {
+    clicou = true;
+    Clica(w->BotaoCancelar());
+  });
+  {
+    vesk::TFormCopSegAuto f(&principal);
+    f.Executa();
+    EXPECT_EQ(f.Resultado(), 2);
+  }
+  EXPECT_TRUE(clicou);
+  EXPECT_TRUE(principal.Mensagens().isEmpty());
+  EXPECT_EQ(Sha256(arquivo), primeira);
+  EXPECT_FALSE(fs::exists(D() / "automatica" / "copsegauto.cmp.tmp"));
+
+  // A database file that cannot be read: said, nothing packed.
+  fs::rename(Dados() / b, Unidades() / b);
+  {
+    vesk::TFormCopSegAuto f(&principal);
+    f.Executa();
+    EXPECT_EQ(f.Resultado(), 0);
+  }
+  EXPECT_EQ(principal.Mensagens(), QStringList{u("A cópia de segurança automática falhou.\r") +
+                                            platform::cp1252ToQString(cp("Não foi possível ler o arquivo C:\\DADOS\\") +
+                                                                      b + ".")});
+  EXPECT_EQ(Sha256(arquivo), primeira);
+
+  // A later backup holds exactly the catalogued files again.
+  fs::rename(Unidades() / b, Dados() / b);
+  writeFile(Dados() / a, readFile(Dados() / a) + std::string(8192, 'x'));
+  {
+    vesk::TFormCopSegAuto f(&principal);
+    f.Executa();
+    EXPECT_EQ(f.Resultado(), 1);
+  }
+  const auto copia = Desempacota("D:\\automatica\\copsegauto.cmp");
+  EXPECT_EQ(copia.size(), 4u);
+  EXPECT_EQ(copia.at(platform::cp1252UpperText(a)), Sha256(Dados() / a));
+  EXPECT_EQ(Retrato(D() / "automatica").size(), 1u);
+}

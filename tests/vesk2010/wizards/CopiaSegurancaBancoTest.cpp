@@ -1,0 +1,326 @@
+// The packing and restoring that the backup wizards share, on real
+// databases and real archives: what goes into an archive, how it takes the
+// place of the previous one, and how a restore refuses a damaged or hostile
+// archive and takes back a move that failed, leaving the data folder as it
+// was.
+#include "CopiaTeste.h"
+
+#include "vesk2010/wizards/RestauracaoCopia.h"
+
+#include <fstream>
+
+using namespace testsupport;
+
+namespace {
+
+class CopiaBancos : public ComCopia {};
+
+std::string Maiusculo(std::string t) { return platform::cp1252UpperText(t); }
+
+} // namespace
+
+TEST_F(CopiaBancos, AWholeBackupHoldsTheControlDatabaseAndEveryCataloguedFileUnchanged) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181", "2008");
+  const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  ASSERT_TRUE(lista.Pronta()) << lista.falha;
+  ASSERT_EQ(lista.arquivos.size(), 3u);
+  EXPECT_EQ(lista.arquivos[0].biblioteca, "C:\\DADOS\\Vesk.FDB");
+  std::uint64_t total = 0;
+  for (const auto& f : lista.arquivos) total += fs::file_size(f.local) / 128 * 128;
+  EXPECT_EQ(lista.tamanhoTotal, total);
+
+  const auto antes = Retrato(Dados());
+  ASSERT_EQ(vesk::GravaCopia(lista, "C:\\copias\\tudo.cmp", false, nullptr).resultado, 1);
+  EXPECT_FALSE(fs::exists(Programa() / "copias" / "tudo.cmp.tmp"));
+  const auto unpacked = Desempacota("C:\\copias\\tudo.cmp");
+  ASSERT_EQ(unpacked.size(), 3u);
+  EXPECT_EQ(unpacked.at("VESK.FDB"), antes.at("Vesk.FDB"));
+  EXPECT_EQ(unpacked.at(Maiusculo(a)), antes.at(a));
+  EXPECT_EQ(unpacked.at(Maiusculo(b)), antes.at(b));
+  EXPECT_EQ(Retrato(Dados()), antes);
+}
+
+TEST_F(CopiaBancos, AMissingOrUnreadableFileIsNamedAndNothingIsPacked) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  fs::remove(Dados() / b);
+  vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  EXPECT_FALSE(lista.Pronta());
+  EXPECT_EQ(lista.falha, cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + ".");
+  EXPECT_EQ(vesk::GravaCopia(lista, "C:\\incompleta.cmp", false, nullptr).resultado, 0);
+  EXPECT_FALSE(fs::exists(Programa() / "incompleta.cmp"));
+
+  // A folder in the place of the file is no database either.
+  fs::create_directory(Dados() / b);
+  EXPECT_FALSE(vesk::ListaBancoCompleto().Pronta());
+  vesk::TColecao::FechaConexoes();
+  EXPECT_FALSE(vesk::ListaDeclaracao("VESK2010999.FDB").Pronta());
+  EXPECT_FALSE(vesk::ListaDeclaracao("..\\" + a).Pronta());
+  EXPECT_TRUE(vesk::ListaDeclaracao(a).Pronta());
+}
+
+TEST_F(CopiaBancos, FilesLeftInTheLibrarysListByAnEarlierCallerNeverGoIntoTheArchive) {
+  const std::string a = NovaDeclaracao("11144477735");
+  writeFile(Programa() / "alheio.txt", "nada");
+  char alheio[] = "C:\\alheio.txt";
+  ASSERT_EQ(AdicionaArquivo(alheio), 1);
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\uma.dbk", false, nullptr).resultado, 1);
+  const auto unpacked = Desempacota("C:\\uma.dbk");
+  ASSERT_EQ(unpacked.size(), 1u);
+  EXPECT_TRUE(unpacked.count(Maiusculo(a)));
+}
+
+TEST_F(CopiaBancos, ThePreviousArchiveStaysUntilTheNewOneIsComplete) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const vesk::TListaCopia lista = vesk::ListaDeclaracao(a);
+  ASSERT_EQ(vesk::GravaCopia(lista, "C:\\copia.dbk", false, nullptr).resultado, 1);
+  const std::string anterior = Sha256(Programa() / "copia.dbk");
+
+  // Cancelled while packing: the ".tmp" goes, the previous archive stays.
+  static bool cancelou;
+  cancelou = false;
+  const VeskProgresso cancela = [](std::int32_t) {
+    if (!cancelou) CancelarCompressao();
+    cancelou = true;
+  };
+  const vesk::TResultadoCopia cancelada = vesk::GravaCopia(lista, "C:\\copia.dbk", false, cancela);
+  EXPECT_EQ(cancelada.resultado, 2);
+  EXPECT_TRUE(cancelou);
+  EXPECT_FALSE(fs::exists(Programa() / "copia.dbk.tmp"));
+  EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
+
+  // The new archive cannot take the old one's place: a failure that says
+  // where the new one is; the old one is untouched.
+  writeFile(Dados() / a, readFile(Dados() / a) + std::string(4096, 'x'));
+  vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
+  const vesk::TResultadoCopia presa = vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr);
+  EXPECT_EQ(presa.resultado, 0);
+  EXPECT_NE(presa.falha.find("C:\\copia.dbk.tmp"), std::string::npos) << presa.falha;
+  EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
+  EXPECT_EQ(Desempacota("C:\\copia.dbk.tmp").at(Maiusculo(a)), Sha256(Dados() / a));
+
+  // And with the move back, a new archive replaces the old one whole.
+  vesk::DefineMoveArquivo({});
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr).resultado, 1);
+  EXPECT_EQ(Desempacota("C:\\copia.dbk").at(Maiusculo(a)), Sha256(Dados() / a));
+}
+
+TEST_F(CopiaBancos, OnlyPlainDeclarationDatabaseNamesAreTakenFromAnArchive) {
+  for (const char* nome : {"VESK2010111444777352009.FDB", "vesk2010111444777352009.fdb", "VESK2010X.FDB"})
+    EXPECT_TRUE(vesk::NomeBancoDeclaracao(nome)) << nome;
+  for (const char* nome : {"", "VESK.FDB", "VESK2010PD.FDB", "vesk2010pd.fdb", "VESK2010.FDB", "VESK2010..\\X.FDB",
+                           "..\\VESK2010X.FDB", "VESK2010/../X.FDB", "C:VESK2010X.FDB", "VESK2010X.FDB.bak",
+                           "VESK2010 X.FDB", "OUTRO2010X.FDB"})
+    EXPECT_FALSE(vesk::NomeBancoDeclaracao(nome)) << nome;
+}
+
+namespace {
+
+// A restore run by hand, as the wizard runs it.
+struct Restauracao {
+  explicit Restauracao(const std::string& arquivo) {
+    EXPECT_TRUE(r.PreparaPastaTrabalho());
+    descompactou = r.Descompacta(arquivo, nullptr);
+  }
+  bool Completa() {
+    int quantos = 0;
+    return r.AbreControle(quantos) && r.RestauraBancoCompleto({});
+  }
+  vesk::TRestauracaoCopia r;
+  int descompactou = 0;
+};
+
+} // namespace
+
+TEST_F(CopiaBancos, AWholeRestorePutsTheArchivedSetInPlaceAndLeavesTheTemplate) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\tudo.cmp", false, nullptr).resultado, 1);
+  const std::vector<std::string> catalogado = Catalogo(Dados() / "Vesk.FDB");
+
+  // Afterwards: b deleted, another declaration and a stray database added.
+  {
+    vesk::TColecaoVesk catalogo;
+    vesk::TErros erros;
+    vesk::TVesk v;
+    v.DefineErros(&erros);
+    v.ObtemContribuinte().AtribuiNi("11222333000181");
+    v.AtribuiAnoCalendario("2009");
+    ASSERT_TRUE(catalogo.ExisteDeclaracao(v));
+    catalogo.CarregaAtual(v);
+    catalogo.ExcluiDeclaracao(v);
+  }
+  vesk::TColecao::FechaConexoes();
+  const std::string c = NovaDeclaracao("52998224725");
+  writeFile(Dados() / "VESK2010solto.FDB", "solto");
+  writeFile(Dados() / "Vesk.ini", "[x]\r\n");
+  const std::string modelo = Sha256(Dados() / "VESK2010PD.FDB");
+
+  Restauracao restauracao("D:\\tudo.cmp");
+  ASSERT_EQ(restauracao.descompactou, 1);
+  ASSERT_TRUE(restauracao.Completa()) << restauracao.r.Falha();
+  restauracao.r.Conclui();
+  // The databases were checked and the control database read, which the
+  // engine records in their headers: the catalogue tells what came back.
+  auto depois = Retrato(Dados());
+  EXPECT_EQ(Catalogo(Dados() / "Vesk.FDB"), catalogado);
+  EXPECT_TRUE(depois.count(a));
+  EXPECT_TRUE(depois.count(b));
+  EXPECT_FALSE(depois.count(c));
+  EXPECT_FALSE(depois.count("VESK2010solto.FDB"));
+  EXPECT_EQ(depois.at("VESK2010PD.FDB"), modelo);
+  EXPECT_TRUE(depois.count("Vesk.ini"));
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+TEST_F(CopiaBancos, AHostileOrDamagedArchiveLeavesTheDataFolderAsItWas) {
+  NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  // Archives made of a control database whose catalogue names files of its
+  // own choosing, beside sound and damaged declaration databases.
+  fs::create_directories(D() / "fonte");
+  fs::copy_file(Dados() / "Vesk.FDB", D() / "fonte" / "VESK.FDB");
+  fs::copy_file(Dados() / b, D() / "fonte" / "VESK2010DANIFICADO.FDB");
+  {
+    std::fstream f(D() / "fonte" / "VESK2010DANIFICADO.FDB", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(8192 * 3);
+    f << std::string(8192 * 4, '\x5A');
+  }
+  fs::copy_file(Dados() / b, D() / "fonte" / "VESK2010BOM.FDB");
+  struct Caso {
+    const char* arquivo;
+    std::vector<const char*> outros;
+    const char* motivo;
+  };
+  const char* invalido = "indica um arquivo inválido";
+  const std::vector<Caso> casos = {
+      {"..\\VESK2010BOM.FDB", {"VESK2010BOM.FDB"}, invalido},
+      {"VESK2010PD.FDB", {"VESK2010BOM.FDB"}, invalido},
+      {"VESK.FDB", {}, invalido},
+      {"/etc/passwd", {}, invalido},
+      {"C:\\VESK2010BOM.FDB", {"VESK2010BOM.FDB"}, invalido},
+      {nullptr, {}, invalido},
+      {"VESK2010FALTANDO.FDB", {"VESK2010BOM.FDB"}, "não está na cópia de segurança"},
+      {"VESK2010DANIFICADO.FDB", {"VESK2010DANIFICADO.FDB"}, "não pode ser usado"},
+  };
+  const auto antes = Retrato(Dados());
+  int n = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.arquivo ? caso.arquivo : "<null>");
+    const fs::path fonte = D() / ("caso" + std::to_string(++n));
+    fs::create_directories(fonte);
+    fs::copy_file(D() / "fonte" / "VESK.FDB", fonte / "VESK.FDB");
+    Executa(fonte / "VESK.FDB", "delete from VESKS");
+    Executa(fonte / "VESK.FDB",
+            std::string("insert into VESKS (VESK_DK, AN_RETENCA, ARQUIVO, IN_PF_PJ, NR_PF_PJ) values (1, '2009', ") +
+                (caso.arquivo ? "'" + std::string(caso.arquivo) + "'" : "null") + ", '1', '111444777')");
+    std::vector<fs::path> arquivos = {fonte / "VESK.FDB"};
+    for (const char* outro : caso.outros) arquivos.push_back(D() / "fonte" / outro);
+    const std::string arquivo = Empacota(arquivos, "D:\\caso" + std::to_string(n) + ".cmp");
+    Restauracao restauracao(arquivo);
+    ASSERT_EQ(restauracao.descompactou, 1);
+    EXPECT_FALSE(restauracao.Completa());
+    EXPECT_NE(restauracao.r.Falha().find(cp(caso.motivo)), std::string::npos) << restauracao.r.Falha();
+    restauracao.r.Conclui();
+    EXPECT_EQ(Retrato(Dados()), antes);
+  }
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+TEST_F(CopiaBancos, AMoveThatFailsPutsEveryFileBack) {
+  NovaDeclaracao("11144477735");
+  NovaDeclaracao("11222333000181");
+  const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\tudo.cmp", false, nullptr).resultado, 1);
+  NovaDeclaracao("52998224725");
+  const auto antes = Retrato(Dados());
+
+  // Four files set aside, three put in place: a failure at each move.
+  for (int falha = 1; falha <= 7; ++falha) {
+    SCOPED_TRACE(falha);
+    static int movidos;
+    static int falhaEm;
+    movidos = 0;
+    falhaEm = falha;
+    vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
+      if (++movidos == falhaEm) return false;
+      std::error_code ec;
+      fs::rename(de, para, ec);
+      return !ec;
+    });
+    Restauracao restauracao("D:\\tudo.cmp");
+    EXPECT_FALSE(restauracao.Completa());
+    EXPECT_GE(movidos, 2 * falha - 1);  // and the moves back
+    vesk::DefineMoveArquivo({});
+    restauracao.r.Conclui();
+    EXPECT_EQ(Retrato(Dados()), antes);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+
+  // Nothing can be put back either: the previous files stay in the work
+  // folder, which is kept, and the failure says where.
+  vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
+    static int vezes = 0;
+    if (++vezes > 2) return false;
+    std::error_code ec;
+    fs::rename(de, para, ec);
+    return !ec;
+  });
+  {
+    Restauracao restauracao("D:\\tudo.cmp");
+    EXPECT_FALSE(restauracao.Completa());
+    EXPECT_NE(restauracao.r.Falha().find("C:\\DADOS\\TEMP\\.anteriores"), std::string::npos) << restauracao.r.Falha();
+    vesk::DefineMoveArquivo({});
+  }
+  EXPECT_EQ(Retrato(Dados() / "TEMP" / ".anteriores").size(), 2u);
+}
+
+TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
+  const std::string a = NovaDeclaracao("11144477735");
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\uma.dbk", false, nullptr).resultado, 1);
+  // The declaration changed since: its file must survive a restore that fails.
+  writeFile(Dados() / a, readFile(Dados() / a) + std::string(8192, 'x'));
+  // The catalogue's connection touches the control database's file: its
+  // rows tell what it holds.
+  const auto estado = [&] {
+    auto r = Retrato(Dados());
+    r.erase("Vesk.FDB");
+    return std::make_pair(r, Catalogo(Dados() / "Vesk.FDB"));
+  };
+  const auto antes = estado();
+
+  // The catalogue cannot take the header.
+  {
+    Restauracao restauracao("D:\\uma.dbk");
+    vesk::TColecaoVesk catalogo;
+    vesk::TColecao::DefineBancoControleInutilizavel(true);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    vesk::TColecao::DefineBancoControleInutilizavel(false);
+    EXPECT_NE(restauracao.r.Falha().find("VESK.FDB"), std::string::npos) << restauracao.r.Falha();
+  }
+  vesk::TColecao::FechaConexoes();
+  EXPECT_EQ(estado(), antes);
+
+  // The file cannot be put in place.
+  vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
+    if (de.parent_path().filename() == "TEMP") return false;
+    std::error_code ec;
+    fs::rename(de, para, ec);
+    return !ec;
+  });
+  {
+    Restauracao restauracao("D:\\uma.dbk");
+    vesk::TColecaoVesk catalogo;
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+  }
+  vesk::DefineMoveArquivo({});
+  vesk::TColecao::FechaConexoes();
+  EXPECT_EQ(estado(), antes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}

@@ -1,0 +1,279 @@
+// The repair window over a real program folder and the real engine (its
+// services run in the service program): a repaired declaration leaves only
+// its .FDB, with every row, and the log lines in their order; a cancel
+// during the backup or the restore, a missing or locked file, and a restored
+// file that cannot take the place all leave the declaration's file as it
+// was.
+
+#include "ManutencaoTeste.h"
+
+#include "platform/firebird/FbHeaderPage.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/wizards/manutencao/FRepararBanco.h"
+#include "vesk2010/wizards/manutencao/GradeCatalogo.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+using namespace testsupport;
+using namespace manutencaoteste;
+using vesk::TFoRepararBanco;
+
+namespace {
+
+const char* const kTraco = "--------------------------------------------";
+const char* const kNi = "11222333000181";
+
+// Makes the folder refuse to create, remove or rename its entries (the
+// files in it can still be written), or undoes it; false when this system
+// does not allow it.
+bool TravaPasta(const fs::path& pasta, bool trava) {
+  if (::geteuid() != 0) return ::chmod(pasta.c_str(), trava ? 0555 : 0755) == 0;
+  const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = trava ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+ino_t Inode(const fs::path& p) {
+  struct stat s {};
+  return ::stat(p.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+class Reparo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    arquivo = CriaDeclaracao(bancos.Dados(), kNi, "2009", "EMPRESA A REPARAR", 300);
+    caminho = bancos.Dados() / arquivo;
+    antes = Conteudo(caminho);
+    inode = Inode(caminho);
+  }
+
+  std::unique_ptr<TFoRepararBanco> Janela() {
+    auto j = std::make_unique<TFoRepararBanco>(nullptr);
+    EXPECT_TRUE(j->AbreConsulta());
+    MostraAtiva(j.get());
+    return j;
+  }
+
+  static QStringList Log(TFoRepararBanco& j) { return j.Memo1()->toPlainText().split(QLatin1Char('\n')); }
+
+  // The lines in this order, others between them allowed.
+  static void EmOrdem(const QStringList& log, const QStringList& esperadas) {
+    int i = 0;
+    for (const QString& l : log)
+      if (i < esperadas.size() && l == esperadas[i]) ++i;
+    EXPECT_EQ(i, esperadas.size()) << "missing from the log: " << esperadas.value(i).toStdString() << "\nlog:\n"
+                                   << log.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // The declaration's file is the same file with the same content.
+  void Intocado() {
+    EXPECT_EQ(Inode(caminho), inode);
+    EXPECT_EQ(Conteudo(caminho), antes);
+  }
+
+  BancosVesk bancos;
+  std::string arquivo;
+  fs::path caminho;
+  std::map<std::string, std::string> antes;
+  ino_t inode = 0;
+};
+
+TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
+  auto j = Janela();
+  ASSERT_EQ(j->DBGrDeclaracao()->rowCount(), 1);
+  EXPECT_EQ(j->DBGrDeclaracao()->item(0, 0)->text(), QStringLiteral("11.222.333/0001-81"));
+  EXPECT_EQ(j->DBGrDeclaracao()->item(0, 1)->text(), QStringLiteral("2009"));
+  EXPECT_EQ(j->DBGrDeclaracao()->item(0, 2)->text(), QStringLiteral("EMPRESA A REPARAR"));
+  ASSERT_TRUE(j->OKBtn()->isEnabled());
+  Clica(j->OKBtn());
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join('\n').toStdString();
+  EXPECT_TRUE(j->OKBtn()->isEnabled());
+
+  const QStringList log = Log(*j);
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log.front(), QStringLiteral("ARQUIVO: ") + QString::fromStdString(caminho.string()).toUpper());
+  const QString t = QString::fromLatin1(kTraco);
+  EmOrdem(log, {t, QStringLiteral("Iniciando validação"), t, QStringLiteral("procurando registros corrompidos ..."),
+                QStringLiteral("validando estrutura de páginas ..."), QString(), t, QStringLiteral("Iniciando cópia"), t,
+                QStringLiteral("gbak:preparando o banco %1 para backup").arg(QString::fromStdString(caminho.string())),
+                QStringLiteral("gbak:escrevendo domínios "), QString(), t, QStringLiteral("Iniciando restauração"), t,
+                QStringLiteral("gbak:terminando... fechando... "), QStringLiteral("Concluído.")});
+  EXPECT_EQ(log.back(), QStringLiteral("Concluído."));
+  // The items and the beneficiaries.
+  EXPECT_EQ(log.filter(QStringLiteral("gbak:300 registros escritos")).size(), 2);
+  EXPECT_EQ(log.filter(QStringLiteral("gbak:   300 registros restaurados")).size(), 2);
+  EXPECT_TRUE(log.filter(QStringLiteral("readied database")).isEmpty());
+
+  // Only the .FDB stays, a new file with every row of the old one.
+  EXPECT_EQ(Arquivos(bancos.Dados()), (std::vector<std::string>{arquivo, "VESK2010PD.FDB", "Vesk.FDB"}));
+  EXPECT_NE(Inode(caminho), inode);
+  EXPECT_EQ(Conteudo(caminho), antes);
+  const platform::fb::OutsideDatabaseCheck guarda =
+      platform::fb::verifyOutsideDatabase(caminho.string(), platform::fb::verificationTimeFor(caminho.string()));
+  EXPECT_TRUE(guarda.sound()) << guarda.detail;
+  EXPECT_EQ(guarda.header.pageBuffers, 500u);
+
+  // A double click on the row repairs it again.
+  QTableWidget* g = j->DBGrDeclaracao();
+  const QPoint ponto = g->visualItemRect(g->item(0, 0)).center();
+  // (the first press of a double click, then the second)
+  Clica(g->viewport(), ponto);
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+  Processa();
+  EXPECT_EQ(Log(*j).filter(QStringLiteral("ARQUIVO: ")).size(), 2);
+  EXPECT_EQ(Log(*j).back(), QStringLiteral("Concluído."));
+  EXPECT_EQ(Conteudo(caminho), antes);
+}
+
+// "&Fechar" while the engine writes the backup or the restore: the service
+// stops, the window closes, and the declaration's file is the one it was.
+TEST_F(Reparo, ACancelDuringTheBackupOrTheRestoreLeavesTheFileAsItWas) {
+  for (const char* etapa : {"Iniciando cópia", "Iniciando restauração"}) {
+    SCOPED_TRACE(etapa);
+    auto j = Janela();
+    bool naEtapa = false;
+    QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&, etapa] {
+      const QString ultima = j->Memo1()->document()->lastBlock().text();
+      if (ultima == QString::fromUtf8(etapa)) naEtapa = true;
+      if (naEtapa && ultima.startsWith(QStringLiteral("gbak:")) && !j->Cancelado()) j->BitBtn2()->click();
+    });
+    Clica(j->OKBtn());
+    EXPECT_TRUE(j->Cancelado());
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(j->result(), QDialog::Rejected);
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty());
+    EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
+    Intocado();
+    if (std::string(etapa) == "Iniciando restauração") EXPECT_TRUE(fs::exists(bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "GBK")));
+    else EXPECT_FALSE(fs::exists(bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "FBK")));
+  }
+}
+
+TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
+  {
+    // Held by this process: the service program cannot have it.
+    platform::fb::Database db(caminho.string());
+    db.setParams({"user_name=sysdba", "password=tulipbark"});
+    db.connect();
+    auto j = Janela();
+    Clica(j->OKBtn());
+    const QStringList textos = bancos.dialogos.texts();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_FALSE(textos.front().isEmpty());
+    EXPECT_TRUE(Log(*j).contains(QStringLiteral("procurando registros corrompidos ...")));
+    EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
+    EXPECT_TRUE(j->OKBtn()->isEnabled());
+    db.disconnect();
+  }
+  Intocado();
+
+  bancos.dialogos.clear();
+  fs::rename(caminho, bancos.Dados() / "guardado");
+  auto j = Janela();
+  Clica(j->OKBtn());
+  const QStringList textos = bancos.dialogos.texts();
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_TRUE(textos.front().contains(QString::fromStdString(arquivo))) << textos.front().toStdString();
+  EXPECT_FALSE(fs::exists(caminho));
+  EXPECT_EQ(Arquivos(bancos.Dados()), (std::vector<std::string>{"VESK2010PD.FDB", "Vesk.FDB", "guardado"}));
+}
+
+// The restored file cannot take the place (here the data folder refuses
+// any rename once the restore has written it): the declaration's file stays
+// as it was, the restored one is kept, the user is told, and "Concluído." is
+// not logged.
+TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
+  auto j = Janela();
+  const fs::path restaurado = bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "FBK");
+  bool travada = false;
+  QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&] {
+    if (!travada && j->Memo1()->document()->lastBlock().text().startsWith(QStringLiteral("gbak:terminando")))
+      travada = TravaPasta(bancos.Dados(), true);
+  });
+  Clica(j->OKBtn());
+  TravaPasta(bancos.Dados(), false);
+  if (!travada) GTEST_SKIP() << "this system does not let the test lock a folder";
+  const QStringList textos = bancos.dialogos.texts();
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_TRUE(textos.front().startsWith(QStringLiteral("Não foi possível substituir o arquivo ")))
+      << textos.front().toStdString();
+  EXPECT_TRUE(textos.front().contains(QString::fromStdString(restaurado.string())));
+  EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
+  Intocado();
+  EXPECT_EQ(Conteudo(restaurado), antes);
+}
+
+// The step itself: the restored file goes over the declaration's, which is
+// never removed first; when the restored file is not there, the
+// declaration's stays.
+TEST_F(Reparo, TheRestoredFileGoesOverTheDeclarationsInOneStep) {
+  const fs::path restaurado = bancos.Dados() / "RESTAURADO.FBK";
+  EXPECT_THROW(vesk::TReparoBanco::Substitui(caminho.string(), restaurado.string()), vesk::EReparoBanco);
+  Intocado();
+  fs::copy_file(caminho, restaurado);
+  vesk::TReparoBanco::Substitui(caminho.string(), restaurado.string());
+  EXPECT_FALSE(fs::exists(restaurado));
+  EXPECT_EQ(Conteudo(caminho), antes);
+}
+
+TEST_F(Reparo, WithoutARowIniciarIsDisabledAndAStrangeFileNameIsRefused) {
+  // Only declarations of the years after 2003 are listed.
+  {
+    platform::fb::Database db((bancos.Dados() / "Vesk.FDB").string());
+    db.setParams({"user_name=sysdba", "password=tulipbark"});
+    db.connect();
+    platform::fb::Transaction t(&db);
+    platform::fb::Query q(&t);
+    q.setSql("UPDATE VESKS SET AN_RETENCA = '2003'");
+    q.execute();
+    t.commit();
+    db.disconnect();
+  }
+  {
+    auto j = Janela();
+    EXPECT_EQ(j->DBGrDeclaracao()->rowCount(), 0);
+    EXPECT_FALSE(j->OKBtn()->isEnabled());
+    j->OKBtnClick();
+    EXPECT_TRUE(j->Memo1()->toPlainText().isEmpty());
+  }
+  // A catalogue row whose file name leaves the data folder.
+  {
+    platform::fb::Database db((bancos.Dados() / "Vesk.FDB").string());
+    db.setParams({"user_name=sysdba", "password=tulipbark"});
+    db.connect();
+    platform::fb::Transaction t(&db);
+    platform::fb::Query q(&t);
+    q.setSql("UPDATE VESKS SET AN_RETENCA = '2009', ARQUIVO = '../" + arquivo + "'");
+    q.execute();
+    t.commit();
+    db.disconnect();
+  }
+  auto j = Janela();
+  ASSERT_TRUE(j->OKBtn()->isEnabled());
+  Clica(j->OKBtn());
+  ASSERT_EQ(bancos.dialogos.texts().size(), 1);
+  EXPECT_TRUE(bancos.dialogos.texts().front().startsWith(QStringLiteral("Nome de arquivo de declaração inválido")));
+  EXPECT_TRUE(j->Memo1()->toPlainText().isEmpty());
+  Intocado();
+}
+
+} // namespace

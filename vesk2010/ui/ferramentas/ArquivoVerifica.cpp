@@ -1,0 +1,73 @@
+#include "vesk2010/ui/ferramentas/ArquivoVerifica.h"
+
+#include "platform/Paths.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace vesk {
+
+namespace {
+
+void Atributo(std::string& saida, const char* nome, const std::string& valor) {
+  saida += ' ';
+  saida += nome;
+  saida += "=\"";
+  for (unsigned char c : valor) {
+    switch (c) {
+      case '&': saida += "&amp;"; break;
+      case '<': saida += "&lt;"; break;
+      case '>': saida += "&gt;"; break;
+      case '"': saida += "&quot;"; break;
+      default:
+        if (c < 0x20)
+          saida += "&#" + std::to_string(c) + ";";
+        else
+          saida += static_cast<char>(c);
+    }
+  }
+  saida += '"';
+}
+
+} // namespace
+
+std::filesystem::path ArquivoVerifica() { return platform::resolveNoCase(DiretorioDados() / "Verifica.xml"); }
+
+bool GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas) {
+  std::string texto = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Verifica>\r\n";
+  texto.reserve(texto.size() + linhas.size() * 120);
+  for (const LinhaPendencia& l : linhas) {
+    texto += "<Linha";
+    Atributo(texto, "DESCRICAO", l.descricao.substr(0, TamanhoDescricaoPendencia));
+    Atributo(texto, "A_QUEM_PERTENCE", l.aQuemPertence);
+    Atributo(texto, "QUEM_EH", l.quemEh);
+    Atributo(texto, "GRAVIDADE", std::to_string(l.gravidade));
+    Atributo(texto, "OBJETO", std::to_string(l.objeto));
+    texto += "/>\r\n";
+  }
+  texto += "</Verifica>\r\n";
+  std::error_code ec;
+  std::filesystem::create_directories(arquivo.parent_path(), ec);
+  std::filesystem::path temporario = arquivo;
+  temporario += ".tmp";
+  {
+    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    if (!f.flush()) {
+      f.close();
+      std::filesystem::remove(temporario, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporario, arquivo, ec);
+  if (ec) {
+    std::filesystem::remove(temporario, ec);
+    return false;
+  }
+  return true;
+}
+
+} // namespace vesk

@@ -1,0 +1,157 @@
+#include "vesk2010/ui/ferramentas/FPendencias.h"
+
+#include "vesk2010/model/comum/JanelasPrincipais.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/Janelas.h"
+#include "vesk2010/ui/ferramentas/VeskVerifica.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vesk {
+
+namespace {
+
+QPointer<TFoPendencias> janela;  // the open window, if any
+
+} // namespace
+
+TFoPendencias* FoPendencias() { return janela; }
+
+void ExibePendencias(TVesk& vesk, TPosicionaCampo aoLocalizar, QWidget* principal) {
+  if (!janela) {
+    janela = new TFoPendencias(vesk, principal);
+    JanelasPrincipais::FoPendencias = janela.data();
+    janela->Frame()->AoLocalizar = std::move(aoLocalizar);
+  }
+  janela->DefineDeclaracao(vesk);
+  janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
+  janela->show();
+  janela->raise();
+  janela->activateWindow();
+  janela->Timer1()->start();
+}
+
+void FechaPendencias() {
+  if (!janela) return;
+  TFoPendencias* j = janela;
+  janela = nullptr;
+  JanelasPrincipais::FoPendencias = nullptr;
+  j->hide();
+  j->deleteLater();
+}
+
+TFoPendencias::TFoPendencias(TVesk& vesk, QWidget* principal)
+    : QWidget(nullptr), vesk_(&vesk), principal_(principal) {
+  // A window of its own (see the header); it goes with the main window.
+  if (principal) connect(principal, &QObject::destroyed, this, [this] { delete this; });
+  setObjectName(QStringLiteral("FoPendencias"));
+  setWindowTitle(QStringLiteral("Verificação de pendências"));
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+  DefineContextoAjuda(this, 11050);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  frame_ = new TFrVeskVerifica(this);
+  frame_->PermiteLocalizar = true;
+  frame_->SetaModoJanela(true);
+  layout->addWidget(frame_);
+  resize(610, 222);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(100);
+  connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  timer2_ = new QTimer(this);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(100);
+  connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  // Key preview: the window sees its keys before its controls and menus.
+  qApp->installEventFilter(this);
+}
+
+TFoPendencias::~TFoPendencias() {
+  if (janela == this) {
+    janela = nullptr;
+    JanelasPrincipais::FoPendencias = nullptr;
+  }
+}
+
+void TFoPendencias::Timer1Timer() {
+  timer1_->stop();
+  if (frame_->Executando()) return;
+  frame_->ListaChaves = {vesk_->ObtemAnoCalendario() + vesk_->ObtemContribuinte().ObtemNiSemDV()};
+  QPointer<QWidget> principal = principal_;
+  if (principal) principal->setEnabled(false);
+  struct Religa {
+    QPointer<QWidget>& p;
+    ~Religa() {
+      if (p) p->setEnabled(true);
+    }
+  } religa{principal};
+  int contador = 0;
+  frame_->Executa(contador);
+}
+
+bool TFoPendencias::FormCloseQuery() {
+  frame_->SetaInterrompida(true);
+  if (frame_->Concluida() && !frame_->Executando()) {
+    FechaPendencias();
+    return true;
+  }
+  timer2_->start();
+  return false;
+}
+
+bool TFoPendencias::PodeFechar() { return FormCloseQuery(); }
+
+void TFoPendencias::Timer2Timer() {
+  if (!frame_->Concluida() || frame_->Executando()) return;
+  timer2_->stop();
+  close();
+}
+
+void TFoPendencias::closeEvent(QCloseEvent* evento) {
+  if (FormCloseQuery())
+    evento->accept();
+  else
+    evento->ignore();
+}
+
+void TFoPendencias::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  if (evento->spontaneous() || !principal_) return;
+  // At the foot of the main window, centred across it.
+  const QRect p = principal_->frameGeometry();
+  const double ppp = screen() ? screen()->logicalDotsPerInch() : 96.0;
+  const QSize tamanho = frameGeometry().size();
+  move(p.left() + (p.width() - tamanho.width()) / 2,
+       p.top() + p.height() - tamanho.height() - static_cast<int>(std::trunc(12 * ppp / 96)));
+}
+
+bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {
+  const QEvent::Type tipo = evento->type();
+  if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
+  auto* w = qobject_cast<QWidget*>(objeto);
+  if (!w || w->window() != this) return false;
+  auto* tecla = static_cast<QKeyEvent*>(evento);
+  const bool alt = tecla->modifiers() & Qt::AltModifier;
+  if (alt && tecla->key() == Qt::Key_F4) {
+    evento->accept();
+    if (tipo == QEvent::KeyPress) close();
+    return true;
+  }
+  // Alt shortcuts do nothing here; the Alt key and "D" never pass.
+  if (alt || tecla->key() == Qt::Key_Alt || tecla->key() == Qt::Key_D) {
+    evento->accept();
+    return true;
+  }
+  return false;
+}
+
+} // namespace vesk

@@ -1,0 +1,76 @@
+#include "vesk2010/wizards/PaginaAssist.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+QPixmap FaixaAssistente(const QString& assunto, const TDesenhoFaixa& desenho) {
+  QPixmap faixa(110, 330);
+  faixa.fill(Qt::transparent);
+  QPainter p(&faixa);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient fundo(0, 0, 0, 330);
+  fundo.setColorAt(0, QColor(0, 0, 0x80));
+  fundo.setColorAt(1, QColor(0x40, 0x60, 0xC0));
+  p.setBrush(fundo);
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(faixa.rect(), 6, 6);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(18);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(0, 14, 110, 24), Qt::AlignCenter, QStringLiteral("Vesk 2010"));
+  f.setPixelSize(12);
+  p.setFont(f);
+  p.drawText(QRect(4, 40, 102, 34), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, assunto);
+  if (desenho) {
+    p.save();
+    desenho(p);
+    p.restore();
+  }
+  return faixa;
+}
+
+QWidget* PaginaAssistente(const char* nome, const QPixmap& faixa, QVBoxLayout*& conteudo) {
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(nome));
+  auto* l = new QHBoxLayout(p);
+  l->setContentsMargins(12, 12, 12, 8);
+  l->setSpacing(14);
+  auto* figura = new QLabel(p);
+  figura->setObjectName(QStringLiteral("ImgAssistente"));
+  figura->setPixmap(faixa);
+  figura->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  l->addWidget(figura);
+  conteudo = new QVBoxLayout;
+  conteudo->setSpacing(10);
+  l->addLayout(conteudo, 1);
+  return p;
+}
+
+QWidget* PaginaSemFigura(const char* nome, QVBoxLayout*& conteudo) {
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(nome));
+  conteudo = new QVBoxLayout(p);
+  conteudo->setContentsMargins(12, 12, 12, 8);
+  conteudo->setSpacing(10);
+  return p;
+}
+
+QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito) {
+  auto* l = new QLabel(texto, pai);
+  l->setWordWrap(true);
+  l->setTextFormat(Qt::PlainText);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(negrito);
+  l->setFont(f);
+  return l;
+}
+
+} // namespace vesk

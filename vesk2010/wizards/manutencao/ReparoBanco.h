@@ -1,0 +1,54 @@
+#pragma once
+// The repair of one declaration's database file with the engine's own
+// services, in the data folder: a validation that mends what it finds, a
+// full validation, a backup into "<name>.GBK" and a restore of it into
+// "<name>.FBK", which then takes the file's place. Every step waits for the
+// service's end; the log lines come as the Part of the window lists them,
+// the engine's backup and restore lines translated.
+//
+// The services run in a process of their own (platform::fb::OutsideServices),
+// so a cancel ends the work at once and a damaged file that brings the
+// engine down brings down that process only. Until the very last step the
+// declaration's file is never written but by the mending validation: a
+// cancel or a failure leaves it as it was, with the .GBK (and the .FBK) of
+// that run beside it.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace vesk {
+
+// A failure of the repair that is not the engine's (a name that is no plain
+// file name, the restored file that could not take its place); CP1252 text.
+class EReparoBanco : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TReparoBanco {
+public:
+  enum class Fim { Concluido, Cancelado };
+
+  // Each log line (CP1252).
+  std::function<void(const std::string& linha)> Registra;
+  // Whether the user asked to stop: asked between the engine's lines and
+  // about every 20 ms while it works (the window pumps its events there).
+  std::function<bool()> Cancelado;
+
+  // Repairs the file named arquivo (ARQUIVO of the catalogue) in the data
+  // folder; it must not be attached in this process. Throws
+  // platform::fb::Error with the engine's message when a service fails, and
+  // EReparoBanco.
+  Fim Executa(const std::string& arquivo);
+
+  // The full path of the file, the backup image and the restored file.
+  static std::string Caminho(const std::string& arquivo, const char* extensao = nullptr);
+  // The restored file takes the place of the declaration's in one step: at
+  // no moment is there no file of that name. When the system refuses, the
+  // declaration's file stays as it was, the restored one stays for the user
+  // to put in place, and EReparoBanco says so.
+  static void Substitui(const std::string& banco, const std::string& restaurado);
+};
+
+} // namespace vesk

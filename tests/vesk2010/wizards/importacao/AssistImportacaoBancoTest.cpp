@@ -341,15 +341,8 @@ TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
       Clica(a->BtnAvancar());
       a->EdArquivo()->setText(QString::fromStdString(texto.string()));
       Clica(a->BtnAvancar());
-      if (a->Importa.Existia) {
-        // Every beneficiary is there already: kept as stored.
-        Quando(a, [a] { return a->DecisaoPendente(); },
-               [a] {
-                 Clica(a->RBManter());
-                 Clica(a->CBTodosReg());
-                 Clica(a->BtnAvancar());
-               }, true);
-      }
+      // Every beneficiary is there already: kept as stored.
+      if (a->Importa.Existia) MantemTodos(a);
       Clica(a->BtnAvancar());
       Clica(a->BtnAvancar());
       caixaVisivel = a->CheckMostrRel()->isVisible() && a->LbErrosEncontrados()->isVisible();

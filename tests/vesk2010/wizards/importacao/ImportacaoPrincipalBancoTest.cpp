@@ -74,12 +74,7 @@ protected:
       Clica(a->BtnAvancar());
       Clica(a->BtnAvancar());
       // A declaration imported before: its beneficiaries are kept.
-      Quando(a, [a] { return a->DecisaoPendente(); },
-             [a] {
-               Clica(a->RBManter());
-               Clica(a->CBTodosReg());
-               Clica(a->BtnAvancar());
-             }, true);
+      MantemTodos(a);
       Clica(a->BtnAvancar());
       EXPECT_EQ(a->PaginaAtual, 7);
       EXPECT_TRUE(a->CheckMostrRel()->isVisible());

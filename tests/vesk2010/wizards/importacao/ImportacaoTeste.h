@@ -21,6 +21,7 @@
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,6 +237,18 @@ inline void Quando(QObject* dono, std::function<bool()> condicao, std::function<
     acao();
   });
   timer->start();
+}
+
+// Every duplicate of the import the wizard runs next is kept as stored, the
+// answer applied to all.
+inline void MantemTodos(TFoAssistImportacao* a) {
+  Quando(a, [a] { return a->DecisaoPendente(); },
+         [a] {
+           testsupport::Clica(a->RBManter());
+           testsupport::Clica(a->CBTodosReg());
+           testsupport::Clica(a->BtnAvancar());
+         },
+         true);
 }
 
 } // namespace importacaoteste

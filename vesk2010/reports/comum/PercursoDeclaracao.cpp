@@ -8,6 +8,8 @@
 
 namespace vesk {
 
+TPercursoDeclaracao::TPercursoDeclaracao(std::uint8_t ordem) : ordem_(ordem) {}
+
 TPercursoDeclaracao::~TPercursoDeclaracao() {
   // The buffers before the declaration that owns the collections.
   itemAnexo.reset();

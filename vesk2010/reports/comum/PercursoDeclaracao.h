@@ -22,7 +22,8 @@ inline constexpr std::uint8_t kOrdemItensChave = 1;
 inline constexpr std::uint8_t kOrdemItensBeneficiario = 2;
 
 struct TPercursoDeclaracao {
-  explicit TPercursoDeclaracao(std::uint8_t ordem) : ordem_(ordem) {}
+  // Out of line: the members' types are complete only there.
+  explicit TPercursoDeclaracao(std::uint8_t ordem);
   ~TPercursoDeclaracao();
   TPercursoDeclaracao(const TPercursoDeclaracao&) = delete;
   TPercursoDeclaracao& operator=(const TPercursoDeclaracao&) = delete;

@@ -25,6 +25,8 @@ set(RANKS
   "vesk2010/wizards=200"
   "vesk2010/wizards/manutencao=200"
   "vesk2010/wizards/importacao=200"
+  "vesk2010/wizards/impressao=200"
+  "vesk2010/wizards/geracao=200"
   "vesk2010/reports=200"
   # The report frame and what every report shares sit under the reports.
   "vesk2010/reports/comum=190"
@@ -46,9 +48,11 @@ set(RANKS
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"
   "gdlumo/ui/estabelecimento=100"
+  "gdlumo/ui/empregado=100"
   "gdlumo/ui/assistentes=100"
   "gdlumo/ui/backup=100"
-  "gdlumo/ui/gravacao=100")
+  "gdlumo/ui/gravacao=100"
+  "gdlumo/ui/analise=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

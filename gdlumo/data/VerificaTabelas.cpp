@@ -14,12 +14,15 @@ const std::array<std::string_view, 25> kTabelasObrigatorias = {
     "TB8TPSAL.DB", "TBUF.DB",     "TBUFCEP.DB",  "TB8VINC.DB",  "TB8AFAST.DB", "tbEmpreg.db", "tbSindic.db",
     "tbTrab.db",   "PISINDEV.db", "TB8NATJU.DB", "tbDefi.DB"};
 
-const std::array<IndiceInicial, 24> kIndicesIniciais = {{
+const std::array<IndiceInicial, 25> kIndicesIniciais = {{
     {"BD8EMP.PX", "Main", "AnBase;CoCgcCeiEstabelecimento;NuPrefixoEstabelecimento", ixPrimary},
     {"BD8VINC.PX", "Main",
      "AnBase;CoCgcCeiEstabelecimento;NuPrefixoEstabelecimento;CoPisPasepEmpregado;DaAdmissaoEmpregado;"
      "NoEmpregado;NuSequencialRegistro;CoCgcVinculado;InInscrEstabelecimento;DaDesligamentoEmpregado;CoCbo",
      ixPrimary},
+    // The employee form's look-ups by PIS; added to the tables of older
+    // installations on their first start.
+    {"BD8VINC.XG0", "IPisPasep", "CoPisPasepEmpregado;AnBase", 0},
     {"TB8BASE.PX", "Main", "MeDataBase", ixPrimary},
     {"TB8CBO.PX", "Main", "CoCbo", ixPrimary},
     {"TB8CNAE.PX", "Main", "CoCNAE", ixPrimary},

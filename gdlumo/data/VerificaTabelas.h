@@ -22,7 +22,7 @@ struct IndiceInicial {
 };
 
 // The indexes checked at start, in order (bd8resp and tbUfCep have none).
-extern const std::array<IndiceInicial, 24> kIndicesIniciais;
+extern const std::array<IndiceInicial, 25> kIndicesIniciais;
 
 // True when every table file exists; false at the first missing one, before
 // any index is looked at. Missing indexes are rebuilt on the way; a rebuild

@@ -12,13 +12,21 @@ std::string PreparaValorEdicao(std::string_view texto) {
   return RetiraPontos(texto);
 }
 
-std::string ConverteValorCentavos(std::string_view texto) {
+namespace {
+
+std::string centavos(std::string_view texto, size_t largura) {
   std::string digitos;
   for (char c : Apara(texto))
     if (c != '.' && c != ',') digitos += c;
-  if (digitos.size() >= 9) return digitos;
-  return std::string(9 - digitos.size(), '0') + digitos;
+  if (digitos.size() >= largura) return digitos;
+  return std::string(largura - digitos.size(), '0') + digitos;
 }
+
+} // namespace
+
+std::string ConverteValorCentavos(std::string_view texto) { return centavos(texto, 9); }
+
+std::string ConverteValorCentavosOito(std::string_view texto) { return centavos(texto, 8); }
 
 std::string NormalizaNumero(std::string_view valor, std::string_view zeros) {
   if (valor.empty() || valor == zeros) return {};

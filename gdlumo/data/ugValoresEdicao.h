@@ -24,6 +24,9 @@ std::string PreparaValorEdicao(std::string_view texto);
 // with '0' to nine characters. A longer text keeps its length, so that the
 // caller can refuse it.
 std::string ConverteValorCentavos(std::string_view texto);
+// The same for the eight-digit fields (the employee's union and rescission
+// values).
+std::string ConverteValorCentavosOito(std::string_view texto);
 
 // A zero-padded counter as the box shows it: equal to the zero pattern
 // ("000000", "000") or empty gives an empty text, another number loses its

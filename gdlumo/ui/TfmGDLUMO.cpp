@@ -20,6 +20,7 @@
 #include "gdlumo/ui/ugOSInfo.h"
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
+#include "gdlumo/ui/analise/ComandosAnalise.h"
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -215,6 +216,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     janela.exec();
   });
   InstalaComandosGravacao(*this);
+  InstalaComandosAnalise(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

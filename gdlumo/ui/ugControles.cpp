@@ -46,6 +46,15 @@ public:
   }
 };
 
+class LimiteDigitacao : public QValidator {
+public:
+  LimiteDigitacao(int limite, QObject* pai) : QValidator(pai), limite_(limite) {}
+  State validate(QString& texto, int&) const override { return texto.size() <= limite_ ? Acceptable : Invalid; }
+
+private:
+  int limite_;
+};
+
 class ValidadorMinusculas : public QValidator {
 public:
   using QValidator::QValidator;
@@ -61,6 +70,8 @@ const char* const kEstados[] = {"editavel", "bloqueada", "faceBotao"};
 
 void ForcaMaiusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMaiusculas(caixa)); }
 void ForcaMinusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMinusculas(caixa)); }
+
+void LimitaDigitacao(QLineEdit* caixa, int limite) { caixa->setValidator(new LimiteDigitacao(limite, caixa)); }
 
 void DefineEstadoCaixa(QLineEdit* caixa, EstadoCaixa estado) {
   const QPalette paleta = QApplication::palette(caixa);

@@ -20,6 +20,10 @@ QString Maiusculas(const QString& texto);
 // The box turns what is typed or pasted into small letters (an e-mail).
 void ForcaMinusculas(QLineEdit* caixa);
 
+// Typing stops at `limite` characters, but the program may show a longer
+// text (amounts come with leading blanks, which a maximum length would cut).
+void LimitaDigitacao(QLineEdit* caixa, int limite);
+
 // How a dependent box looks: editable (window-coloured, writable), locked
 // (grey, read-only) or set aside (button-face coloured, read-only and out of
 // the tab order). Kept on the box as the property "estadoCaixa" ("editavel",

@@ -44,6 +44,17 @@ void AbreAjuda() { abreAjuda(0); }
 
 void AbreAjudaContexto(int contexto) { abreAjuda(contexto); }
 
+void AjudaDoCampo(const QWidget* campo) {
+  const int contexto = campo ? campo->property("helpContext").toInt() : 0;
+  if (contexto == 0) {
+    platform::showMessage(QString::fromUtf8("Para exibir a Ajuda do Campo, posicione o cursor\r\nno campo desejado e "
+                                            "clique no botão Ajuda, ou aperte a tecla F1."),
+                          platform::DialogType::Information, platform::Button::Ok);
+    return;
+  }
+  AbreAjudaContexto(contexto);
+}
+
 int ContextoAjuda(const QWidget* controle) {
   for (const QWidget* w = controle; w; w = w->parentWidget()) {
     int contexto = w->property("helpContext").toInt();

@@ -20,6 +20,9 @@ QString ArquivoAjuda();
 void AbreAjuda();
 // The topic of a context number.
 void AbreAjudaContexto(int contexto);
+// "&Ajuda" of a data-entry form: the topic of the field the user was on
+// (its own context); without one, the box that tells how to ask for it.
+void AjudaDoCampo(const QWidget* campo);
 // Help of the control: its own context, or the nearest parent's (property
 // "helpContext"); 0 when none.
 int ContextoAjuda(const QWidget* controle);

@@ -10,7 +10,7 @@ std::vector<LinhaVinculo> PesquisaVinculos(const platform::table::Database& banc
                                            const FiltroVinculos& filtro) {
   const std::string escape = kEscapePesquisa;
   std::string sql = "select CoPisPasepEmpregado, NoEmpregado, DaAdmissaoEmpregado, DaDesligamentoEmpregado, "
-                    "DaNascimentoEmpregado, CoCbo from bd8vinc where AnBase = ? and CoCgcCeiEstabelecimento = ? and "
+                    "DaNascimentoEmpregado, CoCbo, NuSequencialRegistro from bd8vinc where AnBase = ? and CoCgcCeiEstabelecimento = ? and "
                     "CoCgcVinculado = ? and InInscrEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
   std::vector<std::string> valores{estabelecimento.anoBase, estabelecimento.inscricao, estabelecimento.ceiVinculado,
                                    estabelecimento.tipoInscricao, estabelecimento.prefixo};
@@ -36,7 +36,8 @@ std::vector<LinhaVinculo> PesquisaVinculos(const platform::table::Database& banc
   std::vector<LinhaVinculo> linhas;
   while (consulta.step())
     linhas.push_back({consulta.columnCp1252(0), consulta.columnCp1252(1), consulta.columnCp1252(2),
-                      consulta.columnCp1252(3), consulta.columnCp1252(4), consulta.columnCp1252(5)});
+                      consulta.columnCp1252(3), consulta.columnCp1252(4), consulta.columnCp1252(5),
+                      consulta.columnCp1252(6)});
   return linhas;
 }
 

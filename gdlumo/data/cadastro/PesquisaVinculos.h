@@ -19,6 +19,7 @@ struct LinhaVinculo {
   std::string desligamento; // DDMM
   std::string nascimento;   // DDMMYYYY
   std::string cbo;
+  std::string sequencial;   // NuSequencialRegistro, part of the link's key
 };
 
 struct FiltroVinculos {

@@ -1,12 +1,14 @@
 #include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 
+#include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 
 namespace gdlumo {
 
 TFormulariosCadastro::TFormulariosCadastro(QWidget* pai) : pai_(pai) {}
 
-TFormulariosCadastro::~TFormulariosCadastro() = default;
+// The employee form goes first: it uses the establishment form's flags.
+TFormulariosCadastro::~TFormulariosCadastro() { vinculo_.reset(); }
 
 AposFormulario TFormulariosCadastro::ExibeEstabelecimento(const TChaveEstabelecimento& chave, bool novo) {
   if (!estabelecimento_) estabelecimento_ = std::make_unique<TfmDadosEstab>(pai_);
@@ -20,8 +22,11 @@ AposFormulario TFormulariosCadastro::ExibeEstabelecimento(const TChaveEstabeleci
 }
 
 AposFormulario TFormulariosCadastro::ExibeVinculo(const TChaveVinculo& chave) {
-  vinculos_.push_back(chave);
-  return AposFormulario::Reexibe;
+  if (&chave != &ChaveVinculo()) ChaveVinculo() = chave;
+  if (!vinculo_) vinculo_ = std::make_unique<TfmDadosEmpreg>(pai_);
+  if (estabelecimento_) return vinculo_->Exibe(estabelecimento_->SemVinculos);
+  bool semVinculos = false;
+  return vinculo_->Exibe(semVinculos);
 }
 
 void TFormulariosCadastro::SemVinculos() {

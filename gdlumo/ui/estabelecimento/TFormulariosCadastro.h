@@ -1,18 +1,18 @@
 #pragma once
 // The forms of one "&Nova..." or "&Abrir..." command: the establishment
-// form, made on its first use and freed with the command. The employee form
-// is not there yet: ExibeVinculo records the link asked for and answers
-// that the chain goes on (in the employee list).
+// form and the employee form, each made on its first use and freed with
+// the command. The employee form writes the establishment form's
+// SemVinculos.
 
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 
 #include <memory>
-#include <vector>
 
 class QWidget;
 
 namespace gdlumo {
 
+class TfmDadosEmpreg;
 class TfmDadosEstab;
 
 class TFormulariosCadastro : public IFormulariosCadastro {
@@ -25,15 +25,14 @@ public:
   AposFormulario ExibeVinculo(const TChaveVinculo& chave) override;
   void SemVinculos() override;
 
-  // The establishment form, or null before its first use.
+  // The forms, or null before their first use.
   TfmDadosEstab* fmDadosEstab() const { return estabelecimento_.get(); }
-  // The links the employee form was asked for, in order.
-  const std::vector<TChaveVinculo>& VinculosPedidos() const { return vinculos_; }
+  TfmDadosEmpreg* fmDadosEmpreg() const { return vinculo_.get(); }
 
 private:
   QWidget* pai_;
   std::unique_ptr<TfmDadosEstab> estabelecimento_;
-  std::vector<TChaveVinculo> vinculos_;
+  std::unique_ptr<TfmDadosEmpreg> vinculo_;
 };
 
 // Plugs these forms into the commands (DefineFabricaFormulariosCadastro).

@@ -12,7 +12,6 @@
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>
@@ -28,7 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -89,17 +87,6 @@ QWidget* armadilha(const char* nome, QWidget* pai) {
   w->setFixedSize(1, 1);
   return w;
 }
-
-// Typing stops at the box's width, but the program may show more (amounts
-// come with leading blanks): QLineEdit's own limit would cut them.
-class LimiteDigitacao : public QValidator {
-public:
-  LimiteDigitacao(int limite, QObject* pai) : QValidator(pai), limite_(limite) {}
-  State validate(QString& texto, int&) const override { return texto.size() <= limite_ ? Acceptable : Invalid; }
-
-private:
-  int limite_;
-};
 
 QGridLayout* gradeCompacta(QWidget* pai) {
   auto* g = new QGridLayout(pai);
@@ -680,7 +667,7 @@ QWidget* TfmDadosEstab::montaSindicais() {
   for (size_t i = 0; i < 4; ++i) {
     c_.cnpjs[i] = cnpj(nomesCnpj[i]);
     c_.valores[i] = caixa(nomesValor[i], 0, grupo);
-    c_.valores[i]->setValidator(new LimiteDigitacao(12, c_.valores[i]));
+    LimitaDigitacao(c_.valores[i], 12);
     c_.valores[i]->setAlignment(Qt::AlignRight);
     largura(c_.valores[i], 14);
   }
@@ -835,15 +822,6 @@ void TfmDadosEstab::foca(QWidget* controle) {
   controle->setFocus(Qt::OtherFocusReason);
 }
 
-void TfmDadosEstab::Ajuda() {
-  const int contexto = ultimoCampo_ ? ultimoCampo_->property("helpContext").toInt() : 0;
-  if (contexto == 0) {
-    platform::showMessage(u("Para exibir a Ajuda do Campo, posicione o cursor\r\nno campo desejado e clique no "
-                            "botão Ajuda, ou aperte a tecla F1."),
-                          platform::DialogType::Information, platform::Button::Ok);
-    return;
-  }
-  AbreAjudaContexto(contexto);
-}
+void TfmDadosEstab::Ajuda() { AjudaDoCampo(ultimoCampo_); }
 
 } // namespace gdlumo

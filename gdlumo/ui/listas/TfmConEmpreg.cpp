@@ -198,6 +198,12 @@ void TfmConEmpreg::showEvent(QShowEvent* evento) {
   prefixo_->setText(q(contexto.prefixo));
   razao_->setText(q(contexto.razaoSocial));
   Esvazia();
+  if (!pisAoMostrar_.empty()) {
+    caixaNumero()->DefineValor(q(pisAoMostrar_)); // searches as typing does
+    pisAoMostrar_.clear();
+    FocoRegra3();
+    return;
+  }
   Pesquisa();
   PosicionaNoInicio(PosicaoLista());
   FocoRegra1();
@@ -251,6 +257,7 @@ void TfmConEmpreg::Exibe() {
     chave.nomeEmpregado = linha.nome;
     chave.desligamento = linha.desligamento;
     chave.cbo = linha.cbo;
+    chave.sequencial = linha.sequencial;
     chave.ceiVinculado = contexto.ceiVinculado;
     mostraFormulario(chave);
     return;

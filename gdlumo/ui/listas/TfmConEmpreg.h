@@ -24,6 +24,9 @@ public:
   void Exibe();
   void Novo();
   void Retorna();
+  // The next showing searches by this PIS instead of listing every link
+  // (the employee form after the user declined a PIS found elsewhere).
+  void PesquisaPisAoMostrar(const std::string& pis) { pisAoMostrar_ = pis; }
 
   const std::vector<LinhaVinculo>& Linhas() const { return modelo_->Linhas(); }
 
@@ -53,6 +56,7 @@ private:
   QPushButton* novo_;
   QPushButton* exibir_;
   QPushButton* retornar_;
+  std::string pisAoMostrar_;
 };
 
 // 0-based row of the link last opened; the list goes back there.

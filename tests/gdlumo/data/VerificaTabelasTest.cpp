@@ -44,6 +44,7 @@ TEST_F(VerificaTabelasTest, MissingIndexesAreRebuiltWithTheirKeysAndOptions) {
   banco.dropIndex("TbUf", "Main");
   banco.dropIndex("TbUf", "ISgUf");
   banco.dropIndex("PISINDEV", "Main");
+  banco.dropIndex("Bd8vinc", "IPisPasep"); // a table of an older installation
   ASSERT_TRUE(gdlumo::VerificaTabelas(programa.dados()));
   EXPECT_TRUE(dialogos.shown().empty());
 
@@ -60,6 +61,10 @@ TEST_F(VerificaTabelasTest, MissingIndexesAreRebuiltWithTheirKeysAndOptions) {
   EXPECT_TRUE(uf.index("ISgUf")->caseInsensitive);
   EXPECT_FALSE(uf.index("ISgUf")->primary);
   EXPECT_TRUE(banco.hasIndex("PISINDEV", "Main"));
+  auto vinc = banco.structure("Bd8vinc");
+  ASSERT_NE(vinc.index("IPisPasep"), nullptr);
+  EXPECT_FALSE(vinc.index("IPisPasep")->primary);
+  EXPECT_EQ(joinFieldList(vinc.index("IPisPasep")->fields), "CoPisPasepEmpregado;AnBase");
 }
 
 // A table held by another user cannot get its index back: the warning is

@@ -19,6 +19,8 @@ TEST(ugValoresEdicao, StoredCentsShownTypedAndTakenBack) {
   EXPECT_EQ(gdlumo::ConverteValorCentavos("1.234,5"), "000012345"); // the box is formatted first
   EXPECT_EQ(gdlumo::ConverteValorCentavos("0,00"), "000000000");
   EXPECT_EQ(gdlumo::ConverteValorCentavos("12.345.678,90"), "1234567890");
+  EXPECT_EQ(gdlumo::ConverteValorCentavosOito("  123,45"), "00012345");
+  EXPECT_EQ(gdlumo::ConverteValorCentavosOito("1.234.567,89"), "123456789");
 }
 
 TEST(ugValoresEdicao, CountersShownWithoutTheirZeros) {

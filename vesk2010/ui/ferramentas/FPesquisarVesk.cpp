@@ -499,6 +499,18 @@ void TFrPesquisarVesk::ExecutarClick() {
   consulta_ = MontaConsultaPesquisa(k);
   fb::Query& qb = *ibQryBeneficiarios_;
   qb.setSql(consulta_.linhas);
+  // A declaration made from an earlier template has other indexes under the
+  // names the plan gives: the engine refuses the plan, and the search runs
+  // with the engine's own.
+  if (!consulta_.plano.empty() && !TColecao::BancoDeclaracaoInutilizavel()) {
+    try {
+      qb.prepare();
+    } catch (const fb::Error&) {
+      std::vector<std::string> semPlano = consulta_.linhas;
+      semPlano.pop_back();
+      qb.setSql(semPlano);
+    }
+  }
   for (const auto& [nome, valor] : consulta_.parametros) qb.setParam(nome, valor);
   platform::BusyCursor ampulheta;
   platform::pumpEvents(true);

@@ -99,7 +99,8 @@ TEST_F(PesquisaCadastroTest, TypedPercentAndUnderscoreMatchOnlyThemselves) {
 TEST_F(PesquisaCadastroTest, LinksOfOneEstablishmentByPisNameAndLetters) {
   const std::string outro = "45600000000100";
   GravaVinculo(banco, "2009", contexto.inscricao, "00", Pis(1200000000), "ANA SOUZA");
-  GravaVinculo(banco, "2009", contexto.inscricao, "00", Pis(1200000001), "BRUNO LIMA");
+  GravaVinculo(banco, "2009", contexto.inscricao, "00", Pis(1200000001), "BRUNO LIMA", "01022009",
+               {{"NuSequencialRegistro", "000042"}}); // loaded from a file
   GravaVinculo(banco, "2009", contexto.inscricao, "00", Pis(1300000000), "EDSON_SILVA");
   GravaVinculo(banco, "2009", contexto.inscricao, "00", "", "SEM PIS");
   GravaVinculo(banco, "2009", contexto.inscricao, "01", Pis(1200000002), "OUTRO PREFIXO");
@@ -115,6 +116,8 @@ TEST_F(PesquisaCadastroTest, LinksOfOneEstablishmentByPisNameAndLetters) {
   EXPECT_EQ(empregados(f), (V{"ANA SOUZA", "BRUNO LIMA"}));
   f.inicioNome = "B";
   EXPECT_EQ(empregados(f), V{"BRUNO LIMA"});
+  // The row carries the whole key the employee form looks the link up by.
+  EXPECT_EQ(gdlumo::PesquisaVinculos(banco, contexto, f).at(0).sequencial, "000042");
   gdlumo::FiltroVinculos letras;
   letras.letra1 = "E";
   letras.letra2 = "F";

@@ -1,9 +1,11 @@
 // "&Abrir..." of the main window end to end through its windows: the
 // establishment list opens the establishment form the command made, the
-// form saves and goes on to the links, and the list comes back.
+// form saves and goes on to its first link in the employee form; that link
+// dropped, the establishment list comes back.
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
 
 #include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
@@ -25,8 +27,8 @@ TEST(ComandoAbrirEstabTest, ListFormLinksAndBack) {
   gdlumo::TfmConEmpreg empregados(&principal);
   gdlumo::InstalaFormulariosCadastro(&principal);
   principal.ControlaBotoes();
-  std::vector<gdlumo::TChaveVinculo> pedidos;
-  bool listaDeVinculos = false;
+  gdlumo::TChaveVinculo pedido;
+  bool formularioVinculo = false;
 
   QTimer::singleShot(0, [&] {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lista.Linhas().empty(); }));
@@ -37,28 +39,28 @@ TEST(ComandoAbrirEstabTest, ListFormLinksAndBack) {
       auto* rua = form->findChild<QLineEdit*>("deLogradouro");
       rua->setFocus();
       rua->setText("AVENIDA CENTRAL");
-      // After the first link the links go on in the employee list.
+      // Without links the employee form comes for a first one; cancelled,
+      // the establishment stays without links and its list comes back.
       QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return empregados.isVisible(); }));
-        listaDeVinculos = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return JanelaAberta<gdlumo::TfmDadosEmpreg>() != nullptr; }));
+        formularioVinculo = true;
+        pedido = gdlumo::ChaveVinculo();
         EXPECT_EQ(gdlumo::ContextoEstabelecimento().inscricao, CnpjEstab());
-        empregados.btRetornar()->click();
+        JanelaAberta<gdlumo::TfmDadosEmpreg>()->findChild<QPushButton*>("BtCancelar")->click();
       });
       form->findChild<QPushButton*>("BtOk")->click();
     });
     lista.btExibir()->click();
-    auto* formularios = dynamic_cast<gdlumo::TFormulariosCadastro*>(gdlumo::FormulariosCadastro());
-    ASSERT_NE(formularios, nullptr);
-    pedidos = formularios->VinculosPedidos();
+    EXPECT_FALSE(empregados.isVisible());
     EXPECT_TRUE(lista.isVisible()); // back after the form
     lista.btRetornarAbrir()->click();
   });
   EXPECT_TRUE(principal.ExecutaComando(gdlumo::Comando::Abrir));
   EXPECT_EQ(gdlumo::FormulariosCadastro(), nullptr); // freed with the command
-  ASSERT_EQ(pedidos.size(), 1u);
-  EXPECT_EQ(pedidos[0].inscricao, CnpjEstab());
-  EXPECT_TRUE(pedidos[0].pis.empty());
-  EXPECT_TRUE(listaDeVinculos);
+  EXPECT_TRUE(formularioVinculo);
+  EXPECT_EQ(pedido.inscricao, CnpjEstab());
+  EXPECT_TRUE(pedido.pis.empty());
+  EXPECT_EQ(Conta(c.banco(), "Bd8vinc"), 0);
   Campos linha = Estabelecimento(c.banco(), "2009", CnpjEstab(), "00");
   EXPECT_EQ(linha["EdEstabelecimento"], "AVENIDA CENTRAL");
   EXPECT_EQ(linha["InOpcaoAberta"], "");

@@ -175,6 +175,28 @@ TEST_F(PesquisaBeneficiario, EveryPlanRowRunsOnTheEngineWithItsRows) {
   EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
 }
 
+TEST_F(PesquisaBeneficiario, ADeclarationWithTheEarlierIndexLayoutIsSearchedWithoutThePlan) {
+  // Declarations made from an earlier template had IDX3 and IDX4 on other
+  // columns, which the engine refuses in the plan as it refuses an index
+  // that is off: the search still answers.
+  {
+    platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+    for (const char* sql : {"ALTER INDEX VESK_ITENS_IDX3 INACTIVE", "ALTER INDEX VESK_ITENS_IDX4 INACTIVE"}) {
+      platform::fb::Query q(&t);
+      q.setSql(sql);
+      q.execute();
+    }
+    t.commit();
+  }
+  Inicializa();
+  Criterios("0561", "", N::Completo, "", M::ParteInicial);
+  frame->TbExecutar()->click();
+  Processa();
+  EXPECT_EQ(Conjunto(Resultado()), Conjunto({kJose0561, kMaria}));
+  EXPECT_TRUE(janela.Mensagens().isEmpty());
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+}
+
 TEST_F(PesquisaBeneficiario, PickerListsEachBeneficiaryOnceUnderEveryPlanRow) {
   Inicializa(true);
   EXPECT_FALSE(frame->PnCodigo()->isVisible());

@@ -1,0 +1,164 @@
+#pragma once
+// The checks of the employee form. Each answers whether the user may go
+// on; one that refuses has shown its message and made its page active, and
+// keeps how its refusal ends as a Recusa (which control takes the focus,
+// whether the next page change is refused), applied by the caller:
+//
+// - leaving a field (the exit wiring of TfmDadosEmpreg): RecusaSaida, which
+//   lets the form conventions bring the control forward;
+// - "&Ok" (CriticaVinculoCompleto) and the pick buttons: Aplica.
+//
+// "&Ok" runs one ordered list of steps (PassosVinculoCompleto): the field
+// checks, the look-ups by PIS, the 13th salary against the months, the
+// conversion of the money boxes and the rule that the link shows
+// remuneration. The field checks and the exit handlings of dismissal,
+// leaves, hours, unions, disability and work permit (the Critica... and
+// Saida... members declared under "Field checks") accept every value for
+// now: their rules are wired where they run but not yet written.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+
+namespace gdlumo {
+
+class TfmDadosEmpreg;
+
+class TCriticasEmpreg {
+public:
+  explicit TCriticasEmpreg(TfmDadosEmpreg& formulario);
+
+  // How a refusal ends.
+  struct Recusa {
+    int pagina = -1;              // made active before the message; -1: the page stays
+    bool mantemPermissao = false; // the next page change is not refused for it
+    QWidget* foco = nullptr;      // takes the focus; null: the focus stays
+  };
+  const Recusa& UltimaRecusa() const { return recusa_; }
+  bool Aplica();
+  bool RecusaSaida();
+  // Focus on a control (its page first) without the exit check of the
+  // control left.
+  void Foca(QWidget* controle);
+
+  // The state the checks keep from one link's load to the next.
+  void Inicia();
+  // The PIS last looked up by BuscaDadosPis (the key's when loaded).
+  const std::string& PisBuscado() const { return pisBuscado_; }
+  void DefinePisBuscado(const std::string& pis) { pisBuscado_ = pis; }
+
+  // "&Ok": the steps in order; the first that refuses ends the action, its
+  // refusal applied. The save follows when every step passed.
+  struct Passo {
+    const char* nome;
+    std::function<bool()> executa;
+  };
+  const std::vector<Passo>& PassosVinculoCompleto() const { return passos_; }
+  bool CriticaVinculoCompleto();
+
+  // Leaving the PIS of a new link: "3" no link of this PIS in the base year,
+  // "2" the user took the personal data of the first one found, "1" the
+  // user declined.
+  std::string BuscaDadosPis();
+  // The record-level checks of "&Ok".
+  bool CriticaPisOutrosDados();      // "3761", a notice shown once
+  bool CriticaVinculoDuplicado();    // "1671"
+  bool CriticaDecimoTerceiroMedia(); // false: the 13th salary is above 1.5 times the average month
+  bool CriticaRemuneracoesAdmissao();
+  // A money box's cents (`digitos` wide), its text read as FormataValor reads
+  // it, an empty box as zero. A text that is not an amount answers nullopt
+  // with "0040" in `erro`, one longer than the field "0315".
+  static std::optional<std::string> Centavos(const QLineEdit* caixa, int digitos, std::string* erro = nullptr);
+  // The cents "&Ok" took from the notice pay, the months and the 13th
+  // salary (the save writes them), by field; nullopt for another field.
+  std::optional<std::string> CentavosConvertidos(const char* campo) const;
+
+  // Field checks (exit mode `saida`: true when the user leaves the field).
+  bool CriticaPis();
+  bool CriticaNomeEmpregado();
+  bool CriticaNascimento(bool saida);
+  bool CriticaRaca(bool saida);
+  bool CriticaTipoDeficiencia(bool saida);
+  bool CriticaSexo(bool saida);
+  bool CriticaNacionalidade(bool saida);
+  bool CriticaAnoChegada();
+  bool CriticaInstrucao();
+  bool CriticaNumeroCtps();
+  bool CriticaSerieCtps();
+  bool CriticaCpf();
+  bool CriticaUsoEmpresa();
+  bool CriticaAdmissao(bool saida);
+  bool CriticaTipoAdmissao();
+  bool CriticaSalario();
+  bool CriticaHorasSemanais();
+  bool CriticaTipoSalario(bool saida);
+  bool CriticaCbo(bool saida);
+  bool CriticaVinculo(bool saida);
+  bool CriticaAlvara();
+  bool CriticaCausaDesligamento();
+  bool CriticaDataDesligamento();
+  bool CriticaAvisoPrevio();
+  bool CriticaMunicipioTrabalho();
+  // Leaves 1 to 3.
+  bool CriticaMotivoAfastamento(int afastamento, bool saida);
+  bool CriticaInicioAfastamento(int afastamento);
+  bool CriticaFimAfastamento(int afastamento);
+  bool CriticaOrdemAfastamentos();
+  bool CriticaDiasAfastamento();
+  bool CriticaSalarioObrigatorio();
+  // Contributions: 0 union tax, 1 and 2 associative, 3 assistential, 4
+  // confederative.
+  bool CriticaCnpjContribuicao(int membro);
+  bool CriticaValorContribuicao(int membro, bool saida);
+  // The first or second associative contribution (1, 2).
+  bool CriticaSindicalizadoAssociativa(int membro);
+  bool CriticaMes13Adiantamento(bool saida);
+  bool CriticaValor13Adiantamento(bool saida);
+  bool CriticaMes13ParcelaFinal(bool saida);
+  bool CriticaValor13ParcelaFinal(bool saida);
+  // 1 to 12.
+  bool CriticaRemuneracaoMes(int mes);
+  bool CriticaHorasMes(int mes);
+  // Rescission values: 0 holidays, 1 fines, 2 hour bank, 3 collective
+  // agreement, 4 bonuses; their month counts: 0 hour bank, 1 collective
+  // agreement, 2 bonuses.
+  bool CriticaValorRescisao(int membro);
+  bool CriticaMesesRescisao(int membro);
+  // Exit handlings that are more than a check.
+  bool SaidaDeficiencia();
+  bool SaidaAlvara();
+  bool SaidaCausaDesligamento();
+  bool SaidaDataDesligamento();
+  bool SaidaAvisoPrevio();
+  bool SaidaSindicalizado();
+  bool SaidaCnpjContribuicao(int membro);
+  bool SaidaValor13(bool parcelaFinal);
+  // After December's check: the months of the year together.
+  bool VarreduraRemuneracoes();
+
+private:
+  bool recusa(const std::string& mensagem, Recusa r);
+  std::string valor(const char* campo) const;
+  QLineEdit* caixa(const char* nome) const;
+  // The PIS as typed, digits only.
+  std::string pisDaCaixa() const;
+  // Steps 7 to 12 of "&Ok".
+  bool converteAvisoPrevio();
+  bool avisoDecimoTerceiro();
+  bool converteRemuneracoes();
+  bool criticaRemuneracaoInformada();
+
+  TfmDadosEmpreg& f_;
+  std::vector<Passo> passos_;
+  Recusa recusa_;
+  std::map<std::string, std::string> centavos_;
+  std::string pisBuscado_;
+  bool avisoSalarioMostrado_ = false;
+};
+
+} // namespace gdlumo

@@ -1,0 +1,206 @@
+// The employee form as its table builds it and as a user moves through it:
+// pages, tab order, keys, the focus carried from page to page, help and a
+// pick window.
+#include "EmpregTeste.h"
+
+#include <algorithm>
+
+#include "gdlumo/ui/empregado/ControlesEmpreg.h"
+#include "gdlumo/ui/empregado/TCriticasEmpreg.h"
+#include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
+#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/ugHtmlHelpAPI.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace empreg_teste;
+
+namespace {
+
+class TfmDadosEmpregTest : public ::testing::Test {
+protected:
+  FormularioEmpreg f;
+};
+
+TEST_F(TfmDadosEmpregTest, PagesControlsAndTabOrderFromTheTable) {
+  ASSERT_TRUE(f.Abre());
+  QTabWidget* p = f.janela->pcEmpregados();
+  const char* const titulos[] = {"Dados Pessoais do Empregado/Servidor", "Informações Admissão",
+                                 "Vínculo Empregatício",                 "Afastamento",
+                                 "Informações Sindicais",                "Remunerações Mensais",
+                                 "Verbas Pagas na Rescisão"};
+  ASSERT_EQ(p->count(), 7);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(p->tabText(i).replace(QLatin1Char('\n'), QLatin1Char(' ')), QString::fromUtf8(titulos[i])) << i;
+  // No title-bar buttons: the user leaves through the form's own.
+  EXPECT_FALSE(f.janela->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(f.janela->windowFlags() & Qt::WindowSystemMenuHint);
+
+  // Every control of the table, with its help context and hint.
+  for (const gdlumo::ControleEmpreg& def : gdlumo::ControlesEmpreg()) {
+    QWidget* w = f.janela->Controle(def.nome);
+    ASSERT_NE(w, nullptr) << def.nome;
+    if (def.ajuda) {
+      EXPECT_EQ(gdlumo::ContextoAjuda(w), def.ajuda) << def.nome;
+    }
+    if (def.dica) {
+      EXPECT_EQ(w->toolTip(), QString::fromUtf8(def.dica)) << def.nome;
+    }
+  }
+  EXPECT_EQ(f.controle<QLabel>("lbdevalorPrimeiroAssociativa")->text(),
+            QString::fromUtf8("             Contribuição Associativa\n(Mensalidade Sindical do Filiado)"));
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("edTxRaca")), gdlumo::EstadoCaixa::FaceBotao);
+
+  // Tab from the PIS walks page 1 in the table's order.
+  EXPECT_EQ(f.Foco(), "dePisPasep");
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.Foco(), "deNomeEmpregado");
+  f.Tecla(Qt::Key_Return); // Enter moves as Tab does
+  EXPECT_EQ(f.Foco(), "deNascimento");
+  // The buttons in their own order: Ok, Cancelar, Excluir, Ajuda.
+  QWidget* depoisOk = f.controle<QPushButton>("BtOk")->nextInFocusChain();
+  EXPECT_EQ(depoisOk->objectName(), "BtCancelar");
+  EXPECT_EQ(depoisOk->nextInFocusChain()->objectName(), "BtExcluir");
+  EXPECT_EQ(depoisOk->nextInFocusChain()->nextInFocusChain()->objectName(), "BtAjuda");
+}
+
+TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {
+  ASSERT_TRUE(f.Abre());
+  for (const char* nome : {"deNomeEmpregado", "deCarteiraTrabSerie", "deUsoEmpregado"}) {
+    f.Digita(nome, QStringLiteral("ab"));
+    EXPECT_EQ(f.Texto(nome), "AB") << nome;
+  }
+  // A money box is edited without its points and takes at most 10
+  // characters.
+  f.Digita("edSalario", QStringLiteral("1.234,56"));
+  f.Sai("deHoras");
+  f.Sai("edSalario");
+  EXPECT_EQ(f.controle("edSalario")->text(), "1234,56");
+  EXPECT_TRUE(f.controle("edSalario")->hasSelectedText());
+  f.controle("edSalario")->insert(QStringLiteral("12345678901"));
+  EXPECT_LE(f.controle("edSalario")->text().size(), 10);
+}
+
+// The end of each page carries the user to the next page's first box.
+TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
+  ASSERT_TRUE(f.Abre());
+  f.Digita("deUsoEmpregado", QStringLiteral("X"));
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kAdmissao);
+  EXPECT_EQ(f.Foco(), "deAdmissao");
+
+  f.Digita("deCBO", QStringLiteral("411005"));
+  f.Tecla(Qt::Key_Tab); // the sentinel after the occupation
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kVinculo);
+  EXPECT_EQ(f.Foco(), "deVinculo");
+
+  f.Digita("deMunicipioTrabalho", QStringLiteral("3550308"));
+  f.Tecla(Qt::Key_Tab); // the name and the state are out of the tab order
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kAfastamento);
+  EXPECT_EQ(f.Foco(), "dePrimCod");
+
+  f.Digita("deAfastQtDias", QString());
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kSindicais);
+  EXPECT_EQ(f.Foco(), "deCNPJSindical");
+
+  f.Digita("deValorConfederativa", QStringLiteral("0,00"));
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kRemuneracoes);
+  EXPECT_EQ(f.Foco(), "edJaneiro");
+
+  // Page 7 is closed for a new link without dismissal: the final
+  // instalment is the end.
+  EXPECT_FALSE(f.janela->pcEmpregados()->isTabEnabled(gdlumo::TfmDadosEmpreg::kVerbas));
+  f.Digita("edParcelaFinal", QString());
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kRemuneracoes);
+  EXPECT_TRUE(f.dialogos.shown().empty());
+}
+
+TEST_F(TfmDadosEmpregTest, EscCancelsF1AndHelpOpenTheFieldsTopic) {
+  std::vector<int> abertos;
+  gdlumo::DefineAbridorExterno([&](const QUrl&, int contexto) {
+    abertos.push_back(contexto);
+    return true;
+  });
+  testsupport::writeFile(f.programa.pasta() / "Ajuda-GDLUMO.chm", "");
+  ASSERT_TRUE(f.Abre());
+  f.Clica("BtAjuda"); // the PIS, where the form put the user
+  f.Sai("deNomeEmpregado");
+  f.Tecla(Qt::Key_F1);
+  f.Clica("BtAjuda");
+  EXPECT_EQ(abertos, (std::vector<int>{63, 64, 64}));
+  // Overtime boxes are not remembered for "&Ajuda".
+  f.Sai("deHorasMaio");
+  f.Clica("BtAjuda");
+  EXPECT_EQ(abertos.back(), 64);
+  // A box without a topic: "&Ajuda" tells how to ask for help.
+  f.Sai("edTxInstrucao");
+  f.Clica("BtAjuda");
+  ASSERT_EQ(f.dialogos.shown().size(), 1u);
+  EXPECT_TRUE(f.dialogos.shown()[0].text.startsWith(QStringLiteral("Para exibir a Ajuda do Campo")));
+
+  f.Sai("deNomeEmpregado");
+  f.Tecla(Qt::Key_Escape); // "&Cancelar": a new link without PIS closes without a question
+  EXPECT_FALSE(f.janela->isVisible());
+  EXPECT_EQ(f.dialogos.shown().size(), 1u);
+  gdlumo::DefineAbridorExterno({});
+}
+
+// A pick window writes the code, the field's exit runs and the user goes on;
+// the disability window also fills the description.
+TEST_F(TfmDadosEmpregTest, PickButtonsFillTheLinkAndMoveOn) {
+  ASSERT_TRUE(f.Abre());
+  auto escolhe = [](const QString& codigo) {
+    QTimer::singleShot(0, [codigo] {
+      auto* janela = JanelaAberta<gdlumo::TfmSelecaoCodigo>();
+      ASSERT_NE(janela, nullptr);
+      QTreeWidget* arvore = janela->tvCodigos();
+      for (int i = 0; i < arvore->topLevelItemCount(); ++i)
+        if (arvore->topLevelItem(i)->text(0).startsWith(codigo)) {
+          arvore->setCurrentItem(arvore->topLevelItem(i));
+          arvore->topLevelItem(i)->setSelected(true);
+        }
+      janela->Escolhe();
+    });
+  };
+  escolhe(QStringLiteral("11"));
+  f.controle<QToolButton>("sbMesAdiantamento")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.janela->findChild<QLineEdit*>("deMesAdiantamento")->text(), "11");
+  // The form's focus, the window coming back to the front after the pick.
+  EXPECT_EQ(f.janela->focusWidget()->objectName(), "edAdiantamento");
+
+  Mostra(*f.janela);
+  f.Sai("deNomeEmpregado");
+  escolhe(QStringLiteral("10"));
+  f.controle<QToolButton>("sbVinculo")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.Texto("deVinculo"), "10");
+  EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kVinculo);
+  EXPECT_EQ(f.janela->focusWidget()->objectName(), "deCodDeslig");
+}
+
+// "&Ok" runs every check in one fixed order, the form's own record checks
+// where the link's identity and the months are complete.
+TEST_F(TfmDadosEmpregTest, OkChecksInOneOrder) {
+  ASSERT_TRUE(f.Abre());
+  std::vector<std::string> nomes;
+  gdlumo::TCriticasEmpreg criticas(*f.janela);
+  for (const auto& p : criticas.PassosVinculoCompleto()) nomes.push_back(p.nome);
+  auto posicao = [&nomes](const std::string& n) { return std::find(nomes.begin(), nomes.end(), n) - nomes.begin(); };
+  EXPECT_EQ(nomes.front(), "CriticaPis");
+  EXPECT_EQ(nomes.back(), "ValidaRemuneracaoInformada");
+  EXPECT_LT(posicao("CriticaDataDesligamento"), posicao("CriticaPisOutrosDados"));
+  EXPECT_EQ(posicao("CriticaPisOutrosDados") + 1, posicao("CriticaVinculoDuplicado"));
+  EXPECT_LT(posicao("CriticaVinculoDuplicado"), posicao("CriticaAvisoPrevio"));
+  EXPECT_LT(posicao("CriticaRemuneracoesAdmissao"), posicao("ConverteAvisoPrevio"));
+  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "CriticaValorContribuicao"), 5);
+  EXPECT_EQ(std::count(nomes.begin(), nomes.end(), "CriticaValorRescisao"), 5);
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The generation wizard on a declaration stored in real databases, driven
+// through its widgets offscreen: the whole road (state, check, drive,
+// writing, sending through the stand-in of the transmission library, the
+// success page), the refusals and the cancels.
+#include "PondavixTeste.h"
+
+#include "tests/vesk2010/db/ItensVesk.h"
+
+#include "platform/Cp1252.h"
+#include "vesk2010/db/BancosVesk.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
+#include "vesk2010/layout/linha/NumeroRecibo.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/ui/ferramentas/VeskVerifica.h"
+#include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/ui/Gauge.h"
+#include "vesk2010/wizards/FResultTrans.h"
+#include "vesk2010/wizards/geracao/AssistGeracao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace testsupport;
+using vesk::TFoAssistGeracao;
+
+namespace {
+
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// A company declaration of 2009 with two items, catalogued; drives C: and
+// D: (the program folder) and the stand-in of the transmission library installed.
+class AssistGeracao : public ComPondavix {
+protected:
+  void SetUp() override {
+    ComPondavix::SetUp();
+    platform::setProgramFolder(d.bancos.Dados().parent_path());
+    // The data folder lies on a drive of its own, which page 3 offers first.
+    platform::DriveTable::instance().setDrive('D', {d.bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
+    vesk::TVesk& v = d.vesk;
+    Identifica(v, "EMPRESA GERADORA LTDA");
+    v.DefineVeskDk({});
+    catalogo.IncluiDeclaracao(v);
+    Grava("0561", Cpf(1), {{"I", 1, 100000}, {"T", 1, 10000}});
+    Grava("0561", Cpf(2), {{"I", 2, 25000}, {"T", 2, 1000}});
+  }
+
+  void Grava(const char* codigo, const std::string& ni, const std::vector<Valor>& valores) {
+    vesk::TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    auto item = d.Item(codigo, ni.c_str());
+    item->DefineVeskItemDk({});
+    Poe(*item, valores);
+    ASSERT_TRUE(vesk::TColecaoVeskItem::Gravado(col.GravaItem(*item)));
+  }
+
+  // Runs the wizard; acao acts on it once it is shown.
+  bool Executa(std::function<void(TFoAssistGeracao*)> acao) {
+    aberto = false;
+    QuandoAbrir<TFoAssistGeracao>([this, acao](TFoAssistGeracao* a) {
+      aberto = true;
+      acao(a);
+    });
+    const bool r = vesk::ExecutaAssistGeracao(nullptr, nomeArquivo, d.vesk, catalogo);
+    EXPECT_TRUE(aberto);
+    return r;
+  }
+
+  static void Estado(TFoAssistGeracao* a, const char* uf) { a->DBLCUF()->setEditText(QString::fromLatin1(uf)); }
+
+  // The catalogue's status of the declaration ("1" generated).
+  std::string Status() {
+    const auto linha = BancosVesk::PrimeiraLinha(
+        vesk::TColecao::ObtemBancoControle(), "select IN_STATUS from VESKS where VESK_DK = " + d.vesk.ObtemVeskDk());
+    return linha.empty() ? "?" : linha.at("IN_STATUS");
+  }
+
+  const std::string pasta = "C:\\Declaracoes Gravadas OZT\\Vesk2010\\12345678000195\\2009\\";
+  const std::string nome = "12345678000195-VESK-2010-2009-ORIGI-NORMAL";
+
+  DeclaracaoItens d{"2009"};
+  vesk::TColecaoVesk catalogo;
+  std::string nomeArquivo;
+  bool aberto = false;
+};
+
+} // namespace
+
+TEST_F(AssistGeracao, TheWholeRoadWritesSendsAndOffersTheReceipt) {
+  std::vector<int> paginas;
+  QString memo;
+  const bool imprime = Executa([&](TFoAssistGeracao* a) {
+    paginas.push_back(a->PaginaAtual);
+    EXPECT_FALSE(a->BtnAvancar()->isEnabled());
+    Estado(a, "df");
+    EXPECT_EQ(a->DBLCUF()->currentText(), u("DF"));
+    EXPECT_TRUE(a->BtnAvancar()->isEnabled());
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+    EXPECT_TRUE(a->FrVeskVerifica()->SemPendencias()) << a->LErro()->text().toStdString();
+    EXPECT_FALSE(a->FrVeskVerifica()->BbStop()->isVisible());
+    EXPECT_FALSE(a->FrVeskVerifica()->BbLocalizar()->isVisible());
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+    EXPECT_EQ(a->DCBDisco()->currentText(), u("d:"));
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    a->RbGravaTxtSim()->setChecked(true);
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+    EXPECT_EQ(a->Resultado, 0) << a->LErro()->text().toStdString();
+    a->RBSim()->setChecked(true);
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+    EXPECT_TRUE(a->CBRecibo()->isVisible());
+    EXPECT_TRUE(a->CBRecibo()->isChecked());
+    memo = a->Memo2()->toPlainText();
+    Clica(a->BtnOK());
+  });
+  EXPECT_EQ(paginas, (std::vector<int>{1, 2, 3, 8, 7, 5}));
+  EXPECT_TRUE(imprime);
+  EXPECT_EQ(nomeArquivo, pasta + nome + ".dec");
+  EXPECT_TRUE(fs::exists(vesk::CaminhoLocal(nomeArquivo)));
+  EXPECT_EQ(Chamadas(), std::vector<std::string>{"1;0;" + nomeArquivo});
+  EXPECT_EQ(memo, u("Você gravou sua declaração com sucesso.\n"
+                    "      Vesk 2010   ano-calendário: 2009\n"
+                    "      12.345.678/0001-95\n"
+                    "      EMPRESA GERADORA LTDA\n"
+                    "    \n"
+                    "A declaração foi gravada em: \n"
+                    "      C:\\Declaracoes Gravadas OZT\\Vesk2010\\12345678000195\\2009"));
+  EXPECT_EQ(Status(), "1");
+
+  // The packed text is the header followed by exactly the text copy's lines.
+  ASSERT_EQ(DescomprimirVesk(nomeArquivo.c_str(), "C:\\SAIDA", nullptr), 1);
+  const std::string desempacotado = readFile(platform::resolveNoCase(C() / "SAIDA" / "Declar.txt"));
+  const std::string copia = readFile(vesk::CaminhoLocal(pasta + nome + ".TXT"));
+  ASSERT_FALSE(copia.empty());
+  EXPECT_EQ(desempacotado.size(), 376 + copia.size());
+  EXPECT_TRUE(desempacotado.ends_with(copia));
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("Geracao", "Disco"), "c:");
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("AssistG", "unidade"), "C");
+}
+
+namespace {
+
+// Every delivery file anywhere on drive C:.
+std::vector<fs::path> Entregas(const fs::path& raiz) {
+  std::vector<fs::path> r;
+  for (const auto& e : fs::recursive_directory_iterator(raiz))
+    if (e.path().extension() == ".dec" || e.path().extension() == ".DEC") r.push_back(e.path());
+  return r;
+}
+
+} // namespace
+
+TEST_F(AssistGeracao, ConcluirOnTheFirstPageChecksAndStopsAtTheDrive) {
+  int pagina = 0;
+  Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "SP");
+    Clica(a->BtnOK());
+    pagina = a->PaginaAtual;
+    Clica(a->CancelBtn());
+  });
+  EXPECT_EQ(pagina, 3);
+  EXPECT_TRUE(Entregas(C()).empty());
+}
+
+TEST_F(AssistGeracao, TheStateBoxTakesOnlyAStateOfTheList) {
+  Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "D");
+    EXPECT_FALSE(a->BtnAvancar()->isEnabled());
+    EXPECT_FALSE(a->BtnOK()->isEnabled());
+    Estado(a, "RJX");
+    EXPECT_EQ(a->DBLCUF()->currentText(), u("RJ"));
+    EXPECT_TRUE(a->BtnAvancar()->isEnabled());
+    Estado(a, "ZZ");
+    EXPECT_EQ(a->DBLCUF()->currentText(), QString());
+    EXPECT_FALSE(a->BtnAvancar()->isEnabled());
+    Clica(a->CancelBtn());
+  });
+}
+
+TEST_F(AssistGeracao, ARectifyingDeclarationAsksForAValidPreviousReceipt) {
+  d.vesk.AtribuiTipoDeclaracao("R");
+  std::string dv;
+  vesk::TNumeroRecibo::CalculaDV("1234567890", dv);
+  const std::string bom = "1234567890" + dv;
+  const std::string ruim = "1234567890" + std::string(dv[0] == '9' ? "0" : "9") + dv.substr(1);
+  struct Caso {
+    std::string numero;
+    bool aceito;
+  };
+  for (const Caso& caso : {Caso{ruim, false}, Caso{"", true}, Caso{bom, true}}) {
+    SCOPED_TRACE(caso.numero);
+    d.bancos.dialogos.clear();
+    std::vector<int> paginas;
+    QString restou;
+    Executa([&](TFoAssistGeracao* a) {
+      Estado(a, "DF");
+      Clica(a->BtnAvancar());
+      paginas.push_back(a->PaginaAtual);
+      a->MENumRec()->setText(QString::fromStdString(caso.numero));
+      Clica(a->BtnAvancar());
+      paginas.push_back(a->PaginaAtual);
+      restou = a->MENumRec()->text();
+      if (!caso.aceito) {
+        EXPECT_TRUE(a->MENumRec()->hasFocus());
+      }
+      Clica(a->CancelBtn());
+    });
+    EXPECT_EQ(paginas, (std::vector<int>{9, caso.aceito ? 2 : 9}));
+    if (caso.aceito) {
+      EXPECT_TRUE(d.bancos.dialogos.texts().isEmpty());
+    } else {
+      EXPECT_EQ(d.bancos.dialogos.texts(), QStringList{u("Número de recibo inválido.")});
+      EXPECT_EQ(QString(restou).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString());
+    }
+  }
+}
+
+TEST_F(AssistGeracao, AReceiptAtTheDestinationStopsTheWritingWhateverItsCase) {
+  const fs::path destino = PastaLeiaute(C(), "12345678000195", "2009");
+  fs::create_directories(destino);
+  for (const char* extensao : {".rec", ".REC"}) {
+    SCOPED_TRACE(extensao);
+    for (const auto& e : fs::directory_iterator(destino)) fs::remove(e.path());
+    writeFile(destino / (nome + extensao), "recibo");
+    for (int botao : {vesk::BotaoAssist::Avancar, vesk::BotaoAssist::Concluir}) {
+      QString erro;
+      int pagina = 0;
+      const bool imprime = Executa([&](TFoAssistGeracao* a) {
+        Estado(a, "DF");
+        Clica(a->BtnAvancar());
+        Clica(a->BtnAvancar());
+        a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+        Clica(botao == vesk::BotaoAssist::Avancar ? a->BtnAvancar() : a->BtnOK());
+        pagina = a->PaginaAtual;
+        erro = a->LErro()->text();
+        EXPECT_TRUE(a->LbPrimeiraParteErro()->isVisible());
+        Clica(a->BtnOK());
+      });
+      EXPECT_EQ(pagina, 6);
+      EXPECT_FALSE(imprime);
+      const QString esperado =
+          u("Para gravar novamente utilize outra unidade ou apague a declaração existente e o recibo de entrega "
+            "localizados na pasta: \n") +
+          QString::fromStdString(pasta) +
+          (botao == vesk::BotaoAssist::Concluir ? QString::fromStdString(nome + ".dec\n") : QString()) +
+          u("\nSe desejar salve, antes, esses arquivos em local seguro.");
+      EXPECT_EQ(erro, esperado);
+      EXPECT_TRUE(Entregas(C()).empty());
+      EXPECT_NE(Status(), "1");
+    }
+  }
+}
+
+TEST_F(AssistGeracao, ADisketteDriveTakesNoTextCopy) {
+  Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    a->RbGravaTxtSim()->setChecked(true);
+    EXPECT_TRUE(a->Gauge3()->isVisibleTo(a->Painel(4)));
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("a:")));
+    EXPECT_TRUE(a->Disquete);
+    EXPECT_EQ(a->Diretorio, "A:\\");
+    EXPECT_FALSE(a->GbGravarTxt()->isEnabled());
+    EXPECT_FALSE(a->RbGravaTxtSim()->isEnabled());
+    EXPECT_TRUE(a->RbGravaTxtNao()->isChecked());
+    EXPECT_FALSE(a->Gauge3()->isVisibleTo(a->Painel(4)));
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("e:")));
+    EXPECT_FALSE(a->Disquete);
+    EXPECT_TRUE(a->RbGravaTxtSim()->isEnabled());
+    Clica(a->CancelBtn());
+  });
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("AssistG", "unidade"), "E");
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("AssistG", "diretorio"), "A:\\");
+  EXPECT_EQ(vesk::TArquivoIni::LeValor("Geracao", "Disco"), "e:");
+}
+
+TEST_F(AssistGeracao, CancelDuringTheCheckStopsOnlyTheCheck) {
+  QString erro;
+  int pagina = 0;
+  bool continua = false;
+  Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    // Pressed while the check runs (it lets the events through at its start).
+    QTimer::singleShot(0, a, [a] { Clica(a->CancelBtn()); });
+    Clica(a->BtnAvancar());
+    continua = a->isVisible() && a->PaginaAtual == 2;
+    EXPECT_TRUE(a->FrVeskVerifica()->Interrompida());
+    Clica(a->BtnAvancar());
+    pagina = a->PaginaAtual;
+    erro = a->LErro()->text();
+    Clica(a->BtnOK());
+  });
+  EXPECT_TRUE(continua);
+  EXPECT_EQ(pagina, 6);
+  EXPECT_EQ(erro, u("Verificação de pendências cancelada. Declaração não pode ser gravada."));
+}
+
+TEST_F(AssistGeracao, CancelDuringTheWritingLeavesNoFile) {
+  bool fechado = false;
+  const bool imprime = Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    QTimer::singleShot(0, a, [a] { Clica(a->CancelBtn()); });
+    Clica(a->BtnAvancar());
+    fechado = !a->isVisible();
+  });
+  EXPECT_TRUE(fechado);
+  EXPECT_FALSE(imprime);
+  EXPECT_TRUE(Entregas(C()).empty());
+  EXPECT_NE(Status(), "1");
+}
+
+TEST_F(AssistGeracao, NoAfterYesOnTheTransmitPageEndsWithoutReceipt) {
+  int pagina = 0;
+  const bool imprime = Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    Clica(a->BtnAvancar());
+    ASSERT_EQ(a->PaginaAtual, 8);
+    a->RBSim()->setChecked(true);
+    EXPECT_TRUE(a->CheckCertDigi()->isEnabled());
+    a->CheckCertDigi()->setChecked(true);
+    a->RBNao()->setChecked(true);
+    EXPECT_FALSE(a->CheckCertDigi()->isEnabled());
+    Clica(a->BtnAvancar());
+    pagina = a->PaginaAtual;
+    EXPECT_FALSE(a->CBRecibo()->isVisibleTo(a));
+    EXPECT_FALSE(a->CheckCertDigi()->isChecked());
+    Clica(a->BtnOK());
+  });
+  EXPECT_EQ(pagina, 5);
+  EXPECT_FALSE(imprime);
+  EXPECT_FALSE(vesk::TransmiteComCertificado);
+  EXPECT_EQ(Entregas(C()).size(), 1u);
+  EXPECT_TRUE(Chamadas().empty());
+  EXPECT_EQ(Status(), "1");
+}

@@ -24,6 +24,7 @@ set(RANKS
   "vesk2010/ui/ferramentas=200"
   "vesk2010/wizards=200"
   "vesk2010/wizards/manutencao=200"
+  "vesk2010/wizards/importacao=200"
   "vesk2010/wizards/impressao=200"
   "vesk2010/wizards/geracao=200"
   "vesk2010/reports=200"

@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -85,12 +87,17 @@ public:
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
     QString path;
     QString start = r.fileName.isEmpty() ? r.folder : r.folder + "/" + r.fileName;
+    const QStringList filters = r.filter.split(QStringLiteral(";;"));
+    QString selected = filters.value(std::max(r.filterIndex, 1) - 1);
     switch (r.kind) {
-      case FileRequest::Kind::Open: path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter); break;
-      case FileRequest::Kind::Save: return chooseSaveFile(r, start);
+      case FileRequest::Kind::Open:
+        path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter, &selected);
+        break;
+      case FileRequest::Kind::Save: path = chooseSaveFile(r, start, selected); break;
       case FileRequest::Kind::Folder: path = QFileDialog::getExistingDirectory(nullptr, r.title, r.folder); break;
     }
     if (path.isEmpty()) return std::nullopt;
+    if (r.chosenFilter) *r.chosenFilter = static_cast<int>(filters.indexOf(selected)) + 1;
     return path;
   }
 
@@ -99,17 +106,23 @@ public:
   std::unique_ptr<Wait> beginWait(const QString& text) override;
 
 private:
-  std::optional<QString> chooseSaveFile(const FileRequest& r, const QString& start) {
+  // The chosen path, empty when cancelled; selected: the filter shown first,
+  // then the one in use.
+  QString chooseSaveFile(const FileRequest& r, const QString& start, QString& selected) {
     QFileDialog dialog(nullptr, r.title, start, r.filter);
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
     // Our own question, in Portuguese, replaces the dialog's.
     if (r.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     for (;;) {
-      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
       const QString path = withDefaultSuffix(dialog.selectedFiles().first(), r.defaultSuffix);
-      if (overwriteAccepted(*this, r, path)) return path;
+      if (overwriteAccepted(*this, r, path)) {
+        selected = dialog.selectedNameFilter();
+        return path;
+      }
     }
   }
 };
@@ -254,18 +267,24 @@ int ScriptedDialogs::message(const MessageRequest& request) {
   return Result::None;
 }
 
+void ScriptedDialogs::answerFile(std::optional<QString> path, int filterIndex) {
+  fileAnswers_.emplace_back(std::move(path), filterIndex);
+}
+
 std::optional<QString> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests_.push_back(request);
   for (;;) {
     if (fileAnswers_.empty()) return std::nullopt;
-    const bool chosen = fileAnswers_.front().has_value();
-    QString path = chosen ? *fileAnswers_.front() : QString();
+    auto [path, filterIndex] = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
-    if (!chosen) return std::nullopt;
-    if (request.kind != FileRequest::Kind::Save) return path;
+    if (!path) return std::nullopt;
     // As the real dialog does: the extension, then the question.
-    path = withDefaultSuffix(path, request.defaultSuffix);
-    if (overwriteAccepted(*this, request, path)) return path;
+    if (request.kind == FileRequest::Kind::Save) {
+      path = withDefaultSuffix(*path, request.defaultSuffix);
+      if (!overwriteAccepted(*this, request, *path)) continue;
+    }
+    if (request.chosenFilter) *request.chosenFilter = filterIndex ? filterIndex : request.filterIndex;
+    return path;
   }
 }
 

@@ -59,7 +59,12 @@ struct FileRequest {
   QString title;
   QString folder;
   QString fileName;
+  // Qt filter text, filters separated by ";;".
   QString filter;
+  // The filter shown first, 1-based (0: the first).
+  int filterIndex = 0;
+  // Receives the 1-based filter in use when a file was chosen; may be null.
+  int* chosenFilter = nullptr;
   // Save: added to a chosen name without an extension ("BKP").
   QString defaultSuffix;
   // Save: an existing file is chosen only after "... já existe. Deseja
@@ -119,7 +124,9 @@ public:
   ~ScriptedDialogs() override;  // restores the previous service
 
   void answer(int result) { answers_.push_back(result); }
-  void answerFile(std::optional<QString> path) { fileAnswers_.push_back(std::move(path)); }
+  // A chosen path (nullopt: cancelled) and the filter it was chosen with
+  // (0: the request's own filterIndex).
+  void answerFile(std::optional<QString> path, int filterIndex = 0);
   // Result used when the queue is empty; by default the first of OK, Yes,
   // Retry, Ignore, Cancel, No, Abort that the box has.
   void setDefaultAnswer(std::optional<int> result) { defaultAnswer_ = result; }
@@ -143,7 +150,7 @@ public:
 private:
   Dialogs* previous_;
   std::deque<int> answers_;
-  std::deque<std::optional<QString>> fileAnswers_;
+  std::deque<std::pair<std::optional<QString>, int>> fileAnswers_;
   std::optional<int> defaultAnswer_;
   std::vector<MessageRequest> shown_;
   std::vector<FileRequest> fileRequests_;

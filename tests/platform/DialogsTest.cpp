@@ -55,6 +55,21 @@ TEST(Dialogs, FileChoicesComeFromTheScript) {
   EXPECT_EQ(dialogs().chooseFile(r), QString("/tmp/x.txt"));
   EXPECT_FALSE(dialogs().chooseFile(r).has_value());
   EXPECT_EQ(d.fileRequests().size(), 2u);
+
+  // The filter in use comes back with a chosen file: the scripted one, else
+  // the one the request showed first; a cancelled choice leaves it.
+  int filtro = -1;
+  r.filterIndex = 2;
+  r.chosenFilter = &filtro;
+  d.answerFile(QString("/tmp/y.dec"), 3);
+  d.answerFile(QString("/tmp/z.txt"));
+  d.answerFile(std::nullopt, 1);
+  EXPECT_EQ(dialogs().chooseFile(r), QString("/tmp/y.dec"));
+  EXPECT_EQ(filtro, 3);
+  EXPECT_EQ(dialogs().chooseFile(r), QString("/tmp/z.txt"));
+  EXPECT_EQ(filtro, 2);
+  EXPECT_FALSE(dialogs().chooseFile(r).has_value());
+  EXPECT_EQ(filtro, 2);
 }
 
 // A save dialog adds its extension to a bare name and asks before an

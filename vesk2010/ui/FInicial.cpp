@@ -10,6 +10,7 @@
 #include "vesk2010/ui/Posicao.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +69,10 @@ TFoInicial::TFoInicial(TVesk& vesk, TColecaoVesk& catalogo, QWidget* dono)
   rbNova_->setObjectName(QStringLiteral("RbNova"));
   rbImporta_->setObjectName(QStringLiteral("RbImporta"));
   rbAbrir_->setObjectName(QStringLiteral("RbAbrir"));
+  // Each choice sits in a row of its own with its picture: one group keeps
+  // them exclusive.
+  auto* grupo = new QButtonGroup(this);
+  for (QRadioButton* rb : {rbNova_, rbImporta_, rbAbrir_}) grupo->addButton(rb);
   rbAbrir_->setChecked(true);
   rbImporta_->setEnabled(static_cast<bool>(ExecutaImportacao));
   layout->addWidget(escolhas);

@@ -1,16 +1,44 @@
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/reports/erros/FoRelatoErrosImp.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/wizards/AssistCopSeg.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/importacao/AssistImportacao.h"
 #include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
 
 #include <QString>
 
 namespace vesk {
+
+namespace {
+
+// The import wizard with what follows it everywhere: the error report of
+// the import when the user asked for it. True when a declaration was
+// imported.
+bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
+  std::string nomeArquivoErro;
+  bool mostrarRelatorio = false;
+  int qtdErros = 0;
+  const bool importou = ExecutaAssistImportacao(nomeArquivoErro, catalogo, mostrarRelatorio, qtdErros, &principal);
+  catalogo.Reabre();
+  if (mostrarRelatorio && VerificaImpressoraRelatorio()) {
+    principal.setEnabled(false);
+    vesk.CalculaVersaoLeiaute();
+    ImprimeRelatoErrosImp(qtdErros, nomeArquivoErro, "I", vesk.ObtemAnoApos2005());
+    principal.setEnabled(true);
+  }
+  return importou;
+}
+
+} // namespace
 
 void LigaAssistentes(TVesk2010& principal) {
   // "&Transmitir via internet ..." of the declaration menu and of the
@@ -25,6 +53,30 @@ void LigaAssistentes(TVesk2010& principal) {
   };
   principal.DefineExecucao(Comando::MiTransmitirviaInternet, transmite);
   principal.DefineExecucao(Comando::actTransmitir, transmite);
+
+  // "I&mportar dados...": the open declaration is closed first (whatever
+  // that answers); the commands follow the catalogue afterwards.
+  principal.DefineExecucao(Comando::MiImportar, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FoAssistImportacao"))) return;
+    principal.FecharDeclaracao();
+    Importa(principal, principal.ObtemDeclaracao(), principal.ObtemColecaoVesk());
+    principal.atualizaMenus();
+  });
+
+  // The start dialog's "&Importar dados": after an import, the user picks
+  // the declaration to open.
+  static TVesk2010* ligado = nullptr;
+  ligado = &principal;
+  TFoInicial::ExecutaImportacao = [&principal](TVesk& vesk, TColecaoVesk& catalogo) {
+    if (!Importa(principal, vesk, catalogo)) return false;
+    return ExecutaAbreDeclaracao(vesk, catalogo, QString::fromUtf8("Importação - Abrir Declaração"), &principal);
+  };
+  // The hook goes with the window it serves.
+  QObject::connect(&principal, &QObject::destroyed, [janela = &principal] {
+    if (ligado != janela) return;
+    ligado = nullptr;
+    TFoInicial::ExecutaImportacao = nullptr;
+  });
 
   // Backup and restore work on closed databases. A declaration that cannot
   // be closed (a field holds a value it refuses) stays open in the editor,

@@ -58,6 +58,15 @@ QWidget* PaginaAssistente(const char* nome, const QPixmap& faixa, QVBoxLayout*& 
   return p;
 }
 
+QWidget* PaginaSemFigura(const char* nome, QVBoxLayout*& conteudo) {
+  auto* p = new QWidget;
+  p->setObjectName(QString::fromLatin1(nome));
+  conteudo = new QVBoxLayout(p);
+  conteudo->setContentsMargins(12, 12, 12, 8);
+  conteudo->setSpacing(10);
+  return p;
+}
+
 QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito) {
   auto* l = new QLabel(texto, pai);
   l->setWordWrap(true);

@@ -33,6 +33,10 @@ QPixmap FaixaAssistente(const QString& assunto, const TDesenhoFaixa& desenho, in
 // right-hand side.
 QWidget* PaginaAssistente(const char* nome, const QPixmap& faixa, QVBoxLayout*& conteudo);
 
+// A page named nome without the picture, its content filling it (work
+// pages, previews and lists); conteudo receives its column.
+QWidget* PaginaSemFigura(const char* nome, QVBoxLayout*& conteudo);
+
 // A word-wrapped plain text of a page.
 QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito = false);
 // The same, named for the tests that read it.

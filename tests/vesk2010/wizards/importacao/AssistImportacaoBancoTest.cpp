@@ -1,0 +1,373 @@
+// The import wizard end to end, offscreen on a real program folder: a text
+// of the layout writers into a new declaration, a text into a declaration
+// that already holds its beneficiaries (the overlay, its sums and the
+// answer applied to all), a delivery file of the generation (unpacked, its
+// court annex previewed in the process form), a failed import on page 12,
+// Cancel on each work page, and the entry routine's outputs.
+#include "ImportacaoTeste.h"
+
+#include "vesk2010/ui/Gauge.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/edicao/VeskGridImpDecl.h"
+#include "vesk2010/ui/support/ModalTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace importacaoteste;
+using testsupport::Clica;
+using testsupport::Cpf;
+
+namespace {
+
+using B = std::vector<bool>;
+
+QStringList Contadores(const TFoAssistImportacao& a) {
+  QStringList l;
+  for (QLabel* r : a.LbContadores()) l << r->text();
+  return l;
+}
+
+QString Caixa(TFoAssistImportacao& a, const char* nome) {
+  auto* c = a.findChild<vesk::TVeskEdit*>(QString::fromLatin1(nome));
+  return c ? c->text() : QStringLiteral("<none>");
+}
+
+std::string Celula(TFoAssistImportacao& a, int col, int row) {
+  return a.GrdImpDecl()->ObtemTextoCelula(col, row).toStdString();
+}
+
+// The writers' text of textoteste::DeclaracaoCompleta: the declarant (a
+// fund administrator and court depositary of 2009), two beneficiaries in
+// each of its own source, a fund and a court process.
+fs::path TextoCompleto(Programa& p, const char* nome = "Completa.txt") {
+  textoteste::DeclaracaoCompleta dc;
+  EXPECT_TRUE(dc.Escreve(p.Entrada() / nome));
+  return p.Entrada() / nome;
+}
+
+} // namespace
+
+TEST(AssistImportacao, AWritersTextComesIntoANewDeclaration) {
+  Programa p;
+  const fs::path texto = TextoCompleto(p);
+  Assistente w(p);
+  TFoAssistImportacao& a = w.a;
+  w.Arquivo(texto);
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 4);
+  EXPECT_TRUE(p.bancos.dialogos.shown().empty()) << p.bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(a.DeclaracaoTrabalho().ObtemNatureza()->Codigo(), 3);
+  EXPECT_EQ(a.DeclaracaoTrabalho().AdministradorFundos, 1);
+  EXPECT_TRUE(a.RBAdSim()->isChecked());
+
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 5);
+  EXPECT_EQ(a.AnoLeiauteAmostra, "2010");
+  EXPECT_EQ(Celula(a, 1, 1), "2");
+  EXPECT_EQ(Celula(a, 3, 1), "0561");
+  EXPECT_EQ(Celula(a, 1, 3), "5");
+  EXPECT_EQ(Celula(a, 3, 3), "6800");
+  // The court annex in the process form: the process number, then the code.
+  EXPECT_EQ(Celula(a, 1, 5), "8");
+  EXPECT_EQ(Celula(a, 2, 5), "12345678901234567");
+  EXPECT_EQ(Celula(a, 3, 5), "5936");
+  EXPECT_EQ(Celula(a, 1, 7), "");
+
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 7) << a.LErro()->text().toStdString();
+  EXPECT_EQ(a.ResultadoImportacao, 0);
+  EXPECT_EQ(Contadores(a), (QStringList{"1", "6", "0", "0", "0", "0", "1", "1", "0"}));
+  EXPECT_FALSE(a.LbContadores()[0]->isVisibleTo(&a));
+  EXPECT_TRUE(a.CheckMostrRel()->isHidden());
+  EXPECT_TRUE(a.LbErrosEncontrados()->isHidden());
+  EXPECT_EQ(w.Botoes(), (B{false, false, true, false}));
+  EXPECT_EQ(a.BtnOK()->text(), u("&Fechar"));
+  EXPECT_EQ(a.Gauge1()->Progress(), 100);
+  EXPECT_TRUE(p.bancos.dialogos.shown().empty()) << p.bancos.dialogos.texts().join("|").toStdString();
+
+  // The catalogue, the items and the sources read back.
+  const auto linha = Programa::Catalogado("SELECT NR_PF_PJ, AN_RETENCA, NM_NM_EMPR, IN_STATUS FROM VESKS");
+  EXPECT_EQ(linha.at("NR_PF_PJ"), "112223330001");
+  EXPECT_EQ(linha.at("AN_RETENCA"), "2009");
+  EXPECT_EQ(linha.at("NM_NM_EMPR"), "EMPRESA TESTE");
+  EXPECT_EQ(linha.at("IN_STATUS"), "0");
+  EXPECT_EQ(Programa::Conta("SELECT COUNT(*) AS N FROM VESK_ITENS"), 6);
+  EXPECT_EQ(Programa::Conta("SELECT COUNT(*) AS N FROM FONTES"), 3);
+  EXPECT_EQ(a.NomeArquivoErroImportacao, "11222333");
+
+  w.Conclui();
+  EXPECT_EQ(a.result(), QDialog::Accepted);
+}
+
+// The declaration holds both beneficiaries of its own source with an
+// income of 1.000,00 in January; the file brings 250,50 for each. The first
+// is asked about with the three totals side by side, the answer "the sum"
+// applies to all, and the second is not asked.
+TEST(AssistImportacao, DuplicatesAreDecidedOnTheOverlayOnceForAll) {
+  Programa p;
+  vesk::TErros erros;
+  vesk::TVesk v;
+  v.DefineErros(&erros);
+  p.Cataloga(v, textoteste::kCnpj, "2009");
+  for (const char* ni : {textoteste::kCpfBeneficiario, textoteste::kCpf})
+    ASSERT_TRUE(vesk::TColecaoVeskItem::Gravado(testsupport::GravaItemDe(v, nullptr, "0561", ni, {{"I", 1, 100000}})));
+  vesk::LiberaAnexos(v);
+  v.LiberaColecoes();
+
+  // The writers' text, cut after the declarant's own beneficiaries.
+  const fs::path texto = p.Entrada() / "Proprios.txt";
+  {
+    textoteste::DeclaracaoCompleta dc;
+    for (auto& item : dc.proprios) {
+      item->Rendimentos().Rendimento(12).AtribuiValor(0);
+      item->Rendimentos().ImpostoRetido(12).AtribuiValor(0);
+      item->Rendimentos().Rendimento(1).AtribuiValor(25050 * (textoteste::R / 100));
+      item->Rendimentos().ImpostoRetido(1).AtribuiValor(100 * (textoteste::R / 100));
+    }
+    ASSERT_TRUE(dc.Escreve(texto));
+    std::vector<std::string> linhas;
+    vesk::ArquivoTexto t;
+    ASSERT_TRUE(t.Abre(texto));
+    std::string l;
+    while (t.LeLinha(l) && linhas.size() < 4) linhas.push_back(l);
+    t.Fecha();
+    Grava(texto, linhas);
+  }
+
+  Assistente w(p);
+  TFoAssistImportacao& a = w.a;
+  w.Arquivo(texto);
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 4);
+  EXPECT_TRUE(a.Importa.Existia);
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 5);
+
+  int perguntas = 0;
+  QString rotulo, mensagemSemEscolha;
+  QStringList valores, consolidados;
+  bool overlayNoLugarDaPagina6 = false;
+  std::vector<bool> botoesOverlay;
+  std::function<void()> responde = [&] {
+    ++perguntas;
+    overlayNoLugarDaPagina6 = a.Panel13()->isVisible() && !a.Painel(6)->isVisible();
+    botoesOverlay = w.Botoes();
+    rotulo = a.LbBenefJaConsta()->text();
+    for (const char* nome : {"DeRendAtual", "DeRendArquivo", "DeRendConsol", "DeImpAtual", "DeImpArquivo",
+                             "DeImpConsol", "DeAnoCalConsol", "DeSJDepConsol"})
+      valores << Caixa(a, nome);
+    // Avançar with no answer: the overlay stays.
+    p.bancos.dialogos.clear();
+    Clica(a.BtnAvancar());
+    mensagemSemEscolha = p.bancos.dialogos.texts().join("|");
+    if (!a.DecisaoPendente()) return;
+    Clica(a.RBComplementa());
+    Clica(a.CBTodosReg());
+    Clica(a.BtnAvancar());
+  };
+  Quando(&w.a, [&] { return a.DecisaoPendente(); }, [&] { responde(); }, true);
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 7) << a.LErro()->text().toStdString();
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_TRUE(overlayNoLugarDaPagina6);
+  EXPECT_EQ(botoesOverlay, (B{false, true, false, true}));
+  EXPECT_EQ(rotulo, u("O beneficiário CPF 111.444.777-35 para código 0561 está sendo importado e já consta na base."));
+  EXPECT_EQ(valores, (QStringList{"1.000,00", "250,50", "1.250,50", "0,00", "1,00", "1,00", "0,00", "0,00"}));
+  EXPECT_EQ(mensagemSemEscolha, u("Uma das opções de importação deve ser selecionada."));
+  // The record's nature (3) is not the stored one (0): a notice.
+  EXPECT_EQ(Contadores(a), (QStringList{"1", "0", "0", "2", "0", "1", "0", "0", "0"})) << Achados(a);
+  EXPECT_TRUE(a.CheckMostrRel()->isVisible());
+  for (const char* ni : {"111444777", "529982247"}) {
+    const auto l = Programa::Le(std::string("SELECT REND_01, IRRF_01 FROM VESK_ITENS WHERE E_NR_PF_PJ = '") + ni + "'");
+    EXPECT_EQ(l.at("REND_01"), "1250.5000") << ni;
+    EXPECT_EQ(l.at("IRRF_01"), "1.0000") << ni;
+  }
+  // The boxes let go of the items that are gone.
+  EXPECT_EQ(Caixa(a, "DeRendConsol"), QString());
+}
+
+// A delivery file of the generation: unpacked into the data folder, its
+// header record passed over; the court annex is previewed in the process
+// form of the declarant record's layout (the header's columns 37-40 are no
+// layout year).
+TEST(AssistImportacao, ADeliveryFileIsUnpackedAndImported) {
+  testsupport::TempDir guarda;
+  GeraEntrega(guarda / "Entregue.dec");
+  Programa p;
+  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / "Entregue.DEC");
+  Assistente w(p);
+  TFoAssistImportacao& a = w.a;
+  w.Arquivo(p.Entrada() / "Entregue.DEC");
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 4) << a.LErro()->text().toStdString();
+  EXPECT_EQ(a.ResultadoDescompressao, 1);
+  EXPECT_TRUE(a.ArquivoEntrega);
+  EXPECT_EQ(a.IndicadorFormatoAntigo, 0);
+  EXPECT_EQ(a.Gauge3()->Progress(), 100);
+  EXPECT_TRUE(fs::exists(platform::resolveNoCase(p.Dados() / "declar.txt")));
+  EXPECT_EQ(a.DENome()->text(), u("EMPRESA ENTREGUE"));
+  EXPECT_TRUE(a.RBAdSim()->isChecked());
+  // Voltar goes back to the unpacking page.
+  EXPECT_EQ(a.Estado(4)->ObtemAnterior(), 3);
+
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 5);
+  EXPECT_EQ(a.AnoLeiauteAmostra, "2010");
+  EXPECT_EQ(Celula(a, 1, 3), "8");
+  EXPECT_EQ(Celula(a, 2, 3), "20090012345670001");
+  EXPECT_EQ(Celula(a, 3, 3), "5936");
+  EXPECT_EQ(Celula(a, 4, 3), "1");
+  EXPECT_EQ(Celula(a, 5, 3), Cpf(3));
+
+  w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 7) << a.LErro()->text().toStdString();
+  EXPECT_EQ(Contadores(a), (QStringList{"1", "3", "0", "0", "0", "0", "0", "1", "0"}));
+  EXPECT_EQ(Programa::Conta("SELECT COUNT(*) AS N FROM VESK_ITENS"), 3);
+  EXPECT_EQ(Programa::Catalogado("SELECT NM_NM_EMPR FROM VESKS").at("NM_NM_EMPR"), "EMPRESA ENTREGUE");
+  // The unpacked text is a work file.
+  EXPECT_FALSE(fs::exists(platform::resolveNoCase(p.Dados() / "declar.txt")));
+}
+
+// An import that fails ends on page 12 with the message's text.
+TEST(AssistImportacao, AFailedImportEndsOnTheErrorPage) {
+  Programa p;
+  const fs::path texto = TextoCompleto(p);
+  Assistente w(p);
+  w.Arquivo(texto);
+  w.Avanca();
+  w.Avanca();
+  ASSERT_EQ(w.a.PaginaAtual, 5);
+  fs::remove(texto);
+  w.Avanca();
+  EXPECT_EQ(w.a.PaginaAtual, 12);
+  EXPECT_EQ(w.a.ResultadoImportacao, 159);
+  EXPECT_EQ(w.a.LErro()->text(), u("Não foi possivel abrir arquivo ") + QString::fromStdString(texto.string()) + ".");
+  EXPECT_EQ(w.Botoes(), (B{false, false, true, true}));
+  EXPECT_TRUE(Programa::Catalogado("SELECT COUNT(*) AS N FROM VESKS").at("N") == "0");
+}
+
+// Cancelar on the unpacking, the import, the overlay: the work stops and
+// the wizard closes as cancelled.
+TEST(AssistImportacao, CancelStopsEachWorkPage) {
+  testsupport::TempDir guarda;
+  GeraEntrega(guarda / "Entregue.dec");
+  Programa p;
+  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / "Entregue.dec");
+  {
+    Assistente w(p);
+    w.Arquivo(p.Entrada() / "Entregue.dec");
+    Quando(&w.a, [&] { return w.a.PaginaAtual == 3; }, [&] { Clica(w.a.CancelBtn()); });
+    w.Avanca();
+    EXPECT_EQ(w.a.ResultadoDescompressao, 2);
+    EXPECT_EQ(w.a.LErro()->text(), u("A importação da declaração foi cancelada."));
+    EXPECT_EQ(w.a.result(), QDialog::Rejected);
+    EXPECT_FALSE(w.a.isVisible());
+  }
+  const fs::path texto = TextoCompleto(p);
+  {
+    Assistente w(p);
+    w.Arquivo(texto);
+    w.Avanca();
+    w.Avanca();
+    ASSERT_EQ(w.a.PaginaAtual, 5);
+    Quando(&w.a, [&] { return w.a.PaginaAtual == 6; }, [&] { Clica(w.a.CancelBtn()); });
+    w.Avanca();
+    EXPECT_EQ(w.a.result(), QDialog::Rejected);
+    EXPECT_EQ(w.a.Contadores.declaracoes, 0);
+    EXPECT_EQ(w.a.Contadores.beneficiariosIncluidos, 0);
+    EXPECT_EQ(Programa::Catalogado("SELECT COUNT(*) AS N FROM VESKS").at("N"), "0");
+  }
+  {
+    Assistente w(p);
+    w.Arquivo(texto);
+    w.Avanca();
+    w.Avanca();
+    w.Avanca();
+    ASSERT_EQ(w.a.PaginaAtual, 7);
+    EXPECT_EQ(w.a.Contadores.beneficiariosIncluidos, 6);
+  }
+  {
+    // The declaration now holds the text's items: each one is a duplicate.
+    Assistente w(p);
+    w.Arquivo(texto);
+    w.Avanca();
+    w.Avanca();
+    ASSERT_EQ(w.a.PaginaAtual, 5);
+    bool perguntou = false;
+    Quando(&w.a, [&] { return w.a.DecisaoPendente(); },
+           [&] {
+             perguntou = true;
+             Clica(w.a.CancelBtn());
+           });
+    w.Avanca();
+    EXPECT_TRUE(perguntou);
+    EXPECT_FALSE(w.a.DecisaoPendente());
+    EXPECT_EQ(w.a.result(), QDialog::Rejected);
+    EXPECT_EQ(w.a.Contadores.beneficiariosSubstituidos + w.a.Contadores.beneficiariosConsolidados, 0);
+  }
+}
+
+// What the entry routine hands back: whether a declaration came in, the
+// error files' name, whether the report was asked for and the count of
+// rejected lines and warnings. A second call while the wizard is open
+// does nothing.
+TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
+  Programa p;
+  const fs::path texto = TextoCompleto(p);
+  // An unknown line: rejected.
+  {
+    vesk::ArquivoTexto t;
+    ASSERT_TRUE(t.Abre(texto));
+    std::vector<std::string> linhas;
+    std::string l;
+    while (t.LeLinha(l)) linhas.push_back(l);
+    t.Fecha();
+    linhas.insert(linhas.begin() + 3, "00000004X" + std::string(721, ' '));
+    Grava(texto, linhas);
+  }
+  for (const bool relatorio : {true, false}) {
+    SCOPED_TRACE(relatorio);
+    bool segunda = true;
+    bool caixaVisivel = false;
+    testsupport::QuandoAbrir<TFoAssistImportacao>([&](TFoAssistImportacao* a) {
+      std::string n;
+      bool m = false;
+      int q = 0;
+      segunda = vesk::ExecutaAssistImportacao(n, *p.catalogo, m, q, nullptr);
+      Clica(a->BtnAvancar());
+      a->EdArquivo()->setText(QString::fromStdString(texto.string()));
+      Clica(a->BtnAvancar());
+      // Every beneficiary is there already: kept as stored.
+      if (a->Importa.Existia) MantemTodos(a);
+      Clica(a->BtnAvancar());
+      Clica(a->BtnAvancar());
+      caixaVisivel = a->CheckMostrRel()->isVisible() && a->LbErrosEncontrados()->isVisible();
+      a->CheckMostrRel()->setChecked(relatorio);
+      Clica(a->BtnOK());
+    });
+    std::string nome = "ANTERIOR";
+    bool mostrar = !relatorio;
+    int erros = -1;
+    EXPECT_TRUE(vesk::ExecutaAssistImportacao(nome, *p.catalogo, mostrar, erros, nullptr));
+    EXPECT_FALSE(segunda);
+    EXPECT_TRUE(caixaVisivel);
+    EXPECT_EQ(nome, "11222333");
+    EXPECT_EQ(mostrar, relatorio);
+    EXPECT_EQ(erros, 1);
+    EXPECT_TRUE(fs::exists(vesk::TArquivosErro::Pasta() / "11222333.txt"));
+  }
+  // Cancelled before anything was imported: no declaration, the name comes
+  // back as it went in.
+  testsupport::QuandoAbrir<TFoAssistImportacao>([&](TFoAssistImportacao* a) { Clica(a->CancelBtn()); });
+  std::string nome = "ANTERIOR";
+  bool mostrar = true;
+  int erros = -1;
+  EXPECT_FALSE(vesk::ExecutaAssistImportacao(nome, *p.catalogo, mostrar, erros, nullptr));
+  EXPECT_EQ(nome, "ANTERIOR");
+  EXPECT_FALSE(mostrar);
+  EXPECT_EQ(erros, 0);
+}

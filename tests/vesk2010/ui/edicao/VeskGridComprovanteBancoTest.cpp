@@ -124,7 +124,7 @@ TEST(VeskGridComprovanteBanco, CompanyLinesShowTheirValuesAndTakeTheTypedNature)
   EXPECT_FALSE(j.grade->isVisible());
   j.grade->DefineComprovante(&c);
   EXPECT_TRUE(j.grade->isVisible());
-  j.grade->grab().save("/tmp/w42-comprpj.png");
+  EXPECT_FALSE(j.grade->grab().isNull());
 }
 
 TEST(VeskGridComprovanteBanco, PartialIncomeTypedPartIsClampedShownAndStored) {
@@ -181,7 +181,7 @@ TEST(VeskGridComprovanteBanco, PartialIncomeTypedPartIsClampedShownAndStored) {
   ASSERT_EQ(lido.QuantidadeRendimentosParciais(), 1);
   EXPECT_EQ(lido.RendimentoParcial(0).RendimentoCompensavel.Valor(), 500 * R);
   EXPECT_EQ(lido.RendimentoParcial(0).ImpostoCompensavel.Valor(), 10 * R);
-  j.grade->grab().save("/tmp/w42-rendparcial.png");
+  EXPECT_FALSE(j.grade->grab().isNull());
 
   // A proof without partial lines hides the grid and its label.
   Beneficiario outra(d.vesk, kOutraPessoa);

@@ -397,16 +397,16 @@ TEST(VeskGridMesesBanco, PicturesOfTheGrids) {
                          {"T", 2, 30000}, {"I", 13, 500000}, {"ca", 1, 5000}, {"j", 2, 10000}, {"si", 2, 100000}});
   JanelaGrade<TVeskGridRendimentosDeducoes> r;
   r.grade->DefineVeskItem(item.get());
-  r.grade->grab().save("/tmp/w42-rendimentos-simples.png");
+  EXPECT_FALSE(r.grade->grab().isNull());
   r.grade->DefineMultiLinha(true);
-  r.grade->grab().save("/tmp/w42-rendimentos-multilinha.png");
+  EXPECT_FALSE(r.grade->grab().isNull());
   JanelaGrade<TVeskGridSubJudiceDeducoes> s;
   s.grade->DefineMultiLinha(true);
   s.grade->DefineVeskItem(item.get());
-  s.grade->grab().save("/tmp/w42-subjudice-multilinha.png");
+  EXPECT_FALSE(s.grade->grab().isNull());
   JanelaGrade<TVeskGridCompensacao> c;
   c.grade->DefineItem(item.get());
-  c.grade->grab().save("/tmp/w42-compensacao.png");
+  EXPECT_FALSE(c.grade->grab().isNull());
   // Every row fits in the grid's height.
   for (TVeskCustomGrid* g : std::initializer_list<TVeskCustomGrid*>{r.grade, s.grade, c.grade})
     EXPECT_LE(g->rowViewportPosition(14) + g->rowHeight(14), g->viewport()->height() + 1);

@@ -246,7 +246,7 @@ TEST_F(CalculadoraJanela, NegativeResultRedWithTheMinusBarAndPicture) {
   EXPECT_EQ(Ponto(im, 8, 10, 7), vermelho);  // "1": upper right
   EXPECT_EQ(Ponto(im, 9, 6, 1), vermelho);   // "2": top
   EXPECT_EQ(Ponto(im, 6, 6, 12), c->LlDisplay->BackGroundColor());
-  c->grab().save("/tmp/w42-calculadora.png");
+  EXPECT_FALSE(c->grab().isNull());
 }
 
 } // namespace

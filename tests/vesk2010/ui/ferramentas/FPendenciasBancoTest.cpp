@@ -226,7 +226,7 @@ TEST_F(Pendencias, PastTheLimitOnlyErrorsAreListedAndEverythingIsCounted) {
   EXPECT_EQ(LeVerifica(), linhas);
   EXPECT_FALSE(frame->BbStop()->isEnabled());
   EXPECT_TRUE(frame->BbImprimir()->isEnabled());
-  janela.grab().save(QStringLiteral("/tmp/w55/pendencias-limite.png"));
+  EXPECT_FALSE(janela.grab().isNull());
 }
 
 TEST_F(Pendencias, AStoppedRunKeepsItsRowsAndLeavesTheScpFlag) {
@@ -398,7 +398,7 @@ TEST_F(PendenciasPrincipal, TheWindowChecksTheOpenDeclarationAndGoesToAField) {
   EXPECT_EQ(j->frameGeometry().bottom(), w.frameGeometry().bottom() - 12);
   TFrVeskVerifica& f = *j->Frame();
   EXPECT_EQ(f.ListaChaves, std::vector<std::string>{"2009112223330001"});
-  j->grab().save(QStringLiteral("/tmp/w55/pendencias.png"));
+  EXPECT_FALSE(j->grab().isNull());
   // While it exists the model's messages show nothing.
   EXPECT_EQ(TErro::MostraMensagem("x", TipoDialogo::Erro), 0);
   EXPECT_TRUE(dialogos.shown().empty());

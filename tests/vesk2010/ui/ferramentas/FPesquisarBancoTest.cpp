@@ -416,13 +416,13 @@ TEST_F(PesquisaPrincipal, TheCommandOpensOneWindowThatMovesTheEditor) {
   EXPECT_EQ(janela->size(), QSize(595, 292));
   EXPECT_TRUE(janela->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_NE(janela->parentWidget(), &w);
-  janela->grab().save(QStringLiteral("/tmp/w55/pesquisar-vazia.png"));
+  EXPECT_FALSE(janela->grab().isNull());
   TFrPesquisarVesk& f = *janela->Frame();
   f.DbcbNome()->setEditText(QStringLiteral("JOSE DA"));
   f.TbExecutar()->click();
   Processa();
   ASSERT_EQ(f.Resultado().rowCount(), 2);
-  janela->grab().save(QStringLiteral("/tmp/w55/pesquisar.png"));
+  EXPECT_FALSE(janela->grab().isNull());
   f.DbgVeskItem()->setCurrentIndex(f.Resultado().index(1, 0));
   const std::string item = std::to_string(f.Resultado().LinhaEm(1).itemDk);
   f.TbLocalizar()->click();

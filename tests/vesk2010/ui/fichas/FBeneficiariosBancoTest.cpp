@@ -70,13 +70,13 @@ TEST(FBeneficiariosBanco, PicturesOfTheThreeConfigurations) {
       TFrBeneficiarios& b = f.Entra(fr);
       b.BbFirstClick();
       Processa();
-      f.janela->grab().save(QStringLiteral("/tmp/w49-%1-%2.png").arg(fr->objectName(), ano));
+      EXPECT_FALSE(f.janela->grab().isNull());
     }
     TFrBeneficiarios& b = f.Entra(f.vesk);
     for (int pagina : {1, 2}) {
       b.PCVeskItem()->setCurrentIndex(pagina);
       Processa();
-      f.janela->grab().save(QStringLiteral("/tmp/w49-FrBeneficiariosVesk-%1-pagina%2.png").arg(ano).arg(pagina));
+      EXPECT_FALSE(f.janela->grab().isNull());
     }
   }
 }

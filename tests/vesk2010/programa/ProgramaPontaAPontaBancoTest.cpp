@@ -9,6 +9,7 @@
 #include "PondavixTeste.h"
 
 #include "tests/vesk2010/db/BancosVesk.h"
+#include "vesk2010/ui/support/PrincipalTeste.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Registry.h"
@@ -79,12 +80,7 @@ protected:
     bancos = std::make_unique<BancosVesk>();
     // The program folder is drive D:, the data folder on it.
     platform::DriveTable::instance().setDrive('D', {bancos->Dados().parent_path(), platform::DriveType::Fixed, 0});
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    vesk::Formatos = vesk::TFormatos{};
-    vesk::Ocupado = 0;
-    vesk::DefineDmGeral(&dm);
+    ambiente = std::make_unique<AmbientePrincipal>(guardas.path());
     vesk::LigaRelatorios();
     principal = std::make_unique<vesk::TVesk2010>();
     vesk::LigaAssistentes(*principal);
@@ -94,11 +90,7 @@ protected:
   }
   void TearDown() override {
     principal.reset();
-    Processa();
-    vesk::DefineDmGeral(nullptr);
-    vesk::LiberaInstancia();
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
+    ambiente.reset();
     bancos.reset();
     ComPondavix::TearDown();
   }
@@ -186,7 +178,7 @@ protected:
 
   std::unique_ptr<BancosVesk> bancos;
   TempDir guardas;
-  vesk::TDmGeral dm;
+  std::unique_ptr<AmbientePrincipal> ambiente;
   std::unique_ptr<vesk::TVesk2010> principal;
 };
 

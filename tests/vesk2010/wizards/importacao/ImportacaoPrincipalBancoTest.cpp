@@ -4,6 +4,7 @@
 // printer) and refreshes the commands; the start dialog's "&Importar dados"
 // runs the same and then lets the user open the imported declaration.
 #include "ImportacaoTeste.h"
+#include "vesk2010/ui/support/PrincipalTeste.h"
 
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -34,12 +35,6 @@ namespace {
 class ImportacaoPrincipal : public ::testing::Test {
 protected:
   void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::setRegistryFile(guardas.path() / "registry.ini");
-    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
-    vesk::Formatos = vesk::TFormatos{};
-    vesk::Ocupado = 0;
-    vesk::DefineDmGeral(&dm);
     principal = std::make_unique<vesk::TVesk2010>();
     vesk::LigaAssistentes(*principal);
     principal->FormCreate();
@@ -55,12 +50,7 @@ protected:
     linhas.insert(linhas.begin() + 3, "00000004X" + std::string(721, ' '));
     Grava(Texto(), linhas);
   }
-  void TearDown() override {
-    principal.reset();
-    vesk::DefineDmGeral(nullptr);
-    platform::setRegistryFile({});
-    platform::InstanceGuard::setFolder({});
-  }
+  void TearDown() override { principal.reset(); }
 
   fs::path Texto() const { return p.Entrada() / "Completa.txt"; }
 
@@ -85,7 +75,7 @@ protected:
 
   Programa p;
   testsupport::TempDir guardas;
-  vesk::TDmGeral dm;
+  testsupport::AmbientePrincipal ambiente{guardas.path()};
   std::unique_ptr<vesk::TVesk2010> principal;
   bool vistoAberta = true;
   QWidget* dono = nullptr;

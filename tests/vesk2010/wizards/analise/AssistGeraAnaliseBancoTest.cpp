@@ -291,7 +291,7 @@ TEST_F(GeraAnalise, TheBoxesAndTheDrivePageRefuseWhatCannotBeUsed) {
     a->EdArquivo()->setText(u("E:\\entrada\\Completa.txt"));
     Clica(a->BtnAvancar());
     Analisa(a);
-    ASSERT_EQ(a->PaginaAtual, 6);
+    EXPECT_EQ(a->PaginaAtual, 6);
     Clica(a->BtnAvancar());
     a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("e:")));
     Clica(a->BtnAvancar());

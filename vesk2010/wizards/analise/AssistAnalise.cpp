@@ -10,6 +10,7 @@
 #include "vesk2010/wizards/PaginaAssist.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -99,7 +100,10 @@ void TFoAssistAnalise::CriaPaginas() {
                                   "Justiça do trabalho/federal:"};
   const char* const nomes[] = {"LbTotBenefAdic", "LbDescartados", "LbTotRej", "LbAvisos", "LbAnexosAdic",
                                "LbAnexosAdv"};
-  for (int i = 0; i < 6; ++i) contagens_.push_back(TFoAssistAnaliseComum::Contagem(c, panel7, legendas[i], nomes[i]));
+  auto* grade = new QGridLayout;
+  for (int i = 0; i < 6; ++i)
+    contagens_.push_back(TFoAssistAnaliseComum::Contagem(grade, panel7, legendas[i], nomes[i]));
+  c->addLayout(grade);
   auto* total = new QLabel(panel7);
   total->setObjectName(QStringLiteral("LbTotDecImp"));
   total->hide();

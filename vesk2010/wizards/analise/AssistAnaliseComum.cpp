@@ -124,19 +124,18 @@ QCheckBox* TFoAssistAnaliseComum::CriaMostraRelatorio(QWidget* pai) {
   return checkMostrRel_;
 }
 
-QLabel* TFoAssistAnaliseComum::Contagem(QVBoxLayout* coluna, QWidget* pai, const char* legenda, const char* nome) {
-  auto* linha = new QHBoxLayout;
+QLabel* TFoAssistAnaliseComum::Contagem(QGridLayout* grade, QWidget* pai, const char* legenda, const char* nome) {
+  const int linha = grade->rowCount();
   auto* rotulo = TextoAssistente(u(legenda), pai);
   rotulo->setWordWrap(false);
   auto* valor = new QLabel(QStringLiteral("0"), pai);
   valor->setObjectName(QString::fromLatin1(nome));
   valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   valor->setMinimumWidth(70);
-  linha->addSpacing(16);
-  linha->addWidget(rotulo);
-  linha->addWidget(valor);
-  linha->addStretch(1);
-  coluna->addLayout(linha);
+  grade->addWidget(rotulo, linha, 0);
+  grade->addWidget(valor, linha, 1);
+  grade->setColumnStretch(2, 1);
+  grade->setContentsMargins(16, 0, 0, 0);
   return valor;
 }
 
@@ -208,7 +207,10 @@ QWidget* TFoAssistAnaliseComum::MontaPaginaAmostra(const char* nome, int largura
   c->addWidget(TextoAssistente(u("Veja abaixo uma amostra dos  registros que serão analisados."), p, true));
   grdImpDecl_ = new TVeskGridImpDecl(p);
   grdImpDecl_->DefineColCount(kColunasAmostra);
-  const int larguras[] = {66, 31, larguraNumero, 38, 40, 101, 202};
+  // The numbers shown whole in this font: a process number has 17 digits.
+  const int digitos = grdImpDecl_->fontMetrics().horizontalAdvance(QStringLiteral("0")) + 1;
+  const int larguras[] = {66, 31, std::max(larguraNumero, 17 * digitos + 6), 38, 40, std::max(101, 14 * digitos + 6),
+                          202};
   for (int col = 0; col < kColunasAmostra; ++col) grdImpDecl_->DefineColWidth(col, col < 7 ? larguras[col] : 80);
   DefineContextoAjuda(grdImpDecl_, 11030);
   c->addWidget(grdImpDecl_, 1);

@@ -18,6 +18,7 @@
 #include <string>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -114,8 +115,9 @@ protected:
   QCheckBox* CriaLimite(QWidget* pai);
   // The show-report box of a result page (ticked, hidden).
   QCheckBox* CriaMostraRelatorio(QWidget* pai);
-  // A count of a result page: its caption and value label, named nome.
-  QLabel* Contagem(QVBoxLayout* coluna, QWidget* pai, const char* legenda, const char* nome);
+  // A count of a result page: its caption and value label, named nome, on
+  // the next row of the grid (the values in one column).
+  QLabel* Contagem(QGridLayout* grade, QWidget* pai, const char* legenda, const char* nome);
 
   // Page 2's rule: the box not empty and no "*".
   bool ArquivoValido() const;

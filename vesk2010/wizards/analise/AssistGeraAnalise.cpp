@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,8 +148,10 @@ void TFoAssistGeraAnalise::CriaPaginas() {
     c->addWidget(mensagem);
     c->addSpacing(6);
     c->addWidget(texto("A declaração analisada contém:", p));
+    auto* grade = new QGridLayout;
     for (std::size_t k = 0; k < legendas.size(); ++k)
-      contagens_[i].push_back(TFoAssistAnaliseComum::Contagem(c, p, legendas[k], nomes[k]));
+      contagens_[i].push_back(TFoAssistAnaliseComum::Contagem(grade, p, legendas[k], nomes[k]));
+    c->addLayout(grade);
     auto* total = new QLabel(p);
     total->setObjectName(QString::fromLatin1(nomes.back()));
     total->hide();

@@ -332,3 +332,52 @@ TEST_F(GeraAnalise, AReceiptAtTheTargetEndsOnPage11) {
     EXPECT_FALSE(fs::exists(vesk::CaminhoLocal(pasta + nome + ".dec")));
   }
 }
+
+// Page 13: "Não" ends on page 10 without the receipt box; "Sim" sends, with
+// the certificate notice of page 15 first when the certificate box is
+// ticked, and the sending library gets the certificate flag.
+TEST_F(GeraAnalise, TheSendingQuestionLeadsToThePagesOfItsAnswer) {
+  struct Caso {
+    const char* nome;
+    bool sim, certificado;
+    std::vector<int> paginas;
+    bool recibo;
+    std::vector<std::string> chamadas;
+  };
+  const std::string entrega = pasta + nome + ".dec";
+  const std::vector<Caso> casos = {
+      {"Nao", false, false, {13, 10}, false, {}},
+      {"SimSemCertificado", true, false, {13, 14, 10}, true, {"1;0;" + entrega}},
+      {"SimComCertificado", true, true, {13, 15, 14, 10}, true, {"1;1;" + entrega}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::remove_all(C() / "Declaracoes Gravadas OZT");
+    fs::remove(Pasta() / "VIXCOR21.log");
+    std::vector<int> paginas;
+    bool recibo = false;
+    const bool ok = Executa([&](TFoAssistGeraAnalise* a) {
+      AteArquivo(a, Digitado("Completa.txt"));
+      Analisa(a);
+      Clica(a->BtnAvancar());
+      a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+      Clica(a->BtnAvancar());
+      paginas.push_back(a->PaginaAtual);
+      a->RBSim()->setChecked(caso.sim);
+      a->RBNao()->setChecked(!caso.sim);
+      a->CheckCertDigi()->setChecked(caso.certificado);
+      while (a->PaginaAtual != 10 && paginas.size() < 6) {
+        Clica(a->BtnAvancar());
+        paginas.push_back(a->PaginaAtual);
+      }
+      recibo = a->CBRecibo()->isVisible() && a->CBRecibo()->isChecked();
+      Clica(a->BtnOK());
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(paginas, caso.paginas);
+    EXPECT_EQ(recibo, caso.recibo);
+    EXPECT_EQ(resultado.imprimeRecibo, caso.recibo);
+    EXPECT_EQ(Chamadas(), caso.chamadas);
+    EXPECT_TRUE(fs::exists(vesk::CaminhoLocal(entrega)));
+  }
+}

@@ -381,3 +381,67 @@ TEST_F(GeraAnalise, TheSendingQuestionLeadsToThePagesOfItsAnswer) {
     EXPECT_TRUE(fs::exists(vesk::CaminhoLocal(entrega)));
   }
 }
+
+// The declarant page as the declarant line gives it: the kind and number by
+// column 34, the fund question by the generation indicator, the court
+// question by column 41 (hidden before 2004; "Não" for an individual).
+TEST_F(GeraAnalise, TheDeclarantPageFollowsTheDeclarantLine) {
+  struct Caso {
+    const char* nome;
+    std::string linha;
+    std::string ni;
+    bool fundo, advogadoVisivel, advogado;
+  };
+  const std::string cpf = textoteste::kCpf;
+  const std::vector<Caso> casos = {
+      {"Indicador3", Declarante("2009", "3", "0", "1"), textoteste::kCnpj, true, true, true},
+      {"Indicador0", Declarante("2009", "0", "0", "1"), textoteste::kCnpj, false, true, true},
+      // A year the program refuses is left empty, and with it the fund flag.
+      {"Antes2004", Declarante("2003", "3", "0", "1"), textoteste::kCnpj, false, false, false},
+      {"PessoaFisica",
+       Linha({{1, "00000001"}, {9, "1"}, {10, "000" + cpf}, {28, "2009"}, {32, "O"}, {34, "1"}, {35, "9"},
+              {41, "1"}, {43, "PESSOA TESTE"}}),
+       cpf, false, true, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    GravaLinhas(Local("Declarante.txt"), {caso.linha});
+    Executa([&](TFoAssistGeraAnalise* a) {
+      AteArquivo(a, Digitado("Declarante.txt"));
+      EXPECT_EQ(a->PaginaAtual, 3);
+      EXPECT_EQ(a->Declaracao().ObtemContribuinte().ObtemNi(), caso.ni);
+      EXPECT_EQ(a->RBNatSim()->isChecked(), caso.fundo);
+      EXPECT_EQ(a->PnAdvogado()->isVisible(), caso.advogadoVisivel);
+      if (caso.advogadoVisivel) {
+        EXPECT_EQ(a->RbAdvSim()->isChecked(), caso.advogado);
+      }
+      EXPECT_EQ(a->EDAnoRet()->text().toStdString(), caso.linha.substr(27, 4));
+      Clica(a->CancelBtn());
+    });
+  }
+}
+
+// A rectifying text: the delivery file is named so and page 10 does not
+// warn about the late-filing fine.
+TEST_F(GeraAnalise, ARectifyingTextIsWrittenWithoutTheLateFilingNotice) {
+  const QString texto = Variante("Retificadora.txt", [](auto& l) {
+    l[0][31] = 'R';
+    l[0].replace(164, 12, "123456789091");
+  });
+  bool aviso29 = true;
+  const bool ok = Executa([&](TFoAssistGeraAnalise* a) {
+    AteArquivo(a, texto);
+    Analisa(a);
+    EXPECT_EQ(a->PaginaAtual, 6);
+    Clica(a->BtnAvancar());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    Clica(a->BtnAvancar());
+    Clica(a->BtnOK());
+    EXPECT_EQ(a->PaginaAtual, 10);
+    aviso29 = a->Label29()->isVisible();
+    Clica(a->BtnOK());
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(aviso29);
+  EXPECT_EQ(resultado.arquivoGerado, pasta + std::string(textoteste::kCnpj) + "-VESK-2010-2009-RETIF-NORMAL.dec");
+}

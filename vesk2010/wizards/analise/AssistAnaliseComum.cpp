@@ -428,9 +428,9 @@ void TFoAssistAnaliseComum::MostraPerguntas(const std::string& linha) {
   pDadosLeitura_->setEnabled(aberto);
   rbNatSim_->setEnabled(aberto);
   rbNatNao_->setEnabled(aberto);
-  // With the panel enabled only the open question takes the focus.
-  for (QWidget* w : std::initializer_list<QWidget*>{deNome_, edAnoRet_, edNatureza_, rbAdvSim_, rbAdvNao_})
-    w->setEnabled(!aberto && w->isEnabled());
+  // With the panel enabled only the open question takes the focus; the
+  // court question stays as read.
+  for (QWidget* w : std::initializer_list<QWidget*>{deNome_, edAnoRet_, edNatureza_}) w->setEnabled(!aberto);
   if (aberto) {
     Desmarca(rbNatSim_, rbNatNao_);
     rbNatSim_->setFocusPolicy(Qt::StrongFocus);

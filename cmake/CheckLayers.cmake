@@ -27,6 +27,7 @@ set(RANKS
   "vesk2010/wizards/importacao=200"
   "vesk2010/wizards/impressao=200"
   "vesk2010/wizards/geracao=200"
+  "vesk2010/wizards/analise=200"
   "vesk2010/reports=200"
   # The report frame and what every report shares sit under the reports.
   "vesk2010/reports/comum=190"

@@ -11,6 +11,7 @@
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/analise/LigacaoAnalise.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 #include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
 
@@ -107,6 +108,7 @@ void LigaAssistentes(TVesk2010& principal) {
   };
 
   LigaManutencao(principal);
+  LigaAnalise(principal);
 }
 
 } // namespace vesk

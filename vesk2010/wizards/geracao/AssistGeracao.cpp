@@ -3,8 +3,6 @@
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
-#include "platform/firebird/FbQuery.h"
-#include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
@@ -22,6 +20,7 @@
 #include "vesk2010/wizards/FResultTrans.h"
 #include "vesk2010/wizards/PaginaAssist.h"
 #include "vesk2010/wizards/geracao/MedidorGauge.h"
+#include "vesk2010/wizards/geracao/UnidadesGravacao.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <QCheckBox>
@@ -93,8 +92,6 @@ QRadioButton* radio(const char* t, const char* nome, QWidget* pai) {
 const char* const kLegendaErro =
     "Para gravar novamente utilize outra unidade ou apague a declaração existente e o recibo de entrega localizados "
     "na pasta: ";
-
-const std::vector<std::string> kLeitura = {"read_committed", "rec_version", "nowait"};
 
 bool existe = false;
 
@@ -298,56 +295,18 @@ void TFoAssistGeracao::CriaPaginas() {
     AdicionaPainel(p);
 }
 
-// The states of the control database's TABUF, for the state box.
-void TFoAssistGeracao::CarregaEstados() {
-  estados_.clear();
-  dblcUf_->clear();
-  if (platform::fb::Database* controle = TColecao::ObtemBancoControle()) {
-    try {
-      platform::fb::Transaction t(controle, kLeitura);
-      platform::fb::Query qry(&t);
-      qry.setSql("Select * from TABUF");
-      qry.open();
-      for (qry.first(); !qry.isEmpty() && !qry.eof(); qry.next()) {
-        const std::string sigla = qry.field("SG_UF").asString();
-        const std::string nome = qry.field("NM_UF").asString();
-        estados_.push_back(sigla);
-        dblcUf_->addItem(q(sigla), q(nome));
-        dblcUf_->setItemData(dblcUf_->count() - 1, q(nome), Qt::ToolTipRole);
-      }
-      qry.close();
-      t.commit();
-    } catch (const platform::fb::Error& e) {
-      TErro::MostraMensagem(e.what(), TipoDialogo::Erro);
-    }
-  }
-  dblcUf_->setCurrentIndex(-1);
-  dblcUf_->setEditText({});
-}
+void TFoAssistGeracao::CarregaEstados() { estados_ = CarregaEstadosUF(*dblcUf_); }
 
-// The drives of the drive table, as "c:" and so on.
-void TFoAssistGeracao::CarregaUnidades() {
-  const QSignalBlocker bloqueio(dcbDisco_);
-  dcbDisco_->clear();
-  auto& tabela = platform::DriveTable::instance();
-  for (char letra = 'A'; letra <= 'Z'; ++letra) {
-    if (tabela.typeOf(letra) == platform::DriveType::None) continue;
-    dcbDisco_->addItem(QString(QChar::fromLatin1(letra).toLower()) + u(":"), QChar::fromLatin1(letra));
-  }
-  dcbDisco_->setCurrentIndex(-1);
-}
+void TFoAssistGeracao::CarregaUnidades() { vesk::CarregaUnidades(*dcbDisco_); }
 
-char TFoAssistGeracao::LetraDisco() const {
-  const QVariant v = dcbDisco_->currentData();
-  return v.isValid() ? v.toChar().toLatin1() : 0;
-}
+char TFoAssistGeracao::LetraDisco() const { return LetraUnidade(*dcbDisco_); }
 
 void TFoAssistGeracao::DCBDiscoChange() {
   const char letra = LetraDisco();
   if (!letra) return;
   Unidade = letra;
   const auto tipo = platform::DriveTable::instance().typeOf(letra);
-  Disquete = tipo == platform::DriveType::Removable && (letra == 'A' || letra == 'B');
+  Disquete = EhUnidadeDisquete(letra);
   if (Disquete) Diretorio = std::string(1, letra) + ":\\";
   TArquivoIni::GravaValor("AssistG", "unidade", std::string(1, Unidade));
   TArquivoIni::GravaValor("AssistG", "diretorio", Diretorio);
@@ -370,26 +329,7 @@ bool TFoAssistGeracao::EstadoValido() const {
 }
 
 void TFoAssistGeracao::DBLCUFChange() {
-  QString t = dblcUf_->currentText();
-  const QString maiusculo = t.toUpper();
-  if (maiusculo != t) {
-    const QSignalBlocker bloqueio(dblcUf_);
-    dblcUf_->setEditText(maiusculo);
-    t = maiusculo;
-  }
-  if (t.trimmed().size() > 2) {
-    const QSignalBlocker bloqueio(dblcUf_);
-    t = t.trimmed().left(2);
-    dblcUf_->setEditText(t);
-  }
-  bool valido = t.trimmed().size() == 2;
-  if (valido && dblcUf_->findText(t.trimmed(), Qt::MatchExactly) < 0) {
-    // Not a state of the list: the field is emptied.
-    const QSignalBlocker bloqueio(dblcUf_);
-    dblcUf_->setCurrentIndex(-1);
-    dblcUf_->setEditText({});
-    valido = false;
-  }
+  const bool valido = AjustaEstadoUF(*dblcUf_);
   if (PaginaAtual == 1) {
     BtnAvancar()->setEnabled(valido);
     BtnOK()->setEnabled(valido);

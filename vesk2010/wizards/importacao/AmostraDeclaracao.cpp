@@ -28,8 +28,11 @@ std::string Texto(std::string_view linha, int inicio, int fim) { return std::str
 std::array<std::string, 48> CelulasAmostra(std::string_view linha, std::string_view anoLeiaute) {
   // The process form of the court annex (from 2007) puts a 17-character
   // process number where the other lines have 14 characters of number.
-  const bool processo = Coluna(linha, 9) == '8' && anoLeiaute >= "2007";
-  const int d = processo ? 3 : 0;
+  return CelulasBeneficiario(linha, Coluna(linha, 9) == '8' && anoLeiaute >= "2007");
+}
+
+std::array<std::string, 48> CelulasBeneficiario(std::string_view linha, bool leiauteProcesso) {
+  const int d = leiauteProcesso ? 3 : 0;
   std::array<std::string, 48> c;
   c[0] = Texto(linha, 1, 8);
   c[1] = Texto(linha, 9, 9);

@@ -17,6 +17,10 @@ class TVeskGridImpDecl;
 // The 48 cells (CP1252) of one beneficiary line. anoLeiaute: the layout
 // year of the text (four characters, blanks when unknown).
 std::array<std::string, 48> CelulasAmostra(std::string_view linha, std::string_view anoLeiaute);
+// The same cells, the line read in the process layout of the court annex
+// (the number three columns longer, everything after it three further on)
+// or in the base layout.
+std::array<std::string, 48> CelulasBeneficiario(std::string_view linha, bool leiauteProcesso);
 
 struct TAmostraDeclaracao {
   int linhas = 0;          // preview rows written

@@ -19,6 +19,7 @@
 #include "vesk2010/ui/edicao/VeskGridImpDecl.h"
 #include "vesk2010/layout/analise/ArqComprovante.h"
 #include "vesk2010/wizards/PaginaAssist.h"
+#include "vesk2010/wizards/importacao/PastaImportacao.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <QCheckBox>
@@ -64,13 +65,6 @@ QString Extensao(const QString& nome) {
 
 // A path typed or picked: a drive-letter path goes through the drive table.
 std::filesystem::path CaminhoDigitado(const QString& texto) { return platform::toLocalPath(texto.toStdString()); }
-
-// A folder as the settings keep it: its drive-letter form with the closing
-// "\" when a drive holds it, else the local path with a closing "/".
-std::string TextoPasta(const std::filesystem::path& pasta) {
-  if (auto comUnidade = CaminhoComUnidade(pasta)) return RetiraBarraFinal(*comUnidade) + "\\";
-  return platform::utf8ToCp1252(platform::withoutTrailingSeparators(pasta.string())) + "/";
-}
 
 } // namespace
 
@@ -144,7 +138,7 @@ TFoAssistImportacao::TFoAssistImportacao(QWidget* dono) : TFormAssist(dono) {
   timer1_.setInterval(10);
   connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
-  Diretorio = TArquivoIni::LeValor("Importacao", "Diretorio", TextoPasta(platform::programFolder()));
+  Diretorio = LePastaImportacao();
   try {
     mascara_ = std::stoi(TArquivoIni::LeValor("Importacao", "Mascara", "0"));
   } catch (const std::exception&) {
@@ -551,7 +545,7 @@ void TFoAssistImportacao::BitBtn1Click() {
   if (BtnAvancar()->isEnabled()) BtnAvancar()->setFocus();
 }
 
-void TFoAssistImportacao::GravaDadosIni() { TArquivoIni::GravaValor("Importacao", "Diretorio", Diretorio); }
+void TFoAssistImportacao::GravaDadosIni() { GravaPastaImportacao(Diretorio); }
 
 // ----------------------------------------------------------------- cancel
 

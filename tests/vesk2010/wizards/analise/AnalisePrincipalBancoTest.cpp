@@ -1,0 +1,150 @@
+// The analyser's command "&Analisar arquivo..." through the main window over
+// a real program folder: it closes the open declaration, runs the analysis
+// wizard and shows the analysis's error report in the preview exactly when
+// the user asked for it or when the analysis was stopped after counting
+// errors or warnings; message 182 instead without a printer.
+#include "AnaliseTeste.h"
+
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "platform/printing/PrintJob.h"
+#include "platform/report/PreviewWindow.h"
+#include "support/PdfRedirection.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/wizards/LigacaoAssistentes.h"
+#include "vesk2010/wizards/analise/AssistAnalise.h"
+
+#include <QAction>
+#include <QTimer>
+
+using namespace analiseteste;
+using testsupport::Clica;
+using vesk::Comando;
+using vesk::TFoAssistAnalise;
+
+namespace {
+
+class AnalisePrincipal : public Analise {
+protected:
+  void SetUp() override {
+    Analise::SetUp();
+    platform::InstanceGuard::setFolder(guardas.path());
+    platform::setRegistryFile(guardas.path() / "registry.ini");
+    vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+    vesk::TArquivoIni::GravaValor("Analisador", "exibe", "1");
+    vesk::Formatos = vesk::TFormatos{};
+    vesk::Ocupado = 0;
+    vesk::DefineDmGeral(&dm);
+    principal = std::make_unique<vesk::TVesk2010>();
+    vesk::LigaAssistentes(*principal);
+    principal->FormCreate();
+    testsupport::MostraAtiva(principal.get());
+  }
+  void TearDown() override {
+    principal.reset();
+    vesk::DefineDmGeral(nullptr);
+    platform::setRegistryFile({});
+    platform::InstanceGuard::setFolder({});
+    Analise::TearDown();
+  }
+
+  testsupport::TempDir guardas;
+  vesk::TDmGeral dm;
+  std::unique_ptr<vesk::TVesk2010> principal;
+};
+
+// The preview of the error report: its window title, or empty when none
+// showed.
+struct Relatorio {
+  Relatorio() {
+    QObject::connect(&vigia, &QTimer::timeout, [this] {
+      auto* janela = platform::report::PreviewWindow::current();
+      if (!janela || !janela->generationEnded() || !titulo.isEmpty()) return;
+      titulo = janela->windowTitle();
+      janela->closeButton();
+    });
+    vigia.start(10);
+  }
+  QTimer vigia;
+  QString titulo;
+};
+
+} // namespace
+
+TEST_F(AnalisePrincipal, TheCommandShowsTheErrorReportExactlyWhenItIsDue) {
+  // A declaration open in the editor is closed before the wizard opens.
+  {
+    vesk::TVesk& v = principal->ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiNi(textoteste::kCpfBeneficiario);
+    v.ObtemContribuinte().Nome.CarregaNome("FULANO DE TAL");
+    v.AtribuiAnoCalendario("2009");
+    principal->ObtemColecaoVesk().IncluiDeclaracao(v);
+    principal->ObtemColecaoVesk().Reabre();
+    ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
+    ASSERT_TRUE(principal->AbrirDeclaracao());
+  }
+  ASSERT_TRUE(principal->Acao(Comando::actAnalisarGravar)->isVisible());
+
+  const QString erros = ComErros();
+  const QString limite = ComErros(10050);
+  struct Caso {
+    const char* nome;
+    QString texto;
+    bool limitar;
+    bool marcado;    // the show-report box left ticked
+    bool relatorio;  // the preview shows
+  };
+  const std::vector<Caso> casos = {
+      {"Limpo", Digitado("Completa.txt"), true, true, false},
+      {"ErrosComRelatorio", erros, true, true, true},
+      {"ErrosSemRelatorio", erros, true, false, false},
+      {"InterrompidoNoLimite", limite, true, true, true},
+  };
+  const fs::path pdf = C() / "relatorio.pdf";
+  testsupport::PdfRedirection impressora(QString::fromStdString(pdf.string()));
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    bancos.dialogos.clear();
+    bool fechada = false;
+    testsupport::QuandoAbrir<TFoAssistAnalise>([&](TFoAssistAnalise* a) {
+      fechada = !principal->DeclaracaoAberta();
+      EXPECT_EQ(a->parentWidget(), principal.get());
+      a->ChkLimite()->setChecked(caso.limitar);
+      Clica(a->BtnAvancar());
+      a->EdArquivo()->setText(caso.texto);
+      Clica(a->BtnOK());  // straight into the analysis
+      if (!a->isVisible()) return;  // stopped at the limit
+      EXPECT_EQ(a->PaginaAtual, 7);
+      a->CheckMostrRel()->setChecked(caso.marcado);
+      Clica(a->BtnOK());
+    });
+    Relatorio relatorio;
+    ASSERT_TRUE(principal->ExecutaComando(Comando::actAnalisarGravar));
+    EXPECT_TRUE(fechada);
+    EXPECT_EQ(relatorio.titulo, caso.relatorio ? u("Visualizar Impressão") : QString());
+    EXPECT_TRUE(principal->isEnabled());
+    EXPECT_EQ(vesk::Ocupado, 0);
+  }
+
+  // No printer: message 182 instead of the report.
+  if (!platform::printingAvailable()) {
+    testsupport::PdfRedirection semImpressora{QString()};
+    bancos.dialogos.clear();
+    testsupport::QuandoAbrir<TFoAssistAnalise>([&](TFoAssistAnalise* a) {
+      Clica(a->BtnAvancar());
+      a->EdArquivo()->setText(erros);
+      Clica(a->BtnOK());
+      Clica(a->BtnOK());
+    });
+    Relatorio relatorio;
+    ASSERT_TRUE(principal->ExecutaComando(Comando::actAnalisarGravar));
+    EXPECT_EQ(relatorio.titulo, QString());
+    EXPECT_EQ(bancos.dialogos.texts(), QStringList{platform::cp1252ToQString(vesk::TErro::ObtemMensagem(182))});
+  }
+}

@@ -1,0 +1,91 @@
+#include "vesk2010/wizards/geracao/UnidadesGravacao.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Drives.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/Erro.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace vesk {
+
+namespace {
+const std::vector<std::string> kLeitura = {"read_committed", "rec_version", "nowait"};
+} // namespace
+
+std::vector<std::string> CarregaEstadosUF(QComboBox& caixa) {
+  std::vector<std::string> estados;
+  caixa.clear();
+  if (platform::fb::Database* controle = TColecao::ObtemBancoControle()) {
+    try {
+      platform::fb::Transaction t(controle, kLeitura);
+      platform::fb::Query qry(&t);
+      qry.setSql("Select * from TABUF");
+      qry.open();
+      for (qry.first(); !qry.isEmpty() && !qry.eof(); qry.next()) {
+        const std::string sigla = qry.field("SG_UF").asString();
+        const QString nome = platform::cp1252ToQString(qry.field("NM_UF").asString());
+        estados.push_back(sigla);
+        caixa.addItem(platform::cp1252ToQString(sigla), nome);
+        caixa.setItemData(caixa.count() - 1, nome, Qt::ToolTipRole);
+      }
+      qry.close();
+      t.commit();
+    } catch (const platform::fb::Error& e) {
+      TErro::MostraMensagem(e.what(), TipoDialogo::Erro);
+    }
+  }
+  caixa.setCurrentIndex(-1);
+  caixa.setEditText({});
+  return estados;
+}
+
+bool AjustaEstadoUF(QComboBox& caixa) {
+  QString t = caixa.currentText();
+  const QString maiusculo = t.toUpper();
+  if (maiusculo != t) {
+    const QSignalBlocker bloqueio(&caixa);
+    caixa.setEditText(maiusculo);
+    t = maiusculo;
+  }
+  if (t.trimmed().size() > 2) {
+    const QSignalBlocker bloqueio(&caixa);
+    t = t.trimmed().left(2);
+    caixa.setEditText(t);
+  }
+  bool valido = t.trimmed().size() == 2;
+  if (valido && caixa.findText(t.trimmed(), Qt::MatchExactly) < 0) {
+    // Not a state of the list: the field is emptied.
+    const QSignalBlocker bloqueio(&caixa);
+    caixa.setCurrentIndex(-1);
+    caixa.setEditText({});
+    valido = false;
+  }
+  return valido;
+}
+
+void CarregaUnidades(QComboBox& caixa) {
+  const QSignalBlocker bloqueio(&caixa);
+  caixa.clear();
+  auto& tabela = platform::DriveTable::instance();
+  for (char letra = 'A'; letra <= 'Z'; ++letra) {
+    if (tabela.typeOf(letra) == platform::DriveType::None) continue;
+    caixa.addItem(QString(QChar::fromLatin1(letra).toLower()) + QStringLiteral(":"), QChar::fromLatin1(letra));
+  }
+  caixa.setCurrentIndex(-1);
+}
+
+char LetraUnidade(const QComboBox& caixa) {
+  const QVariant v = caixa.currentData();
+  return v.isValid() ? v.toChar().toLatin1() : 0;
+}
+
+bool EhUnidadeDisquete(char letra) {
+  return platform::DriveTable::instance().typeOf(letra) == platform::DriveType::Removable &&
+         (letra == 'A' || letra == 'B');
+}
+
+} // namespace vesk

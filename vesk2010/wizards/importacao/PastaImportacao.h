@@ -1,0 +1,17 @@
+#pragma once
+// The folder of the open dialog that the import and the analysis wizards
+// share in the settings ("Importacao"/"Diretorio").
+
+#include <filesystem>
+#include <string>
+
+namespace vesk {
+
+// A folder as the settings keep it: its drive-letter form with the closing
+// "\" when a drive holds it, else the local path with a closing "/".
+std::string TextoPasta(const std::filesystem::path& pasta);
+// The stored folder, default the program folder.
+std::string LePastaImportacao();
+void GravaPastaImportacao(const std::string& pasta);
+
+} // namespace vesk

@@ -37,6 +37,7 @@ std::map<char, Drive> defaultTable() {
         std::string t = rest.substr(colon + 1);
         if (t == "removable") type = DriveType::Removable;
         else if (t == "fixed") type = DriveType::Fixed;
+        else if (t == "cdrom") type = DriveType::CdRom;
         rest = rest.substr(0, colon);
       }
       table[norm(item[0])] = Drive{rest, type, 0};

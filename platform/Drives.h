@@ -12,7 +12,8 @@
 
 namespace platform {
 
-enum class DriveType { None, Removable, Fixed };
+// CdRom: a read-only medium; nothing is written to it.
+enum class DriveType { None, Removable, Fixed, CdRom };
 
 struct Drive {
   std::filesystem::path folder;

@@ -54,7 +54,9 @@ bool escolheMidia(Arquivador& a, const std::string& caminho, Operacao op) {
     estado().modoDisquete = true;
     return true;
   }
-  if (tipo == platform::DriveType::Fixed) {
+  // A CD holds archives to be read, never to be written.
+  const bool leitura = op == Operacao::Descomprimir || op == Operacao::DescomprimirVesk || op == Operacao::Validacao;
+  if (tipo == platform::DriveType::Fixed || (tipo == platform::DriveType::CdRom && leitura)) {
     a.defineMidia(std::make_unique<MidiaDisco>(a, caminho));
     return true;
   }

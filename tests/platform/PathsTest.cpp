@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,24 @@ TEST(Paths, DriveLettersGoThroughTheDriveTable) {
   EXPECT_TRUE(table.ready('A'));
   EXPECT_EQ(table.freeSpace('A'), 700u);
   EXPECT_FALSE(table.freeSpace('B').has_value());
+  table.reset();
+}
+
+// The program's drives come from SUITE_DRIVES ("L=/folder[:type]"; C: is the
+// home folder unless given).
+TEST(Paths, TheDriveTableReadsItsDrivesAndTheirKinds) {
+  const QByteArray antes = qgetenv("SUITE_DRIVES");
+  qputenv("SUITE_DRIVES", "A=/mnt/a:removable;E=/mnt/cd:cdrom;F=/srv/f:fixed;G=/srv/g");
+  auto& table = DriveTable::instance();
+  table.reset();
+  EXPECT_EQ(table.typeOf('A'), DriveType::Removable);
+  EXPECT_EQ(table.typeOf('E'), DriveType::CdRom);
+  EXPECT_EQ(table.typeOf('F'), DriveType::Fixed);
+  EXPECT_EQ(table.typeOf('G'), DriveType::Fixed);
+  EXPECT_EQ(table.typeOf('C'), DriveType::Fixed);
+  EXPECT_EQ(toLocalPath("E:\\x.dec"), std::filesystem::path("/mnt/cd/x.dec"));
+  if (antes.isNull()) qunsetenv("SUITE_DRIVES");
+  else qputenv("SUITE_DRIVES", antes);
   table.reset();
 }
 

@@ -96,6 +96,22 @@ TEST_F(CopiaSeguranca, TwoFileLayoutAndRestore) {
   EXPECT_EQ(progresso.back(), 100);
 }
 
+// A CD holds archives to restore from; nothing is written to it.
+TEST_F(CopiaSeguranca, ACdIsReadNeverWritten) {
+  fs::create_directories(dir.path() / "cd");
+  platform::DriveTable::instance().setDrive('E', {dir.path() / "cd", platform::DriveType::CdRom, 0});
+  escreve("ORIG/DADOS.FDB", "conteudo da copia");
+  adiciona("C:\\ORIG\\DADOS.FDB");
+  EXPECT_EQ(Comprimir("E:\\COPIA.CMP", nullptr), 0);
+  EXPECT_FALSE(fs::exists(dir.path() / "cd" / "COPIA.CMP"));
+  vesknet::estado().listaArquivos.clear();
+  adiciona("C:\\ORIG\\DADOS.FDB");
+  ASSERT_EQ(Comprimir("C:\\COPIA.CMP", nullptr), 1);
+  fs::rename(c("COPIA.CMP"), dir.path() / "cd" / "COPIA.CMP");
+  ASSERT_EQ(Descomprimir("E:\\COPIA.CMP", "C:\\RESTAURO", nullptr), 1);
+  EXPECT_EQ(le("RESTAURO/DADOS.FDB"), "conteudo da copia");
+}
+
 TEST_F(CopiaSeguranca, EmptyFileRestoresAsEmptyFile) {
   escreve("ORIG/VAZIO.DAT", "");
   escreve("ORIG/CHEIO.DAT", "abc");

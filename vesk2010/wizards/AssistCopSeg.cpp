@@ -1,3 +1,4 @@
+#include "vesk2010/wizards/geracao/UnidadesGravacao.h"
 #include "vesk2010/wizards/AssistCopSeg.h"
 
 #include "platform/Cp1252.h"
@@ -386,6 +387,7 @@ bool TFormAssistCopSeg::PodeSair(int indice) {
   if (TemUnidade(pasta) && !DiretorioExiste(pasta.substr(0, 2))) {
     if (tipoUnidade(pasta) == platform::DriveType::Removable)
       return Recusa(cp("Verifique se há disquete no drive."), TipoDialogo::Erro);
+    if (tipoUnidade(pasta) == platform::DriveType::CdRom) return Recusa(TextoRecusaCd(), TipoDialogo::Erro);
     return Recusa(cp("Mídia não está pronta para gravação. Verifique drive ") + platform::cp1252UpperText(pasta),
                   TipoDialogo::Erro);
   }
@@ -430,7 +432,8 @@ void TFormAssistCopSeg::Comprime() {
 }
 
 void TFormAssistCopSeg::Lembra() {
-  if (CopiaDeclaracao()) return;
+  // A CD is no place to write the next backup to.
+  if (CopiaDeclaracao() || tipoUnidade(prefs_.DirCsDefault) == platform::DriveType::CdRom) return;
   TArquivoIni::GravaValor(SecaoCopia, "DirCsUltimo", prefs_.DirCsUltimo);
   TArquivoIni::GravaValor(SecaoCopia, "ArqCsUltimo", prefs_.ArqCsUltimo);
   // A diskette is no place to look for backups later.

@@ -161,11 +161,15 @@ std::vector<TDeclaracaoGerada> TPesquisaDeclaracoes::Pesquisa() const {
     const auto unidade = tabela.drive(letra);
     // No drive, or no medium or not ready: its size cannot be read.
     if (!unidade || unidade->type == platform::DriveType::None || !tabela.totalSpace(letra)) continue;
-    // With mode 0 the CD flag asks for CD drives only, and there are none.
-    if (Modo == SemRecibo && IncluiCD) continue;
+    const bool cd = unidade->type == platform::DriveType::CdRom;
     const std::string raiz = std::string(1, letra) + ":";
     try {
-      if (unidade->type == platform::DriveType::Removable && (letra == 'A' || letra == 'B')) {
+      // With mode 0 the CD flag asks for the roots of CD drives only.
+      if (Modo == SemRecibo && IncluiCD) {
+        if (cd) PesquisaPasta(unidade->folder, raiz, achadas);
+        continue;
+      }
+      if ((unidade->type == platform::DriveType::Removable || (cd && IncluiCD)) && (letra == 'A' || letra == 'B')) {
         PesquisaPasta(unidade->folder, raiz, achadas);
         continue;
       }

@@ -129,7 +129,11 @@ TEST_F(AssistCopSeg, TheNameTypedOnPage2) {
       {false, "   ", "", ""},
       {false, "X:\\nada\\c.cmp", "", "Mídia não está pronta para gravação. Verifique drive X:\\NADA"},
       {false, "B:\\c.cmp", "", "Verifique se há disquete no drive."},
+      {false, "F:\\c.cmp", "",
+       "A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente no disco rígido."},
   };
+  // A CD drive with no disc in it.
+  platform::DriveTable::instance().setDrive('F', {Unidades() / "f", platform::DriveType::CdRom, 0});
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.digitado);
     vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsUltimo", "D:\\ultimo");

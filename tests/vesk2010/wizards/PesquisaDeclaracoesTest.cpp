@@ -199,6 +199,35 @@ TEST_F(Pesquisa, DrivesThatAreMissingOrNotReadyAndTheCdFlag) {
   EXPECT_TRUE(p.Pesquisa().empty());
   p.Modo = TPesquisaDeclaracoes::Todas;
   EXPECT_FALSE(p.Pesquisa().empty());
+
+  // A CD in F: with a file in its root and one in the layout folders; and
+  // A: read as a CD drive.
+  const std::string bom = Com([](Cabecalho&) {});
+  const std::string raiz = kCnpj + "-VESK-2010-2009-ORIGI-CDRAIZ.dec";
+  const std::string noLeiaute = kCnpj + "-VESK-2010-2009-ORIGI-CDLEIAUTE.dec";
+  const std::string disquete = kCnpj + "-VESK-2010-2009-ORIGI-CDDISQUETE.dec";
+  Grava(dir / "f" / raiz, bom);
+  Grava(dir / "f" / "Declaracoes Gravadas OZT" / "Vesk2010" / kCnpj / "2009" / noLeiaute, bom);
+  Grava(dir / "a-cd" / disquete, bom);
+  platform::DriveTable::instance().setDrive('F', {dir / "f", platform::DriveType::CdRom, 0});
+  platform::DriveTable::instance().setDrive('A', {dir / "a-cd", platform::DriveType::CdRom, 0});
+  struct Caso {
+    std::uint8_t modo;
+    bool cd;
+    std::set<std::string> achados;  // of the three files
+  };
+  for (const Caso& c : {Caso{TPesquisaDeclaracoes::SemRecibo, true, {raiz, disquete}},
+                        Caso{TPesquisaDeclaracoes::SemRecibo, false, {noLeiaute}},
+                        Caso{TPesquisaDeclaracoes::Todas, true, {noLeiaute, disquete}},
+                        Caso{TPesquisaDeclaracoes::Todas, false, {noLeiaute}}}) {
+    SCOPED_TRACE(std::to_string(c.modo) + (c.cd ? " with CDs" : " without CDs"));
+    p.Modo = c.modo;
+    p.IncluiCD = c.cd;
+    std::set<std::string> achadosCd;
+    for (const std::string& n : Nomes(p.Pesquisa()))
+      if (n == raiz || n == noLeiaute || n == disquete) achadosCd.insert(n);
+    EXPECT_EQ(achadosCd, c.achados);
+  }
 }
 
 TEST_F(Pesquisa, TheFrameListsSelectsInOrderAndWritesGeradasXml) {

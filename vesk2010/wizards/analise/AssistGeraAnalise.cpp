@@ -397,10 +397,12 @@ bool TFoAssistGeraAnalise::PodeSair(int indice) {
     case 2:
       return PodeSairArquivo();
     case 8: {
-      // This machine's drive table has no CD drives: only the removable
-      // drive that holds the text is refused.
       const char letra = LetraUnidade(*dcbDisco_);
       if (!letra) return false;
+      if (EhUnidadeCd(letra)) {
+        TErro::MostraMensagem(TextoRecusaCd(), TipoDialogo::Erro);
+        return false;
+      }
       const auto entrada = platform::DriveTable::instance().letterOf(
           platform::toLocalPath(platform::cp1252ToUtf8(ArquivoEntrada)));
       if (entrada && QChar::fromLatin1(*entrada).toUpper() == QChar::fromLatin1(letra).toUpper() &&

@@ -424,8 +424,10 @@ bool TFoAssistGeracao::PodeSair(int indice) {
     case 1:
       return EstadoValido();
     case 3:
-      // This platform has no CD drives: only a drive of that type would be
-      // refused here.
+      if (EhUnidadeCd(LetraDisco())) {
+        TErro::MostraMensagem(TextoRecusaCd(), TipoDialogo::Erro);
+        return false;
+      }
       return LetraDisco() != 0;
     case 9: {
       const std::string numero = NumeroRecibo();

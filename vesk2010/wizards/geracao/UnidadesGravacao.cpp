@@ -83,6 +83,13 @@ char LetraUnidade(const QComboBox& caixa) {
   return v.isValid() ? v.toChar().toLatin1() : 0;
 }
 
+bool EhUnidadeCd(char letra) { return platform::DriveTable::instance().typeOf(letra) == platform::DriveType::CdRom; }
+
+std::string TextoRecusaCd() {
+  return platform::utf8ToCp1252(
+      "A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente no disco rígido.");
+}
+
 bool EhUnidadeDisquete(char letra) {
   return platform::DriveTable::instance().typeOf(letra) == platform::DriveType::Removable &&
          (letra == 'A' || letra == 'B');

@@ -22,5 +22,8 @@ void CarregaUnidades(QComboBox& caixa);
 char LetraUnidade(const QComboBox& caixa);
 // A diskette drive: A or B, removable.
 bool EhUnidadeDisquete(char letra);
+// A CD drive: nothing is written to it. The text that refuses it.
+bool EhUnidadeCd(char letra);
+std::string TextoRecusaCd();
 
 } // namespace vesk

@@ -274,9 +274,12 @@ TEST_F(GeraAnalise, TheSampleReadsCourtLinesByTheCalendarYear) {
   }
 }
 
-// The drive page refuses the removable drive the text is read from; the
-// file page takes no wildcard; the state box takes a state of the list.
+// The drive page refuses a CD drive and the removable drive the text is read
+// from; the file page takes no wildcard; the state box takes a state of the
+// list.
 TEST_F(GeraAnalise, TheBoxesAndTheDrivePageRefuseWhatCannotBeUsed) {
+  fs::create_directories(dir / "f");
+  platform::DriveTable::instance().setDrive('F', {dir / "f", platform::DriveType::CdRom, 0});
   fs::create_directories(E() / "entrada");
   fs::copy_file(Local("Completa.txt"), E() / "entrada" / "Completa.txt");
   Executa([&](TFoAssistGeraAnalise* a) {
@@ -293,14 +296,19 @@ TEST_F(GeraAnalise, TheBoxesAndTheDrivePageRefuseWhatCannotBeUsed) {
     Analisa(a);
     EXPECT_EQ(a->PaginaAtual, 6);
     Clica(a->BtnAvancar());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("f:")));
+    Clica(a->BtnAvancar());
+    EXPECT_EQ(a->PaginaAtual, 8);
     a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("e:")));
     Clica(a->BtnAvancar());
     EXPECT_EQ(a->PaginaAtual, 8);
     Clica(a->CancelBtn());
   });
   EXPECT_EQ(bancos.dialogos.texts(),
-            QStringList{u("A declaração não pode ser gravada no mesmo drive removível de onde está sendo lido o "
-                          "arquivo.")});
+            (QStringList{u("A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente no disco rígido."),
+                         u("A declaração não pode ser gravada no mesmo drive removível de onde está sendo lido o "
+                           "arquivo.")}));
+  EXPECT_TRUE(fs::is_empty(dir / "f"));
   EXPECT_TRUE(Entregas(E()).empty());
 }
 

@@ -289,6 +289,23 @@ TEST_F(AssistGeracao, ADisketteDriveTakesNoTextCopy) {
   EXPECT_EQ(vesk::TArquivoIni::LeValor("Geracao", "Disco"), "e:");
 }
 
+TEST_F(AssistGeracao, ACdDriveIsRefusedOnTheDrivePage) {
+  fs::create_directories(dir / "f");
+  platform::DriveTable::instance().setDrive('F', {dir / "f", platform::DriveType::CdRom, 0});
+  int pagina = 0;
+  Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("f:")));
+    Clica(a->BtnOK());
+    pagina = a->PaginaAtual;
+    Clica(a->CancelBtn());
+  });
+  EXPECT_EQ(pagina, 3);
+  EXPECT_EQ(d.bancos.dialogos.texts(), QStringList{u("A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente no disco rígido.")});
+  EXPECT_TRUE(fs::is_empty(dir / "f"));
+}
+
 TEST_F(AssistGeracao, CancelDuringTheCheckStopsOnlyTheCheck) {
   QString erro;
   int pagina = 0;

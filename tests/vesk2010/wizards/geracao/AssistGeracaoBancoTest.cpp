@@ -255,6 +255,11 @@ TEST_F(AssistGeracao, TheWindowIsPlacedOverTheMainWindow) {
 
 TEST_F(AssistGeracao, TheStateBoxTakesOnlyAStateOfTheList) {
   Executa([&](TFoAssistGeracao* a) {
+    // It has the focus, and its list names each state beside its letters.
+    EXPECT_TRUE(a->focusWidget() == a->DBLCUF() || a->focusWidget() == a->DBLCUF()->lineEdit());
+    const int df = a->DBLCUF()->findText(u("DF"));
+    ASSERT_GE(df, 0);
+    EXPECT_EQ(a->DBLCUF()->model()->index(df, 1).data().toString(), u("Distrito Federal"));
     Estado(a, "D");
     EXPECT_FALSE(a->BtnAvancar()->isEnabled());
     EXPECT_FALSE(a->BtnOK()->isEnabled());

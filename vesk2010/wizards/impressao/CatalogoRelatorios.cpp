@@ -255,9 +255,13 @@ bool TCatalogoRelatorios::eventFilter(QObject* objeto, QEvent* evento) {
       AoEscolher();
       return true;
     }
-    // Every key typed on the page feeds the type-ahead search.
+    // Every key typed on the page feeds the type-ahead search; on the list
+    // it does nothing else (the list's own search would jump at each key).
     const QString t = k->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) TeclaDigitada(t.at(0));
+    if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+      TeclaDigitada(t.at(0));
+      if (objeto == grade_) return true;
+    }
   }
   return QWidget::eventFilter(objeto, evento);
 }

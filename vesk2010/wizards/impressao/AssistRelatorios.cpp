@@ -94,6 +94,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   QWidget* panel7 = PaginaAssistente("Panel7", faixa, c);
   c->addWidget(TextoAssistente(u("Selecione a declaração que deseja imprimir:"), panel7, true));
   catalogo_ = new TCatalogoRelatorios(panel7);
+  catalogo_->OuveJanela(this);
   c->addWidget(catalogo_, 1);
   catalogo_->AoMudar = [this] {
     if (IndiceAtual == EstDeclaracao) HabilitaAvancar();

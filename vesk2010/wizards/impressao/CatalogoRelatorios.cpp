@@ -247,9 +247,15 @@ void TCatalogoRelatorios::BuscaDigitada() {
   if (Aberta()) Posiciona(TListaCatalogo::LinhaDigitada(linhas_, t));
 }
 
+void TCatalogoRelatorios::OuveJanela(QWidget* janela) {
+  janela_ = janela;
+  janela->installEventFilter(this);
+}
+
 bool TCatalogoRelatorios::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == janela_ && !isVisible()) return QWidget::eventFilter(objeto, evento);
     if ((objeto == edtCPFCNPJ_ || objeto == edtAnoCalendario_) && !TeclaNumerica(k)) return true;
     if (objeto == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && AoEscolher) {
       AoEscolher();

@@ -190,6 +190,12 @@ TEST_F(Relatorios, TypingOnTheCatalogueMovesToTheDeclarantAfterAPause) {
       EXPECT_EQ(g->currentRow(), caso.depois);
     }
     EXPECT_EQ(g->rowCount(), 3);  // the type-ahead never filters
+    // Keys typed with the focus on a button reach it too.
+    c->Posiciona(0);
+    Foca(a->BtnAvancar());
+    Digita(a->BtnAvancar(), QStringLiteral("1122"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->currentRow() == 1; }, 5000));
+    EXPECT_TRUE(a->isVisible());
     Clica(a->CancelBtn());
   });
   EXPECT_EQ(Executa(5), 0);

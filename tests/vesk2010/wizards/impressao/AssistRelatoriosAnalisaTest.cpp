@@ -69,6 +69,7 @@ TEST_F(RelatoriosAnalisa, ReceiptsListOnlyTransmittedFiles) {
 TEST_F(RelatoriosAnalisa, EveryOtherReportListsAllFilesAndHandsThemOver) {
   QuandoAbrir<TFoAssistRelatoriosAnalisa>([&](TFoAssistRelatoriosAnalisa* a) {
     EXPECT_EQ(a->windowTitle(), QString::fromUtf8("Imprimir - Lista de beneficiários"));
+    EXPECT_EQ(a->focusWidget(), a->FrPesquisaDeclaracoes1()->DbgGeradas());  // ready for picking
     EscolheTodas(a, 3);
   });
   EXPECT_EQ(ExecutaAssistRelatoriosAnalisa(arquivos, vesk, 3), CodigoRelatorio::ListaBeneficiarios);

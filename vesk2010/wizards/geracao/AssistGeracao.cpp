@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -141,6 +144,19 @@ void TFoAssistGeracao::CriaPaginas() {
   dblcUf_->setEditable(true);
   dblcUf_->setInsertPolicy(QComboBox::NoInsert);
   dblcUf_->setMinimumWidth(200);
+  // The drop-down lists each state's letters beside its name; the box keeps
+  // the letters.
+  auto* estados = new QStandardItemModel(0, 2, dblcUf_);
+  dblcUf_->setModel(estados);
+  auto* lista = new QTableView(dblcUf_);
+  lista->horizontalHeader()->hide();
+  lista->verticalHeader()->hide();
+  lista->verticalHeader()->setDefaultSectionSize(lista->fontMetrics().height() + 4);
+  lista->horizontalHeader()->setStretchLastSection(true);
+  lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lista->setShowGrid(false);
+  lista->setWordWrap(false);
+  dblcUf_->setView(lista);
   lbUf->setBuddy(dblcUf_);
   DefineContextoAjuda(dblcUf_, kAjuda);
   linhaUf->addWidget(lbUf);
@@ -161,7 +177,8 @@ void TFoAssistGeracao::CriaPaginas() {
   c->addWidget(texto("Indique a unidade  desejada para gravar a declaração.", panel3));
   dcbDisco_ = new QComboBox(panel3);
   dcbDisco_->setObjectName(QStringLiteral("DCBDisco"));
-  c->addWidget(dcbDisco_);
+  dcbDisco_->setMinimumWidth(160);
+  c->addWidget(dcbDisco_, 0, Qt::AlignLeft);
   gbGravarTxt_ = new QGroupBox(u("Deseja gravar declaração também em formato texto?"), panel3);
   gbGravarTxt_->setObjectName(QStringLiteral("GbGravarTxt"));
   auto* lg = new QVBoxLayout(gbGravarTxt_);
@@ -202,6 +219,10 @@ void TFoAssistGeracao::CriaPaginas() {
   memo2_->setObjectName(QStringLiteral("Memo2"));
   memo2_->setReadOnly(true);
   memo2_->setFrameShape(QFrame::NoFrame);
+  // Text on the page, not a box to type in.
+  QPalette fundo = memo2_->palette();
+  fundo.setColor(QPalette::Base, fundo.color(QPalette::Window));
+  memo2_->setPalette(fundo);
   memo2_->setPlainText(u("Você gravou sua declaração com sucesso."));
   c->addWidget(memo2_, 1);
   cbRecibo_ = new QCheckBox(u("Imprimir Recibo"), panel5);
@@ -455,7 +476,8 @@ void TFoAssistGeracao::MostraPagina(int n) {
   switch (n) {
     case 1:
       liga(false, EstadoValido(), EstadoValido(), true);
-      return;  // the focus stays where the user left it
+      dblcUf_->setFocus();  // the one thing to fill in here
+      return;
     case 2:
     case 9:
       liga(true, true, true, true);
@@ -582,6 +604,7 @@ void TFoAssistGeracao::SalvaDisco() { TArquivoIni::GravaValor("Geracao", "Disco"
 
 void TFoAssistGeracao::showEvent(QShowEvent* evento) {
   TFormAssist::showEvent(evento);
+  if (PaginaAtual == 1) dblcUf_->setFocus();
   if (posicionado_) return;
   posicionado_ = true;
   if (QWidget* dono = parentWidget()) PosicionaCentro(this, dono, 0);

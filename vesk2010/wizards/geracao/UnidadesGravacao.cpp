@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace vesk {
 
@@ -19,6 +21,8 @@ const std::vector<std::string> kLeitura = {"read_committed", "rec_version", "now
 std::vector<std::string> CarregaEstadosUF(QComboBox& caixa) {
   std::vector<std::string> estados;
   caixa.clear();
+  // Letters and name side by side when the box lists them in a table.
+  auto* modelo = qobject_cast<QStandardItemModel*>(caixa.model());
   if (platform::fb::Database* controle = TColecao::ObtemBancoControle()) {
     try {
       platform::fb::Transaction t(controle, kLeitura);
@@ -29,8 +33,9 @@ std::vector<std::string> CarregaEstadosUF(QComboBox& caixa) {
         const std::string sigla = qry.field("SG_UF").asString();
         const QString nome = platform::cp1252ToQString(qry.field("NM_UF").asString());
         estados.push_back(sigla);
-        caixa.addItem(platform::cp1252ToQString(sigla), nome);
-        caixa.setItemData(caixa.count() - 1, nome, Qt::ToolTipRole);
+        auto* item = new QStandardItem(platform::cp1252ToQString(sigla));
+        item->setData(nome, Qt::ToolTipRole);
+        if (modelo) modelo->appendRow({item, new QStandardItem(nome)});
       }
       qry.close();
       t.commit();
@@ -38,6 +43,7 @@ std::vector<std::string> CarregaEstadosUF(QComboBox& caixa) {
       TErro::MostraMensagem(e.what(), TipoDialogo::Erro);
     }
   }
+  if (auto* lista = qobject_cast<QTableView*>(caixa.view())) lista->resizeColumnToContents(0);
   caixa.setCurrentIndex(-1);
   caixa.setEditText({});
   return estados;

@@ -10,8 +10,9 @@ class QComboBox;
 
 namespace vesk {
 
-// Fills the box with the states (code shown, name as tooltip) and leaves it
-// empty; answers the codes in list order. A database error is shown.
+// Fills the box with the states (code shown, name as tooltip and second
+// column) and leaves it empty; answers the codes in list order. A database
+// error is shown.
 std::vector<std::string> CarregaEstadosUF(QComboBox& caixa);
 // The state box after an edit: upper case, at most two characters, emptied
 // when two characters name no state of the list. True when it holds a state.

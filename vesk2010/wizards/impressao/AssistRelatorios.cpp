@@ -94,6 +94,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   QWidget* panel7 = PaginaAssistente("Panel7", faixa, c);
   c->addWidget(TextoAssistente(u("Selecione a declaração que deseja imprimir:"), panel7, true));
   catalogo_ = new TCatalogoRelatorios(panel7);
+  catalogo_->OuveJanela(this);
   c->addWidget(catalogo_, 1);
   catalogo_->AoMudar = [this] {
     if (IndiceAtual == EstDeclaracao) HabilitaAvancar();
@@ -130,7 +131,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 2, EstInstrucoesRecibo, TEstadoAssist::Vai(EstRecibos)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, EstRecibos, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, EstBeneficiario, TEstadoAssist::Vai(0)));
-  resize(640, 400);
+  // Wide enough for the finder's columns up to the receipt number.
+  resize(760, 440);
 }
 
 TFoAssistRelatorios::~TFoAssistRelatorios() = default;

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -65,7 +66,16 @@ TFoAssistRelatoriosAnalisa::TFoAssistRelatoriosAnalisa(QWidget* dono, int codigo
   pesquisa_->OnChangeSelection = [this] { MudouSelecao(); };
   AdicionaPainel(panel5);
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 1, 1, TEstadoAssist::Vai(0)));
-  resize(640, 400);
+  // Wide enough for the finder's columns up to the receipt number.
+  resize(760, 440);
+}
+
+void TFoAssistRelatoriosAnalisa::showEvent(QShowEvent* evento) {
+  TFormAssist::showEvent(evento);
+  // The files were found before the window showed: the list takes the
+  // keys, so that they can be picked at once.
+  QTableWidget* lista = pesquisa_->DbgGeradas();
+  if (lista->isEnabled() && lista->rowCount() > 0) lista->setFocus();
 }
 
 void TFoAssistRelatoriosAnalisa::MudouSelecao() {

@@ -27,6 +27,9 @@ public:
   TFrPesquisaDeclaracoes* FrPesquisaDeclaracoes1() const { return pesquisa_; }
   std::vector<std::string>& ArquivosEscolhidos() { return arquivosEscolhidos_; }
 
+protected:
+  void showEvent(QShowEvent* evento) override;
+
 private:
   void MudouSelecao();
 

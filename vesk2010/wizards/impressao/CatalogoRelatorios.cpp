@@ -247,17 +247,27 @@ void TCatalogoRelatorios::BuscaDigitada() {
   if (Aberta()) Posiciona(TListaCatalogo::LinhaDigitada(linhas_, t));
 }
 
+void TCatalogoRelatorios::OuveJanela(QWidget* janela) {
+  janela_ = janela;
+  janela->installEventFilter(this);
+}
+
 bool TCatalogoRelatorios::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == janela_ && !isVisible()) return QWidget::eventFilter(objeto, evento);
     if ((objeto == edtCPFCNPJ_ || objeto == edtAnoCalendario_) && !TeclaNumerica(k)) return true;
     if (objeto == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && AoEscolher) {
       AoEscolher();
       return true;
     }
-    // Every key typed on the page feeds the type-ahead search.
+    // Every key typed on the page feeds the type-ahead search; on the list
+    // it does nothing else (the list's own search would jump at each key).
     const QString t = k->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) TeclaDigitada(t.at(0));
+    if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+      TeclaDigitada(t.at(0));
+      if (objeto == grade_) return true;
+    }
   }
   return QWidget::eventFilter(objeto, evento);
 }

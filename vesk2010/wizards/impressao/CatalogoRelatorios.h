@@ -59,6 +59,9 @@ public:
 
   void TeclaDigitada(QChar c);
   void BuscaDigitada();
+  // Keys that reach the window unused (the focus on a button, say) feed
+  // the search too while the list is shown.
+  void OuveJanela(QWidget* janela);
 
   QLineEdit* edtCPFCNPJ() const { return edtCPFCNPJ_; }
   QLineEdit* edtNome() const { return edtNome_; }
@@ -88,6 +91,7 @@ private:
   Filtro filtroAtual_;
   std::vector<Linha> linhas_;
   QTimer timer_;
+  QWidget* janela_ = nullptr;
   QString textoDigitado_;
   QDateTime horaDigitacao_;
 };

@@ -1,18 +1,21 @@
 // The generation wizard on a declaration stored in real databases, driven
 // through its widgets offscreen: the whole road (state, check, drive,
 // writing, sending through the tests' transmission library, the
-// success page), the refusals and the cancels.
+// success page, the receipt the sending left), the refusals, the cancels and
+// the window's place over the main window.
 #include "PondavixTeste.h"
 
 #include "tests/vesk2010/db/ItensVesk.h"
 
 #include "platform/Cp1252.h"
+#include "platform/IniFile.h"
 #include "vesk2010/db/BancosVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/reports/recibo/ArquivoRecibo.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
@@ -29,7 +32,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace testsupport;
 using vesk::TFoAssistGeracao;
@@ -65,13 +71,13 @@ protected:
   }
 
   // Runs the wizard; acao acts on it once it is shown.
-  bool Executa(std::function<void(TFoAssistGeracao*)> acao) {
+  bool Executa(std::function<void(TFoAssistGeracao*)> acao, QWidget* principal = nullptr) {
     aberto = false;
     QuandoAbrir<TFoAssistGeracao>([this, acao](TFoAssistGeracao* a) {
       aberto = true;
       acao(a);
     });
-    const bool r = vesk::ExecutaAssistGeracao(nullptr, nomeArquivo, d.vesk, catalogo);
+    const bool r = vesk::ExecutaAssistGeracao(principal, nomeArquivo, d.vesk, catalogo);
     EXPECT_TRUE(aberto);
     return r;
   }
@@ -151,6 +157,25 @@ TEST_F(AssistGeracao, TheWholeRoadWritesSendsAndOffersTheReceipt) {
   EXPECT_TRUE(desempacotado.ends_with(copia));
   EXPECT_EQ(vesk::TArquivoIni::LeValor("Geracao", "Disco"), "c:");
   EXPECT_EQ(vesk::TArquivoIni::LeValor("AssistG", "unidade"), "C");
+
+  // The receipt the sending left passes the checks that come before its
+  // printing: the CRC chain, the declarant and the signature library.
+  fs::copy_file(PONKRY32_ARQUIVO, Pasta() / "ponkry32.dll");
+  ASSERT_EQ(DescomprimirReciboVesk(nomeArquivo.c_str(), "C:\\RECIBO", nullptr), 1);
+  const platform::IniFile reciboIni(platform::resolveNoCase(C() / "RECIBO" / "Recibo.ini"));
+  const std::string crc = reciboIni.read("Declaracao", "CRC", "0");
+  const fs::path rec = platform::resolveNoCase(vesk::CaminhoLocal(pasta + nome + ".rec"));
+  vesk::TArquivoRecibo recibo;
+  EXPECT_EQ(recibo.Verifica(rec, crc, "12345678000195", vesk::CarregaBibliotecaAssinatura),
+            vesk::SituacaoRecibo::Imprime);
+  EXPECT_EQ(recibo.Ni, "12345678000195");
+  // One covered character changed breaks the chain.
+  std::string texto = readFile(rec);
+  const std::size_t coluna = texto.find("\r\n") + 2 + 40;
+  texto[coluna] = texto[coluna] == 'X' ? 'Y' : 'X';
+  writeFile(rec, texto);
+  EXPECT_EQ(recibo.Verifica(rec, crc, "12345678000195", vesk::CarregaBibliotecaAssinatura),
+            vesk::SituacaoRecibo::Corrompido);
 }
 
 namespace {
@@ -177,8 +202,64 @@ TEST_F(AssistGeracao, ConcluirOnTheFirstPageChecksAndStopsAtTheDrive) {
   EXPECT_TRUE(Entregas(C()).empty());
 }
 
+TEST_F(AssistGeracao, ConcluirOnTheFirstPageEndsOnTheCheckErrors) {
+  Grava("0561", Cpf(3), {});  // an item without values: an error of the check
+  int pagina = 0, erros = 0;
+  QString erro;
+  bool primeiraParte = true;
+  const bool imprime = Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    pagina = a->PaginaAtual;
+    erros = a->FrVeskVerifica()->QtdErros();
+    erro = a->LErro()->text();
+    primeiraParte = a->LbPrimeiraParteErro()->isVisibleTo(a);
+    EXPECT_EQ(a->BtnOK()->text(), u("&Fechar"));
+    Clica(a->BtnOK());
+  });
+  EXPECT_EQ(pagina, 6);
+  EXPECT_EQ(erros, 1);
+  EXPECT_EQ(erro, u("Declaração apresentou erros e não pode ser gravada."));
+  EXPECT_FALSE(primeiraParte);
+  EXPECT_FALSE(imprime);
+  EXPECT_TRUE(nomeArquivo.empty());
+  EXPECT_TRUE(Entregas(C()).empty());
+  EXPECT_NE(Status(), "1");
+}
+
+// Centred on the main window's width (integer halves, towards zero) and
+// placed half its free height below its client area's top, scaled by the
+// screen's pixels per inch; also when the main window is smaller.
+TEST_F(AssistGeracao, TheWindowIsPlacedOverTheMainWindow) {
+  for (const QRect& geometria : {QRect(100, 50, 801, 600), QRect(300, 400, 501, 301)}) {
+    SCOPED_TRACE(geometria.width());
+    QWidget principal;
+    principal.setGeometry(geometria);
+    principal.show();
+    QPoint lugar, esperado;
+    Executa(
+        [&](TFoAssistGeracao* a) {
+          lugar = a->pos();
+          const QRect f = principal.frameGeometry();
+          const double escala = principal.screen()->logicalDotsPerInch() / 96.0;
+          const int livre = principal.height() - a->height();
+          esperado = {f.left() + (principal.width() - a->width()) / 2,
+                      f.top() + (f.height() - principal.height()) +
+                          static_cast<int>(std::lround(livre / 2.0 * escala))};
+          Clica(a->CancelBtn());
+        },
+        &principal);
+    EXPECT_EQ(lugar, esperado);
+  }
+}
+
 TEST_F(AssistGeracao, TheStateBoxTakesOnlyAStateOfTheList) {
   Executa([&](TFoAssistGeracao* a) {
+    // It has the focus, and its list names each state beside its letters.
+    EXPECT_TRUE(a->focusWidget() == a->DBLCUF() || a->focusWidget() == a->DBLCUF()->lineEdit());
+    const int df = a->DBLCUF()->findText(u("DF"));
+    ASSERT_GE(df, 0);
+    EXPECT_EQ(a->DBLCUF()->model()->index(df, 1).data().toString(), u("Distrito Federal"));
     Estado(a, "D");
     EXPECT_FALSE(a->BtnAvancar()->isEnabled());
     EXPECT_FALSE(a->BtnOK()->isEnabled());

@@ -4,6 +4,7 @@
 // file, and Vesk.ini keeps the choice.
 
 #include "platform/IniFile.h"
+#include "vesk2010/ui/Janelas.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
@@ -68,6 +69,7 @@ TEST_F(RelatoriosAnalisa, ReceiptsListOnlyTransmittedFiles) {
 TEST_F(RelatoriosAnalisa, EveryOtherReportListsAllFilesAndHandsThemOver) {
   QuandoAbrir<TFoAssistRelatoriosAnalisa>([&](TFoAssistRelatoriosAnalisa* a) {
     EXPECT_EQ(a->windowTitle(), QString::fromUtf8("Imprimir - Lista de beneficiários"));
+    EXPECT_EQ(a->focusWidget(), a->FrPesquisaDeclaracoes1()->DbgGeradas());  // ready for picking
     EscolheTodas(a, 3);
   });
   EXPECT_EQ(ExecutaAssistRelatoriosAnalisa(arquivos, vesk, 3), CodigoRelatorio::ListaBeneficiarios);
@@ -88,6 +90,33 @@ TEST_F(RelatoriosAnalisa, EveryOtherReportListsAllFilesAndHandsThemOver) {
   EXPECT_EQ(ini.read("Relatorio", "Detalhamento"), "Sintetico");
   EXPECT_EQ(ini.read("Relatorio", "Base"), "Demais");
   EXPECT_EQ(ini.read("Relatorio", "Impressao"), "Imprimir");
+}
+
+// The caption and help context of each print code, on the window, its four
+// buttons and the finder's page.
+TEST_F(RelatoriosAnalisa, EachPrintCodeGivesItsCaptionAndHelpContext) {
+  struct Caso {
+    int codigo;
+    const char* titulo;
+    int contexto;
+  };
+  const std::vector<Caso> casos{{1, "Imprimir - Declaração completa", 12600},
+                                {2, "Recibo de entrega", 105},
+                                {3, "Imprimir - Lista de beneficiários", 12650},
+                                {4, "Totais por código - Analítico", 12655},
+                                {5, "Totais por código - Sintético", 12660}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    QuandoAbrir<TFoAssistRelatoriosAnalisa>([&](TFoAssistRelatoriosAnalisa* a) {
+      EXPECT_EQ(a->windowTitle(), QString::fromUtf8(c.titulo));
+      EXPECT_EQ(a->property("ContextoAjuda").toInt(), c.contexto);
+      for (QWidget* b : {a->BtnRetornar(), a->BtnAvancar(), a->BtnOK(), a->CancelBtn()})
+        EXPECT_EQ(b->property("ContextoAjuda").toInt(), c.contexto) << b->objectName().toStdString();
+      EXPECT_EQ(ObtemContextoAjuda(a->FrPesquisaDeclaracoes1()->DbgGeradas()), c.contexto);
+      Clica(a->CancelBtn());
+    });
+    EXPECT_EQ(ExecutaAssistRelatoriosAnalisa(arquivos, vesk, c.codigo), 0);
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,71 @@ TEST_F(Relatorios, TheCatalogueListsFrom2004AndFiltersByNumberAndName) {
   EXPECT_EQ(vesk.ObtemAnoCalendario(), "2009");
   EXPECT_EQ(Chaves(), (std::vector<std::string>{"Beneficiarios.Ordenacao=Alfabetica",
                                                 "Relatorio.Impressao=Visualizar", "Relatorio.Tipo=ListaBeneficiario"}));
+}
+
+// Typing on the list moves it once the typing pauses: to the first person
+// whose number begins with the text, else the first company, else the
+// first row whose shown CPF/CNPJ begins with it; text that matches nothing
+// leaves the row.
+TEST_F(Relatorios, TypingOnTheCatalogueMovesToTheDeclarantAfterAPause) {
+  struct Caso {
+    const char* texto;
+    int antes, depois;
+  };
+  const std::vector<Caso> casos{{"12345678", 2, 0},  // the person before the company of the same digits
+                                {"1122", 0, 1},
+                                {"12.345.678/0", 0, 2},
+                                {"999", 1, 1}};
+  QuandoAbrir<TFoAssistRelatorios>([&](TFoAssistRelatorios* a) {
+    TCatalogoRelatorios* c = a->Catalogo();
+    QTableWidget* g = c->DBGrDeclaracao();
+    ASSERT_EQ(Coluna(g, 1), (QStringList{"ANA O'BRIEN", "OUTRA 100% EMPRESA SA", "EMPRESA TESTE LTDA"}));
+    Foca(g);
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.texto);
+      c->Posiciona(caso.antes);
+      Digita(g, QString::fromLatin1(caso.texto));
+      EXPECT_EQ(g->currentRow(), caso.antes);  // nothing moves while typing
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !c->Timer1()->isActive(); }, 5000));
+      EXPECT_EQ(g->currentRow(), caso.depois);
+    }
+    EXPECT_EQ(g->rowCount(), 3);  // the type-ahead never filters
+    // Keys typed with the focus on a button reach it too.
+    c->Posiciona(0);
+    Foca(a->BtnAvancar());
+    Digita(a->BtnAvancar(), QStringLiteral("1122"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->currentRow() == 1; }, 5000));
+    EXPECT_TRUE(a->isVisible());
+    Clica(a->CancelBtn());
+  });
+  EXPECT_EQ(Executa(5), 0);
+}
+
+// The help context of each print type on the window, its four buttons and
+// the controls of the page it opens on; the income proof of one
+// beneficiary has none of its own.
+TEST_F(Relatorios, EachPrintTypeGivesItsHelpContext) {
+  vesk.ObtemContribuinte().AtribuiBase("123456789");
+  vesk.AtribuiAnoCalendario("2009");
+  ASSERT_TRUE(colecao->AbreDeclaracao(vesk));
+  const std::vector<std::pair<int, int>> casos{{1, 12600}, {2, 105},   {5, 12650}, {6, 12655},
+                                               {7, 12660}, {8, 12665}, {4, 0}};
+  for (const auto& [tipo, contexto] : casos) {
+    SCOPED_TRACE(tipo);
+    bool aberto = false;
+    QuandoAbrir<TFoAssistRelatorios>([&, contexto = contexto](TFoAssistRelatorios* a) {
+      aberto = true;
+      EXPECT_EQ(a->property("ContextoAjuda").toInt(), contexto);
+      for (QWidget* b : {a->BtnRetornar(), a->BtnAvancar(), a->BtnOK(), a->CancelBtn()})
+        EXPECT_EQ(b->property("ContextoAjuda").toInt(), contexto) << b->objectName().toStdString();
+      if (contexto) {
+        EXPECT_EQ(ObtemContextoAjuda(a->Painel(a->PaginaAtual)), contexto);
+      }
+      Clica(a->CancelBtn());
+    });
+    EXPECT_EQ(Executa(tipo), 0);
+    EXPECT_TRUE(aberto);
+  }
 }
 
 TEST_F(Relatorios, CancelStillRemembersTheChoicesAndDirectPrintingGivesTheSecondCode) {

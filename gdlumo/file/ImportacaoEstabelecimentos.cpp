@@ -157,7 +157,7 @@ void TImportacaoEstabelecimentos::gravaLinha(Transaction& transacao, const Linha
 }
 
 bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& escolhas,
-                                          const ProgressoImportacao& progresso) {
+                                          const ProgressoImportacao& progresso, std::size_t itensLista) {
   CriaTabelaTrabalho(banco_, "TE8Imp", EstruturaTE8Imp());
   if (escolhas.empty()) return false;
   const std::string alvo = std::to_string(anoBase_);
@@ -198,7 +198,8 @@ bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& 
   // Few links for the establishments listed: the bar moves per
   // establishment; else per link.
   const double itens = static_cast<double>(linhas.size());
-  porVinculo_ = vinculosArquivo > 0 && vinculosArquivo > 10 * static_cast<long long>(linhas.size());
+  const auto lista = static_cast<long long>(std::max(itensLista, linhas.size()));
+  porVinculo_ = vinculosArquivo > 10 * lista;
   passoVinculo_ = vinculosArquivo > 0 ? 100.0 / static_cast<double>(vinculosArquivo) : 0;
   progresso_ = 0;
   codigos_.clear();

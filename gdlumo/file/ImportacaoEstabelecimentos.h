@@ -15,6 +15,7 @@
 // Bd8vinc. Values always travel bound.
 #include "platform/table/Database.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,8 +82,11 @@ public:
 
   // Recreates TE8Imp with a row for each choice, in order; then imports each
   // establishment that passes the identification rules. Nothing is done
-  // without a choice (false).
-  bool Importa(const std::vector<EscolhaImportacao>& escolhas, const ProgressoImportacao& progresso = {});
+  // without a choice (false). `itensLista`, the establishments the user
+  // chose from (0: the choices), sets how the bar moves: per establishment
+  // while the file has at most ten links for each, else per link.
+  bool Importa(const std::vector<EscolhaImportacao>& escolhas, const ProgressoImportacao& progresso = {},
+               std::size_t itensLista = 0);
 
   // The number of the report of each code met, in order of first appearance.
   const std::vector<std::string>& Codigos() const { return codigos_; }

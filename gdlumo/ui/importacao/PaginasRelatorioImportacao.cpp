@@ -60,7 +60,7 @@ void TPaginaRelatorioImportacao::visualiza() {
 
 TfmImport01::TfmImport01(const QString& rotuloAno, QWidget* parent)
     : TPaginaRelatorioImportacao(u("A importação não poderá ser realizada. O arquivo não atende as especificações "
-                                   "\ndefinidas para o ano-base."),
+                                   "definidas para o ano-base."),
                                  "rptErrosEstrutura", rotuloAno.toStdString(), parent) {
   setObjectName(QStringLiteral("fmImport01"));
 }
@@ -68,9 +68,9 @@ TfmImport01::TfmImport01(const QString& rotuloAno, QWidget* parent)
 TfmImport03::TfmImport03(int anoArquivo, QWidget* parent)
     : TPaginaRelatorioImportacao(u("Os estabelecimentos selecionados foram importados.\n\n"
                                    "Para visualizar e imprimir o Relatório de Importação, clicar no botão <Visualizar "
-                                   "\nRelatório> .\n\n"
+                                   "Relatório> .\n\n"
                                    "Para CORRIGIR as informações dos estabelecimentos importados utilize a opção "
-                                   "\nDeclaração ... Abrir."),
+                                   "Declaração ... Abrir."),
                                  "rptImportacao", std::to_string(anoArquivo), parent) {
   setObjectName(QStringLiteral("fmImport03"));
 }

@@ -65,7 +65,7 @@ TfmImport02::TfmImport02(int anoArquivo, bool anoAnterior, QWidget* parent)
   selecao_->setObjectName(QStringLiteral("pnSelecao"));
   auto* colunaSelecao = new QVBoxLayout(selecao_);
   colunaSelecao->setContentsMargins(0, 0, 0, 0);
-  colunaSelecao->addWidget(TextoAssistente(u("Selecione as empresas que você deseja importar e \n"
+  colunaSelecao->addWidget(TextoAssistente(u("Selecione as empresas que você deseja importar e "
                                              "clique no botão <Concluir>:"),
                                            selecao_, "lbSelecione"));
   lista_ = new QListWidget(selecao_);

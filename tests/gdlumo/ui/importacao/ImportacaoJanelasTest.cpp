@@ -215,7 +215,7 @@ TEST_F(ImportacaoJanelasTest, PreviousYearCommandRefusesThisYearsFile) {
   });
   r.em<TfmImport01>("faults", [](TfmImport01* p) {
     EXPECT_EQ(p->lbTexto()->text(), QString::fromUtf8("A importação não poderá ser realizada. O arquivo não atende as "
-                                                      "especificações \ndefinidas para o ano-base."));
+                                                      "especificações definidas para o ano-base."));
     p->btRelatorio()->click();
   });
   salvaPreview(r, pdf);

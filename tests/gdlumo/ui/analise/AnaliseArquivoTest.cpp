@@ -502,3 +502,69 @@ TEST_F(AnaliseArquivoTest, PartitionOfAFileAboveFiftyThousandRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// A retification file: the CREA box is asked for; an empty one and a wrong
+// one are refused by their rules with nothing written, a sound one writes.
+TEST_F(AnaliseArquivoTest, RetificationFileRefusesAMissingOrWrongCrea) {
+  const fs::path f = arquivo();
+  auto ls = linhas(f);
+  ls[0][222] = '1';
+  ls[0].replace(223, 8, "10032010");
+  ls[0].replace(371, 12, "193456789012");
+  escreve(f, ls);
+  Roteiro r;
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [&](TfmAnalis01* p) {
+    EXPECT_TRUE(ArquivoRetificacao());
+    ASSERT_TRUE(p->POk()->isVisible()) << p->Situacao();
+    ASSERT_TRUE(p->edCrea()->isVisible());
+    EXPECT_FALSE(p->edCrea()->isReadOnly());
+    EXPECT_TRUE(p->edCrea()->text().isEmpty());
+    p->cbDrive()->setCurrentIndex(p->cbDrive()->findText("Drive A:"));
+    for (const char* crea : {"", "123456789012"}) {
+      mensagens.numeros.clear();
+      p->edCrea()->setText(crea);
+      p->btGravar()->click();
+      EXPECT_EQ(mensagens.numeros, std::vector<std::string>{*crea ? "3734" : "3739"}) << crea;
+      EXPECT_EQ(QApplication::focusWidget(), p->edCrea());
+      EXPECT_TRUE(fs::is_empty(disquete.path()));
+    }
+    p->edCrea()->setText("193456789012");
+    p->btGravar()->click();
+  });
+  r.em<TfmAnalis02>("written", [](TfmAnalis02* p) { p->btFechar()->click(); });
+  ExecutaAnalisador(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(ParametrosPrograma().CreaDeclaracao, "193456789012");
+  EXPECT_FALSE(fs::is_empty(disquete.path()));
+}
+
+// A write that fails (a diskette below the minimum space): the writer's
+// message, then the request to change the diskette, and page 2 stays.
+TEST_F(AnaliseArquivoTest, FailedWriteKeepsTheResultPage) {
+  const fs::path f = arquivo();
+  Roteiro r;
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [&](TfmAnalis01* p) {
+    platform::DriveTable::instance().setDrive('A', {disquete.path(), platform::DriveType::Removable, 1409});
+    p->cbDrive()->setCurrentIndex(p->cbDrive()->findText("Drive A:"));
+    dialogos.clear();
+    p->btGravar()->click();
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QString::fromUtf8("Espaço disponível para gravação abaixo do mínimo aceitável."),
+                           QString::fromUtf8("Ocorreu um erro durante a gravação do arquivo \"LUMO2009\".\r"
+                                             "Substitua o disquete e tente novamente.")}));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(p->btGravar()->isEnabled());
+    EXPECT_TRUE(fs::is_empty(disquete.path()));
+    p->btCancelar()->click();
+  });
+  ExecutaAnalisador(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(aberta<TfmAnalis02>(), nullptr);
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+} // namespace

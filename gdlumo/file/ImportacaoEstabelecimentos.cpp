@@ -265,7 +265,8 @@ void TImportacaoEstabelecimentos::importaEstabelecimento(Linha& l, Estado& e) {
                             "collate nocase limit 1");
     vincula(s, {e.alvo, l.inscricao, l.prefixoArquivo});
     if (s.step()) {
-      if (s.columnCp1252(1) == CompletaComZeros(l.ceiVinculado, 14)) {
+      // Both zero-filled: a linked CEI stored blank is none, as the file's zeros.
+      if (CompletaComZeros(Apara(s.columnCp1252(1)), 14) == CompletaComZeros(Apara(l.ceiVinculado), 14)) {
         linhaArmazenada = std::to_string(s.columnInt(0));
         armazenadoNegativo = s.columnCp1252(2) == "1";
       } else {

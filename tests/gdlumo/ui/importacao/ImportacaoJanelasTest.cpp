@@ -345,4 +345,50 @@ TEST_F(ImportacaoJanelasTest, AnalysisConfirmaImportsTheLoadedFile) {
   EXPECT_TRUE(tabelasTrabalho().empty()) << tabelasTrabalho().front();
 }
 
+// Cancelar while the structure check runs, confirmed: back to the file
+// page with the name emptied; nothing loaded stays.
+TEST_F(ImportacaoJanelasTest, CancelDuringTheCheckReturnsToTheFilePage) {
+  const fs::path f = arquivo();
+  // Enough links for the check to be caught running.
+  const auto ls = linhas(f);
+  std::vector<std::string> grande{ls[0], ls[1]};
+  constexpr int kVinculos = 20000;
+  for (int i = 0; i < kVinculos; ++i) {
+    std::string v = ls[2];
+    std::string nome = "EMPREGADO " + std::to_string(i);
+    nome.resize(52, ' ');
+    v.replace(34, 52, nome);
+    grande.push_back(std::move(v));
+  }
+  grande.insert(grande.end(), ls.begin() + 3, ls.end());
+  for (size_t i = 0; i < grande.size(); ++i) {
+    const std::string seq = std::to_string(i + 1);
+    grande[i].replace(0, 6, std::string(6 - seq.size(), '0') + seq);
+  }
+  grande.back().replace(29, 6, "0" + std::to_string(kVinculos + 1));
+  escreve(f, grande);
+  dialogos.answer(platform::Result::Yes);
+  Roteiro r;
+  r.em<TfmImport00>("file", [&](TfmImport00* p) {
+    p->edArquivo()->setText(QString::fromStdString(f.string()));
+    p->btAvancar()->click();
+  });
+  r.quando(
+      "running", [] { return aberta<TfmImport00>() && aberta<TfmImport00>()->pnProgresso()->isVisible(); },
+      [] { aberta<TfmImport00>()->btCancelar()->click(); }, true);
+  r.quando("back", [] { return aberta<TfmImport00>() && aberta<TfmImport00>()->pnArquivo()->isVisible(); }, [&] {
+    TfmImport00* p = aberta<TfmImport00>();
+    EXPECT_EQ(dialogos.texts(), QStringList{"Deseja interromper?"});
+    EXPECT_TRUE(p->edArquivo()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), p->edArquivo());
+    EXPECT_FALSE(p->btAvancar()->isEnabled());
+    EXPECT_FALSE(codigos.dbLumo().tableExists("Te8vinc"));
+    p->btCancelar()->click();
+  });
+  ExecutaImportacao(nullptr, false);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_TRUE(armazenados().empty());
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
 } // namespace

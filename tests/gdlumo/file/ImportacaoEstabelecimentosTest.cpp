@@ -171,6 +171,8 @@ TEST_F(ImportacaoTest, StoredEstablishmentsDecide) {
   Linha primeiro = estabelecimentoAscii();
   primeiro["NoRazaoEstabelecimento"] = "NOME ANTIGO";
   primeiro["NuVinculosEstabelecimento"] = "000009";
+  // A linked CEI stored blank is the file's zeros: the same establishment.
+  primeiro["CoCgcVinculado"] = "";
   Linha negativo = estabelecimentoAscii(kOutra);
   negativo["InLumoNegEstabelecimento"] = "1";
   Linha outroCei = estabelecimentoAscii(kTerceira, "01");

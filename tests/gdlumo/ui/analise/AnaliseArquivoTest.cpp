@@ -568,3 +568,43 @@ TEST_F(AnaliseArquivoTest, FailedWriteKeepsTheResultPage) {
 }
 
 } // namespace
+
+namespace {
+
+// Started from the transmission window, a consistency run interrupted by
+// the user ends the wizard instead of going back to a file box it does not
+// show.
+TEST_F(AnaliseArquivoTest, InterruptedRunFromTheTransmissionWindowEndsTheWizard) {
+  const fs::path f = arquivo();
+  // Enough links for the run to be caught while it works.
+  const auto ls = linhas(f);
+  constexpr int kVinculos = 5000;
+  std::vector<std::string> grande{ls[0], ls[1]};
+  for (int i = 0; i < kVinculos; ++i) {
+    std::string v = ls[2];
+    std::string nome = "EMPREGADO " + std::to_string(i);
+    nome.resize(52, ' ');
+    v.replace(34, 52, nome);
+    grande.push_back(std::move(v));
+  }
+  grande.push_back(ls[3]);
+  for (size_t i = 0; i < grande.size(); ++i) {
+    const std::string seq = std::to_string(i + 1);
+    grande[i].replace(0, 6, std::string(6 - seq.size(), '0') + seq);
+  }
+  grande.back().replace(29, 6, "00" + std::to_string(kVinculos));
+  escreve(f, grande);
+  dialogos.answer(platform::Result::Yes);
+  Roteiro r;
+  r.em<TfmAnalis00>("preset", [](TfmAnalis00* p) { p->btAvancar()->click(); });
+  r.quando("running", [] { return ConsistenciaEmCurso(); }, [] { aberta<TfmAnalis00>()->btCancelar()->click(); },
+           true);
+  ExecutaAnalisador(nullptr, QString::fromStdString(f.string()));
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(dialogos.texts(),
+            (QStringList{"Deseja interromper?", QString::fromUtf8("Consistência interrompida pelo usuário")}));
+  EXPECT_EQ(aberta<TPaginaAssistente>(), nullptr);
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+} // namespace

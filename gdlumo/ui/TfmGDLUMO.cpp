@@ -21,6 +21,7 @@
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/analise/ComandosAnalise.h"
+#include "gdlumo/ui/importacao/ComandosImportacao.h"
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -217,6 +218,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   });
   InstalaComandosGravacao(*this);
   InstalaComandosAnalise(*this);
+  InstalaComandosImportacao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

@@ -1,9 +1,8 @@
 #include "gdlumo/ui/analise/TfmAnalisRegras.h"
 
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "gdlumo/ui/assistentes/PecasAssistente.h"
 
-#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,8 +48,14 @@ TfmAnalisRegras::TfmAnalisRegras(QWidget* parent)
       u("     O usuário deverá identificar na opção Gravar declaração todos os estabelecimentos que devem integrar o "
         "arquivo "),
       u("de entrega.")};
-  conteudo->addWidget(TextoAssistente(linhas.join(QLatin1Char('\n')), this, "meRegras"));
-  conteudo->addStretch(1);
+  // A memo: the rules are longer than the page on a small screen.
+  regras_ = new QPlainTextEdit(this);
+  regras_->setObjectName(QStringLiteral("meRegras"));
+  regras_->setReadOnly(true);
+  regras_->setFocusPolicy(Qt::NoFocus);
+  regras_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  regras_->setPlainText(linhas.join(QLatin1Char('\n')));
+  conteudo->addWidget(regras_, 1);
   confirma_ = NovoBotao(u("C&onfirma"), "btConfirma");
   cancelar_ = NovoBotao(u("&Cancelar"), "btCancelar");
   MontaPagina(conteudo, {confirma_, cancelar_});

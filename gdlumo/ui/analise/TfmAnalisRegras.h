@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QPlainTextEdit;
 class QPushButton;
 
 namespace gdlumo {
@@ -21,12 +22,14 @@ class TfmAnalisRegras : public TPaginaAssistente {
 public:
   explicit TfmAnalisRegras(QWidget* parent = nullptr);
 
+  QPlainTextEdit* meRegras() const { return regras_; }
   QPushButton* btConfirma() const { return confirma_; }
   QPushButton* btCancelar() const { return cancelar_; }
 
 private:
   void confirma();
 
+  QPlainTextEdit* regras_;
   QPushButton* confirma_;
   QPushButton* cancelar_;
 };

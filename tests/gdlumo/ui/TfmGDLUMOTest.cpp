@@ -90,7 +90,8 @@ TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
   // are there, disabled, under their names.
   for (Comando c : {Comando::Nova, Comando::Sair, Comando::IndexarArquivos, Comando::Ajuda,
                     Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar,
-                    Comando::DadosResponsavel, Comando::Analisador, Comando::ParticionarArquivo})
+                    Comando::DadosResponsavel, Comando::Analisador, Comando::ParticionarArquivo,
+                    Comando::ImportarAnoAnterior, Comando::ImportarAnoAtual})
     EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
   for (Comando c : {Comando::Transmitir})
     EXPECT_FALSE(janela.acao(c)->isEnabled()) << static_cast<int>(c);

@@ -375,3 +375,236 @@ TEST_F(AnaliseArquivoTest, PartitionWritesToTheDeliveryFolderWithoutAskingADrive
 }
 
 } // namespace
+
+namespace {
+
+// Started from the transmission window: the path preset, no file box, no
+// "&Localizar" and no "< &Voltar", "&Avançar >" ready; the flag cleared when
+// the wizard ends.
+TEST_F(AnaliseArquivoTest, StartedFromTheTransmissionWindowWithThePathPreset) {
+  const fs::path f = arquivo();
+  Roteiro r;
+  r.em<TfmAnalis00>("preset", [f](TfmAnalis00* p) {
+    EXPECT_TRUE(AnaliseViaTransmissao());
+    EXPECT_EQ(p->arquivo()->text(), QString::fromStdString(f.string()));
+    for (QWidget* w : {static_cast<QWidget*>(p->arquivo()), static_cast<QWidget*>(p->lbLocalizacao()),
+                       static_cast<QWidget*>(p->btLocalizar()), static_cast<QWidget*>(p->btVoltar())})
+      EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(p->btAvancar()->isEnabled());
+    p->btAvancar()->click();
+  });
+  r.em<TfmAnalis01>("result", [](TfmAnalis01* p) {
+    EXPECT_EQ(p->Situacao(), "3");
+    p->btCancelar()->click();
+  });
+  ExecutaAnalisador(nullptr, QString::fromStdString(f.string()));
+  ASSERT_TRUE(r.concluido());
+  EXPECT_FALSE(AnaliseViaTransmissao());
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+// "&Salvar Resumo" of the last page: a cancelled dialog saves nothing; a
+// name saves the summary as PDF; an existing file is kept when the user
+// answers No.
+TEST_F(AnaliseArquivoTest, SaveSummaryAsPdfFromTheLastPage) {
+  const fs::path f = arquivo();
+  const fs::path pdf = saida.path() / "resumo.pdf";
+  Roteiro r;
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [](TfmAnalis01* p) {
+    p->cbDrive()->setCurrentIndex(p->cbDrive()->findText("Drive A:"));
+    p->btGravar()->click();
+  });
+  r.em<TfmAnalis02>("written", [&](TfmAnalis02* p) {
+    dialogos.clear();
+    dialogos.answerFile(std::nullopt);
+    p->btSalvar()->click();
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    ASSERT_EQ(dialogos.fileRequests().size(), 1u);
+    EXPECT_TRUE(dialogos.fileRequests()[0].fileName.startsWith(QStringLiteral("Resumo_Lumo2009_")));
+
+    dialogos.answerFile(QString::fromStdString(pdf.string()));
+    p->btSalvar()->click();
+    EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Documento salvo com sucesso.")});
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_TRUE(reporttest::pdfPages(QString::fromStdString(pdf.string())).join('\n').contains("12.345.678/0001-95"));
+    EXPECT_TRUE(p->btSalvar()->isEnabled());
+
+    testsupport::writeFile(pdf, "guardado");
+    dialogos.clear();
+    dialogos.answerFile(QString::fromStdString(pdf.string()));
+    dialogos.answer(platform::Result::No);
+    p->btSalvar()->click();
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].startsWith(QString::fromUtf8("Já existe um arquivo de nome \"resumo.pdf\"")));
+    EXPECT_EQ(testsupport::readFile(pdf), "guardado");
+    p->btFechar()->click();
+  });
+  ExecutaAnalisador(nullptr);
+  ASSERT_TRUE(r.concluido());
+}
+
+// A file of more than 50,000 records (one establishment, 50,001 links)
+// partitioned through the windows: written again as two delivery files of at
+// most 50,000 records each, and the warning that tells how many.
+TEST_F(AnaliseArquivoTest, PartitionOfAFileAboveFiftyThousandRecords) {
+  const fs::path f = saida.path() / "LUMO2009.txt";
+  fs::rename(arquivo(), f);
+  const auto ls = linhas(f);
+  ASSERT_EQ(ls.size(), 4u);
+  constexpr int kVinculos = 50001;
+  std::vector<std::string> grande{ls[0], ls[1]};
+  grande.reserve(kVinculos + 3);
+  for (int i = 0; i < kVinculos; ++i) {
+    std::string v = ls[2];
+    std::string nome = "EMPREGADO " + std::to_string(i);
+    nome.resize(52, ' ');
+    v.replace(34, 52, nome);
+    grande.push_back(std::move(v));
+  }
+  grande.push_back(ls[3]);
+  for (size_t i = 0; i < grande.size(); ++i) {
+    std::string seq = std::to_string(i + 1);
+    grande[i].replace(0, 6, std::string(6 - seq.size(), '0') + seq);
+  }
+  grande.back().replace(29, 6, std::to_string(kVinculos).insert(0, 1, '0'));
+  escreve(f, grande);
+
+  Roteiro r(240000);
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [](TfmAnalis01* p) {
+    EXPECT_EQ(p->Situacao(), "3");
+    p->btGravar()->click();
+  });
+  r.em<TfmAnalis02>("written", [&](TfmAnalis02* p) {
+    EXPECT_TRUE(p->lbParticao()->isVisible());
+    p->btFechar()->click();
+  });
+  ExecutaParticao(nullptr);
+  ASSERT_TRUE(r.concluido());
+  const QStringList textos = dialogos.texts();
+  ASSERT_EQ(textos.size(), 1) << textos.join('|').toStdString();
+  EXPECT_TRUE(textos[0].startsWith(QString::fromUtf8("A declaração foi particionada em 2 arquivos, que se encontram em ")))
+      << textos[0].toStdString();
+  std::vector<fs::path> escritos;
+  for (const auto& e : fs::directory_iterator(programa.pasta() / "Transmite")) escritos.push_back(e.path());
+  ASSERT_EQ(escritos.size(), 2u);
+  size_t registros = 0;
+  for (const auto& e : escritos) {
+    const size_t n = fs::file_size(e) / 552;
+    EXPECT_LE(n, 50000u) << e;
+    registros += n;
+  }
+  // Header, establishment and trailer in each file, and every link.
+  EXPECT_EQ(registros, static_cast<size_t>(kVinculos) + 6);
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A retification file: the CREA box is asked for; an empty one and a wrong
+// one are refused by their rules with nothing written, a sound one writes.
+TEST_F(AnaliseArquivoTest, RetificationFileRefusesAMissingOrWrongCrea) {
+  const fs::path f = arquivo();
+  auto ls = linhas(f);
+  ls[0][222] = '1';
+  ls[0].replace(223, 8, "10032010");
+  ls[0].replace(371, 12, "193456789012");
+  escreve(f, ls);
+  Roteiro r;
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [&](TfmAnalis01* p) {
+    EXPECT_TRUE(ArquivoRetificacao());
+    ASSERT_TRUE(p->POk()->isVisible()) << p->Situacao();
+    ASSERT_TRUE(p->edCrea()->isVisible());
+    EXPECT_FALSE(p->edCrea()->isReadOnly());
+    EXPECT_TRUE(p->edCrea()->text().isEmpty());
+    p->cbDrive()->setCurrentIndex(p->cbDrive()->findText("Drive A:"));
+    for (const char* crea : {"", "123456789012"}) {
+      mensagens.numeros.clear();
+      p->edCrea()->setText(crea);
+      p->btGravar()->click();
+      EXPECT_EQ(mensagens.numeros, std::vector<std::string>{*crea ? "3734" : "3739"}) << crea;
+      EXPECT_EQ(QApplication::focusWidget(), p->edCrea());
+      EXPECT_TRUE(fs::is_empty(disquete.path()));
+    }
+    p->edCrea()->setText("193456789012");
+    p->btGravar()->click();
+  });
+  r.em<TfmAnalis02>("written", [](TfmAnalis02* p) { p->btFechar()->click(); });
+  ExecutaAnalisador(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(ParametrosPrograma().CreaDeclaracao, "193456789012");
+  EXPECT_FALSE(fs::is_empty(disquete.path()));
+}
+
+// A write that fails (a diskette below the minimum space): the writer's
+// message, then the request to change the diskette, and page 2 stays.
+TEST_F(AnaliseArquivoTest, FailedWriteKeepsTheResultPage) {
+  const fs::path f = arquivo();
+  Roteiro r;
+  escolhe(r, f);
+  r.em<TfmAnalis01>("result", [&](TfmAnalis01* p) {
+    platform::DriveTable::instance().setDrive('A', {disquete.path(), platform::DriveType::Removable, 1409});
+    p->cbDrive()->setCurrentIndex(p->cbDrive()->findText("Drive A:"));
+    dialogos.clear();
+    p->btGravar()->click();
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QString::fromUtf8("Espaço disponível para gravação abaixo do mínimo aceitável."),
+                           QString::fromUtf8("Ocorreu um erro durante a gravação do arquivo \"LUMO2009\".\r"
+                                             "Substitua o disquete e tente novamente.")}));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(p->btGravar()->isEnabled());
+    EXPECT_TRUE(fs::is_empty(disquete.path()));
+    p->btCancelar()->click();
+  });
+  ExecutaAnalisador(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(aberta<TfmAnalis02>(), nullptr);
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Started from the transmission window, a consistency run interrupted by
+// the user ends the wizard instead of going back to a file box it does not
+// show.
+TEST_F(AnaliseArquivoTest, InterruptedRunFromTheTransmissionWindowEndsTheWizard) {
+  const fs::path f = arquivo();
+  // Enough links for the run to be caught while it works.
+  const auto ls = linhas(f);
+  constexpr int kVinculos = 5000;
+  std::vector<std::string> grande{ls[0], ls[1]};
+  for (int i = 0; i < kVinculos; ++i) {
+    std::string v = ls[2];
+    std::string nome = "EMPREGADO " + std::to_string(i);
+    nome.resize(52, ' ');
+    v.replace(34, 52, nome);
+    grande.push_back(std::move(v));
+  }
+  grande.push_back(ls[3]);
+  for (size_t i = 0; i < grande.size(); ++i) {
+    const std::string seq = std::to_string(i + 1);
+    grande[i].replace(0, 6, std::string(6 - seq.size(), '0') + seq);
+  }
+  grande.back().replace(29, 6, "00" + std::to_string(kVinculos));
+  escreve(f, grande);
+  dialogos.answer(platform::Result::Yes);
+  Roteiro r;
+  r.em<TfmAnalis00>("preset", [](TfmAnalis00* p) { p->btAvancar()->click(); });
+  r.quando("running", [] { return ConsistenciaEmCurso(); }, [] { aberta<TfmAnalis00>()->btCancelar()->click(); },
+           true);
+  ExecutaAnalisador(nullptr, QString::fromStdString(f.string()));
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(dialogos.texts(),
+            (QStringList{"Deseja interromper?", QString::fromUtf8("Consistência interrompida pelo usuário")}));
+  EXPECT_EQ(aberta<TPaginaAssistente>(), nullptr);
+  EXPECT_TRUE(tabelasTrabalho().empty());
+}
+
+} // namespace

@@ -24,6 +24,7 @@
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/ui/transmissao/ComandosTransmissao.h"
 #include "platform/Cp1252.h"
 
 #include <QAction>
@@ -217,6 +218,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   });
   InstalaComandosGravacao(*this);
   InstalaComandosAnalise(*this);
+  InstalaComandosTransmissao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 
 namespace gdlumo {
@@ -230,7 +231,9 @@ void TfmTransmite::AddColumns(int quantidade) {
     const char* titulo;
     int largura;
   };
-  static const Coluna colunas[] = {{" ", 18},
+  // The first column also shows the "p" of a partition piece beside its
+  // picture.
+  static const Coluna colunas[] = {{" ", 34},
                                    {"Nº CREA", 100},
                                    {"CNPJ/CEI do 1º Estabelecimento", 130},
                                    {"Prefixo", 45},
@@ -244,9 +247,9 @@ void TfmTransmite::AddColumns(int quantidade) {
   lista_->setColumnCount(static_cast<int>(titulos.size()));
   lista_->setHeaderLabels(titulos);
   for (int i = 0; i < titulos.size(); ++i) {
-    // Captions wider than their column are read from the tip.
+    // A caption is never cut.
     lista_->headerItem()->setToolTip(i, titulos[i]);
-    lista_->setColumnWidth(i, colunas[i].largura);
+    lista_->setColumnWidth(i, std::max(colunas[i].largura, lista_->header()->sectionSizeHint(i)));
   }
 }
 
@@ -307,7 +310,8 @@ void TfmTransmite::adicionaLinha(const TArquivoListado& a) {
   item->setText(6, q(a.vinculos));
   if (a.retificadora) item->setIcon(7, figura(FiguraRetificadora));
   item->setText(8, q(a.razaoSocial));
-  for (int c : {1, 3, 4, 5, 6}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  for (int c : {1, 5, 6}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  for (int c : {3, 4}) item->setTextAlignment(c, Qt::AlignCenter);
   item->setToolTip(8, q(a.nome));
   arquivosListados_.push_back(a.caminho);
 }

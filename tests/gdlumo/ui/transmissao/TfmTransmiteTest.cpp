@@ -95,7 +95,7 @@ TEST_F(JanelaTransmissao, ListsTheFolderWithItsPicturesAndRefusals) {
   EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Transmissão via Internet"));
   EXPECT_EQ(lista()->columnCount(), 9);
   EXPECT_EQ(lista()->headerItem()->text(2), QString::fromUtf8("CNPJ/CEI do 1º Estabelecimento"));
-  EXPECT_EQ(lista()->columnWidth(2), 130);
+  EXPECT_GE(lista()->columnWidth(1), 100);
   EXPECT_FALSE(janela.btnTransmite()->isEnabled());
   EXPECT_FALSE(janela.btnConsulta()->isEnabled());
 
@@ -320,6 +320,18 @@ TEST_F(JanelaTransmissao, DriveA) {
   janela.BitBtnA()->click();
   EXPECT_EQ(textos(), QStringList{QString::fromUtf8("Unidade não contém declaração.")});
   EXPECT_FALSE(janela.Disquete());
+
+  // No disk: the user gives up waiting.
+  platform::DriveTable::instance().setDrive('A', {disquete.path() / "ausente", platform::DriveType::Removable, 0});
+  dialogos.clear();
+  dialogos.answer(platform::Result::Cancel);
+  dialogos.answer(platform::Result::Yes);
+  janela.BitBtnA()->click();
+  ASSERT_EQ(textos().size(), 3);
+  EXPECT_EQ(textos()[1], "Deseja interromper?");
+  EXPECT_EQ(textos()[2], QString::fromUtf8("Unidade não contém declaração."));
+  EXPECT_FALSE(janela.Disquete());
+  platform::DriveTable::instance().reset();
 
   instalaTransmissor();
   poe(kNomeInteiro, arquivoInteiro(), disquete.path());

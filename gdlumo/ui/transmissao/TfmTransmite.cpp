@@ -5,12 +5,12 @@
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "gdlumo/ui/TBarraProgresso.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
+#include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 
@@ -207,7 +207,6 @@ TfmTransmite::TfmTransmite(QWidget* parent) : QDialog(parent), analiseEstrutura_
   setTabOrder(consulta_, analise_);
   setTabOrder(analise_, cancelar_);
 
-  progresso_ = std::make_unique<TBarraProgresso>(barra_);
   connect(botaoC_, &QPushButton::clicked, this, &TfmTransmite::BitBtnCClick);
   connect(botaoA_, &QPushButton::clicked, this, &TfmTransmite::BitBtnAClick);
   connect(transmite_, &QPushButton::clicked, this, &TfmTransmite::btnTransmiteClick);
@@ -483,10 +482,15 @@ void TfmTransmite::ConsultaArquivo(const fs::path& caminho) {
   status_->show();
   verificando_ = true;
   std::int32_t estabelecimentos = 0, vinculos = 0;
-  progresso_->Inicia(100);
+  // Window messages run only inside the check, once it listens for Cancel.
+  barra_->setRange(0, 100);
+  barra_->setValue(0);
   const std::uint8_t r = analiseEstrutura_->AnalisaArquivo(
       caminho, static_cast<std::uint16_t>(ParametrosPrograma().AnoBasePrograma),
-      [this](int posicao) { progresso_->Posiciona(posicao); },
+      [this](int posicao) {
+        barra_->setValue(posicao);
+        platform::pumpEvents();
+      },
       platform::dataFolder("Dados"), false, estabelecimentos, vinculos, false, false);
   for (QPushButton* b : {transmite_, consulta_, analise_, botaoA_, botaoC_}) b->setEnabled(true);
   verificando_ = false;

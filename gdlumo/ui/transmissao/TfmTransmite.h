@@ -32,7 +32,6 @@ class QTreeWidget;
 namespace gdlumo {
 
 class TAnaliseEstrutura;
-class TBarraProgresso;
 
 // What a consultation opens after the structure check: the file window on
 // its fault panel (`comFalhas`) or the consultation pages over the loaded
@@ -97,7 +96,6 @@ private:
   bool disquete_ = false;
   bool verificando_ = false;
   std::unique_ptr<TAnaliseEstrutura> analiseEstrutura_;
-  std::unique_ptr<TBarraProgresso> progresso_;
 
   QTreeWidget* lista_;
   QPushButton* botaoC_;

@@ -388,6 +388,20 @@ TEST_F(JanelaTransmissao, ConsultationChecksTheStructureFirst) {
   janela.btnConsulta()->click();
   seleciona("Lumo2009_123456780001950002P.dec");
   janela.btnConsulta()->click();
+
+  // Cancel while the check runs stops the check, not the window.
+  bool verificando = false;
+  QTimer::singleShot(0, [&] {
+    verificando = janela.prCarregarArq()->isVisible() && !janela.BitBtnC()->isEnabled();
+    janela.btnCancelar()->click();
+  });
+  dialogos.clear();
+  dialogos.answer(platform::Result::Yes);
+  seleciona(kNomeInteiro);
+  janela.btnConsulta()->click();
+  EXPECT_TRUE(verificando);
+  EXPECT_EQ(textos(), QStringList{"Deseja interromper?"});
+  EXPECT_TRUE(janela.isVisible());
   DefineAberturaConsulta({});
   EXPECT_EQ(aberturas, (std::vector<bool>{false, true}));
   EXPECT_EQ(ParametrosPrograma().ReciboConsulta, "590512345678");

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <set>
 
 namespace gdlumo {
 
@@ -21,11 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string minuscula(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 bool nomeProcurado(const std::string& nome, const std::string& inicio) {
-  auto minuscula = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
   const std::string n = minuscula(nome);
   return n.size() >= inicio.size() + 4 && n.compare(0, inicio.size(), minuscula(inicio)) == 0 &&
          n.compare(n.size() - 4, 4, ".dec") == 0;
@@ -40,9 +42,19 @@ bool digitos(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The names of the folder without regard to case, so that a folder of many
+// files is not searched again for each file's receipt.
+using NomesPasta = std::set<std::string>;
+
+bool temRecibo(const fs::path& caminho, const NomesPasta& nomes) {
+  const fs::path recibo = CaminhoRecibo(caminho);
+  if (recibo.parent_path() == caminho.parent_path()) return nomes.count(minuscula(recibo.filename().string())) > 0;
+  return fs::exists(ArquivoRecibo(caminho));
+}
+
 // Whether the columns the list shows can be read, and the row; nullopt for
 // a structure error.
-std::optional<TArquivoListado> leArquivo(const fs::path& caminho, const std::string& nome) {
+std::optional<TArquivoListado> leArquivo(const fs::path& caminho, const std::string& nome, const NomesPasta& nomes) {
   std::ifstream in(caminho, std::ios::binary);
   std::string zero, um;
   if (!in || !std::getline(in, zero)) return std::nullopt;
@@ -70,7 +82,7 @@ std::optional<TArquivoListado> leArquivo(const fs::path& caminho, const std::str
   a.estabelecimentos = RetiraZerosEsquerda(col(*ultima, 24, 6));
   a.vinculos = RetiraZerosEsquerda(col(*ultima, 30, 6));
   a.razaoSocial = col(um, 24, 52);
-  if (fs::exists(ArquivoRecibo(caminho))) {
+  if (temRecibo(caminho, nomes)) {
     a.figura = inteiro ? FiguraTransmitida : FiguraNaoAnalisada;
     a.crea = ObtemNumeroRecibo(platform::utf8ToCp1252(caminho.string()));
   } else {
@@ -85,10 +97,12 @@ TResultadoListagem ListaDeclaracoes(const fs::path& pasta, int anoBase,
                                     const std::function<void(const std::string& nome)>& estruturaComErro) {
   TResultadoListagem r;
   std::vector<fs::path> achados;
+  NomesPasta nomes;
   std::error_code ec;
   const std::string inicio = "Lumo" + std::to_string(anoBase);
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string nome = it->path().filename().string();
+    nomes.insert(minuscula(nome));
     std::error_code tipo;
     if (nome.empty() || nome[0] == '.' || !it->is_regular_file(tipo)) continue;
     if (nomeProcurado(nome, inicio)) achados.push_back(it->path());
@@ -97,7 +111,7 @@ TResultadoListagem ListaDeclaracoes(const fs::path& pasta, int anoBase,
   r.encontrouArquivo = !achados.empty();
   for (const fs::path& caminho : achados) {
     const std::string nome = platform::utf8ToCp1252(caminho.filename().string());
-    std::optional<TArquivoListado> a = leArquivo(caminho, nome);
+    std::optional<TArquivoListado> a = leArquivo(caminho, nome, nomes);
     if (a)
       r.arquivos.push_back(std::move(*a));
     else if (estruturaComErro)

@@ -17,11 +17,12 @@ namespace gdlumo {
 
 namespace fs = std::filesystem;
 
-fs::path ArquivoRecibo(const fs::path& declaracao) {
+fs::path CaminhoRecibo(const fs::path& declaracao) {
   const std::string caminho = platform::utf8ToCp1252(declaracao.string());
-  const std::string recibo = SubstituiTexto(caminho, ".dec", ".rec");
-  return platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(recibo)));
+  return platform::toLocalPath(platform::cp1252ToUtf8(SubstituiTexto(caminho, ".dec", ".rec")));
 }
+
+fs::path ArquivoRecibo(const fs::path& declaracao) { return platform::resolveNoCase(CaminhoRecibo(declaracao)); }
 
 std::optional<std::string> PrimeiraLinhaRecibo(const fs::path& recibo) {
   std::ifstream in(recibo, std::ios::binary);

@@ -15,8 +15,9 @@ inline constexpr int kTamanhoRecibo = 100;
 inline constexpr const char* kBibliotecaRecibo = "Tervox32.dll";
 inline constexpr const char* kFuncaoRecibo = "_Crc32@12";
 
-// The receipt beside the declaration file (the first ".dec" of its path
-// replaced by ".rec"), found without regard to case.
+// The receipt beside the declaration file: the first ".dec" of its path
+// replaced by ".rec"; ArquivoRecibo finds it without regard to case.
+std::filesystem::path CaminhoRecibo(const std::filesystem::path& declaracao);
 std::filesystem::path ArquivoRecibo(const std::filesystem::path& declaracao);
 
 // The receipt's first line without its line end; nullopt when it cannot be

@@ -49,7 +49,7 @@ void mensagem(const QString& texto, platform::DialogType tipo) {
 }
 
 // The row pictures: a small badge of its colour and letter.
-QIcon figura(int indice) {
+QIcon desenhaFigura(int indice) {
   struct Desenho {
     QColor cor;
     const char* letra;
@@ -71,6 +71,11 @@ QIcon figura(int indice) {
   pintor.setPen(Qt::white);
   pintor.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(desenhos[indice].letra));
   return QIcon(p);
+}
+
+const QIcon& figura(int indice) {
+  static const QIcon figuras[] = {desenhaFigura(0), desenhaFigura(1), desenhaFigura(2), desenhaFigura(3)};
+  return figuras[indice];
 }
 
 // The path as the transmission program reads it: on a drive of the table,

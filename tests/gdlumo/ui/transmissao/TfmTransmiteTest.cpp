@@ -133,6 +133,24 @@ TEST_F(JanelaTransmissao, ListsTheFolderWithItsPicturesAndRefusals) {
     EXPECT_TRUE(b->isEnabled());
 }
 
+TEST_F(JanelaTransmissao, MoreThanAThousandFilesAreAllListed) {
+  const std::string peca = arquivoParticao();
+  for (int i = 1; i <= 1001; ++i) {
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "Lumo2009_%014d00%02dP.dec", i, i % 100);
+    poe(nome, peca);
+  }
+  lista_C();
+  EXPECT_TRUE(dialogos.shown().empty());
+  ASSERT_EQ(lista()->topLevelItemCount(), 1001);
+  ASSERT_EQ(janela.ArquivosListados().size(), 1001u);
+  EXPECT_EQ(janela.ArquivosListados()[1000].filename(), "Lumo2009_0000000000100100" "01P.dec");
+  lista()->setCurrentItem(lista()->topLevelItem(1000));
+  dialogos.clear();
+  janela.btnTransmite()->click();
+  EXPECT_EQ(textos().size(), 1);  // the piece is refused by its picture, not lost
+}
+
 TEST_F(JanelaTransmissao, NothingFoundAndOnlyRefusedFiles) {
   lista_C();
   EXPECT_EQ(textos(), QStringList{QString::fromUtf8("Unidade não contém declaração do GDLumo2009.")});

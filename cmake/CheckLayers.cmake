@@ -54,7 +54,8 @@ set(RANKS
   "gdlumo/ui/backup=100"
   "gdlumo/ui/gravacao=100"
   "gdlumo/ui/analise=100"
-  "gdlumo/ui/importacao=100")
+  "gdlumo/ui/importacao=100"
+  "gdlumo/ui/transmissao=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

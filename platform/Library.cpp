@@ -40,11 +40,31 @@ void Library::free() {
   handle_ = nullptr;
 }
 
+namespace {
+
+// "_Name@12", the decorated name of a function that takes 12 bytes of
+// arguments and clears them itself: this machine's linkers keep "@" for
+// symbol versions, so such a library exports the plain "Name".
+std::string undecorated(const char* name) {
+  const std::string n(name);
+  const auto at = n.rfind('@');
+  if (n.size() < 4 || n[0] != '_' || at == std::string::npos || at < 2 || at + 1 == n.size()) return {};
+  for (size_t i = at + 1; i < n.size(); ++i)
+    if (n[i] < '0' || n[i] > '9') return {};
+  return n.substr(1, at - 1);
+}
+
+} // namespace
+
 void* Library::symbol(const char* name) const {
   if (!handle_ || !name) return nullptr;
   dlerror();
   void* s = dlsym(handle_, name);
   if (!s) {
+    if (const std::string plain = undecorated(name); !plain.empty()) {
+      dlerror();
+      if ((s = dlsym(handle_, plain.c_str()))) return s;
+    }
     const char* e = dlerror();
     error_ = e ? e : std::string("no export ") + name;
   }

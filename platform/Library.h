@@ -28,6 +28,7 @@ public:
   void free();
 
   // The export's address, or nullptr when the library has no such export.
+  // A decorated name "_Name@N" also finds the plain export "Name".
   void* symbol(const char* name) const;
   template <class F>
   F function(const char* name) const {

@@ -14,6 +14,7 @@
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -30,6 +31,7 @@ TProgramaGDLumo::~TProgramaGDLumo() {
   if (principal_) InstalaFormulariosCadastro(nullptr);
   if (assistentesVinculos_) DefineAssistentesVinculos(nullptr);
   assistentesVinculos_.reset();
+  transmissao_.reset();
   relatorios_.reset();
   semEmpregados_.reset();
   conEstab_.reset();
@@ -81,6 +83,8 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   // transmission and consultation windows.
   relatorios_ = std::make_unique<TdmRaveRelatorios>(dmGDLumo_->dbLumo().folder());
   relatorios_->DefineJanelaPrincipal(principal_.get());
+  // Made at start as the other windows are; each command makes its own.
+  transmissao_ = std::make_unique<TfmTransmite>(principal_.get());
   // The bulk wizards the establishment list starts.
   assistentesVinculos_ = std::make_unique<TAssistentesVinculos>(principal_.get());
   DefineAssistentesVinculos(assistentesVinculos_.get());

@@ -21,6 +21,7 @@ class TfmInicioRegras;
 class TfmSelecaoCodigo;
 class TfmSemEmpregados;
 class TfmSplash;
+class TfmTransmite;
 class TfrmT8Munic;
 
 class TProgramaGDLumo {
@@ -56,6 +57,7 @@ private:
   std::unique_ptr<TfmSemEmpregados> semEmpregados_;
   std::unique_ptr<TdmRaveRelatorios> relatorios_;
   std::unique_ptr<TAssistentesVinculos> assistentesVinculos_;
+  std::unique_ptr<TfmTransmite> transmissao_;
 };
 
 } // namespace gdlumo

@@ -25,6 +25,7 @@
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/ui/transmissao/ComandosTransmissao.h"
 #include "platform/Cp1252.h"
 
 #include <QAction>
@@ -219,6 +220,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   InstalaComandosGravacao(*this);
   InstalaComandosAnalise(*this);
   InstalaComandosImportacao(*this);
+  InstalaComandosTransmissao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

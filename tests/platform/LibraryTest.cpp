@@ -19,6 +19,10 @@ TEST(Library, LoadsByPathAndFindsItsExports) {
   EXPECT_EQ(answer(), 42);
   EXPECT_EQ(lib.symbol("NoSuchExport"), nullptr);
   EXPECT_FALSE(lib.error().empty());
+  // The decorated name of a function that clears its own arguments.
+  EXPECT_EQ(lib.function<int (*)()>("_SuiteTestAnswer@0"), answer);
+  for (const char* outro : {"SuiteTestAnswer@0", "_SuiteTestAnswer@", "_SuiteTestAnswer@x", "_SuiteTestAnswer"})
+    EXPECT_EQ(lib.symbol(outro), nullptr) << outro;
   EXPECT_EQ(fs::canonical(libraryFileOf(reinterpret_cast<const void*>(answer))), fs::canonical(dir / "Outra.dll"));
 
   Library moved = std::move(lib);

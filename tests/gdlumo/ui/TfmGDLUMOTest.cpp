@@ -91,10 +91,9 @@ TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
   for (Comando c : {Comando::Nova, Comando::Sair, Comando::IndexarArquivos, Comando::Ajuda,
                     Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar,
                     Comando::DadosResponsavel, Comando::Analisador, Comando::ParticionarArquivo,
-                    Comando::ImportarAnoAnterior, Comando::ImportarAnoAtual})
+                    Comando::ImportarAnoAnterior, Comando::ImportarAnoAtual, Comando::Transmitir,
+                    Comando::ImprimirProtocolo})
     EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
-  for (Comando c : {Comando::Transmitir})
-    EXPECT_FALSE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
 }
 
 TEST_F(TfmGDLUMOTest, ShowSetsCaptionSettingsAndImportCaptions) {

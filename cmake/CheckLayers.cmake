@@ -52,7 +52,9 @@ set(RANKS
   "gdlumo/ui/assistentes=100"
   "gdlumo/ui/backup=100"
   "gdlumo/ui/gravacao=100"
-  "gdlumo/ui/analise=100")
+  "gdlumo/ui/analise=100"
+  "gdlumo/ui/consulta=100"
+  "gdlumo/ui/impressao=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

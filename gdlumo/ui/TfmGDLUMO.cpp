@@ -22,6 +22,7 @@
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/analise/ComandosAnalise.h"
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
+#include "gdlumo/ui/impressao/ComandosImpressao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
@@ -217,6 +218,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   });
   InstalaComandosGravacao(*this);
   InstalaComandosAnalise(*this);
+  InstalaComandosImpressao(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

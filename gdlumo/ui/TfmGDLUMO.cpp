@@ -21,6 +21,7 @@
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/analise/ComandosAnalise.h"
+#include "gdlumo/ui/consulta/ComandosConsulta.h"
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
 #include "gdlumo/ui/impressao/ComandosImpressao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
@@ -219,6 +220,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   InstalaComandosGravacao(*this);
   InstalaComandosAnalise(*this);
   InstalaComandosImpressao(*this);
+  InstalaComandosConsulta(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

@@ -29,8 +29,10 @@ namespace {
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString q(const std::string& cp1252) { return platform::cp1252ToQString(cp1252); }
 
-// A grid of rows that is read only and selects whole rows.
-QTableWidget* novaGrade(QWidget* pai, const char* nome, std::initializer_list<std::pair<const char*, int>> colunas) {
+// A grid of rows that is read only and selects whole rows; the column of
+// names takes the room left.
+QTableWidget* novaGrade(QWidget* pai, const char* nome, std::initializer_list<std::pair<const char*, int>> colunas,
+                        int colunaNome) {
   auto* g = new QTableWidget(0, static_cast<int>(colunas.size()), pai);
   g->setObjectName(QString::fromLatin1(nome));
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -46,7 +48,7 @@ QTableWidget* novaGrade(QWidget* pai, const char* nome, std::initializer_list<st
     ++i;
   }
   g->setHorizontalHeaderLabels(titulos);
-  g->horizontalHeader()->setStretchLastSection(true);
+  g->horizontalHeader()->setSectionResizeMode(colunaNome, QHeaderView::Stretch);
   return g;
 }
 
@@ -212,7 +214,8 @@ TfmConsulta02::TfmConsulta02(TSessaoConsulta& sessao, TfmConsulta03* estabelecim
   coluna->addWidget(info_);
   grade_ = novaGrade(conteudo, "grEmp",
                      {{"CNPJ/CEI", 130}, {"Prefixo", 60}, {"Razão Social", 350}, {"CEI Vinculado", 130},
-                      {"Núm. Vínculos", 102}});
+                      {"Núm. Vínculos", 102}},
+                     2);
   grade_->installEventFilter(this);
   coluna->addWidget(grade_, 1);
   consultar_ = Botao(q("&Consultar"), "bbConsultar");
@@ -393,7 +396,8 @@ TfmConsulta04::TfmConsulta04(TSessaoConsulta& sessao, TfmConsulta05* vinculo, QW
   linhaOrdem->addStretch(1);
   coluna->addWidget(ordem);
   grade_ = novaGrade(conteudo, "grEmpregados",
-                     {{"PIS/PASEP", 98}, {"Data Admissão", 94}, {"Nome Empregado/Servidor", 272}, {"Data Nascimento", 104}});
+                     {{"PIS/PASEP", 98}, {"Data Admissão", 94}, {"Nome Empregado/Servidor", 272}, {"Data Nascimento", 104}},
+                     2);
   grade_->installEventFilter(this);
   coluna->addWidget(grade_, 1);
   consultar_ = Botao(q("&Consultar"), "bbConsultar");

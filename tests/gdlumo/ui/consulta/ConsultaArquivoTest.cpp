@@ -10,6 +10,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/consulta/PaginasConsulta.h"
 #include "gdlumo/ui/consulta/TfmConsultaDisquete.h"
+#include "gdlumo/ui/impressao/AssistenteImpressao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Dialogs.h"
 #include "platform/report/PreviewWindow.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -181,6 +183,40 @@ TEST_F(ConsultaArquivoTest, SoundFileWalkedThroughItsPages) {
   EXPECT_EQ(ParametrosPrograma().ReciboConsulta, " ");
   EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('|').toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+// "&Relatório" of the responsible page: the print wizard from its
+// declaration page over the file's work tables; its Cancel forgets the
+// receipt and the page comes back.
+TEST_F(ConsultaArquivoTest, ReportOfTheConsultedFile) {
+  const fs::path f = arquivo();
+  Roteiro r;
+  r.em<TfmConsultaDisquete>("load", [&](TfmConsultaDisquete* j) { j->CarregaArquivo(QString::fromStdString(f.string())); });
+  r.em<TfmConsulta01>("report", [](TfmConsulta01* p) { p->bbRelatorio()->click(); });
+  r.em<TfmRelatorio02>("declaration page", [](TfmRelatorio02* p) {
+    EXPECT_FALSE(p->btVoltar()->isVisible());
+    p->btAvancar()->click();
+  });
+  r.em<TfmRelatorio00>("order", [](TfmRelatorio00* p) { p->btAvancar()->click(); });
+  r.em<TfmRelatorio01>("the file's establishments", [this](TfmRelatorio01* p) {
+    ASSERT_EQ(p->clbEmpresas()->count(), 2);
+    for (int i = 0; i < 2; ++i) p->clbEmpresas()->item(i)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(p->MontaConsulta());
+    platform::table::Query& consulta = relatorios.qrConsulta();
+    consulta.open();
+    std::vector<std::string> nomes;
+    for (consulta.first(); !consulta.eof(); consulta.next())
+      nomes.push_back(consulta.value("NoRazaoEstabelecimento") + "|" + consulta.value("NoEmpregado"));
+    EXPECT_EQ(nomes, (std::vector<std::string>{"OBRA D'AVILA|", "PADARIA SAO JOAO LTDA|ANA LIMA",
+                                               "PADARIA SAO JOAO LTDA|MARIA SOUZA"}));
+    p->btCancelar()->click();
+  });
+  r.em<TfmConsulta01>("back", [](TfmConsulta01* p) {
+    EXPECT_EQ(ParametrosPrograma().ReciboConsulta, " ");
+    p->bbFechar()->click();
+  });
+  ExecutaConsultaArquivo(nullptr);
+  ASSERT_TRUE(r.concluido());
 }
 
 TEST_F(ConsultaArquivoTest, BrokenFileOffersItsFaults) {

@@ -2,12 +2,14 @@
 // ticked establishment, also one without links; only the ticked links in
 // Parcial; names with apostrophes; thousands of keys), the rules of its last
 // page, and a run through the pages to the preview.
+#include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/ui/impressao/AssistenteImpressao.h"
 #include "gdlumo/ui/relatorios/RelatoriosTeste.h"
 #include "platform/report/PreviewWindow.h"
 
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -249,6 +251,37 @@ TEST_F(AssistenteImpressao, RunThroughThePagesToThePreviewAndPdf) {
   EXPECT_TRUE(loja.contains("MERCEARIA D'AVILA"));
   EXPECT_TRUE(loja.contains("00000000000 JOANA D'ARC") || loja.contains("000.00000.00.0 JOANA D'ARC")) << loja.toStdString();
   EXPECT_LT(loja.indexOf("JOANA D'ARC"), loja.indexOf("JOANA DA SILVA"));
+}
+
+// The main window's tool button with no declaration stored: only the
+// protocol is offered, and Avançar hands over to the transmission window in
+// print mode; the menu's "Declaração" opens on the declaration page.
+TEST_F(AssistenteImpressao, MainWindowCommands) {
+  using assistentes_teste::Roteiro;
+  gdlumo::TfmGDLUMO janela;
+  gdlumo::ParametrosPrograma().SemDeclaracoes = true;
+  bool protocolo = false;
+  gdlumo::DefineAberturaImpressaoProtocolo([&](QWidget*) { protocolo = gdlumo::ParametrosPrograma().ImpressaoProtocolo; });
+  Roteiro roteiro;
+  roteiro.em<gdlumo::TfmRelatorio03>("page 1", [](gdlumo::TfmRelatorio03* p) {
+    EXPECT_FALSE(p->rbDeclaracao()->isEnabled());
+    EXPECT_TRUE(p->rbProtocolo()->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), p->btAvancar());
+    p->btAvancar()->click();
+  });
+  EXPECT_TRUE(janela.ExecutaComando(gdlumo::Comando::Relatorio));
+  EXPECT_TRUE(roteiro.concluido());
+  EXPECT_TRUE(protocolo);
+  gdlumo::DefineAberturaImpressaoProtocolo({});
+
+  janela.ControlaBotoes();  // establishments of the base year are stored
+  Roteiro menu;
+  menu.em<gdlumo::TfmRelatorio02>("declaration page", [](gdlumo::TfmRelatorio02* p) {
+    EXPECT_FALSE(p->btVoltar()->isVisible());
+    p->btCancelar()->click();
+  });
+  EXPECT_TRUE(janela.ExecutaComando(gdlumo::Comando::ImprimirDeclaracao));
+  EXPECT_TRUE(menu.concluido());
 }
 
 } // namespace

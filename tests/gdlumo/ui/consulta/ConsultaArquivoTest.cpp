@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <fstream>
 
@@ -136,7 +137,7 @@ TEST_F(ConsultaArquivoTest, SoundFileWalkedThroughItsPages) {
     EXPECT_EQ(p->grEmp()->item(1, 0)->text(), "12.345.678/0001-95");
     EXPECT_EQ(p->grEmp()->item(0, 2)->text(), "OBRA D'AVILA");
     p->grEmp()->selectRow(0);
-    p->bbConsultar()->click();
+    QTest::keyClick(p->grEmp(), Qt::Key_Return);  // Enter in the grid consults the row
   });
   r.em<TfmConsulta03>("first establishment", [&](TfmConsulta03* p) {
     EXPECT_EQ(rotulo(p, "paLumo"), "LUMO sem Empregados");

@@ -26,6 +26,8 @@ namespace {
 
 const std::string kObra = "00111222333444";  // a CEI without links, prefix "01"
 const std::string kLoja = "11222333000181";  // D'AVILA, two links without PIS
+// Longer than the 30 characters its item shows: the key keeps it whole.
+const std::string kJoana = "JOANA D'ARC DOS SANTOS PEREIRA DA SILVA";
 
 class AssistenteImpressao : public RelatoriosTeste {
 protected:
@@ -34,7 +36,7 @@ protected:
     Linha loja = gdlumo::teste::estabelecimentoPadrao(kLoja, "00");
     loja["NoRazaoEstabelecimento"] = "MERCEARIA D'AVILA";
     insere("Bd8emp", {loja});
-    Linha joana = gdlumo::teste::vinculoPadrao("00000000000", "JOANA D'ARC", kLoja, "00");
+    Linha joana = gdlumo::teste::vinculoPadrao("00000000000", kJoana, kLoja, "00");
     Linha outra = gdlumo::teste::vinculoPadrao("00000000000", "JOANA DA SILVA", kLoja, "00");
     outra["TxUsoEmpregado"] = "matr 99";
     insere("Bd8vinc", {joana, outra});
@@ -79,7 +81,7 @@ TEST_F(AssistenteImpressao, StatementKeepsEstablishmentsWithoutLinksAndOnlyTheTi
   gdlumo::MontaConsultaImpressao(q, gdlumo::TabelasDeclaracao(), "2009", OrdemImpressao::Nome, tres, nullptr);
   EXPECT_EQ(linhas(q), (std::vector<std::string>{
                            "00111222333444/01 ",
-                           "11222333000181/00 JOANA D'ARC",
+                           "11222333000181/00 " + kJoana,
                            "11222333000181/00 JOANA DA SILVA",
                            "12345678000195/00 JOSE DA SILVA",
                            "12345678000195/00 MARIA SOUZA",
@@ -89,13 +91,13 @@ TEST_F(AssistenteImpressao, StatementKeepsEstablishmentsWithoutLinksAndOnlyTheTi
   todas.setSql({"select * from BD8Resp Responsavel, BD8Emp Empresa, BD8Vinc Vinculo"});
   todas.open();
   EXPECT_EQ(q.fieldNames(), todas.fieldNames());
-  EXPECT_EQ(q.sqlText().find("D'ARC"), std::string::npos);  // keys travel as rows, not as text
+  EXPECT_EQ(q.sqlText().find("D'AVILA"), std::string::npos);  // keys travel as rows, not as text
 
   // Parcial: a link without PIS is told apart by its name.
-  const std::vector<TEmpregadoImpressao> joana{{"00000000000", "01022005", "JOANA D'ARC", ""}};
+  const std::vector<TEmpregadoImpressao> joana{{"00000000000", "01022005", kJoana, ""}};
   gdlumo::MontaConsultaImpressao(q, gdlumo::TabelasDeclaracao(), "2009", OrdemImpressao::Pis, {{kLoja, "00"}},
                                  &joana);
-  EXPECT_EQ(linhas(q), std::vector<std::string>{"11222333000181/00 JOANA D'ARC"});
+  EXPECT_EQ(linhas(q), std::vector<std::string>{"11222333000181/00 " + kJoana});
   // Another year selects nothing.
   gdlumo::MontaConsultaImpressao(q, gdlumo::TabelasDeclaracao(), "2008", OrdemImpressao::Pis, tres, nullptr);
   EXPECT_TRUE(linhas(q).empty());
@@ -188,7 +190,7 @@ TEST_F(AssistenteImpressao, LastPageRules) {
   EXPECT_TRUE(marcados(empregados).empty());
   clica(empregados, 0);
   ASSERT_TRUE(p->MontaConsulta());
-  EXPECT_EQ(linhas(modulo.qrConsulta()), std::vector<std::string>{"11222333000181/00 JOANA D'ARC"});
+  EXPECT_EQ(linhas(modulo.qrConsulta()), std::vector<std::string>{"11222333000181/00 " + kJoana});
 
   // Total empties the employees.
   p->rbImprimTotal()->click();
@@ -249,8 +251,9 @@ TEST_F(AssistenteImpressao, RunThroughThePagesToThePreviewAndPdf) {
   EXPECT_TRUE(paginas[0].contains("Nenhum empregado declarado neste estabelecimento."));
   const QString loja = paginas[1].join('\n');
   EXPECT_TRUE(loja.contains("MERCEARIA D'AVILA"));
-  EXPECT_TRUE(loja.contains("00000000000 JOANA D'ARC") || loja.contains("000.00000.00.0 JOANA D'ARC")) << loja.toStdString();
-  EXPECT_LT(loja.indexOf("JOANA D'ARC"), loja.indexOf("JOANA DA SILVA"));
+  const QStringList lista = paginas[1].mid(paginas[1].indexOf("EMPREGADOS") + 2, 2);
+  EXPECT_EQ(lista, (QStringList{"000.00000.00.0 JOANA D'ARC DOS SANTOS PEREIRA DA SI 01/02/2005 - 848310 900,00 matr 77",
+                                "000.00000.00.0 JOANA DA SILVA 01/02/2005 - 848310 900,00 matr 99"}));
 }
 
 // The main window's tool button with no declaration stored: only the

@@ -13,6 +13,7 @@
 #include "gdlumo/ui/impressao/AssistenteImpressao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/table/Table.h"
 
@@ -193,7 +194,10 @@ TEST_F(ConsultaArquivoTest, ReportOfTheConsultedFile) {
   const fs::path f = arquivo();
   Roteiro r;
   r.em<TfmConsultaDisquete>("load", [&](TfmConsultaDisquete* j) { j->CarregaArquivo(QString::fromStdString(f.string())); });
-  r.em<TfmConsulta01>("report", [](TfmConsulta01* p) { p->bbRelatorio()->click(); });
+  r.em<TfmConsulta01>("report", [](TfmConsulta01* p) {
+    EXPECT_EQ(ParametrosPrograma().ReciboConsulta, " ");  // no receipt beside the file
+    p->bbRelatorio()->click();
+  });
   r.em<TfmRelatorio02>("declaration page", [](TfmRelatorio02* p) {
     EXPECT_FALSE(p->btVoltar()->isVisible());
     p->btAvancar()->click();
@@ -275,6 +279,25 @@ TEST_F(ConsultaArquivoTest, BrokenFileOffersItsFaults) {
   EXPECT_FALSE(ParametrosPrograma().ConsultaViaTransmissao);
 }
 
+// The transmission window loads the file itself and shows the pages.
+TEST_F(ConsultaArquivoTest, PagesOverAFileLoadedByTheCaller) {
+  const fs::path f = arquivo();
+  TAnaliseEstrutura analise;
+  std::int32_t estabelecimentos = 0, vinculos = 0;
+  ASSERT_EQ(analise.AnalisaArquivo(f, 2009, {}, programa.dados(), false, estabelecimentos, vinculos, false, false),
+            EstruturaValida);
+  Roteiro r;
+  r.em<TfmConsulta01>("responsible", [](TfmConsulta01* p) { p->bbDisquete()->click(); });
+  r.em<TfmConsulta02>("establishments", [](TfmConsulta02* p) {
+    EXPECT_EQ(p->grEmp()->rowCount(), 2);
+    p->bbVoltar()->click();
+  });
+  r.em<TfmConsulta01>("back", [](TfmConsulta01* p) { p->bbFechar()->click(); });
+  ExibeConsultaCarregada(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(aberta<TfmConsultaDisquete>(), nullptr);
+}
+
 TEST_F(ConsultaArquivoTest, MissingFileIsToldAndKeepsTheFocus) {
   TfmConsultaDisquete janela;
   janela.show();
@@ -292,6 +315,13 @@ TEST_F(ConsultaArquivoTest, MissingFileIsToldAndKeepsTheFocus) {
   janela.bbCancelar()->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(dialogos.texts().size(), 1);
+  // Localizar given up: nothing loaded; the search starts at drive C:.
+  dialogos.answerFile(std::nullopt);
+  janela.bbLocalizar()->click();
+  ASSERT_EQ(dialogos.fileRequests().size(), 1u);
+  EXPECT_EQ(fs::path(dialogos.fileRequests()[0].folder.toStdString()), platform::toLocalPath("C:\\"));
+  EXPECT_TRUE(janela.bbLocalizar()->isEnabled());
+  EXPECT_FALSE(janela.VerificacaoEmCurso());
   janela.bbCancelar()->click();
   EXPECT_FALSE(janela.isVisible());
 }

@@ -259,6 +259,12 @@ long long Query::run(bool select) {
       insert.reset();
     }
     insert = Statement();
+    // The rows are keys the statement looks up by their leading columns.
+    std::string indexColumns;
+    for (const auto& c : t.columns) indexColumns += (indexColumns.empty() ? "" : ", ") + quoteName(c);
+    if (!indexColumns.empty())
+      connection.exec("CREATE INDEX temp." + quoteName(t.name + "_keys") + " ON " + quoteName(t.name) + " (" +
+                      indexColumns + ")");
     connection.exec("COMMIT");
   }
   auto statement = connection.prepare(platform::cp1252ToUtf8(sql));

@@ -38,8 +38,8 @@ public:
   // A table of rows that lives only in the statement's connection, made
   // before each run: long lists of keys travel as rows, not as a chain of
   // OR terms (which soon passes SQLite's limit on expression depth). Its
-  // name must be no table of the folder. Values are CP1252 texts; cleared
-  // by clearSql().
+  // rows are indexed in column order. Its name must be no table of the
+  // folder. Values are CP1252 texts; cleared by clearSql().
   void setTempTable(std::string name, std::vector<std::string> columns,
                     std::vector<std::vector<std::string>> rows);
 

@@ -55,7 +55,9 @@ set(RANKS
   "gdlumo/ui/gravacao=100"
   "gdlumo/ui/analise=100"
   "gdlumo/ui/importacao=100"
-  "gdlumo/ui/transmissao=100")
+  "gdlumo/ui/transmissao=100"
+  "gdlumo/ui/consulta=100"
+  "gdlumo/ui/impressao=100")
 set(SHARED_TOP 200 100)
 
 function(rank_of path out_rank out_folder)

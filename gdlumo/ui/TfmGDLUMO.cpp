@@ -21,8 +21,10 @@
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/analise/ComandosAnalise.h"
+#include "gdlumo/ui/consulta/ComandosConsulta.h"
 #include "gdlumo/ui/importacao/ComandosImportacao.h"
 #include "gdlumo/ui/gravacao/ComandosGravacao.h"
+#include "gdlumo/ui/impressao/ComandosImpressao.h"
 #include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/transmissao/ComandosTransmissao.h"
@@ -221,6 +223,8 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
   InstalaComandosAnalise(*this);
   InstalaComandosImportacao(*this);
   InstalaComandosTransmissao(*this);
+  InstalaComandosImpressao(*this);
+  InstalaComandosConsulta(*this);
 
   AplicaRegraTela(this, QSize(800, 580));
 }

@@ -105,6 +105,18 @@ void Query::clearSql() {
   lines_.clear();
   params_.clear();
   positional_.clear();
+  tempTables_.clear();
+}
+
+void Query::setTempTable(std::string name, std::vector<std::string> columns,
+                         std::vector<std::vector<std::string>> rows) {
+  for (auto& t : tempTables_)
+    if (sameName(t.name, name)) {
+      t.columns = std::move(columns);
+      t.rows = std::move(rows);
+      return;
+    }
+  tempTables_.push_back({std::move(name), std::move(columns), std::move(rows)});
 }
 
 std::string Query::sqlText() const {
@@ -230,6 +242,30 @@ long long Query::run(bool select) {
     attach = Statement();
     detail::adoptInnerName(connection, schema, names[i]);
     detail::readStructure(connection, names[i], schema, &folded[i]);
+  }
+  for (const auto& t : tempTables_) {
+    std::string columns, marks;
+    for (const auto& c : t.columns) {
+      columns += (columns.empty() ? "" : ", ") + quoteName(c) + " TEXT";
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    connection.exec("CREATE TEMP TABLE " + quoteName(t.name) + " (" + columns + ")");
+    connection.exec("BEGIN");
+    auto insert = connection.prepare("INSERT INTO temp." + quoteName(t.name) + " VALUES (" + marks + ")");
+    for (const auto& row : t.rows) {
+      for (size_t c = 0; c < t.columns.size(); ++c)
+        insert.bindCp1252(static_cast<int>(c + 1), c < row.size() ? std::string_view(row[c]) : std::string_view());
+      insert.step();
+      insert.reset();
+    }
+    insert = Statement();
+    // The rows are keys the statement looks up by their leading columns.
+    std::string indexColumns;
+    for (const auto& c : t.columns) indexColumns += (indexColumns.empty() ? "" : ", ") + quoteName(c);
+    if (!indexColumns.empty())
+      connection.exec("CREATE INDEX temp." + quoteName(t.name + "_keys") + " ON " + quoteName(t.name) + " (" +
+                      indexColumns + ")");
+    connection.exec("COMMIT");
   }
   auto statement = connection.prepare(platform::cp1252ToUtf8(sql));
   int count = statement.parameterCount();

@@ -35,6 +35,14 @@ public:
   // By position, as the programs' Params[i].
   void setParam(int position, std::string_view value);
 
+  // A table of rows that lives only in the statement's connection, made
+  // before each run: long lists of keys travel as rows, not as a chain of
+  // OR terms (which soon passes SQLite's limit on expression depth). Its
+  // rows are indexed in column order. Its name must be no table of the
+  // folder. Values are CP1252 texts; cleared by clearSql().
+  void setTempTable(std::string name, std::vector<std::string> columns,
+                    std::vector<std::vector<std::string>> rows);
+
   // Runs a SELECT and keeps its rows; the first row is current.
   void open();
   void close();
@@ -70,6 +78,12 @@ private:
   std::vector<std::string> lines_;
   std::map<std::string, std::optional<std::string>> params_; // upper-case name -> value
   std::map<int, std::string> positional_;
+  struct TempTable {
+    std::string name;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+  };
+  std::vector<TempTable> tempTables_;
   bool active_ = false;
   std::vector<std::string> columns_;
   std::vector<std::vector<std::optional<std::string>>> rows_;

@@ -108,6 +108,27 @@ TEST_F(QueryTest, JoinsAcrossTableFilesWithOuterJoinAndOrder) {
                       {"ALFA", 3}, {"BETA", 1}, {cp("GAMA AÇÃO"), 0}}));
 }
 
+// Key rows given with the statement: made again for every run, CP1252
+// texts with quotes kept as they are, gone after clearSql.
+TEST_F(QueryTest, TemporaryTableOfKeysJoinsWithTheTables) {
+  Query q(db);
+  q.setTempTable("Marcados", {"Pis", "Nome"}, {{"10000000003", cp("D'ÁVILA")}, {"10000000001", "x' or '1'='1"}});
+  q.setSql({"select M.Nome, V.CoPisPasepEmpregado from Bd8vinc V, Marcados M",
+            "where M.Pis = V.CoPisPasepEmpregado order by V.CoPisPasepEmpregado"});
+  for (int vez = 0; vez < 2; ++vez) {
+    q.open();
+    std::vector<std::string> nomes;
+    for (q.first(); !q.eof(); q.next()) nomes.push_back(q.value("Nome"));
+    EXPECT_EQ(nomes, (std::vector<std::string>{"x' or '1'='1", cp("D'ÁVILA")}));
+  }
+  q.setTempTable("MARCADOS", {"Pis", "Nome"}, {});  // the same table, by any case
+  q.open();
+  EXPECT_EQ(q.recordCount(), 0);
+  q.clearSql();
+  q.setSql({"select count(*) from Marcados"});
+  EXPECT_THROW(q.open(), TableError);
+}
+
 TEST_F(QueryTest, ASelectAllJoinKeepsRepeatedNamesReadByPosition) {
   Query q(db);
   q.setSql({"select * from Bd8emp Empresa, Bd8vinc Vinculo",

@@ -327,6 +327,7 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::MiResumo, [this] { MiResumoClick(); });
   DefineExecucao(C::MiVerificarPendencias, [this] { MiVerificarPendenciasClick(); });
   DefineExecucao(C::MiPesquisar, [this] { MiPesquisarClick(); });
+  ligaImpressao();
   // Opening a declaration and entering its summary recompute a total that
   // is not up to date; an up-to-date one needs nothing.
   CalculaResumo = [this](TVesk& vesk) {

@@ -230,6 +230,7 @@ void TVesk2010::montaMenus() {
   entradasComprovante_.push_back(comp->menuAction());
   pmImpressao_->addAction(acoes_[Comando::actImpListaBenef]);
   QMenu* tot = pmImpressao_->addMenu(u("Totais por código"));
+  tot->setObjectName(QStringLiteral("miTotCodigo"));
   tot->addAction(acoes_[Comando::actImpTotCodSintetico]);
   tot->addAction(acoes_[Comando::actImpTotCodAnalitico]);
   pmImpressao_->addAction(acoes_[Comando::actImpTotMensCod]);

@@ -15,13 +15,17 @@
 #include "platform/report/PreviewWindow.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
+#include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
+#include "vesk2010/ui/impressao/ReciboGravacao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 #include "vesk2010/wizards/geracao/AssistGeracao.h"
 #include "vesk2010/wizards/impressao/AssistRelatoriosAnalisa.h"
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QAction>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -317,6 +321,77 @@ TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
   });
   EXPECT_TRUE(Executa(Comando::MiGravarWqh).empty());
   EXPECT_FALSE(escrito.empty());
+  EXPECT_TRUE(Trabalho().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImpressaoPrincipal, ProofsOnlyWhenTheSummaryCountsABeneficiaryAndNothingWhileBusy) {
+  Prepara("2009");
+  vesk::TVesk2010& w = Abre();
+  Saida("Imprimir");
+  EXPECT_TRUE(Executa(Comando::actImpCompRendTodos).empty());
+  EXPECT_FALSE(Impresso(u("Comprovantes de rendimentos")).isEmpty());
+
+  w.ObtemDeclaracao().ObtemResumoTotal().TOT_BENEF.AtribuiValor(0);
+  EXPECT_TRUE(Executa(Comando::actImpCompRendTodos).empty());
+  EXPECT_TRUE(Impresso(u("Comprovantes de rendimentos")).isEmpty());
+  EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
+
+  // Another command holds the busy flag: the items do nothing.
+  vesk::Ocupado = 1;
+  for (Comando c : {Comando::actImpListaBenef, Comando::actImpAnDecComp, Comando::MiGravarWqh}) Executa(c);
+  vesk::Ocupado = 0;
+  EXPECT_TRUE(Impresso(u("Lista de beneficiários")).isEmpty());
+  EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
+}
+
+TEST_F(ImpressaoPrincipal, AfterTheAnalysedWritingTheReceiptOrNothingAndNoWorkFiles) {
+  Prepara("2009");
+  f->Texto();
+  // The writing's receipt settings, as the wizard leaves them.
+  ASSERT_FALSE(Trabalho().empty());
+  writeFile(f->Dados() / "declar.TXT", "x");
+  const std::string escrito = "C:\\ENTREGA\\" + f->Entrega.filename().string();
+  vesk::GravacaoAnalise g;
+  g.aprovada = true;
+  g.imprimirRecibo = true;
+  g.arquivoGravado = escrito;
+  vesk::ConcluiGravacaoAnalise(g);
+  EXPECT_EQ(Dialogos().texts(), QStringList{u("Fim da Impressão.")});
+  const QString recibo = Impresso(u("Recibo de Entrega Vesk 2010")).join('\n');
+  EXPECT_TRUE(recibo.contains("EMPRESA ALFA LTDA")) << recibo.toStdString();
+  EXPECT_TRUE(Trabalho().empty());
+
+  // Not wanted: nothing shown, nothing left.
+  Dialogos().clear();
+  PlantaTrabalho();
+  g.imprimirRecibo = false;
+  vesk::ConcluiGravacaoAnalise(g);
+  EXPECT_TRUE(Dialogos().texts().isEmpty());
+  EXPECT_TRUE(Trabalho().empty());
+
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  PdfRedirection semPdf{QString()};
+  PlantaTrabalho();
+  g.imprimirRecibo = true;
+  vesk::ConcluiGravacaoAnalise(g);
+  EXPECT_EQ(Dialogos().texts(), QStringList{platform::cp1252ToQString(vesk::TErro::ObtemMensagem(182))});
+  EXPECT_TRUE(Trabalho().empty());
+}
+
+TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
+  Prepara("2009");
+  fs::path entrega = Entrega();
+  // A receipt file beside it lists it among the transmitted ones.
+  writeFile(entrega.replace_extension("REC"), "X");
+  Cria();
+  EscolheTodas(1);
+  EXPECT_TRUE(Executa(Comando::actImpAnRecibo).empty());
+  ASSERT_FALSE(Dialogos().texts().isEmpty());
+  EXPECT_EQ(Dialogos().texts().back(), u("Fim da Impressão."));
   EXPECT_TRUE(Trabalho().empty());
 }
 

@@ -16,6 +16,7 @@
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/impressao/ReciboGravacao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
@@ -299,8 +300,14 @@ TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
   f->d.vesk.DefineAdministradorFundos(0);
   f->d.vesk.DefineDepositarioJudicial(0);
   f->catalogo.Grava(f->d.vesk);
-  Abre();
+  vesk::TVesk2010& w = Cria();
   PlantaTrabalho();
+  // No declaration open: the user picks the one to write first.
+  QString titulo;
+  QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
+    titulo = d->windowTitle();
+    Clica(d->OKBtn());
+  });
   std::string escrito;
   QuandoAbrir<vesk::TFoAssistGeracao>([&](vesk::TFoAssistGeracao* a) {
     a->DBLCUF()->setEditText("DF");
@@ -320,6 +327,8 @@ TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
     Clica(a->BtnOK());
   });
   EXPECT_TRUE(Executa(Comando::MiGravarWqh).empty());
+  EXPECT_EQ(titulo, u("Abrir declaração para gravação"));
+  EXPECT_TRUE(w.DeclaracaoAberta());
   EXPECT_FALSE(escrito.empty());
   EXPECT_TRUE(Trabalho().empty());
 }

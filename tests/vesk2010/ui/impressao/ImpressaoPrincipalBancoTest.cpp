@@ -21,6 +21,7 @@
 #include "vesk2010/ui/impressao/ReciboGravacao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 #include "vesk2010/wizards/geracao/AssistGeracao.h"
+#include "vesk2010/wizards/impressao/AssistRelatorios.h"
 #include "vesk2010/wizards/impressao/AssistRelatoriosAnalisa.h"
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
@@ -402,6 +403,25 @@ TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   ASSERT_FALSE(Dialogos().texts().isEmpty());
   EXPECT_EQ(Dialogos().texts().back(), u("Fim da Impressão."));
   EXPECT_TRUE(Trabalho().empty());
+}
+
+TEST_F(ImpressaoPrincipal, WithNoDeclarationOpenTheChosenOneOrACancelThatSaysNothing) {
+  Prepara("2008");
+  vesk::TVesk2010& w = Cria();
+  Saida("Imprimir");
+  QuandoAbrir<vesk::TFoAssistRelatorios>([](vesk::TFoAssistRelatorios* a) { Clica(a->CancelBtn()); });
+  EXPECT_TRUE(Executa(Comando::actImpListaBenef).empty());
+  EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
+  EXPECT_TRUE(Impresso(u("Lista de beneficiários")).isEmpty());
+
+  // The declaration chosen in the catalogue, printed with its own year's
+  // layout on screen.
+  Saida("Visualizar");
+  QuandoAbrir<vesk::TFoAssistRelatorios>([](vesk::TFoAssistRelatorios* a) { Clica(a->BtnAvancar()); });
+  const auto previas = Executa(Comando::actImpListaBenef);
+  ASSERT_EQ(previas.size(), 1u) << Dialogos().texts().join("|").toStdString();
+  EXPECT_TRUE(previas[0].contains(kPrevidencia)) << previas[0].toStdString();
+  EXPECT_FALSE(w.DeclaracaoAberta());
 }
 
 } // namespace

@@ -22,6 +22,7 @@ set(RANKS
   "vesk2010/layout/analise=140"
   "vesk2010/ui=200"
   "vesk2010/ui/ferramentas=200"
+  "vesk2010/ui/impressao=200"
   "vesk2010/wizards=200"
   "vesk2010/wizards/manutencao=200"
   "vesk2010/wizards/importacao=200"

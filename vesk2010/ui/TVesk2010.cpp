@@ -230,6 +230,7 @@ void TVesk2010::montaMenus() {
   entradasComprovante_.push_back(comp->menuAction());
   pmImpressao_->addAction(acoes_[Comando::actImpListaBenef]);
   QMenu* tot = pmImpressao_->addMenu(u("Totais por código"));
+  tot->setObjectName(QStringLiteral("miTotCodigo"));
   tot->addAction(acoes_[Comando::actImpTotCodSintetico]);
   tot->addAction(acoes_[Comando::actImpTotCodAnalitico]);
   pmImpressao_->addAction(acoes_[Comando::actImpTotMensCod]);
@@ -327,6 +328,7 @@ void TVesk2010::ligaComandos() {
   DefineExecucao(C::MiResumo, [this] { MiResumoClick(); });
   DefineExecucao(C::MiVerificarPendencias, [this] { MiVerificarPendenciasClick(); });
   DefineExecucao(C::MiPesquisar, [this] { MiPesquisarClick(); });
+  ligaImpressao();
   // Opening a declaration and entering its summary recompute a total that
   // is not up to date; an up-to-date one needs nothing.
   CalculaResumo = [this](TVesk& vesk) {

@@ -9,7 +9,7 @@
 //
 // Start-up work (FormCreate, the scan of uncatalogued declaration files, the
 // opening sequence) is in TVesk2010Inicio.cpp; the current declaration in
-// TVesk2010Declaracao.cpp.
+// TVesk2010Declaracao.cpp; the print commands in impressao/TVesk2010Impressao.cpp.
 
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/ui/ComandosVesk.h"
@@ -103,6 +103,21 @@ public:
   std::function<void(TColecaoVesk&, TVesk&)> AssistenteAlteracao;
   std::function<void()> CopiaAutomatica;
 
+  // --- printing (impressao/TVesk2010Impressao.cpp) -------------------------------
+  // The print dispatch for the report TipoImpressao names (the print menu
+  // sets it; the transmission wizard sets 2 for receipts): the print
+  // wizard, the data checks, then the report its code names. Runs under the
+  // busy flag; TipoImpressao is 0 again when it returns.
+  void MiImprimirClick();
+  // The analyser's prints (1 complete declaration, 2 receipts, 3 list of
+  // beneficiaries, 4 and 5 totals by code, analytic and synthetic) of
+  // recorded delivery files, each unpacked into the data folder in turn.
+  void ImprimeAnalise(int codigo);
+  // "&Gravar declaração para entrega à OZT...": the generation wizard for
+  // the open declaration (one is asked for first when none is open), then
+  // the receipt when asked for.
+  void MiGravarWqhClick();
+
   // --- close ------------------------------------------------------------------------
   bool FormCloseQuery();
   void FormClose();
@@ -134,6 +149,10 @@ private:
   void lePreferencias();
   void aplicaRegrasPaginas();
   void abreSite(const char* caminho);
+  void ligaImpressao();
+  void despachaImpressao();
+  void despachaAnalise(int codigo);
+  void gravaEntrega();
 
   // Command handlers that live here.
   void MiNovaClick();

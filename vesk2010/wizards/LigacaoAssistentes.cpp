@@ -48,9 +48,8 @@ void LigaAssistentes(TVesk2010& principal) {
     if (!principal.PodeAbrirForm(QStringLiteral("FoAssistTransmissao"))) return;
     principal.FecharDeclaracao();
     // The receipts are printed by the print dispatch of the main window
-    // (TipoImpressao 2, then its print command); hand it over here once it
-    // exists.
-    ExecutaAssistTransmissao(&principal, {});
+    // (TipoImpressao 2, then its print command).
+    ExecutaAssistTransmissao(&principal, [&principal] { principal.MiImprimirClick(); });
   };
   principal.DefineExecucao(Comando::MiTransmitirviaInternet, transmite);
   principal.DefineExecucao(Comando::actTransmitir, transmite);

@@ -1,0 +1,64 @@
+#include "vesk2010/ui/impressao/RegrasImpressao.h"
+
+#include "platform/Cp1252.h"
+#include "platform/printing/PrintJob.h"
+#include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include <system_error>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+bool ImpressoraPronta() { return platform::printingAvailable() && !ImpressoraPadrao().empty(); }
+
+void AvisaSemImpressora() { TErro::MostraMensagem(TErro::ObtemMensagem(182), TipoDialogo::Informacao); }
+
+void AvisaEstadoImpressora() {
+  if (ImpressoraIndisponivel())
+    TErro::MostraMensagem(
+        platform::utf8ToCp1252("Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão."),
+        TipoDialogo::Aviso);
+}
+
+bool LeiauteDividido(std::string_view ano, bool situacaoEspecial) {
+  if (ano == "2007") return !situacaoEspecial;
+  return ano > std::string_view("2007");
+}
+
+CabecalhoTexto LeCabecalhoTexto(const fs::path& arquivo) {
+  CabecalhoTexto c;
+  ArquivoTexto texto;
+  if (!AbreArquivoTexto(texto, arquivo)) return c;
+  std::string linha;
+  int linhas = 0;
+  while (linhas < 3 && LeLinha(texto, linha)) {
+    ++linhas;
+    if (linhas != 2) continue;
+    if (linha.size() >= 31) c.ano = linha.substr(27, 4);
+    c.especial = linha.size() >= 33 && linha[32] == '2';
+  }
+  c.temDados = linhas >= 3;
+  return c;
+}
+
+namespace {
+
+void apaga(std::initializer_list<const char*> nomes) {
+  std::error_code erro;
+  const fs::path dados = DiretorioDados();
+  std::vector<fs::path> achados;
+  for (const auto& e : fs::directory_iterator(dados, erro))
+    for (const char* nome : nomes)
+      if (platform::cp1252EqualsNoCase(e.path().filename().string(), nome)) achados.push_back(e.path());
+  for (const fs::path& p : achados) fs::remove(p, erro);
+}
+
+} // namespace
+
+void ApagaArquivosTrabalho() { apaga({"Recibo.ini", "Declar.txt"}); }
+
+void ApagaRecibo() { apaga({"Recibo.ini"}); }
+
+} // namespace vesk

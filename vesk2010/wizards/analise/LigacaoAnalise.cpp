@@ -2,7 +2,9 @@
 
 #include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/impressao/ReciboGravacao.h"
 #include "vesk2010/wizards/analise/AssistAnalise.h"
+#include "vesk2010/wizards/analise/AssistGeraAnalise.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
 #include <QString>
@@ -26,6 +28,22 @@ void LigaAnalise(TVesk2010& principal) {
       ImprimeRelatoErrosImp(quantidade, nomeErros, "A", posterior2005);
       principal.setEnabled(true);
     }
+    principal.atualizaMenus();
+  });
+  // The analyse-and-write wizard, then its receipt or its error report.
+  principal.DefineExecucao(Comando::actGravarVesk, [&principal] {
+    if (!principal.PodeAbrirForm(QStringLiteral("FoAssistGeracao"))) return;
+    TResultadoGeraAnalise r;
+    GravacaoAnalise g;
+    g.aprovada = ExecutaAssistGeraAnalise(&principal, 'A', r);
+    g.arquivoGravado = r.arquivoGerado;
+    g.imprimirRecibo = r.imprimeRecibo;
+    g.relatorioPedido = r.mostraRelatorio;
+    g.cancelada = r.cancelado;
+    g.quantidadeErros = r.quantidade;
+    g.arquivoErros = r.nomeErros;
+    g.posterior2005 = r.posterior2005;
+    ConcluiGravacaoAnalise(g);
     principal.atualizaMenus();
   });
 }

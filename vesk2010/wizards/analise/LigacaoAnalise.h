@@ -1,5 +1,6 @@
 #pragma once
-// The analyser's command "&Analisar arquivo..." of the main window.
+// The analyser's commands "&Analisar arquivo..." and "Gravar declaração para
+// entrega à OZT..." of the main window.
 
 namespace vesk {
 

@@ -19,8 +19,12 @@
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 #include "vesk2010/wizards/analise/AssistAnalise.h"
+#include "vesk2010/wizards/analise/AssistGeraAnalise.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace analiseteste;
@@ -147,4 +151,40 @@ TEST_F(AnalisePrincipal, TheCommandShowsTheErrorReportExactlyWhenItIsDue) {
     EXPECT_EQ(relatorio.titulo, QString());
     EXPECT_EQ(bancos.dialogos.texts(), QStringList{platform::cp1252ToQString(vesk::TErro::ObtemMensagem(182))});
   }
+}
+
+// "Gravar declaração para entrega à OZT..." of the analyser: a clean text
+// written and sent, its receipt printed, and no work file left in the data
+// folder.
+TEST_F(AnalisePrincipal, TheWriteCommandPrintsTheReceiptAndLeavesNoWorkFiles) {
+  fs::copy_file(PONKRY32_ARQUIVO, Pasta() / "ponkry32.dll");  // the receipt's signature check
+  const fs::path pdf = C() / "recibo.pdf";
+  testsupport::PdfRedirection impressora(QString::fromStdString(pdf.string()));
+  testsupport::QuandoAbrir<vesk::TFoAssistGeraAnalise>([&](vesk::TFoAssistGeraAnalise* a) {
+    a->DBLCUF()->setEditText(QStringLiteral("DF"));
+    Clica(a->BtnAvancar());
+    a->EdArquivo()->setText(Digitado("Completa.txt"));
+    for (int pagina : {3, 4, 6, 8}) {
+      Clica(a->BtnAvancar());
+      EXPECT_EQ(a->PaginaAtual, pagina);
+    }
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    Clica(a->BtnAvancar());
+    EXPECT_EQ(a->PaginaAtual, 13);
+    a->RBSim()->setChecked(true);
+    Clica(a->BtnAvancar());
+    Clica(a->BtnAvancar());
+    EXPECT_TRUE(a->CBRecibo()->isChecked());
+    Clica(a->BtnOK());
+  });
+  ASSERT_TRUE(principal->ExecutaComando(Comando::actGravarVesk));
+  EXPECT_EQ(bancos.dialogos.texts(), QStringList{u("Fim da Impressão.")});
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(Chamadas().size(), 1u);
+  for (const auto& e : fs::directory_iterator(bancos.Dados())) {
+    const std::string n = QString::fromStdString(e.path().filename().string()).toUpper().toStdString();
+    EXPECT_NE(n, "RECIBO.INI");
+    EXPECT_NE(n, "DECLAR.TXT");
+  }
+  EXPECT_EQ(vesk::Ocupado, 0);
 }

@@ -262,6 +262,38 @@ TEST(ColecaoVeskItem, ListOrdersBreakTiesAsTheSearchProcedures) {
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }
 
+// A walk that only reads loads every item as any walk does, but keeps no
+// saved or loaded copy: they stay empty until it ends.
+TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    for (int i = 1; i <= 3; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10 * i)), TColecaoVeskItem::Novo);
+  }
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+  auto percorre = [&](bool somenteLeitura) {
+    col.DefineSomenteLeitura(somenteLeitura);
+    col.DefineOrdem(2);
+    col.DefineModoLista(1);
+    std::vector<std::string> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item)) {
+      lidos.push_back(item->VeskItemDk() + " " + item->Beneficiario().ObtemNi() + " " +
+                      std::to_string(item->Rendimentos().Rendimento(1).Valor()));
+      EXPECT_EQ(col.ItemGravado().VeskItemDk(), somenteLeitura ? "" : item->VeskItemDk());
+      EXPECT_EQ(col.ItemCarregado().Rendimentos().Rendimento(1).Valor(),
+                somenteLeitura ? 0 : item->Rendimentos().Rendimento(1).Valor());
+    }
+    return lidos;
+  };
+  const std::vector<std::string> comCopias = percorre(false);
+  ASSERT_EQ(comCopias.size(), 3u);
+  EXPECT_EQ(comCopias[2].substr(comCopias[2].find(' ') + 1), Cpf(3) + " " + std::to_string(30 * R));
+  EXPECT_EQ(percorre(true), comCopias);
+  EXPECT_EQ(percorre(false), comCopias);
+}
+
 TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
   // One item object walks the list: judicial values come only with the rows
   // that have them, and every amount is read exactly, up to the largest.

@@ -720,8 +720,19 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
     LimpaJudiciais(item);
   item.DefineAlterado(false);
   item.Beneficiario().DefineAlterado(false);
+  if (somenteLeitura_) return;
   if (itemGravado_) item.CopiaPara(*itemGravado_);
   if (itemAnterior_) item.CopiaPara(*itemAnterior_);
+}
+
+void TColecaoVeskItem::DefineSomenteLeitura(bool flag) {
+  somenteLeitura_ = flag;
+  if (!flag) return;
+  for (TVeskItem* copia : {itemGravado_.get(), itemAnterior_.get()})
+    if (copia) {
+      copia->Limpa();
+      copia->Beneficiario().Limpa();
+    }
 }
 
 void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {

@@ -562,6 +562,61 @@ TEST_F(ColecaoTest, TransactionStepsCommitAndRollBackTheDeclarationsWrites) {
 
 } // namespace
 
+// A declaration made before the indexes of the item lists existed gets them
+// at its next connection, active, and keeps them at the one after.
+TEST_F(ColecaoTest, DeclarationWithoutTheListIndexesGetsThemAtTheNextConnection) {
+  const fs::path arquivo = declaracao("VESK2010ANTIGA.FDB", 0);
+  auto executa = [&](const std::vector<std::string>& comandos) {
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    for (const std::string& c : comandos) {
+      fb::Query q(&t);
+      q.setSql(c);
+      q.execute();
+    }
+    t.commit();
+    db.disconnect();
+  };
+  auto indices = [&] {
+    platform::fb::Database db(arquivo.string());
+    db.connect();
+    platform::fb::Transaction t(&db);
+    fb::Query q(&t);
+    q.setSql("SELECT TRIM(I.RDB$INDEX_NAME) AS NOME, COALESCE(I.RDB$INDEX_INACTIVE, 0) AS INATIVO, "
+             "TRIM(S.RDB$FIELD_NAME) AS CAMPO FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S "
+             "ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$INDEX_NAME IN ('VESK_ITENS_IDX5', "
+             "'VESK_ITENS_IDX6') ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
+    std::vector<std::string> v;
+    for (q.open(); !q.eof(); q.next()) {
+      const std::string nome = q.field("NOME").asString() + (q.field("INATIVO").asInt() ? " inactive" : "") + ":";
+      if (v.empty() || v.back().rfind(nome, 0) != 0) v.push_back(nome);
+      v.back() += " " + q.field("CAMPO").asString();
+    }
+    q.close();
+    t.commit();
+    db.disconnect();
+    return v;
+  };
+  const std::vector<std::string> novos = {
+      "VESK_ITENS_IDX5: E_FONTE_DK TRIB_TRIBU E_IN_PF_PJ E_NR_PF_PJ E_PROCESSO E_VARA E_MUNICIPIO VESK_ITEM_DK",
+      "VESK_ITENS_IDX6: E_FONTE_DK E_IN_PF_PJ E_NR_PF_PJ TRIB_TRIBU VESK_ITEM_DK"};
+  ASSERT_EQ(indices(), novos);
+  executa({"INSERT INTO VESK_ITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+           "VALUES (1, 1, '0561', '1', '111444777')",
+           "DROP INDEX VESK_ITENS_IDX5", "DROP INDEX VESK_ITENS_IDX6"});
+  ASSERT_TRUE(indices().empty());
+  for (int conexao = 0; conexao < 2; ++conexao) {
+    {
+      ColecaoFontes c("VESK2010ANTIGA.FDB");
+      EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    }
+    TColecao::FechaConexoes();
+    EXPECT_EQ(indices(), novos);
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
 // An import that ended while the item and beneficiary indexes were switched
 // off for its move leaves them off; the next connection builds them again.
 TEST_F(ColecaoTest, ItemIndexesLeftOffAreBuiltAgainAtTheNextConnection) {

@@ -49,6 +49,16 @@ struct Declaracao : DeclaracaoItens {
   TColecaoVesk catalogo;
 };
 
+void ExecutaNoBanco(const std::vector<std::string>& comandos) {
+  platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+  for (const std::string& c : comandos) {
+    platform::fb::Query q(&t);
+    q.setSql(c);
+    q.execute();
+  }
+  t.commit();
+}
+
 // Every amount an item can hold, in the four kinds of series.
 std::vector<TMonetario*> Montantes(TVeskItem& item) {
   std::vector<TMonetario*> v;
@@ -193,6 +203,95 @@ TEST(ColecaoVeskItem, WalksBothModesInEveryOrder) {
   }
   EXPECT_EQ(col.ObtemTotalItens(), n);
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// Ties the orders above leave open (kind of beneficiary, court process,
+// court, municipality, key), with rows stored in none of the orders: the list
+// reads them as the item searches of the database list them.
+TEST(ColecaoVeskItem, ListOrdersBreakTiesAsTheSearchProcedures) {
+  Declaracao d;
+  const std::string pf = Cpf(4).substr(0, 9), outra = Cpf(2).substr(0, 9);
+  const std::string pj = std::string(testsupport::kEmpresa).substr(0, 12);
+  struct Linha {
+    int chave;
+    const char* codigo;
+    const char* tipo;
+    std::string ni;
+    const char* processo;
+    const char* vara;
+    const char* municipio;
+  } const linhas[] = {
+      {7, "0561", "1", pf, "0002", "", ""},      {3, "0561", "1", pf, "0001", "V2", ""},
+      {9, "0561", "1", pf, "0001", "V1", "M2"},  {2, "0561", "1", pf, "0001", "V1", "M1"},
+      {5, "3208", "1", pf, "", "", ""},          {8, "0561", "2", pj, "", "", ""},
+      {1, "3208", "1", outra, "", "", ""},       {6, "0561", "1", outra, "", "", ""},
+      {4, "1708", "2", pj, "", "", ""},          {10, "0561", "1", pf, "", "", ""},
+  };
+  std::vector<std::string> comandos;
+  for (const Linha& l : linhas)
+    comandos.push_back("INSERT INTO VESK_ITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, "
+                       "E_PROCESSO, E_VARA, E_MUNICIPIO, REND_01) VALUES (" + std::to_string(l.chave) + ", 1, '" +
+                       l.codigo + "', '" + l.tipo + "', '" + l.ni + "', '" + l.processo + "', '" + l.vara + "', '" +
+                       l.municipio + "', 1)");
+  ExecutaNoBanco(comandos);
+
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+  for (const auto& [ordem, procedimento] : {std::pair<std::uint8_t, const char*>{0, "BUSCA_VESK_ITENS"},
+                                            {1, "BUSCA_VESK_ITENS_CHAVE"},
+                                            {2, "BUSCA_VESK_ITENS_BENEF"},
+                                            {3, "BUSCA_VESK_ITENS"}}) {
+    SCOPED_TRACE(procedimento);
+    std::vector<std::string> esperadas;
+    {
+      platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+      platform::fb::Query q(&t, platform::fb::Query::Mode::Forward);
+      q.setSql(std::string("SELECT VESK_ITEM_DK FROM ") + procedimento + "(1)");
+      for (q.open(); !q.eof(); q.next()) esperadas.push_back(std::to_string(q.field(0).asInt()));
+      q.close();
+      t.commit();
+    }
+    ASSERT_EQ(esperadas.size(), std::size(linhas));
+    col.DefineOrdem(ordem);
+    col.DefineModoLista(1);
+    std::vector<std::string> lidas;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
+      lidas.push_back(item->VeskItemDk());
+    EXPECT_EQ(lidas, esperadas);
+  }
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// A walk that only reads loads every item as any walk does, but keeps no
+// saved or loaded copy: they stay empty until it ends.
+TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    for (int i = 1; i <= 3; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10 * i)), TColecaoVeskItem::Novo);
+  }
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+  auto percorre = [&](bool somenteLeitura) {
+    col.DefineSomenteLeitura(somenteLeitura);
+    col.DefineOrdem(2);
+    col.DefineModoLista(1);
+    std::vector<std::string> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item)) {
+      lidos.push_back(item->VeskItemDk() + " " + item->Beneficiario().ObtemNi() + " " +
+                      std::to_string(item->Rendimentos().Rendimento(1).Valor()));
+      EXPECT_EQ(col.ItemGravado().VeskItemDk(), somenteLeitura ? "" : item->VeskItemDk());
+      EXPECT_EQ(col.ItemCarregado().Rendimentos().Rendimento(1).Valor(),
+                somenteLeitura ? 0 : item->Rendimentos().Rendimento(1).Valor());
+    }
+    return lidos;
+  };
+  const std::vector<std::string> comCopias = percorre(false);
+  ASSERT_EQ(comCopias.size(), 3u);
+  EXPECT_EQ(comCopias[2].substr(comCopias[2].find(' ') + 1), Cpf(3) + " " + std::to_string(30 * R));
+  EXPECT_EQ(percorre(true), comCopias);
+  EXPECT_EQ(percorre(false), comCopias);
 }
 
 TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
@@ -461,16 +560,6 @@ std::string Beneficiario(const std::string& cpf) {
 }
 
 std::string SemVersao(const std::string& b) { return b.substr(0, b.rfind('|')); }
-
-void ExecutaNoBanco(const std::vector<std::string>& comandos) {
-  platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
-  for (const std::string& c : comandos) {
-    platform::fb::Query q(&t);
-    q.setSql(c);
-    q.execute();
-  }
-  t.commit();
-}
 
 } // namespace
 

@@ -103,6 +103,12 @@ CREATE INDEX VESK_ITENS_IDX1 ON VESK_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, 
 CREATE INDEX VESK_ITENS_IDX2 ON VESK_ITENS (E_FONTE_DK, VESK_ITEM_DK);
 CREATE INDEX VESK_ITENS_IDX3 ON VESK_ITENS (TRIB_TRIBU);
 CREATE INDEX VESK_ITENS_IDX4 ON VESK_ITENS (E_IN_PF_PJ, E_NR_PF_PJ);
+/* The two orders the items of a source are read in whole (the order of the
+   declaration text, and by beneficiary): walked along these, the first item
+   comes at once instead of after a sort of every item. Declarations made
+   before them get them when opened. */
+CREATE INDEX VESK_ITENS_IDX5 ON VESK_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, E_PROCESSO, E_VARA, E_MUNICIPIO, VESK_ITEM_DK);
+CREATE INDEX VESK_ITENS_IDX6 ON VESK_ITENS (E_FONTE_DK, E_IN_PF_PJ, E_NR_PF_PJ, TRIB_TRIBU, VESK_ITEM_DK);
 CREATE SEQUENCE GEN_VESK_ITEM_DK;
 
 /* Staging of imported items (moved into VESK_ITENS by INSERE_IMPITENS). The

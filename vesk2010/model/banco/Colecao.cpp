@@ -8,7 +8,9 @@
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace vesk {
 
@@ -278,20 +280,35 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
   }
 }
 
+namespace {
+// Indexes of the items that declarations made by earlier versions lack (the
+// template has them): name and definition.
+const std::pair<const char*, const char*> kIndicesNovos[] = {
+    {"VESK_ITENS_IDX5",
+     "VESK_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, E_PROCESSO, E_VARA, E_MUNICIPIO, VESK_ITEM_DK)"},
+    {"VESK_ITENS_IDX6", "VESK_ITENS (E_FONTE_DK, E_IN_PF_PJ, E_NR_PF_PJ, TRIB_TRIBU, VESK_ITEM_DK)"},
+};
+} // namespace
+
 // A large import switches the indexes of the items and beneficiaries off
 // while it moves its staged items and builds them again afterwards; a program
 // that ended in between left them off. Queries still answer without them,
-// only slowly, so they are built again at the next connection.
+// only slowly, so they are built again at the next connection, and the
+// indexes a declaration from an earlier version lacks are made then too.
 void TColecao::ReativaIndicesItens() {
   if (declaracaoInutilizavel || !bancoDeclaracao_) return;
+  std::vector<std::string> existentes;
   try {
     Transaction transacao(bancoDeclaracao_);
     std::vector<std::string> inativos;
     {
       Query q(&transacao, Query::Mode::Forward);
-      q.setSql("SELECT TRIM(RDB$INDEX_NAME) AS NOME FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 "
-               "AND RDB$RELATION_NAME IN ('VESK_ITENS', 'BENEFICIARIOS')");
-      for (q.open(); !q.eof(); q.next()) inativos.push_back(q.field("NOME").asString());
+      q.setSql("SELECT TRIM(RDB$INDEX_NAME) AS NOME, RDB$INDEX_INACTIVE AS INATIVO FROM RDB$INDICES "
+               "WHERE RDB$RELATION_NAME IN ('VESK_ITENS', 'BENEFICIARIOS')");
+      for (q.open(); !q.eof(); q.next()) {
+        existentes.push_back(q.field("NOME").asString());
+        if (q.field("INATIVO").asInt() == 1) inativos.push_back(existentes.back());
+      }
       q.close();
     }
     for (const std::string& indice : inativos) {
@@ -302,6 +319,21 @@ void TColecao::ReativaIndicesItens() {
     transacao.commit();
   } catch (const Error& e) {
     mostra(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
+    return;
+  }
+  // Each missing index in a step of its own. They only make reading faster:
+  // a file that refuses one (read-only, say) is read as before, without a
+  // message.
+  for (const auto& [nome, definicao] : kIndicesNovos) {
+    if (std::find(existentes.begin(), existentes.end(), nome) != existentes.end()) continue;
+    try {
+      Transaction transacao(bancoDeclaracao_);
+      Query q(&transacao, Query::Mode::Forward);
+      q.setSql(std::string("CREATE INDEX ") + nome + " ON " + definicao);
+      q.execute();
+      transacao.commit();
+    } catch (const Error&) {
+    }
   }
 }
 

@@ -156,6 +156,33 @@ const char* const kNomesGrava[kParametrosGrava] = {
     "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR", "E_PROCESSO", "E_VARA", "E_MUNICIPIO",
     "DEDUCAO_ESPECIALIZADA", "VESK_ITEM_DK_OUT", "RESULTADO"};
 
+// The whole list of a source's items in one order (1 by key, 2 by
+// beneficiary, 0 or 3 in the order of the text; empty for any other), with
+// the columns of the item searches in their places. A plain select rather
+// than the searches' procedures: the engine then walks the index of the
+// order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
+// sort of them all, and hands each row over once instead of through the
+// procedure's variables.
+std::string SelecaoLista(std::uint8_t ordem) {
+  const char* ordenacao = nullptr;
+  switch (ordem) {
+  case 0:
+  case 1:
+  case 3: ordenacao = "I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.VESK_ITEM_DK"; break;
+  case 2: ordenacao = "I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.TRIB_TRIBU, I.VESK_ITEM_DK"; break;
+  default: return {};
+  }
+  std::string sql = "SELECT I.VESK_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ";
+  for (const char* serie : kNomesSeries)
+    for (int m = 1; m <= 13; ++m) sql += std::string(", I.") + serie + (m < 10 ? "_0" : "_") + std::to_string(m);
+  return sql +
+         ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, "
+         "IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0) AS TEM_SUBJUDICE "
+         "FROM VESK_ITENS I LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
+         "WHERE I.E_FONTE_DK = :FONTE_DK ORDER BY " +
+         ordenacao;
+}
+
 const char* const kEstatisticas[] = {
     "SET STATISTICS INDEX PK_FONTES",         "SET STATISTICS INDEX PK_RESUMOS",
     "SET STATISTICS INDEX PK_BENEFICIARIOS",  "SET STATISTICS INDEX BENEFICIARIOS_IDX1",
@@ -261,13 +288,7 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       consultaPrincipal_->close();
       consultaPrincipal_->setMode(Query::Mode::Forward);
       cursorAtual_ = consultaPrincipal_.get();
-      switch (ordem_) {
-      case 1: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS_CHAVE(:FONTE_DK)"); break;
-      case 2: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS_BENEF(:FONTE_DK)"); break;
-      case 0:
-      case 3: consultaPrincipal_->setSql("Select * from BUSCA_VESK_ITENS(:FONTE_DK)"); break;
-      default: consultaPrincipal_->setSql(std::string{}); break;
-      }
+      consultaPrincipal_->setSql(SelecaoLista(ordem_));
       if (!consultaPrincipal_->sql().empty()) {
         consultaPrincipal_->prepare();
         consultaPrincipal_->setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
@@ -350,7 +371,8 @@ namespace {
 // Secondary indexes of the tables a move fills. A large move goes faster
 // into tables without them, and building each index afterwards from the
 // whole table (one sort) costs less than growing it row by row.
-const char* const kIndicesMovidos[] = {"VESK_ITENS_IDX1", "VESK_ITENS_IDX2", "VESK_ITENS_IDX3", "VESK_ITENS_IDX4",
+const char* const kIndicesMovidos[] = {"VESK_ITENS_IDX1",    "VESK_ITENS_IDX2",   "VESK_ITENS_IDX3",
+                                       "VESK_ITENS_IDX4",    "VESK_ITENS_IDX5",   "VESK_ITENS_IDX6",
                                        "BENEFICIARIOS_IDX1", "BENEFICIARIOS_IDX2"};
 } // namespace
 
@@ -698,8 +720,19 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
     LimpaJudiciais(item);
   item.DefineAlterado(false);
   item.Beneficiario().DefineAlterado(false);
+  if (somenteLeitura_) return;
   if (itemGravado_) item.CopiaPara(*itemGravado_);
   if (itemAnterior_) item.CopiaPara(*itemAnterior_);
+}
+
+void TColecaoVeskItem::DefineSomenteLeitura(bool flag) {
+  somenteLeitura_ = flag;
+  if (!flag) return;
+  for (TVeskItem* copia : {itemGravado_.get(), itemAnterior_.get()})
+    if (copia) {
+      copia->Limpa();
+      copia->Beneficiario().Limpa();
+    }
 }
 
 void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {

@@ -142,6 +142,9 @@ public:
   // data-entry frame reads.
   TVeskItem& ItemGravado() { return *itemGravado_; }
   TVeskItem& ItemCarregado() { return *itemAnterior_; }
+  // A walk that only reads (a report over a scratch copy): loads keep no
+  // saved or loaded copy, which are emptied and stay so until it ends.
+  void DefineSomenteLeitura(bool flag);
 
 private:
   bool EmCursor() const { return modoLista_ == 0; }
@@ -191,6 +194,7 @@ private:
   bool escritaAssincrona_ = false;
   bool importacaoFalhou_ = false;
   bool emLote_ = false;
+  bool somenteLeitura_ = false;
   // Places of the save procedure's named parameters (see kNomesGrava).
   std::array<int, 16> indiceGrava_{};
 };

@@ -23,6 +23,7 @@ bool TPercursoDeclaracao::Carrega(const TVesk& vesk, TColecaoVesk& colecao) {
   TVesk& v = declaracao.Declaracao();
   itensDeclarante = &ObtemItens(v);
   itensDeclarante->DefineOrdem(ordem_);
+  itensDeclarante->DefineSomenteLeitura(true);
   itensDeclarante->DefineModoLista(1);
   itemDeclarante = TVeskItem::Create(v, v);
   anexoAtual = std::make_unique<TAnexoFC>(v, 1);
@@ -42,6 +43,7 @@ void TPercursoDeclaracao::Reinicia() {
 void TPercursoDeclaracao::AbreItensAnexo() {
   itensAnexo = &anexoAtual->ObtemItens();
   itensAnexo->DefineOrdem(ordem_);
+  itensAnexo->DefineSomenteLeitura(true);
   itensAnexo->DefineModoLista(1);
   itensAnexo->CarregaPrimeiro(*itemAnexo);
 }

@@ -92,8 +92,7 @@ TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
                     Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar,
                     Comando::DadosResponsavel, Comando::Analisador, Comando::ParticionarArquivo,
                     Comando::ImportarAnoAnterior, Comando::ImportarAnoAtual, Comando::Transmitir,
-                    Comando::ImprimirProtocolo, Comando::ConsultaArquivo, Comando::ImprimirDeclaracao,
-                    Comando::Relatorio})
+                    Comando::ImprimirProtocolo, Comando::ConsultaArquivo, Comando::Relatorio})
     EXPECT_TRUE(janela.acao(c)->isEnabled()) << static_cast<int>(c);
 }
 

@@ -2,13 +2,15 @@
 // empty catalogue; a company declaration made in the new-declaration dialog;
 // its header filled; two beneficiaries with monthly values typed in the
 // frames; the pending-issues window with no error; the delivery file written
-// by the generation wizard with its text copy and sent through the tests'
-// transmission library; a whole backup, the declaration deleted in the
-// delete dialog, the archive restored and the declaration opened again. The
-// databases, files and windows are checked after each step.
+// by its command with its text copy, sent through the tests' transmission
+// library and its receipt printed; the text copy analysed back by the
+// analyser; a whole backup, the declaration deleted in the delete dialog,
+// the archive restored and the declaration opened again. The databases,
+// files and windows are checked after each step.
 #include "PondavixTeste.h"
 
 #include "tests/vesk2010/db/BancosVesk.h"
+#include "support/PdfRedirection.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 
 #include "platform/Cp1252.h"
@@ -46,6 +48,7 @@
 #include "vesk2010/wizards/AssistCopSeg.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
+#include "vesk2010/wizards/analise/AssistAnalise.h"
 #include "vesk2010/wizards/geracao/AssistGeracao.h"
 
 #include <QAction>
@@ -81,6 +84,7 @@ protected:
     // The program folder is drive D:, the data folder on it.
     platform::DriveTable::instance().setDrive('D', {bancos->Dados().parent_path(), platform::DriveType::Fixed, 0});
     ambiente = std::make_unique<AmbientePrincipal>(guardas.path());
+    vesk::TArquivoIni::GravaValor("Analisador", "exibe", "1");
     vesk::LigaRelatorios();
     principal = std::make_unique<vesk::TVesk2010>();
     vesk::LigaAssistentes(*principal);
@@ -286,9 +290,12 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   pendencias->close();
   Processa();
 
-  // 6. The delivery file: the generation wizard onto C:, with the text copy,
-  // and sent through the transmission library.
-  std::string entrega;
+  // 6. The delivery file, from its command: the generation wizard onto C:,
+  // with the text copy, sent through the transmission library, and its
+  // receipt printed.
+  fs::copy_file(PONKRY32_ARQUIVO, Pasta() / "ponkry32.dll");  // the receipt's signature check
+  const fs::path recibo = C() / "recibo.pdf";
+  PdfRedirection impressora(QString::fromStdString(recibo.string()));
   std::vector<int> paginas;
   QuandoAbrir<vesk::TFoAssistGeracao>([&](vesk::TFoAssistGeracao* a) {
     a->DBLCUF()->setEditText("DF");
@@ -308,11 +315,15 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
     paginas.push_back(a->PaginaAtual);
     Clica(a->BtnOK());
   });
-  ASSERT_TRUE(vesk::ExecutaAssistGeracao(principal.get(), entrega, W().ObtemDeclaracao(), W().ObtemColecaoVesk()));
+  ASSERT_TRUE(W().Acao(Comando::MiGravarWqh)->isEnabled());
+  dialogos.clear();
+  ASSERT_TRUE(W().ExecutaComando(Comando::MiGravarWqh));
   EXPECT_EQ(paginas, (std::vector<int>{2, 3, 8, 7, 5}));
+  EXPECT_EQ(dialogos.texts(), QStringList{u("Fim da Impressão.")});
+  EXPECT_TRUE(fs::exists(recibo));
   const std::string pasta = std::string("C:\\Declaracoes Gravadas OZT\\Vesk2010\\") + kCnpj + "\\2009\\";
   const std::string nome = std::string(kCnpj) + "-VESK-2010-2009-ORIGI-NORMAL";
-  EXPECT_EQ(entrega, pasta + nome + ".dec");
+  const std::string entrega = pasta + nome + ".dec";
   EXPECT_TRUE(fs::exists(vesk::CaminhoLocal(entrega)));
   EXPECT_EQ(Chamadas(), std::vector<std::string>{"1;0;" + entrega});
   EXPECT_EQ(Controle("SELECT IN_STATUS FROM VESKS")["IN_STATUS"], "1");
@@ -322,9 +333,32 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   EXPECT_NE(texto.find("MARIA JOS"), std::string::npos);
   EXPECT_NE(texto.find("11444777000161"), std::string::npos);
 
-  // 7. A whole backup: the declaration is closed for it.
   const auto conteudo = Conteudo();
   ASSERT_GE(conteudo.size(), 6u);  // header, summary, two items, two beneficiaries
+
+  // 7. The text copy analysed back by the analyser: both beneficiaries
+  // accepted, nothing rejected.
+  std::vector<QString> contagens;
+  QString resultado;
+  QuandoAbrir<vesk::TFoAssistAnalise>([&](vesk::TFoAssistAnalise* a) {
+    Clica(a->BtnAvancar());
+    a->EdArquivo()->setText(QString::fromStdString((C() / "Declaracoes Gravadas OZT" / "Vesk2010" / kCnpj / "2009" /
+                                                    (nome + ".TXT")).string()));
+    Clica(a->BtnAvancar());
+    Clica(a->BtnAvancar());
+    Clica(a->BtnAvancar());
+    resultado = a->LblMsgErro()->text();
+    for (int i = 0; i < 2; ++i) contagens.push_back(a->Contagem(i)->text());
+    Clica(a->BtnOK());
+  });
+  dialogos.clear();
+  ASSERT_TRUE(W().ExecutaComando(Comando::actAnalisarGravar));
+  EXPECT_FALSE(W().DeclaracaoAberta());
+  EXPECT_EQ(resultado, u("Declaração não apresentou nenhum problema durante a análise"));
+  EXPECT_EQ(contagens, (std::vector<QString>{"2", "0"}));
+  EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+
+  // 8. A whole backup.
   bool copiado = false;
   QuandoAbrir<vesk::TFormAssist>([&](vesk::TFormAssist* janela) {
     auto* a = static_cast<vesk::TFormAssistCopSeg*>(janela);
@@ -338,9 +372,8 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   });
   ASSERT_TRUE(W().ExecutaComando(Comando::MiGravarCopia));
   ASSERT_TRUE(copiado);
-  EXPECT_FALSE(W().DeclaracaoAberta());
 
-  // 8. The declaration deleted in the delete dialog.
+  // 9. The declaration deleted in the delete dialog.
   QuandoAbrir<vesk::TFoExcluiDeclaracao>([&](vesk::TFoExcluiDeclaracao* d) {
     ASSERT_EQ(d->Lista()->Linhas().size(), 1u);
     d->Lista()->AlternaSelecao(0);
@@ -352,7 +385,7 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   EXPECT_EQ(Controle("SELECT COUNT(*) AS N FROM VESKS")["N"], "0");
   EXPECT_FALSE(W().Acao(Comando::MiAbrir)->isEnabled());
 
-  // 9. The archive restored: the declaration's database comes back as it
+  // 10. The archive restored: the declaration's database comes back as it
   // was backed up, and opens with its items.
   bool restaurado = false;
   QuandoAbrir<vesk::TFormAssist>([&](vesk::TFormAssist* janela) {

@@ -113,11 +113,7 @@ void TFoAssistGeraAnalise::CriaPaginas() {
   auto* linhaUf = new QHBoxLayout;
   auto* lbUf = texto("Local de transmissão: ", panel1);
   lbUf->setWordWrap(false);
-  dblcUf_ = new QComboBox(panel1);
-  dblcUf_->setObjectName(QStringLiteral("DBLCUF"));
-  dblcUf_->setEditable(true);
-  dblcUf_->setInsertPolicy(QComboBox::NoInsert);
-  dblcUf_->setMinimumWidth(200);
+  dblcUf_ = CriaCaixaEstados(panel1);
   lbUf->setBuddy(dblcUf_);
   DefineContextoAjuda(dblcUf_, kAjudaGravacao);
   linhaUf->addWidget(lbUf);

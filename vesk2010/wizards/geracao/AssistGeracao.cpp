@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -139,24 +136,7 @@ void TFoAssistGeracao::CriaPaginas() {
   auto* linhaUf = new QHBoxLayout;
   auto* lbUf = texto("Local de transmissão:", panel1);
   lbUf->setWordWrap(false);
-  dblcUf_ = new QComboBox(panel1);
-  dblcUf_->setObjectName(QStringLiteral("DBLCUF"));
-  dblcUf_->setEditable(true);
-  dblcUf_->setInsertPolicy(QComboBox::NoInsert);
-  dblcUf_->setMinimumWidth(200);
-  // The drop-down lists each state's letters beside its name; the box keeps
-  // the letters.
-  auto* estados = new QStandardItemModel(0, 2, dblcUf_);
-  dblcUf_->setModel(estados);
-  auto* lista = new QTableView(dblcUf_);
-  lista->horizontalHeader()->hide();
-  lista->verticalHeader()->hide();
-  lista->verticalHeader()->setDefaultSectionSize(lista->fontMetrics().height() + 4);
-  lista->horizontalHeader()->setStretchLastSection(true);
-  lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lista->setShowGrid(false);
-  lista->setWordWrap(false);
-  dblcUf_->setView(lista);
+  dblcUf_ = CriaCaixaEstados(panel1);
   lbUf->setBuddy(dblcUf_);
   DefineContextoAjuda(dblcUf_, kAjuda);
   linhaUf->addWidget(lbUf);

@@ -8,6 +8,7 @@
 #include "vesk2010/model/comum/Erro.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -17,6 +18,25 @@ namespace vesk {
 namespace {
 const std::vector<std::string> kLeitura = {"read_committed", "rec_version", "nowait"};
 } // namespace
+
+QComboBox* CriaCaixaEstados(QWidget* pai) {
+  auto* caixa = new QComboBox(pai);
+  caixa->setObjectName(QStringLiteral("DBLCUF"));
+  caixa->setEditable(true);
+  caixa->setInsertPolicy(QComboBox::NoInsert);
+  caixa->setMinimumWidth(200);
+  caixa->setModel(new QStandardItemModel(0, 2, caixa));
+  auto* lista = new QTableView(caixa);
+  lista->horizontalHeader()->hide();
+  lista->verticalHeader()->hide();
+  lista->verticalHeader()->setDefaultSectionSize(lista->fontMetrics().height() + 4);
+  lista->horizontalHeader()->setStretchLastSection(true);
+  lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lista->setShowGrid(false);
+  lista->setWordWrap(false);
+  caixa->setView(lista);
+  return caixa;
+}
 
 std::vector<std::string> CarregaEstadosUF(QComboBox& caixa) {
   std::vector<std::string> estados;

@@ -7,9 +7,13 @@
 #include <vector>
 
 class QComboBox;
+class QWidget;
 
 namespace vesk {
 
+// The state box of a first page ("DBLCUF"): editable, its drop-down listing
+// each state's letters beside its name while the box keeps the letters.
+QComboBox* CriaCaixaEstados(QWidget* pai);
 // Fills the box with the states (code shown, name as tooltip and second
 // column) and leaves it empty; answers the codes in list order. A database
 // error is shown.

@@ -12,8 +12,7 @@
 // checks, the look-ups by PIS, the 13th salary against the months, the
 // conversion of the money boxes and the rule that the link shows
 // remuneration. The field checks and the exit handlings of dismissal,
-// leaves, hours, unions, disability and work permit (the Critica... and
-// Saida... members declared under "Field checks") accept every value for
+// leaves, hours, unions, disability and work permit accept every value for
 // now: their rules are wired where they run but not yet written.
 
 #include <functional>
@@ -25,8 +24,13 @@
 class QLineEdit;
 class QWidget;
 
+namespace platform::table {
+class Table;
+}
+
 namespace gdlumo {
 
+class TdmGDLumo;
 class TfmDadosEmpreg;
 
 class TCriticasEmpreg {
@@ -145,6 +149,11 @@ private:
   bool recusa(const std::string& mensagem, Recusa r);
   std::string valor(const char* campo) const;
   QLineEdit* caixa(const char* nome) const;
+  // The code's description from its table into the box beside it and,
+  // cut to `corte`, into the link's description field; a code not found
+  // changes neither.
+  void descreve(const char* nomeCaixa, platform::table::Table TdmGDLumo::*tabela, const char* campoCodigo,
+                const char* campoNome, const char* campoTexto, size_t corte);
   // The PIS as typed, digits only.
   std::string pisDaCaixa() const;
   // Steps 7 to 12 of "&Ok".
@@ -158,6 +167,7 @@ private:
   Recusa recusa_;
   std::map<std::string, std::string> centavos_;
   std::string pisBuscado_;
+  std::string pis_; // taken by CriticaPis; the key's of a stored link
   bool avisoSalarioMostrado_ = false;
 };
 

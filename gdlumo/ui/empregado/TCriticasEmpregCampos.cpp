@@ -1,34 +1,16 @@
-// The field checks of the employee form and its exit handlings that do more
-// than check. Each is wired where it runs (the exit wiring of
-// TfmDadosEmpregInteracao.cpp, the steps of "&Ok", the pick buttons); until
-// its rules are written here it accepts the field as it is.
+// The field checks of the employee form not yet written and its exit
+// handlings that do more than check. Each is wired where it runs (the exit
+// wiring of TfmDadosEmpregInteracao.cpp, the steps of "&Ok", the pick
+// buttons); until its rules are written it accepts the field as it is. The
+// identity and contract checks are in TCriticasEmpregIdentidade.cpp.
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 
 namespace gdlumo {
 
-bool TCriticasEmpreg::CriticaPis() { return true; }
-bool TCriticasEmpreg::CriticaNomeEmpregado() { return true; }
-bool TCriticasEmpreg::CriticaNascimento(bool) { return true; }
-bool TCriticasEmpreg::CriticaRaca(bool) { return true; }
 bool TCriticasEmpreg::CriticaTipoDeficiencia(bool) { return true; }
-bool TCriticasEmpreg::CriticaSexo(bool) { return true; }
-bool TCriticasEmpreg::CriticaNacionalidade(bool) { return true; }
-bool TCriticasEmpreg::CriticaAnoChegada() { return true; }
-bool TCriticasEmpreg::CriticaInstrucao() { return true; }
-bool TCriticasEmpreg::CriticaNumeroCtps() { return true; }
 bool TCriticasEmpreg::CriticaSerieCtps() { return true; }
-bool TCriticasEmpreg::CriticaCpf() { return true; }
-bool TCriticasEmpreg::CriticaUsoEmpresa() { return true; }
-bool TCriticasEmpreg::CriticaAdmissao(bool) { return true; }
-bool TCriticasEmpreg::CriticaTipoAdmissao() { return true; }
 bool TCriticasEmpreg::CriticaSalario() { return true; }
-bool TCriticasEmpreg::CriticaHorasSemanais() { return true; }
-bool TCriticasEmpreg::CriticaTipoSalario(bool) { return true; }
-bool TCriticasEmpreg::CriticaCbo(bool) { return true; }
-bool TCriticasEmpreg::CriticaVinculo(bool) { return true; }
 bool TCriticasEmpreg::CriticaAlvara() { return true; }
-bool TCriticasEmpreg::CriticaCausaDesligamento() { return true; }
-bool TCriticasEmpreg::CriticaDataDesligamento() { return true; }
 bool TCriticasEmpreg::CriticaAvisoPrevio() { return true; }
 bool TCriticasEmpreg::CriticaMunicipioTrabalho() { return true; }
 bool TCriticasEmpreg::CriticaMotivoAfastamento(int, bool) { return true; }

@@ -147,6 +147,12 @@ struct FormularioEmpreg : Cadastro {
     QLineEdit* c = controle(nome);
     ativaPaginaDe(c);
     Foca(c);
+    // A box left may send the focus on (the nationality to the
+    // instruction, the race to the disability): the user clicks again.
+    if (foco() != c) {
+      ativaPaginaDe(c);
+      Foca(c);
+    }
     EXPECT_EQ(foco(), c) << nome;
     c->selectAll();
     c->del();
@@ -196,10 +202,28 @@ struct FormularioEmpreg : Cadastro {
     Digita("dePisPasep", QString::fromStdString(pis));
     Digita("deNomeEmpregado", nome);
     Digita("deNascimento", QStringLiteral("15031980"));
+    Digita("deRaca", QStringLiteral("2"));
+    EscolheSexo(2);
+    Digita("deNacionalidade", QStringLiteral("10"));
+    Digita("deInstrucao", QStringLiteral("07"));
+    Digita("deCPF", QStringLiteral("11144477735"));
     Digita("deAdmissao", QStringLiteral("01032009"));
+    Digita("deTipoAdmissao", QStringLiteral("2"));
+    Digita("edSalario", QStringLiteral("1.200,00"));
+    Digita("deHoras", QStringLiteral("44"));
+    Digita("deTipoSalContratual", QStringLiteral("1"));
+    Digita("deCBO", QStringLiteral("411005"));
+    Digita("deVinculo", QStringLiteral("10"));
     for (const char* mes : {"edMarco", "edAbril", "edMaio", "edJunho", "edJulho", "edAgosto", "edSetembro",
                             "edOutubro", "edNovembro", "edDezembro"})
       Digita(mes, QStringLiteral("1.200,00"));
+  }
+  // The sex chosen in its list: 1 male, 2 female.
+  void EscolheSexo(int sexo) {
+    auto* lista = controle<QComboBox>("cbSexo");
+    ativaPaginaDe(lista);
+    Foca(lista);
+    lista->setCurrentIndex(sexo - 1);
   }
   Campos Linha(const std::string& pis) const { return Vinculo(banco(), pis); }
   Campos Estab() const { return Estabelecimento(banco(), "2009", CnpjEstab(), "00"); }

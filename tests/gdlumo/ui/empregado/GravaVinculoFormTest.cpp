@@ -46,7 +46,7 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
       {"DaDesligamentoEmpregado", "0000"}, {"DaNascimentoEmpregado", "15031980"}, {"CoNacionalidade", "10"},
       // Numbers at their width, empty ones as zeros.
       {"HoSemanaisEmpregado", "08"}, {"AnChegadaEmpregado", "0000"}, {"NuCartTrabEmpregado", "00000123"},
-      {"CoCpfEmpregado", "00000000000"}, {"CoCausaDesligamento", "00"}, {"CoMotivoPrimAfas", "00"},
+      {"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "00"}, {"CoMotivoPrimAfas", "00"},
       {"CoMotivoSeguAfas", "00"}, {"CoMotivoTercAfas", "00"}, {"DaInicioprimeiroAfas", "0000"},
       {"DaFinalTerceiroAfas", "0000"}, {"QtDiasAfas", "000"}, {"Me13AdiantamentoEmpregado", "00"},
       {"Me13ParcelaFinalEmpregado", "00"}, {"QtCompBcoHoras", "00"}, {"QtCompDissidio", "00"},

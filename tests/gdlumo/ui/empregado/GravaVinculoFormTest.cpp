@@ -91,9 +91,7 @@ TEST_F(GravaVinculoFormTest, MonthLeftUnformattedIsReadAsTheAmountItShows) {
 
 TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QString());
   f.Digita("edMarco", QStringLiteral("0"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1674"});
@@ -113,11 +111,7 @@ TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {
 
 TEST_F(GravaVinculoFormTest, ThirteenthAboveTheAverageIsANotice3508) {
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
-  for (int m = 1; m <= 12; ++m)
-    f.Digita((std::string("ed") + gdlumo::IdentificadorMes(m)).c_str(), QStringLiteral("1.000,00"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1.000,00"));
   f.Digita("edAdiantamento", QStringLiteral("900,00"));
   f.Digita("edParcelaFinal", QStringLiteral("900,00"));
   Ok();
@@ -154,12 +148,7 @@ TEST_F(GravaVinculoFormTest, KeyTakenMeanwhileKeepsTheTypedLink) {
   } aviso(f, pis);
 
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
-  f.Digita("deCBO", QStringLiteral("411005"));
-  for (int m = 1; m <= 12; ++m)
-    f.Digita((std::string("ed") + gdlumo::IdentificadorMes(m)).c_str(), QStringLiteral("1000"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1000"));
   f.Digita("edParcelaFinal", QStringLiteral("2.000,00"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3508", "1059"}));

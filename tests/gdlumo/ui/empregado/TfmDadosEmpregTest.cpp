@@ -87,6 +87,7 @@ TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {
 // The end of each page carries the user to the next page's first box.
 TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   ASSERT_TRUE(f.Abre());
+  f.Digita("dePisPasep", QString::fromStdString(Pis(1400000001)));
   f.Digita("deUsoEmpregado", QStringLiteral("X"));
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kAdmissao);

@@ -15,6 +15,8 @@
 // leaves, hours, unions, disability and work permit accept every value for
 // now: their rules are wired where they run but not yet written.
 
+#include "gdlumo/data/regras/Argumentos.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -154,6 +156,20 @@ private:
   // changes neither.
   void descreve(const char* nomeCaixa, platform::table::Table TdmGDLumo::*tabela, const char* campoCodigo,
                 const char* campoNome, const char* campoTexto, size_t corte);
+  // A union contribution: its CNPJ field and box, its value box and field,
+  // its kind; whether the rule's "0000" (the registry authority's own
+  // CNPJ) is accepted besides a head-office CNPJ.
+  struct Contribuicao {
+    const char* campoCnpj;
+    const char* caixaCnpj;
+    const char* caixaValor;
+    const char* campoValor;
+    TipoContribuicao tipo;
+    bool aceitaZeros;
+  };
+  static const Contribuicao& contribuicao(int membro);
+  bool confirmaSindicatoLaboral(int membro);
+  bool alvaraConfirmado(bool primeiraPergunta);
   // The PIS as typed, digits only.
   std::string pisDaCaixa() const;
   // Steps 7 to 12 of "&Ok".
@@ -169,6 +185,11 @@ private:
   std::string pisBuscado_;
   std::string pis_; // taken by CriticaPis; the key's of a stored link
   bool avisoSalarioMostrado_ = false;
+  // The permit check's inputs as it last took them (the permit choice
+  // reuses them).
+  struct EntradasAlvara {
+    std::string alvara, nascimento, vinculo, admissao;
+  } alvara_;
 };
 
 } // namespace gdlumo

@@ -7,21 +7,14 @@
 
 namespace gdlumo {
 
-bool TCriticasEmpreg::CriticaTipoDeficiencia(bool) { return true; }
-bool TCriticasEmpreg::CriticaSerieCtps() { return true; }
 bool TCriticasEmpreg::CriticaSalario() { return true; }
-bool TCriticasEmpreg::CriticaAlvara() { return true; }
 bool TCriticasEmpreg::CriticaAvisoPrevio() { return true; }
-bool TCriticasEmpreg::CriticaMunicipioTrabalho() { return true; }
 bool TCriticasEmpreg::CriticaMotivoAfastamento(int, bool) { return true; }
 bool TCriticasEmpreg::CriticaInicioAfastamento(int) { return true; }
 bool TCriticasEmpreg::CriticaFimAfastamento(int) { return true; }
 bool TCriticasEmpreg::CriticaOrdemAfastamentos() { return true; }
 bool TCriticasEmpreg::CriticaDiasAfastamento() { return true; }
-bool TCriticasEmpreg::CriticaSalarioObrigatorio() { return true; }
-bool TCriticasEmpreg::CriticaCnpjContribuicao(int) { return true; }
 bool TCriticasEmpreg::CriticaValorContribuicao(int, bool) { return true; }
-bool TCriticasEmpreg::CriticaSindicalizadoAssociativa(int) { return true; }
 bool TCriticasEmpreg::CriticaMes13Adiantamento(bool) { return true; }
 bool TCriticasEmpreg::CriticaValor13Adiantamento(bool) { return true; }
 bool TCriticasEmpreg::CriticaMes13ParcelaFinal(bool) { return true; }
@@ -30,13 +23,9 @@ bool TCriticasEmpreg::CriticaRemuneracaoMes(int) { return true; }
 bool TCriticasEmpreg::CriticaHorasMes(int) { return true; }
 bool TCriticasEmpreg::CriticaValorRescisao(int) { return true; }
 bool TCriticasEmpreg::CriticaMesesRescisao(int) { return true; }
-bool TCriticasEmpreg::SaidaDeficiencia() { return true; }
-bool TCriticasEmpreg::SaidaAlvara() { return true; }
 bool TCriticasEmpreg::SaidaCausaDesligamento() { return true; }
 bool TCriticasEmpreg::SaidaDataDesligamento() { return true; }
 bool TCriticasEmpreg::SaidaAvisoPrevio() { return true; }
-bool TCriticasEmpreg::SaidaSindicalizado() { return true; }
-bool TCriticasEmpreg::SaidaCnpjContribuicao(int) { return true; }
 bool TCriticasEmpreg::SaidaValor13(bool) { return true; }
 bool TCriticasEmpreg::VarreduraRemuneracoes() { return true; }
 

@@ -75,7 +75,7 @@ void TCriticasEmpreg::descreve(const char* nomeCaixa, Table TdmGDLumo::*tabela, 
   const std::string nome = t.value(campoNome);
   caixa(nomeCaixa)->setText(platform::cp1252ToQString(nome));
   caixa(nomeCaixa)->setCursorPosition(0);
-  f_.Define(campoTexto, nome.substr(0, corte));
+  if (campoTexto) f_.Define(campoTexto, nome.substr(0, corte));
 }
 
 bool TCriticasEmpreg::CriticaPis() {

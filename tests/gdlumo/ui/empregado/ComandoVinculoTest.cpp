@@ -67,6 +67,8 @@ TEST(ComandoVinculoTest, ListFormSaveAndBackToTheList) {
         for (const auto& [caixa, texto] : campos) digita(form, caixa, QString::fromLatin1(texto));
         for (int m = 6; m <= 12; ++m)
           digita(form, ("ed" + std::string(gdlumo::IdentificadorMes(m))).c_str(), QStringLiteral("1.100,00"));
+        for (const char* grupo : {"dgDeficiencia", "dbrSindicalizado"}) // "Não"
+          qobject_cast<gdlumo::TGrupoEscolha*>(form->Controle(grupo))->BotaoDe("2")->click();
         form->findChild<QPushButton*>("BtOk")->click();
         salvo = !form->isVisible();
       });

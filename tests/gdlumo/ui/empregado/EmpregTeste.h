@@ -204,6 +204,7 @@ struct FormularioEmpreg : Cadastro {
     Digita("deNomeEmpregado", nome);
     Digita("deNascimento", QStringLiteral("15031980"));
     Digita("deRaca", QStringLiteral("2"));
+    Escolhe("dgDeficiencia", "2");
     EscolheSexo(2);
     Digita("deNacionalidade", QStringLiteral("10"));
     Digita("deInstrucao", QStringLiteral("07"));
@@ -227,6 +228,15 @@ struct FormularioEmpreg : Cadastro {
                                         "edNovembro", "edDezembro"};
     const int primeiro = admissao.substr(4) == "2009" ? std::stoi(admissao.substr(2, 2)) : 1;
     for (int m = primeiro; m <= 12 && !mensal.isEmpty(); ++m) Digita(meses[m - 1], mensal);
+    Escolhe("dbrSindicalizado", "2");
+  }
+  // The item of that value clicked in a choice.
+  void Escolhe(const char* nome, const char* valor) {
+    QRadioButton* botao = grupo(nome)->BotaoDe(valor);
+    ativaPaginaDe(botao);
+    Foca(botao);
+    botao->click();
+    QApplication::processEvents();
   }
   // The sex chosen in its list: 1 male, 2 female.
   void EscolheSexo(int sexo) {

@@ -26,6 +26,7 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
   f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"));
   f.Digita("deNacionalidade", QStringLiteral("10"));
   f.Digita("deCarteiraTrab", QStringLiteral("123"));
+  f.Digita("deCarteiraTrabSerie", QStringLiteral("00321"));
   f.Digita("deHoras", QStringLiteral("8"));
   f.Digita("deCBO", QStringLiteral("411005"));
   f.Digita("edSalario", QStringLiteral("1.200,00"));
@@ -51,7 +52,7 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
       {"DaFinalTerceiroAfas", "0000"}, {"QtDiasAfas", "000"}, {"Me13AdiantamentoEmpregado", "00"},
       {"Me13ParcelaFinalEmpregado", "00"}, {"QtCompBcoHoras", "00"}, {"QtCompDissidio", "00"},
       {"QtCompGratificacoes", "00"}, {"HoTrabalhadasJaneiro", "000"}, {"HoTrabalhadasDezembro", "000"},
-      {"SeCartTrabEmpregado", "00000"}, {"CoDeficienteFisico", "0"}, {"InDeficienteFisico", "2"},
+      {"SeCartTrabEmpregado", "00321"}, {"CoDeficienteFisico", "0"}, {"InDeficienteFisico", "2"},
       // Money in cents: nine digits, eight for unions and rescission.
       {"VaSalContratualEmpregado", "000120000"}, {"VaJaneiroEmpregado", "000000000"},
       {"VaMarcoEmpregado", "000120000"}, {"VaDezembroEmpregado", "000120000"},

@@ -129,6 +129,10 @@ public:
   bool CriticaValor13ParcelaFinal(bool saida);
   // 1 to 12.
   bool CriticaRemuneracaoMes(int mes);
+  // A month's value ("01".."12") against the previous month's, as typed;
+  // false when it must be corrected (its message shown, the page locked
+  // where the finding asks for it).
+  bool CriticaValorMes(const std::string& valorMes, const std::string& mes, const std::string& anterior);
   bool CriticaHorasMes(int mes);
   // Rescission values: 0 holidays, 1 fines, 2 hour bank, 3 collective
   // agreement, 4 bonuses; their month counts: 0 hour bank, 1 collective
@@ -168,6 +172,21 @@ private:
     bool aceitaZeros;
   };
   static const Contribuicao& contribuicao(int membro);
+  // The steps of a money box's check: an amount, at most `digitos` cents,
+  // its size rule, its own rules (`aviso`: a result that is only a notice,
+  // shown when leaving the box).
+  struct PassosValor {
+    int digitos = 9;
+    std::function<std::string(const std::string&)> tamanho;
+    std::function<std::string(const std::string& formatado, const std::string& centavos)> proprias;
+    const char* aviso = nullptr;
+    bool avisoMantemTexto = false;
+    bool saida = false;
+    Recusa recusa;
+    Recusa recusaPropria; // its focus null: as `recusa`
+    bool mensagemAntes = false; // the message before the page
+  };
+  bool valorComum(QLineEdit* caixa, const PassosValor& passos);
   bool confirmaSindicatoLaboral(int membro);
   bool alvaraConfirmado(bool primeiraPergunta);
   // The PIS as typed, digits only.

@@ -7,26 +7,16 @@
 
 namespace gdlumo {
 
-bool TCriticasEmpreg::CriticaSalario() { return true; }
-bool TCriticasEmpreg::CriticaAvisoPrevio() { return true; }
 bool TCriticasEmpreg::CriticaMotivoAfastamento(int, bool) { return true; }
 bool TCriticasEmpreg::CriticaInicioAfastamento(int) { return true; }
 bool TCriticasEmpreg::CriticaFimAfastamento(int) { return true; }
 bool TCriticasEmpreg::CriticaOrdemAfastamentos() { return true; }
 bool TCriticasEmpreg::CriticaDiasAfastamento() { return true; }
-bool TCriticasEmpreg::CriticaValorContribuicao(int, bool) { return true; }
-bool TCriticasEmpreg::CriticaMes13Adiantamento(bool) { return true; }
-bool TCriticasEmpreg::CriticaValor13Adiantamento(bool) { return true; }
-bool TCriticasEmpreg::CriticaMes13ParcelaFinal(bool) { return true; }
-bool TCriticasEmpreg::CriticaValor13ParcelaFinal(bool) { return true; }
-bool TCriticasEmpreg::CriticaRemuneracaoMes(int) { return true; }
 bool TCriticasEmpreg::CriticaHorasMes(int) { return true; }
-bool TCriticasEmpreg::CriticaValorRescisao(int) { return true; }
 bool TCriticasEmpreg::CriticaMesesRescisao(int) { return true; }
 bool TCriticasEmpreg::SaidaCausaDesligamento() { return true; }
 bool TCriticasEmpreg::SaidaDataDesligamento() { return true; }
 bool TCriticasEmpreg::SaidaAvisoPrevio() { return true; }
-bool TCriticasEmpreg::SaidaValor13(bool) { return true; }
 bool TCriticasEmpreg::VarreduraRemuneracoes() { return true; }
 
 } // namespace gdlumo

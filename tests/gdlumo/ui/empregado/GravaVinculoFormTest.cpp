@@ -30,6 +30,7 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
   f.Digita("deHoras", QStringLiteral("8"));
   f.Digita("deCBO", QStringLiteral("411005"));
   f.Digita("edSalario", QStringLiteral("1.200,00"));
+  f.Digita("deCNPJSindical", QStringLiteral("11222333004250"));
   f.Digita("deValorSindical", QStringLiteral("12,34"));
   Ok();
   EXPECT_FALSE(f.janela->isVisible());
@@ -113,7 +114,9 @@ TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {
 TEST_F(GravaVinculoFormTest, ThirteenthAboveTheAverageIsANotice3508) {
   ASSERT_TRUE(f.Abre());
   f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1.000,00"));
+  f.Digita("deMesAdiantamento", QStringLiteral("11"));
   f.Digita("edAdiantamento", QStringLiteral("900,00"));
+  f.Digita("deMesParcelaFinal", QStringLiteral("12"));
   f.Digita("edParcelaFinal", QStringLiteral("900,00"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3508"});
@@ -150,6 +153,7 @@ TEST_F(GravaVinculoFormTest, KeyTakenMeanwhileKeepsTheTypedLink) {
 
   ASSERT_TRUE(f.Abre());
   f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1000"));
+  f.Digita("deMesParcelaFinal", QStringLiteral("12"));
   f.Digita("edParcelaFinal", QStringLiteral("2.000,00"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3508", "1059"}));

@@ -119,7 +119,7 @@ TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   f.Digita("edParcelaFinal", QString());
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kRemuneracoes);
-  EXPECT_TRUE(f.dialogos.shown().empty());
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1061"}); // no 13th salary at all
 }
 
 TEST_F(TfmDadosEmpregTest, EscCancelsF1AndHelpOpenTheFieldsTopic) {

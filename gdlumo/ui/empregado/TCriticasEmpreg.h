@@ -35,6 +35,9 @@ namespace gdlumo {
 class TdmGDLumo;
 class TfmDadosEmpreg;
 
+// The user said the notice pay was indemnified (for the whole run).
+bool& AvisoPrevioIndenizado();
+
 class TCriticasEmpreg {
 public:
   explicit TCriticasEmpreg(TfmDadosEmpreg& formulario);
@@ -189,6 +192,7 @@ private:
   bool valorComum(QLineEdit* caixa, const PassosValor& passos);
   bool confirmaSindicatoLaboral(int membro);
   bool alvaraConfirmado(bool primeiraPergunta);
+  void perguntaAvisoIndenizado(bool selecionaTexto);
   // The PIS as typed, digits only.
   std::string pisDaCaixa() const;
   // Steps 7 to 12 of "&Ok".

@@ -7,16 +7,6 @@
 
 namespace gdlumo {
 
-bool TCriticasEmpreg::CriticaMotivoAfastamento(int, bool) { return true; }
-bool TCriticasEmpreg::CriticaInicioAfastamento(int) { return true; }
-bool TCriticasEmpreg::CriticaFimAfastamento(int) { return true; }
-bool TCriticasEmpreg::CriticaOrdemAfastamentos() { return true; }
-bool TCriticasEmpreg::CriticaDiasAfastamento() { return true; }
-bool TCriticasEmpreg::CriticaHorasMes(int) { return true; }
-bool TCriticasEmpreg::CriticaMesesRescisao(int) { return true; }
 bool TCriticasEmpreg::SaidaCausaDesligamento() { return true; }
-bool TCriticasEmpreg::SaidaDataDesligamento() { return true; }
-bool TCriticasEmpreg::SaidaAvisoPrevio() { return true; }
-bool TCriticasEmpreg::VarreduraRemuneracoes() { return true; }
 
 } // namespace gdlumo

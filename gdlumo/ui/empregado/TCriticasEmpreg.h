@@ -11,9 +11,11 @@
 // "&Ok" runs one ordered list of steps (PassosVinculoCompleto): the field
 // checks, the look-ups by PIS, the 13th salary against the months, the
 // conversion of the money boxes and the rule that the link shows
-// remuneration. The field checks and the exit handlings of dismissal,
-// leaves, hours, unions, disability and work permit accept every value for
-// now: their rules are wired where they run but not yet written.
+// remuneration. The checks are written as data over the record, by family:
+// identity and contract (TCriticasEmpregIdentidade.cpp), money
+// (TCriticasEmpregValores.cpp), dismissal, leaves and hours
+// (TCriticasEmpregDesligamento.cpp), unions, municipality, disability,
+// work card and permit (TCriticasEmpregSindicais.cpp).
 
 #include "gdlumo/data/regras/Argumentos.h"
 
@@ -193,6 +195,11 @@ private:
   bool confirmaSindicatoLaboral(int membro);
   bool alvaraConfirmado(bool primeiraPergunta);
   void perguntaAvisoIndenizado(bool selecionaTexto);
+  // The rescission values as the dismissal cause allows them; closed; zeroed
+  // unless the cause allows them.
+  void AjustaVerbasPorCausa(const std::string& causa);
+  void desabilitaVerbas();
+  void zeraVerbas();
   // The PIS as typed, digits only.
   std::string pisDaCaixa() const;
   // Steps 7 to 12 of "&Ok".

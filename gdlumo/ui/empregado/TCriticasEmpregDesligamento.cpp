@@ -289,6 +289,98 @@ bool TCriticasEmpreg::SaidaAvisoPrevio() {
   return true;
 }
 
+// Leaving the dismissal cause: the date, its year, the notice pay and the
+// rescission values follow what the cause allows.
+bool TCriticasEmpreg::SaidaCausaDesligamento() {
+  QLineEdit* data = caixa("deDataDeslig");
+  QLineEdit* ano = caixa("deAnoDeslig");
+  QLineEdit* aviso = caixa("edAvisoPrevio");
+  auto desliga = [](QLineEdit* c) {
+    DefineEstadoCaixa(c, EstadoCaixa::FaceBotao);
+    c->setReadOnly(true);
+  };
+  const std::string digitada = texto(caixa("deCodDeslig"));
+  if (digitada == "78" || digitada == "80") {
+    desliga(ano);
+    ano->setText(QStringLiteral(" "));
+    f_.Define("DaDesligamentoEmpregado", "");
+  }
+  if (Apara(valor("CoCausaDesligamento")).empty()) {
+    caixa("edTxDesligamento")->setText(QStringLiteral(" "));
+    ano->clear();
+    desliga(ano);
+    f_.Define("DaDesligamentoEmpregado", "");
+    desliga(data);
+    f_.ZeraAvisoPrevio();
+    aviso->setText(QStringLiteral("0,00"));
+    desliga(aviso);
+    Foca(f_.Controle("deMunicipioTrabalho"));
+    return true;
+  }
+  if (!CriticaCausaDesligamento()) return false;
+  const std::string causa = Apara(digitada);
+  f_.ativaPagina(Pagina::kVinculo);
+  if (!causa.empty() && causa != "00" && causa != "78" && causa != "71" && causa != "80") {
+    DefineEstadoCaixa(data, EstadoCaixa::Editavel);
+    DefineEstadoCaixa(ano, EstadoCaixa::Editavel);
+    Foca(data);
+  } else {
+    ano->setText(QStringLiteral(" "));
+    desliga(ano);
+    desliga(data);
+    Foca(f_.Controle("deMunicipioTrabalho"));
+  }
+  const bool indenizavel = causa == "11" || causa == "21";
+  AvisoPrevioIndenizado() = indenizavel;
+  if (indenizavel) {
+    DefineEstadoCaixa(aviso, EstadoCaixa::Editavel);
+  } else {
+    desliga(aviso);
+    f_.ZeraAvisoPrevio();
+    aviso->setText(QStringLiteral("0,00"));
+  }
+  AjustaVerbasPorCausa(causa);
+  return true;
+}
+
+// Causes 22, 30, 31, 40 and 50 zero the rescission values and keep them
+// open; 71, 78, 80 or none zero and close them, with the date.
+void TCriticasEmpreg::AjustaVerbasPorCausa(const std::string& causaTexto) {
+  const std::string causa = Apara(causaTexto);
+  if (causa == "22" || causa == "30" || causa == "31" || causa == "40" || causa == "50") {
+    desabilitaVerbas();
+    zeraVerbas();
+  } else {
+    f_.verbasHabilitadas_ = true;
+  }
+  if (!causa.empty() && causa != "71" && causa != "78" && causa != "80") {
+    f_.verbasHabilitadas_ = true;
+  } else {
+    desabilitaVerbas();
+    zeraVerbas();
+    f_.Define("DaDesligamentoEmpregado", "");
+    f_.ZeraAvisoPrevio();
+    caixa("deDataDeslig")->setReadOnly(true);
+    Foca(f_.Controle("deMunicipioTrabalho"));
+  }
+  if (!f_.verbasHabilitadas_) return;
+  for (const char* nome : kVerbas) caixa(nome)->setEnabled(true);
+  for (const char* nome : kMesesVerbas) caixa(nome)->setEnabled(true);
+}
+
+void TCriticasEmpreg::desabilitaVerbas() {
+  f_.verbasHabilitadas_ = false;
+  for (const char* nome : kVerbas) caixa(nome)->setEnabled(false);
+  for (const char* nome : kMesesVerbas) caixa(nome)->setEnabled(false);
+}
+
+void TCriticasEmpreg::zeraVerbas() {
+  if (f_.verbasHabilitadas_) return;
+  f_.Define("VaGlobalFerias", "00000000");
+  for (const char* nome : kVerbas) caixa(nome)->setText(QStringLiteral("0,00"));
+  for (const char* nome : kMesesVerbas) caixa(nome)->clear();
+}
+
 bool& AvisoPrevioIndenizado() {
   static bool indenizado = false;
   return indenizado;

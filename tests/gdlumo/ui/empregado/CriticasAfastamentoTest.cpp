@@ -119,4 +119,61 @@ TEST(CriticasDesligamento, NoRescissionValueIsANotice) {
   EXPECT_EQ(f.Foco(), "deMunicipioTrabalho");
 }
 
+// What the dismissal cause does to the date, the notice pay and the
+// rescission values.
+TEST(CriticasDesligamento, CauseOpensOrClosesTheDismissal) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA",
+              Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                      {"DaDesligamentoEmpregado", "3009"}, {"VaGlobalFerias", "00123456"}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  // 31: a date to give, the rescission values zeroed but open.
+  f.Digita("deCodDeslig", QStringLiteral("31"));
+  f.Sai("deMunicipioTrabalho");
+  EXPECT_EQ(f.Foco(), "deDataDeslig");
+  EXPECT_FALSE(f.controle("deDataDeslig")->isReadOnly());
+  EXPECT_EQ(f.Texto("deValorGlobalFerias"), "0,00");
+  EXPECT_TRUE(f.controle("deValorGlobalFerias")->isEnabled());
+  EXPECT_TRUE(f.controle("edAvisoPrevio")->isReadOnly());
+
+  // 78: no date, no notice pay, no rescission values.
+  f.Digita("deCodDeslig", QStringLiteral("78"));
+  f.Sai("deMunicipioTrabalho");
+  EXPECT_EQ(f.Foco(), "deMunicipioTrabalho");
+  EXPECT_EQ(f.Guardado("deDataDeslig"), "");
+  EXPECT_EQ(f.Texto("deAnoDeslig"), "");
+  EXPECT_TRUE(f.controle("deDataDeslig")->isReadOnly());
+  EXPECT_EQ(f.Texto("edAvisoPrevio"), "0,00");
+  EXPECT_TRUE(f.controle("edAvisoPrevio")->isReadOnly());
+  EXPECT_EQ(f.Texto("deValorGlobalFerias"), "0,00");
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3758"}); // the date of 31 left with every value zeroed
+}
+
+// Cause 11: the notice pay may have been indemnified; left at zero, it is
+// asked for again.
+TEST(CriticasDesligamento, IndemnifiedNoticeIsAskedFor) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA",
+              Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                      {"DaDesligamentoEmpregado", "3009"}, {"VaGlobalFerias", "00123456"}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deCodDeslig", QStringLiteral("11"));
+  f.Sai("deMunicipioTrabalho");
+  ASSERT_EQ(f.Foco(), "deDataDeslig");
+  f.Digita("deDataDeslig", QStringLiteral("3009"));
+  f.Sai("deMunicipioTrabalho"); // "O Aviso Prévio foi indenizado?" Yes
+  const QString pergunta = QString::fromUtf8("O Aviso Prévio foi indenizado?");
+  EXPECT_EQ(f.dialogos.texts(), QStringList{pergunta});
+  EXPECT_EQ(f.Foco(), "edAvisoPrevio");
+
+  f.dialogos.answer(platform::Result::Ok);
+  f.dialogos.answer(platform::Result::No);
+  f.Sai("deMunicipioTrabalho");
+  EXPECT_EQ(f.dialogos.texts(),
+            (QStringList{pergunta, QString::fromUtf8("Informe o Aviso Prévio Indenizado."), pergunta}));
+  EXPECT_EQ(f.Foco(), "deMunicipioTrabalho");
+  EXPECT_EQ(f.Texto("edAvisoPrevio"), "0,00");
+  EXPECT_TRUE(f.controle("edAvisoPrevio")->isReadOnly());
+}
+
 } // namespace

@@ -230,3 +230,57 @@ TEST(CriticasAlvara, ApprenticeWithAPermitIsAskedToDropIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A bond that does not fit a public-administration activity is pointed out
+// on its first three occurrences in a run, then no more.
+TEST(AvisoVinculo, SilentOnTheFourthOccurrence) {
+  FormularioEmpreg f;
+  {
+    platform::table::Table estab(f.banco(), "Bd8emp");
+    estab.open();
+    ASSERT_TRUE(estab.findKey({"2009", CnpjEstab(), "00"}));
+    estab.edit();
+    estab.setValue("CoCnae2", "8411600");
+    estab.post();
+  }
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.entrada.ContadorAvisoCnae = 1;
+  for (int vez = 1; vez <= 4; ++vez) {
+    f.Digita("deVinculo", QStringLiteral("10"));
+    f.Sai("deMunicipioTrabalho");
+  }
+  EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3507", "3507", "3507"}));
+  EXPECT_EQ(f.entrada.ContadorAvisoCnae, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A foreign nationality left: the arrival year opens, and many foreigners
+// among more than five links are pointed out; Brazilian again erases the
+// year typed.
+TEST(NacionalidadeSaida, ForeignerOpensTheArrivalAndCountsTheLinks) {
+  FormularioEmpreg f;
+  for (int i = 2; i <= 6; ++i)
+    f.GravaLink(Pis(1700000000 + i), "OUTRO EMPREGADO",
+                Com(Base(), {{"CoNacionalidade", i <= 4 ? "30" : "10"}, {"AnChegadaEmpregado", "2000"}}));
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deNacionalidade", QStringLiteral("30"));
+  f.Sai("deRaca");
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"0393"});
+  EXPECT_EQ(f.Foco(), "deAnoChegada");
+  EXPECT_FALSE(f.controle("deAnoChegada")->isReadOnly());
+  f.Digita("deAnoChegada", QStringLiteral("2001"));
+  f.Digita("deNacionalidade", QStringLiteral("10"));
+  f.Sai("deRaca");
+  EXPECT_EQ(f.Foco(), "deInstrucao");
+  EXPECT_EQ(f.Guardado("deAnoChegada"), "");
+  EXPECT_TRUE(f.controle("deAnoChegada")->isReadOnly());
+}
+
+} // namespace

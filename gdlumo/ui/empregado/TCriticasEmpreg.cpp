@@ -119,6 +119,7 @@ QLineEdit* TCriticasEmpreg::caixa(const char* nome) const { return f_.Caixa(nome
 void TCriticasEmpreg::Inicia() {
   avisoSalarioMostrado_ = false;
   centavos_.clear();
+  pis_ = ChaveVinculo().pis;
 }
 
 bool TCriticasEmpreg::recusa(const std::string& mensagem, Recusa r) {

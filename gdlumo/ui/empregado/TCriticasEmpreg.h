@@ -11,10 +11,13 @@
 // "&Ok" runs one ordered list of steps (PassosVinculoCompleto): the field
 // checks, the look-ups by PIS, the 13th salary against the months, the
 // conversion of the money boxes and the rule that the link shows
-// remuneration. The field checks and the exit handlings of dismissal,
-// leaves, hours, unions, disability and work permit (the Critica... and
-// Saida... members declared under "Field checks") accept every value for
-// now: their rules are wired where they run but not yet written.
+// remuneration. The checks are written as data over the record, by family:
+// identity and contract (TCriticasEmpregIdentidade.cpp), money
+// (TCriticasEmpregValores.cpp), dismissal, leaves and hours
+// (TCriticasEmpregDesligamento.cpp), unions, municipality, disability,
+// work card and permit (TCriticasEmpregSindicais.cpp).
+
+#include "gdlumo/data/regras/Argumentos.h"
 
 #include <functional>
 #include <map>
@@ -25,9 +28,17 @@
 class QLineEdit;
 class QWidget;
 
+namespace platform::table {
+class Table;
+}
+
 namespace gdlumo {
 
+class TdmGDLumo;
 class TfmDadosEmpreg;
+
+// The user said the notice pay was indemnified (for the whole run).
+bool& AvisoPrevioIndenizado();
 
 class TCriticasEmpreg {
 public:
@@ -123,6 +134,10 @@ public:
   bool CriticaValor13ParcelaFinal(bool saida);
   // 1 to 12.
   bool CriticaRemuneracaoMes(int mes);
+  // A month's value ("01".."12") against the previous month's, as typed;
+  // false when it must be corrected (its message shown, the page locked
+  // where the finding asks for it).
+  bool CriticaValorMes(const std::string& valorMes, const std::string& mes, const std::string& anterior);
   bool CriticaHorasMes(int mes);
   // Rescission values: 0 holidays, 1 fines, 2 hour bank, 3 collective
   // agreement, 4 bonuses; their month counts: 0 hour bank, 1 collective
@@ -145,6 +160,46 @@ private:
   bool recusa(const std::string& mensagem, Recusa r);
   std::string valor(const char* campo) const;
   QLineEdit* caixa(const char* nome) const;
+  // The code's description from its table into the box beside it and,
+  // cut to `corte`, into the link's description field; a code not found
+  // changes neither.
+  void descreve(const char* nomeCaixa, platform::table::Table TdmGDLumo::*tabela, const char* campoCodigo,
+                const char* campoNome, const char* campoTexto, size_t corte);
+  // A union contribution: its CNPJ field and box, its value box and field,
+  // its kind; whether the rule's "0000" (the registry authority's own
+  // CNPJ) is accepted besides a head-office CNPJ.
+  struct Contribuicao {
+    const char* campoCnpj;
+    const char* caixaCnpj;
+    const char* caixaValor;
+    const char* campoValor;
+    TipoContribuicao tipo;
+    bool aceitaZeros;
+  };
+  static const Contribuicao& contribuicao(int membro);
+  // The steps of a money box's check: an amount, at most `digitos` cents,
+  // its size rule, its own rules (`aviso`: a result that is only a notice,
+  // shown when leaving the box).
+  struct PassosValor {
+    int digitos = 9;
+    std::function<std::string(const std::string&)> tamanho;
+    std::function<std::string(const std::string& formatado, const std::string& centavos)> proprias;
+    const char* aviso = nullptr;
+    bool avisoMantemTexto = false;
+    bool saida = false;
+    Recusa recusa;
+    Recusa recusaPropria; // its focus null: as `recusa`
+    bool mensagemAntes = false; // the message before the page
+  };
+  bool valorComum(QLineEdit* caixa, const PassosValor& passos);
+  bool confirmaSindicatoLaboral(int membro);
+  bool alvaraConfirmado(bool primeiraPergunta);
+  void perguntaAvisoIndenizado(bool selecionaTexto);
+  // The rescission values as the dismissal cause allows them; closed; zeroed
+  // unless the cause allows them.
+  void AjustaVerbasPorCausa(const std::string& causa);
+  void desabilitaVerbas();
+  void zeraVerbas();
   // The PIS as typed, digits only.
   std::string pisDaCaixa() const;
   // Steps 7 to 12 of "&Ok".
@@ -158,7 +213,13 @@ private:
   Recusa recusa_;
   std::map<std::string, std::string> centavos_;
   std::string pisBuscado_;
+  std::string pis_; // taken by CriticaPis; the key's of a stored link
   bool avisoSalarioMostrado_ = false;
+  // The permit check's inputs as it last took them (the permit choice
+  // reuses them).
+  struct EntradasAlvara {
+    std::string alvara, nascimento, vinculo, admissao;
+  } alvara_;
 };
 
 } // namespace gdlumo

@@ -100,7 +100,9 @@ void TfmDadosEmpreg::registraSaidas() {
        "CoVinculo", P::kVinculo, "edTxVinculo"},
       {"dgAlvara", [k] { return k->SaidaAlvara(); }, Quando::Sempre, nullptr, -1, nullptr, {}, false},
       {"deCodDeslig", [k] { return k->SaidaCausaDesligamento(); }, Quando::Sempre, nullptr, P::kVinculo},
-      {"deDataDeslig", [k] { return k->SaidaDataDesligamento(); }, Quando::Sempre, nullptr, P::kVinculo},
+      // Its page follows the date even when the date is not checked.
+      {"deDataDeslig", [k] { return k->SaidaDataDesligamento(); }, Quando::Sempre, nullptr, P::kVinculo, nullptr, {},
+       false},
       {"edAvisoPrevio", [k] { return k->SaidaAvisoPrevio(); }, Quando::Sempre, nullptr, P::kVinculo},
       {"deMunicipioTrabalho", [k] { return k->CriticaMunicipioTrabalho(); }, Quando::CampoPreenchido,
        "CoMunicipioTrabalho"},

@@ -3,6 +3,7 @@
 // link typed and saved, the list showing it.
 #include "EmpregTeste.h"
 
+#include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 
@@ -57,9 +58,17 @@ TEST(ComandoVinculoTest, ListFormSaveAndBackToTheList) {
         EXPECT_FALSE(lista.isVisible());
         digita(form, "dePisPasep", QString::fromStdString(pis));
         digita(form, "deNomeEmpregado", QStringLiteral("BRUNO LIMA"));
-        digita(form, "deNacionalidade", QStringLiteral("10"));
-        digita(form, "deAdmissao", QStringLiteral("01062009"));
-        digita(form, "edJunho", QStringLiteral("1.100,00"));
+        qobject_cast<QComboBox*>(form->Controle("cbSexo"))->setCurrentIndex(0);
+        const std::pair<const char*, const char*> campos[] = {
+            {"deNascimento", "15031980"}, {"deRaca", "2"},        {"deNacionalidade", "10"},
+            {"deInstrucao", "07"},        {"deCPF", "11144477735"}, {"deAdmissao", "01062009"},
+            {"deTipoAdmissao", "2"},      {"edSalario", "1.100,00"}, {"deHoras", "44"},
+            {"deTipoSalContratual", "1"}, {"deCBO", "411005"},     {"deVinculo", "10"}};
+        for (const auto& [caixa, texto] : campos) digita(form, caixa, QString::fromLatin1(texto));
+        for (int m = 6; m <= 12; ++m)
+          digita(form, ("ed" + std::string(gdlumo::IdentificadorMes(m))).c_str(), QStringLiteral("1.100,00"));
+        for (const char* grupo : {"dgDeficiencia", "dbrSindicalizado"}) // "Não"
+          qobject_cast<gdlumo::TGrupoEscolha*>(form->Controle(grupo))->BotaoDe("2")->click();
         form->findChild<QPushButton*>("BtOk")->click();
         salvo = !form->isVisible();
       });

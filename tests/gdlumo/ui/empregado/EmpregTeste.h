@@ -147,6 +147,12 @@ struct FormularioEmpreg : Cadastro {
     QLineEdit* c = controle(nome);
     ativaPaginaDe(c);
     Foca(c);
+    // A box left may send the focus on (the nationality to the
+    // instruction, the race to the disability): the user clicks again.
+    if (foco() != c) {
+      ativaPaginaDe(c);
+      Foca(c);
+    }
     EXPECT_EQ(foco(), c) << nome;
     c->selectAll();
     c->del();
@@ -190,16 +196,54 @@ struct FormularioEmpreg : Cadastro {
     if (foco() == b) b->click();
     QApplication::processEvents();
   }
-  // Types a new link that passes every check of "&Ok": PIS, name, birth,
-  // admission in the base year and its months from then on.
-  void DigitaNovo(const std::string& pis, const QString& nome) {
+  // Types a new link that passes every check of "&Ok": PIS, name, the
+  // personal data and the contract.
+  void DigitaNovo(const std::string& pis, const QString& nome, const std::string& admissao = "01032009",
+                  const QString& mensal = QStringLiteral("1.200,00")) {
     Digita("dePisPasep", QString::fromStdString(pis));
     Digita("deNomeEmpregado", nome);
     Digita("deNascimento", QStringLiteral("15031980"));
-    Digita("deAdmissao", QStringLiteral("01032009"));
-    for (const char* mes : {"edMarco", "edAbril", "edMaio", "edJunho", "edJulho", "edAgosto", "edSetembro",
-                            "edOutubro", "edNovembro", "edDezembro"})
-      Digita(mes, QStringLiteral("1.200,00"));
+    Digita("deRaca", QStringLiteral("2"));
+    Escolhe("dgDeficiencia", "2");
+    EscolheSexo(2);
+    Digita("deNacionalidade", QStringLiteral("10"));
+    Digita("deInstrucao", QStringLiteral("07"));
+    Digita("deCPF", QStringLiteral("11144477735"));
+    DigitaContrato(admissao, "10", mensal);
+  }
+  // The contract of a link whose personal data are there: admission, bond,
+  // and its months of the base year from the admission on (none when
+  // `mensal` is empty).
+  void DigitaContrato(const std::string& admissao = "01032009", const char* vinculo = "10",
+                      const QString& mensal = QStringLiteral("1.200,00")) {
+    Digita("deAdmissao", QString::fromStdString(admissao));
+    Digita("deTipoAdmissao", QStringLiteral("2"));
+    Digita("edSalario", QStringLiteral("1.000,00"));
+    Digita("deHoras", QStringLiteral("44"));
+    Digita("deTipoSalContratual", QStringLiteral("1"));
+    Digita("deCBO", QStringLiteral("411005"));
+    Digita("deVinculo", QString::fromLatin1(vinculo));
+    static const char* const meses[] = {"edJaneiro", "edFevereiro", "edMarco",    "edAbril",   "edMaio",
+                                        "edJunho",   "edJulho",     "edAgosto",   "edSetembro", "edOutubro",
+                                        "edNovembro", "edDezembro"};
+    const int primeiro = admissao.substr(4) == "2009" ? std::stoi(admissao.substr(2, 2)) : 1;
+    for (int m = primeiro; m <= 12 && !mensal.isEmpty(); ++m) Digita(meses[m - 1], mensal);
+    Escolhe("dbrSindicalizado", "2");
+  }
+  // The item of that value clicked in a choice.
+  void Escolhe(const char* nome, const char* valor) {
+    QRadioButton* botao = grupo(nome)->BotaoDe(valor);
+    ativaPaginaDe(botao);
+    Foca(botao);
+    botao->click();
+    QApplication::processEvents();
+  }
+  // The sex chosen in its list: 1 male, 2 female.
+  void EscolheSexo(int sexo) {
+    auto* lista = controle<QComboBox>("cbSexo");
+    ativaPaginaDe(lista);
+    Foca(lista);
+    lista->setCurrentIndex(sexo - 1);
   }
   Campos Linha(const std::string& pis) const { return Vinculo(banco(), pis); }
   Campos Estab() const { return Estabelecimento(banco(), "2009", CnpjEstab(), "00"); }

@@ -26,9 +26,11 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
   f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"));
   f.Digita("deNacionalidade", QStringLiteral("10"));
   f.Digita("deCarteiraTrab", QStringLiteral("123"));
+  f.Digita("deCarteiraTrabSerie", QStringLiteral("00321"));
   f.Digita("deHoras", QStringLiteral("8"));
   f.Digita("deCBO", QStringLiteral("411005"));
   f.Digita("edSalario", QStringLiteral("1.200,00"));
+  f.Digita("deCNPJSindical", QStringLiteral("11222333004250"));
   f.Digita("deValorSindical", QStringLiteral("12,34"));
   Ok();
   EXPECT_FALSE(f.janela->isVisible());
@@ -46,12 +48,12 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
       {"DaDesligamentoEmpregado", "0000"}, {"DaNascimentoEmpregado", "15031980"}, {"CoNacionalidade", "10"},
       // Numbers at their width, empty ones as zeros.
       {"HoSemanaisEmpregado", "08"}, {"AnChegadaEmpregado", "0000"}, {"NuCartTrabEmpregado", "00000123"},
-      {"CoCpfEmpregado", "00000000000"}, {"CoCausaDesligamento", "00"}, {"CoMotivoPrimAfas", "00"},
+      {"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "00"}, {"CoMotivoPrimAfas", "00"},
       {"CoMotivoSeguAfas", "00"}, {"CoMotivoTercAfas", "00"}, {"DaInicioprimeiroAfas", "0000"},
       {"DaFinalTerceiroAfas", "0000"}, {"QtDiasAfas", "000"}, {"Me13AdiantamentoEmpregado", "00"},
       {"Me13ParcelaFinalEmpregado", "00"}, {"QtCompBcoHoras", "00"}, {"QtCompDissidio", "00"},
       {"QtCompGratificacoes", "00"}, {"HoTrabalhadasJaneiro", "000"}, {"HoTrabalhadasDezembro", "000"},
-      {"SeCartTrabEmpregado", "00000"}, {"CoDeficienteFisico", "0"}, {"InDeficienteFisico", "2"},
+      {"SeCartTrabEmpregado", "00321"}, {"CoDeficienteFisico", "0"}, {"InDeficienteFisico", "2"},
       // Money in cents: nine digits, eight for unions and rescission.
       {"VaSalContratualEmpregado", "000120000"}, {"VaJaneiroEmpregado", "000000000"},
       {"VaMarcoEmpregado", "000120000"}, {"VaDezembroEmpregado", "000120000"},
@@ -91,9 +93,7 @@ TEST_F(GravaVinculoFormTest, MonthLeftUnformattedIsReadAsTheAmountItShows) {
 
 TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QString());
   f.Digita("edMarco", QStringLiteral("0"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1674"});
@@ -113,12 +113,10 @@ TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {
 
 TEST_F(GravaVinculoFormTest, ThirteenthAboveTheAverageIsANotice3508) {
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
-  for (int m = 1; m <= 12; ++m)
-    f.Digita((std::string("ed") + gdlumo::IdentificadorMes(m)).c_str(), QStringLiteral("1.000,00"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1.000,00"));
+  f.Digita("deMesAdiantamento", QStringLiteral("11"));
   f.Digita("edAdiantamento", QStringLiteral("900,00"));
+  f.Digita("deMesParcelaFinal", QStringLiteral("12"));
   f.Digita("edParcelaFinal", QStringLiteral("900,00"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3508"});
@@ -154,12 +152,8 @@ TEST_F(GravaVinculoFormTest, KeyTakenMeanwhileKeepsTheTypedLink) {
   } aviso(f, pis);
 
   ASSERT_TRUE(f.Abre());
-  f.Digita("dePisPasep", QString::fromStdString(pis));
-  f.Digita("deNomeEmpregado", QStringLiteral("JOSE DOS SANTOS"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
-  f.Digita("deCBO", QStringLiteral("411005"));
-  for (int m = 1; m <= 12; ++m)
-    f.Digita((std::string("ed") + gdlumo::IdentificadorMes(m)).c_str(), QStringLiteral("1000"));
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"), "01022005", QStringLiteral("1000"));
+  f.Digita("deMesParcelaFinal", QStringLiteral("12"));
   f.Digita("edParcelaFinal", QStringLiteral("2.000,00"));
   Ok();
   EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3508", "1059"}));

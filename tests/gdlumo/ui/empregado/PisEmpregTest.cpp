@@ -18,7 +18,8 @@ protected:
   }
   // The worker's link in another establishment of the base year.
   void GravaOutroEstabelecimento(const Campos& campos) {
-    GravaVinculo(f.banco(), "2009", Cnpj(87654321), "00", pis, "ANA PAULA", "01042007", campos);
+    GravaVinculo(f.banco(), "2009", Cnpj(87654321), "00", pis, "ANA PAULA", "01042007",
+                 Com(VinculoCompleto(), campos));
   }
   // A new link: the PIS typed and left.
   void DigitaPis() {
@@ -86,8 +87,7 @@ TEST_F(PisEmpregTest, PersonalDataDeclinedGoesBackToTheListWithThePis) {
 TEST_F(PisEmpregTest, OtherPersonalDataIsANoticeOnce) {
   GravaOutroEstabelecimento({{"CoCpfEmpregado", "00000000000"}, {"DaNascimentoEmpregado", "20071985"}});
   DigitaPis();
-  f.Digita("deAdmissao", QStringLiteral("01032009"));
-  f.Digita("edAbril", QStringLiteral("900,00"));
+  f.DigitaContrato("01032009", "20"); // a bond that does not require the CPF
   Ok();
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1050"});
   EXPECT_FALSE(f.janela->isVisible());
@@ -95,12 +95,11 @@ TEST_F(PisEmpregTest, OtherPersonalDataIsANoticeOnce) {
 
   // Two more links of that PIS under other names: one notice, the link
   // stored all the same.
-  GravaVinculo(f.banco(), "2009", Cnpj(87654321), "01", pis, "ANA P SOUZA", "01042007");
+  GravaVinculo(f.banco(), "2009", Cnpj(87654321), "01", pis, "ANA P SOUZA", "01042007", VinculoCompleto());
   f.mensagens.numeros.clear();
   DigitaPis();
   f.Digita("deCPF", QStringLiteral("12345678909"));
-  f.Digita("deAdmissao", QStringLiteral("01052009"));
-  f.Digita("edMaio", QStringLiteral("900,00"));
+  f.DigitaContrato("01052009");
   Ok();
   EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"1050", "3761"}));
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kDadosPessoais);
@@ -111,8 +110,9 @@ TEST_F(PisEmpregTest, OtherPersonalDataIsANoticeOnce) {
 // A link of this worker in this establishment with the same admission,
 // dismissal and occupation: "1671", nothing written.
 TEST_F(PisEmpregTest, SameLinkTwiceIs1671) {
-  f.GravaLink(pis, "ANA PAULA", {}, "01022005");
-  f.GravaLink(pis, "ANA PAULA", {}, "01062005");
+  const Campos comCpf{{"CoCpfEmpregado", "11144477735"}};
+  f.GravaLink(pis, "ANA PAULA", comCpf, "01022005");
+  f.GravaLink(pis, "ANA PAULA", comCpf, "01062005");
   gdlumo::TChaveVinculo chave = f.ChaveDe(pis); // the first in key order
   ASSERT_EQ(chave.admissao, "01022005");
   ASSERT_TRUE(f.Abre(chave));
@@ -135,8 +135,7 @@ TEST_F(PisEmpregTest, SameLinkTwiceIs1671) {
   // otherwise: the stored one's "0000" is no dismissal either.
   DigitaPis(); // its data taken
   f.Digita("deNomeEmpregado", QStringLiteral("ANA PAULA SOUZA"));
-  f.Digita("deAdmissao", QStringLiteral("01022005"));
-  f.Digita("deCBO", QStringLiteral("411005"));
+  f.DigitaContrato("01022005");
   f.mensagens.numeros.clear();
   Ok();
   EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3761", "1671"}));

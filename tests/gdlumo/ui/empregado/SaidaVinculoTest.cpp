@@ -68,8 +68,8 @@ TEST_F(SaidaVinculoTest, CancelAsksOnlyWhenThereIsAPis) {
   gdlumo::TChaveVinculo filial = FormularioEmpreg::Chave();
   filial.prefixo = "01";
   ASSERT_TRUE(f.Abre(filial));
-  f.Digita("deNomeEmpregado", QStringLiteral("ALGUEM"));
-  f.Clica("BtCancelar");
+  f.Clica("BtCancelar"); // from the PIS box, left empty
+  EXPECT_TRUE(f.mensagens.numeros.empty());
   EXPECT_FALSE(f.janela->isVisible());
   EXPECT_EQ(f.dialogos.shown().size(), 2u);
   EXPECT_TRUE(f.semVinculos);

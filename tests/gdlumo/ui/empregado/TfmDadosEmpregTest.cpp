@@ -87,6 +87,7 @@ TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {
 // The end of each page carries the user to the next page's first box.
 TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   ASSERT_TRUE(f.Abre());
+  f.Digita("dePisPasep", QString::fromStdString(Pis(1400000001)));
   f.Digita("deUsoEmpregado", QStringLiteral("X"));
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kAdmissao);
@@ -118,7 +119,7 @@ TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   f.Digita("edParcelaFinal", QString());
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kRemuneracoes);
-  EXPECT_TRUE(f.dialogos.shown().empty());
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1061"}); // no 13th salary at all
 }
 
 TEST_F(TfmDadosEmpregTest, EscCancelsF1AndHelpOpenTheFieldsTopic) {

@@ -268,6 +268,9 @@ void TfmTransmite::DefineModoImpressao() {
 
 void TfmTransmite::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
+  // A caption is never cut: measured again once the window has its font.
+  for (int i = 0; i < lista_->columnCount(); ++i)
+    lista_->setColumnWidth(i, std::max(lista_->columnWidth(i), lista_->header()->sectionSizeHint(i)));
   // The list starts empty.
   if (!evento->spontaneous()) habilitaAcoes(false);
   CentraJanela(this);

@@ -146,6 +146,9 @@ TEST(CriticasDesligamento, CauseOpensOrClosesTheDismissal) {
   EXPECT_EQ(f.Texto("edAvisoPrevio"), "0,00");
   EXPECT_TRUE(f.controle("edAvisoPrevio")->isReadOnly());
   EXPECT_EQ(f.Texto("deValorGlobalFerias"), "0,00");
+  for (const char* caixa : {"deValorGlobalFerias", "deValorGlobalMultas", "deValorGlobalBcoHoras",
+                            "deValorGlobalDissidio", "deValorGlobalGratificacoes", "deCompetenciaHoras"})
+    EXPECT_FALSE(f.controle(caixa)->isEnabled()) << caixa;
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3758"}); // the date of 31 left with every value zeroed
 }
 

@@ -151,7 +151,8 @@ TEST_F(CriticasSindicaisSaida, MembershipChoiceErasesOrOpensTheAssociatives) {
   EXPECT_TRUE(f.controle("deCNPJPrimeiroAssociativa")->isReadOnly());
 }
 
-// "Sim" to the disability opens the kind, whose description follows it.
+// "Sim" to the disability opens the kind, whose description follows it;
+// "Não" closes and empties both.
 TEST_F(CriticasSindicaisSaida, DisabilityChoice) {
   f.Escolhe("dgDeficiencia", "1");
   f.Sai("deNacionalidade");
@@ -160,6 +161,12 @@ TEST_F(CriticasSindicaisSaida, DisabilityChoice) {
   f.Digita("deDeficiente", QStringLiteral("2"));
   f.Sai("deNacionalidade");
   EXPECT_EQ(f.Texto("edTxDeficiente"), "Auditiva");
+  f.Sai("deInstrucao");
+  f.Escolhe("dgDeficiencia", "2");
+  f.Sai("deNacionalidade");
+  EXPECT_TRUE(f.controle("deDeficiente")->isReadOnly());
+  EXPECT_EQ(f.Texto("deDeficiente"), "");
+  EXPECT_EQ(f.Texto("edTxDeficiente"), "");
 }
 
 // A worker of 14 admitted without a permit: asked twice; refused, the link

@@ -1,0 +1,258 @@
+// The program as a clerk uses it: a program folder with the shipped tables,
+// the main window started in-process and only its windows driven, the
+// tables checked after each step against what was typed.
+#include "gdlumo/ui/assistentes/Roteiro.h"
+#include "gdlumo/ui/backup/CopiaTeste.h"
+#include "gdlumo/ui/empregado/EmpregTeste.h"
+#include "gdlumo/ui/estabelecimento/EstabTeste.h"
+#include "gdlumo/ui/ProgramaGDLumo.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/ugMultInst.h"
+#include "gdlumo/ui/declaracao/TfmNovaDecl.h"
+#include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
+#include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
+#include "gdlumo/ui/listas/TfmConEmpreg.h"
+#include "platform/SingleInstance.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace {
+
+using assistentes_teste::Roteiro;
+using cadastro_teste::Campos;
+
+// The page of the control brought forward as a click on its tab does.
+void MostraPagina(QWidget* janela, QWidget* c) {
+  for (QTabWidget* p : janela->findChildren<QTabWidget*>())
+    for (int i = 0; i < p->count(); ++i)
+      if (p->widget(i)->isAncestorOf(c) && p->currentIndex() != i) {
+        cadastro_teste::Foca(p->tabBar());
+        p->setCurrentIndex(i);
+      }
+}
+
+// A control of a window by name, its page brought forward.
+template <class T = QLineEdit>
+T* NoFormulario(QWidget* janela, const char* nome) {
+  T* c = janela->findChild<T*>(QString::fromLatin1(nome));
+  EXPECT_NE(c, nullptr) << nome;
+  if (c) MostraPagina(janela, c);
+  return c;
+}
+
+// The user goes into the box and types over what it holds.
+void Digita(QWidget* janela, const char* nome, const QString& texto) {
+  QLineEdit* c = NoFormulario(janela, nome);
+  if (!c) return;
+  cadastro_teste::Foca(c);
+  if (QApplication::focusWidget() != c) cadastro_teste::Foca(c);
+  EXPECT_EQ(QApplication::focusWidget(), c) << nome;
+  c->selectAll();
+  c->del();
+  c->insert(texto);
+}
+
+// The item of that value clicked in a choice.
+void Escolhe(QWidget* janela, const char* grupo, const char* valor) {
+  auto* g = NoFormulario<gdlumo::TGrupoEscolha>(janela, grupo);
+  if (!g) return;
+  QRadioButton* b = g->BotaoDe(valor);
+  MostraPagina(janela, b);
+  cadastro_teste::Foca(b);
+  b->click();
+  QApplication::processEvents();
+}
+
+// A new link typed in the employee form, complete enough for "&Ok": the
+// personal data, the contract and the months from the admission on.
+void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, const std::string& admissao) {
+  Digita(j, "dePisPasep", QString::fromStdString(pis));
+  Digita(j, "deNomeEmpregado", nome);
+  Digita(j, "deNascimento", "15031980");
+  Digita(j, "deRaca", "2");
+  Escolhe(j, "dgDeficiencia", "2");
+  auto* sexo = NoFormulario<QComboBox>(j, "cbSexo");
+  cadastro_teste::Foca(sexo);
+  sexo->setCurrentIndex(1);
+  Digita(j, "deNacionalidade", "10");
+  Digita(j, "deInstrucao", "07");
+  Digita(j, "deCPF", "11144477735");
+  Digita(j, "deAdmissao", QString::fromStdString(admissao));
+  Digita(j, "deTipoAdmissao", "2");
+  Digita(j, "edSalario", "1.000,00");
+  Digita(j, "deHoras", "44");
+  Digita(j, "deTipoSalContratual", "1");
+  Digita(j, "deCBO", "411005");
+  Digita(j, "deVinculo", "10");
+  static const char* const meses[] = {"edJaneiro", "edFevereiro", "edMarco",    "edAbril",   "edMaio",
+                                      "edJunho",   "edJulho",     "edAgosto",   "edSetembro", "edOutubro",
+                                      "edNovembro", "edDezembro"};
+  for (int m = std::stoi(admissao.substr(2, 2)); m <= 12; ++m) Digita(j, meses[m - 1], "1.200,00");
+  Escolhe(j, "dbrSindicalizado", "2");
+}
+
+class ProgramaPontaAPontaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::InstanceGuard::setFolder(guardas.path());
+    // The tips window stays off: it is modal and has its own tests.
+    platform::table::Table resp(banco, "bd8resp");
+    resp.open();
+    resp.insert();
+    resp.fieldByName("InDicas").setAsBoolean(true);
+    resp.post();
+    ASSERT_FALSE(sistema.Inicia().has_value()) << dialogos.texts().join("|").toStdString();
+    mensagens.emplace();
+  }
+  void TearDown() override {
+    mensagens.reset();
+    gdlumo::LiberaGuardasInstancia();
+    platform::InstanceGuard::setFolder({});
+  }
+
+  // Runs a command of the main window's menu while the steps drive the
+  // windows it opens. Windows left up after the steps' time are named in
+  // the failure and closed, so that a stall ends the test.
+  void Comando(gdlumo::Comando c, Roteiro& roteiro, int limiteSegundos = 90) {
+    QAction* acao = sistema.principal()->acao(c);
+    ASSERT_TRUE(acao->isEnabled());
+    QTimer vigia;
+    int segundos = 0;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (++segundos < limiteSegundos) return;
+      std::string abertas;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != sistema.principal()) abertas += w->metaObject()->className() + std::string(" ");
+      if (segundos == limiteSegundos) ADD_FAILURE() << "windows left up: " << abertas << "/ " << Caixas();
+      dialogos.setDefaultAnswer(platform::Result::Yes);
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != sistema.principal()) {
+          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+          else w->close();
+        }
+    });
+    vigia.start(1000);
+    acao->trigger();
+    for (int i = 0; i < 100 && !roteiro.concluido(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(roteiro.concluido()) << roteiro.feitos();
+    dialogos.setDefaultAnswer(std::nullopt);
+  }
+  std::string Caixas() const { return dialogos.texts().join(" | ").toStdString(); }
+  std::string Numeros() const {
+    std::string s;
+    for (const auto& n : mensagens->numeros) s += n + " ";
+    return s;
+  }
+
+  gdlumo_test::PastaPrograma programa;
+  platform::table::Database banco{"GDLUMO", programa.dados()};
+  testsupport::TempDir guardas;
+  platform::ScriptedDialogs dialogos;
+  gdlumo::TProgramaGDLumo sistema;
+  std::optional<cadastro_teste::MensagensGravadas> mensagens;
+};
+
+TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
+  const std::string cnpj = "11222333000181";
+  ASSERT_EQ(cnpj, estab_teste::CnpjEstab());
+
+  // "&Nova...": the number, the prefix and the name, then the
+  // establishment form on the new row, typed page by page.
+  Roteiro nova;
+  nova.em<gdlumo::TfmNovaDecl>("nova declaração", [&](gdlumo::TfmNovaDecl* j) {
+    j->rbCnpj()->click();
+    cadastro_teste::Foca(j->deInscricao());
+    j->deInscricao()->setText(QString::fromStdString(cnpj));
+    cadastro_teste::Foca(j->dePrefixo());
+    j->dePrefixo()->setText("00");
+    cadastro_teste::Foca(j->deRazao());
+    j->deRazao()->setText("padaria boa");
+    j->btOk()->click();
+  });
+  nova.em<gdlumo::TfmDadosEstab>("estabelecimento", [&](gdlumo::TfmDadosEstab* j) {
+    Digita(j, "deLogradouro", "RUA DAS FLORES");
+    Digita(j, "deNumero", "123");
+    Digita(j, "deBairro", "CENTRO");
+    Digita(j, "deCEP", "01001000");
+    Digita(j, "deMunicipio", "3550308");
+    Digita(j, "deDDD", "11");
+    Digita(j, "deTelefone", "32345678");
+    Digita(j, "deEmail", "contato@padaria.com.br");
+    Digita(j, "deCNAE", "5611201");
+    Digita(j, "deNatJuridica", "2062");
+    Digita(j, "deProprietarios", "2");
+    Digita(j, "deDataBase", "5");
+    Escolhe(j, "dgPorte", "1");
+    Escolhe(j, "dgOptanteSimples", "1");
+    Escolhe(j, "dgPat", "2");
+    Escolhe(j, "dbrCentralizada", "2");
+    dialogos.answer(platform::Result::Yes); // it is the employers' union
+    Digita(j, "deSindical", QString::fromStdString(estab_teste::CnpjSindicato()));
+    Digita(j, "deValorSindical", "123,45");
+    Escolhe(j, "dbrSindicato", "2");
+    NoFormulario<QPushButton>(j, "BtOk")->click();
+  });
+  // Its first link in the form the establishment's "&Ok" opens, the
+  // second through the employee list's "&Novo".
+  const std::string pis1 = cadastro_teste::Pis(1200000001), pis2 = cadastro_teste::Pis(1200000002);
+  auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao) {
+    return [&, pis, nome, admissao](gdlumo::TfmDadosEmpreg* j) {
+      DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao);
+      NoFormulario<QPushButton>(j, "BtOk")->click();
+    };
+  };
+  auto soLista = [] {
+    return cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>() &&
+           !cadastro_teste::JanelaAberta<gdlumo::TfmDadosEmpreg>();
+  };
+  nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009"));
+  nova.quando("lista: novo", soLista, [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btNovo()->click(); });
+  nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo", gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009"));
+  nova.quando("lista: retornar", soLista,
+              [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btRetornar()->click(); });
+  Comando(gdlumo::Comando::Nova, nova);
+  EXPECT_EQ(Caixas(), "Este campo deve ser preenchido obrigatoriamente como CNPJ da entidade sindical patronal. "
+                      "Confirma?");
+
+  Campos linha = cadastro_teste::Estabelecimento(banco, "2009", cnpj, "00");
+  ASSERT_FALSE(linha.empty()) << Caixas() << " / " << Numeros();
+  // The union boxes left empty stay empty (the stored fixture has zeros).
+  const Campos esperado = estab_teste::Com(estab_teste::Completo(), {{"CoCNPJCentralizada", ""},
+                                                                     {"CoCNPJAssociativa", ""},
+                                                                     {"CoCNPJAssistencial", ""},
+                                                                     {"CoCNPJConfederativa", ""},
+                                                                     {"NuVinculosEstabelecimento", "000002"},
+                                                                     {"InInscrEstabelecimento", "1"}});
+  for (const auto& [campo, valor] : esperado) EXPECT_EQ(linha[campo], valor) << campo << " / " << Numeros();
+
+  const Campos vinculoTipico{{"DaNascimentoEmpregado", "15031980"}, {"CoNacionalidade", "10"},
+                             {"CoInstrucao", "07"}, {"CoCpfEmpregado", "11144477735"},
+                             {"CoTipoAdmissao", "2"}, {"VaSalContratualEmpregado", "000100000"},
+                             {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
+                             {"CoVinculo", "10"}, {"CoTipoRaca", "2"}, {"InDeficienteFisico", "2"},
+                             {"InSexo", "2"}, {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"},
+                             {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000120000"},
+                             {"VaDezembroEmpregado", "000120000"}, {"AnBase", "2009"},
+                             {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};
+  Campos v1 = empreg_teste::Vinculo(banco, pis1), v2 = empreg_teste::Vinculo(banco, pis2);
+  ASSERT_FALSE(v1.empty()) << Numeros();
+  ASSERT_FALSE(v2.empty()) << Numeros();
+  for (const auto& [campo, valor] : empreg_teste::Com(vinculoTipico, {{"NoEmpregado", "JOSE DOS SANTOS"},
+                                                                      {"DaAdmissaoEmpregado", "01032009"}}))
+    EXPECT_EQ(v1[campo], valor) << campo;
+  for (const auto& [campo, valor] :
+       empreg_teste::Com(vinculoTipico, {{"NoEmpregado", "MARIA DA CONCEICAO"},
+                                         {"DaAdmissaoEmpregado", "01012009"},
+                                         {"VaJaneiroEmpregado", "000120000"},
+                                         {"VaFevereiroEmpregado", "000120000"}}))
+    EXPECT_EQ(v2[campo], valor) << campo;
+  EXPECT_EQ(gdlumo_test::LinhasDe(banco, "Bd8vinc").size(), 2u);
+}
+
+} // namespace

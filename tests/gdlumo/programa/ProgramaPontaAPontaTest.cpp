@@ -5,6 +5,8 @@
 #include "gdlumo/ui/backup/CopiaTeste.h"
 #include "gdlumo/ui/empregado/EmpregTeste.h"
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
+#include "gdlumo/ui/gravacao/GravacaoTeste.h"
+#include "gdlumo/ui/gravacao/TfmDadosResp.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/ugMultInst.h"
@@ -46,16 +48,9 @@ T* NoFormulario(QWidget* janela, const char* nome) {
   return c;
 }
 
-// The user goes into the box and types over what it holds.
+// The user goes into the box (its page first) and types over what it holds.
 void Digita(QWidget* janela, const char* nome, const QString& texto) {
-  QLineEdit* c = NoFormulario(janela, nome);
-  if (!c) return;
-  cadastro_teste::Foca(c);
-  if (QApplication::focusWidget() != c) cadastro_teste::Foca(c);
-  EXPECT_EQ(QApplication::focusWidget(), c) << nome;
-  c->selectAll();
-  c->del();
-  c->insert(texto);
+  if (QLineEdit* c = NoFormulario(janela, nome)) gravacao_teste::Digita(c, texto);
 }
 
 // The item of that value clicked in a choice.
@@ -253,6 +248,41 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
                                          {"VaFevereiroEmpregado", "000120000"}}))
     EXPECT_EQ(v2[campo], valor) << campo;
   EXPECT_EQ(gdlumo_test::LinhasDe(banco, "Bd8vinc").size(), 2u);
+
+  // The responsible data, through "Dados do &Responsável".
+  Roteiro responsavel;
+  responsavel.em<gdlumo::TfmDadosResp>("responsável", [&](gdlumo::TfmDadosResp* j) {
+    j->Controles().dbrTipoInscr->Botao(0)->click();
+    Digita(j, "mdInscricao", "98765432000198");
+    Digita(j, "deNome", "Contabil Exata");
+    Digita(j, "deLogradouro", "Av Paulista");
+    Digita(j, "deNumero", "1000");
+    Digita(j, "deBairro", "Bela Vista");
+    Digita(j, "deCep", "20040010");
+    Digita(j, "deCodMunicipio", "3304557");
+    Digita(j, "deDDD", "21");
+    Digita(j, "deTelefone", "30304040");
+    Digita(j, "deEmail", "fiscal@exata.com.br");
+    Digita(j, "deNomeResp", "Maria da Silva");
+    Digita(j, "deCpfResponsavel", "52998224725");
+    Digita(j, "deDataNascResp", "01011970");
+    cadastro_teste::Foca(j->bbOk());
+    j->bbOk()->click();
+  });
+  Comando(gdlumo::Comando::DadosResponsavel, responsavel);
+  EXPECT_EQ(dialogos.shown().size(), 1u) << Caixas(); // nothing since the union question
+  const auto resp = gdlumo_test::LinhasDe(banco, "bd8resp");
+  ASSERT_EQ(resp.size(), 1u) << Caixas() << " / " << Numeros();
+  platform::table::Table t(banco, "bd8resp");
+  t.open();
+  t.first();
+  const Campos esperadoResp{{"InInscrResponsavel", "1"},         {"CoCgcCeiResponsavel", "98765432000198"},
+                            {"NoResponsavelArquivo", "CONTABIL EXATA"}, {"NuLogradouroRespArquivo", "001000"},
+                            {"CoMunicipioRespArquivo", "3304557"},      {"NoMunicipioRespArquivo", "RIO DE JANEIRO"},
+                            {"SgUfRespArquivo", "RJ"},                  {"NoResponsavelDeclaracao", "MARIA DA SILVA"},
+                            {"CoCpfResponsavel", "52998224725"},        {"DaNascimentoRespArquivo", "01011970"}};
+  for (const auto& [campo, valor] : esperadoResp) EXPECT_EQ(t.value(campo), valor) << campo;
+  EXPECT_EQ(t.fieldByName("InDicas").asBoolean(), true); // the tips choice kept
 }
 
 } // namespace

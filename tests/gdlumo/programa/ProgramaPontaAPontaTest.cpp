@@ -8,6 +8,7 @@
 #include "gdlumo/ui/gravacao/GravacaoTeste.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
+#include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -85,6 +87,7 @@ void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, cons
   Digita(j, "deTipoSalContratual", "1");
   Digita(j, "deCBO", "411005");
   Digita(j, "deVinculo", "10");
+  Digita(j, "deMunicipioTrabalho", "3550308");
   static const char* const meses[] = {"edJaneiro", "edFevereiro", "edMarco",    "edAbril",   "edMaio",
                                       "edJunho",   "edJulho",     "edAgosto",   "edSetembro", "edOutubro",
                                       "edNovembro", "edDezembro"};
@@ -137,6 +140,11 @@ protected:
     for (int i = 0; i < 100 && !roteiro.concluido(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(roteiro.concluido()) << roteiro.feitos();
     dialogos.setDefaultAnswer(std::nullopt);
+  }
+  std::map<std::string, gdlumo_test::Linhas> Declaracao() const {
+    std::map<std::string, gdlumo_test::Linhas> m;
+    for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) m[t] = gdlumo_test::LinhasDe(banco, t);
+    return m;
   }
   std::string Caixas() const { return dialogos.texts().join(" | ").toStdString(); }
   std::string Numeros() const {
@@ -231,7 +239,7 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
                              {"CoTipoAdmissao", "2"}, {"VaSalContratualEmpregado", "000100000"},
                              {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
                              {"CoVinculo", "10"}, {"CoTipoRaca", "2"}, {"InDeficienteFisico", "2"},
-                             {"InSexo", "2"}, {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"},
+                             {"InSexo", "2"}, {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
                              {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000120000"},
                              {"VaDezembroEmpregado", "000120000"}, {"AnBase", "2009"},
                              {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};
@@ -283,6 +291,29 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
                             {"CoCpfResponsavel", "52998224725"},        {"DaNascimentoRespArquivo", "01011970"}};
   for (const auto& [campo, valor] : esperadoResp) EXPECT_EQ(t.value(campo), valor) << campo;
   EXPECT_EQ(t.fieldByName("InDicas").asBoolean(), true); // the tips choice kept
+
+  // The verification wizard over the one establishment: warnings only (no
+  // 13th salary, the union of the shipped table, the links' union CNPJ),
+  // and the tables as they were.
+  const auto declaracao = Declaracao();
+  Roteiro verificacao;
+  verificacao.em<gdlumo::TfmVerInco00>("intro", [](gdlumo::TfmVerInco00* p) { p->btAvancar()->click(); });
+  verificacao.em<gdlumo::TfmVerInco01>("seleção", [](gdlumo::TfmVerInco01* p) {
+    ASSERT_EQ(p->LEmpresas()->count(), 1);
+    EXPECT_EQ(p->LEmpresas()->item(0)->text(), "11.222.333/0001-81  00  PADARIA BOA");
+    p->LEmpresas()->item(0)->setCheckState(Qt::Checked);
+    p->btAvancar()->click();
+  });
+  std::string situacao;
+  verificacao.em<gdlumo::TfmVerInco02>("resultado", [&](gdlumo::TfmVerInco02* p) {
+    situacao = p->Situacao();
+    p->btFechar()->click();
+  });
+  Comando(gdlumo::Comando::VerificarInconsistencias, verificacao);
+  const auto registro = gdlumo_test::LinhasDe(banco, "Te8ErrWa");
+  EXPECT_EQ(situacao, "0") << testing::PrintToString(registro);
+  for (const auto& aviso : registro) EXPECT_EQ(aviso.at(0), "war") << testing::PrintToString(aviso);
+  EXPECT_EQ(Declaracao(), declaracao);
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
 #include "gdlumo/ui/gravacao/GravacaoTeste.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl00.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl01.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl02.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl03.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
@@ -18,6 +24,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +34,8 @@
 #include <optional>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using assistentes_teste::Roteiro;
 using cadastro_teste::Campos;
@@ -99,6 +108,7 @@ class ProgramaPontaAPontaTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::InstanceGuard::setFolder(guardas.path());
+    platform::DriveTable::instance().set({{'C', {discoC.path(), platform::DriveType::Fixed, 0}}});
     // The tips window stays off: it is modal and has its own tests.
     platform::table::Table resp(banco, "bd8resp");
     resp.open();
@@ -112,6 +122,7 @@ protected:
     mensagens.reset();
     gdlumo::LiberaGuardasInstancia();
     platform::InstanceGuard::setFolder({});
+    platform::DriveTable::instance().reset();
   }
 
   // Runs a command of the main window's menu while the steps drive the
@@ -156,6 +167,7 @@ protected:
   gdlumo_test::PastaPrograma programa;
   platform::table::Database banco{"GDLUMO", programa.dados()};
   testsupport::TempDir guardas;
+  testsupport::TempDir discoC;
   platform::ScriptedDialogs dialogos;
   gdlumo::TProgramaGDLumo sistema;
   std::optional<cadastro_teste::MensagensGravadas> mensagens;
@@ -313,6 +325,42 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
   const auto registro = gdlumo_test::LinhasDe(banco, "Te8ErrWa");
   EXPECT_EQ(situacao, "0") << testing::PrintToString(registro);
   for (const auto& aviso : registro) EXPECT_EQ(aviso.at(0), "war") << testing::PrintToString(aviso);
+  EXPECT_EQ(Declaracao(), declaracao);
+
+  // The recording wizard, every establishment, to drive C: past the warnings: one
+  // establishment and its two links between the header and the trailer.
+  Roteiro gravacao;
+  gravacao.em<gdlumo::TfmGravaDecl00>("intro", [](gdlumo::TfmGravaDecl00* p) { p->bbAvancar()->click(); });
+  gravacao.em<gdlumo::TfmGravaDecl02>("escolha", [](gdlumo::TfmGravaDecl02* p) {
+    ASSERT_EQ(p->clEmpresas()->count(), 1);
+    p->ckTodas()->click();
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl01>("responsável", [](gdlumo::TfmGravaDecl01* p) {
+    EXPECT_EQ(p->Controles().mdInscricao->text(), "98.765.432/0001-98");
+    EXPECT_EQ(p->Controles().deNome->text(), "CONTABIL EXATA");
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl03>("pronto, com avisos", [](gdlumo::TfmGravaDecl03* p) {
+    EXPECT_TRUE(p->paAvisos()->isVisible());
+    EXPECT_FALSE(p->paErros()->isVisible());
+    gravacao_teste::Digita(p->CamposAvisos().data, "05032010");
+    QComboBox* drive = p->CamposAvisos().drive;
+    const int c = drive->findText("Drive C:");
+    ASSERT_GE(c, 0);
+    drive->setCurrentIndex(c);
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl04>("fim", [](gdlumo::TfmGravaDecl04* p) { p->bbFechar()->click(); });
+  Comando(gdlumo::Comando::GravarDeclaracao, gravacao);
+  // The hard disk takes the file in the program's delivery folder.
+  const fs::path gravado = programa.pasta() / "Transmite" / "Lumo2009_112223330001810001G.dec";
+  ASSERT_TRUE(fs::exists(gravado)) << Caixas();
+  const auto regs = gdlumo::teste::registros(gravado);
+  ASSERT_EQ(regs.size(), 5u);
+  EXPECT_NE(regs[1].find(cnpj), std::string::npos) << regs[1];
+  EXPECT_NE(regs[2].find(pis1), std::string::npos) << regs[2];
+  EXPECT_NE(regs[3].find("MARIA DA CONCEICAO"), std::string::npos) << regs[3];
   EXPECT_EQ(Declaracao(), declaracao);
 }
 

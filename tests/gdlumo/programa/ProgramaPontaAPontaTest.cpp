@@ -15,6 +15,8 @@
 #include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
+#include "gdlumo/ui/analise/TfmAnalis00.h"
+#include "gdlumo/ui/analise/TfmAnalis01.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
@@ -361,6 +363,23 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
   EXPECT_NE(regs[1].find(cnpj), std::string::npos) << regs[1];
   EXPECT_NE(regs[2].find(pis1), std::string::npos) << regs[2];
   EXPECT_NE(regs[3].find("MARIA DA CONCEICAO"), std::string::npos) << regs[3];
+  EXPECT_EQ(Declaracao(), declaracao);
+
+  // The analyser on that file: warnings only, the file sound.
+  Roteiro analise;
+  analise.em<gdlumo::TfmAnalis00>("arquivo", [&](gdlumo::TfmAnalis00* p) {
+    p->arquivo()->setText(QString::fromStdString(gravado.string()));
+    p->btAvancar()->click();
+  });
+  std::string situacaoArquivo;
+  analise.em<gdlumo::TfmAnalis01>("resultado", [&](gdlumo::TfmAnalis01* p) {
+    situacaoArquivo = p->Situacao();
+    EXPECT_FALSE(p->PInco()->isVisible());
+    EXPECT_TRUE(p->btGravar()->isEnabled());
+    p->btCancelar()->click();
+  });
+  Comando(gdlumo::Comando::Analisador, analise);
+  EXPECT_EQ(situacaoArquivo, "0") << Caixas();
   EXPECT_EQ(Declaracao(), declaracao);
 }
 

@@ -381,6 +381,33 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
   Comando(gdlumo::Comando::Analisador, analise);
   EXPECT_EQ(situacaoArquivo, "0") << Caixas();
   EXPECT_EQ(Declaracao(), declaracao);
+
+  // The backup, the declaration tables emptied, the restore: every row back.
+  const fs::path copia = discoC.path() / "Lumo2009.bkp";
+  Roteiro backup;
+  backup.em<gdlumo::TfmBackup00>("cópia", [&](gdlumo::TfmBackup00* j) {
+    dialogos.answerFile(QString::fromStdString(copia.string()));
+    j->bbAction()->click();
+  });
+  Comando(gdlumo::Comando::BackupGravar, backup);
+  ASSERT_TRUE(fs::exists(copia)) << Caixas();
+  EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8("Gravação da cópia bem sucedida."));
+  for (const char* nome : {"Bd8emp", "Bd8vinc", "bd8resp"}) {
+    platform::table::Table tabela(banco, nome);
+    tabela.open();
+    tabela.emptyTable();
+  }
+  ASSERT_TRUE(gdlumo_test::LinhasDe(banco, "Bd8vinc").empty());
+  Roteiro restauracao;
+  restauracao.em<gdlumo::TfmRestore00>("restauração", [&](gdlumo::TfmRestore00* j) {
+    dialogos.answer(platform::Result::Yes);
+    dialogos.answerFile(QString::fromStdString(copia.string()));
+    j->bbAction()->click();
+  });
+  Comando(gdlumo::Comando::BackupRestaurar, restauracao);
+  EXPECT_EQ(Declaracao(), declaracao) << Caixas();
+  EXPECT_FALSE(fs::exists(programa.dados() / "Work"));
+  EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8("Restauração da cópia bem sucedida."));
 }
 
 } // namespace

@@ -1,0 +1,413 @@
+// The program as a clerk uses it: a program folder with the shipped tables,
+// the main window started in-process and only its windows driven, the
+// tables checked after each step against what was typed.
+#include "gdlumo/ui/assistentes/Roteiro.h"
+#include "gdlumo/ui/backup/CopiaTeste.h"
+#include "gdlumo/ui/empregado/EmpregTeste.h"
+#include "gdlumo/ui/estabelecimento/EstabTeste.h"
+#include "gdlumo/ui/gravacao/GravacaoTeste.h"
+#include "gdlumo/ui/gravacao/TfmDadosResp.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl00.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl01.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl02.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl03.h"
+#include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
+#include "gdlumo/ui/ProgramaGDLumo.h"
+#include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
+#include "gdlumo/ui/analise/TfmAnalis00.h"
+#include "gdlumo/ui/analise/TfmAnalis01.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/ugMultInst.h"
+#include "gdlumo/ui/declaracao/TfmNovaDecl.h"
+#include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
+#include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
+#include "gdlumo/ui/listas/TfmConEmpreg.h"
+#include "platform/SingleInstance.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using assistentes_teste::Roteiro;
+using cadastro_teste::Campos;
+
+// The page of the control brought forward as a click on its tab does.
+void MostraPagina(QWidget* janela, QWidget* c) {
+  for (QTabWidget* p : janela->findChildren<QTabWidget*>())
+    for (int i = 0; i < p->count(); ++i)
+      if (p->widget(i)->isAncestorOf(c) && p->currentIndex() != i) {
+        cadastro_teste::Foca(p->tabBar());
+        p->setCurrentIndex(i);
+      }
+}
+
+// A control of a window by name, its page brought forward.
+template <class T = QLineEdit>
+T* NoFormulario(QWidget* janela, const char* nome) {
+  T* c = janela->findChild<T*>(QString::fromLatin1(nome));
+  EXPECT_NE(c, nullptr) << nome;
+  if (c) MostraPagina(janela, c);
+  return c;
+}
+
+// The user goes into the box (its page first) and types over what it holds.
+void Digita(QWidget* janela, const char* nome, const QString& texto) {
+  if (QLineEdit* c = NoFormulario(janela, nome)) gravacao_teste::Digita(c, texto);
+}
+
+// The item of that value clicked in a choice.
+void Escolhe(QWidget* janela, const char* grupo, const char* valor) {
+  auto* g = NoFormulario<gdlumo::TGrupoEscolha>(janela, grupo);
+  if (!g) return;
+  QRadioButton* b = g->BotaoDe(valor);
+  MostraPagina(janela, b);
+  cadastro_teste::Foca(b);
+  b->click();
+  QApplication::processEvents();
+}
+
+// A new link typed in the employee form, complete enough for "&Ok": the
+// personal data, the contract and the months from the admission on.
+void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, const std::string& admissao) {
+  Digita(j, "dePisPasep", QString::fromStdString(pis));
+  Digita(j, "deNomeEmpregado", nome);
+  Digita(j, "deNascimento", "15031980");
+  Digita(j, "deRaca", "2");
+  Escolhe(j, "dgDeficiencia", "2");
+  auto* sexo = NoFormulario<QComboBox>(j, "cbSexo");
+  cadastro_teste::Foca(sexo);
+  sexo->setCurrentIndex(1);
+  Digita(j, "deNacionalidade", "10");
+  Digita(j, "deInstrucao", "07");
+  Digita(j, "deCPF", "11144477735");
+  Digita(j, "deAdmissao", QString::fromStdString(admissao));
+  Digita(j, "deTipoAdmissao", "2");
+  Digita(j, "edSalario", "1.000,00");
+  Digita(j, "deHoras", "44");
+  Digita(j, "deTipoSalContratual", "1");
+  Digita(j, "deCBO", "411005");
+  Digita(j, "deVinculo", "10");
+  Digita(j, "deMunicipioTrabalho", "3550308");
+  static const char* const meses[] = {"edJaneiro", "edFevereiro", "edMarco",    "edAbril",   "edMaio",
+                                      "edJunho",   "edJulho",     "edAgosto",   "edSetembro", "edOutubro",
+                                      "edNovembro", "edDezembro"};
+  for (int m = std::stoi(admissao.substr(2, 2)); m <= 12; ++m) Digita(j, meses[m - 1], "1.200,00");
+  Escolhe(j, "dbrSindicalizado", "2");
+}
+
+class ProgramaPontaAPontaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::InstanceGuard::setFolder(guardas.path());
+    platform::DriveTable::instance().set({{'C', {discoC.path(), platform::DriveType::Fixed, 0}}});
+    // The tips window stays off: it is modal and has its own tests.
+    platform::table::Table resp(banco, "bd8resp");
+    resp.open();
+    resp.insert();
+    resp.fieldByName("InDicas").setAsBoolean(true);
+    resp.post();
+    ASSERT_FALSE(sistema.Inicia().has_value()) << dialogos.texts().join("|").toStdString();
+    mensagens.emplace();
+  }
+  void TearDown() override {
+    mensagens.reset();
+    gdlumo::LiberaGuardasInstancia();
+    platform::InstanceGuard::setFolder({});
+    platform::DriveTable::instance().reset();
+  }
+
+  // Runs a command of the main window's menu while the steps drive the
+  // windows it opens. Windows left up after the steps' time are named in
+  // the failure and closed, so that a stall ends the test.
+  void Comando(gdlumo::Comando c, Roteiro& roteiro, int limiteSegundos = 90) {
+    QAction* acao = sistema.principal()->acao(c);
+    ASSERT_TRUE(acao->isEnabled());
+    QTimer vigia;
+    int segundos = 0;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (++segundos < limiteSegundos) return;
+      std::string abertas;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != sistema.principal()) abertas += w->metaObject()->className() + std::string(" ");
+      if (segundos == limiteSegundos) ADD_FAILURE() << "windows left up: " << abertas << "/ " << Caixas();
+      dialogos.setDefaultAnswer(platform::Result::Yes);
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != sistema.principal()) {
+          if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+          else w->close();
+        }
+    });
+    vigia.start(1000);
+    acao->trigger();
+    for (int i = 0; i < 100 && !roteiro.concluido(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(roteiro.concluido()) << roteiro.feitos();
+    dialogos.setDefaultAnswer(std::nullopt);
+  }
+  std::map<std::string, gdlumo_test::Linhas> Declaracao() const {
+    std::map<std::string, gdlumo_test::Linhas> m;
+    for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) m[t] = gdlumo_test::LinhasDe(banco, t);
+    return m;
+  }
+  std::string Caixas() const { return dialogos.texts().join(" | ").toStdString(); }
+  std::string Numeros() const {
+    std::string s;
+    for (const auto& n : mensagens->numeros) s += n + " ";
+    return s;
+  }
+
+  gdlumo_test::PastaPrograma programa;
+  platform::table::Database banco{"GDLUMO", programa.dados()};
+  testsupport::TempDir guardas;
+  testsupport::TempDir discoC;
+  platform::ScriptedDialogs dialogos;
+  gdlumo::TProgramaGDLumo sistema;
+  std::optional<cadastro_teste::MensagensGravadas> mensagens;
+};
+
+TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
+  const std::string cnpj = "11222333000181";
+  ASSERT_EQ(cnpj, estab_teste::CnpjEstab());
+
+  // "&Nova...": the number, the prefix and the name, then the
+  // establishment form on the new row, typed page by page.
+  Roteiro nova;
+  nova.em<gdlumo::TfmNovaDecl>("nova declaração", [&](gdlumo::TfmNovaDecl* j) {
+    j->rbCnpj()->click();
+    cadastro_teste::Foca(j->deInscricao());
+    j->deInscricao()->setText(QString::fromStdString(cnpj));
+    cadastro_teste::Foca(j->dePrefixo());
+    j->dePrefixo()->setText("00");
+    cadastro_teste::Foca(j->deRazao());
+    j->deRazao()->setText("padaria boa");
+    j->btOk()->click();
+  });
+  nova.em<gdlumo::TfmDadosEstab>("estabelecimento", [&](gdlumo::TfmDadosEstab* j) {
+    Digita(j, "deLogradouro", "RUA DAS FLORES");
+    Digita(j, "deNumero", "123");
+    Digita(j, "deBairro", "CENTRO");
+    Digita(j, "deCEP", "01001000");
+    Digita(j, "deMunicipio", "3550308");
+    Digita(j, "deDDD", "11");
+    Digita(j, "deTelefone", "32345678");
+    Digita(j, "deEmail", "contato@padaria.com.br");
+    Digita(j, "deCNAE", "5611201");
+    Digita(j, "deNatJuridica", "2062");
+    Digita(j, "deProprietarios", "2");
+    Digita(j, "deDataBase", "5");
+    Escolhe(j, "dgPorte", "1");
+    Escolhe(j, "dgOptanteSimples", "1");
+    Escolhe(j, "dgPat", "2");
+    Escolhe(j, "dbrCentralizada", "2");
+    dialogos.answer(platform::Result::Yes); // it is the employers' union
+    Digita(j, "deSindical", QString::fromStdString(estab_teste::CnpjSindicato()));
+    Digita(j, "deValorSindical", "123,45");
+    Escolhe(j, "dbrSindicato", "2");
+    NoFormulario<QPushButton>(j, "BtOk")->click();
+  });
+  // Its first link in the form the establishment's "&Ok" opens, the
+  // second through the employee list's "&Novo".
+  const std::string pis1 = cadastro_teste::Pis(1200000001), pis2 = cadastro_teste::Pis(1200000002);
+  auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao) {
+    return [&, pis, nome, admissao](gdlumo::TfmDadosEmpreg* j) {
+      DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao);
+      NoFormulario<QPushButton>(j, "BtOk")->click();
+    };
+  };
+  auto soLista = [] {
+    return cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>() &&
+           !cadastro_teste::JanelaAberta<gdlumo::TfmDadosEmpreg>();
+  };
+  nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009"));
+  nova.quando("lista: novo", soLista, [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btNovo()->click(); });
+  nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo", gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009"));
+  nova.quando("lista: retornar", soLista,
+              [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btRetornar()->click(); });
+  Comando(gdlumo::Comando::Nova, nova);
+  EXPECT_EQ(Caixas(), "Este campo deve ser preenchido obrigatoriamente como CNPJ da entidade sindical patronal. "
+                      "Confirma?");
+
+  Campos linha = cadastro_teste::Estabelecimento(banco, "2009", cnpj, "00");
+  ASSERT_FALSE(linha.empty()) << Caixas() << " / " << Numeros();
+  // The union boxes left empty stay empty (the stored fixture has zeros).
+  const Campos esperado = estab_teste::Com(estab_teste::Completo(), {{"CoCNPJCentralizada", ""},
+                                                                     {"CoCNPJAssociativa", ""},
+                                                                     {"CoCNPJAssistencial", ""},
+                                                                     {"CoCNPJConfederativa", ""},
+                                                                     {"NuVinculosEstabelecimento", "000002"},
+                                                                     {"InInscrEstabelecimento", "1"}});
+  for (const auto& [campo, valor] : esperado) EXPECT_EQ(linha[campo], valor) << campo << " / " << Numeros();
+
+  const Campos vinculoTipico{{"DaNascimentoEmpregado", "15031980"}, {"CoNacionalidade", "10"},
+                             {"CoInstrucao", "07"}, {"CoCpfEmpregado", "11144477735"},
+                             {"CoTipoAdmissao", "2"}, {"VaSalContratualEmpregado", "000100000"},
+                             {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
+                             {"CoVinculo", "10"}, {"CoTipoRaca", "2"}, {"InDeficienteFisico", "2"},
+                             {"InSexo", "2"}, {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
+                             {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000120000"},
+                             {"VaDezembroEmpregado", "000120000"}, {"AnBase", "2009"},
+                             {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};
+  Campos v1 = empreg_teste::Vinculo(banco, pis1), v2 = empreg_teste::Vinculo(banco, pis2);
+  ASSERT_FALSE(v1.empty()) << Numeros();
+  ASSERT_FALSE(v2.empty()) << Numeros();
+  for (const auto& [campo, valor] : empreg_teste::Com(vinculoTipico, {{"NoEmpregado", "JOSE DOS SANTOS"},
+                                                                      {"DaAdmissaoEmpregado", "01032009"}}))
+    EXPECT_EQ(v1[campo], valor) << campo;
+  for (const auto& [campo, valor] :
+       empreg_teste::Com(vinculoTipico, {{"NoEmpregado", "MARIA DA CONCEICAO"},
+                                         {"DaAdmissaoEmpregado", "01012009"},
+                                         {"VaJaneiroEmpregado", "000120000"},
+                                         {"VaFevereiroEmpregado", "000120000"}}))
+    EXPECT_EQ(v2[campo], valor) << campo;
+  EXPECT_EQ(gdlumo_test::LinhasDe(banco, "Bd8vinc").size(), 2u);
+
+  // The responsible data, through "Dados do &Responsável".
+  Roteiro responsavel;
+  responsavel.em<gdlumo::TfmDadosResp>("responsável", [&](gdlumo::TfmDadosResp* j) {
+    j->Controles().dbrTipoInscr->Botao(0)->click();
+    Digita(j, "mdInscricao", "98765432000198");
+    Digita(j, "deNome", "Contabil Exata");
+    Digita(j, "deLogradouro", "Av Paulista");
+    Digita(j, "deNumero", "1000");
+    Digita(j, "deBairro", "Bela Vista");
+    Digita(j, "deCep", "20040010");
+    Digita(j, "deCodMunicipio", "3304557");
+    Digita(j, "deDDD", "21");
+    Digita(j, "deTelefone", "30304040");
+    Digita(j, "deEmail", "fiscal@exata.com.br");
+    Digita(j, "deNomeResp", "Maria da Silva");
+    Digita(j, "deCpfResponsavel", "52998224725");
+    Digita(j, "deDataNascResp", "01011970");
+    cadastro_teste::Foca(j->bbOk());
+    j->bbOk()->click();
+  });
+  Comando(gdlumo::Comando::DadosResponsavel, responsavel);
+  EXPECT_EQ(dialogos.shown().size(), 1u) << Caixas(); // nothing since the union question
+  const auto resp = gdlumo_test::LinhasDe(banco, "bd8resp");
+  ASSERT_EQ(resp.size(), 1u) << Caixas() << " / " << Numeros();
+  platform::table::Table t(banco, "bd8resp");
+  t.open();
+  t.first();
+  const Campos esperadoResp{{"InInscrResponsavel", "1"},         {"CoCgcCeiResponsavel", "98765432000198"},
+                            {"NoResponsavelArquivo", "CONTABIL EXATA"}, {"NuLogradouroRespArquivo", "001000"},
+                            {"CoMunicipioRespArquivo", "3304557"},      {"NoMunicipioRespArquivo", "RIO DE JANEIRO"},
+                            {"SgUfRespArquivo", "RJ"},                  {"NoResponsavelDeclaracao", "MARIA DA SILVA"},
+                            {"CoCpfResponsavel", "52998224725"},        {"DaNascimentoRespArquivo", "01011970"}};
+  for (const auto& [campo, valor] : esperadoResp) EXPECT_EQ(t.value(campo), valor) << campo;
+  EXPECT_EQ(t.fieldByName("InDicas").asBoolean(), true); // the tips choice kept
+
+  // The verification wizard over the one establishment: warnings only (no
+  // 13th salary, the union of the shipped table, the links' union CNPJ),
+  // and the tables as they were.
+  const auto declaracao = Declaracao();
+  Roteiro verificacao;
+  verificacao.em<gdlumo::TfmVerInco00>("intro", [](gdlumo::TfmVerInco00* p) { p->btAvancar()->click(); });
+  verificacao.em<gdlumo::TfmVerInco01>("seleção", [](gdlumo::TfmVerInco01* p) {
+    ASSERT_EQ(p->LEmpresas()->count(), 1);
+    EXPECT_EQ(p->LEmpresas()->item(0)->text(), "11.222.333/0001-81  00  PADARIA BOA");
+    p->LEmpresas()->item(0)->setCheckState(Qt::Checked);
+    p->btAvancar()->click();
+  });
+  std::string situacao;
+  verificacao.em<gdlumo::TfmVerInco02>("resultado", [&](gdlumo::TfmVerInco02* p) {
+    situacao = p->Situacao();
+    p->btFechar()->click();
+  });
+  Comando(gdlumo::Comando::VerificarInconsistencias, verificacao);
+  const auto registro = gdlumo_test::LinhasDe(banco, "Te8ErrWa");
+  EXPECT_EQ(situacao, "0") << testing::PrintToString(registro);
+  for (const auto& aviso : registro) EXPECT_EQ(aviso.at(0), "war") << testing::PrintToString(aviso);
+  EXPECT_EQ(Declaracao(), declaracao);
+
+  // The recording wizard, every establishment, to drive C: past the warnings: one
+  // establishment and its two links between the header and the trailer.
+  Roteiro gravacao;
+  gravacao.em<gdlumo::TfmGravaDecl00>("intro", [](gdlumo::TfmGravaDecl00* p) { p->bbAvancar()->click(); });
+  gravacao.em<gdlumo::TfmGravaDecl02>("escolha", [](gdlumo::TfmGravaDecl02* p) {
+    ASSERT_EQ(p->clEmpresas()->count(), 1);
+    p->ckTodas()->click();
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl01>("responsável", [](gdlumo::TfmGravaDecl01* p) {
+    EXPECT_EQ(p->Controles().mdInscricao->text(), "98.765.432/0001-98");
+    EXPECT_EQ(p->Controles().deNome->text(), "CONTABIL EXATA");
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl03>("pronto, com avisos", [](gdlumo::TfmGravaDecl03* p) {
+    EXPECT_TRUE(p->paAvisos()->isVisible());
+    EXPECT_FALSE(p->paErros()->isVisible());
+    gravacao_teste::Digita(p->CamposAvisos().data, "05032010");
+    QComboBox* drive = p->CamposAvisos().drive;
+    const int c = drive->findText("Drive C:");
+    ASSERT_GE(c, 0);
+    drive->setCurrentIndex(c);
+    p->bbAvancar()->click();
+  });
+  gravacao.em<gdlumo::TfmGravaDecl04>("fim", [](gdlumo::TfmGravaDecl04* p) { p->bbFechar()->click(); });
+  Comando(gdlumo::Comando::GravarDeclaracao, gravacao);
+  // The hard disk takes the file in the program's delivery folder.
+  const fs::path gravado = programa.pasta() / "Transmite" / "Lumo2009_112223330001810001G.dec";
+  ASSERT_TRUE(fs::exists(gravado)) << Caixas();
+  const auto regs = gdlumo::teste::registros(gravado);
+  ASSERT_EQ(regs.size(), 5u);
+  EXPECT_NE(regs[1].find(cnpj), std::string::npos) << regs[1];
+  EXPECT_NE(regs[2].find(pis1), std::string::npos) << regs[2];
+  EXPECT_NE(regs[3].find("MARIA DA CONCEICAO"), std::string::npos) << regs[3];
+  EXPECT_EQ(Declaracao(), declaracao);
+
+  // The analyser on that file: warnings only, the file sound.
+  Roteiro analise;
+  analise.em<gdlumo::TfmAnalis00>("arquivo", [&](gdlumo::TfmAnalis00* p) {
+    p->arquivo()->setText(QString::fromStdString(gravado.string()));
+    p->btAvancar()->click();
+  });
+  std::string situacaoArquivo;
+  analise.em<gdlumo::TfmAnalis01>("resultado", [&](gdlumo::TfmAnalis01* p) {
+    situacaoArquivo = p->Situacao();
+    EXPECT_FALSE(p->PInco()->isVisible());
+    EXPECT_TRUE(p->btGravar()->isEnabled());
+    p->btCancelar()->click();
+  });
+  Comando(gdlumo::Comando::Analisador, analise);
+  EXPECT_EQ(situacaoArquivo, "0") << Caixas();
+  EXPECT_EQ(Declaracao(), declaracao);
+
+  // The backup, the declaration tables emptied, the restore: every row back.
+  const fs::path copia = discoC.path() / "Lumo2009.bkp";
+  Roteiro backup;
+  backup.em<gdlumo::TfmBackup00>("cópia", [&](gdlumo::TfmBackup00* j) {
+    dialogos.answerFile(QString::fromStdString(copia.string()));
+    j->bbAction()->click();
+  });
+  Comando(gdlumo::Comando::BackupGravar, backup);
+  ASSERT_TRUE(fs::exists(copia)) << Caixas();
+  EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8("Gravação da cópia bem sucedida."));
+  for (const char* nome : {"Bd8emp", "Bd8vinc", "bd8resp"}) {
+    platform::table::Table tabela(banco, nome);
+    tabela.open();
+    tabela.emptyTable();
+  }
+  ASSERT_TRUE(gdlumo_test::LinhasDe(banco, "Bd8vinc").empty());
+  Roteiro restauracao;
+  restauracao.em<gdlumo::TfmRestore00>("restauração", [&](gdlumo::TfmRestore00* j) {
+    dialogos.answer(platform::Result::Yes);
+    dialogos.answerFile(QString::fromStdString(copia.string()));
+    j->bbAction()->click();
+  });
+  Comando(gdlumo::Comando::BackupRestaurar, restauracao);
+  EXPECT_EQ(Declaracao(), declaracao) << Caixas();
+  EXPECT_FALSE(fs::exists(programa.dados() / "Work"));
+  EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8("Restauração da cópia bem sucedida."));
+}
+
+} // namespace

@@ -461,6 +461,7 @@ TEST_F(AnaliseArquivoTest, PartitionOfAFileAboveFiftyThousandRecords) {
     std::string nome = "EMPREGADO " + std::to_string(i);
     nome.resize(52, ' ');
     v.replace(34, 52, nome);
+    v.replace(23, 11, cadastro_teste::Pis(1200000000LL + i));
     grande.push_back(std::move(v));
   }
   grande.push_back(ls[3]);
@@ -576,7 +577,8 @@ namespace {
 // show.
 TEST_F(AnaliseArquivoTest, InterruptedRunFromTheTransmissionWindowEndsTheWizard) {
   const fs::path f = arquivo();
-  // Enough links for the run to be caught while it works.
+  // Enough links for the run to be caught while it works, each of its own
+  // worker, so that the run has no errors to stop at before it is stopped.
   const auto ls = linhas(f);
   constexpr int kVinculos = 5000;
   std::vector<std::string> grande{ls[0], ls[1]};
@@ -585,6 +587,7 @@ TEST_F(AnaliseArquivoTest, InterruptedRunFromTheTransmissionWindowEndsTheWizard)
     std::string nome = "EMPREGADO " + std::to_string(i);
     nome.resize(52, ' ');
     v.replace(34, 52, nome);
+    v.replace(23, 11, cadastro_teste::Pis(1200000000LL + i));
     grande.push_back(std::move(v));
   }
   grande.push_back(ls[3]);

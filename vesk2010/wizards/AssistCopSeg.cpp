@@ -1,4 +1,3 @@
-#include "vesk2010/wizards/geracao/UnidadesGravacao.h"
 #include "vesk2010/wizards/AssistCopSeg.h"
 
 #include "platform/Cp1252.h"
@@ -18,6 +17,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/wizards/FiguraCopia.h"
 #include "vesk2010/wizards/PaginaAssist.h"
+#include "vesk2010/wizards/geracao/UnidadesGravacao.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
-// Programs installed apart from ours, started as the old platform started
-// them: the program's path alone as the command line (no arguments), the
+// Programs installed apart from ours (the transmission program): started
+// with the program's path alone as the command line (no arguments), the
 // current folder and the environment inherited, and the caller blocked until
 // the program ends, without a time limit. Its exit code is not looked at.
 

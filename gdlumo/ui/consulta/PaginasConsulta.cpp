@@ -29,6 +29,13 @@ namespace {
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString q(const std::string& cp1252) { return platform::cp1252ToQString(cp1252); }
 
+// Enter on a list consults its row.
+bool EhEnter(QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress) return false;
+  const int k = static_cast<QKeyEvent*>(evento)->key();
+  return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
 // A grid of rows that is read only and selects whole rows; the column of
 // names takes the room left.
 QTableWidget* novaGrade(QWidget* pai, const char* nome, std::initializer_list<std::pair<const char*, int>> colunas,
@@ -247,12 +254,9 @@ void TfmConsulta02::showEvent(QShowEvent* evento) {
 }
 
 bool TfmConsulta02::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(evento)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      consulta();
-      return true;
-    }
+  if (objeto == grade_ && EhEnter(evento)) {
+    consulta();
+    return true;
   }
   return TPaginaConsulta::eventFilter(objeto, evento);
 }
@@ -439,12 +443,9 @@ void TfmConsulta04::PesquisaEmpregados(bool porNome) {
 }
 
 bool TfmConsulta04::eventFilter(QObject* objeto, QEvent* evento) {
-  if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
-    const int k = static_cast<QKeyEvent*>(evento)->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-      consulta();
-      return true;
-    }
+  if (objeto == grade_ && EhEnter(evento)) {
+    consulta();
+    return true;
   }
   return TPaginaConsulta::eventFilter(objeto, evento);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The check value of the transmission stand-ins: the CRC-32 (the common
-// reflected polynomial) of the bytes, continuing from `semente` as the
-// usual incremental form does (0 starts a fresh value).
+// The check value the tests' transmission program and check-value library
+// compute: the CRC-32 (the common reflected polynomial) of the bytes,
+// continuing from `semente` as the usual incremental form does (0 starts a
+// fresh value).
 #include <cstddef>
 #include <cstdint>
 

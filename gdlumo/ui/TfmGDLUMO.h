@@ -31,6 +31,7 @@ public:
   // Runs the command as its menu item or button does; false when it is
   // disabled or has nothing to run.
   bool ExecutaComando(Comando comando);
+  bool TemExecucao(Comando comando) const { return execucoes_.count(comando) && execucoes_.at(comando); }
 
   // Enables the commands that need a stored declaration when an
   // establishment of the base year or the following one exists.

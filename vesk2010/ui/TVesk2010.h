@@ -64,6 +64,7 @@ public:
   // Runs the command as its menu item does (guard included); false when it is
   // disabled or has nothing to run.
   bool ExecutaComando(Comando comando);
+  bool TemExecucao(Comando comando) const { return execucoes_.count(comando) && execucoes_.at(comando); }
   QAction* Acao(Comando comando) const;
   QMenu* MenuAnalisador() const { return menuAnalisador_; }
   QMenu* MenuImpressao() const { return pmImpressao_; }

@@ -86,8 +86,8 @@ TEST_F(TfmGDLUMOTest, EveryCommandIsInTheMenuOrTheToolBar) {
   EXPECT_FALSE(janela.acao(Comando::Pesquisa)->isVisible());
   EXPECT_EQ(janela.acao(Comando::Ajuda)->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_EQ(janela.botao(Comando::ConsultaArquivo)->toolTip(), QString::fromUtf8("Consultar  Arquivo do Ano"));
-  // The windows of this program that exist run their commands; the others
-  // are there, disabled, under their names.
+  // Every command has its window; those that need no declaration are enabled.
+  for (const auto& d : gdlumo::ComandosGDLumo()) EXPECT_TRUE(janela.TemExecucao(d.comando)) << static_cast<int>(d.comando);
   for (Comando c : {Comando::Nova, Comando::Sair, Comando::IndexarArquivos, Comando::Ajuda,
                     Comando::InformacoesUteis, Comando::ComoFazer, Comando::Sobre, Comando::BackupRestaurar,
                     Comando::DadosResponsavel, Comando::Analisador, Comando::ParticionarArquivo,

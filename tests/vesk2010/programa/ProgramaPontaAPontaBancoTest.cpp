@@ -191,6 +191,11 @@ protected:
 TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   platform::ScriptedDialogs& dialogos = bancos->dialogos;
 
+  // 0. Every command of the menus has its window (the analyser's print
+  // submenu only holds its items).
+  for (const auto& d : vesk::ComandosVesk())
+    EXPECT_TRUE(d.comando == Comando::actImprimirAnalise || W().TemExecucao(d.comando)) << d.nome;
+
   // 1. An empty catalogue: only a new declaration can be made.
   EXPECT_FALSE(W().Acao(Comando::MiAbrir)->isEnabled());
   EXPECT_TRUE(W().Acao(Comando::MiNova)->isEnabled());

@@ -1,6 +1,7 @@
 // The consistency run over a stored declaration of 50,000 links in 200
 // establishments, against one plain SELECT of the same links (the engine's
 // own rate). Prints both times and their ratio.
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/analise/AnalisaDeclaracao.h"
 #include "gdlumo/data/regras/RegrasInscricao.h"
@@ -25,21 +26,11 @@ using platform::table::Table;
 
 namespace {
 
+using benchcadastro::comZeros;
+using benchcadastro::cnpj;
+
 constexpr int Estabelecimentos = 200;
 constexpr int VinculosPorEstabelecimento = 250;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
-
-// A CNPJ with its check digits from an eight-digit root.
-std::string cnpj(long long raiz) {
-  std::string base = comZeros(raiz, 8) + "0001";
-  base += CalculaDigitoCnpj(base);
-  base += CalculaDigitoCnpj(base);
-  return base;
-}
 
 // The next PIS from n on that the PIS rule accepts.
 std::string pis(long long& n) {

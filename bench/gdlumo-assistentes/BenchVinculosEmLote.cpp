@@ -3,6 +3,7 @@
 // the same DELETE and UPDATE statements run alone in one transaction on a copy
 // of the same tables in the same run. The ticked items come from a real
 // employee list. Prints the quickest of three rounds of each and their ratio.
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/VinculosEmLote.h"
 #include "gdlumo/data/ugDigitos.h"
@@ -31,23 +32,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using benchcadastro::comZeros;
+using benchcadastro::cnpj;
+
 constexpr int VinculosDoGrande = 12000;
 constexpr int Marcados = 10000;
 constexpr int OutrosEstabelecimentos = 50;
 constexpr int VinculosDosOutros = 200;
 constexpr int Voltas = 3;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
-
-std::string cnpj(long long raiz) {
-  std::string n = comZeros(raiz, 8) + "0001";
-  n += CalculaDigitoCnpj(n);
-  n += CalculaDigitoCnpj(n);
-  return n;
-}
 
 const std::string kGrande = cnpj(12345678);
 const TChaveEstabelecimento kOrigem{"2009", kGrande, "00"};

@@ -3,6 +3,7 @@
 // statement of that establishment with 8,001 of its links ticked (Parcial)
 // and of every establishment (Total), against a plain join of the same rows
 // in the same run. Prints the quickest of three rounds of each.
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/ugDigitos.h"
 #include "gdlumo/ui/impressao/ConsultaImpressao.h"
 #include "platform/table/Table.h"
@@ -27,22 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using benchcadastro::comZeros;
+using benchcadastro::cnpj;
+
 constexpr int VinculosDoGrande = 9000;
 constexpr int OutrosEstabelecimentos = 50;
 constexpr int VinculosDosOutros = 200;
 constexpr int Voltas = 3;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
-
-std::string cnpj(long long raiz) {
-  std::string n = comZeros(raiz, 8) + "0001";
-  n += CalculaDigitoCnpj(n);
-  n += CalculaDigitoCnpj(n);
-  return n;
-}
 
 const std::string kGrande = cnpj(12345678);
 

@@ -3,6 +3,7 @@
 // file through the report module; then, in the same run, a plain list
 // report of the engine with the same number of pages, generated and
 // written the same way. Prints both times and their ratio.
+#include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/EstruturasTrabalho.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Dialogs.h"
@@ -24,14 +25,11 @@ using namespace platform::report;
 
 namespace {
 
+using benchcadastro::comZeros;
+
 constexpr int Estabelecimentos = 1000;
 constexpr int VinculosPorEstabelecimento = 24;
 constexpr int LinhasPorRegistro = 4;
-
-std::string comZeros(long long n, size_t largura) {
-  std::string s = std::to_string(n);
-  return std::string(largura > s.size() ? largura - s.size() : 0, '0') + s;
-}
 
 long long preencheLog(const platform::table::Database& banco) {
   gdlumo::CriaTabelaTrabalho(banco, "Te8ErrWa", gdlumo::EstruturaTe8ErrWa());

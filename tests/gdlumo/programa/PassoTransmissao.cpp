@@ -83,6 +83,8 @@ fs::path InstalaSubstitutos(const fs::path& pastaPrograma) {
   const fs::path programa = platform::toLocalPath(platform::cp1252ToUtf8(p.CaminhoTransmissor));
   fs::create_directories(programa.parent_path());
   fs::copy_file(LUMONET_ARQUIVO, programa, fs::copy_options::overwrite_existing);
+  // The program logs each start beside itself.
+  fs::remove(programa.parent_path() / "Substituto.log");
   fs::copy_file(TERVOX32_ARQUIVO, pastaPrograma / gdlumo::kBibliotecaRecibo, fs::copy_options::overwrite_existing);
   return programa;
 }
@@ -282,8 +284,12 @@ ResultadoTransmissao TransmiteDeclaracao(gdlumo::TfmGDLUMO& principal, const fs:
   EXPECT_TRUE(Contem(r.protocolo, ("Estabelecimentos declarados: " + r.estabelecimentos).c_str())) << protocolo;
   EXPECT_TRUE(Contem(r.protocolo, ("Vínculos declarados: " + r.vinculos).c_str())) << protocolo;
   if (r.recibo.size() == static_cast<size_t>(gdlumo::kTamanhoRecibo)) {
-    EXPECT_TRUE(Contem(r.protocolo, ("Código de controle do recibo: " + r.recibo.substr(90, 10)).c_str()))
-        << protocolo;
+    const std::string& l = r.recibo;
+    const std::string recebida = l.substr(44, 2) + "/" + l.substr(46, 2) + "/" + l.substr(48, 4) + " às " +
+                                 l.substr(52, 2) + ":" + l.substr(54, 2);
+    for (const std::string& esperado : {"Recebida em: " + recebida, "Código de controle do arquivo: " + l.substr(23, 10),
+                                        "Código de controle do recibo: " + l.substr(90, 10)})
+      EXPECT_TRUE(Contem(r.protocolo, esperado.c_str())) << esperado << "\n" << protocolo;
   }
 
   for (size_t i = caixasAntes; i < dialogos.shown().size(); ++i) r.caixas << dialogos.shown()[i].text;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 using namespace estab_teste;
 namespace fs = std::filesystem;
@@ -133,6 +134,59 @@ TEST_F(ArquivoEstabTest, OlderRowWithZerosSavesEmptyAndRecordsTheSameLine) {
   const Campos salvo = Linha();
   for (const char* campo : kCnpjsVazios) EXPECT_EQ(salvo.at(campo), "") << campo;
   EXPECT_EQ(Registro1(), antes);
+}
+
+// The file's free text is plain: an accented letter, a cedilla or an
+// ordinal sign typed in a name or address box is refused with 0020, whose
+// text says so, and nothing is stored; a letter pasted with a combining
+// accent and a character the code page lacks are refused alike instead of
+// turning into a question mark. Typed again without accents the texts are
+// stored and recorded as typed, in capitals.
+TEST_F(ArquivoEstabTest, AccentsAreRefusedAndTheTextTypedAgainIsRecorded) {
+  struct Caso {
+    const char* caixa;
+    const char* sai;          // where the user goes next
+    QString acentuado;
+    const char* simples;
+    int coluna;               // in the establishment record
+  };
+  const Caso casos[] = {
+      {"deRazao", "deUsoEmpresa", QString::fromUtf8("Panificação São José"), "PANIFICACAO SAO JOSE", 24},
+      {"deRazao", "deUsoEmpresa", QStringLiteral("JOSE\u0301 E FILHOS"), "JOSE E FILHOS", 24},
+      {"deLogradouro", "deNumero", QString::fromUtf8("RUA JOÃO PESSOA"), "RUA JOAO PESSOA", 76},
+      {"deComplemento", "deBairro", QString::fromUtf8("SALA Nº 2"), "SALA 2", 122},
+      {"deBairro", "deCEP", QString::fromUtf8("CONCEIÇÃO"), "CONCEICAO", 143},
+      {"deBairro", "deCEP", QStringLiteral("\u0141ODZ"), "LODZ", 143},
+      {"deUsoEmpresa", "deRazao", QString::fromUtf8("AÇÃO"), "ACAO", 539},
+  };
+  Grava();
+  GravaVinculo(banco(), "2009", CnpjEstab(), "00", Pis(1200000001), "ANA LIMA");
+  const Campos antes = Linha();
+  Abre();
+  dialogos.setDefaultAnswer(platform::Result::Ok);
+  std::map<int, std::string> gravados;
+  for (const Caso& c : casos) {
+    mensagens.numeros.clear();
+    Digita(c.caixa, c.acentuado);
+    Sai(c.sai);
+    ASSERT_FALSE(mensagens.numeros.empty()) << c.simples;
+    EXPECT_EQ(mensagens.numeros.back(), "0020") << c.simples;
+    EXPECT_EQ(Foco(), c.caixa) << c.simples;
+    EXPECT_TRUE(dialogos.texts().last().contains(QString::fromUtf8("acentuadas"))) << dialogos.texts().last().toStdString();
+    Ok();
+    EXPECT_TRUE(janela->isVisible()) << c.simples;
+    EXPECT_EQ(Linha(), antes) << c.simples;
+    Digita(c.caixa, QString::fromLatin1(c.simples).toLower());
+    gravados[c.coluna] = c.simples;
+  }
+  mensagens.numeros.clear();
+  Ok();
+  ASSERT_FALSE(janela->isVisible()) << (mensagens.numeros.empty() ? "" : mensagens.numeros.back());
+  janela.reset();
+  const std::string registro = Registro1();
+  for (const auto& [coluna, texto] : gravados)
+    EXPECT_EQ(registro.substr(static_cast<size_t>(coluna - 1), texto.size()), texto);
+  EXPECT_EQ(Linha().at("NoRazaoEstabelecimento"), "JOSE E FILHOS");
 }
 
 } // namespace

@@ -49,7 +49,8 @@ inline std::string CnpjFilial(long long raiz, const char* filial) {
 
 // Every field of an establishment that passes every check: with employees,
 // in Sao Paulo, not in the meal programme, its union contribution paid
-// itself and not a union member.
+// itself and not a union member. The union CNPJs it does not name hold the
+// zeros of an older table; the form shows and stores them empty.
 inline Campos Completo() {
   return {{"NoRazaoEstabelecimento", "PADARIA BOA"},
           {"EdEstabelecimento", "RUA DAS FLORES"},

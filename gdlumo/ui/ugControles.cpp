@@ -1,5 +1,7 @@
 #include "gdlumo/ui/ugControles.h"
 
+#include "platform/Cp1252.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +95,15 @@ EstadoCaixa EstadoDe(const QLineEdit* caixa) {
   for (int i = 0; i < 3; ++i)
     if (nome == kEstados[i]) return static_cast<EstadoCaixa>(i);
   return caixa->isReadOnly() ? EstadoCaixa::Bloqueada : EstadoCaixa::Editavel;
+}
+
+std::string TextoDaCaixa(const QString& texto) {
+  std::string r;
+  for (char32_t c : texto.normalized(QString::NormalizationForm_C).toUcs4()) {
+    const int b = platform::unicodeToCp1252(c);
+    r += static_cast<char>(b < 0 ? 0x7F : b);
+  }
+  return r;
 }
 
 } // namespace gdlumo

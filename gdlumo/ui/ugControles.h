@@ -1,6 +1,8 @@
 #pragma once
 // Helpers over the controls of a window.
 
+#include <string>
+
 class QLineEdit;
 class QString;
 class QWidget;
@@ -17,6 +19,12 @@ void ForcaMaiusculas(QLineEdit* caixa);
 // Capitals of the text; a letter whose capital the program's code page lacks
 // (µ) stays as it is.
 QString Maiusculas(const QString& texto);
+// A box's text in the program's code page, for its check and the row: an
+// accent pasted apart from its letter joins it, and a character the code
+// page lacks becomes a control character, so the text rule refuses it
+// instead of storing "?".
+std::string TextoDaCaixa(const QString& texto);
+
 // The box turns what is typed or pasted into small letters (an e-mail).
 void ForcaMinusculas(QLineEdit* caixa);
 

@@ -42,7 +42,7 @@ const QString kMascaraCnpj = QStringLiteral("99\\.999\\.999\\/9999\\-99;0;_");
 const QString kMascaraCei = QStringLiteral("99\\.999\\.999\\.999\\-9;0;_");
 const QString kMascaraCeiVinculado = QStringLiteral("999999999999;0;_");
 
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 QString qtexto(const std::string& s) { return platform::cp1252ToQString(s); }
 
 // A 14-character CEI shown in a 12-place box: the CEI behind its "00".

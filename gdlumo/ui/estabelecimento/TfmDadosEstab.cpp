@@ -37,19 +37,6 @@ namespace {
 
 QString u(const char* texto) { return QString::fromUtf8(texto); }
 
-// What a box holds, in the tables' code page. A letter pasted with a
-// combining accent is composed first, so that it is the accented letter the
-// text rules refuse; a character the code page lacks becomes a control
-// character, which they refuse too, not a question mark they would store.
-std::string textoDaCaixa(const QString& texto) {
-  std::string r;
-  for (char32_t c : texto.normalized(QString::NormalizationForm_C).toUcs4()) {
-    const int b = platform::unicodeToCp1252(c);
-    r += static_cast<char>(b < 0 ? 0x7F : b);
-  }
-  return r;
-}
-
 // A box as wide as `caracteres` digits of the window's font (set again
 // when the screen rule enlarges the font).
 void largura(QLineEdit* caixa, int caracteres) {
@@ -817,7 +804,7 @@ void TfmDadosEstab::gravaCaixas() {
   for (const Ligacao& l : ligacoes_) {
     auto* m = qobject_cast<TCaixaMascara*>(l.caixa);
     const QString texto = m ? m->Valor() : l.caixa->text();
-    t.setValue(l.campo, textoDaCaixa(texto));
+    t.setValue(l.campo, TextoDaCaixa(texto));
   }
 }
 

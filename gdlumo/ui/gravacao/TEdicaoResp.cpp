@@ -28,7 +28,7 @@ namespace gdlumo {
 namespace {
 
 bool aceito(const std::string& r) { return r == "0000"; }
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 QString qtexto(const std::string& s) { return platform::cp1252ToQString(s); }
 
 // A masked box takes another mask and keeps the digits it holds.

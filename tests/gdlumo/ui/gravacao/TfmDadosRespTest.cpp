@@ -261,6 +261,20 @@ TEST_F(DadosRespTest, StreetNumberPhoneAndComplementChecks) {
   EXPECT_EQ(Foco(), "deTelefone");
 }
 
+// A name pasted with a separate accent mark, or with a letter the code page
+// lacks, is refused like a typed accent, not stored with a "?".
+TEST_F(DadosRespTest, NamesWithAccentsAreRefusedHoweverTheyCame) {
+  Abre();
+  PreencheValido();
+  for (const QString& nome : {QStringLiteral("JOSE") + QChar(0x0301) + QStringLiteral(" DA SILVA"),
+                              QString::fromUtf8("JÓZEF ŁUKASZ")}) {
+    Digita("deNomeResp", nome);
+    Sai(c().deCpfResponsavel);
+    EXPECT_EQ(numeros(), std::vector<std::string>{"0020"}) << nome.toStdString();
+    EXPECT_EQ(Foco(), "deNomeResp");
+  }
+}
+
 // The municipality: its name and state are filled whatever the postal
 // code says; a CEP of the state where the municipality has none of its own
 // passes; a blank code empties them; the pick window fills the code.

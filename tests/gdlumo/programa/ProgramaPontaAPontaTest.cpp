@@ -139,6 +139,13 @@ void Retrata(QWidget* janela, const char* nome) {
   janela->grab().save(pasta + "/" + QString::fromLatin1(nome) + ".png");
 }
 
+// A copy of a file the program wrote, beside the screenshots.
+void GuardaComTelas(const fs::path& arquivo) {
+  const QString pasta = qEnvironmentVariable("GDLUMO_TELAS");
+  if (!pasta.isEmpty()) fs::copy_file(arquivo, fs::path(pasta.toStdString()) / arquivo.filename(),
+                                      fs::copy_options::overwrite_existing);
+}
+
 // Items of an employee record of a recorded file, by their number in the
 // record layout.
 std::map<int, std::string> ItensVinculo(const std::string& registro, std::initializer_list<int> itens) {
@@ -480,6 +487,7 @@ protected:
     // The hard disk takes the file in the program's delivery folder.
     gravado = programa.pasta() / "Transmite" / "Lumo2009_112223330001810001G.dec";
     ASSERT_TRUE(fs::exists(gravado)) << Caixas();
+    GuardaComTelas(gravado);
     const auto regs = gdlumo::teste::registros(gravado);
     ASSERT_EQ(regs.size(), 5u);
     EXPECT_NE(regs[1].find(cnpj), std::string::npos) << regs[1];
@@ -612,10 +620,33 @@ protected:
                      [] { assistentes_teste::aberta<gdlumo::TfmRelatorio01>()->btCancelar()->click(); });
     Comando(gdlumo::Comando::ImprimirDeclaracao, impressao);
     ASSERT_TRUE(fs::exists(pdf.toStdString())) << Caixas();
-    const QString texto = gdlumo_test::todas(gdlumo_test::linhasPdf(pdf)).join('\n');
-    for (const char* esperado : {"PADARIA BOA", "11.222.333/0001-81", "RUA DAS FLORES", "JOSE DOS SANTOS",
-                                 "MARIA DA CONCEICAO", "1.200,00", "1.500,00", "123,45"})
-      EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    GuardaComTelas(pdf.toStdString());
+    // The establishment's page, then one page per link in PIS order.
+    const auto paginas = gdlumo_test::linhasPdf(pdf);
+    ASSERT_EQ(paginas.size(), 3u) << gdlumo_test::todas(paginas).join('\n').toStdString();
+    auto temLinha = [](const QStringList& pagina, const char* inicio) {
+      for (const QString& l : pagina)
+        if (l.startsWith(QString::fromUtf8(inicio))) return l.toStdString();
+      return std::string("(none) ") + inicio;
+    };
+    const std::pair<int, std::vector<std::string>> esperadas[] = {
+        {0,
+         {"Inscrição: 11.222.333/0001-81 Prefixo: 00", "Razão social: PADARIA BOA",
+          "Endereço: RUA DAS FLORES, 123 - CENTRO", "Município: 35-50308 SAO PAULO/SP",
+          "Contribuição sindical: CNPJ 33.444.555/0001-81 valor 123,45",
+          "Responsável pela declaração: MARIA DA SILVA CPF 529.982.247-25"}},
+        {1,
+         {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Admissão: 01/03/2009",
+          "Desligamento: 30/09/2009 Causa: 11", "Jan 0,00 Fev 0,00 Mar 1.200,00 Abr 1.200,00",
+          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 0,00 Nov 0,00 Dez 0,00"}},
+        {2,
+         {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Admissão: 01/01/2009",
+          "Desligamento: - Causa: - Aviso prévio: 0,00", "Jan 1.200,00 Fev 1.200,00",
+          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 1.200,00 Nov 1.200,00 Dez 1.200,00"}}};
+    for (const auto& [pagina, linhas] : esperadas)
+      for (const std::string& l : linhas) EXPECT_EQ(temLinha(paginas[pagina], l.c_str()).substr(0, l.size()), l);
+    EXPECT_TRUE(temLinha(paginas[1], "Desligamento:").ends_with("Aviso prévio: 1.500,00"));
+    EXPECT_TRUE(temLinha(paginas[1], "CBO:").find("Salário contratual: 1.000,00") != std::string::npos);
     EXPECT_EQ(Declaracao(), declaracao);
   }
 

@@ -1,6 +1,10 @@
 // The program as a clerk uses it: a program folder with the shipped tables,
 // the main window started in-process and only its windows driven, the
-// tables checked after each step against what was typed.
+// tables, files and printouts checked after each step against what was
+// typed. Each step of the year's work is a function of the fixture (a new
+// declaration, a dismissal, the responsible data, the verification, the
+// recording, the analyser, delete and import back, the complete report,
+// backup and restore), called in order by the one test.
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/ui/backup/CopiaTeste.h"
 #include "gdlumo/ui/empregado/EmpregTeste.h"

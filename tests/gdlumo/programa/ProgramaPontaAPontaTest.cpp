@@ -216,6 +216,19 @@ protected:
     for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) m[t] = gdlumo_test::LinhasDe(banco, t);
     return m;
   }
+  // A step for the report preview a command opens: saved as PDF, closed.
+  void SalvaVisualizacao(Roteiro& roteiro, const QString& pdf, const char* retrato) {
+    using platform::report::PreviewWindow;
+    roteiro.quando(
+        "visualização", [] { return PreviewWindow::current() && PreviewWindow::current()->generationEnded(); },
+        [this, pdf, retrato] {
+          PreviewWindow* previa = PreviewWindow::current();
+          Retrata(previa, retrato);
+          dialogos.answerFile(pdf);
+          previa->findChild<QToolButton*>("Save")->click();
+          previa->closeButton();
+        });
+  }
   // The fields that differ between two states of the declaration tables,
   // as "table.field: before -> after" (rows taken in table order).
   std::vector<std::string> Diferencas(const std::map<std::string, gdlumo_test::Linhas>& antes,
@@ -572,8 +585,22 @@ protected:
       Retrata(p, "11-importacao");
       p->btConcluir()->click();
     });
-    importacao.em<gdlumo::TfmImport03>("resultado", [](gdlumo::TfmImport03* p) { p->btFechar()->click(); });
+    // The import report, from the result page's preview to a PDF.
+    const QString relatorio = QString::fromStdString((saida.path() / "importacao.pdf").string());
+    importacao.em<gdlumo::TfmImport03>("resultado", [](gdlumo::TfmImport03* p) { p->btRelatorio()->click(); });
+    SalvaVisualizacao(importacao, relatorio, "12-relatorio-importacao");
+    importacao.quando(
+        "resultado: fechar",
+        [] { return !platform::report::PreviewWindow::current() && assistentes_teste::aberta<gdlumo::TfmImport03>(); },
+        [] { assistentes_teste::aberta<gdlumo::TfmImport03>()->btFechar()->click(); });
     Comando(gdlumo::Comando::ImportarAnoAtual, importacao);
+    const QStringList linhas = gdlumo_test::todas(gdlumo_test::linhasPdf(relatorio));
+    // Both links in the file imported, none found stored or dismissed.
+    ASSERT_GE(linhas.size(), 6);
+    EXPECT_EQ(linhas.mid(1, 5), (QStringList{QString::fromUtf8("RELATÓRIO DE IMPORTAÇÃO"), "Arquivo do ano-base 2009",
+                                             QString::fromUtf8("Inscrição Prefixo CEI vinculado No arquivo Importados "
+                                                               "Já gravados Desligados Obs."),
+                                             "11.222.333/0001-81 00 2 2 0 -", "Totais 1 estabelecimento 2 2 0 0"}));
     // Every row back as typed, but for what the file's fixed columns give
     // back as they stand: the texts padded with blanks (the e-mail
     // upper-cased, as the file has it), the empty closing date as zeros,
@@ -607,19 +634,10 @@ protected:
       ASSERT_EQ(p->clbEmpresas()->count(), 1);
       ClicaLinha(p->clbEmpresas(), p->clbEmpresas()->model()->index(0, 0));
       EXPECT_EQ(p->clbEmpresas()->item(0)->checkState(), Qt::Checked);
-      Retrata(p, "12-impressao");
+      Retrata(p, "13-impressao");
       p->bbVisualizar()->click();
     });
-    impressao.quando(
-        "visualização",
-        [] { return platform::report::PreviewWindow::current() && platform::report::PreviewWindow::current()->generationEnded(); },
-        [&] {
-          auto* previa = platform::report::PreviewWindow::current();
-          Retrata(previa, "13-visualizacao");
-          dialogos.answerFile(pdf);
-          previa->findChild<QToolButton*>("Save")->click();
-          previa->closeButton();
-        });
+    SalvaVisualizacao(impressao, pdf, "14-visualizacao");
     impressao.quando("fim", [] { return !platform::report::PreviewWindow::current() && assistentes_teste::aberta<gdlumo::TfmRelatorio01>(); },
                      [] { assistentes_teste::aberta<gdlumo::TfmRelatorio01>()->btCancelar()->click(); });
     Comando(gdlumo::Comando::ImprimirDeclaracao, impressao);
@@ -662,7 +680,7 @@ protected:
     Roteiro backup;
     backup.em<gdlumo::TfmBackup00>("cópia", [&](gdlumo::TfmBackup00* j) {
       dialogos.answerFile(QString::fromStdString(copia.string()));
-      Retrata(j, "14-copia");
+      Retrata(j, "15-copia");
       j->bbAction()->click();
     });
     Comando(gdlumo::Comando::BackupGravar, backup);

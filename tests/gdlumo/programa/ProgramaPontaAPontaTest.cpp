@@ -596,7 +596,6 @@ protected:
     Comando(gdlumo::Comando::ImportarAnoAtual, importacao);
     const QStringList linhas = gdlumo_test::todas(gdlumo_test::linhasPdf(relatorio));
     // Both links in the file imported, none found stored or dismissed.
-    ASSERT_GE(linhas.size(), 6);
     EXPECT_EQ(linhas.mid(1, 5), (QStringList{QString::fromUtf8("RELATÓRIO DE IMPORTAÇÃO"), "Arquivo do ano-base 2009",
                                              QString::fromUtf8("Inscrição Prefixo CEI vinculado No arquivo Importados "
                                                                "Já gravados Desligados Obs."),
@@ -638,8 +637,12 @@ protected:
       p->bbVisualizar()->click();
     });
     SalvaVisualizacao(impressao, pdf, "14-visualizacao");
-    impressao.quando("fim", [] { return !platform::report::PreviewWindow::current() && assistentes_teste::aberta<gdlumo::TfmRelatorio01>(); },
-                     [] { assistentes_teste::aberta<gdlumo::TfmRelatorio01>()->btCancelar()->click(); });
+    impressao.quando(
+        "fim",
+        [] {
+          return !platform::report::PreviewWindow::current() && assistentes_teste::aberta<gdlumo::TfmRelatorio01>();
+        },
+        [] { assistentes_teste::aberta<gdlumo::TfmRelatorio01>()->btCancelar()->click(); });
     Comando(gdlumo::Comando::ImprimirDeclaracao, impressao);
     ASSERT_TRUE(fs::exists(pdf.toStdString())) << Caixas();
     GuardaComTelas(pdf.toStdString());

@@ -348,7 +348,8 @@ protected:
 
   // "&Abrir...": the establishment, its list of links, the first link
   // dismissed at the end of September without just cause, its notice paid
-  // (1.500,00) and nothing paid after the dismissal. Only that link changes.
+  // (1.500,00), holidays and the FGTS fine paid at the rescission, nothing
+  // paid after the dismissal. Only that link changes.
   void DesligaVinculo() {
     const auto estabelecimento = gdlumo_test::LinhasDe(banco, "Bd8emp");
     const Campos outro = empreg_teste::Vinculo(banco, pis2);
@@ -377,6 +378,8 @@ protected:
       dialogos.answer(platform::Result::Yes); // "O Aviso Prévio foi indenizado?"
       Digita(j, "edAvisoPrevio", "1.500,00");
       for (const char* mes : {"edOutubro", "edNovembro", "edDezembro"}) Digita(j, mes, "0,00");
+      Digita(j, "deValorGlobalFerias", "800,00");
+      Digita(j, "deValorGlobalMultas", "480,00");
       MostraPagina(j, NoFormulario(j, "deCodDeslig"));
       Retrata(j, "05-desligamento");
       NoFormulario<QPushButton>(j, "BtOk")->click();
@@ -399,6 +402,8 @@ protected:
                                                                 {"CoCausaDesligamento", "11"},
                                                                 {"DaDesligamentoEmpregado", "3009"},
                                                                 {"VaAvisoPrevioEmpregado", "000150000"},
+                                                                {"VaGlobalFerias", "00080000"},
+                                                                {"VaGlobalMultas", "00048000"},
                                                                 {"VaSetembroEmpregado", "000120000"},
                                                                 {"VaOutubroEmpregado", "000000000"},
                                                                 {"VaDezembroEmpregado", "000000000"}});
@@ -510,11 +515,14 @@ protected:
     EXPECT_NE(regs[1].find(cnpj), std::string::npos) << regs[1];
     EXPECT_NE(regs[2].find(pis1), std::string::npos) << regs[2];
     EXPECT_NE(regs[3].find("MARIA DA CONCEICAO"), std::string::npos) << regs[3];
-    // Items 21, 22 and 42: the cause, the day and month, the notice pay.
-    EXPECT_EQ(ItensVinculo(regs[2], {21, 22, 42}),
-              (std::map<int, std::string>{{21, "11"}, {22, "3009"}, {42, "000150000"}}));
-    EXPECT_EQ(ItensVinculo(regs[3], {21, 22, 42}),
-              (std::map<int, std::string>{{21, "00"}, {22, "0000"}, {42, "000000000"}}));
+    // Items 21, 22, 42, 55 and 62: the cause, the day and month, the notice
+    // pay, the holidays and the fine paid at the rescission.
+    EXPECT_EQ(ItensVinculo(regs[2], {21, 22, 42, 55, 62}),
+              (std::map<int, std::string>{
+                  {21, "11"}, {22, "3009"}, {42, "000150000"}, {55, "00080000"}, {62, "00048000"}}));
+    EXPECT_EQ(ItensVinculo(regs[3], {21, 22, 42, 55, 62}),
+              (std::map<int, std::string>{
+                  {21, "00"}, {22, "0000"}, {42, "000000000"}, {55, "00000000"}, {62, "00000000"}}));
     EXPECT_EQ(Declaracao(), declaracao);
   }
 
@@ -663,7 +671,8 @@ protected:
         {1,
          {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Admissão: 01/03/2009",
           "Desligamento: 30/09/2009 Causa: 11", "Jan 0,00 Fev 0,00 Mar 1.200,00 Abr 1.200,00",
-          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 0,00 Nov 0,00 Dez 0,00"}},
+          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 0,00 Nov 0,00 Dez 0,00",
+          "Férias indenizadas: 800,00", "Gratificações: 0,00 Multa rescisória: 480,00"}},
         {2,
          {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Admissão: 01/01/2009",
           "Desligamento: - Causa: - Aviso prévio: 0,00", "Jan 1.200,00 Fev 1.200,00",

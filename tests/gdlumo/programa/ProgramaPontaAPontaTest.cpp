@@ -95,7 +95,8 @@ void Escolhe(QWidget* janela, const char* grupo, const char* valor) {
 
 // A new link typed in the employee form, complete enough for "&Ok": the
 // personal data, the contract and the months from the admission on.
-void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, const std::string& admissao) {
+void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, const std::string& admissao,
+                   const char* codigoSexo) {
   Digita(j, "dePisPasep", QString::fromStdString(pis));
   Digita(j, "deNomeEmpregado", nome);
   Digita(j, "deNascimento", "15031980");
@@ -103,7 +104,7 @@ void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, cons
   Escolhe(j, "dgDeficiencia", "2");
   auto* sexo = NoFormulario<QComboBox>(j, "cbSexo");
   cadastro_teste::Foca(sexo);
-  sexo->setCurrentIndex(1);
+  sexo->setCurrentIndex(sexo->findText(QString::fromLatin1(codigoSexo), Qt::MatchStartsWith));
   Digita(j, "deNacionalidade", "10");
   Digita(j, "deInstrucao", "07");
   Digita(j, "deCPF", "11144477735");
@@ -302,16 +303,16 @@ protected:
       Retrata(j, "02-estabelecimento");
       NoFormulario<QPushButton>(j, "BtOk")->click();
     });
-    auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao) {
-      return [&, pis, nome, admissao](gdlumo::TfmDadosEmpreg* j) {
-        DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao);
+    auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao, const char* sexo) {
+      return [&, pis, nome, admissao, sexo](gdlumo::TfmDadosEmpreg* j) {
+        DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao, sexo);
         NoFormulario<QPushButton>(j, "BtOk")->click();
       };
     };
-    nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009"));
+    nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009", "1"));
     nova.quando("lista: novo", SoListaEmpregados,
                 [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btNovo()->click(); });
-    nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo", gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009"));
+    nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo", gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009", "2"));
     nova.quando("lista: retornar", SoListaEmpregados, [] {
       Retrata(cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>(), "03-lista-empregados");
       cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btRetornar()->click();
@@ -335,10 +336,12 @@ protected:
     ASSERT_FALSE(v1.empty()) << Numeros();
     ASSERT_FALSE(v2.empty()) << Numeros();
     for (const auto& [campo, valor] : empreg_teste::Com(vinculoTipico(), {{"NoEmpregado", "JOSE DOS SANTOS"},
+                                                                          {"InSexo", "1"},
                                                                           {"DaAdmissaoEmpregado", "01032009"}}))
       EXPECT_EQ(v1[campo], valor) << campo;
     for (const auto& [campo, valor] :
          empreg_teste::Com(vinculoTipico(), {{"NoEmpregado", "MARIA DA CONCEICAO"},
+                                             {"InSexo", "2"},
                                              {"DaAdmissaoEmpregado", "01012009"},
                                              {"VaJaneiroEmpregado", "000120000"},
                                              {"VaFevereiroEmpregado", "000120000"}}))
@@ -669,12 +672,14 @@ protected:
           "Contribuição sindical: CNPJ 33.444.555/0001-81 valor 123,45",
           "Responsável pela declaração: MARIA DA SILVA CPF 529.982.247-25"}},
         {1,
-         {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Admissão: 01/03/2009",
+         {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Nascimento: 15/03/1980 Sexo: Masculino",
+          "Admissão: 01/03/2009",
           "Desligamento: 30/09/2009 Causa: 11", "Jan 0,00 Fev 0,00 Mar 1.200,00 Abr 1.200,00",
           "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 0,00 Nov 0,00 Dez 0,00",
           "Férias indenizadas: 800,00", "Gratificações: 0,00 Multa rescisória: 480,00"}},
         {2,
-         {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Admissão: 01/01/2009",
+         {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Nascimento: 15/03/1980 Sexo: Feminino",
+          "Admissão: 01/01/2009",
           "Desligamento: - Causa: - Aviso prévio: 0,00", "Jan 1.200,00 Fev 1.200,00",
           "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 1.200,00 Nov 1.200,00 Dez 1.200,00"}}};
     for (const auto& [pagina, linhas] : esperadas)
@@ -723,7 +728,7 @@ protected:
             {"CoTipoAdmissao", "2"}, {"VaSalContratualEmpregado", "000100000"},
             {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
             {"CoVinculo", "10"}, {"CoTipoRaca", "2"}, {"InDeficienteFisico", "2"},
-            {"InSexo", "2"}, {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
+            {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
             {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000120000"},
             {"VaDezembroEmpregado", "000120000"}, {"AnBase", "2009"},
             {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};

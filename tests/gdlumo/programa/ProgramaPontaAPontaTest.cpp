@@ -5,6 +5,7 @@
 // declaration, a dismissal, the responsible data, the verification, the
 // recording, the analyser, delete and import back, the complete report,
 // backup and restore), called in order by the one test.
+#include "PassoTransmissao.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/ui/backup/CopiaTeste.h"
 #include "gdlumo/ui/empregado/EmpregTeste.h"
@@ -549,6 +550,28 @@ protected:
     EXPECT_EQ(Declaracao(), declaracao);
   }
 
+  // "&Transmitir Declaração" with the transmission program and the receipt
+  // library of the tests: the file sent, its receipt number shown, the
+  // consultation of the sent file, the protocol printed; the tables as they
+  // were.
+  void TransmiteDeclaracao() {
+    const auto tx = passo_transmissao::TransmiteDeclaracao(*sistema.principal(), programa.pasta(), gravado, dialogos);
+    EXPECT_TRUE(tx.caixas.isEmpty()) << tx.caixas.join("|").toStdString();
+    EXPECT_EQ(tx.inscricao, "11.222.333/0001-81");
+    EXPECT_EQ(tx.vinculos, "2");
+    EXPECT_TRUE(passo_transmissao::Contem(tx.protocolo, "Inscrição do estabelecimento: 11.222.333/0001-81"));
+    EXPECT_TRUE(passo_transmissao::Contem(tx.protocolo, ("Número do recibo: " + tx.numero).c_str()));
+    EXPECT_EQ(tx.responsavel, "98.765.432/0001-98");
+    EXPECT_EQ(tx.estabelecimentosConsultados.join("\n").toStdString(),
+              "11.222.333/0001-81 | 00 | PADARIA BOA |  | 000002");
+    const QString telas = qEnvironmentVariable("GDLUMO_TELAS");
+    if (!telas.isEmpty()) {
+      tx.janela.save(telas + "/09b-transmissao.png");
+      tx.visualizacao.save(telas + "/09c-protocolo.png");
+    }
+    EXPECT_EQ(Declaracao(), declaracao);
+  }
+
   // "&Excluir...": the establishment chosen in the list, its deletion
   // window, the confirmation: it goes with all its links.
   void ExcluiEstabelecimento() {
@@ -757,6 +780,7 @@ TEST_F(ProgramaPontaAPontaTest, NewDeclarationTypedThroughTheWindows) {
   ASSERT_NO_FATAL_FAILURE(VerificaDeclaracao());
   ASSERT_NO_FATAL_FAILURE(GravaDeclaracao());
   ASSERT_NO_FATAL_FAILURE(AnalisaArquivo());
+  ASSERT_NO_FATAL_FAILURE(TransmiteDeclaracao());
   ASSERT_NO_FATAL_FAILURE(ExcluiEImportaEstabelecimento());
   ASSERT_NO_FATAL_FAILURE(ImprimeRelatorioCompleto());
   ASSERT_NO_FATAL_FAILURE(CopiaExclusaoRestauracao());

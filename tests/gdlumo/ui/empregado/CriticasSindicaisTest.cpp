@@ -133,6 +133,14 @@ TEST_F(CriticasSindicaisSaida, WorkersUnionConfirmedOnLeaving) {
   f.Sai("deValorSindical");
   EXPECT_EQ(f.dialogos.texts().size(), 2);
   EXPECT_TRUE(f.mensagens.numeros.empty());
+
+  // Passed, the box shows the CNPJ with its fixed separators and keeps its
+  // digits, which the save stores.
+  auto* cnpj = f.controle<gdlumo::TCaixaMascara>("deCNPJSindical");
+  EXPECT_EQ(cnpj->MascaraAntiga(), QStringLiteral("99\\.999\\.999\\/9999\\-99;0;"));
+  EXPECT_EQ(cnpj->displayText(), QStringLiteral("11.222.333/0042-50"));
+  f.janela->Ok();
+  EXPECT_EQ(f.Linha(kPis)["CoCNPJSindical"], "11222333004250");
 }
 
 // "Não" to the membership erases both associatives; "Sim" opens them.

@@ -25,6 +25,8 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
+const Campos kDemitido{{"CoCausaDesligamento", "12"}, {"DaDesligamentoEmpregado", "3009"}};
+
 const Caso kCasos[] = {
     {"a month as typed is an amount", {}, "edMaio", "1.234,5", "edJunho", {}, P::kRemuneracoes, "edJunho", true,
      "1.234,50"},
@@ -42,6 +44,23 @@ const Caso kCasos[] = {
      "9999999999"},
     {"union value without CNPJ", {}, "devalorPrimeiroAssociativa", "10,00", "deCNPJSegundoAssociativa", {"3744"},
      P::kSindicais, "deCNPJPrimeiroAssociativa", false, "10,00"},
+    // The 13th salary's months: against the dismissal only when leaving the
+    // box, which the refusal keeps the user in.
+    {"13th advance month after the dismissal", kDemitido, "deMesAdiantamento", "11", "edAdiantamento", {"0321"},
+     P::kRemuneracoes, "deMesAdiantamento", false, "11"},
+    {"13th final month after the dismissal", kDemitido, "deMesParcelaFinal", "12", "edParcelaFinal", {"0321"},
+     P::kRemuneracoes, "deMesParcelaFinal", false, "12"},
+    {"13th final month not after the advance", {{"Me13AdiantamentoEmpregado", "11"}}, "deMesParcelaFinal", "10",
+     "edParcelaFinal", {"0323"}, P::kRemuneracoes, "deMesAdiantamento", false, "10"},
+    {"13th advance month outside the year", {}, "deMesAdiantamento", "13", "edAdiantamento", {"0322"},
+     P::kRemuneracoes, "deMesAdiantamento", false, "13"},
+    {"13th advance of 150 minimum wages is a notice", {{"Me13AdiantamentoEmpregado", "11"}}, "edAdiantamento",
+     "100.000,00", "deMesParcelaFinal", {"0332"}, P::kRemuneracoes, "deMesParcelaFinal", true, "100.000,00"},
+    // An apprentice paid in a month past the age of apprenticeship.
+    {"apprentice's month past the age", {{"CoVinculo", "55"}, {"DaNascimentoEmpregado", "15031985"}}, "edMaio",
+     "1.500,00", "edJunho", {"3503"}, P::kRemuneracoes, "edMaio", false, "1500,00"},
+    {"apprentice's month before the birthday", {{"CoVinculo", "55"}, {"DaNascimentoEmpregado", "15031985"}},
+     "edFevereiro", "1.500,00", "edMarco", {}, P::kRemuneracoes, "edMarco", true, "1.500,00"},
     {"fines without a dismissal cause", {{"DaDesligamentoEmpregado", "0000"}}, "deValorGlobalMultas", "1.000,00",
      "deValorGlobalBcoHoras", {"3675"}, P::kVerbas, "deValorGlobalMultas", true, "1000,00"},
 };

@@ -43,6 +43,12 @@ const Caso kCasos[] = {
     {"CriticaDiasAfastamento", {{"CoMotivoPrimAfas", "10"}, {"DaInicioprimeiroAfas", "0105"},
                                 {"DaFinalPrimeiroAfas", "1005"}}, "3644", P::kAfastamento, "deAfastQtDias"},
     {"CriticaMes13Adiantamento", {{"Me13AdiantamentoEmpregado", "13"}}, "0322", P::kRemuneracoes, "deMesAdiantamento"},
+    {"CriticaMes13ParcelaFinal",
+     {{"Me13AdiantamentoEmpregado", "11"}, {"Va13AdiantamentoEmpregado", "000010000"},
+      {"Me13ParcelaFinalEmpregado", "10"}},
+     "0323", P::kRemuneracoes, "deMesAdiantamento"},
+    {"CriticaRemuneracoesAdmissao", {{"CoVinculo", "55"}, {"DaNascimentoEmpregado", "15031985"}}, "3503",
+     P::kRemuneracoes, "edAbril"},
     {"CriticaValorRescisao", {{"VaGlobalMultas", "00010000"}}, "3675", P::kVerbas, "deValorGlobalMultas"},
 };
 

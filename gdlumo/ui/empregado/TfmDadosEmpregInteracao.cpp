@@ -173,7 +173,11 @@ void TfmDadosEmpreg::registraSaidas() {
       if (s.quando == Quando::CampoPreenchido) {
         preenchido = !Apara(Valor(s.campo)).empty();
       } else if (s.quando != Quando::Sempre) {
-        const std::string t = Apara(texto(static_cast<QLineEdit*>(controle)->text()));
+        // A masked box left empty still shows its separators: what counts is
+        // what it holds.
+        auto* mascarada = qobject_cast<TCaixaMascara*>(controle);
+        const std::string t =
+            Apara(texto(mascarada ? mascarada->Valor() : static_cast<QLineEdit*>(controle)->text()));
         preenchido = !t.empty() && (s.quando == Quando::TextoPreenchido || t != "0,00");
       }
       if (preenchido && !s.critica()) return criticas_->RecusaSaida();

@@ -4,6 +4,7 @@
 // a real data folder: "&Ok" on the link as changed, or leaving a box.
 #include "EmpregTeste.h"
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
+#include "gdlumo/ui/ugControles.h"
 
 using namespace empreg_teste;
 using estab_teste::CnpjFilial;
@@ -296,6 +297,63 @@ TEST(NacionalidadeSaida, ForeignerOpensTheArrivalAndCountsTheLinks) {
   EXPECT_EQ(f.Foco(), "deInstrucao");
   EXPECT_EQ(f.Guardado("deAnoChegada"), "");
   EXPECT_TRUE(f.controle("deAnoChegada")->isReadOnly());
+}
+
+} // namespace
+
+namespace {
+
+using gdlumo::EstadoCaixa;
+
+const char* const kAssociativas[] = {"deCNPJPrimeiroAssociativa", "devalorPrimeiroAssociativa",
+                                     "deCNPJSegundoAssociativa", "deValorSegundoAssociativa"};
+
+std::vector<EstadoCaixa> Estados(const FormularioEmpreg& f) {
+  std::vector<EstadoCaixa> e;
+  for (const char* caixa : kAssociativas) e.push_back(gdlumo::EstadoDe(f.controle(caixa)));
+  return e;
+}
+std::vector<EstadoCaixa> Todas(EstadoCaixa e) { return std::vector<EstadoCaixa>(4, e); }
+
+// The associative boxes follow the membership: switched off for a
+// non-member who gave none, open for a member; "Não" chosen greys them,
+// "Sim" opens them again.
+TEST(CoresAssociativas, FollowTheMembership) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Bloqueada));
+  f.Escolhe("dbrSindicalizado", "1");
+  f.Sai("deCNPJAssistencial");
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Editavel));
+  f.Escolhe("dbrSindicalizado", "2");
+  f.Sai("deCNPJAssistencial");
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::FaceBotao));
+  for (const char* caixa : kAssociativas) EXPECT_EQ(f.controle(caixa)->focusPolicy(), Qt::NoFocus) << caixa;
+  // The member left the first associative CNPJ empty: nothing is said
+  // until "&Ok".
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+
+  FormularioEmpreg g;
+  g.GravaLink(kPis, "ANA PAULA",
+              Com(Base(), {{"InSindicalizadoVinculo", "1"}, {"CoCNPJPrimAssociativa", Cnpj(33444555)}}));
+  ASSERT_TRUE(g.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(g), Todas(EstadoCaixa::Editavel));
+}
+
+// A non-member who gave associatives is shown them open, and "&Ok" opens
+// only the CNPJ to be erased.
+TEST(CoresAssociativas, NonMemberWithASecondAssociative) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Com(Base(), {{"CoCNPJSegAssociativa", Cnpj(33444555)}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Editavel));
+  f.janela->Ok();
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3757"});
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deCNPJPrimeiroAssociativa")), EstadoCaixa::Bloqueada);
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deCNPJSegundoAssociativa")), EstadoCaixa::Editavel);
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deValorSegundoAssociativa")), EstadoCaixa::Bloqueada);
+  EXPECT_EQ(f.Foco(), "deCNPJSegundoAssociativa");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
 #include "gdlumo/ui/ugControles.h"
 
+#include <QTest>
+
 using namespace empreg_teste;
 using estab_teste::CnpjFilial;
 
@@ -354,6 +356,36 @@ TEST(CoresAssociativas, NonMemberWithASecondAssociative) {
   EXPECT_EQ(gdlumo::EstadoDe(f.controle("deCNPJSegundoAssociativa")), EstadoCaixa::Editavel);
   EXPECT_EQ(gdlumo::EstadoDe(f.controle("deValorSegundoAssociativa")), EstadoCaixa::Bloqueada);
   EXPECT_EQ(f.Foco(), "deCNPJSegundoAssociativa");
+}
+
+} // namespace
+
+
+namespace {
+
+// The disability clicked straight from the nationality, whose exit sends
+// the focus to the instruction: the choice still opens or closes the kind.
+TEST(DeficienciaClicada, FromTheNationalityStillOpensOrClosesTheKind) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deNacionalidade", QStringLiteral("10"));
+  QTest::mouseClick(f.grupo("dgDeficiencia")->BotaoDe("1"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Foco(), "deDeficiente");
+  EXPECT_FALSE(f.controle("deDeficiente")->isReadOnly());
+  f.Digita("deDeficiente", QStringLiteral("2"));
+
+  f.Digita("deNacionalidade", QStringLiteral("10"));
+  QTest::mouseClick(f.grupo("dgDeficiencia")->BotaoDe("2"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Foco(), "cbSexo");
+  EXPECT_TRUE(f.controle("deDeficiente")->isReadOnly());
+  f.janela->Ok();
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+  const Campos v = f.Linha(kPis);
+  EXPECT_EQ(v.at("InDeficienteFisico"), "2");
+  EXPECT_EQ(v.at("CoDeficienteFisico"), "0");
 }
 
 } // namespace

@@ -66,9 +66,9 @@ bool TCriticasEmpreg::CriticaMotivoAfastamento(int n, bool saida) {
   descreve(kDescricaoAfastamento[n - 1], &TdmGDLumo::TaAfastamento, a.motivo, "NoAfastamento", nullptr, 0);
   if (n == 1 && saida)
     platform::showMessage(
-        platform::cp1252ToQString("As informações referem-se ao ano-base " + anoBase() + ".\r" +
-                                  "Se o início do afastamento ocorreu em anos anteriores,\r" +
-                                  "a data de início a ser declarada será 01/01."),
+        QString::fromUtf8("As informações referem-se ao ano-base %1.\rSe o início do afastamento ocorreu em "
+                          "anos anteriores,\ra data de início a ser declarada será 01/01.")
+            .arg(QString::fromStdString(anoBase())),
         platform::DialogType::Information, platform::Button::Ok);
   if (n == 3) Foca(caixa("deTerInicio"));
   return true;

@@ -389,3 +389,26 @@ TEST(DeficienciaClicada, FromTheNationalityStillOpensOrClosesTheKind) {
 }
 
 } // namespace
+
+namespace {
+
+// No union tax and no union, for a bond that owes it: pointed out on
+// leaving the value, which keeps its text; a bond exempt from it is told
+// nothing.
+TEST(ContribuicaoSindical, NotPaidIsANoticeOnLeaving) {
+  for (const char* vinculo : {"10", "30"}) {
+    FormularioEmpreg f;
+    f.GravaLink(kPis, "ANA PAULA", Com(Base(), {{"CoVinculo", vinculo}}));
+    ASSERT_TRUE(f.AbreVinculo(kPis));
+    f.Digita("deValorSindical", QString());
+    f.Sai("deCNPJSindical");
+    EXPECT_EQ(f.mensagens.numeros, std::string(vinculo) == "10" ? std::vector<std::string>{"3687"}
+                                                                 : std::vector<std::string>{})
+        << vinculo;
+    EXPECT_EQ(NomeFoco(f), "dbrSindicalizado[1]") << vinculo;
+    EXPECT_EQ(f.Texto("deValorSindical"), "0,00");
+    EXPECT_TRUE(f.janela->PermiteMudarPagina());
+  }
+}
+
+} // namespace

@@ -149,3 +149,33 @@ TEST(CriticasIdentidadeSalario, MessageOncePerLink) {
 }
 
 } // namespace
+
+namespace {
+
+// The codes' descriptions go with the link as "&Ok" finds them, cut to 100
+// characters.
+TEST(CriticasIdentidadeDescricoes, SavedWithTheLink) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Com(Base(), {{"CoCausaDesligamento", "12"}, {"DaDesligamentoEmpregado", "3009"}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.janela->Ok();
+  ASSERT_FALSE(f.janela->isVisible());
+  const Campos v = f.Linha(kPis);
+  auto nome = [](platform::table::Table& t, const std::string& codigo, const char* campo) {
+    if (!t.active()) t.open();
+    EXPECT_TRUE(t.findKey({codigo})) << codigo;
+    return t.value(campo);
+  };
+  const std::string vinculo = nome(f.codigos.taTpVinc, "10", "NoVinculo");
+  ASSERT_GT(vinculo.size(), 100u);
+  EXPECT_EQ(v.at("TxtVinculo"), vinculo.substr(0, 100));
+  EXPECT_EQ(v.at("TxtRaca"), nome(f.codigos.taRaca, "2", "NoRaca"));
+  EXPECT_EQ(v.at("TxtInstrucao"), nome(f.codigos.taInstrucao, "07", "NoInstrucao"));
+  EXPECT_EQ(v.at("TxtAdmisao"), nome(f.codigos.taAdmissao, "2", "NoTipoAdmissao"));
+  EXPECT_EQ(v.at("TxtSalario"), nome(f.codigos.taSalario, "1", "NoTipoSalarioContratual"));
+  EXPECT_EQ(v.at("TxtCBO"), nome(f.codigos.taCBO, "411005", "NoCbo"));
+  EXPECT_EQ(v.at("TxtNacionalidade"), nome(f.codigos.taNacionalidade, "10", "NoNacionalidade"));
+  EXPECT_EQ(v.at("TxtDesligamento"), nome(f.codigos.taDesl, "12", "NoCausaDesligamento").substr(0, 100));
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
@@ -31,7 +32,12 @@ namespace {
 using Pagina = TfmDadosEmpreg::Pagina;
 
 bool aceito(const std::string& r) { return r == "0000"; }
-std::string texto(const QLineEdit* c) { return platform::qstringToCp1252(c->text()); }
+// A box's text as the checks read it: a masked box without its separators
+// ("30/09" is the date 3009), as the record holds it.
+std::string texto(const QLineEdit* c) {
+  if (const auto* m = qobject_cast<const TCaixaMascara*>(c)) return platform::qstringToCp1252(m->Valor());
+  return platform::qstringToCp1252(c->text());
+}
 std::string anoBase() { return std::to_string(ParametrosPrograma().AnoBasePrograma); }
 std::string caixaMes(int mes) { return std::string("ed") + IdentificadorMes(mes); }
 

@@ -2,6 +2,7 @@
 // and the dismissal date's exit, over a stored link of a real data folder:
 // boxes typed and left, with the message, the page, the focus and the lock.
 #include "EmpregTeste.h"
+#include "gdlumo/ui/ugControles.h"
 
 using namespace empreg_teste;
 
@@ -58,6 +59,8 @@ const Caso kCasos[] = {
      P::kVerbas, "deValorGlobalGratificacoes", false},
     {"overtime without remuneration", {{"VaMaioEmpregado", "000000000"}}, {{"deHorasMaio", "10"}}, "deHorasJunho",
      {"3677"}, P::kRemuneracoes, "deHorasMaio", false},
+    {"overtime after the dismissal month", kDemitido, {{"deHorasOutubro", "10"}}, "deHorasNovembro", {"3710"},
+     P::kRemuneracoes, "deHorasOutubro", false},
     {"overtime above 100 answered No", {}, {{"deHorasMaio", "120"}}, "deHorasJunho", {"3699"}, P::kRemuneracoes,
      "deHorasMaio", false, {platform::Result::No}},
     {"overtime above 100 answered Yes", {}, {{"deHorasMaio", "120"}}, "deHorasJunho", {"3699"}, P::kRemuneracoes,
@@ -270,6 +273,32 @@ TEST(CriticasDesligamento, DismissalYearFollowsTheClosing) {
     ASSERT_TRUE(f.AbreVinculo(kPis));
     f.Digita("deDataDeslig", QStringLiteral("3007"));
     EXPECT_EQ(f.Texto("deAnoDeslig"), ano) << encerramento;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The dismissal date emptied on the way back to the cause: with no
+// rescission value left, page 7 closes and its boxes are switched off; with
+// one left, they stay as they are.
+TEST(CriticasDesligamento, DateEmptiedClosesTheRescissionPageWhenNothingIsLeft) {
+  for (const char* ferias : {"00000000", "00010000"}) {
+    FormularioEmpreg f;
+    f.GravaLink(kPis, "ANA PAULA",
+                Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                        {"DaDesligamentoEmpregado", "3009"}, {"VaGlobalFerias", ferias}}));
+    ASSERT_TRUE(f.AbreVinculo(kPis));
+    ASSERT_TRUE(f.janela->pcEmpregados()->isTabEnabled(P::kVerbas));
+    f.Digita("deDataDeslig", QString());
+    f.Sai("deCodDeslig");
+    const bool vazio = std::string(ferias) == "00000000";
+    EXPECT_EQ(f.janela->pcEmpregados()->isTabEnabled(P::kVerbas), !vazio) << ferias;
+    EXPECT_EQ(gdlumo::EstadoDe(f.controle("deValorGlobalMultas")),
+              vazio ? gdlumo::EstadoCaixa::Bloqueada : gdlumo::EstadoCaixa::Editavel)
+        << ferias;
+    EXPECT_TRUE(f.mensagens.numeros.empty());
   }
 }
 

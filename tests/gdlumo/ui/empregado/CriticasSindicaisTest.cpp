@@ -230,6 +230,37 @@ TEST(CriticasAlvara, ConfirmedPermit) {
   EXPECT_EQ(f.Linha(kPis)["InAlvaraEmpregado"], "1");
 }
 
+// "Não" chosen for the permit of a worker admitted under 16: kept, the
+// permit is "2" and the user goes back to the name; confirmed, the link
+// goes.
+TEST(CriticasAlvara, PermitChoiceNoForAMinor) {
+  FormularioEmpreg f;
+  f.GravaLink(Pis(1700000002), "OUTRO", Base());
+  const Campos menor{{"DaNascimentoEmpregado", "15031994"}, {"InAlvaraEmpregado", "2"}};
+  f.GravaLink(kPis, "ANA MENOR", Com(Base(), menor), "01062008");
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deVinculo", QStringLiteral("10"));
+  f.Sai("dgAlvara"); // the permit question: Yes
+  EXPECT_TRUE(f.grupo("dgAlvara")->isEnabled());
+  EXPECT_EQ(f.grupo("dgAlvara")->Valor(), "1");
+
+  f.dialogos.answer(platform::Result::Ok);
+  f.dialogos.answer(platform::Result::No);
+  f.Escolhe("dgAlvara", "2");
+  f.Sai("deCodDeslig");
+  EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3533", "3532"}));
+  EXPECT_EQ(f.pagina(), P::kDadosPessoais);
+  EXPECT_EQ(f.Foco(), "deNomeEmpregado");
+  EXPECT_FALSE(f.janela->PermiteMudarPagina());
+  EXPECT_EQ(f.entrada.ta8Empreg.value("InAlvaraEmpregado"), "2");
+
+  f.Escolhe("dgAlvara", "2");
+  f.Sai("deCodDeslig"); // Yes to 3532
+  EXPECT_FALSE(f.janela->isVisible());
+  EXPECT_TRUE(f.Linha(kPis).empty());
+  EXPECT_EQ(f.Estab()["NuVinculosEstabelecimento"], "000001");
+}
+
 TEST(CriticasAlvara, ApprenticeWithAPermitIsAskedToDropIt) {
   FormularioEmpreg g;
   g.GravaLink(kPis, "ANA APRENDIZ",

@@ -33,6 +33,8 @@ const Caso kCasos[] = {
     {"a month cleared is zero", {}, "edMaio", "", "edJunho", {}, P::kRemuneracoes, "edJunho", true, "0,00"},
     {"a month that is no amount", {}, "edMaio", "12a", "edJunho", {"0040"}, P::kRemuneracoes, "edMaio", false,
      "12a"},
+    {"a month after one without pay", {{"VaFevereiroEmpregado", "000000000"}}, "edMarco", "3.000,00", "edAbril", {},
+     P::kRemuneracoes, "edAbril", true, "3.000,00"},
     {"ten times the month before is a notice", {{"VaAbrilEmpregado", "000100000"}}, "edMaio", "10.000,00",
      "edJunho", {"0314"}, P::kRemuneracoes, "edJunho", false, "10.000,00"},
     {"a full month below the minimum wage is a notice", {}, "edMaio", "100,00", "edJunho", {"0312"},

@@ -280,6 +280,21 @@ TEST(CriticasDesligamento, DismissalYearFollowsTheClosing) {
 
 namespace {
 
+// Overtime in a month before the admission month.
+TEST(CriticasHoras, BeforeTheAdmissionMonth) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}}), "01062009");
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deHorasAbril", QStringLiteral("10"));
+  f.Sai("deHorasMaio");
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3711"});
+  EXPECT_EQ(f.Foco(), "deHorasAbril");
+  f.Digita("deHorasAbril", QString());
+  f.Digita("deHorasJunho", QStringLiteral("10"));
+  f.Sai("deHorasJulho");
+  EXPECT_EQ(f.mensagens.numeros.size(), 1u);
+}
+
 // The dismissal date emptied on the way back to the cause: with no
 // rescission value left, page 7 closes and its boxes are switched off; with
 // one left, they stay as they are.

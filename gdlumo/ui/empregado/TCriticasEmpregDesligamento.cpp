@@ -14,6 +14,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
@@ -31,7 +32,12 @@ namespace {
 using Pagina = TfmDadosEmpreg::Pagina;
 
 bool aceito(const std::string& r) { return r == "0000"; }
-std::string texto(const QLineEdit* c) { return platform::qstringToCp1252(c->text()); }
+// A box's text as the checks read it: a masked box without its separators
+// ("30/09" is the date 3009), as the record holds it.
+std::string texto(const QLineEdit* c) {
+  if (const auto* m = qobject_cast<const TCaixaMascara*>(c)) return platform::qstringToCp1252(m->Valor());
+  return platform::qstringToCp1252(c->text());
+}
 std::string anoBase() { return std::to_string(ParametrosPrograma().AnoBasePrograma); }
 std::string caixaMes(int mes) { return std::string("ed") + IdentificadorMes(mes); }
 
@@ -66,9 +72,9 @@ bool TCriticasEmpreg::CriticaMotivoAfastamento(int n, bool saida) {
   descreve(kDescricaoAfastamento[n - 1], &TdmGDLumo::TaAfastamento, a.motivo, "NoAfastamento", nullptr, 0);
   if (n == 1 && saida)
     platform::showMessage(
-        platform::cp1252ToQString("As informações referem-se ao ano-base " + anoBase() + ".\r" +
-                                  "Se o início do afastamento ocorreu em anos anteriores,\r" +
-                                  "a data de início a ser declarada será 01/01."),
+        QString::fromUtf8("As informações referem-se ao ano-base %1.\rSe o início do afastamento ocorreu em "
+                          "anos anteriores,\ra data de início a ser declarada será 01/01.")
+            .arg(QString::fromStdString(anoBase())),
         platform::DialogType::Information, platform::Button::Ok);
   if (n == 3) Foca(caixa("deTerInicio"));
   return true;

@@ -12,6 +12,7 @@
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/data/ugValoresEdicao.h"
+#include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
@@ -31,6 +32,8 @@ namespace {
 using Pagina = TfmDadosEmpreg::Pagina;
 
 bool aceito(const std::string& r) { return r == "0000"; }
+
+const char* const kMascaraCnpjVerificado = "99\\.999\\.999\\/9999\\-99;0;";
 std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
 
 bool pergunta(const char* textoUtf8) {
@@ -77,6 +80,14 @@ bool TCriticasEmpreg::CriticaCnpjContribuicao(int membro) {
     r = ValidaAssociativasDistintas(campo::CnpjContribuicao{valor("CoCNPJPrimAssociativa")},
                                     campo::CnpjContribuicao{valor("CoCNPJSegAssociativa")});
     if (!aceito(r)) return recusa(r, falha);
+  }
+  // A CNPJ that passed shows with separators that are always these, not the
+  // locale's (its box keeps them for the rest of the run).
+  if (auto* mascarada = qobject_cast<TCaixaMascara*>(caixa(c.caixaCnpj));
+      mascarada && mascarada->MascaraAntiga() != QLatin1String(kMascaraCnpjVerificado)) {
+    const QString guardado = mascarada->Valor();
+    mascarada->DefineMascara(QLatin1String(kMascaraCnpjVerificado));
+    mascarada->DefineValor(guardado);
   }
   return true;
 }

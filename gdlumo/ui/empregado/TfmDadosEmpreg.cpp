@@ -282,7 +282,13 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
     grupo->DefineContextoAjuda(def.ajuda);
     escolhas_[def.campo] = grupo;
     connect(grupo, &TGrupoEscolha::Clicado, this, [this, grupo, campo = def.campo] {
-      if (editando()) Define(campo, grupo->Valor());
+      if (!editando()) return;
+      Define(campo, grupo->Valor());
+      // The click may also have left a field whose exit sent the focus on
+      // (the nationality to the instruction): the choice was never entered,
+      // so it is never left, and what it opens or closes would stay as it
+      // was. Its exit handling runs now.
+      if (!grupo->ContemFoco()) convencoes_->VerificaCampo(grupo);
     });
     w = grupo;
     break;

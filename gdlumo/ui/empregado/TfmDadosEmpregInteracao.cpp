@@ -41,7 +41,8 @@ std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
 enum class Quando {
   Sempre,
   CampoPreenchido, // its field, trimmed, is not empty
-  TextoPreenchido, // its box's text is not empty
+  TextoPreenchido, // its box's text is not empty (a masked box's separators count)
+  ValorPreenchido, // what its box holds, trimmed, is not empty
   ValorInformado,  // its money box holds neither nothing nor "0,00"
 };
 
@@ -121,17 +122,17 @@ void TfmDadosEmpreg::registraSaidas() {
       // The end of page 4.
       {"deAfastQtDias", [k] { return k->CriticaDiasAfastamento(); }, Quando::Sempre, nullptr, -1, nullptr,
        vai("deCNPJSindical")},
-      {"deCNPJSindical", [k] { return k->SaidaCnpjContribuicao(0); }, Quando::TextoPreenchido},
+      {"deCNPJSindical", [k] { return k->SaidaCnpjContribuicao(0); }, Quando::ValorPreenchido},
       {"deValorSindical", [k] { return k->CriticaValorContribuicao(0, true); }, Quando::Sempre, nullptr, -1,
        nullptr, [this, grupo] { criticas_->Foca(grupo("InSindicalizadoVinculo")->BotaoAtual()); }},
       {"dbrSindicalizado", [k] { return k->SaidaSindicalizado(); }, Quando::Sempre, nullptr, P::kSindicais},
-      {"deCNPJPrimeiroAssociativa", [k] { return k->SaidaCnpjContribuicao(1); }, Quando::TextoPreenchido},
+      {"deCNPJPrimeiroAssociativa", [k] { return k->SaidaCnpjContribuicao(1); }, Quando::ValorPreenchido},
       {"devalorPrimeiroAssociativa", [k] { return k->CriticaValorContribuicao(1, true); }, Quando::ValorInformado},
-      {"deCNPJSegundoAssociativa", [k] { return k->SaidaCnpjContribuicao(2); }, Quando::TextoPreenchido},
+      {"deCNPJSegundoAssociativa", [k] { return k->SaidaCnpjContribuicao(2); }, Quando::ValorPreenchido},
       {"deValorSegundoAssociativa", [k] { return k->CriticaValorContribuicao(2, true); }, Quando::ValorInformado},
-      {"deCNPJAssistencial", [k] { return k->SaidaCnpjContribuicao(3); }, Quando::TextoPreenchido},
+      {"deCNPJAssistencial", [k] { return k->SaidaCnpjContribuicao(3); }, Quando::ValorPreenchido},
       {"deValorAssistencial", [k] { return k->CriticaValorContribuicao(3, true); }},
-      {"deCNPJConfederativa", [k] { return k->SaidaCnpjContribuicao(4); }, Quando::TextoPreenchido},
+      {"deCNPJConfederativa", [k] { return k->SaidaCnpjContribuicao(4); }, Quando::ValorPreenchido},
       // The end of page 5.
       {"deValorConfederativa", [k] { return k->CriticaValorContribuicao(4, true); }, Quando::ValorInformado,
        nullptr, -1, nullptr, vai("edJaneiro")},
@@ -173,8 +174,13 @@ void TfmDadosEmpreg::registraSaidas() {
       if (s.quando == Quando::CampoPreenchido) {
         preenchido = !Apara(Valor(s.campo)).empty();
       } else if (s.quando != Quando::Sempre) {
-        const std::string t = Apara(texto(static_cast<QLineEdit*>(controle)->text()));
-        preenchido = !t.empty() && (s.quando == Quando::TextoPreenchido || t != "0,00");
+        // ValorPreenchido: what the box holds, without the separators an
+        // empty masked box still shows.
+        auto* mascarada = qobject_cast<TCaixaMascara*>(controle);
+        const std::string t = Apara(texto(s.quando == Quando::ValorPreenchido && mascarada
+                                              ? mascarada->Valor()
+                                              : static_cast<QLineEdit*>(controle)->text()));
+        preenchido = !t.empty() && (s.quando != Quando::ValorInformado || t != "0,00");
       }
       if (preenchido && !s.critica()) return criticas_->RecusaSaida();
       if (!preenchido && s.descricao) Caixa(s.descricao)->clear();

@@ -470,6 +470,10 @@ bool TfmDadosEmpreg::Grava() {
   campos["SeCartTrabEmpregado"] = serie.empty() ? "00000" : serie;
   if (campos["CoDeficienteFisico"].empty()) campos["CoDeficienteFisico"] = "0";
   if (campos["InDeficienteFisico"].empty()) campos["InDeficienteFisico"] = "2";
+  // A place of work not given is stored as the declaration file carries it,
+  // zeros, which the verification of the declaration takes for "not given"
+  // (an empty code it would refuse).
+  if (Apara(campos["CoMunicipioTrabalho"]).empty()) campos["CoMunicipioTrabalho"] = "0000000";
 
   ativaPagina(kDadosPessoais);
   const ResultadoGravacao r =

@@ -2,12 +2,13 @@
 // and the dismissal date's exit, over a stored link of a real data folder:
 // boxes typed and left, with the message, the page, the focus and the lock.
 #include "EmpregTeste.h"
+#include "gdlumo/ui/ugControles.h"
 
 using namespace empreg_teste;
 
 namespace {
 
-const std::string kPis = Pis(1900000001);
+const std::string kPis = Pis(1900000002);
 using P = gdlumo::TfmDadosEmpreg::Pagina;
 
 struct Entrada {
@@ -58,6 +59,8 @@ const Caso kCasos[] = {
      P::kVerbas, "deValorGlobalGratificacoes", false},
     {"overtime without remuneration", {{"VaMaioEmpregado", "000000000"}}, {{"deHorasMaio", "10"}}, "deHorasJunho",
      {"3677"}, P::kRemuneracoes, "deHorasMaio", false},
+    {"overtime after the dismissal month", kDemitido, {{"deHorasOutubro", "10"}}, "deHorasNovembro", {"3710"},
+     P::kRemuneracoes, "deHorasOutubro", false},
     {"overtime above 100 answered No", {}, {{"deHorasMaio", "120"}}, "deHorasJunho", {"3699"}, P::kRemuneracoes,
      "deHorasMaio", false, {platform::Result::No}},
     {"overtime above 100 answered Yes", {}, {{"deHorasMaio", "120"}}, "deHorasJunho", {"3699"}, P::kRemuneracoes,
@@ -114,6 +117,7 @@ TEST(CriticasDesligamento, DateExitLeavesTheRescissionBoxesAsTyped) {
   EXPECT_EQ(f.Texto("deValorGlobalFerias"), "1.234,56");
   EXPECT_TRUE(f.mensagens.numeros.empty());
   f.janela->Ok();
+  EXPECT_FALSE(f.janela->isVisible());
   EXPECT_EQ(f.Linha(kPis)["VaGlobalFerias"], "00123456");
 }
 
@@ -188,6 +192,129 @@ TEST(CriticasDesligamento, IndemnifiedNoticeIsAskedFor) {
   EXPECT_EQ(f.Foco(), "deMunicipioTrabalho");
   EXPECT_EQ(f.Texto("edAvisoPrevio"), "0,00");
   EXPECT_TRUE(f.controle("edAvisoPrevio")->isReadOnly());
+}
+
+} // namespace
+
+namespace {
+
+// Leaving the first leave's reason tells which year the dates belong to;
+// "&Ok" does not.
+TEST(CriticasAfastamentoAviso, FirstReasonLeftNamesTheBaseYear) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA",
+              Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoMotivoPrimAfas", "10"},
+                                      {"DaInicioprimeiroAfas", "0105"}, {"DaFinalPrimeiroAfas", "1005"},
+                                      {"QtDiasAfas", "010"}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("dePrimCod", QStringLiteral("10"));
+  f.Sai("dePrimInicio");
+  EXPECT_EQ(f.dialogos.texts(),
+            QStringList{QString::fromUtf8("As informações referem-se ao ano-base 2009.\rSe o início do afastamento "
+                                          "ocorreu em anos anteriores,\ra data de início a ser declarada será 01/01.")});
+  EXPECT_EQ(f.Foco(), "dePrimInicio");
+  f.janela->Ok();
+  EXPECT_EQ(f.dialogos.texts().size(), 1);
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+  EXPECT_FALSE(f.janela->isVisible());
+}
+
+// Leaving December looks at the whole year: the admission month unpaid,
+// with nothing to explain it, stops the user at December's overtime (the
+// page left free); a year without any pay is only pointed out.
+TEST(CriticasAno, AdmissionMonthUnpaidAndYearWithoutPay) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA",
+              Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"VaJaneiroEmpregado", "000000000"},
+                                      {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000000000"}}),
+              "01032009");
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("edDezembro", QStringLiteral("1.500,00"));
+  f.Sai("deMesAdiantamento");
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3679"});
+  EXPECT_EQ(f.pagina(), P::kRemuneracoes);
+  EXPECT_EQ(f.Foco(), "deHorasDezembro");
+  EXPECT_TRUE(f.janela->PermiteMudarPagina());
+
+  FormularioEmpreg g;
+  Campos semPagamento = Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                                {"DaDesligamentoEmpregado", "3009"}});
+  for (const char* mes : {"Janeiro", "Fevereiro", "Marco", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+                          "Outubro", "Novembro", "Dezembro"})
+    semPagamento[std::string("Va") + mes + "Empregado"] = "000000000";
+  g.GravaLink(kPis, "ANA PAULA", semPagamento);
+  ASSERT_TRUE(g.AbreVinculo(kPis));
+  g.Digita("edDezembro", QStringLiteral("0,00"));
+  g.Sai("deMesAdiantamento");
+  EXPECT_EQ(g.mensagens.numeros, std::vector<std::string>{"1060"});
+  EXPECT_EQ(g.Foco(), "deMesAdiantamento");
+  EXPECT_TRUE(g.janela->PermiteMudarPagina());
+}
+
+// The dismissal year follows the establishment's closing: the base year
+// when it does not close or closes then, the next year when it closes
+// then, nothing when it closes in any other year.
+TEST(CriticasDesligamento, DismissalYearFollowsTheClosing) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"", "2009"}, {"31082009", "2009"}, {"31032010", "2010"}, {"31122011", ""}};
+  for (const auto& [encerramento, ano] : casos) {
+    FormularioEmpreg f;
+    {
+      platform::table::Table estab(f.banco(), "Bd8emp");
+      estab.open();
+      ASSERT_TRUE(estab.findKey({"2009", CnpjEstab(), "00"}));
+      estab.edit();
+      estab.setValue("DaEncerramentoAtividade", encerramento);
+      estab.post();
+    }
+    f.GravaLink(kPis, "ANA PAULA",
+                Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                        {"DaDesligamentoEmpregado", "3007"}}));
+    ASSERT_TRUE(f.AbreVinculo(kPis));
+    f.Digita("deDataDeslig", QStringLiteral("3007"));
+    EXPECT_EQ(f.Texto("deAnoDeslig"), ano) << encerramento;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Overtime in a month before the admission month.
+TEST(CriticasHoras, BeforeTheAdmissionMonth) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}}), "01062009");
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deHorasAbril", QStringLiteral("10"));
+  f.Sai("deHorasMaio");
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3711"});
+  EXPECT_EQ(f.Foco(), "deHorasAbril");
+  f.Digita("deHorasAbril", QString());
+  f.Digita("deHorasJunho", QStringLiteral("10"));
+  f.Sai("deHorasJulho");
+  EXPECT_EQ(f.mensagens.numeros.size(), 1u);
+}
+
+// The dismissal date emptied on the way back to the cause: with no
+// rescission value left, page 7 closes and its boxes are switched off; with
+// one left, they stay as they are.
+TEST(CriticasDesligamento, DateEmptiedClosesTheRescissionPageWhenNothingIsLeft) {
+  for (const char* ferias : {"00000000", "00010000"}) {
+    FormularioEmpreg f;
+    f.GravaLink(kPis, "ANA PAULA",
+                Com(VinculoCompleto(), {{"CoCpfEmpregado", "11144477735"}, {"CoCausaDesligamento", "12"},
+                                        {"DaDesligamentoEmpregado", "3009"}, {"VaGlobalFerias", ferias}}));
+    ASSERT_TRUE(f.AbreVinculo(kPis));
+    ASSERT_TRUE(f.janela->pcEmpregados()->isTabEnabled(P::kVerbas));
+    f.Digita("deDataDeslig", QString());
+    f.Sai("deCodDeslig");
+    const bool vazio = std::string(ferias) == "00000000";
+    EXPECT_EQ(f.janela->pcEmpregados()->isTabEnabled(P::kVerbas), !vazio) << ferias;
+    EXPECT_EQ(gdlumo::EstadoDe(f.controle("deValorGlobalMultas")),
+              vazio ? gdlumo::EstadoCaixa::Bloqueada : gdlumo::EstadoCaixa::Editavel)
+        << ferias;
+    EXPECT_TRUE(f.mensagens.numeros.empty());
+  }
 }
 
 } // namespace

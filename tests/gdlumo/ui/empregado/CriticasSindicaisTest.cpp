@@ -4,6 +4,9 @@
 // a real data folder: "&Ok" on the link as changed, or leaving a box.
 #include "EmpregTeste.h"
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
+#include "gdlumo/ui/ugControles.h"
+
+#include <QTest>
 
 using namespace empreg_teste;
 using estab_teste::CnpjFilial;
@@ -133,6 +136,14 @@ TEST_F(CriticasSindicaisSaida, WorkersUnionConfirmedOnLeaving) {
   f.Sai("deValorSindical");
   EXPECT_EQ(f.dialogos.texts().size(), 2);
   EXPECT_TRUE(f.mensagens.numeros.empty());
+
+  // Passed, the box shows the CNPJ with its fixed separators and keeps its
+  // digits, which the save stores.
+  auto* cnpj = f.controle<gdlumo::TCaixaMascara>("deCNPJSindical");
+  EXPECT_EQ(cnpj->MascaraAntiga(), QStringLiteral("99\\.999\\.999\\/9999\\-99;0;"));
+  EXPECT_EQ(cnpj->displayText(), QStringLiteral("11.222.333/0042-50"));
+  f.janela->Ok();
+  EXPECT_EQ(f.Linha(kPis)["CoCNPJSindical"], "11222333004250");
 }
 
 // "Não" to the membership erases both associatives; "Sim" opens them.
@@ -219,6 +230,37 @@ TEST(CriticasAlvara, ConfirmedPermit) {
   EXPECT_EQ(f.Linha(kPis)["InAlvaraEmpregado"], "1");
 }
 
+// "Não" chosen for the permit of a worker admitted under 16: kept, the
+// permit is "2" and the user goes back to the name; confirmed, the link
+// goes.
+TEST(CriticasAlvara, PermitChoiceNoForAMinor) {
+  FormularioEmpreg f;
+  f.GravaLink(Pis(1700000002), "OUTRO", Base());
+  const Campos menor{{"DaNascimentoEmpregado", "15031994"}, {"InAlvaraEmpregado", "2"}};
+  f.GravaLink(kPis, "ANA MENOR", Com(Base(), menor), "01062008");
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deVinculo", QStringLiteral("10"));
+  f.Sai("dgAlvara"); // the permit question: Yes
+  EXPECT_TRUE(f.grupo("dgAlvara")->isEnabled());
+  EXPECT_EQ(f.grupo("dgAlvara")->Valor(), "1");
+
+  f.dialogos.answer(platform::Result::Ok);
+  f.dialogos.answer(platform::Result::No);
+  f.Escolhe("dgAlvara", "2");
+  f.Sai("deCodDeslig");
+  EXPECT_EQ(f.mensagens.numeros, (std::vector<std::string>{"3533", "3532"}));
+  EXPECT_EQ(f.pagina(), P::kDadosPessoais);
+  EXPECT_EQ(f.Foco(), "deNomeEmpregado");
+  EXPECT_FALSE(f.janela->PermiteMudarPagina());
+  EXPECT_EQ(f.entrada.ta8Empreg.value("InAlvaraEmpregado"), "2");
+
+  f.Escolhe("dgAlvara", "2");
+  f.Sai("deCodDeslig"); // Yes to 3532
+  EXPECT_FALSE(f.janela->isVisible());
+  EXPECT_TRUE(f.Linha(kPis).empty());
+  EXPECT_EQ(f.Estab()["NuVinculosEstabelecimento"], "000001");
+}
+
 TEST(CriticasAlvara, ApprenticeWithAPermitIsAskedToDropIt) {
   FormularioEmpreg g;
   g.GravaLink(kPis, "ANA APRENDIZ",
@@ -288,6 +330,116 @@ TEST(NacionalidadeSaida, ForeignerOpensTheArrivalAndCountsTheLinks) {
   EXPECT_EQ(f.Foco(), "deInstrucao");
   EXPECT_EQ(f.Guardado("deAnoChegada"), "");
   EXPECT_TRUE(f.controle("deAnoChegada")->isReadOnly());
+}
+
+} // namespace
+
+namespace {
+
+using gdlumo::EstadoCaixa;
+
+const char* const kAssociativas[] = {"deCNPJPrimeiroAssociativa", "devalorPrimeiroAssociativa",
+                                     "deCNPJSegundoAssociativa", "deValorSegundoAssociativa"};
+
+std::vector<EstadoCaixa> Estados(const FormularioEmpreg& f) {
+  std::vector<EstadoCaixa> e;
+  for (const char* caixa : kAssociativas) e.push_back(gdlumo::EstadoDe(f.controle(caixa)));
+  return e;
+}
+std::vector<EstadoCaixa> Todas(EstadoCaixa e) { return std::vector<EstadoCaixa>(4, e); }
+
+// The associative boxes follow the membership: switched off for a
+// non-member who gave none, open for a member; "Não" chosen greys them,
+// "Sim" opens them again.
+TEST(CoresAssociativas, FollowTheMembership) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Bloqueada));
+  f.Escolhe("dbrSindicalizado", "1");
+  f.Sai("deCNPJAssistencial");
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Editavel));
+  f.Escolhe("dbrSindicalizado", "2");
+  f.Sai("deCNPJAssistencial");
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::FaceBotao));
+  for (const char* caixa : kAssociativas) EXPECT_EQ(f.controle(caixa)->focusPolicy(), Qt::NoFocus) << caixa;
+  // The member left the first associative CNPJ empty: nothing is said
+  // until "&Ok".
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+
+  FormularioEmpreg g;
+  g.GravaLink(kPis, "ANA PAULA",
+              Com(Base(), {{"InSindicalizadoVinculo", "1"}, {"CoCNPJPrimAssociativa", Cnpj(33444555)}}));
+  ASSERT_TRUE(g.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(g), Todas(EstadoCaixa::Editavel));
+}
+
+// A non-member who gave associatives is shown them open, and "&Ok" opens
+// only the CNPJ to be erased.
+TEST(CoresAssociativas, NonMemberWithASecondAssociative) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Com(Base(), {{"CoCNPJSegAssociativa", Cnpj(33444555)}}));
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  EXPECT_EQ(Estados(f), Todas(EstadoCaixa::Editavel));
+  f.janela->Ok();
+  EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"3757"});
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deCNPJPrimeiroAssociativa")), EstadoCaixa::Bloqueada);
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deCNPJSegundoAssociativa")), EstadoCaixa::Editavel);
+  EXPECT_EQ(gdlumo::EstadoDe(f.controle("deValorSegundoAssociativa")), EstadoCaixa::Bloqueada);
+  EXPECT_EQ(f.Foco(), "deCNPJSegundoAssociativa");
+}
+
+} // namespace
+
+
+namespace {
+
+// The disability clicked straight from the nationality, whose exit sends
+// the focus to the instruction: the choice still opens or closes the kind.
+TEST(DeficienciaClicada, FromTheNationalityStillOpensOrClosesTheKind) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  f.Digita("deNacionalidade", QStringLiteral("10"));
+  QTest::mouseClick(f.grupo("dgDeficiencia")->BotaoDe("1"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Foco(), "deDeficiente");
+  EXPECT_FALSE(f.controle("deDeficiente")->isReadOnly());
+  f.Digita("deDeficiente", QStringLiteral("2"));
+
+  f.Digita("deNacionalidade", QStringLiteral("10"));
+  QTest::mouseClick(f.grupo("dgDeficiencia")->BotaoDe("2"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Foco(), "cbSexo");
+  EXPECT_TRUE(f.controle("deDeficiente")->isReadOnly());
+  f.janela->Ok();
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+  const Campos v = f.Linha(kPis);
+  EXPECT_EQ(v.at("InDeficienteFisico"), "2");
+  EXPECT_EQ(v.at("CoDeficienteFisico"), "0");
+}
+
+} // namespace
+
+namespace {
+
+// No union tax and no union, for a bond that owes it: pointed out on
+// leaving the value, which keeps its text; a bond exempt from it is told
+// nothing.
+TEST(ContribuicaoSindical, NotPaidIsANoticeOnLeaving) {
+  for (const char* vinculo : {"10", "30"}) {
+    FormularioEmpreg f;
+    f.GravaLink(kPis, "ANA PAULA", Com(Base(), {{"CoVinculo", vinculo}}));
+    ASSERT_TRUE(f.AbreVinculo(kPis));
+    f.Digita("deValorSindical", QString());
+    f.Sai("deCNPJSindical");
+    EXPECT_EQ(f.mensagens.numeros, std::string(vinculo) == "10" ? std::vector<std::string>{"3687"}
+                                                                 : std::vector<std::string>{})
+        << vinculo;
+    EXPECT_EQ(NomeFoco(f), "dbrSindicalizado[1]") << vinculo;
+    EXPECT_EQ(f.Texto("deValorSindical"), "0,00");
+    EXPECT_TRUE(f.janela->PermiteMudarPagina());
+  }
 }
 
 } // namespace

@@ -25,12 +25,16 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
+const Campos kDemitido{{"CoCausaDesligamento", "12"}, {"DaDesligamentoEmpregado", "3009"}};
+
 const Caso kCasos[] = {
     {"a month as typed is an amount", {}, "edMaio", "1.234,5", "edJunho", {}, P::kRemuneracoes, "edJunho", true,
      "1.234,50"},
     {"a month cleared is zero", {}, "edMaio", "", "edJunho", {}, P::kRemuneracoes, "edJunho", true, "0,00"},
     {"a month that is no amount", {}, "edMaio", "12a", "edJunho", {"0040"}, P::kRemuneracoes, "edMaio", false,
      "12a"},
+    {"a month after one without pay", {{"VaFevereiroEmpregado", "000000000"}}, "edMarco", "3.000,00", "edAbril", {},
+     P::kRemuneracoes, "edAbril", true, "3.000,00"},
     {"ten times the month before is a notice", {{"VaAbrilEmpregado", "000100000"}}, "edMaio", "10.000,00",
      "edJunho", {"0314"}, P::kRemuneracoes, "edJunho", false, "10.000,00"},
     {"a full month below the minimum wage is a notice", {}, "edMaio", "100,00", "edJunho", {"0312"},
@@ -42,6 +46,23 @@ const Caso kCasos[] = {
      "9999999999"},
     {"union value without CNPJ", {}, "devalorPrimeiroAssociativa", "10,00", "deCNPJSegundoAssociativa", {"3744"},
      P::kSindicais, "deCNPJPrimeiroAssociativa", false, "10,00"},
+    // The 13th salary's months: against the dismissal only when leaving the
+    // box, which the refusal keeps the user in.
+    {"13th advance month after the dismissal", kDemitido, "deMesAdiantamento", "11", "edAdiantamento", {"0321"},
+     P::kRemuneracoes, "deMesAdiantamento", false, "11"},
+    {"13th final month after the dismissal", kDemitido, "deMesParcelaFinal", "12", "edParcelaFinal", {"0321"},
+     P::kRemuneracoes, "deMesParcelaFinal", false, "12"},
+    {"13th final month not after the advance", {{"Me13AdiantamentoEmpregado", "11"}}, "deMesParcelaFinal", "10",
+     "edParcelaFinal", {"0323"}, P::kRemuneracoes, "deMesAdiantamento", false, "10"},
+    {"13th advance month outside the year", {}, "deMesAdiantamento", "13", "edAdiantamento", {"0322"},
+     P::kRemuneracoes, "deMesAdiantamento", false, "13"},
+    {"13th advance of 150 minimum wages is a notice", {{"Me13AdiantamentoEmpregado", "11"}}, "edAdiantamento",
+     "100.000,00", "deMesParcelaFinal", {"0332"}, P::kRemuneracoes, "deMesParcelaFinal", true, "100.000,00"},
+    // An apprentice paid in a month past the age of apprenticeship.
+    {"apprentice's month past the age", {{"CoVinculo", "55"}, {"DaNascimentoEmpregado", "15031985"}}, "edMaio",
+     "1.500,00", "edJunho", {"3503"}, P::kRemuneracoes, "edMaio", false, "1500,00"},
+    {"apprentice's month before the birthday", {{"CoVinculo", "55"}, {"DaNascimentoEmpregado", "15031985"}},
+     "edFevereiro", "1.500,00", "edMarco", {}, P::kRemuneracoes, "edMarco", true, "1.500,00"},
     {"fines without a dismissal cause", {{"DaDesligamentoEmpregado", "0000"}}, "deValorGlobalMultas", "1.000,00",
      "deValorGlobalBcoHoras", {"3675"}, P::kVerbas, "deValorGlobalMultas", true, "1000,00"},
 };

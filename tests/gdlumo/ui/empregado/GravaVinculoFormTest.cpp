@@ -3,6 +3,7 @@
 // keeps the form open with the link as typed.
 #include "EmpregTeste.h"
 
+#include "gdlumo/data/analise/AnalisaDeclaracao.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
@@ -66,6 +67,32 @@ TEST_F(GravaVinculoFormTest, NewLinkStoredWithEveryFieldAtItsWidth) {
   EXPECT_EQ(e["NuVinculosEstabelecimento"], "000002");
   EXPECT_EQ(e["NuEstrangeirosEstabelec"], "00001");
   EXPECT_FALSE(f.entrada.ta8Empreg.active());
+}
+
+// A link saved without its place of work: the verification of the
+// declaration finds nothing to say about it, and the form shows the box
+// empty again.
+TEST_F(GravaVinculoFormTest, PlaceOfWorkNotGivenIsAcceptedByTheVerification) {
+  ASSERT_TRUE(f.Abre());
+  f.DigitaNovo(pis, QStringLiteral("JOSE DOS SANTOS"));
+  Ok();
+  ASSERT_FALSE(f.janela->isVisible());
+  EXPECT_EQ(f.Linha(pis)["CoMunicipioTrabalho"], "0000000");
+
+  gdlumo::ParametrosAnalise p;
+  p.pastaBanco = f.programa.dados();
+  p.ano = "2009";
+  gdlumo::AnalisaDeclaracao(p);
+  platform::table::Database banco("GDLUMO", f.programa.dados());
+  if (banco.tableExists("Te8ErrWa")) {
+    platform::table::Table log(banco, "Te8ErrWa");
+    log.open();
+    for (log.first(); !log.eof(); log.next()) EXPECT_NE(log.value("lbl"), "3671") << log.value("retorno");
+  }
+
+  ASSERT_TRUE(f.AbreVinculo(pis));
+  EXPECT_EQ(f.Guardado("deMunicipioTrabalho"), "");
+  EXPECT_EQ(f.Texto("deNomeMunicipioTrabalho"), "");
 }
 
 // A month typed and left for "&Ajuda" is formatted by no exit check: "&Ok"

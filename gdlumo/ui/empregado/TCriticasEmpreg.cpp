@@ -3,6 +3,7 @@
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/ui/ugControles.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/ConsultasVinculo.h"
 #include "gdlumo/data/regras/Regras13Salario.h"
@@ -28,7 +29,7 @@ namespace {
 
 using Pagina = TfmDadosEmpreg::Pagina;
 
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 
 std::string doisDigitos(int n) { return CompletaComZeros(std::to_string(n), 2); }
 

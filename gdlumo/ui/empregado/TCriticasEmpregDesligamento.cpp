@@ -35,8 +35,8 @@ bool aceito(const std::string& r) { return r == "0000"; }
 // A box's text as the checks read it: a masked box without its separators
 // ("30/09" is the date 3009), as the record holds it.
 std::string texto(const QLineEdit* c) {
-  if (const auto* m = qobject_cast<const TCaixaMascara*>(c)) return platform::qstringToCp1252(m->Valor());
-  return platform::qstringToCp1252(c->text());
+  if (const auto* m = qobject_cast<const TCaixaMascara*>(c)) return TextoDaCaixa(m->Valor());
+  return TextoDaCaixa(c->text());
 }
 std::string anoBase() { return std::to_string(ParametrosPrograma().AnoBasePrograma); }
 std::string caixaMes(int mes) { return std::string("ed") + IdentificadorMes(mes); }

@@ -35,7 +35,7 @@ using Pagina = TfmDadosEmpreg::Pagina;
 using platform::table::Table;
 
 bool aceito(const std::string& r) { return r == "0000"; }
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 
 // The rules in order: the first answer other than "0000", or "0000".
 std::string emOrdem(std::initializer_list<std::function<std::string()>> regras) {

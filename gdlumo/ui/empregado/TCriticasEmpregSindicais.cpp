@@ -34,7 +34,7 @@ using Pagina = TfmDadosEmpreg::Pagina;
 bool aceito(const std::string& r) { return r == "0000"; }
 
 const char* const kMascaraCnpjVerificado = "99\\.999\\.999\\/9999\\-99;0;";
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 
 bool pergunta(const char* textoUtf8) {
   return platform::showMessage(QString::fromUtf8(textoUtf8), platform::DialogType::Confirmation,

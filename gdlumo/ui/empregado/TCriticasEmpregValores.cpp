@@ -31,7 +31,7 @@ namespace {
 using Pagina = TfmDadosEmpreg::Pagina;
 
 bool aceito(const std::string& r) { return r == "0000"; }
-std::string texto(const QLineEdit* c) { return platform::qstringToCp1252(c->text()); }
+std::string texto(const QLineEdit* c) { return TextoDaCaixa(c->text()); }
 void mostra(QLineEdit* c, const std::string& t) { c->setText(platform::cp1252ToQString(Apara(t))); }
 std::string doisDigitos(const std::string& mes) { return CompletaComZeros(Apara(mes), 2); }
 std::string caixaMes(int mes) { return std::string("ed") + IdentificadorMes(mes); }

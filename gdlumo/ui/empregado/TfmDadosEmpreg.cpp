@@ -414,7 +414,7 @@ void TfmDadosEmpreg::gravaCaixas() {
   platform::table::Table& t = registro();
   for (const Ligacao& l : ligacoes_) {
     auto* m = qobject_cast<TCaixaMascara*>(l.caixa);
-    t.setValue(l.campo, platform::qstringToCp1252(m ? m->Valor() : l.caixa->text()));
+    t.setValue(l.campo, TextoDaCaixa(m ? m->Valor() : l.caixa->text()));
   }
 }
 

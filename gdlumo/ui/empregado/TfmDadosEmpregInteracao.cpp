@@ -35,7 +35,7 @@ namespace gdlumo {
 
 namespace {
 
-std::string texto(const QString& q) { return platform::qstringToCp1252(q); }
+std::string texto(const QString& q) { return TextoDaCaixa(q); }
 
 // When a control's check runs on leaving it.
 enum class Quando {

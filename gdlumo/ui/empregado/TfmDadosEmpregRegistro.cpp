@@ -288,7 +288,7 @@ bool TfmDadosEmpreg::CarregaVinculo() {
                             "CoCNPJConfederativa"})
     zerosVazio(campo);
   auto semValor = [this](const char* caixa) {
-    const std::string texto = Apara(platform::qstringToCp1252(Caixa(caixa)->text()));
+    const std::string texto = Apara(TextoDaCaixa(Caixa(caixa)->text()));
     return texto.empty() || texto == "0,00";
   };
   const bool associativas = !(semValor("devalorPrimeiroAssociativa") && semValor("deValorSegundoAssociativa") &&

@@ -36,6 +36,12 @@ const Campos kDemitidoSemCpf{
     {"CoCpfEmpregado", "00000000000"}, {"CoCausaDesligamento", "12"}, {"DaDesligamentoEmpregado", "3009"}};
 
 const Caso kCasos[] = {
+    // A pasted accent mark or a letter the code page lacks is refused like
+    // a typed accent, not stored as "?".
+    {"name with a pasted accent mark", {}, {{"deNomeEmpregado", "ANA PAULA\u0301"}}, "deNascimento", {"0020"},
+     P::kDadosPessoais, "deNomeEmpregado", false},
+    {"name with a letter the code page lacks", {}, {{"deNomeEmpregado", "ANA \u0141UKASZ"}}, "deNascimento",
+     {"0020"}, P::kDadosPessoais, "deNomeEmpregado", false},
     {"birth under 15 years before the year is a notice", {}, {{"deNascimento", "15031995"}}, "deRaca", {"0176"},
      P::kDadosPessoais, "deRaca", true},
     {"birth after the year", {}, {{"deNascimento", "15032010"}}, "deRaca", {"0174"}, P::kDadosPessoais,

@@ -4,6 +4,7 @@
 #include "platform/report/ReportText.h"
 
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <cmath>
 
 namespace platform::report {
@@ -39,18 +40,21 @@ double Label::ascent() const {
   if (ascent_ < 0 || measuredFont_ != font) {
     measuredFont_ = font;
     ascent_ = QFontMetricsF(font).ascent();
-    measuredWidth_ = -1;
+    widths_.clear();
   }
   return ascent_;
 }
 
 double Label::textWidth(const QString& text) const {
-  ascent();  // the font is current
-  if (measuredWidth_ < 0 || measuredText_ != text) {
-    measuredText_ = text;
-    measuredWidth_ = QFontMetricsF(font).horizontalAdvance(text);
+  ascent();  // the widths kept are of the current font
+  constexpr std::size_t kSlots = 256;
+  if (widths_.empty()) widths_.resize(kSlots);
+  MeasuredText& slot = widths_[qHash(text) % kSlots];
+  if (slot.width < 0 || slot.text != text) {
+    slot.text = text;
+    slot.width = QFontMetricsF(font).horizontalAdvance(text);
   }
-  return measuredWidth_;
+  return slot.width;
 }
 
 double Band::stretchedHeight() const {

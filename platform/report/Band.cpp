@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHashFunctions>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -41,12 +42,37 @@ double Label::ascent() const {
     measuredFont_ = font;
     ascent_ = QFontMetricsF(font).ascent();
     widths_.clear();
+    advances_.clear();
+    if (!font.kerning() && font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
+        font.capitalization() == QFont::MixedCase)
+      advances_.assign(128, -1);
   }
   return ascent_;
 }
 
+namespace {
+
+// The characters whose advances add up to the width of the text: digits
+// and what amounts, numbers, dates and page numbers put between them.
+bool additive(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || u == u'.' || u == u',' || u == u'-' || u == u'/' || u == u' ' ||
+         u == u'(' || u == u')' || u == u'%' || u == u':' || u == u'*';
+}
+
+} // namespace
+
 double Label::textWidth(const QString& text) const {
   ascent();  // the widths kept are of the current font
+  if (!advances_.empty() && std::all_of(text.begin(), text.end(), additive)) {
+    double width = 0;
+    for (const QChar c : text) {
+      double& advance = advances_[c.unicode()];
+      if (advance < 0) advance = QFontMetricsF(font).horizontalAdvance(c);
+      width += advance;
+    }
+    return width;
+  }
   constexpr std::size_t kSlots = 256;
   if (widths_.empty()) widths_.resize(kSlots);
   MeasuredText& slot = widths_[qHash(text) % kSlots];

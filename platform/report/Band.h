@@ -73,7 +73,10 @@ struct Label {
 
   // The font's ascent, and the widths of texts in it, kept for as long as
   // the font stays: labels print the same texts page after page, and an
-  // amount column prints the same amounts line after line.
+  // amount column prints the same amounts line after line. A text of digits
+  // and their punctuation is as wide as its characters together (the
+  // report fonts neither kern nor join them): its width is their sum, from
+  // the advances kept for each.
   double ascent() const;
   double textWidth(const QString& text) const;
 
@@ -92,6 +95,10 @@ struct Label {
     double width = -1;
   };
   mutable std::vector<MeasuredText> widths_;
+  // Advances of the characters of amounts, numbers and dates, by code (-1:
+  // not measured yet); empty when the font's spacing makes a text more than
+  // the sum of its characters.
+  mutable std::vector<double> advances_;
 };
 
 struct Shape {

@@ -300,12 +300,14 @@ TEST(Report, WrappedLabelShowsItsLinesAndWithStretchGrowsItsBandAndItsRules) {
 }
 
 TEST(Report, AlignedTextsStandByTheirOwnWidthInTheFontOfTheMoment) {
-  // More texts than a label keeps widths for, each printed twice, and the
-  // font changed halfway: every text ends at the right edge (or is centred)
-  // as measured in the font it printed with.
+  // Amounts and words, more than a label keeps widths for, each printed
+  // twice, and the font changed halfway: every text ends at the right edge
+  // (or is centred) as measured whole in the font it printed with.
   Report r("Larguras");
   QStringList textos;
-  for (int i = 0; i < 600; ++i) textos << QString("%1,%2").arg(i * 37).arg(i % 100, 2, 10, QChar('0'));
+  for (int i = 0; i < 600; ++i)
+    textos << (i % 3 ? QString("%1.%2,%3").arg(i).arg(i * 37 % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))
+                     : QString("Total do código %1: (%2%)").arg(i).arg(i % 7));
   int n = -1;
   const auto texto = [&] { return textos[n % textos.size()]; };
   Band& linha = r.addBand(BandType::Detail, 50);

@@ -4,6 +4,8 @@
 #include "platform/report/ReportText.h"
 
 #include <QFontMetricsF>
+#include <QHashFunctions>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -39,18 +41,46 @@ double Label::ascent() const {
   if (ascent_ < 0 || measuredFont_ != font) {
     measuredFont_ = font;
     ascent_ = QFontMetricsF(font).ascent();
-    measuredWidth_ = -1;
+    widths_.clear();
+    advances_.clear();
+    if (!font.kerning() && font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
+        font.capitalization() == QFont::MixedCase)
+      advances_.assign(128, -1);
   }
   return ascent_;
 }
 
+namespace {
+
+// The characters whose advances add up to the width of the text: digits
+// and what amounts, numbers, dates and page numbers put between them.
+bool additive(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || u == u'.' || u == u',' || u == u'-' || u == u'/' || u == u' ' ||
+         u == u'(' || u == u')' || u == u'%' || u == u':' || u == u'*';
+}
+
+} // namespace
+
 double Label::textWidth(const QString& text) const {
-  ascent();  // the font is current
-  if (measuredWidth_ < 0 || measuredText_ != text) {
-    measuredText_ = text;
-    measuredWidth_ = QFontMetricsF(font).horizontalAdvance(text);
+  ascent();  // the widths kept are of the current font
+  if (!advances_.empty() && std::all_of(text.begin(), text.end(), additive)) {
+    double width = 0;
+    for (const QChar c : text) {
+      double& advance = advances_[c.unicode()];
+      if (advance < 0) advance = QFontMetricsF(font).horizontalAdvance(c);
+      width += advance;
+    }
+    return width;
   }
-  return measuredWidth_;
+  constexpr std::size_t kSlots = 256;
+  if (widths_.empty()) widths_.resize(kSlots);
+  MeasuredText& slot = widths_[qHash(text) % kSlots];
+  if (slot.width < 0 || slot.text != text) {
+    slot.text = text;
+    slot.width = QFontMetricsF(font).horizontalAdvance(text);
+  }
+  return slot.width;
 }
 
 double Band::stretchedHeight() const {

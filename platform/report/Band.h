@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -70,8 +71,12 @@ struct Label {
   // draws; a page header wraps the same title on every page).
   const QStringList& wrappedLines(const QString& text) const;
 
-  // The font's ascent, and the width of a text in it, kept for the same
-  // font (and text): labels print the same texts page after page.
+  // The font's ascent, and the widths of texts in it, kept for as long as
+  // the font stays: labels print the same texts page after page, and an
+  // amount column prints the same amounts line after line. A text of digits
+  // and their punctuation is as wide as its characters together (the
+  // report fonts neither kern nor join them): its width is their sum, from
+  // the advances kept for each.
   double ascent() const;
   double textWidth(const QString& text) const;
 
@@ -82,8 +87,18 @@ struct Label {
   mutable QStringList wrappedLines_;
   mutable QFont measuredFont_;
   mutable double ascent_ = -1;
-  mutable QString measuredText_;
-  mutable double measuredWidth_ = -1;
+  // Widths by text, direct-mapped on the text's hash: a text met again
+  // finds its width at once, a new one only takes the place of the one
+  // there.
+  struct MeasuredText {
+    QString text;
+    double width = -1;
+  };
+  mutable std::vector<MeasuredText> widths_;
+  // Advances of the characters of amounts, numbers and dates, by code (-1:
+  // not measured yet); empty when the font's spacing makes a text more than
+  // the sum of its characters.
+  mutable std::vector<double> advances_;
 };
 
 struct Shape {

@@ -55,8 +55,14 @@ void paintPage(QPainter& painter, const PageStore& store, int number, double sca
     painter.drawPicture(0, 0, page.picture);
   }
   painter.setPen(Qt::black);
+  // Setting a font resolves it afresh, and a freshly resolved font looks its
+  // glyphs up again: runs in the font already set keep it.
+  const QFont* current = nullptr;
   for (const TextRun& run : page.texts) {
-    painter.setFont(run.font);
+    if (!current || run.font != *current) {
+      painter.setFont(run.font);
+      current = &run.font;
+    }
     painter.drawText(run.baseline, run.text);
   }
   painter.restore();

@@ -299,6 +299,39 @@ TEST(Report, WrappedLabelShowsItsLinesAndWithStretchGrowsItsBandAndItsRules) {
   EXPECT_TRUE(tinta(1900, topo + 30));
 }
 
+TEST(Report, AlignedTextsStandByTheirOwnWidthInTheFontOfTheMoment) {
+  // Amounts and words, more than a label keeps widths for, each printed
+  // twice, and the font changed halfway: every text ends at the right edge
+  // (or is centred) as measured whole in the font it printed with.
+  Report r("Larguras");
+  QStringList textos;
+  for (int i = 0; i < 600; ++i)
+    textos << (i % 3 ? QString("%1.%2,%3").arg(i).arg(i * 37 % 1000, 3, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))
+                     : QString("Total do código %1: (%2%)").arg(i).arg(i % 7));
+  int n = -1;
+  const auto texto = [&] { return textos[n % textos.size()]; };
+  Band& linha = r.addBand(BandType::Detail, 50);
+  Label& direita = linha.addLabel("direita", {0, 5, 600, 45}, texto, Align::Right);
+  Label& centro = linha.addLabel("centro", {700, 5, 600, 45}, texto, Align::Center);
+  const QFont grande = sansFont(12, true);
+  linha.beforePrint = [&](Band&, bool&) {
+    if (n == 2 * textos.size()) direita.font = centro.font = grande;
+  };
+  r.needData = [&] { return ++n < 4 * textos.size(); };
+  ASSERT_TRUE(r.prepare());
+  const PageStore& store = *r.pageStore();
+  int vistos = 0;
+  for (int p = 1; p <= store.count(); ++p)
+    for (const TextRun& run : store.page(p).texts) {
+      const double largura = QFontMetricsF(run.font).horizontalAdvance(run.text);
+      // Right edge at 700, centre at 1100 (the left margin is 100).
+      const double esperado = run.anchor == 700 ? 700 - largura : 800 + (600 - largura) / 2;
+      ASSERT_DOUBLE_EQ(run.baseline.x(), esperado) << run.text.toStdString() << " page " << p;
+      vistos += run.font == grande;
+    }
+  EXPECT_EQ(vistos, 4 * textos.size());
+}
+
 TEST(Report, BandThatBeginsANewPageBreaksUnlessThePageHoldsOnlyItsHeader) {
   SampleReport sample(25);
   Report& r = *sample.report;

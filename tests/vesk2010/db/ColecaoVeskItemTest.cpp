@@ -338,6 +338,68 @@ TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }
 
+TEST(ColecaoVeskItem, ListModeReadsOnlyTheSeriesAskedForAndLookupsStillEverySeries) {
+  Declaracao d;
+  using Serie = TMonetario& (TRendimentosTributaveis::*)(int);
+  const Serie series[] = {&TRendimentosTributaveis::Rendimento,         &TRendimentosTributaveis::Deducoes,
+                          &TRendimentosTributaveis::PrevidenciaOficial, &TRendimentosTributaveis::PrevidenciaPrivada,
+                          &TRendimentosTributaveis::Dependentes,        &TRendimentosTributaveis::PensaoAlimenticia,
+                          &TRendimentosTributaveis::ImpostoRetido};
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    for (int i = 1; i <= 2; ++i) {
+      auto item = d.Novo("0561", Cpf(i));
+      for (int s = 0; s < 7; ++s)
+        for (int m = 1; m <= 13; ++m) (item->Rendimentos().*series[s])(m).AtribuiValor((100 * i + 10 * s + m) * R);
+      item->SubJudice().DepositoJudicial(3).AtribuiValor(30 * R);
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+  }
+  // What every read gives: the series in order, then the name and the deposit.
+  auto valores = [&](TVeskItem& item) {
+    std::vector<std::int64_t> v;
+    for (const Serie serie : series)
+      for (int m = 1; m <= 13; ++m) v.push_back((item.Rendimentos().*serie)(m).Valor());
+    v.push_back(item.SubJudice().DepositoJudicial(3).Valor());
+    return std::pair(v, item.Beneficiario().Nome.ObtemTexto());
+  };
+  auto percorre = [&](std::uint8_t lidas) {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineSomenteLeitura(true);
+    col.DefineSeriesLidas(lidas);
+    col.DefineOrdem(1);
+    col.DefineModoLista(1);
+    auto item = d.Item("0561", "");
+    std::vector<decltype(valores(*item))> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
+      lidos.push_back(valores(*item));
+    // A lookup in the same collection reads the whole row.
+    auto procurado = d.Item("0561", Cpf(2).c_str());
+    EXPECT_TRUE(col.CarregaItem(*procurado));
+    lidos.push_back(valores(*procurado));
+    return lidos;
+  };
+  const auto todas = percorre(TColecaoVeskItem::LeTodas);
+  ASSERT_EQ(todas.size(), 3u);
+  EXPECT_EQ(todas[2], todas[1]);
+  for (const std::int64_t v : todas[0].first) EXPECT_NE(v, 0);
+  for (const std::uint8_t lidas : {std::uint8_t(TColecaoVeskItem::LeRendimento | TColecaoVeskItem::LeDeducoes |
+                                                TColecaoVeskItem::LeImposto),
+                                   std::uint8_t(TColecaoVeskItem::LePrevidenciaPrivada), std::uint8_t(0)}) {
+    SCOPED_TRACE(int(lidas));
+    const auto parte = percorre(lidas);
+    ASSERT_EQ(parte.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      auto esperado = todas[i];
+      for (int s = 0; s < 7; ++s)
+        if (!(lidas & (1 << s))) std::fill_n(esperado.first.begin() + 13 * s, 13, 0);
+      EXPECT_EQ(parte[i], esperado);
+    }
+    EXPECT_EQ(parte[2], todas[2]);
+  }
+}
+
 TEST(ColecaoVeskItem, EmptySourceEmptiesTheItem) {
   Declaracao d;
   TColecaoVeskItem col(d.vesk, d.vesk);

@@ -158,12 +158,13 @@ const char* const kNomesGrava[kParametrosGrava] = {
 
 // The whole list of a source's items in one order (1 by key, 2 by
 // beneficiary, 0 or 3 in the order of the text; empty for any other), with
-// the columns of the item searches in their places. A plain select rather
+// the columns of the item searches in their order, the amounts only of the
+// series asked for. A plain select rather
 // than the searches' procedures: the engine then walks the index of the
 // order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
 // sort of them all, and hands each row over once instead of through the
 // procedure's variables.
-std::string SelecaoLista(std::uint8_t ordem) {
+std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series) {
   const char* ordenacao = nullptr;
   switch (ordem) {
   case 0:
@@ -173,8 +174,10 @@ std::string SelecaoLista(std::uint8_t ordem) {
   default: return {};
   }
   std::string sql = "SELECT I.VESK_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ";
-  for (const char* serie : kNomesSeries)
-    for (int m = 1; m <= 13; ++m) sql += std::string(", I.") + serie + (m < 10 ? "_0" : "_") + std::to_string(m);
+  for (int s = 0; s < kSeries; ++s)
+    if (series & (1 << s))
+      for (int m = 1; m <= 13; ++m)
+        sql += std::string(", I.") + kNomesSeries[s] + (m < 10 ? "_0" : "_") + std::to_string(m);
   return sql +
          ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, "
          "IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0) AS TEM_SUBJUDICE "
@@ -288,7 +291,14 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       consultaPrincipal_->close();
       consultaPrincipal_->setMode(Query::Mode::Forward);
       cursorAtual_ = consultaPrincipal_.get();
-      consultaPrincipal_->setSql(SelecaoLista(ordem_));
+      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_));
+      int coluna = kColunaMeses;
+      for (int s = 0; s < kSeries; ++s) {
+        const bool lida = seriesLidas_ & (1 << s);
+        leiauteLista_.serie[static_cast<std::size_t>(s)] = lida ? coluna : -1;
+        if (lida) coluna += 13;
+      }
+      leiauteLista_.nome = coluna;
       if (!consultaPrincipal_->sql().empty()) {
         consultaPrincipal_->prepare();
         consultaPrincipal_->setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
@@ -660,37 +670,50 @@ bool TColecaoVeskItem::PessoaJuridica(const TVeskItem& item) const {
 
 bool TColecaoVeskItem::Regras2007() const { return vesk_.Regras2007 != 0; }
 
+const TColecaoVeskItem::Leiaute TColecaoVeskItem::kLeiauteCompleto = {
+    {kColunaMeses, kColunaMeses + 13, kColunaMeses + 26, kColunaMeses + 39, kColunaMeses + 52, kColunaMeses + 65,
+     kColunaMeses + 78},
+    cNome};
+
+const TColecaoVeskItem::Leiaute& TColecaoVeskItem::LeiauteDe(const Query& consulta) const {
+  return modoLista_ == 1 && &consulta == consultaPrincipal_.get() ? leiauteLista_ : kLeiauteCompleto;
+}
+
 // The seven series by their column positions, zeroed where the code or the
-// beneficiary does not admit them.
-void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta) {
+// beneficiary does not admit them, or the row does not hold them.
+void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta, const Leiaute& leiaute) {
   const bool pj = PessoaJuridica(item);
   const bool regras2007 = Regras2007();
   TRendimentosTributaveis& r = item.Rendimentos();
   for (int s = 0; s < kSeries; ++s) {
+    const int coluna = leiaute.serie[static_cast<std::size_t>(s)];
     // Months 1 to 12 are admitted or not together; month 13 on its own.
-    const bool meses = SerieAdmitida(item, s, 1, regras2007, pj);
-    const bool treze = SerieAdmitida(item, s, 13, regras2007, pj);
+    const bool meses = coluna >= 0 && SerieAdmitida(item, s, 1, regras2007, pj);
+    const bool treze = coluna >= 0 && SerieAdmitida(item, s, 13, regras2007, pj);
     for (int m = 1; m <= 13; ++m) {
       const bool admitido = m == 13 ? treze : meses;
-      Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(kColunaMeses + 13 * s + m - 1)) : 0);
+      Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(coluna + m - 1)) : 0);
     }
   }
 }
 
 namespace {
 
-void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho) {
+// The columns after the amounts, at their distance from the name.
+constexpr int Depois(int nome, ColunaItem coluna) { return nome + coluna - cNome; }
+
+void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho, int nome) {
   std::string ni = Texto(Coluna(consulta, "E_NR_PF_PJ", cNi));
   if (tamanho && ni.size() > tamanho) ni.resize(tamanho);
   item.Beneficiario().CarregaBase(ni);
-  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", cNome)));
+  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", nome)));
 }
 
-void CarregaProcesso(TVeskItem& item, platform::fb::Query& consulta) {
-  item.Processo().AtribuiTexto(Texto(Coluna(consulta, "E_PROCESSO", cProcesso)));
-  item.Vara().AtribuiTexto(Texto(Coluna(consulta, "E_VARA", cVara)));
-  item.Municipio().AtribuiTexto(Texto(Coluna(consulta, "E_MUNICIPIO", cMunicipio)));
-  item.DeducaoEspecializada = Coluna(consulta, "DEDUCAO_ESPECIALIZADA", cDeducao).asBool() ? 1 : 0;
+void CarregaProcesso(TVeskItem& item, platform::fb::Query& consulta, int nome) {
+  item.Processo().AtribuiTexto(Texto(Coluna(consulta, "E_PROCESSO", Depois(nome, cProcesso))));
+  item.Vara().AtribuiTexto(Texto(Coluna(consulta, "E_VARA", Depois(nome, cVara))));
+  item.Municipio().AtribuiTexto(Texto(Coluna(consulta, "E_MUNICIPIO", Depois(nome, cMunicipio))));
+  item.DeducaoEspecializada = Coluna(consulta, "DEDUCAO_ESPECIALIZADA", Depois(nome, cDeducao)).asBool() ? 1 : 0;
 }
 
 } // namespace
@@ -703,18 +726,20 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
     if (itemGravado_) itemGravado_->Limpa();
     return;
   }
+  const Leiaute& leiaute = LeiauteDe(consulta);
   chaveAtual_ = Coluna(consulta, "VESK_ITEM_DK", cDk).asInt();
   item.DefineVeskItemDk(std::to_string(chaveAtual_));
   TCodigoRetencao& codigo = item.CodigoRetencao();
   codigo.DefineCodigo(Texto(Coluna(consulta, "TRIB_TRIBU", cCodigo)));
   codigo.Ano = vesk_.ObtemAnoCalendario();
-  CarregaProcesso(item, consulta);
+  CarregaProcesso(item, consulta, leiaute.nome);
   const bool judicial = vesk_.DepositarioJudicial && fonte_.ObtemContribuinte().TipoFonte() == 1;
   codigo.DefineAnexo(judicial ? "2" : anexoFonte_);
   if (codigos_) codigos_->CarregaCodigo(codigo);
-  CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12);
-  LeSeries(item, consulta);
-  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && Coluna(consulta, "TEM_SUBJUDICE", cSubJudice).asInt() == 1)
+  CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12, leiaute.nome);
+  LeSeries(item, consulta, leiaute);
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice &&
+      Coluna(consulta, "TEM_SUBJUDICE", Depois(leiaute.nome, cSubJudice)).asInt() == 1)
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);
@@ -736,6 +761,7 @@ void TColecaoVeskItem::DefineSomenteLeitura(bool flag) {
 }
 
 void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
+  const Leiaute& leiaute = LeiauteDe(consulta);
   item.DefineVeskItemDk(std::to_string(Coluna(consulta, "VESK_ITEM_DK", cDk).asInt()));
   const int fonte = Coluna(consulta, "E_FONTE_DK", cFonte).asInt();
   if (fonte == 1) item.AnexoCodigo = "0";
@@ -744,12 +770,13 @@ void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
   codigo.DefineCodigo(Texto(Coluna(consulta, "TRIB_TRIBU", cCodigo)));
   codigo.Ano = vesk_.ObtemAnoCalendario();
   codigo.DefineAnexo(item.AnexoCodigo);
-  CarregaBeneficiario(item, consulta, 0);
+  CarregaBeneficiario(item, consulta, 0, leiaute.nome);
   if (codigos_) codigos_->CarregaCodigo(codigo);
-  CarregaProcesso(item, consulta);
-  LeSeries(item, consulta);
-  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", cNome)));
-  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice && Coluna(consulta, "TEM_SUBJUDICE", cSubJudice).asInt() == 1)
+  CarregaProcesso(item, consulta, leiaute.nome);
+  LeSeries(item, consulta, leiaute);
+  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", leiaute.nome)));
+  if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice &&
+      Coluna(consulta, "TEM_SUBJUDICE", Depois(leiaute.nome, cSubJudice)).asInt() == 1)
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);

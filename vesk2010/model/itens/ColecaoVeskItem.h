@@ -76,6 +76,22 @@ public:
   // 1 by key, 2 by beneficiary, 0 or 3 in the order of the declaration text;
   // taken at the next DefineModoLista(1).
   void DefineOrdem(std::uint8_t ordem) { ordem_ = ordem; }
+  // The item's monthly amount series, as flags.
+  enum SerieLida : std::uint8_t {
+    LeRendimento = 1 << 0,
+    LeDeducoes = 1 << 1,
+    LePrevidenciaOficial = 1 << 2,
+    LePrevidenciaPrivada = 1 << 3,
+    LeDependentes = 1 << 4,
+    LePensao = 1 << 5,
+    LeImposto = 1 << 6,
+    LeTodas = (1 << 7) - 1,
+  };
+  // List mode reads only these series; the others load as zero. For a walk
+  // that only reads and prints some of the columns: the engine hands over
+  // every value asked for, at a cost per value. All of them unless told;
+  // taken at the next DefineModoLista(1).
+  void DefineSeriesLidas(std::uint8_t series) { seriesLidas_ = series; }
   std::uint8_t ModoLista() const { return modoLista_; }
 
   bool AbreCursor(Query& consulta, int direcao) override;
@@ -147,6 +163,16 @@ public:
   void DefineSomenteLeitura(bool flag);
 
 private:
+  // Where a row holds the first month of each series (-1: the row does not
+  // hold it) and the beneficiary's name, the first of the columns that
+  // follow the amounts in their usual order.
+  struct Leiaute {
+    std::array<int, 7> serie;
+    int nome;
+  };
+  static const Leiaute kLeiauteCompleto;
+  const Leiaute& LeiauteDe(const Query& consulta) const;
+
   bool EmCursor() const { return modoLista_ == 0; }
   Query& ConsultaBusca();
   Query* Janela(int i) const { return consultasAuxiliares_[static_cast<std::size_t>(i)].get(); }
@@ -154,7 +180,7 @@ private:
   void FechaJanelasExtremas();
   bool DatasetVazio() const;
   void LimpaCarregado(TObjeto& objeto);
-  void LeSeries(TVeskItem& item, Query& consulta);
+  void LeSeries(TVeskItem& item, Query& consulta, const Leiaute& leiaute);
   bool PessoaJuridica(const TVeskItem& item) const;
   bool Regras2007() const;
   void ExecutaSql(const std::string& sql);
@@ -181,6 +207,8 @@ private:
   std::string anexoFonte_;
   TColecaoCodigoRetencao* codigos_ = nullptr;  // not owned
   std::uint8_t ordem_ = 0;
+  std::uint8_t seriesLidas_ = LeTodas;
+  Leiaute leiauteLista_ = kLeiauteCompleto;  // of the list select
   std::unique_ptr<TVeskItem> itemGravado_;
   std::unique_ptr<TVeskItem> itemSonda_;
   std::unique_ptr<TVeskItem> itemAnterior_;

@@ -8,7 +8,7 @@
 
 namespace vesk {
 
-TPercursoDeclaracao::TPercursoDeclaracao(std::uint8_t ordem) : ordem_(ordem) {}
+TPercursoDeclaracao::TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series) : ordem_(ordem), series_(series) {}
 
 TPercursoDeclaracao::~TPercursoDeclaracao() {
   // The buffers before the declaration that owns the collections.
@@ -24,6 +24,7 @@ bool TPercursoDeclaracao::Carrega(const TVesk& vesk, TColecaoVesk& colecao) {
   itensDeclarante = &ObtemItens(v);
   itensDeclarante->DefineOrdem(ordem_);
   itensDeclarante->DefineSomenteLeitura(true);
+  itensDeclarante->DefineSeriesLidas(series_);
   itensDeclarante->DefineModoLista(1);
   itemDeclarante = TVeskItem::Create(v, v);
   anexoAtual = std::make_unique<TAnexoFC>(v, 1);
@@ -44,6 +45,7 @@ void TPercursoDeclaracao::AbreItensAnexo() {
   itensAnexo = &anexoAtual->ObtemItens();
   itensAnexo->DefineOrdem(ordem_);
   itensAnexo->DefineSomenteLeitura(true);
+  itensAnexo->DefineSeriesLidas(series_);
   itensAnexo->DefineModoLista(1);
   itensAnexo->CarregaPrimeiro(*itemAnexo);
 }

@@ -2,8 +2,10 @@
 // The walk of the reports fed from the open declaration's database: a
 // scratch copy of the declaration, the declarant's own items, then every
 // annex source in the order the reports print them with that source's
-// items, all read as a list in one item order.
+// items, all read as a list in one item order, with the amount series the
+// report prints (the others load as zero).
 
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/reports/comum/FoRelato.h"
 
 #include <cstdint>
@@ -14,16 +16,24 @@ namespace vesk {
 class TAnexoFC;
 class TColecaoAnexo;
 class TColecaoVesk;
-class TColecaoVeskItem;
 class TVeskItem;
 
 // Item orders of the list mode.
 inline constexpr std::uint8_t kOrdemItensChave = 1;
 inline constexpr std::uint8_t kOrdemItensBeneficiario = 2;
 
+// The series of the annual columns: income, deductions and tax in the plain
+// layout; income, the four itemised deductions and tax in the split one.
+inline constexpr std::uint8_t SeriesColunas(bool dividido) {
+  using C = TColecaoVeskItem;
+  return dividido ? C::LeRendimento | C::LePrevidenciaOficial | C::LePrevidenciaPrivada | C::LeDependentes |
+                        C::LePensao | C::LeImposto
+                  : C::LeRendimento | C::LeDeducoes | C::LeImposto;
+}
+
 struct TPercursoDeclaracao {
   // Out of line: the members' types are complete only there.
-  explicit TPercursoDeclaracao(std::uint8_t ordem);
+  explicit TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series = TColecaoVeskItem::LeTodas);
   ~TPercursoDeclaracao();
   TPercursoDeclaracao(const TPercursoDeclaracao&) = delete;
   TPercursoDeclaracao& operator=(const TPercursoDeclaracao&) = delete;
@@ -50,6 +60,7 @@ struct TPercursoDeclaracao {
 
 private:
   std::uint8_t ordem_;
+  std::uint8_t series_;
 };
 
 } // namespace vesk

@@ -20,7 +20,8 @@ bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte()
 } // namespace
 
 TFoRelatoBenefPorCodigo::TFoRelatoBenefPorCodigo(TColecaoVesk& colecao, bool analitico, bool dividido)
-    : TFoTotaisPorCodigo(analitico, dividido, false), colecao_(colecao) {
+    : TFoTotaisPorCodigo(analitico, dividido, false), colecao_(colecao),
+      percurso_(kOrdemItensChave, SeriesColunas(dividido)) {
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 

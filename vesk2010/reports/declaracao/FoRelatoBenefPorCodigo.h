@@ -34,7 +34,7 @@ private:
   void AbreFonte();
 
   TColecaoVesk& colecao_;
-  TPercursoDeclaracao percurso_{kOrdemItensChave};
+  TPercursoDeclaracao percurso_;
   bool faseAnexos_ = false;
   bool anexoEmCurso_ = false;
   std::string codigoAtual_;

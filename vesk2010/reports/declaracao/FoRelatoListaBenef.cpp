@@ -21,7 +21,8 @@ bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte()
 } // namespace
 
 TFoRelatoListaBenef::TFoRelatoListaBenef(TColecaoVesk& colecao, bool dividido)
-    : TFoListaBeneficiarios(QStringLiteral("Lista de beneficiários"), dividido, false), colecao_(colecao) {
+    : TFoListaBeneficiarios(QStringLiteral("Lista de beneficiários"), dividido, false), colecao_(colecao),
+      percurso_(kOrdemItensBeneficiario, SeriesColunas(dividido)) {
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 

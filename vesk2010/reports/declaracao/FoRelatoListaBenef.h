@@ -35,7 +35,7 @@ private:
   bool AvancaFonte();
 
   TColecaoVesk& colecao_;
-  TPercursoDeclaracao percurso_{kOrdemItensBeneficiario};
+  TPercursoDeclaracao percurso_;
   QString textoTotal_;
   bool anexoJudicial_ = false;
   bool cabecalhoAnexoImpresso_ = false;

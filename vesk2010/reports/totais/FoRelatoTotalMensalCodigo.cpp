@@ -22,7 +22,8 @@ bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte()
 TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(TColecaoVesk& colecao, bool dividido)
     : TFoTotalMensal(dividido ? QStringLiteral("Mensal por código - total") : QStringLiteral("Total mensal por código"),
                      dividido, false),
-      colecao_(colecao) {
+      colecao_(colecao),
+      percurso_(kOrdemItensChave, SeriesColunas(dividido)) {
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 

@@ -34,7 +34,7 @@ private:
   void Grupo(TColecaoVeskItem& itens, TVeskItem& item);
 
   TColecaoVesk& colecao_;
-  TPercursoDeclaracao percurso_{kOrdemItensChave};
+  TPercursoDeclaracao percurso_;
   bool declaranteTerminado_ = false;
   bool anexoIniciado_ = false;
 };

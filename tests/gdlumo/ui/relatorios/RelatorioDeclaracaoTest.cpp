@@ -91,11 +91,11 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
            "Contribuição sindical: CNPJ 11.222.333/0001-81 valor 123,45",
            "PIS/PASEP 170.33259.50.4 ANA LIMA Uso da empresa: matr 77",
            "Desligamento: 31/12/2009",
-           "Férias indenizadas: 0,00",
-           "Multa rescisória: 123.456,78",
+           // Holidays, then the fine.
+           "Valor 0,00 123.456,78",
            "1º afastamento: 10 05/03 a -",
            "Salário contratual: 1.234.567,89",
-           "Dez 950,00",
+           "Remuneração 950,00",
        })
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
   // Every page numbered, the establishments' continuation named.

@@ -135,11 +135,7 @@ protected:
     if (!naLista_) return;
     b.Texto(linha + 1, 0, nomeEstabelecimento_ + u(" (continuação)"), EstiloTexto::Negrito);
     if (!completo_) colunas(b, linha + 2);
-    if (continuaVinculo_)
-      b.Texto(linha + 2, 0,
-              "PIS/PASEP " + dados_.Texto("CoPisPasepEmpregado") + "  " + Ajusta(Apara(dados_.Valor("NoEmpregado")), 52) +
-                  u(" (continuação)"),
-              EstiloTexto::Negrito);
+    if (continuaVinculo_) b.Texto(linha + 2, 0, vinculo_ + u(" (continuação)"), EstiloTexto::Negrito);
   }
 
 private:
@@ -312,8 +308,8 @@ private:
   // of their own, which may go to the next page.
   void vinculoCompleto(TBloco& b, int l) {
     const TDadosRelatorio& d = dados_;
-    b.Texto(l, 0, "PIS/PASEP " + d.Texto("CoPisPasepEmpregado") + "  " + Ajusta(Apara(d.Valor("NoEmpregado")), 52),
-            EstiloTexto::Negrito);
+    vinculo_ = "PIS/PASEP " + d.Texto("CoPisPasepEmpregado") + "  " + Ajusta(Apara(d.Valor("NoEmpregado")), 52);
+    b.Texto(l, 0, vinculo_, EstiloTexto::Negrito);
     Celula(b, l++, kColunaUsoVinculo, Colunas() - kColunaUsoVinculo, "Uso da empresa", d.Valor("TxUsoEmpregado"));
     celula3(b, l, 0, "Nascimento", d.Texto("DaNascimentoEmpregado"));
     celula3(b, l, 1, "Sexo", sexo(d.Valor("InSexo")));
@@ -429,6 +425,7 @@ private:
   bool primeiroVinculo_ = false;
   bool valoresPendentes_ = false;  // the current link's values are the next block
   bool continuaVinculo_ = false;   // the block about to print holds a link's values
+  std::string vinculo_;  // the PIS and name of the link whose values follow
   std::map<std::string, std::string> deficiencias_;
 };
 

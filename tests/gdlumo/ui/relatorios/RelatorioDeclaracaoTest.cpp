@@ -104,4 +104,154 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
   EXPECT_TRUE(texto.contains("Estabelecimento 12.345.678/0001-95 - 00 Padaria São João ltda (continuação)"));
 }
 
+// A name at its full width goes on in its column on the next line.
+TEST_F(RelatorioDeclaracao, SummaryWrapsALongNameInItsColumn) {
+  insere("Bd8vinc", {gdlumo::teste::vinculoPadrao("19876543210", "JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQ",
+                                                  "11222333000181", "00")});
+  const auto paginas = relatorio("RelatorioResumido", "Relatório Resumido do Estabelecimento");
+  const QStringList linhas = todas(paginas);
+  const auto i = linhas.indexOf("198.76543.21.0 JOAQUINA APARECIDA DA CONCEICAO DOS 01/02/2005 - 848310 900,00 matr 77");
+  ASSERT_GE(i, 0) << linhas.join('\n').toStdString();
+  EXPECT_EQ(linhas.at(i + 1), "SANTOS ALBUQUERQ");
+}
+
+// The words of a PDF's pages with their boxes, as pdftotext -bbox gives them.
+struct Palavra {
+  double xMax;
+  QString texto;
+};
+struct PaginaPdf {
+  double largura;
+  std::vector<Palavra> palavras;
+};
+std::vector<PaginaPdf> palavrasPdf(const QString& pdf) {
+  const QString html = reporttest::run("pdftotext", {"-bbox", "-enc", "UTF-8", pdf, "-"});
+  std::vector<PaginaPdf> paginas;
+  static const QRegularExpression item(
+      R"re(<page width="([\d.]+)"|<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  for (auto m = item.globalMatch(html); m.hasNext();) {
+    const auto r = m.next();
+    if (!r.captured(1).isEmpty())
+      paginas.push_back({r.captured(1).toDouble(), {}});
+    else if (!paginas.empty())
+      paginas.back().palavras.push_back({r.captured(2).toDouble(), r.captured(3)});
+  }
+  return paginas;
+}
+
+// A stored description at its full width: words up to 100 characters.
+std::string descricao(const std::string& inicio) {
+  std::string s = inicio;
+  for (int i = 1; s.size() < 100; ++i) s += " termo" + std::to_string(i);
+  s.resize(100);
+  while (s.back() == ' ') s.back() = 'x';
+  return s;
+}
+
+// A link with every field at its widest and every month its own hours: the
+// complete report prints every value whole, each description wrapped under
+// its label, all twelve months' pay and hours, and no word past the grid's
+// right edge; its values follow on the next page under its name.
+TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
+  const std::string nome = std::string("JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQUE").substr(0, 52);
+  Linha z = gdlumo::teste::vinculoPadrao("19876543210", nome, "11222333000181", "00");
+  static const char* const meses[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  static const char* const horas[] = {"101", "112", "123", "134", "145", "156",
+                                      "167", "178", "189", "190", "201", "212"};
+  for (int m = 0; m < 12; ++m) {
+    z[std::string("HoTrabalhadas") + meses[m]] = horas[m];
+    z[std::string("Va") + meses[m] + "Empregado"] = "999999999";
+  }
+  const std::map<std::string, std::string> descricoes = {
+      {"TxtVinculo", testsupport::cp(descricao("Vínculo por prazo indeterminado"))},
+      {"TxtCBO", testsupport::cp(descricao("Ocupação de escritório"))},
+      {"TxtAdmisao", testsupport::cp(descricao("Admissão por reemprego"))},
+      {"TxtRaca", testsupport::cp(descricao("Cor declarada"))},
+      {"TxtDesligamento", testsupport::cp(descricao("Rescisão sem justa causa"))},
+      {"TxtInstrucao", testsupport::cp(descricao("Ensino médio"))},
+      {"TxtNacionalidade", testsupport::cp("Naturalizada brasileira em ato")},  // 30
+      {"TxtSalario", "Quinzenal!"}};
+  for (const auto& [campo, texto] : descricoes) z[campo] = texto;
+  z["CoCausaDesligamento"] = "11";
+  z["DaDesligamentoEmpregado"] = "3011";
+  z["NuCartTrabEmpregado"] = "12345678";
+  z["SeCartTrabEmpregado"] = "54321";
+  z["InDeficienteFisico"] = "1";
+  z["CoDeficienteFisico"] = "6";
+  z["Me13AdiantamentoEmpregado"] = "11";
+  z["Va13AdiantamentoEmpregado"] = "999999999";
+  z["Me13ParcelaFinalEmpregado"] = "99";
+  z["Va13ParcelaFinalEmpregado"] = "999999999";
+  z["VaAvisoPrevioEmpregado"] = "999999999";
+  z["QtDiasAfas"] = "045";
+  for (const char* campo : {"VaGlobalFerias", "VaGlobalMultas", "VaGlobalDissidio", "VaGlobalGratificacoes",
+                            "VaGlobalPrimAssociativa", "VaGlobalSegAssociativa", "VaGlobalSindical",
+                            "VaGlobalAssistencial"})
+    z[campo] = "00000000";
+  for (const char* campo : {"QtCompDissidio", "QtCompGratificacoes"}) z[campo] = "00";
+  for (const char* campo : {"CoCNPJPrimAssociativa", "CoCNPJSegAssociativa", "CoCNPJSindical", "CoCNPJAssistencial"})
+    z[campo] = "00000000000000";
+  z["VaGlobalBcoHoras"] = "99999999";
+  z["QtCompBcoHoras"] = "12";
+  z["CoCNPJConfederativa"] = "11222333000181";
+  z["VaGlobalConfederativa"] = "99999999";
+  z["CoMunicipioTrabalho"] = "3550308";
+  z["NoMunicipioTrabalho"] = testsupport::cp("SÃO JOSÉ DO RIO PRETO DO NORTE");
+  z["SgUfTrabalho"] = "SP";
+  z["TxUsoEmpregado"] = "ABCDEFGHIJKL";
+  insere("Bd8vinc", {z});
+
+  const auto arquivo = saida.path() / "RelatorioCompleto.pdf";
+  const auto paginas = relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento");
+  const QString texto = todas(paginas).join(' ');
+  auto contem = [&texto](const std::string& cp1252) {
+    return texto.contains(platform::cp1252ToQString(cp1252).simplified());
+  };
+  auto rotulado = [](const char* rotulo, const std::string& codigo, const std::string& cp1252) {
+    return testsupport::cp(rotulo) + " " + codigo + " - " + cp1252;
+  };
+  for (const std::string& esperado :
+       {rotulado("Vínculo:", "10", descricoes.at("TxtVinculo")), rotulado("CBO:", "848310", descricoes.at("TxtCBO")),
+        rotulado("Tipo de admissão:", "2", descricoes.at("TxtAdmisao")),
+        rotulado("Raça/cor:", "2", descricoes.at("TxtRaca")),
+        rotulado("Causa desligamento:", "11", descricoes.at("TxtDesligamento")),
+        rotulado("Instrução:", "07", descricoes.at("TxtInstrucao")),
+        rotulado("Nacionalidade:", "10", descricoes.at("TxtNacionalidade")),
+        rotulado("Tipo de salário:", "1", descricoes.at("TxtSalario")),
+        testsupport::cp("PIS/PASEP 198.76543.21.0 ") + nome + testsupport::cp(" Uso da empresa: ABCDEFGHIJKL"),
+        testsupport::cp("CTPS: 12345678 Série da CTPS: 54321"), testsupport::cp("Deficiência: Sim, 6 - Reabilitado"),
+        testsupport::cp("13º adiantamento: 9.999.999,99, mês 11 - Novembro 13º parcela final: 9.999.999,99, mês 99 - "
+                        "Totalização"),
+        testsupport::cp("Aviso prévio: 9.999.999,99 Dias afastado: 45"),
+        testsupport::cp("Município trabalho: 35-50308 SÃO JOSÉ DO RIO PRETO DO NORTE/SP"),
+        std::string("Horas 101 112 123 134 145 156"), std::string("Horas 167 178 189 190 201 212"),
+        std::string("Valor 0,00 0,00 999.999,99 0,00 0,00 Meses 12 - -"),
+        std::string("CNPJ - - - - 11.222.333/0001-81 Valor 0,00 0,00 0,00 0,00 999.999,99")})
+    EXPECT_TRUE(contem(esperado)) << platform::cp1252ToQString(esperado).toStdString();
+  QStringList pagamentos;
+  for (const QString& l : todas(paginas))
+    if (l.startsWith(QString::fromUtf8("Remuneração 9.999.999,99"))) pagamentos << l;
+  EXPECT_EQ(pagamentos, QStringList(2, QString::fromUtf8("Remuneração") + QString(" 9.999.999,99").repeated(6)));
+
+  // The wrapped descriptions leave no room for the values: they go on the
+  // next page, under the link's name.
+  const QString continuacao = "PIS/PASEP 198.76543.21.0 " + QString::fromStdString(nome) + QString::fromUtf8(" (continuação)");
+  int paginaDados = -1, paginaValores = -1;
+  for (size_t i = 0; i < paginas.size(); ++i) {
+    if (paginas[i].contains(QString::fromUtf8("Deficiência: Sim, 6 - Reabilitado"))) paginaDados = static_cast<int>(i);
+    if (paginas[i].contains(continuacao)) paginaValores = static_cast<int>(i);
+  }
+  ASSERT_GE(paginaDados, 0);
+  EXPECT_EQ(paginaValores, paginaDados + 1);
+
+  // Nothing past the grid's last column: 4 + 108 columns of a tenth of an inch.
+  const auto palavras = palavrasPdf(QString::fromStdString(arquivo.string()));
+  ASSERT_EQ(palavras.size(), paginas.size());
+  for (const PaginaPdf& p : palavras) {
+    EXPECT_GT(p.largura, 800.0);
+    for (const Palavra& w : p.palavras) EXPECT_LE(w.xMax, 112 * 7.2 + 0.5) << w.texto.toStdString();
+  }
+}
+
 } // namespace

@@ -202,12 +202,16 @@ private:
     esquerda(b, linha, "Participa do PAT", SimNao(d.Valor("InParticipaPAT")));
     direita(b, linha++, u("Vínculos PAT até/acima 5 SM"),
             aparado(d, "NuVinculoPatMenor5") + " / " + aparado(d, "NuVinculoPatMaior5"));
-    linha += longa(b, linha, "PAT, % dos empregados",
-                   u("serviço próprio ") + aparado(d, "PoServicoProprio") + u(", administração de cozinha ") +
-                       aparado(d, "PoAdmCozinha") + u(", refeição-convênio ") + aparado(d, "PoRefeicaoConvenio") +
-                       u(", refeição transportada ") + aparado(d, "PoRefeicaoTransportadora") +
-                       ", cesta de alimentos " + aparado(d, "PoCestaAlimento") + u(", alimentação-convênio ") +
-                       aparado(d, "PoAlimentacaoConvenio"));
+    const std::pair<const char*, const char*> pat[] = {
+        {"serviço próprio", "PoServicoProprio"},           {"administração de cozinha", "PoAdmCozinha"},
+        {"refeição-convênio", "PoRefeicaoConvenio"},       {"refeição transportada", "PoRefeicaoTransportadora"},
+        {"cesta de alimentos", "PoCestaAlimento"},         {"alimentação-convênio", "PoAlimentacaoConvenio"}};
+    std::string percentuais;
+    for (const auto& [nome, campo] : pat) {
+      const std::string valor = aparado(d, campo);
+      percentuais += (percentuais.empty() ? "" : ", ") + u(nome) + " " + (valor.empty() ? "-" : valor);
+    }
+    linha += longa(b, linha, "PAT, % dos empregados", percentuais);
     const std::pair<const char*, const char*> contribuicoes[] = {
         {"Associativa", "associativa"}, {"Sindical", "sindical"}, {"Assistencial", "assistencial"},
         {"Confederativa", "confederativa"}};
@@ -341,7 +345,9 @@ private:
     l += linhaInteira(b, l, "Causa desligamento", causa == "-" ? causa : codigo(causa, d.Valor("TxtDesligamento")));
     std::string municipio = Apara(Apara(d.Texto("CoMunicipioTrabalho")) + " " + Apara(d.Valor("NoMunicipioTrabalho")));
     if (!Apara(d.Valor("SgUfTrabalho")).empty()) municipio += "/" + Apara(d.Valor("SgUfTrabalho"));
-    linhaInteira(b, l, u("Município trabalho"), Apara(municipio));
+    l += linhaInteira(b, l, u("Município trabalho"), Apara(municipio));
+    // A blank line before the values, on this page or the next.
+    b.DefineLinhas(l + 1);
   }
 
   // The link's monthly values and hours, absences, yearly values and union

@@ -148,10 +148,11 @@ std::string descricao(const std::string& inicio) {
   return s;
 }
 
-// A link with every field at its widest and every month its own hours: the
+// A link with every field at its widest and every month its own hours, and
+// an establishment with the longest address and activity texts: the
 // complete report prints every value whole, each description wrapped under
 // its label, all twelve months' pay and hours, and no word past the grid's
-// right edge; its values follow on the next page under its name.
+// right edge; the link's values follow on the next page under its name.
 TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
   const std::string nome = std::string("JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQUE").substr(0, 52);
   Linha z = gdlumo::teste::vinculoPadrao("19876543210", nome, "11222333000181", "00");
@@ -201,6 +202,15 @@ TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
   z["SgUfTrabalho"] = "SP";
   z["TxUsoEmpregado"] = "ABCDEFGHIJKL";
   insere("Bd8vinc", {z});
+  // An establishment whose address and activity texts are at their widest.
+  Linha e = gdlumo::teste::estabelecimentoPadrao("99888777000162", "00");
+  e["EdEstabelecimento"] = testsupport::cp("Avenida Brigadeiro Luís Antônio do Norte");  // 40
+  e["NuEnderecoEstabelecimento"] = "123456";
+  e["TxComplemEstabelecimento"] = "conjunto 1801 bloco B";  // 21
+  e["NoBairroEstabelecimento"] = testsupport::cp("Cidade Monções Sul");  // 18
+  e["TxtCnae"] = testsupport::cp(descricao("Comércio varejista") + " " + descricao("de mercadorias")).substr(0, 200);
+  e["TxtNatJur"] = testsupport::cp(descricao("Sociedade") + " " + descricao("empresária")).substr(0, 200);
+  insere("Bd8emp", {e});
 
   const auto arquivo = saida.path() / "RelatorioCompleto.pdf";
   const auto paginas = relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento");
@@ -225,6 +235,10 @@ TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
                         "Totalização"),
         testsupport::cp("Aviso prévio: 9.999.999,99 Dias afastado: 45"),
         testsupport::cp("Município trabalho: 35-50308 SÃO JOSÉ DO RIO PRETO DO NORTE/SP"),
+        testsupport::cp("Endereço: Avenida Brigadeiro Luís Antônio do Norte, 123456 conjunto 1801 bloco B - "
+                        "Cidade Monções Sul"),
+        testsupport::cp("CNAE: 1091-10/2 - ") + e["TxtCnae"],
+        testsupport::cp("Natureza jurídica: 206-2 - ") + e["TxtNatJur"],
         std::string("Horas 101 112 123 134 145 156"), std::string("Horas 167 178 189 190 201 212"),
         std::string("Valor 0,00 0,00 999.999,99 0,00 0,00 Meses 12 - -"),
         std::string("CNPJ - - - - 11.222.333/0001-81 Valor 0,00 0,00 0,00 0,00 999.999,99")})

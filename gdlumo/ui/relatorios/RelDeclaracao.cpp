@@ -26,6 +26,8 @@ constexpr int kRotulo = 29;
 constexpr int kTerco = 36;
 constexpr int kRotulo3 = 20;
 constexpr int kColunaUsoVinculo = 80;
+// An absence's label leaves its period room in a third of the line.
+constexpr int kRotuloAfastamento = 16;
 
 // Tables of a link: six months a line, or five columns; the last column of
 // the first one and the step.
@@ -43,6 +45,8 @@ constexpr int kFimSalario = 93;
 constexpr int kColunaUso = 96;
 
 std::string aparado(const TDadosRelatorio& d, std::string_view campo) { return Apara(d.Texto(campo)); }
+
+std::string ouTraco(const std::string& valor) { return valor.empty() ? "-" : valor; }
 
 // A code and its description, "10 - Celetista", whole.
 std::string codigo(const std::string& valor, const std::string& descricao) {
@@ -201,7 +205,7 @@ private:
     direita(b, linha++, u("Vínculos declarados"), aparado(d, "NuVinculosEstabelecimento"));
     esquerda(b, linha, "Participa do PAT", SimNao(d.Valor("InParticipaPAT")));
     direita(b, linha++, u("Vínculos PAT até/acima 5 SM"),
-            aparado(d, "NuVinculoPatMenor5") + " / " + aparado(d, "NuVinculoPatMaior5"));
+            ouTraco(aparado(d, "NuVinculoPatMenor5")) + " / " + ouTraco(aparado(d, "NuVinculoPatMaior5")));
     const std::pair<const char*, const char*> pat[] = {
         {"serviço próprio", "PoServicoProprio"},           {"administração de cozinha", "PoAdmCozinha"},
         {"refeição-convênio", "PoRefeicaoConvenio"},       {"refeição transportada", "PoRefeicaoTransportadora"},
@@ -209,7 +213,7 @@ private:
     std::string percentuais;
     for (const auto& [nome, campo] : pat) {
       const std::string valor = aparado(d, campo);
-      percentuais += (percentuais.empty() ? "" : ", ") + u(nome) + " " + (valor.empty() ? "-" : valor);
+      percentuais += (percentuais.empty() ? "" : ", ") + u(nome) + " " + ouTraco(valor);
     }
     linha += longa(b, linha, "PAT, % dos empregados", percentuais);
     const std::pair<const char*, const char*> contribuicoes[] = {
@@ -375,8 +379,9 @@ private:
     const char* const finais[] = {"DaFinalPrimeiroAfas", "DaFinalSegundoAfas", "DaFinalTerceiroAfas"};
     const char* const motivos[] = {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas"};
     for (int i = 0; i < 3; ++i)
-      celula3(b, l, i, std::to_string(i + 1) + u("º afastamento"),
-              periodo(d.Valor(motivos[i]), d.Texto(inicios[i]), d.Texto(finais[i])));
+      Celula(b, l, i * kTerco, (i == 2 ? Colunas() : (i + 1) * kTerco - 1) - i * kTerco,
+             std::to_string(i + 1) + u("º afastamento"),
+             periodo(d.Valor(motivos[i]), d.Texto(inicios[i]), d.Texto(finais[i])), kRotuloAfastamento);
     ++l;
     const char* const verbas[] = {"Férias indenizadas", "Multa rescisória", "Banco de horas", "Dissídio coletivo",
                                   "Gratificações"};

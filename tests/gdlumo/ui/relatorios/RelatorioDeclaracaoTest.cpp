@@ -186,6 +186,14 @@ TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
   z["Va13ParcelaFinalEmpregado"] = "999999999";
   z["VaAvisoPrevioEmpregado"] = "999999999";
   z["QtDiasAfas"] = "045";
+  const char* const afastamentos[][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
+                                         {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
+                                         {"CoMotivoTercAfas", "DaInicioTerceiroAfas", "DaFinalTerceiroAfas"}};
+  for (int i = 0; i < 3; ++i) {
+    z[afastamentos[i][0]] = std::to_string(10 + 10 * i);
+    z[afastamentos[i][1]] = "0" + std::to_string(i + 1) + "0" + std::to_string(i + 1);
+    z[afastamentos[i][2]] = "2" + std::to_string(i + 1) + "1" + std::to_string(i);
+  }
   for (const char* campo : {"VaGlobalFerias", "VaGlobalMultas", "VaGlobalDissidio", "VaGlobalGratificacoes",
                             "VaGlobalPrimAssociativa", "VaGlobalSegAssociativa", "VaGlobalSindical",
                             "VaGlobalAssistencial"})
@@ -239,6 +247,8 @@ TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
                         "Cidade Monções Sul"),
         testsupport::cp("CNAE: 1091-10/2 - ") + e["TxtCnae"],
         testsupport::cp("Natureza jurídica: 206-2 - ") + e["TxtNatJur"],
+        testsupport::cp("1º afastamento: 10 01/01 a 21/10 2º afastamento: 20 02/02 a 22/11 3º afastamento: 30 03/03 a "
+                        "23/12"),
         std::string("Horas 101 112 123 134 145 156"), std::string("Horas 167 178 189 190 201 212"),
         std::string("Valor 0,00 0,00 999.999,99 0,00 0,00 Meses 12 - -"),
         std::string("CNPJ - - - - 11.222.333/0001-81 Valor 0,00 0,00 0,00 0,00 999.999,99")})

@@ -46,6 +46,19 @@ constexpr int kColunaUso = 96;
 
 std::string aparado(const TDadosRelatorio& d, std::string_view campo) { return Apara(d.Texto(campo)); }
 
+// The code tables whose names a link keeps cut to its description's width.
+struct TTabelaCodigos {
+  const char* nome;
+  const char* codigo;
+  const char* descricao;
+};
+constexpr TTabelaCodigos kRaca{"Tb8raca", "CoRaca", "NoRaca"};
+constexpr TTabelaCodigos kInstrucao{"tb8INSTR", "CoInstrucao", "NoInstrucao"};
+constexpr TTabelaCodigos kAdmissao{"tb8TPADM", "CoTipoAdmissao", "NoTipoAdmissao"};
+constexpr TTabelaCodigos kVinculo{"tb8vinc", "CoVinculo", "NoVinculo"};
+constexpr TTabelaCodigos kCbo{"tb8cbo", "CoCbo", "NoCbo"};
+constexpr TTabelaCodigos kDesligamento{"tb8DESL", "CoCausaDesligamento", "NoCausaDesligamento"};
+
 std::string ouTraco(const std::string& valor) { return valor.empty() ? "-" : valor; }
 
 // A code and its description, "10 - Celetista", whole.
@@ -75,6 +88,7 @@ protected:
     dados_.Abre();
     dados_.Primeiro();
     leDeficiencias();
+    nomesCodigos_.clear();
     valoresPendentes_ = false;
     continuaVinculo_ = false;
     estabelecimento_.clear();
@@ -339,14 +353,15 @@ private:
     Celula(b, l++, kMeio, Colunas() - kMeio, u("13º parcela final"),
            parcela13(d.Texto("Va13ParcelaFinalEmpregado"), d.Valor("Me13ParcelaFinalEmpregado")), kRotulo3);
     l += linhaInteira(b, l, "Nacionalidade", codigo(d.Valor("CoNacionalidade"), d.Valor("TxtNacionalidade")));
-    l += linhaInteira(b, l, u("Raça/cor"), codigo(d.Valor("CoTipoRaca"), d.Valor("TxtRaca")));
-    l += linhaInteira(b, l, u("Instrução"), codigo(d.Valor("CoInstrucao"), d.Valor("TxtInstrucao")));
+    l += linhaInteira(b, l, u("Raça/cor"), descricao(kRaca, "CoTipoRaca", "TxtRaca"));
+    l += linhaInteira(b, l, u("Instrução"), descricao(kInstrucao, "CoInstrucao", "TxtInstrucao"));
     l += linhaInteira(b, l, u("Deficiência"), deficiencia());
-    l += linhaInteira(b, l, u("Tipo de admissão"), codigo(d.Valor("CoTipoAdmissao"), d.Valor("TxtAdmisao")));
-    l += linhaInteira(b, l, u("Vínculo"), codigo(d.Valor("CoVinculo"), d.Valor("TxtVinculo")));
-    l += linhaInteira(b, l, "CBO", codigo(d.Valor("CoCbo"), d.Valor("TxtCBO")));
+    l += linhaInteira(b, l, u("Tipo de admissão"), descricao(kAdmissao, "CoTipoAdmissao", "TxtAdmisao"));
+    l += linhaInteira(b, l, u("Vínculo"), descricao(kVinculo, "CoVinculo", "TxtVinculo"));
+    l += linhaInteira(b, l, "CBO", descricao(kCbo, "CoCbo", "TxtCBO"));
     const std::string causa = aparado(d, "CoCausaDesligamento");
-    l += linhaInteira(b, l, "Causa desligamento", causa == "-" ? causa : codigo(causa, d.Valor("TxtDesligamento")));
+    l += linhaInteira(b, l, "Causa desligamento",
+                      causa == "-" ? causa : descricao(kDesligamento, "CoCausaDesligamento", "TxtDesligamento"));
     std::string municipio = Apara(Apara(d.Texto("CoMunicipioTrabalho")) + " " + Apara(d.Valor("NoMunicipioTrabalho")));
     if (!Apara(d.Valor("SgUfTrabalho")).empty()) municipio += "/" + Apara(d.Valor("SgUfTrabalho"));
     l += linhaInteira(b, l, u("Município trabalho"), Apara(municipio));
@@ -413,6 +428,32 @@ private:
     b.DefineLinhas(l + 4);
   }
 
+  // A link's code and its description. The link keeps the first 100
+  // characters of the code table's name; the table gives the rest.
+  std::string descricao(const TTabelaCodigos& tabela, const char* campoCodigo, const char* campoTexto) {
+    const std::string valor = Apara(dados_.Valor(campoCodigo));
+    std::string texto = Apara(dados_.Valor(campoTexto));
+    if (!texto.empty()) {
+      auto nomes = nomesCodigos_.find(tabela.nome);
+      if (nomes == nomesCodigos_.end()) nomes = nomesCodigos_.emplace(tabela.nome, leNomes(tabela)).first;
+      const auto nome = nomes->second.find(valor);
+      if (nome != nomes->second.end() && nome->second.size() > texto.size() && nome->second.starts_with(texto))
+        texto = nome->second;
+    }
+    return codigo(valor, texto);
+  }
+
+  std::map<std::string, std::string> leNomes(const TTabelaCodigos& tabela) const {
+    std::map<std::string, std::string> nomes;
+    const platform::table::Database& banco = Modulo().Banco();
+    if (!banco.tableExists(tabela.nome)) return nomes;
+    platform::table::Query q(banco);
+    q.setSql({std::string("select ") + tabela.codigo + ", " + tabela.descricao + " from " + tabela.nome});
+    q.open();
+    for (q.first(); !q.eof(); q.next()) nomes.emplace(Apara(q.valueAt(0)), Apara(q.valueAt(1)));
+    return nomes;
+  }
+
   // The names of the kinds of disability, read once a run.
   void leDeficiencias() {
     deficiencias_.clear();
@@ -438,6 +479,7 @@ private:
   bool continuaVinculo_ = false;   // the block about to print holds a link's values
   std::string vinculo_;  // the PIS and name of the link whose values follow
   std::map<std::string, std::string> deficiencias_;
+  std::map<std::string, std::map<std::string, std::string>> nomesCodigos_;  // by table, read on first use
 };
 
 } // namespace

@@ -104,6 +104,36 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
   EXPECT_TRUE(texto.contains("Estabelecimento 12.345.678/0001-95 - 00 Padaria São João ltda (continuação)"));
 }
 
+// A link keeps the first 100 characters of a code's name; the report
+// prints the code table's whole name, and a description the table does not
+// hold as stored.
+TEST_F(RelatorioDeclaracao, DescriptionsCutByTheLinkPrintWholeFromTheCodeTable) {
+  auto nome = [this](const char* sql) {
+    platform::table::Query q(banco());
+    q.setSql({sql});
+    q.open();
+    return q.eof() ? std::string() : q.valueAt(0);
+  };
+  const std::string vinculo = nome("select NoVinculo from tb8vinc where CoVinculo = '20'");
+  const std::string causa = nome("select NoCausaDesligamento from tb8DESL where CoCausaDesligamento = '11'");
+  ASSERT_GT(vinculo.size(), 100u);
+  ASSERT_GT(causa.size(), 100u);
+  Linha z = gdlumo::teste::vinculoPadrao("19876543210", "ZELIA RURAL", "11222333000181", "00");
+  z["CoVinculo"] = "20";
+  z["TxtVinculo"] = vinculo.substr(0, 100);
+  z["CoCausaDesligamento"] = "11";
+  z["DaDesligamentoEmpregado"] = "3011";
+  z["TxtDesligamento"] = causa.substr(0, 100);
+  z["CoCbo"] = "411005";
+  z["TxtCBO"] = testsupport::cp("Escriturário da loja");
+  insere("Bd8vinc", {z});
+  const QString texto = todas(relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento")).join(' ');
+  for (const std::string& esperado : {testsupport::cp("Vínculo: 20 - ") + vinculo,
+                                      "Causa desligamento: 11 - " + causa,
+                                      testsupport::cp("CBO: 411005 - Escriturário da loja")})
+    EXPECT_TRUE(texto.contains(platform::cp1252ToQString(esperado))) << platform::cp1252ToQString(esperado).toStdString();
+}
+
 // A name at its full width goes on in its column on the next line.
 TEST_F(RelatorioDeclaracao, SummaryWrapsALongNameInItsColumn) {
   insere("Bd8vinc", {gdlumo::teste::vinculoPadrao("19876543210", "JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQ",

@@ -3,7 +3,9 @@
 // (qrConsulta: responsible, establishment and link in one row, in the order
 // the user chose). Each establishment starts a page with all its data; the
 // complete report follows with every field of each link, the summary with
-// one line per link.
+// one line per link. A complete link is two blocks, its data and then its
+// values, so that values which no longer fit go to the next page under the
+// link's name; no text is cut, long ones wrap in their column.
 #include "gdlumo/ui/relatorios/DadosRelatorio.h"
 #include "gdlumo/ui/relatorios/Leiautes.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -46,7 +48,8 @@ constexpr int kColunaUso = 96;
 
 std::string aparado(const TDadosRelatorio& d, std::string_view campo) { return Apara(d.Texto(campo)); }
 
-// The code tables whose names a link keeps cut to its description's width.
+// Code tables: those whose names a link keeps cut to its description's
+// width, and the kinds of disability, which the link holds only by code.
 struct TTabelaCodigos {
   const char* nome;
   const char* codigo;
@@ -58,6 +61,7 @@ constexpr TTabelaCodigos kAdmissao{"tb8TPADM", "CoTipoAdmissao", "NoTipoAdmissao
 constexpr TTabelaCodigos kVinculo{"tb8vinc", "CoVinculo", "NoVinculo"};
 constexpr TTabelaCodigos kCbo{"tb8cbo", "CoCbo", "NoCbo"};
 constexpr TTabelaCodigos kDesligamento{"tb8DESL", "CoCausaDesligamento", "NoCausaDesligamento"};
+constexpr TTabelaCodigos kDeficiencia{"tbDefi", "CoTipoDeficiencia", "NoTipoDeficiencia"};
 
 std::string ouTraco(const std::string& valor) { return valor.empty() ? "-" : valor; }
 
@@ -87,7 +91,6 @@ protected:
   void Inicia() override {
     dados_.Abre();
     dados_.Primeiro();
-    leDeficiencias();
     nomesCodigos_.clear();
     valoresPendentes_ = false;
     continuaVinculo_ = false;
@@ -318,12 +321,11 @@ private:
   }
 
   // "Não", or "Sim" and the kind of disability with its name.
-  std::string deficiencia() const {
+  std::string deficiencia() {
     const std::string indicador = dados_.Valor("InDeficienteFisico");
     const std::string tipo = Apara(dados_.Valor("CoDeficienteFisico"));
     if (indicador != "1" || tipo.empty() || EhTudoZero(tipo)) return SimNao(indicador);
-    const auto nome = deficiencias_.find(tipo);
-    return "Sim, " + tipo + (nome == deficiencias_.end() ? "" : " - " + nome->second);
+    return "Sim, " + codigo(tipo, nomeCodigo(kDeficiencia, tipo));
   }
 
   // The link's personal and contract data; its values follow in a block
@@ -434,13 +436,18 @@ private:
     const std::string valor = Apara(dados_.Valor(campoCodigo));
     std::string texto = Apara(dados_.Valor(campoTexto));
     if (!texto.empty()) {
-      auto nomes = nomesCodigos_.find(tabela.nome);
-      if (nomes == nomesCodigos_.end()) nomes = nomesCodigos_.emplace(tabela.nome, leNomes(tabela)).first;
-      const auto nome = nomes->second.find(valor);
-      if (nome != nomes->second.end() && nome->second.size() > texto.size() && nome->second.starts_with(texto))
-        texto = nome->second;
+      const std::string nome = nomeCodigo(tabela, valor);
+      if (nome.size() > texto.size() && nome.starts_with(texto)) texto = nome;
     }
     return codigo(valor, texto);
+  }
+
+  // The name of a code in its table ("" when the table holds none).
+  std::string nomeCodigo(const TTabelaCodigos& tabela, const std::string& valor) {
+    auto nomes = nomesCodigos_.find(tabela.nome);
+    if (nomes == nomesCodigos_.end()) nomes = nomesCodigos_.emplace(tabela.nome, leNomes(tabela)).first;
+    const auto nome = nomes->second.find(valor);
+    return nome == nomes->second.end() ? std::string() : nome->second;
   }
 
   std::map<std::string, std::string> leNomes(const TTabelaCodigos& tabela) const {
@@ -452,17 +459,6 @@ private:
     q.open();
     for (q.first(); !q.eof(); q.next()) nomes.emplace(Apara(q.valueAt(0)), Apara(q.valueAt(1)));
     return nomes;
-  }
-
-  // The names of the kinds of disability, read once a run.
-  void leDeficiencias() {
-    deficiencias_.clear();
-    const platform::table::Database& banco = Modulo().Banco();
-    if (!banco.tableExists("tbDefi")) return;
-    platform::table::Query q(banco);
-    q.setSql({"select CoTipoDeficiencia, NoTipoDeficiencia from tbDefi"});
-    q.open();
-    for (q.first(); !q.eof(); q.next()) deficiencias_.emplace(Apara(q.valueAt(0)), Apara(q.valueAt(1)));
   }
 
   TDadosRelatorio& dados_;
@@ -478,7 +474,6 @@ private:
   bool valoresPendentes_ = false;  // the current link's values are the next block
   bool continuaVinculo_ = false;   // the block about to print holds a link's values
   std::string vinculo_;  // the PIS and name of the link whose values follow
-  std::map<std::string, std::string> deficiencias_;
   std::map<std::string, std::map<std::string, std::string>> nomesCodigos_;  // by table, read on first use
 };
 

@@ -28,8 +28,6 @@ constexpr int kRotulo = 29;
 constexpr int kTerco = 36;
 constexpr int kRotulo3 = 20;
 constexpr int kColunaUsoVinculo = 80;
-// An absence's label leaves its period room in a third of the line.
-constexpr int kRotuloAfastamento = 16;
 
 // Tables of a link: six months a line, or five columns; the last column of
 // the first one and the step.
@@ -49,7 +47,8 @@ constexpr int kColunaUso = 96;
 std::string aparado(const TDadosRelatorio& d, std::string_view campo) { return Apara(d.Texto(campo)); }
 
 // Code tables: those whose names a link keeps cut to its description's
-// width, and the kinds of disability, which the link holds only by code.
+// width, and the kinds of disability and the absence reasons, which the
+// link holds only by code.
 struct TTabelaCodigos {
   const char* nome;
   const char* codigo;
@@ -62,6 +61,7 @@ constexpr TTabelaCodigos kVinculo{"tb8vinc", "CoVinculo", "NoVinculo"};
 constexpr TTabelaCodigos kCbo{"tb8cbo", "CoCbo", "NoCbo"};
 constexpr TTabelaCodigos kDesligamento{"tb8DESL", "CoCausaDesligamento", "NoCausaDesligamento"};
 constexpr TTabelaCodigos kDeficiencia{"tbDefi", "CoTipoDeficiencia", "NoTipoDeficiencia"};
+constexpr TTabelaCodigos kAfastamento{"tb8Afast", "CoAfastamento", "NoAfastamento"};
 
 std::string ouTraco(const std::string& valor) { return valor.empty() ? "-" : valor; }
 
@@ -304,12 +304,11 @@ private:
     return valor + u(", mês ") + mes + (nome.empty() ? "" : " - " + nome);
   }
 
-  // An absence: its reason, start and end ("10 01/03 a 15/03"); "-" for none.
-  static std::string periodo(const std::string& motivo, const std::string& inicio, const std::string& fim) {
-    const std::string m = Apara(motivo);
-    if (m.empty() || EhTudoZero(m)) return "-";
-    std::string s = m;
-    if (!inicio.empty() || !fim.empty()) s += " " + inicio + " a " + fim;
+  // An absence: its reason and period ("10 - Acidente do trabalho típico, de
+  // 01/03 a 15/03").
+  std::string afastamento(const std::string& motivo, const std::string& inicio, const std::string& fim) {
+    std::string s = codigo(motivo, nomeCodigo(kAfastamento, motivo));
+    if (!inicio.empty() || !fim.empty()) s += ", de " + inicio + " a " + fim;
     return s;
   }
 
@@ -395,11 +394,16 @@ private:
     const char* const inicios[] = {"DaInicioprimeiroAfas", "DaInicioSegundoAfas", "DaInicioTerceiroAfas"};
     const char* const finais[] = {"DaFinalPrimeiroAfas", "DaFinalSegundoAfas", "DaFinalTerceiroAfas"};
     const char* const motivos[] = {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas"};
-    for (int i = 0; i < 3; ++i)
-      Celula(b, l, i * kTerco, (i == 2 ? Colunas() : (i + 1) * kTerco - 1) - i * kTerco,
-             std::to_string(i + 1) + u("º afastamento"),
-             periodo(d.Valor(motivos[i]), d.Texto(inicios[i]), d.Texto(finais[i])), kRotuloAfastamento);
-    ++l;
+    // A line for each absence, one line when there is none.
+    bool afastado = false;
+    for (int i = 0; i < 3; ++i) {
+      const std::string motivo = Apara(d.Valor(motivos[i]));
+      if (motivo.empty() || EhTudoZero(motivo)) continue;
+      afastado = true;
+      l += linhaInteira(b, l, std::to_string(i + 1) + u("º afastamento"),
+                        afastamento(motivo, d.Texto(inicios[i]), d.Texto(finais[i])));
+    }
+    if (!afastado) l += linhaInteira(b, l, "Afastamentos", "-");
     const char* const verbas[] = {"Férias indenizadas", "Multa rescisória", "Banco de horas", "Dissídio coletivo",
                                   "Gratificações"};
     const char* const valores[] = {"Ferias", "Multas", "BcoHoras", "Dissidio", "Gratificacoes"};

@@ -93,7 +93,7 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
            "Desligamento: 31/12/2009",
            // Holidays, then the fine.
            "Valor 0,00 123.456,78",
-           "1º afastamento: 10 05/03 a -",
+           "1º afastamento: 10 - Acidente do trabalho típico, de 05/03 a -",
            "Salário contratual: 1.234.567,89",
            "Remuneração 950,00",
        })
@@ -277,8 +277,9 @@ TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
                         "Cidade Monções Sul"),
         testsupport::cp("CNAE: 1091-10/2 - ") + e["TxtCnae"],
         testsupport::cp("Natureza jurídica: 206-2 - ") + e["TxtNatJur"],
-        testsupport::cp("1º afastamento: 10 01/01 a 21/10 2º afastamento: 20 02/02 a 22/11 3º afastamento: 30 03/03 a "
-                        "23/12"),
+        testsupport::cp("1º afastamento: 10 - Acidente do trabalho típico, de 01/01 a 21/10 "
+                        "2º afastamento: 20 - Acidente do trabalho de trajeto, de 02/02 a 22/11 "
+                        "3º afastamento: 30 - Doença relacionada ao trabalho, de 03/03 a 23/12"),
         std::string("Horas 101 112 123 134 145 156"), std::string("Horas 167 178 189 190 201 212"),
         std::string("Valor 0,00 0,00 999.999,99 0,00 0,00 Meses 12 - -"),
         std::string("CNPJ - - - - 11.222.333/0001-81 Valor 0,00 0,00 0,00 0,00 999.999,99")})

@@ -73,6 +73,15 @@ std::string codigo(const std::string& valor, const std::string& descricao) {
   return s;
 }
 
+// The establishment's size as its form names it.
+std::string porte(const std::string& valor) {
+  static const char* const nomes[] = {"Microempresa", "Empresa de pequeno porte",
+                                      "Empresa ou órgão não classificado nos itens anteriores",
+                                      "Microempreendedor individual"};
+  if (valor.size() == 1 && valor[0] >= '1' && valor[0] <= '4') return valor + " - " + u(nomes[valor[0] - '1']);
+  return valor;
+}
+
 std::string sexo(const std::string& valor) {
   if (valor == "1") return "Masculino";
   if (valor == "2") return "Feminino";
@@ -210,16 +219,16 @@ private:
     linha += longa(b, linha, u("Natureza jurídica"), codigo(d.Texto("CoNaturezaJuridica"), d.Valor("TxtNatJur")));
     esquerda(b, linha, u("Proprietários"), aparado(d, "NuProprietEstabelecimento"));
     direita(b, linha++, u("Mês da data-base"), d.Valor("MeDataBase"));
-    esquerda(b, linha, "Porte", d.Valor("InPorte"));
-    direita(b, linha++, "Optante pelo Simples", SimNao(d.Valor("InOptanteSimples")));
-    esquerda(b, linha, "Em atividade no ano-base", SimNao(d.Valor("InAtividadeAnoBase")));
-    direita(b, linha++, u("Declaração sem empregados"), d.Valor("InLumoNegEstabelecimento") == "0" ? u("Não") : "Sim");
+    inteira(b, linha++, "Porte", porte(d.Valor("InPorte")));
+    esquerda(b, linha, "Optante pelo Simples", SimNao(d.Valor("InOptanteSimples")));
+    direita(b, linha++, "Em atividade no ano-base", SimNao(d.Valor("InAtividadeAnoBase")));
+    esquerda(b, linha, u("Declaração sem empregados"), d.Valor("InLumoNegEstabelecimento") == "0" ? u("Não") : "Sim");
+    direita(b, linha++, u("Vínculos declarados"), aparado(d, "NuVinculosEstabelecimento"));
     esquerda(b, linha, "Encerramento das atividades", SimNao(d.Valor("InEncerramentoAtividade")));
     direita(b, linha++, "Data do encerramento", aparado(d, "DaEncerramentoAtividade"));
     esquerda(b, linha, "Sindicalizada", SimNao(d.Valor("InSindicalizada")));
     direita(b, linha++, "Centralizada", SimNao(d.Valor("InCentralizada")));
-    esquerda(b, linha, "CNPJ da centralizadora", d.Texto("CoCNPJCentralizada"));
-    direita(b, linha++, u("Vínculos declarados"), aparado(d, "NuVinculosEstabelecimento"));
+    esquerda(b, linha++, "CNPJ da centralizadora", d.Texto("CoCNPJCentralizada"));
     esquerda(b, linha, "Participa do PAT", SimNao(d.Valor("InParticipaPAT")));
     direita(b, linha++, u("Vínculos PAT até/acima 5 SM"),
             ouTraco(aparado(d, "NuVinculoPatMenor5")) + " / " + ouTraco(aparado(d, "NuVinculoPatMaior5")));

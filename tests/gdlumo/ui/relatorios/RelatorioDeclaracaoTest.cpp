@@ -87,6 +87,7 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
   for (const char* esperado : {
            "PAT, % dos empregados: serviço próprio 50%, administração de cozinha 0%",
            "Vínculos PAT até/acima 5 SM: 12 / -",
+           "Porte: 2 - Empresa de pequeno porte",
            "Contribuição associativa: - valor 0,00",
            "Contribuição sindical: CNPJ 11.222.333/0001-81 valor 123,45",
            "PIS/PASEP 170.33259.50.4 ANA LIMA Uso da empresa: matr 77",

@@ -5,6 +5,8 @@
 #include "platform/Cp1252.h"
 #include "platform/table/TableTypes.h"
 
+#include <algorithm>
+
 namespace gdlumo {
 
 std::string TContextoLeiaute::Parametro(std::string_view nome) const { return projeto.Parametro(nome); }
@@ -49,11 +51,26 @@ void TLeiauteLumo::Celula(TBloco& bloco, int linha, int coluna, int largura, std
   std::string texto(rotulo);
   texto += ':';
   bloco.Texto(linha, coluna, Ajusta(texto, largura));
-  const int colunaValor =
-      coluna + (larguraRotulo > 0 ? larguraRotulo : static_cast<int>(texto.size()) + 1);
   std::string_view v = valor;
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  const int colunaValor = ColunaValor(coluna, texto.size(), larguraRotulo);
   bloco.Texto(linha, colunaValor, Ajusta(v, coluna + largura - colunaValor), estilo);
+}
+
+int TLeiauteLumo::CelulaLonga(TBloco& bloco, int linha, int coluna, int largura, std::string_view rotulo,
+                              std::string_view valor, int larguraRotulo) {
+  std::string texto(rotulo);
+  texto += ':';
+  bloco.Texto(linha, coluna, Ajusta(texto, largura));
+  const int colunaValor = ColunaValor(coluna, texto.size(), larguraRotulo);
+  const std::vector<std::string> linhas = QuebraLinhas(valor, coluna + largura - colunaValor);
+  for (size_t i = 0; i < linhas.size(); ++i) bloco.Texto(linha + static_cast<int>(i), colunaValor, linhas[i]);
+  return std::max<int>(1, static_cast<int>(linhas.size()));
+}
+
+int TLeiauteLumo::ColunaValor(int coluna, size_t tamanhoRotulo, int larguraRotulo) {
+  // A label longer than its column still keeps a blank before its value.
+  return coluna + std::max(larguraRotulo, static_cast<int>(tamanhoRotulo) + 1);
 }
 
 std::string TextoOuValor(const TDadosRelatorio& dados, std::string_view campo) {

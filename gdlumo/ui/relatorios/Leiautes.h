@@ -60,8 +60,14 @@ protected:
   // that a column of cells lines up, else one blank after it.
   static void Celula(TBloco& bloco, int linha, int coluna, int largura, std::string_view rotulo,
                      std::string_view valor, int larguraRotulo = 0, EstiloTexto estilo = EstiloTexto::Normal);
+  // The same with the value wrapped at blanks onto the lines below; answers
+  // the lines it took (one at least).
+  static int CelulaLonga(TBloco& bloco, int linha, int coluna, int largura, std::string_view rotulo,
+                         std::string_view valor, int larguraRotulo);
 
 private:
+  static int ColunaValor(int coluna, size_t tamanhoRotulo, int larguraRotulo);
+
   TContextoLeiaute contexto_;
   std::string titulo_;
   std::string ano_;

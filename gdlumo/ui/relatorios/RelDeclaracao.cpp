@@ -3,7 +3,9 @@
 // (qrConsulta: responsible, establishment and link in one row, in the order
 // the user chose). Each establishment starts a page with all its data; the
 // complete report follows with every field of each link, the summary with
-// one line per link.
+// one line per link. A complete link is two blocks, its data and then its
+// values, so that values which no longer fit go to the next page under the
+// link's name; no text is cut, long ones wrap in their column.
 #include "gdlumo/ui/relatorios/DadosRelatorio.h"
 #include "gdlumo/ui/relatorios/Leiautes.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -11,6 +13,9 @@
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
 #include "platform/Cp1252.h"
+#include "platform/table/Query.h"
+
+#include <map>
 
 namespace gdlumo {
 namespace {
@@ -21,7 +26,15 @@ std::string u(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 constexpr int kMeio = 54;
 constexpr int kRotulo = 29;
 constexpr int kTerco = 36;
-constexpr int kRotulo3 = 21;
+constexpr int kRotulo3 = 20;
+constexpr int kColunaUsoVinculo = 80;
+
+// Tables of a link: six months a line, or five columns; the last column of
+// the first one and the step.
+constexpr int kFimMes = 27;
+constexpr int kLarguraMes = 16;
+constexpr int kFimColuna = 31;
+constexpr int kLarguraColuna = 19;
 
 // Summary columns.
 constexpr int kColunaNome = 16;
@@ -33,12 +46,40 @@ constexpr int kColunaUso = 96;
 
 std::string aparado(const TDadosRelatorio& d, std::string_view campo) { return Apara(d.Texto(campo)); }
 
-// A code and its description, "10 - Celetista".
-std::string codigo(const TDadosRelatorio& d, std::string_view campo, std::string_view descricao, int largura) {
-  std::string s = Apara(d.Valor(campo));
-  const std::string texto = Apara(d.Valor(descricao));
+// Code tables: those whose names a link keeps cut to its description's
+// width, and the kinds of disability and the absence reasons, which the
+// link holds only by code.
+struct TTabelaCodigos {
+  const char* nome;
+  const char* codigo;
+  const char* descricao;
+};
+constexpr TTabelaCodigos kRaca{"Tb8raca", "CoRaca", "NoRaca"};
+constexpr TTabelaCodigos kInstrucao{"tb8INSTR", "CoInstrucao", "NoInstrucao"};
+constexpr TTabelaCodigos kAdmissao{"tb8TPADM", "CoTipoAdmissao", "NoTipoAdmissao"};
+constexpr TTabelaCodigos kVinculo{"tb8vinc", "CoVinculo", "NoVinculo"};
+constexpr TTabelaCodigos kCbo{"tb8cbo", "CoCbo", "NoCbo"};
+constexpr TTabelaCodigos kDesligamento{"tb8DESL", "CoCausaDesligamento", "NoCausaDesligamento"};
+constexpr TTabelaCodigos kDeficiencia{"tbDefi", "CoTipoDeficiencia", "NoTipoDeficiencia"};
+constexpr TTabelaCodigos kAfastamento{"tb8Afast", "CoAfastamento", "NoAfastamento"};
+
+std::string ouTraco(const std::string& valor) { return valor.empty() ? "-" : valor; }
+
+// A code and its description, "10 - Celetista", whole.
+std::string codigo(const std::string& valor, const std::string& descricao) {
+  std::string s = Apara(valor);
+  const std::string texto = Apara(descricao);
   if (!texto.empty()) s += (s.empty() ? "" : " - ") + texto;
-  return TGradeRelatorio::Ajusta(s, largura);
+  return s;
+}
+
+// The establishment's size as its form names it.
+std::string porte(const std::string& valor) {
+  static const char* const nomes[] = {"Microempresa", "Empresa de pequeno porte",
+                                      "Empresa ou órgão não classificado nos itens anteriores",
+                                      "Microempreendedor individual"};
+  if (valor.size() == 1 && valor[0] >= '1' && valor[0] <= '4') return valor + " - " + u(nomes[valor[0] - '1']);
+  return valor;
 }
 
 std::string sexo(const std::string& valor) {
@@ -59,6 +100,9 @@ protected:
   void Inicia() override {
     dados_.Abre();
     dados_.Primeiro();
+    nomesCodigos_.clear();
+    valoresPendentes_ = false;
+    continuaVinculo_ = false;
     estabelecimento_.clear();
     vazio_ = dados_.Vazio();
     fim_ = false;
@@ -68,6 +112,15 @@ protected:
   bool ProximoBloco(TBloco& b) override {
     if (fim_) return false;
     naLista_ = false;
+    continuaVinculo_ = false;
+    if (valoresPendentes_) {
+      valoresPendentes_ = false;
+      naLista_ = true;
+      continuaVinculo_ = true;
+      valoresVinculo(b, 0);
+      dados_.Proximo();
+      return true;
+    }
     if (vazio_) {
       b.Texto(0, 0, u("Nenhum estabelecimento a imprimir."));
       fim_ = true;
@@ -96,10 +149,12 @@ protected:
       b.Texto(linha++, 0, u("EMPREGADOS"), EstiloTexto::Negrito);
       if (!completo_) colunas(b, linha++);
     }
-    if (completo_)
+    if (completo_) {
       vinculoCompleto(b, linha);
-    else
-      vinculoResumido(b, linha);
+      valoresPendentes_ = true;
+      return true;
+    }
+    vinculoResumido(b, linha);
     dados_.Proximo();
     return true;
   }
@@ -110,6 +165,7 @@ protected:
     if (!naLista_) return;
     b.Texto(linha + 1, 0, nomeEstabelecimento_ + u(" (continuação)"), EstiloTexto::Negrito);
     if (!completo_) colunas(b, linha + 2);
+    if (continuaVinculo_) b.Texto(linha + 2, 0, vinculo_ + u(" (continuação)"), EstiloTexto::Negrito);
   }
 
 private:
@@ -150,55 +206,64 @@ private:
     if (!numero.empty() && numero != "-") endereco += ", " + numero;
     if (!Apara(d.Valor("TxComplemEstabelecimento")).empty()) endereco += " " + Apara(d.Valor("TxComplemEstabelecimento"));
     if (!Apara(d.Valor("NoBairroEstabelecimento")).empty()) endereco += " - " + Apara(d.Valor("NoBairroEstabelecimento"));
-    inteira(b, 4, u("Endereço"), endereco);
-    esquerda(b, 5, "CEP", d.Texto("CoCepEstabelecimento"));
-    direita(b, 5, "Telefone", Apara(d.Texto("NuDDD").empty() ? d.Texto("NuTelefone")
-                                                                : "(" + d.Valor("NuDDD") + ") " + d.Texto("NuTelefone")));
+    int linha = 4;
+    linha += longa(b, linha, u("Endereço"), endereco);
+    esquerda(b, linha, "CEP", d.Texto("CoCepEstabelecimento"));
+    direita(b, linha++, "Telefone", Apara(d.Texto("NuDDD").empty() ? d.Texto("NuTelefone")
+                                                                    : "(" + d.Valor("NuDDD") + ") " + d.Texto("NuTelefone")));
     std::string municipio = Apara(d.Texto("CoMunicipio") + " " + Apara(d.Valor("NoMunicEstabelecimento")));
     if (!Apara(d.Valor("SgUf")).empty()) municipio += "/" + Apara(d.Valor("SgUf"));
-    inteira(b, 6, u("Município"), municipio);
-    inteira(b, 7, "E-mail", d.Valor("TxEmailEstabelecimento"));
-    inteira(b, 8, "CNAE", Apara(d.Texto("CoCnae2") + " " + Apara(d.Valor("TxtCnae"))));
-    inteira(b, 9, u("Natureza jurídica"), Apara(d.Texto("CoNaturezaJuridica") + " " + Apara(d.Valor("TxtNatJur"))));
-    esquerda(b, 10, u("Proprietários"), aparado(d, "NuProprietEstabelecimento"));
-    direita(b, 10, u("Mês da data-base"), d.Valor("MeDataBase"));
-    esquerda(b, 11, "Porte", d.Valor("InPorte"));
-    direita(b, 11, "Optante pelo Simples", SimNao(d.Valor("InOptanteSimples")));
-    esquerda(b, 12, "Em atividade no ano-base", SimNao(d.Valor("InAtividadeAnoBase")));
-    direita(b, 12, u("Declaração sem empregados"), d.Valor("InLumoNegEstabelecimento") == "0" ? u("Não") : "Sim");
-    esquerda(b, 13, "Encerramento das atividades", SimNao(d.Valor("InEncerramentoAtividade")));
-    direita(b, 13, "Data do encerramento", aparado(d, "DaEncerramentoAtividade"));
-    esquerda(b, 14, "Sindicalizada", SimNao(d.Valor("InSindicalizada")));
-    direita(b, 14, "Centralizada", SimNao(d.Valor("InCentralizada")));
-    esquerda(b, 15, "CNPJ da centralizadora", d.Texto("CoCNPJCentralizada"));
-    direita(b, 15, u("Vínculos declarados"), aparado(d, "NuVinculosEstabelecimento"));
-    esquerda(b, 16, "Participa do PAT", SimNao(d.Valor("InParticipaPAT")));
-    direita(b, 16, u("Vínculos PAT até/acima 5 SM"),
-            aparado(d, "NuVinculoPatMenor5") + " / " + aparado(d, "NuVinculoPatMaior5"));
-    inteira(b, 17, "PAT, % dos empregados",
-            u("serviço próprio ") + aparado(d, "PoServicoProprio") + u(", administração de cozinha ") +
-                aparado(d, "PoAdmCozinha") + u(", refeição-convênio ") + aparado(d, "PoRefeicaoConvenio") + ",");
-    b.Texto(18, kRotulo,
-            u("refeição transportada ") + aparado(d, "PoRefeicaoTransportadora") + ", cesta de alimentos " +
-                aparado(d, "PoCestaAlimento") + u(", alimentação-convênio ") + aparado(d, "PoAlimentacaoConvenio"));
+    inteira(b, linha++, u("Município"), municipio);
+    inteira(b, linha++, "E-mail", d.Valor("TxEmailEstabelecimento"));
+    linha += longa(b, linha, "CNAE", codigo(d.Texto("CoCnae2"), d.Valor("TxtCnae")));
+    linha += longa(b, linha, u("Natureza jurídica"), codigo(d.Texto("CoNaturezaJuridica"), d.Valor("TxtNatJur")));
+    esquerda(b, linha, u("Proprietários"), aparado(d, "NuProprietEstabelecimento"));
+    direita(b, linha++, u("Mês da data-base"), d.Valor("MeDataBase"));
+    inteira(b, linha++, "Porte", porte(d.Valor("InPorte")));
+    esquerda(b, linha, "Optante pelo Simples", SimNao(d.Valor("InOptanteSimples")));
+    direita(b, linha++, "Em atividade no ano-base", SimNao(d.Valor("InAtividadeAnoBase")));
+    esquerda(b, linha, u("Declaração sem empregados"), d.Valor("InLumoNegEstabelecimento") == "0" ? u("Não") : "Sim");
+    direita(b, linha++, u("Vínculos declarados"), aparado(d, "NuVinculosEstabelecimento"));
+    esquerda(b, linha, "Encerramento das atividades", SimNao(d.Valor("InEncerramentoAtividade")));
+    direita(b, linha++, "Data do encerramento", aparado(d, "DaEncerramentoAtividade"));
+    esquerda(b, linha, "Sindicalizada", SimNao(d.Valor("InSindicalizada")));
+    direita(b, linha++, "Centralizada", SimNao(d.Valor("InCentralizada")));
+    esquerda(b, linha++, "CNPJ da centralizadora", d.Texto("CoCNPJCentralizada"));
+    esquerda(b, linha, "Participa do PAT", SimNao(d.Valor("InParticipaPAT")));
+    direita(b, linha++, u("Vínculos PAT até/acima 5 SM"),
+            ouTraco(aparado(d, "NuVinculoPatMenor5")) + " / " + ouTraco(aparado(d, "NuVinculoPatMaior5")));
+    const std::pair<const char*, const char*> pat[] = {
+        {"serviço próprio", "PoServicoProprio"},           {"administração de cozinha", "PoAdmCozinha"},
+        {"refeição-convênio", "PoRefeicaoConvenio"},       {"refeição transportada", "PoRefeicaoTransportadora"},
+        {"cesta de alimentos", "PoCestaAlimento"},         {"alimentação-convênio", "PoAlimentacaoConvenio"}};
+    std::string percentuais;
+    for (const auto& [nome, campo] : pat) {
+      const std::string valor = aparado(d, campo);
+      percentuais += (percentuais.empty() ? "" : ", ") + u(nome) + " " + ouTraco(valor);
+    }
+    linha += longa(b, linha, "PAT, % dos empregados", percentuais);
     const std::pair<const char*, const char*> contribuicoes[] = {
         {"Associativa", "associativa"}, {"Sindical", "sindical"}, {"Assistencial", "assistencial"},
         {"Confederativa", "confederativa"}};
-    int linha = 19;
     for (const auto& [campo, nome] : contribuicoes) {
       const std::string cnpj = aparado(d, std::string("CoCNPJ") + campo);
       const std::string valor = aparado(d, std::string("VaGlobal") + campo);
       inteira(b, linha++, u("Contribuição ") + nome,
               (cnpj.empty() ? std::string("-") : "CNPJ " + cnpj) + "   valor " + (valor.empty() ? "-" : valor));
     }
-    inteira(b, linha++, u("Responsável pelo arquivo"),
-            Apara(d.Valor("NoResponsavelArquivo")) + u("   inscrição ") + TextoOuValor(d, "CoCgcCeiResponsavel"));
-    inteira(b, linha++, u("Responsável pela declaração"),
-            Apara(d.Valor("NoResponsavelDeclaracao")) + "   CPF " + d.Texto("CoCpfResponsavel"));
+    linha += longa(b, linha, u("Responsável pelo arquivo"),
+                   Apara(d.Valor("NoResponsavelArquivo")) + u("   inscrição ") + TextoOuValor(d, "CoCgcCeiResponsavel"));
+    linha += longa(b, linha, u("Responsável pela declaração"),
+                   Apara(d.Valor("NoResponsavelDeclaracao")) + "   CPF " + d.Texto("CoCpfResponsavel"));
     ++linha;
     if (!temVinculo()) b.Texto(linha, 0, u("Nenhum empregado declarado neste estabelecimento."));
     b.DefineLinhas(linha);
     primeiroVinculo_ = true;
+  }
+
+  // A value that may take more lines than one, across the page.
+  int longa(TBloco& b, int linha, std::string_view rotulo, std::string_view valor) {
+    return CelulaLonga(b, linha, 0, Colunas(), rotulo, valor, kRotulo);
   }
 
   void colunas(TBloco& b, int linha) {
@@ -215,7 +280,9 @@ private:
   void vinculoResumido(TBloco& b, int linha) {
     const TDadosRelatorio& d = dados_;
     b.Texto(linha, 0, d.Texto("CoPisPasepEmpregado"));
-    b.Texto(linha, kColunaNome, Ajusta(d.Valor("NoEmpregado"), kColunaAdmissao - kColunaNome - 1));
+    // A long name goes on in its column on the lines below.
+    const auto nome = QuebraLinhas(Apara(d.Valor("NoEmpregado")), kColunaAdmissao - kColunaNome - 1);
+    for (size_t i = 0; i < nome.size(); ++i) b.Texto(linha + static_cast<int>(i), kColunaNome, nome[i]);
     b.Texto(linha, kColunaAdmissao, d.Texto("DaAdmissaoEmpregado"));
     b.Texto(linha, kColunaDesligamento, d.Texto("DaDesligamentoEmpregado"));
     b.Texto(linha, kColunaCbo, d.Valor("CoCbo"));
@@ -223,9 +290,13 @@ private:
     b.Texto(linha, kColunaUso, Ajusta(d.Valor("TxUsoEmpregado"), Colunas() - kColunaUso));
   }
 
-  // Three cells a line.
+  // Three cells a line, and a value across the page after the same labels.
   void celula3(TBloco& b, int linha, int coluna, std::string_view rotulo, std::string_view valor) {
-    Celula(b, linha, coluna * kTerco, kTerco - 1, rotulo, valor, kRotulo3);
+    const int inicio = coluna * kTerco;
+    Celula(b, linha, inicio, (coluna == 2 ? Colunas() : inicio + kTerco - 1) - inicio, rotulo, valor, kRotulo3);
+  }
+  int linhaInteira(TBloco& b, int linha, std::string_view rotulo, std::string_view valor) {
+    return CelulaLonga(b, linha, 0, Colunas(), rotulo, valor, kRotulo3);
   }
 
   // A value and the months it covers ("1.234,56 em 3 meses").
@@ -235,85 +306,172 @@ private:
     return valor + " em " + q + (q == "1" ? u(" mês") : " meses");
   }
 
-  // An absence: its reason, start and end ("10 01/03 a 15/03").
-  static std::string periodo(const std::string& motivo, const std::string& inicio, const std::string& fim) {
-    std::string s = Apara(motivo);
-    if (!inicio.empty() || !fim.empty()) s += " " + inicio + " a " + fim;
-    return Apara(s);
+  // A 13th-salary instalment and the month it was paid in.
+  static std::string parcela13(const std::string& valor, const std::string& mes) {
+    if (!EhNumerico(mes) || EhTudoZero(mes)) return valor;
+    const std::string nome = ObtemNomeMes(mes);
+    return valor + u(", mês ") + mes + (nome.empty() ? "" : " - " + nome);
   }
 
+  // An absence: its reason and period ("10 - Acidente do trabalho típico, de
+  // 01/03 a 15/03").
+  std::string afastamento(const std::string& motivo, const std::string& inicio, const std::string& fim) {
+    std::string s = codigo(motivo, nomeCodigo(kAfastamento, motivo));
+    if (!inicio.empty() || !fim.empty()) s += ", de " + inicio + " a " + fim;
+    return s;
+  }
+
+  // Hours of a month without leading zeros.
+  static std::string horas(const std::string& valor) {
+    const std::string h = Apara(valor);
+    if (h.empty()) return h;
+    return EhTudoZero(h) ? "0" : RetiraZerosEsquerda(h);
+  }
+
+  // "Não", or "Sim" and the kind of disability with its name.
+  std::string deficiencia() {
+    const std::string indicador = dados_.Valor("InDeficienteFisico");
+    const std::string tipo = Apara(dados_.Valor("CoDeficienteFisico"));
+    if (indicador != "1" || tipo.empty() || EhTudoZero(tipo)) return SimNao(indicador);
+    return "Sim, " + codigo(tipo, nomeCodigo(kDeficiencia, tipo));
+  }
+
+  // The link's personal and contract data; its values follow in a block
+  // of their own, which may go to the next page.
   void vinculoCompleto(TBloco& b, int l) {
     const TDadosRelatorio& d = dados_;
-    b.Texto(l + 0, 0, "PIS/PASEP " + d.Texto("CoPisPasepEmpregado") + "  " + Ajusta(Apara(d.Valor("NoEmpregado")), 52),
-            EstiloTexto::Negrito);
-    Celula(b, l + 0, 80, Colunas() - 80, "Uso da empresa", d.Valor("TxUsoEmpregado"));
-    celula3(b, l + 1, 0, "Nascimento", d.Texto("DaNascimentoEmpregado"));
-    celula3(b, l + 1, 1, "Sexo", sexo(d.Valor("InSexo")));
-    celula3(b, l + 1, 2, "CPF", d.Texto("CoCpfEmpregado"));
-    celula3(b, l + 2, 0, u("Raça/cor"), codigo(d, "CoTipoRaca", "TxtRaca", 40));
-    celula3(b, l + 2, 1, "Nacionalidade", codigo(d, "CoNacionalidade", "TxtNacionalidade", 40));
-    celula3(b, l + 2, 2, u("Chegada ao país"), aparado(d, "AnChegadaEmpregado"));
-    celula3(b, l + 3, 0, u("Instrução"), codigo(d, "CoInstrucao", "TxtInstrucao", 40));
-    std::string ctps = Apara(d.Valor("NuCartTrabEmpregado"));
-    if (!Apara(d.Valor("SeCartTrabEmpregado")).empty()) ctps += u(" série ") + Apara(d.Valor("SeCartTrabEmpregado"));
-    celula3(b, l + 3, 1, "CTPS", ctps);
-    celula3(b, l + 3, 2, u("Deficiência"), SimNao(d.Valor("InDeficienteFisico")) + " " + Apara(d.Valor("CoDeficienteFisico")));
-    celula3(b, l + 4, 0, u("Alvará"), SimNao(d.Valor("InAlvaraEmpregado")));
-    celula3(b, l + 4, 1, "Sindicalizado", SimNao(d.Valor("InSindicalizadoVinculo")));
-    celula3(b, l + 4, 2, "Horas semanais", Apara(d.Valor("HoSemanaisEmpregado")));
-    celula3(b, l + 5, 0, u("Admissão"), d.Texto("DaAdmissaoEmpregado"));
-    celula3(b, l + 5, 1, u("Tipo de admissão"), codigo(d, "CoTipoAdmissao", "TxtAdmisao", 40));
-    celula3(b, l + 5, 2, u("Vínculo"), codigo(d, "CoVinculo", "TxtVinculo", 40));
-    celula3(b, l + 6, 0, "CBO", codigo(d, "CoCbo", "TxtCBO", 40));
-    celula3(b, l + 6, 1, u("Salário contratual"), d.Texto("VaSalContratualEmpregado"));
-    celula3(b, l + 6, 2, u("Tipo de salário"), codigo(d, "CoTipoSalarioContratual", "TxtSalario", 40));
-    celula3(b, l + 7, 0, "Desligamento", d.Texto("DaDesligamentoEmpregado"));
-    celula3(b, l + 7, 1, "Causa", Apara(aparado(d, "CoCausaDesligamento") + " " + Apara(d.Valor("TxtDesligamento"))));
-    celula3(b, l + 7, 2, u("Aviso prévio"), d.Texto("VaAvisoPrevioEmpregado"));
-    celula3(b, l + 8, 0, u("13º adiantamento"), d.Texto("Va13AdiantamentoEmpregado"));
-    celula3(b, l + 8, 1, u("Mês do adiantamento"), d.Valor("Me13AdiantamentoEmpregado"));
-    celula3(b, l + 8, 2, u("13º parcela final"), d.Texto("Va13ParcelaFinalEmpregado"));
-    celula3(b, l + 9, 0, u("Mês da parcela final"), d.Valor("Me13ParcelaFinalEmpregado"));
-    celula3(b, l + 9, 1, u("Município trabalho"),
-            Apara(d.Texto("CoMunicipioTrabalho") + " " + Apara(d.Valor("SgUfTrabalho"))));
-    celula3(b, l + 9, 2, "Dias afastado", aparado(d, "QtDiasAfas"));
+    vinculo_ = "PIS/PASEP " + d.Texto("CoPisPasepEmpregado") + "  " + Ajusta(Apara(d.Valor("NoEmpregado")), 52);
+    b.Texto(l, 0, vinculo_, EstiloTexto::Negrito);
+    Celula(b, l++, kColunaUsoVinculo, Colunas() - kColunaUsoVinculo, "Uso da empresa", d.Valor("TxUsoEmpregado"));
+    celula3(b, l, 0, "Nascimento", d.Texto("DaNascimentoEmpregado"));
+    celula3(b, l, 1, "Sexo", sexo(d.Valor("InSexo")));
+    celula3(b, l++, 2, "CPF", d.Texto("CoCpfEmpregado"));
+    celula3(b, l, 0, "CTPS", Apara(d.Valor("NuCartTrabEmpregado")));
+    celula3(b, l, 1, u("Série da CTPS"), Apara(d.Valor("SeCartTrabEmpregado")));
+    celula3(b, l++, 2, u("Chegada ao país"), aparado(d, "AnChegadaEmpregado"));
+    celula3(b, l, 0, u("Alvará"), SimNao(d.Valor("InAlvaraEmpregado")));
+    celula3(b, l, 1, "Sindicalizado", SimNao(d.Valor("InSindicalizadoVinculo")));
+    celula3(b, l++, 2, "Horas semanais", Apara(d.Valor("HoSemanaisEmpregado")));
+    celula3(b, l, 0, u("Admissão"), d.Texto("DaAdmissaoEmpregado"));
+    celula3(b, l, 1, u("Salário contratual"), d.Texto("VaSalContratualEmpregado"));
+    celula3(b, l++, 2, u("Tipo de salário"), codigo(d.Valor("CoTipoSalarioContratual"), d.Valor("TxtSalario")));
+    celula3(b, l, 0, "Desligamento", d.Texto("DaDesligamentoEmpregado"));
+    celula3(b, l, 1, u("Aviso prévio"), d.Texto("VaAvisoPrevioEmpregado"));
+    celula3(b, l++, 2, "Dias afastado", DisplayTrim(d.Valor("QtDiasAfas")));
+    Celula(b, l, 0, kMeio - 1, u("13º adiantamento"),
+           parcela13(d.Texto("Va13AdiantamentoEmpregado"), d.Valor("Me13AdiantamentoEmpregado")), kRotulo3);
+    Celula(b, l++, kMeio, Colunas() - kMeio, u("13º parcela final"),
+           parcela13(d.Texto("Va13ParcelaFinalEmpregado"), d.Valor("Me13ParcelaFinalEmpregado")), kRotulo3);
+    l += linhaInteira(b, l, "Nacionalidade", codigo(d.Valor("CoNacionalidade"), d.Valor("TxtNacionalidade")));
+    l += linhaInteira(b, l, u("Raça/cor"), descricao(kRaca, "CoTipoRaca", "TxtRaca"));
+    l += linhaInteira(b, l, u("Instrução"), descricao(kInstrucao, "CoInstrucao", "TxtInstrucao"));
+    l += linhaInteira(b, l, u("Deficiência"), deficiencia());
+    l += linhaInteira(b, l, u("Tipo de admissão"), descricao(kAdmissao, "CoTipoAdmissao", "TxtAdmisao"));
+    l += linhaInteira(b, l, u("Vínculo"), descricao(kVinculo, "CoVinculo", "TxtVinculo"));
+    l += linhaInteira(b, l, "CBO", descricao(kCbo, "CoCbo", "TxtCBO"));
+    const std::string causa = aparado(d, "CoCausaDesligamento");
+    l += linhaInteira(b, l, "Causa desligamento",
+                      causa == "-" ? causa : descricao(kDesligamento, "CoCausaDesligamento", "TxtDesligamento"));
+    std::string municipio = Apara(Apara(d.Texto("CoMunicipioTrabalho")) + " " + Apara(d.Valor("NoMunicipioTrabalho")));
+    if (!Apara(d.Valor("SgUfTrabalho")).empty()) municipio += "/" + Apara(d.Valor("SgUfTrabalho"));
+    l += linhaInteira(b, l, u("Município trabalho"), Apara(municipio));
+    // A blank line before the values, on this page or the next.
+    b.DefineLinhas(l + 1);
+  }
+
+  // The link's monthly values and hours, absences, yearly values and union
+  // contributions, in tables with the names above their columns.
+  void valoresVinculo(TBloco& b, int l) {
+    const TDadosRelatorio& d = dados_;
     static const char* const nomes[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     static const char* const abreviados[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
                                              "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
-    b.Texto(l + 10, 0, u("Remuneração mensal"));
-    for (int m = 0; m < 12; ++m) {
-      const int linha = l + 11 + m / 6;
-      const int coluna = (m % 6) * 18;
-      b.Texto(linha, coluna, abreviados[m]);
-      b.TextoDireita(linha, coluna + 16, d.Texto(std::string("Va") + nomes[m] + "Empregado"));
+    for (int semestre = 0; semestre < 2; ++semestre) {
+      b.Texto(l, 0, u("Mês"), EstiloTexto::Negrito);
+      b.Texto(l + 1, 0, u("Remuneração"));
+      b.Texto(l + 2, 0, "Horas");
+      for (int i = 0; i < 6; ++i) {
+        const int m = semestre * 6 + i;
+        const int fim = kFimMes + i * kLarguraMes;
+        b.TextoDireita(l, fim, abreviados[m], EstiloTexto::Negrito);
+        b.TextoDireita(l + 1, fim, d.Texto(std::string("Va") + nomes[m] + "Empregado"));
+        b.TextoDireita(l + 2, fim, horas(d.Valor(std::string("HoTrabalhadas") + nomes[m])));
+      }
+      l += 3;
     }
-    std::string horas;
-    for (int m = 0; m < 12; ++m)
-      horas += std::string(abreviados[m]) + " " + Apara(d.Valor(std::string("HoTrabalhadas") + nomes[m])) + "  ";
-    Celula(b, l + 13, 0, Colunas(), "Horas trabalhadas", horas);
     const char* const inicios[] = {"DaInicioprimeiroAfas", "DaInicioSegundoAfas", "DaInicioTerceiroAfas"};
     const char* const finais[] = {"DaFinalPrimeiroAfas", "DaFinalSegundoAfas", "DaFinalTerceiroAfas"};
     const char* const motivos[] = {"CoMotivoPrimAfas", "CoMotivoSeguAfas", "CoMotivoTercAfas"};
-    for (int i = 0; i < 3; ++i)
-      celula3(b, l + 14, i, std::to_string(i + 1) + u("º afastamento"),
-              periodo(d.Valor(motivos[i]), d.Texto(inicios[i]), d.Texto(finais[i])));
-    celula3(b, l + 15, 0, u("Férias indenizadas"), d.Texto("VaGlobalFerias"));
-    celula3(b, l + 15, 1, "Banco de horas", meses(d.Texto("VaGlobalBcoHoras"), d.Valor("QtCompBcoHoras")));
-    celula3(b, l + 15, 2, u("Dissídio coletivo"), meses(d.Texto("VaGlobalDissidio"), d.Valor("QtCompDissidio")));
-    celula3(b, l + 16, 0, u("Gratificações"), meses(d.Texto("VaGlobalGratificacoes"), d.Valor("QtCompGratificacoes")));
-    celula3(b, l + 16, 1, u("Multa rescisória"), d.Texto("VaGlobalMultas"));
-    const std::pair<const char*, const char*> contribuicoes[] = {
-        {"Associativa 1", "PrimAssociativa"}, {"Associativa 2", "SegAssociativa"}, {"Sindical", "Sindical_1"},
-        {"Assistencial", "Assistencial_1"}, {"Confederativa", "Confederativa_1"}};
-    for (int i = 0; i < 5; ++i) {
-      const auto& [rotulo, campo] = contribuicoes[i];
-      const std::string cnpj = aparado(d, std::string("CoCNPJ") + campo);
-      Celula(b, l + 17 + i / 2, (i % 2) * kMeio, kMeio - 1, u("Contribuição ") + rotulo,
-             (cnpj.empty() ? std::string("-") : cnpj) + "  " + d.Texto(std::string("VaGlobal") + campo), kRotulo);
+    // A line for each absence, one line when there is none.
+    bool afastado = false;
+    for (int i = 0; i < 3; ++i) {
+      const std::string motivo = Apara(d.Valor(motivos[i]));
+      if (motivo.empty() || EhTudoZero(motivo)) continue;
+      afastado = true;
+      l += linhaInteira(b, l, std::to_string(i + 1) + u("º afastamento"),
+                        afastamento(motivo, d.Texto(inicios[i]), d.Texto(finais[i])));
     }
-    b.Traco(l + 19);
-    b.DefineLinhas(l + 21);
+    if (!afastado) l += linhaInteira(b, l, "Afastamentos", "-");
+    const char* const verbas[] = {"Férias indenizadas", "Multa rescisória", "Banco de horas", "Dissídio coletivo",
+                                  "Gratificações"};
+    const char* const valores[] = {"Ferias", "Multas", "BcoHoras", "Dissidio", "Gratificacoes"};
+    const char* const competencias[] = {nullptr, nullptr, "QtCompBcoHoras", "QtCompDissidio", "QtCompGratificacoes"};
+    b.Texto(l + 1, 0, "Valor");
+    b.Texto(l + 2, 0, "Meses");
+    for (int i = 0; i < 5; ++i) {
+      const int fim = kFimColuna + i * kLarguraColuna;
+      b.TextoDireita(l, fim, u(verbas[i]), EstiloTexto::Negrito);
+      b.TextoDireita(l + 1, fim, d.Texto(std::string("VaGlobal") + valores[i]));
+      if (competencias[i]) b.TextoDireita(l + 2, fim, DisplayTrim(d.Valor(competencias[i])));
+    }
+    l += 3;
+    const char* const contribuicoes[] = {"Associativa 1", "Associativa 2", "Sindical", "Assistencial", "Confederativa"};
+    const char* const campos[] = {"PrimAssociativa", "SegAssociativa", "Sindical_1", "Assistencial_1",
+                                  "Confederativa_1"};
+    b.Texto(l, 0, u("Contribuição"), EstiloTexto::Negrito);
+    b.Texto(l + 1, 0, "CNPJ");
+    b.Texto(l + 2, 0, "Valor");
+    for (int i = 0; i < 5; ++i) {
+      const int fim = kFimColuna + i * kLarguraColuna;
+      const std::string cnpj = aparado(d, std::string("CoCNPJ") + campos[i]);
+      b.TextoDireita(l, fim, contribuicoes[i], EstiloTexto::Negrito);
+      b.TextoDireita(l + 1, fim, cnpj.empty() ? std::string("-") : cnpj);
+      b.TextoDireita(l + 2, fim, d.Texto(std::string("VaGlobal") + campos[i]));
+    }
+    b.Traco(l + 2);
+    b.DefineLinhas(l + 4);
+  }
+
+  // A link's code and its description. The link keeps the first 100
+  // characters of the code table's name; the table gives the rest.
+  std::string descricao(const TTabelaCodigos& tabela, const char* campoCodigo, const char* campoTexto) {
+    const std::string valor = Apara(dados_.Valor(campoCodigo));
+    std::string texto = Apara(dados_.Valor(campoTexto));
+    if (!texto.empty()) {
+      const std::string nome = nomeCodigo(tabela, valor);
+      if (nome.size() > texto.size() && nome.starts_with(texto)) texto = nome;
+    }
+    return codigo(valor, texto);
+  }
+
+  // The name of a code in its table ("" when the table holds none).
+  std::string nomeCodigo(const TTabelaCodigos& tabela, const std::string& valor) {
+    auto nomes = nomesCodigos_.find(tabela.nome);
+    if (nomes == nomesCodigos_.end()) nomes = nomesCodigos_.emplace(tabela.nome, leNomes(tabela)).first;
+    const auto nome = nomes->second.find(valor);
+    return nome == nomes->second.end() ? std::string() : nome->second;
+  }
+
+  std::map<std::string, std::string> leNomes(const TTabelaCodigos& tabela) const {
+    std::map<std::string, std::string> nomes;
+    const platform::table::Database& banco = Modulo().Banco();
+    if (!banco.tableExists(tabela.nome)) return nomes;
+    platform::table::Query q(banco);
+    q.setSql({std::string("select ") + tabela.codigo + ", " + tabela.descricao + " from " + tabela.nome});
+    q.open();
+    for (q.first(); !q.eof(); q.next()) nomes.emplace(Apara(q.valueAt(0)), Apara(q.valueAt(1)));
+    return nomes;
   }
 
   TDadosRelatorio& dados_;
@@ -326,6 +484,10 @@ private:
   bool fim_ = true;
   bool naLista_ = false;
   bool primeiroVinculo_ = false;
+  bool valoresPendentes_ = false;  // the current link's values are the next block
+  bool continuaVinculo_ = false;   // the block about to print holds a link's values
+  std::string vinculo_;  // the PIS and name of the link whose values follow
+  std::map<std::string, std::map<std::string, std::string>> nomesCodigos_;  // by table, read on first use
 };
 
 } // namespace

@@ -697,18 +697,17 @@ protected:
         {1,
          {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Nascimento: 15/03/1980 Sexo: Masculino",
           "Admissão: 01/03/2009",
-          "Desligamento: 30/09/2009 Causa: 11", "Jan 0,00 Fev 0,00 Mar 1.200,00 Abr 1.200,00",
-          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 0,00 Nov 0,00 Dez 0,00",
-          "Férias indenizadas: 800,00", "Gratificações: 0,00 Multa rescisória: 480,00"}},
+          "Desligamento: 30/09/2009 Aviso prévio: 1.500,00", "Causa desligamento: 11 - Rescisão de contrato",
+          "Remuneração 0,00 0,00 1.200,00 1.200,00 1.200,00 1.200,00",
+          "Remuneração 1.200,00 1.200,00 1.200,00 0,00 0,00 0,00", "Valor 800,00 480,00 0,00 0,00 0,00"}},
         {2,
          {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Nascimento: 15/03/1980 Sexo: Feminino",
           "Admissão: 01/01/2009",
-          "Desligamento: - Causa: - Aviso prévio: 0,00", "Jan 1.200,00 Fev 1.200,00",
-          "Jul 1.200,00 Ago 1.200,00 Set 1.200,00 Out 1.200,00 Nov 1.200,00 Dez 1.200,00"}}};
+          "Desligamento: - Aviso prévio: 0,00", "Causa desligamento: -",
+          "Remuneração 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00"}}};
     for (const auto& [pagina, linhas] : esperadas)
       for (const std::string& l : linhas) EXPECT_EQ(temLinha(paginas[pagina], l.c_str()).substr(0, l.size()), l);
-    EXPECT_TRUE(temLinha(paginas[1], "Desligamento:").ends_with("Aviso prévio: 1.500,00"));
-    EXPECT_TRUE(temLinha(paginas[1], "CBO:").find("Salário contratual: 1.000,00") != std::string::npos);
+    EXPECT_TRUE(temLinha(paginas[1], "Admissão:").find("Salário contratual: 1.000,00") != std::string::npos);
     EXPECT_EQ(Declaracao(), declaracao);
   }
 

@@ -251,9 +251,9 @@ TEST_F(AssistenteImpressao, RunThroughThePagesToThePreviewAndPdf) {
   EXPECT_TRUE(paginas[0].contains("Nenhum empregado declarado neste estabelecimento."));
   const QString loja = paginas[1].join('\n');
   EXPECT_TRUE(loja.contains("MERCEARIA D'AVILA"));
-  const QStringList lista = paginas[1].mid(paginas[1].indexOf("EMPREGADOS") + 2, 2);
-  EXPECT_EQ(lista, (QStringList{"000.00000.00.0 JOANA D'ARC DOS SANTOS PEREIRA DA SI 01/02/2005 - 848310 900,00 matr 77",
-                                "000.00000.00.0 JOANA DA SILVA 01/02/2005 - 848310 900,00 matr 99"}));
+  const QStringList lista = paginas[1].mid(paginas[1].indexOf("EMPREGADOS") + 2, 3);
+  EXPECT_EQ(lista, (QStringList{"000.00000.00.0 JOANA D'ARC DOS SANTOS PEREIRA DA 01/02/2005 - 848310 900,00 matr 77",
+                                "SILVA", "000.00000.00.0 JOANA DA SILVA 01/02/2005 - 848310 900,00 matr 99"}));
 }
 
 // The main window's tool button with no declaration stored: only the

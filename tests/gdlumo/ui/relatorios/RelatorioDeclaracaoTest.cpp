@@ -87,21 +87,227 @@ TEST_F(RelatorioDeclaracao, CompleteReportShowsEveryFieldThroughItsDisplay) {
   for (const char* esperado : {
            "PAT, % dos empregados: serviço próprio 50%, administração de cozinha 0%",
            "Vínculos PAT até/acima 5 SM: 12 / -",
+           "Porte: 2 - Empresa de pequeno porte",
            "Contribuição associativa: - valor 0,00",
            "Contribuição sindical: CNPJ 11.222.333/0001-81 valor 123,45",
            "PIS/PASEP 170.33259.50.4 ANA LIMA Uso da empresa: matr 77",
            "Desligamento: 31/12/2009",
-           "Férias indenizadas: 0,00",
-           "Multa rescisória: 123.456,78",
-           "1º afastamento: 10 05/03 a -",
+           // Holidays, then the fine.
+           "Valor 0,00 123.456,78",
+           "1º afastamento: 10 - Acidente do trabalho típico, de 05/03 a -",
            "Salário contratual: 1.234.567,89",
-           "Dez 950,00",
+           "Remuneração 950,00",
        })
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
   // Every page numbered, the establishments' continuation named.
   for (size_t i = 0; i < paginas.size(); ++i)
     EXPECT_EQ(paginas[i].last(), QString("Versão 2009.01.00 Página %1").arg(i + 1));
   EXPECT_TRUE(texto.contains("Estabelecimento 12.345.678/0001-95 - 00 Padaria São João ltda (continuação)"));
+}
+
+// A link keeps the first 100 characters of a code's name; the report
+// prints the code table's whole name, and a description the table does not
+// hold as stored.
+TEST_F(RelatorioDeclaracao, DescriptionsCutByTheLinkPrintWholeFromTheCodeTable) {
+  auto nome = [this](const char* sql) {
+    platform::table::Query q(banco());
+    q.setSql({sql});
+    q.open();
+    return q.eof() ? std::string() : q.valueAt(0);
+  };
+  const std::string vinculo = nome("select NoVinculo from tb8vinc where CoVinculo = '20'");
+  const std::string causa = nome("select NoCausaDesligamento from tb8DESL where CoCausaDesligamento = '11'");
+  ASSERT_GT(vinculo.size(), 100u);
+  ASSERT_GT(causa.size(), 100u);
+  Linha z = gdlumo::teste::vinculoPadrao("19876543210", "ZELIA RURAL", "11222333000181", "00");
+  z["CoVinculo"] = "20";
+  z["TxtVinculo"] = vinculo.substr(0, 100);
+  z["CoCausaDesligamento"] = "11";
+  z["DaDesligamentoEmpregado"] = "3011";
+  z["TxtDesligamento"] = causa.substr(0, 100);
+  z["CoCbo"] = "411005";
+  z["TxtCBO"] = testsupport::cp("Escriturário da loja");
+  insere("Bd8vinc", {z});
+  const QString texto = todas(relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento")).join(' ');
+  for (const std::string& esperado : {testsupport::cp("Vínculo: 20 - ") + vinculo,
+                                      "Causa desligamento: 11 - " + causa,
+                                      testsupport::cp("CBO: 411005 - Escriturário da loja")})
+    EXPECT_TRUE(texto.contains(platform::cp1252ToQString(esperado))) << platform::cp1252ToQString(esperado).toStdString();
+}
+
+// A name at its full width goes on in its column on the next line.
+TEST_F(RelatorioDeclaracao, SummaryWrapsALongNameInItsColumn) {
+  insere("Bd8vinc", {gdlumo::teste::vinculoPadrao("19876543210", "JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQ",
+                                                  "11222333000181", "00")});
+  const auto paginas = relatorio("RelatorioResumido", "Relatório Resumido do Estabelecimento");
+  const QStringList linhas = todas(paginas);
+  const auto i = linhas.indexOf("198.76543.21.0 JOAQUINA APARECIDA DA CONCEICAO DOS 01/02/2005 - 848310 900,00 matr 77");
+  ASSERT_GE(i, 0) << linhas.join('\n').toStdString();
+  EXPECT_EQ(linhas.at(i + 1), "SANTOS ALBUQUERQ");
+}
+
+// The words of a PDF's pages with their boxes, as pdftotext -bbox gives them.
+struct Palavra {
+  double xMax;
+  QString texto;
+};
+struct PaginaPdf {
+  double largura;
+  std::vector<Palavra> palavras;
+};
+std::vector<PaginaPdf> palavrasPdf(const QString& pdf) {
+  const QString html = reporttest::run("pdftotext", {"-bbox", "-enc", "UTF-8", pdf, "-"});
+  std::vector<PaginaPdf> paginas;
+  static const QRegularExpression item(
+      R"re(<page width="([\d.]+)"|<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  for (auto m = item.globalMatch(html); m.hasNext();) {
+    const auto r = m.next();
+    if (!r.captured(1).isEmpty())
+      paginas.push_back({r.captured(1).toDouble(), {}});
+    else if (!paginas.empty())
+      paginas.back().palavras.push_back({r.captured(2).toDouble(), r.captured(3)});
+  }
+  return paginas;
+}
+
+// A stored description at its full width: words up to 100 characters.
+std::string descricao(const std::string& inicio) {
+  std::string s = inicio;
+  for (int i = 1; s.size() < 100; ++i) s += " termo" + std::to_string(i);
+  s.resize(100);
+  while (s.back() == ' ') s.back() = 'x';
+  return s;
+}
+
+// A link with every field at its widest and every month its own hours, and
+// an establishment with the longest address and activity texts: the
+// complete report prints every value whole, each description wrapped under
+// its label, all twelve months' pay and hours, and no word past the grid's
+// right edge; the link's values follow on the next page under its name.
+TEST_F(RelatorioDeclaracao, LinkAtItsWidestPrintsEveryValueWhole) {
+  const std::string nome = std::string("JOAQUINA APARECIDA DA CONCEICAO DOS SANTOS ALBUQUERQUE").substr(0, 52);
+  Linha z = gdlumo::teste::vinculoPadrao("19876543210", nome, "11222333000181", "00");
+  static const char* const meses[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  static const char* const horas[] = {"101", "112", "123", "134", "145", "156",
+                                      "167", "178", "189", "190", "201", "212"};
+  for (int m = 0; m < 12; ++m) {
+    z[std::string("HoTrabalhadas") + meses[m]] = horas[m];
+    z[std::string("Va") + meses[m] + "Empregado"] = "999999999";
+  }
+  const std::map<std::string, std::string> descricoes = {
+      {"TxtVinculo", testsupport::cp(descricao("Vínculo por prazo indeterminado"))},
+      {"TxtCBO", testsupport::cp(descricao("Ocupação de escritório"))},
+      {"TxtAdmisao", testsupport::cp(descricao("Admissão por reemprego"))},
+      {"TxtRaca", testsupport::cp(descricao("Cor declarada"))},
+      {"TxtDesligamento", testsupport::cp(descricao("Rescisão sem justa causa"))},
+      {"TxtInstrucao", testsupport::cp(descricao("Ensino médio"))},
+      {"TxtNacionalidade", testsupport::cp("Naturalizada brasileira em ato")},  // 30
+      {"TxtSalario", "Quinzenal!"}};
+  for (const auto& [campo, texto] : descricoes) z[campo] = texto;
+  z["CoCausaDesligamento"] = "11";
+  z["DaDesligamentoEmpregado"] = "3011";
+  z["NuCartTrabEmpregado"] = "12345678";
+  z["SeCartTrabEmpregado"] = "54321";
+  z["InDeficienteFisico"] = "1";
+  z["CoDeficienteFisico"] = "6";
+  z["Me13AdiantamentoEmpregado"] = "11";
+  z["Va13AdiantamentoEmpregado"] = "999999999";
+  z["Me13ParcelaFinalEmpregado"] = "99";
+  z["Va13ParcelaFinalEmpregado"] = "999999999";
+  z["VaAvisoPrevioEmpregado"] = "999999999";
+  z["QtDiasAfas"] = "045";
+  const char* const afastamentos[][3] = {{"CoMotivoPrimAfas", "DaInicioprimeiroAfas", "DaFinalPrimeiroAfas"},
+                                         {"CoMotivoSeguAfas", "DaInicioSegundoAfas", "DaFinalSegundoAfas"},
+                                         {"CoMotivoTercAfas", "DaInicioTerceiroAfas", "DaFinalTerceiroAfas"}};
+  for (int i = 0; i < 3; ++i) {
+    z[afastamentos[i][0]] = std::to_string(10 + 10 * i);
+    z[afastamentos[i][1]] = "0" + std::to_string(i + 1) + "0" + std::to_string(i + 1);
+    z[afastamentos[i][2]] = "2" + std::to_string(i + 1) + "1" + std::to_string(i);
+  }
+  for (const char* campo : {"VaGlobalFerias", "VaGlobalMultas", "VaGlobalDissidio", "VaGlobalGratificacoes",
+                            "VaGlobalPrimAssociativa", "VaGlobalSegAssociativa", "VaGlobalSindical",
+                            "VaGlobalAssistencial"})
+    z[campo] = "00000000";
+  for (const char* campo : {"QtCompDissidio", "QtCompGratificacoes"}) z[campo] = "00";
+  for (const char* campo : {"CoCNPJPrimAssociativa", "CoCNPJSegAssociativa", "CoCNPJSindical", "CoCNPJAssistencial"})
+    z[campo] = "00000000000000";
+  z["VaGlobalBcoHoras"] = "99999999";
+  z["QtCompBcoHoras"] = "12";
+  z["CoCNPJConfederativa"] = "11222333000181";
+  z["VaGlobalConfederativa"] = "99999999";
+  z["CoMunicipioTrabalho"] = "3550308";
+  z["NoMunicipioTrabalho"] = testsupport::cp("SÃO JOSÉ DO RIO PRETO DO NORTE");
+  z["SgUfTrabalho"] = "SP";
+  z["TxUsoEmpregado"] = "ABCDEFGHIJKL";
+  insere("Bd8vinc", {z});
+  // An establishment whose address and activity texts are at their widest.
+  Linha e = gdlumo::teste::estabelecimentoPadrao("99888777000162", "00");
+  e["EdEstabelecimento"] = testsupport::cp("Avenida Brigadeiro Luís Antônio do Norte");  // 40
+  e["NuEnderecoEstabelecimento"] = "123456";
+  e["TxComplemEstabelecimento"] = "conjunto 1801 bloco B";  // 21
+  e["NoBairroEstabelecimento"] = testsupport::cp("Cidade Monções Sul");  // 18
+  e["TxtCnae"] = testsupport::cp(descricao("Comércio varejista") + " " + descricao("de mercadorias")).substr(0, 200);
+  e["TxtNatJur"] = testsupport::cp(descricao("Sociedade") + " " + descricao("empresária")).substr(0, 200);
+  insere("Bd8emp", {e});
+
+  const auto arquivo = saida.path() / "RelatorioCompleto.pdf";
+  const auto paginas = relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento");
+  const QString texto = todas(paginas).join(' ');
+  auto contem = [&texto](const std::string& cp1252) {
+    return texto.contains(platform::cp1252ToQString(cp1252).simplified());
+  };
+  auto rotulado = [](const char* rotulo, const std::string& codigo, const std::string& cp1252) {
+    return testsupport::cp(rotulo) + " " + codigo + " - " + cp1252;
+  };
+  for (const std::string& esperado :
+       {rotulado("Vínculo:", "10", descricoes.at("TxtVinculo")), rotulado("CBO:", "848310", descricoes.at("TxtCBO")),
+        rotulado("Tipo de admissão:", "2", descricoes.at("TxtAdmisao")),
+        rotulado("Raça/cor:", "2", descricoes.at("TxtRaca")),
+        rotulado("Causa desligamento:", "11", descricoes.at("TxtDesligamento")),
+        rotulado("Instrução:", "07", descricoes.at("TxtInstrucao")),
+        rotulado("Nacionalidade:", "10", descricoes.at("TxtNacionalidade")),
+        rotulado("Tipo de salário:", "1", descricoes.at("TxtSalario")),
+        testsupport::cp("PIS/PASEP 198.76543.21.0 ") + nome + testsupport::cp(" Uso da empresa: ABCDEFGHIJKL"),
+        testsupport::cp("CTPS: 12345678 Série da CTPS: 54321"), testsupport::cp("Deficiência: Sim, 6 - Reabilitado"),
+        testsupport::cp("13º adiantamento: 9.999.999,99, mês 11 - Novembro 13º parcela final: 9.999.999,99, mês 99 - "
+                        "Totalização"),
+        testsupport::cp("Aviso prévio: 9.999.999,99 Dias afastado: 45"),
+        testsupport::cp("Município trabalho: 35-50308 SÃO JOSÉ DO RIO PRETO DO NORTE/SP"),
+        testsupport::cp("Endereço: Avenida Brigadeiro Luís Antônio do Norte, 123456 conjunto 1801 bloco B - "
+                        "Cidade Monções Sul"),
+        testsupport::cp("CNAE: 1091-10/2 - ") + e["TxtCnae"],
+        testsupport::cp("Natureza jurídica: 206-2 - ") + e["TxtNatJur"],
+        testsupport::cp("1º afastamento: 10 - Acidente do trabalho típico, de 01/01 a 21/10 "
+                        "2º afastamento: 20 - Acidente do trabalho de trajeto, de 02/02 a 22/11 "
+                        "3º afastamento: 30 - Doença relacionada ao trabalho, de 03/03 a 23/12"),
+        std::string("Horas 101 112 123 134 145 156"), std::string("Horas 167 178 189 190 201 212"),
+        std::string("Valor 0,00 0,00 999.999,99 0,00 0,00 Meses 12 - -"),
+        std::string("CNPJ - - - - 11.222.333/0001-81 Valor 0,00 0,00 0,00 0,00 999.999,99")})
+    EXPECT_TRUE(contem(esperado)) << platform::cp1252ToQString(esperado).toStdString();
+  QStringList pagamentos;
+  for (const QString& l : todas(paginas))
+    if (l.startsWith(QString::fromUtf8("Remuneração 9.999.999,99"))) pagamentos << l;
+  EXPECT_EQ(pagamentos, QStringList(2, QString::fromUtf8("Remuneração") + QString(" 9.999.999,99").repeated(6)));
+
+  // The wrapped descriptions leave no room for the values: they go on the
+  // next page, under the link's name.
+  const QString continuacao = "PIS/PASEP 198.76543.21.0 " + QString::fromStdString(nome) + QString::fromUtf8(" (continuação)");
+  int paginaDados = -1, paginaValores = -1;
+  for (size_t i = 0; i < paginas.size(); ++i) {
+    if (paginas[i].contains(QString::fromUtf8("Deficiência: Sim, 6 - Reabilitado"))) paginaDados = static_cast<int>(i);
+    if (paginas[i].contains(continuacao)) paginaValores = static_cast<int>(i);
+  }
+  ASSERT_GE(paginaDados, 0);
+  EXPECT_EQ(paginaValores, paginaDados + 1);
+
+  // Nothing past the grid's last column: 4 + 108 columns of a tenth of an inch.
+  const auto palavras = palavrasPdf(QString::fromStdString(arquivo.string()));
+  ASSERT_EQ(palavras.size(), paginas.size());
+  for (const PaginaPdf& p : palavras) {
+    EXPECT_GT(p.largura, 800.0);
+    for (const Palavra& w : p.palavras) EXPECT_LE(w.xMax, 112 * 7.2 + 0.5) << w.texto.toStdString();
+  }
 }
 
 } // namespace

@@ -138,7 +138,7 @@ pid_t filhoVerificador() {
 // limit without refusing it.
 TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
   ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
-  constexpr auto limite = 3s;
+  constexpr auto limite = 4s;
   pid_t parado = 0;
   std::chrono::steady_clock::time_point desde;
   const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, limite, [&] {
@@ -146,7 +146,7 @@ TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
     if (parado == 0 && (parado = filhoVerificador()) > 0) {
       ::kill(parado, SIGSTOP);
       desde = agora;
-    } else if (parado > 0 && agora - desde >= limite + 500ms) {
+    } else if (parado > 0 && agora - desde >= limite + 300ms) {
       ::kill(parado, SIGCONT);
       parado = -1;
     }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,8 @@ public:
   void kill();
   // Memory the child holds now, in bytes.
   long long residentBytes() const;
+  // Processor time the child has used so far, all its threads together.
+  std::chrono::milliseconds cpuTime() const;
 
 private:
   void closePipes();

@@ -24,6 +24,11 @@ constexpr long long kMemoryLimitBytes = 1536ll * 1024 * 1024;
 // the validation of a sound file keeps up with several times over.
 constexpr std::int64_t kBaseTime = 4000;
 constexpr std::int64_t kTimePerMegabyte = 100;
+// The limit is counted in the processor time the validation used: one that
+// goes round in circles burns it, while a machine too busy to run the child
+// (every core taken, memory short) only delays it. A child that uses none
+// (stuck waiting) is still given up at this many times the limit.
+constexpr int kWaitFactor = 2;
 constexpr size_t kMaxReport = 16 * 1024;
 
 OutsideDatabaseCheck result(OutsideDatabaseCheck::Result r, std::string detailCp1252) {
@@ -78,7 +83,7 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
   bool overMemory = false;
   bool cancelled = false;
   bool ended = false;
-  const auto deadline = Clock::now() + timeout;
+  const auto deadline = Clock::now() + timeout * kWaitFactor;
   for (;;) {
     child.read(20);
     if (child.ended()) {
@@ -87,7 +92,7 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     }
     if (child.lost())  // someone else collected it: how it ended is unknown
       return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
-    if (Clock::now() >= deadline) break;
+    if (child.cpuTime() >= timeout || Clock::now() >= deadline) break;
     if (child.residentBytes() > kMemoryLimitBytes) {
       overMemory = true;
       break;

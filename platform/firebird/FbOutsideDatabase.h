@@ -51,7 +51,10 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
 // A time limit for a file of this size: a base for the engine's start plus a
 // share per megabyte for the validation pass, a slow disk's pace. A sound
 // file takes a fraction of it; a damaged one that sends the engine round in
-// circles is given up in seconds, not minutes.
+// circles is given up in seconds, not minutes. The limit counts the
+// validation's own processor time, so that a busy machine delays a sound
+// file without refusing it; a validation that uses none is given up at twice
+// the limit.
 std::chrono::milliseconds verificationTimeFor(const std::string& path);
 
 // Exit codes of the validation program.

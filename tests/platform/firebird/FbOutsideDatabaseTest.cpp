@@ -14,7 +14,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace platform::fb;
 namespace ad = arquivosdanificados;
@@ -104,6 +111,49 @@ TEST_F(FbOutsideDatabase, AValidationPastItsTimeIsEndedAndLeavesTheFileFree) {
   EXPECT_NE(parada.detail.find("tempo"), std::string::npos) << parada.detail;
   // Nothing of the stopped child holds the file.
   EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+}
+
+// The validation child this process started, once it runs the validation
+// program; 0 while there is none.
+pid_t filhoVerificador() {
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string linha;
+    if (!std::getline(stat, linha)) continue;
+    const auto fecha = linha.rfind(')');
+    const auto abre = linha.find('(');
+    if (fecha == std::string::npos || abre == std::string::npos) continue;
+    std::istringstream resto(linha.substr(fecha + 1));
+    std::string estado;
+    long pai = 0;
+    resto >> estado >> pai;
+    if (pai == ::getpid() && linha.substr(abre + 1, fecha - abre - 1) == kVerifierProgram)
+      return static_cast<pid_t>(std::stol(e.path().filename().string()));
+  }
+  return 0;
+}
+
+// A machine too busy to run the validation (its child held still here, as a
+// machine short of memory holds every process) delays a sound file past the
+// limit without refusing it.
+TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
+  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
+  constexpr auto limite = 4s;
+  pid_t parado = 0;
+  std::chrono::steady_clock::time_point desde;
+  const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, limite, [&] {
+    const auto agora = std::chrono::steady_clock::now();
+    if (parado == 0 && (parado = filhoVerificador()) > 0) {
+      ::kill(parado, SIGSTOP);
+      desde = agora;
+    } else if (parado > 0 && agora - desde >= limite + 300ms) {
+      ::kill(parado, SIGCONT);
+      parado = -1;
+    }
+    return false;
+  });
+  EXPECT_EQ(parado, -1) << "the child was not held past the limit";
+  EXPECT_EQ(c.result, R::Sound) << c.detail;
 }
 
 } // namespace

@@ -155,7 +155,11 @@ TEST(AssistImportacaoComprovante, TypeAheadOverTheListOfDeclarations) {
     SCOPED_TRACE(c.digitado);
     testsupport::Foca(lista);
     testsupport::Digita(lista, u(c.digitado));
+    // The search runs once the keys have been quiet for a while, on a timer
+    // that a busy machine delays: waited for until the row comes (a search
+    // that finds nothing leaves the row, past that while).
     QTest::qWait(950);
+    for (int i = 0; i < 500 && lista->currentRow() != c.linha; ++i) QTest::qWait(10);
     EXPECT_EQ(lista->currentRow(), c.linha);
   }
 }

@@ -6,6 +6,7 @@
 // recording, the analyser, delete and import back, the complete report,
 // backup and restore), called in order by the one test.
 #include "PassoTransmissao.h"
+#include "ProgramaEmExecucao.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/ui/backup/CopiaTeste.h"
 #include "gdlumo/ui/empregado/EmpregTeste.h"
@@ -165,27 +166,8 @@ std::map<int, std::string> ItensVinculo(const std::string& registro, std::initia
   return r;
 }
 
-class ProgramaPontaAPontaTest : public ::testing::Test {
+class ProgramaPontaAPontaTest : public programa_teste::ProgramaEmExecucao {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::DriveTable::instance().set({{'C', {discoC.path(), platform::DriveType::Fixed, 0}}});
-    // The tips window stays off: it is modal and has its own tests.
-    platform::table::Table resp(banco, "bd8resp");
-    resp.open();
-    resp.insert();
-    resp.fieldByName("InDicas").setAsBoolean(true);
-    resp.post();
-    ASSERT_FALSE(sistema.Inicia().has_value()) << dialogos.texts().join("|").toStdString();
-    mensagens.emplace();
-  }
-  void TearDown() override {
-    mensagens.reset();
-    gdlumo::LiberaGuardasInstancia();
-    platform::InstanceGuard::setFolder({});
-    platform::DriveTable::instance().reset();
-  }
-
   // Runs a command of the main window's menu while the steps drive the
   // windows it opens. Windows left up after the steps' time are named in
   // the failure and closed, so that a stall ends the test.
@@ -212,11 +194,6 @@ protected:
     for (int i = 0; i < 100 && !roteiro.concluido(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(roteiro.concluido()) << roteiro.feitos();
     dialogos.setDefaultAnswer(std::nullopt);
-  }
-  std::map<std::string, gdlumo_test::Linhas> Declaracao() const {
-    std::map<std::string, gdlumo_test::Linhas> m;
-    for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) m[t] = gdlumo_test::LinhasDe(banco, t);
-    return m;
   }
   // A step for the report preview a command opens: saved as PDF, closed.
   void SalvaVisualizacao(Roteiro& roteiro, const QString& pdf, const char* retrato) {
@@ -756,13 +733,6 @@ protected:
             {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};
   }
 
-  gdlumo_test::PastaPrograma programa;
-  platform::table::Database banco{"GDLUMO", programa.dados()};
-  testsupport::TempDir guardas;
-  testsupport::TempDir discoC;
-  platform::ScriptedDialogs dialogos;
-  gdlumo::TProgramaGDLumo sistema;
-  std::optional<cadastro_teste::MensagensGravadas> mensagens;
   testsupport::TempDir saida;
 
   // What was typed, and what the steps hand on.

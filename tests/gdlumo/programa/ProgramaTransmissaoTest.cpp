@@ -4,6 +4,7 @@
 // to drive C: through the recording wizard, then sent through the
 // transmission program and its protocol printed, all through windows.
 #include "PassoTransmissao.h"
+#include "ProgramaEmExecucao.h"
 
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
@@ -33,41 +34,15 @@ namespace fs = std::filesystem;
 using assistentes_teste::Roteiro;
 using passo_transmissao::Contem;
 
-class ProgramaTransmissaoTest : public ::testing::Test {
+class ProgramaTransmissaoTest : public programa_teste::ProgramaEmExecucao {
 protected:
-  void SetUp() override {
-    platform::InstanceGuard::setFolder(guardas.path());
-    platform::DriveTable::instance().set({{'C', {discoC.path(), platform::DriveType::Fixed, 0}}});
+  void Preenche() override {
     insere("Bd8emp", {gdlumo_test::limpa::estabelecimento()});
     insere("Bd8vinc", {gdlumo_test::limpa::vinculo(cadastro_teste::Pis(1200000001), "JOSE DOS SANTOS"),
                        gdlumo_test::limpa::vinculo(cadastro_teste::Pis(1200000002), "MARIA DA CONCEICAO")});
-    // The tips window stays off: it is modal and has its own tests.
     auto resp = gdlumo_test::limpa::responsavel();
     resp["InDicas"] = "True";
     insere("bd8resp", {resp});
-    ASSERT_FALSE(sistema.Inicia().has_value()) << dialogos.texts().join("|").toStdString();
-    mensagens.emplace();
-  }
-  void TearDown() override {
-    mensagens.reset();
-    gdlumo::LiberaGuardasInstancia();
-    platform::InstanceGuard::setFolder({});
-    platform::DriveTable::instance().reset();
-  }
-
-  void insere(const char* tabela, const std::vector<std::map<std::string, std::string>>& linhas) {
-    platform::table::Table t(banco, tabela);
-    t.open();
-    for (const auto& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-  }
-  std::map<std::string, gdlumo_test::Linhas> Declaracao() const {
-    std::map<std::string, gdlumo_test::Linhas> m;
-    for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) m[t] = gdlumo_test::LinhasDe(banco, t);
-    return m;
   }
 
   // The recording wizard, every establishment, to drive C:; answers the
@@ -94,13 +69,6 @@ protected:
     return programa.pasta() / "Transmite" / "Lumo2009_123456780001950001G.dec";
   }
 
-  gdlumo_test::PastaPrograma programa;
-  platform::table::Database banco{"GDLUMO", programa.dados()};
-  testsupport::TempDir guardas;
-  testsupport::TempDir discoC;
-  platform::ScriptedDialogs dialogos;
-  gdlumo::TProgramaGDLumo sistema;
-  std::optional<cadastro_teste::MensagensGravadas> mensagens;
 };
 
 TEST_F(ProgramaTransmissaoTest, RecordedFileSentConsultedAndItsProtocolPrinted) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -130,7 +131,11 @@ std::unique_ptr<Prefetch> Prefetch::start(const Database& database, const std::s
   if (!database.connected()) return nullptr;
   std::unique_ptr<Prefetch> p(new Prefetch());
   Shared& s = *p->shared_;
-  s.reader = std::thread(&Shared::run, &s, database.fileName(), database.params(), sql, params);
+  try {
+    s.reader = std::thread(&Shared::run, &s, database.fileName(), database.params(), sql, params);
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread to be had: the usual cursor does
+  }
   std::unique_lock lock(s.mutex);
   s.filled.wait(lock, [&s] { return s.started; });
   if (s.startFailed) {

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <type_traits>
 
@@ -16,7 +17,7 @@ static_assert(std::is_same_v<FB_API_HANDLE, unsigned int>, "the engine's handles
 namespace {
 // The engine keeps worker threads and caches for the whole process; once a
 // connection was made, it is shut down in order when the process ends.
-bool engineUsed = false;
+std::atomic<bool> engineUsed = false;  // a reading-ahead thread connects too
 struct EngineShutdown {
   ~EngineShutdown() {
     if (engineUsed) fb_shutdown(0, fb_shutrsn_app_stopped);

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbPrefetch.h"
 #include "platform/firebird/FbTransaction.h"
 
 #include <cctype>
@@ -95,7 +96,14 @@ void Query::open() {
   close();
   Transaction* t = statement_.transaction();
   if (!t) throw Error(utf8ToCp1252("A consulta não tem transação."));
-  statement_.openCursor();
+  if (readAhead_ && mode_ == Mode::Forward) {
+    if (!statement_.prepared()) statement_.prepare();
+    t->start();  // the dataset lives as long as its own transaction step, as usual
+    std::vector<Value> params;
+    for (int i = 0; i < statement_.paramCount(); ++i) params.push_back(statement_.param(i));
+    prefetch_ = Prefetch::start(*t->database(), statement_.sql(), params);
+  }
+  if (!prefetch_) statement_.openCursor();
   openTransactionStep_ = t->generation();
   openConnection_ = t->database()->generation();
   columns_.clear();
@@ -123,7 +131,7 @@ bool Query::fetchOne() {
   std::vector<Value>& row = reuse ? rows_.front() : fresh;
   bool got = false;
   try {
-    got = statement_.fetch(row);
+    got = prefetch_ ? prefetch_->next(row) : statement_.fetch(row);
   } catch (...) {
     exhausted_ = true;
     if (reuse) rows_.clear();
@@ -131,6 +139,7 @@ bool Query::fetchOne() {
   }
   if (!got) {
     exhausted_ = true;
+    prefetch_.reset();  // its connection is not needed any more
     return false;
   }
   if (!reuse) {
@@ -142,6 +151,7 @@ bool Query::fetchOne() {
 
 void Query::close() {
   if (open_ && mode_ == Mode::Forward) statement_.closeCursor();
+  prefetch_.reset();
   open_ = false;
   rows_.clear();
   current_ = -1;

@@ -13,12 +13,14 @@
 #include "platform/firebird/FbValue.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::fb {
 
+class Prefetch;
 class Transaction;
 
 struct LocateOptions {
@@ -39,6 +41,13 @@ public:
   Transaction* transaction() const { return statement_.transaction(); }
   void setMode(Mode mode);  // closes the dataset
   Mode mode() const { return mode_; }
+  // A forward dataset over committed data may read its rows ahead on a
+  // thread with a connection of its own (taken at the next open; it reads
+  // the usual way when that connection cannot be made). Never for data the
+  // transaction itself changed and has not committed: the other connection
+  // does not see it.
+  void setReadAhead(bool on) { readAhead_ = on; }
+  bool readAhead() const { return readAhead_; }
 
   // The text; several lines are joined by line ends. Closes the dataset.
   void setSql(const std::string& sql);
@@ -99,6 +108,8 @@ private:
 
   Statement statement_;
   Mode mode_;
+  bool readAhead_ = false;
+  std::unique_ptr<Prefetch> prefetch_;  // while reading ahead
   bool open_ = false;
   std::vector<std::string> columns_;
   std::vector<std::vector<Value>> rows_;  // forward mode keeps the current row only

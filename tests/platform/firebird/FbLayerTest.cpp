@@ -284,6 +284,62 @@ TEST_F(FbLayer, ForwardCursorStreamsRowsOnce) {
   EXPECT_EQ(q.field("ID").asInt(), 1);
 }
 
+// Rows read ahead on a connection of their own come out as the plain cursor
+// gives them: several batches' worth, texts shorter and longer than the row
+// before, nulls, a parameter; a reopen starts again, a close in the middle
+// stops the reader, and the end lets the dataset's transaction go on.
+TEST_F(FbLayer, ReadAheadGivesTheRowsOfThePlainCursor) {
+  Transaction t(&db);
+  for (int i = 1; i <= 1300; ++i) insere(t, i, i % 7 == 0 ? std::string(i % 40, 'x') : cp("Ação ") + std::to_string(i), i % 3 ? "S" : "");
+  t.commit();
+  auto read = [&](bool ahead, int stopAt) {
+    Query q(&t, Query::Mode::Forward);
+    q.setReadAhead(ahead);
+    q.setSql("SELECT ID, NOME, SIGLA FROM PESSOAS WHERE ID > :DESDE ORDER BY ID");
+    q.setParam("DESDE", Value::integer(5));
+    q.open();
+    std::vector<std::string> rows;
+    for (; !q.eof() && static_cast<int>(rows.size()) != stopAt; q.next())
+      rows.push_back(q.field("ID").asString() + "|" + q.field("NOME").asString() + "|" +
+                     (q.field("SIGLA").isNull() ? "null" : q.field("SIGLA").asString()));
+    if (stopAt < 0) {
+      q.first();
+      rows.push_back("again " + q.field("ID").asString());
+    }
+    q.close();
+    return rows;
+  };
+  const std::vector<std::string> plain = read(false, -1);
+  ASSERT_EQ(plain.size(), 1296u);
+  EXPECT_EQ(read(true, -1), plain);
+  EXPECT_EQ(read(true, 3), std::vector<std::string>(plain.begin(), plain.begin() + 3));
+  EXPECT_TRUE(t.active());
+  EXPECT_EQ(read(true, -1), plain);
+}
+
+// An error of the engine in the middle of the rows reaches the reader after
+// the rows before it, as with the plain cursor.
+TEST_F(FbLayer, ReadAheadPassesTheEnginesErrorAfterTheRowsBeforeIt) {
+  Transaction t(&db);
+  for (int i = 1; i <= 900; ++i) insere(t, i, "N");
+  t.commit();
+  for (const bool ahead : {false, true}) {
+    Query q(&t, Query::Mode::Forward);
+    q.setReadAhead(ahead);
+    q.setSql("SELECT ID, 1 / (ID - 700) AS R FROM PESSOAS ORDER BY ID");
+    q.open();
+    int n = 0;
+    try {
+      for (; !q.eof(); q.next()) ++n;
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(e.text().find("divide"), std::string::npos) << e.text();
+    }
+    EXPECT_EQ(n, 699) << ahead;
+    q.close();
+  }
+}
+
 TEST_F(FbLayer, ForwardCursorRowsCarryNothingOfTheRowBefore) {
   // A forward cursor reads each row over the one before: a long text, a
   // padded code, a number and a date give way to shorter texts and nulls,

@@ -528,6 +528,10 @@ bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
   if (!emLote_) ConfirmaMantendo();
   platform::BusyCursor ampulheta;
   consulta.close();
+  // A read-only walk of the list reads its rows ahead on a connection of
+  // its own: the commit above leaves nothing of ours uncommitted for it to
+  // miss. Inside a batch what is pending must be seen: read the usual way.
+  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get());
   if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
   return AbreConsulta(consulta);
 }

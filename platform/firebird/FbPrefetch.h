@@ -1,0 +1,39 @@
+#pragma once
+// The rows of a select read ahead on a thread of its own, through a second
+// connection to the same file in a read-only transaction, while the
+// caller works on the rows already read. The second connection does not see
+// what the caller's transaction has not committed: only for reads of
+// committed data.
+
+#include "platform/firebird/FbValue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::fb {
+
+class Database;
+
+class Prefetch {
+public:
+  // Connects, opens the cursor and starts reading; nullptr when that fails
+  // (the caller then reads through its own connection as usual).
+  static std::unique_ptr<Prefetch> start(const Database& database, const std::string& sql,
+                                         const std::vector<Value>& params);
+  ~Prefetch();  // stops the reader and waits for it
+  Prefetch(const Prefetch&) = delete;
+  Prefetch& operator=(const Prefetch&) = delete;
+
+  // The next row, swapped into `row`; false at the end. An error of the
+  // reader is thrown here, after the rows read before it.
+  bool next(std::vector<Value>& row);
+
+private:
+  struct Shared;
+  Prefetch();
+
+  std::unique_ptr<Shared> shared_;
+};
+
+} // namespace platform::fb

@@ -1,6 +1,7 @@
-// Stand-in of the revenue authority's signature library: VA5 answers 1
-// exactly when the receipt number is the one the transmission stand-in
-// issues for that declarant, declaration CRC and reception moment.
+// The tests' signature library, with the exports the program calls: VA5
+// answers 1 exactly when the receipt number is the one the tests'
+// transmission library issues for that declarant, declaration CRC and
+// reception moment.
 
 #include "ReciboExterno.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The receipt that the authority's transmission side leaves beside a
-// delivery file (the REC file), as the stand-ins of the outside libraries
-// write and check it: the receipt number rule that the transmission and the
-// signature stand-ins share, and the REC lines with their CRC chain.
+// delivery file (the REC file), as the tests' outside libraries write and
+// check it: the receipt number rule that their transmission and signature
+// libraries share, and the REC lines with their CRC chain.
 //
 // Receipt number: the CRC-32 (decimal, 10 digits, zero-padded) of
 // NI + ";" + CRC + ";" + dd/mm/yyyy + ";" + hh:mm:ss of the reception.

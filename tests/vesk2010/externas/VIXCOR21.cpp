@@ -1,7 +1,7 @@
-// Stand-in of the revenue authority's transmission library. It "sends" a
-// delivery file as its control file says and, on an accepted sending
-// (results 0 and 2), leaves the receipt beside the delivery file, as the
-// real library does after the authority answered.
+// The tests' transmission library, with the exports the program calls. It
+// "sends" a delivery file as its control file says and, on an accepted
+// sending (results 0 and 2), leaves the receipt beside the delivery file,
+// where the program looks for the authority's answer.
 //
 // Controle.ini beside the library: section [Envio] for every file, and a
 // section named after a delivery file's name for that file only:

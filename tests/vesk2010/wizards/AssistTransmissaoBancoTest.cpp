@@ -1,6 +1,6 @@
 // The transmission end to end through the main window over a real program
 // folder: "&Transmitir via internet ..." closes the open declaration, the
-// wizard finds the delivery file, sends it to the stand-in of the outside
+// wizard finds the delivery file, sends it through the tests' transmission
 // library and the receipt lands beside it; the analyser's command opens the
 // same wizard.
 #include "PondavixTeste.h"

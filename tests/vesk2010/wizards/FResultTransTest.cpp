@@ -1,4 +1,4 @@
-// The sending frame against the stand-in of the transmission library: the
+// The sending frame against the tests' transmission library: the
 // binding through pon-dax.ini and its refusals, every result code with its
 // line and message, the receipts left beside the delivery files, the
 // certificate flag, a path too long for the library's buffer, an exception
@@ -53,7 +53,7 @@ protected:
     for (const std::string& l : frame->ObtemLista()) r.push_back(l.substr(0, 2));
     return r;
   }
-  // Whether the stand-in is still loaded in the process.
+  // Whether the library is still loaded in the process.
   bool BibliotecaCarregada() const {
     void* h = dlopen((Pasta() / "vixcor21.dll").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (h) dlclose(h);

@@ -1,7 +1,7 @@
 #pragma once
 // The authority's transmission program installed for a test: the Windows
-// folder of the test with its pon-dax.ini, and the stand-in of the
-// transmission library in the folder it names, with its control file and
+// folder of the test with its pon-dax.ini, and the tests' transmission
+// library in the folder it names, with its control file and
 // its log.
 
 #include "EntregasTeste.h"
@@ -41,11 +41,11 @@ protected:
   void PonDax(const std::string& versao, const std::string& caminho) {
     writeFile(IniPonDax(), "[Pon-Dax]\r\nVersao=" + versao + "\r\nPath=" + caminho + "\r\n");
   }
-  // A key of the stand-in's control file ([Envio] or a delivery file's name).
+  // A key of the library's control file ([Envio] or a delivery file's name).
   void Controle(const std::string& secao, const std::string& chave, const std::string& valor) {
     platform::IniFile(Pasta() / "Controle.ini").write(secao, chave, valor);
   }
-  // The stand-in's calls: order;certificate flag;path.
+  // The library's calls: order;certificate flag;path.
   std::vector<std::string> Chamadas() const {
     std::vector<std::string> linhas;
     std::ifstream log(Pasta() / "VIXCOR21.log");

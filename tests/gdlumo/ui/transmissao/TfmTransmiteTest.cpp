@@ -1,4 +1,5 @@
-// The transmission window offscreen with the two stand-ins: the listing of
+// The transmission window offscreen with the tests' transmission program
+// and receipt library: the listing of
 // a folder (pictures, columns, refused files), a transmission through the
 // program (the hand-off bytes, how it was started, the receipt, the row
 // turned "Transmitida"), the printed protocol read back from its PDF, every

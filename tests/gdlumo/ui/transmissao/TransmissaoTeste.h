@@ -1,10 +1,10 @@
 #pragma once
 // A program folder on drive C: (every shipped table in its "dados"), its
 // "Transmite" folder, the declaration files the tests put there (copies of
-// a file the project's writer made, whole or changed), and the two
-// stand-ins laid where the program looks for them: the transmission
-// program at C:\LumoNet2009\LumoNet2009.exe and "Tervox32.dll" in the
-// program folder. The transmission program inherits the drive table
+// a file the project's writer made, whole or changed), and the tests'
+// transmission program and receipt library where the program looks for
+// them: C:\LumoNet2009\LumoNet2009.exe and "Tervox32.dll" in the program
+// folder. The transmission program inherits the drive table
 // through SUITE_DRIVES.
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/file/ParametrosPrograma.h"

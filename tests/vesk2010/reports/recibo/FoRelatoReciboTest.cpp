@@ -1,5 +1,5 @@
 // The delivery receipt: the receipt file's checks (structure, CRC chain,
-// declarant, signature through the stand-in library), the printout read back
+// declarant, signature through the tests' library), the printout read back
 // from its PDF, the fine notice and summons with their numbers and texts,
 // and the payment slip.
 #include "DeclaracaoRelatorios.h"
@@ -78,7 +78,7 @@ std::string Notificacao(char tipo, const std::string& vencimento = "20100331") {
   return nc;
 }
 
-// The fixture's program folder with the receipt settings, the stand-in
+// The fixture's program folder with the receipt settings, the tests'
 // library and a delivery file beside its receipt file.
 struct Ambiente {
   Ambiente() {
@@ -220,7 +220,7 @@ TEST(ReciboEntrega, TheLibraryOfTheTransmissionProgramIsTakenFromItsFolderFor200
     SCOPED_TRACE(versao);
     Ambiente a;
     a.Rec(Rec());
-    // The stand-in only in the transmission program's folder.
+    // The library only in the transmission program's folder.
     fs::remove(a.f.Programa() / "PONKRY32.DLL");
     const fs::path pasta = a.f.Programa() / "TRANSMISSOR";
     fs::create_directories(pasta);

@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the analysis wizards share: a program folder with fresh
 // copies of the shipped databases, drives C: (fixed), A:, B: and E:
-// (removable) of temporary folders, D: the program folder, the stand-in of the transmission
-// program, and declaration texts in C:\entrada: the layout writers' complete
+// (removable) of temporary folders, D: the program folder, the tests'
+// transmission library, and declaration texts in C:\entrada: the layout writers' complete
 // text (clean) and variants of it made line by line.
 
 #include "PondavixTeste.h"

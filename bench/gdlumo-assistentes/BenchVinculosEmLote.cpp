@@ -46,43 +46,25 @@ const TChaveEstabelecimento kOrigem{"2009", kGrande, "00"};
 const TDestinoTransferencia kDestino{{"2009", cnpj(87654321), "01"}, "1"};
 
 void preenche(const Database& banco) {
+  auto inscricao = [](int e) { return e == 0 ? kGrande : cnpj(20000000 + e); };
+  auto vinculos = [](int e) { return e == 0 ? VinculosDoGrande : VinculosDosOutros; };
   Table emp(banco, "Bd8emp");
   emp.open();
   emp.beginBatch();
-  Table vinc(banco, "Bd8vinc");
-  vinc.open();
-  vinc.beginBatch();
   for (int e = 0; e <= OutrosEstabelecimentos; ++e) {
-    const std::string inscricao = e == 0 ? kGrande : cnpj(20000000 + e);
-    const int vinculos = e == 0 ? VinculosDoGrande : VinculosDosOutros;
     emp.append();
     emp.setValue("AnBase", "2009");
-    emp.setValue("CoCgcCeiEstabelecimento", inscricao);
+    emp.setValue("CoCgcCeiEstabelecimento", inscricao(e));
     emp.setValue("NuPrefixoEstabelecimento", "00");
     emp.setValue("NoRazaoEstabelecimento", "EMPRESA " + std::to_string(e));
     emp.setValue("InInscrEstabelecimento", "1");
     emp.setValue("CoCgcVinculado", "00000000000000");
-    emp.setValue("NuVinculosEstabelecimento", comZeros(vinculos, 6));
+    emp.setValue("NuVinculosEstabelecimento", comZeros(vinculos(e), 6));
     emp.post();
-    for (int v = 0; v < vinculos; ++v) {
-      vinc.append();
-      vinc.setValue("AnBase", "2009");
-      vinc.setValue("CoCgcCeiEstabelecimento", inscricao);
-      vinc.setValue("NuPrefixoEstabelecimento", "00");
-      vinc.setValue("CoPisPasepEmpregado", comZeros(10000000000LL + v * 1999LL % 9000000000LL, 11));
-      vinc.setValue("NoEmpregado", std::string(1, char('A' + v % 26)) + "EMPREGADO " + std::to_string(v));
-      vinc.setValue("DaAdmissaoEmpregado", "01022005");
-      vinc.setValue("NuSequencialRegistro", comZeros(v + 1, 6));
-      vinc.setValue("CoCgcVinculado", "00000000000000");
-      vinc.setValue("InInscrEstabelecimento", "1");
-      vinc.setValue("DaDesligamentoEmpregado", "0000");
-      vinc.setValue("CoCbo", "411010");
-      vinc.setValue("CoNacionalidade", v % 10 ? "10" : "20");
-      vinc.post();
-    }
   }
   emp.endBatch();
-  vinc.endBatch();
+  for (int e = 0; e <= OutrosEstabelecimentos; ++e)
+    benchcadastro::GravaVinculos(banco, inscricao(e), vinculos(e), true);
 }
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

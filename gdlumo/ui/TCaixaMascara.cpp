@@ -58,6 +58,7 @@ void TCaixaMascara::DefineMascara(const QString& mascaraAntiga) {
   antiga_ = mascaraAntiga;
   traducao_ = TraduzMascara(mascaraAntiga);
   setInputMask(traducao_.mascara);
+  cursorNoPrimeiroBranco();
 }
 
 QString TCaixaMascara::Valor() const {
@@ -81,6 +82,7 @@ QString TCaixaMascara::Valor() const {
 void TCaixaMascara::DefineValor(const QString& valor) {
   if (traducao_.mascara.isEmpty() || traducao_.salvaLiterais) {
     setText(valor);
+    cursorNoPrimeiroBranco();
     return;
   }
   // Put the literals back between the stored characters.
@@ -91,6 +93,20 @@ void TCaixaMascara::DefineValor(const QString& valor) {
     else texto += j < valor.size() ? valor[j++] : QChar(' ');
   }
   setText(texto);
+  cursorNoPrimeiroBranco();
+}
+
+// A box whose mask or value changes while the clerk is in it (a form swaps
+// masks as the focus arrives) takes what is typed from its first unfilled
+// place: the cursor a new text leaves at the end would swallow every key.
+void TCaixaMascara::cursorNoPrimeiroBranco() {
+  if (traducao_.mascara.isEmpty() || !hasFocus()) return;
+  const QString mostrado = displayText();
+  for (int i = 0; i < mostrado.size() && i < traducao_.literais.size(); ++i)
+    if (traducao_.literais[i] == QChar(0) && mostrado[i] == traducao_.branco) {
+      setCursorPosition(i);
+      return;
+    }
 }
 
 } // namespace gdlumo

@@ -37,6 +37,8 @@ public:
   void DefineValor(const QString& valor);
 
 private:
+  void cursorNoPrimeiroBranco();
+
   QString antiga_;
   MascaraTraduzida traducao_;
 };

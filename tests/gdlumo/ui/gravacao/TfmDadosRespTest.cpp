@@ -275,6 +275,20 @@ TEST_F(DadosRespTest, NamesWithAccentsAreRefusedHoweverTheyCame) {
   }
 }
 
+// A clerk tabs from the name into the empty CPF box and types: the digits
+// land in the box.
+TEST_F(DadosRespTest, DigitsTypedAfterTabLandInTheMaskedBox) {
+  Abre();
+  PreencheValido();
+  Digita("deCpfResponsavel", "");
+  Foca(c().deNomeResp);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(Foco(), "deCpfResponsavel");
+  QTest::keyClicks(QApplication::focusWidget(), "52998224725");
+  EXPECT_EQ(c().deCpfResponsavel->Valor(), "52998224725");
+}
+
 // The municipality: its name and state are filled whatever the postal
 // code says; a CEP of the state where the municipality has none of its own
 // passes; a blank code empties them; the pick window fills the code.

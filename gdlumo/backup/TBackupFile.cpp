@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ constexpr std::int32_t kNomeMaximo = 4'096;
 constexpr std::size_t kBufferES = 256u << 10;
 // Largest file-ID list read into memory.
 constexpr std::size_t kListaMaxima = 16u << 20;
+// A restored file is sent on to the disk in steps of this size while the
+// rest is still being read.
+constexpr std::uint64_t kPassoGravacao = 8u << 20;
 
 const char kMagicAtual[4] = {'E', 'C', '2', '\0'};
 const std::string kListaArquivos = "FILE:LIST";
@@ -504,6 +508,7 @@ public:
     tabela_ = tabela;
     cabecalho_.clear();
     tamanho_ = 0;
+    enviados_ = 0;
     return true;
   }
   bool aberto() const { return saida_ != nullptr; }
@@ -526,7 +531,9 @@ public:
     if (cabecalho_.size() < 16)
       cabecalho_.append(reinterpret_cast<const char*>(dados), std::min(tamanho, 16 - cabecalho_.size()));
     tamanho_ += tamanho;
-    return std::fwrite(dados, 1, tamanho, saida_) == tamanho;
+    if (std::fwrite(dados, 1, tamanho, saida_) != tamanho) return false;
+    gravaAdiante();
+    return true;
   }
   // A table file must be an SQLite database (an empty file is an empty one).
   bool formatoAceito() const {
@@ -534,6 +541,20 @@ public:
     return cabecalho_.size() < 16 ? false : std::memcmp(cabecalho_.data(), "SQLite format 3", 16) == 0;
   }
   bool formatoRecusado() const override { return tabela_ && cabecalho_.size() >= 16 && !formatoAceito(); }
+
+  // Starts the disk writes of what the file already holds, without waiting
+  // for them. Renaming a restored file over an existing one makes the file
+  // system write it first; the disk then works while the archive is read
+  // instead of after it, when the whole file would be waited for.
+  void gravaAdiante() {
+    // Whatever lies beyond the stdio buffer has reached the file; whole
+    // steps only, so that no page is sent twice.
+    if (tamanho_ < enviados_ + kPassoGravacao + kBufferES) return;
+    const std::uint64_t ate = (tamanho_ - kBufferES) / kPassoGravacao * kPassoGravacao;
+    ::sync_file_range(::fileno(saida_), static_cast<off_t>(enviados_), static_cast<off_t>(ate - enviados_),
+                      SYNC_FILE_RANGE_WRITE);
+    enviados_ = ate;
+  }
 
   bool fecha() {
     if (!saida_) return true;
@@ -585,6 +606,7 @@ private:
   bool tabela_ = false;
   std::string cabecalho_;
   std::uint64_t tamanho_ = 0;
+  std::uint64_t enviados_ = 0; // bytes whose disk writes were started
   std::vector<Arquivo> prontos_;
   std::vector<fs::path> pastas_;
 };

@@ -304,6 +304,25 @@ TEST_F(BackupTest, RestoreModesDecideWhichFilesAreWritten) {
   }
 }
 
+// Large files are sent on to the disk in steps while the archive is read: a
+// file of several steps and a ragged end, and a small one, replace older
+// files byte for byte and leave no temporary file.
+TEST_F(BackupTest, LargeFilesReplaceTheOldOnesByteForByte) {
+  const std::string grande = bytesAleatorios(17'500'001, 3);
+  cria("dados/grande.bin", grande);
+  cria("dados/pequeno.txt", "pequeno");
+  ASSERT_TRUE(engine.Backup({caminho("dados/*.*")}, caminho("copia.bkp")));
+  cria("alvo/grande.bin", bytesAleatorios(20'000'000, 4), kData - 1);
+  cria("alvo/pequeno.txt", "antigo", kData - 1);
+  ASSERT_TRUE(engine.Restore(caminho("copia.bkp"), caminho("alvo")));
+  const auto restaurados = conteudo(raiz / "alvo");
+  ASSERT_EQ(restaurados.size(), 2u);
+  EXPECT_TRUE(restaurados.at("grande.bin") == grande);
+  EXPECT_EQ(restaurados.at("pequeno.txt"), "pequeno");
+  EXPECT_EQ(DataDosDoArquivo(raiz / "alvo/grande.bin"), kData);
+  EXPECT_TRUE(erros.empty());
+}
+
 TEST_F(BackupTest, RestoreFileHandlerRenamesOrVetoes) {
   cria("dados/a.txt", "A");
   cria("dados/b.txt", "B");

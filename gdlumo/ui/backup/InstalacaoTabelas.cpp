@@ -2,7 +2,9 @@
 
 #include "platform/table/ClosedCursors.h"
 
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -168,9 +170,13 @@ constexpr ColunaNova kColunasNovas[] = {
 } // namespace
 
 int AtualizaTabelasAntigas(const Database& banco) {
+  // Each table's structure is read once: the columns added are all different.
+  std::map<std::string, std::optional<platform::table::TableStructure>> estruturas;
   int acrescentadas = 0;
   for (const ColunaNova& c : kColunasNovas) {
-    if (!banco.tableExists(c.tabela) || banco.structure(c.tabela).field(c.coluna)) continue;
+    auto [lida, nova] = estruturas.try_emplace(c.tabela);
+    if (nova && banco.tableExists(c.tabela)) lida->second = banco.structure(c.tabela);
+    if (!lida->second || lida->second->field(c.coluna)) continue;
     banco.addField(c.tabela, {c.coluna, platform::table::FieldType::Text, c.largura});
     ++acrescentadas;
   }

@@ -61,7 +61,7 @@ TJanelaCopia::TJanelaCopia(QWidget* parent, const Textos& textos)
   motor_.setRestoreFullPath(false);
   motor_.setSaveFileID(false);
   motor_.OnProgress = [this](TBackupFile&, const std::string&, int percentual, bool&) {
-    progresso_.Posiciona(percentual);
+    MostraPercentual(percentual);
   };
   motor_.OnNeedDisk = [this](TBackupFile&, std::uint16_t volume, bool& continua) { PedeVolume(volume, continua); };
   motor_.OnError = [this](TBackupFile& motor, std::int32_t, const std::string& texto) {
@@ -86,7 +86,21 @@ void TJanelaCopia::done(int resultado) {
 void TJanelaCopia::MostraProgresso() {
   rotulo_->show();
   progresso_.Inicia(100);
+  mostrado_ = 0;
+  mostradoEm_ = std::chrono::steady_clock::now();
   repaint();
+}
+
+// The bar is painted at once for each new value: a few times a second is
+// enough to follow, while a paint for every percent would cost a restore a
+// good part of its time. The end of a run is always shown.
+void TJanelaCopia::MostraPercentual(int percentual) {
+  constexpr auto kIntervalo = std::chrono::milliseconds(100);
+  const auto agora = std::chrono::steady_clock::now();
+  if (percentual == mostrado_ || (percentual < 100 && agora - mostradoEm_ < kIntervalo)) return;
+  mostrado_ = percentual;
+  mostradoEm_ = agora;
+  progresso_.Posiciona(percentual);
 }
 
 void TJanelaCopia::bbCancelClick() {

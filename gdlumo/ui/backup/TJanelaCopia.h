@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <string>
 
 class QLabel;
@@ -57,6 +58,8 @@ protected:
 
   // The bar at 0 and its label, shown and painted.
   void MostraProgresso();
+  // The engine's percentage on the bar, at most a few times a second.
+  void MostraPercentual(int percentual);
   // The engine's error; the run stops.
   virtual void MostraErro(const std::string& textoMotor) = 0;
   // A further volume's disk answers (the backup measures its room).
@@ -92,6 +95,8 @@ private:
   TBarraProgresso progresso_;
   QString perguntaCancelar_;
   bool executando_ = false;
+  int mostrado_ = 0;
+  std::chrono::steady_clock::time_point mostradoEm_;
 };
 
 } // namespace gdlumo

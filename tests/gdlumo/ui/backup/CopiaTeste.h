@@ -15,10 +15,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gdlumo_test {
@@ -126,6 +128,16 @@ protected:
     std::vector<std::string> lista;
     for (const auto& a : arquivos) lista.push_back(a.string());
     ASSERT_TRUE(motor.Backup(lista, arquivo.string()));
+  }
+
+  // A slow disk under the window's engine until the flag is set: a run
+  // lasts long enough for the window's events to be handled while it goes on.
+  static void DiscoLento(gdlumo::TJanelaCopia& janela, const bool& ate) {
+    janela.Motor().OnProgress = [&ate, andamento = janela.Motor().OnProgress](
+                                    gdlumo::TBackupFile& motor, const std::string& nome, int percentual, bool& continua) {
+      andamento(motor, nome, percentual, continua);
+      if (!ate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
   }
 
   bool TrabalhoExiste() const { return fs::exists(programa.dados() / "Work"); }

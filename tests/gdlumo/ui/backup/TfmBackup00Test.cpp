@@ -155,6 +155,7 @@ TEST_F(TfmBackup00Test, CancelYesStopsTheBackup) {
   Preenche(dados, 20, 600, "GRANDE");
   TfmBackup00 janela;
   bool clicou = false, visivelDepois = false;
+  DiscoLento(janela, clicou);
   QTimer vigia;
   QObject::connect(&vigia, &QTimer::timeout, [&] {
     if (clicou || !janela.Motor().IsBusy()) return;

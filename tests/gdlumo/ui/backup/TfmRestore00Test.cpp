@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-
 using namespace gdlumo;
 using namespace gdlumo_test;
 using platform::table::Database;
@@ -268,6 +267,7 @@ TEST_F(TfmRestore00Test, CancelAsksAndNoLetsTheRestoreFinish) {
     dialogos.clear();
     TfmRestore00 janela;
     bool clicou = false, visivelDepois = false;
+    DiscoLento(janela, clicou);
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
       if (clicou || !janela.Motor().IsBusy()) return;
@@ -284,6 +284,7 @@ TEST_F(TfmRestore00Test, CancelAsksAndNoLetsTheRestoreFinish) {
     if (resposta == platform::Result::No) {
       EXPECT_EQ(dialogos.texts(), (QStringList{kConfirmacao, pergunta, kSucesso}));
       EXPECT_EQ(Declaracoes(), grandes);
+      EXPECT_EQ(janela.barra()->value(), 100); // the bar follows at intervals, and shows the end
     } else {
       EXPECT_EQ(dialogos.texts(), (QStringList{kConfirmacao, pergunta}));
       EXPECT_EQ(Declaracoes(), atuais); // as it was before this run

@@ -91,9 +91,9 @@ void TJanelaCopia::MostraProgresso() {
   repaint();
 }
 
-// The bar is painted at once for each new value: a few times a second is
-// enough to follow, while a paint for every percent would cost a restore a
-// good part of its time. The end of a run is always shown.
+// The bar paints itself at once for every value set: a few values a second
+// are enough to follow a run, while one for every percent would cost a
+// restore a good part of its time. The end of a run is always shown.
 void TJanelaCopia::MostraPercentual(int percentual) {
   constexpr auto kIntervalo = std::chrono::milliseconds(100);
   const auto agora = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+
 using namespace gdlumo;
 using namespace gdlumo_test;
 using platform::table::Database;

@@ -548,7 +548,8 @@ public:
   // instead of after it, when the whole file would be waited for.
   void gravaAdiante() {
     // Whatever lies beyond the stdio buffer has reached the file; whole
-    // steps only, so that no page is sent twice.
+    // steps only, so that no page is sent twice. A file system that cannot
+    // do this writes the file later, as before.
     if (tamanho_ < enviados_ + kPassoGravacao + kBufferES) return;
     const std::uint64_t ate = (tamanho_ - kBufferES) / kPassoGravacao * kPassoGravacao;
     ::sync_file_range(::fileno(saida_), static_cast<off_t>(enviados_), static_cast<off_t>(ate - enviados_),

@@ -294,6 +294,71 @@ TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
   EXPECT_EQ(percorre(false), comCopias);
 }
 
+// A read-only walk by beneficiary over most of the declaration's items
+// takes the names from every beneficiary read alongside and the judicial
+// marks read once: it loads what the usual walk loads, two items of one
+// beneficiary and a beneficiary whose row is gone (no name) included.
+TEST(ColecaoVeskItem, ReadOnlyWalkOfManyItemsLoadsWhatTheUsualWalkLoads) {
+  Declaracao d;
+  constexpr int n = 1200;
+  auto nome = [](int i) {
+    std::string letras;
+    for (; i > 0; i /= 26) letras += static_cast<char>('A' + i % 26);
+    return "BENEFICIARIO " + letras;
+  };
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    // Beneficiaries 1 to 200 have two items, under two codes.
+    for (int i = 1; i <= n; ++i) {
+      auto item = d.Novo(i > 1000 ? "3208" : "0561", Cpf(i > 1000 ? i - 1000 : i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(i > 1000 ? i - 1000 : i));
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+    col.DefineImportacao(false);
+    col.DefineInterativo(true);
+    // Three with judicial values, among the others in the order.
+    for (int i : {2007, 2500, 3001}) {
+      auto item = d.Novo("0561", Cpf(i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(i));
+      item->SubJudice().DepositoJudicial(3).AtribuiValor(i * R);
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+  }
+  ASSERT_EQ(d.vesk.ObtemResumo().TOT_BENEF.Valor(), (n + 3) * TNumero::kEscala);
+  ExecutaNoBanco({"DELETE FROM BENEFICIARIOS WHERE NR_PF_PJ = '" + Cpf(5).substr(0, 9) + "'"});
+
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+  auto percorre = [&](bool somenteLeitura) {
+    col.DefineSomenteLeitura(somenteLeitura);
+    col.DefineOrdem(2);
+    col.DefineModoLista(1);
+    std::vector<std::string> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
+      lidos.push_back(item->VeskItemDk() + " " + item->Beneficiario().ObtemNi() + " " +
+                      item->Beneficiario().Nome.ObtemTexto() + " " + item->CodigoRetencao().Codigo() + " " +
+                      std::to_string(item->SubJudice().DepositoJudicial(3).Valor()));
+    return lidos;
+  };
+  const std::vector<std::string> usual = percorre(false);
+  ASSERT_EQ(usual.size(), static_cast<std::size_t>(n + 3));
+  const std::vector<std::string> enxuta = percorre(true);
+  EXPECT_EQ(enxuta, usual);
+  auto linhaDe = [&](const std::string& ni, const char* codigo) {
+    for (const std::string& l : enxuta)
+      if (l.find(" " + ni + " ") != std::string::npos && l.find(std::string(" ") + codigo + " ") != std::string::npos) return l;
+    return std::string();
+  };
+  EXPECT_NE(linhaDe(Cpf(5), "0561").find(Cpf(5) + "  0561 0"), std::string::npos) << linhaDe(Cpf(5), "0561");
+  EXPECT_NE(linhaDe(Cpf(8), "3208").find(nome(8) + " 3208 0"), std::string::npos);
+  for (int i : {2007, 2500, 3001})
+    EXPECT_NE(linhaDe(Cpf(i), "0561").find(nome(i) + " 0561 " + std::to_string(i * R)), std::string::npos) << i;
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
 TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
   // One item object walks the list: judicial values come only with the rows
   // that have them, and every amount is read exactly, up to the largest.

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vesk {
 
@@ -104,6 +105,8 @@ public:
   bool CarregaProximo(TObjeto& objeto) override;
   bool CarregaUltimo(TObjeto& objeto) override;
   bool CarregaAtual(TObjeto& objeto) override;
+  // A lean list answers from its own rows, without counting the items.
+  bool Vazia() override;
   void CarregaObjeto(TObjeto& objeto, Query& consulta) override;
   // Cursor mode: back on the row of ChaveAtual when the cursor is empty.
   void Reposiciona();
@@ -174,6 +177,11 @@ private:
   const Leiaute& LeiauteDe(const Query& consulta) const;
 
   bool EmCursor() const { return modoLista_ == 0; }
+  // The lean list of a read-only walk (see SelecaoLista).
+  bool NomesEmSequenciaCompensam();
+  void LeComJudiciais();
+  bool TemJudiciais(Query& consulta, int coluna) const;
+  std::string NomeDaLinha(Query& consulta, int coluna);
   Query& ConsultaBusca();
   Query* Janela(int i) const { return consultasAuxiliares_[static_cast<std::size_t>(i)].get(); }
   bool AbreJanela(Query& janela, int numReg);
@@ -209,6 +217,11 @@ private:
   std::uint8_t ordem_ = 0;
   std::uint8_t seriesLidas_ = LeTodas;
   Leiaute leiauteLista_ = kLeiauteCompleto;  // of the list select
+  bool listaEnxuta_ = false;
+  bool nomesEmSequencia_ = false;
+  std::vector<int> comJudiciais_;  // sorted keys, for the lean list
+  std::unique_ptr<Query> consultaNomes_;
+  std::unique_ptr<Query> consultaNome_;
   std::unique_ptr<TVeskItem> itemGravado_;
   std::unique_ptr<TVeskItem> itemSonda_;
   std::unique_ptr<TVeskItem> itemAnterior_;

@@ -38,7 +38,10 @@ bool TPercursoDeclaracao::Carrega(const TVesk& vesk, TColecaoVesk& colecao) {
 void TPercursoDeclaracao::Reinicia() {
   itensDeclarante->CarregaPrimeiro(*itemDeclarante);
   anexos->CarregaPrimeiro(*anexoAtual);
-  AbreItensAnexo();
+  // Without annexes there are no annex items to open (the walks ask for the
+  // end of the annexes first).
+  if (anexos->NoFim()) itensAnexo = nullptr;
+  else AbreItensAnexo();
 }
 
 void TPercursoDeclaracao::AbreItensAnexo() {

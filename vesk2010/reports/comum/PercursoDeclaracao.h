@@ -41,7 +41,8 @@ struct TPercursoDeclaracao {
   // Loads the scratch copy and opens the walk; false when the declaration
   // cannot be loaded.
   bool Carrega(const TVesk& vesk, TColecaoVesk& colecao);
-  // The declarant's first item, the first annex and its first item.
+  // The declarant's first item, the first annex and its first item (none
+  // without annexes).
   void Reinicia();
   // The current annex's items, at their first one.
   void AbreItensAnexo();

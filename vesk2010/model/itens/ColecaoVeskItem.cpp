@@ -168,7 +168,24 @@ const char* const kNomesGrava[kParametrosGrava] = {
 // alongside, see NomesEmSequencia) and the judicial mark (read once for the
 // source) to the collection: per row, each costs the engine a lookup in
 // another table.
-std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool semNome, bool semJudiciais) {
+// The year's figure of a series in an annual list: months 1 to 12 summed,
+// when none is negative (the amounts count from zero) and none so large that
+// the sum could pass what the engine's numbers hold; NULL otherwise, and the
+// collection then reads the months themselves. Then month 13.
+std::string SerieAnual(const char* serie) {
+  auto mes = [serie](int m) { return std::string("I.") + serie + (m < 10 ? "_0" : "_") + std::to_string(m); };
+  std::string lista, soma;
+  for (int m = 1; m <= 12; ++m) {
+    lista += (m > 1 ? ", " : "") + mes(m);
+    soma += (m > 1 ? " + " : "") + mes(m);
+  }
+  // The largest amount twelve of which still fit in 64 bits of
+  // ten-thousandths.
+  return ", IIF(MINVALUE(" + lista + ") >= 0 AND MAXVALUE(" + lista + ") <= 76861433640456.4650, " + soma +
+         ", NULL), " + mes(13);
+}
+
+std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bool semNome, bool semJudiciais) {
   const char* ordenacao = nullptr;
   switch (ordem) {
   case 0:
@@ -179,9 +196,14 @@ std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool semNome, 
   }
   std::string sql = "SELECT I.VESK_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ";
   for (int s = 0; s < kSeries; ++s)
-    if (series & (1 << s))
+    if (series & (1 << s)) {
+      if (anual) {
+        sql += SerieAnual(kNomesSeries[s]);
+        continue;
+      }
       for (int m = 1; m <= 13; ++m)
         sql += std::string(", I.") + kNomesSeries[s] + (m < 10 ? "_0" : "_") + std::to_string(m);
+    }
   sql += semNome ? ", CAST(NULL AS VARCHAR(150)) AS NM_NM_EMPR" : ", B.NM_NM_EMPR";
   sql += ", I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, ";
   sql += semJudiciais ? "0 AS TEM_SUBJUDICE"
@@ -326,12 +348,13 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       // every beneficiary walked alongside in the same order.
       listaEnxuta_ = somenteLeitura_;
       nomesEmSequencia_ = listaEnxuta_ && ordem_ == 2 && NomesEmSequenciaCompensam();
-      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_, nomesEmSequencia_, listaEnxuta_));
+      leiauteLista_.anual = listaEnxuta_ && anual_;
+      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_, leiauteLista_.anual, nomesEmSequencia_, listaEnxuta_));
       int coluna = kColunaMeses;
       for (int s = 0; s < kSeries; ++s) {
         const bool lida = seriesLidas_ & (1 << s);
         leiauteLista_.serie[static_cast<std::size_t>(s)] = lida ? coluna : -1;
-        if (lida) coluna += 13;
+        if (lida) coluna += leiauteLista_.anual ? 2 : 13;
       }
       leiauteLista_.nome = coluna;
       if (!consultaPrincipal_->sql().empty()) {
@@ -788,7 +811,7 @@ bool TColecaoVeskItem::Regras2007() const { return vesk_.Regras2007 != 0; }
 const TColecaoVeskItem::Leiaute TColecaoVeskItem::kLeiauteCompleto = {
     {kColunaMeses, kColunaMeses + 13, kColunaMeses + 26, kColunaMeses + 39, kColunaMeses + 52, kColunaMeses + 65,
      kColunaMeses + 78},
-    cNome};
+    cNome, false};
 
 const TColecaoVeskItem::Leiaute& TColecaoVeskItem::LeiauteDe(const Query& consulta) const {
   return modoLista_ == 1 && &consulta == consultaPrincipal_.get() ? leiauteLista_ : kLeiauteCompleto;
@@ -805,11 +828,36 @@ void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta, const Leiaute&
     // Months 1 to 12 are admitted or not together; month 13 on its own.
     const bool meses = coluna >= 0 && SerieAdmitida(item, s, 1, regras2007, pj);
     const bool treze = coluna >= 0 && SerieAdmitida(item, s, 13, regras2007, pj);
+    if (leiaute.anual && coluna >= 0) {
+      // The year in month 1; a figure the engine left out comes month by
+      // month.
+      const Value& ano = consulta.field(coluna);
+      if (meses && ano.isNull()) {
+        LeMeses(item, s);
+      } else {
+        Valor(r, s, 1).AtribuiValor(meses ? LeValor(ano) : 0);
+        for (int m = 2; m <= 12; ++m) Valor(r, s, m).AtribuiValor(0);
+      }
+      Valor(r, s, 13).AtribuiValor(treze ? LeValor(consulta.field(coluna + 1)) : 0);
+      continue;
+    }
     for (int m = 1; m <= 13; ++m) {
       const bool admitido = m == 13 ? treze : meses;
       Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(coluna + m - 1)) : 0);
     }
   }
+}
+
+void TColecaoVeskItem::LeMeses(TVeskItem& item, int serie) {
+  Query q(transacaoDeclaracao_, Query::Mode::Forward);
+  std::string sql = "SELECT ";
+  for (int m = 1; m <= 12; ++m)
+    sql += std::string(m > 1 ? ", " : "") + kNomesSeries[serie] + (m < 10 ? "_0" : "_") + std::to_string(m);
+  q.setSql(sql + " FROM VESK_ITENS WHERE VESK_ITEM_DK = :VESK_ITEM_DK");
+  q.setParam("VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
+  const bool lida = AbreConsulta(q) && !q.isEmpty();
+  for (int m = 1; m <= 12; ++m) Valor(item.Rendimentos(), serie, m).AtribuiValor(lida ? LeValor(q.field(m - 1)) : 0);
+  q.close();
 }
 
 namespace {

@@ -93,6 +93,11 @@ public:
   // every value asked for, at a cost per value. All of them unless told;
   // taken at the next DefineModoLista(1).
   void DefineSeriesLidas(std::uint8_t series) { seriesLidas_ = series; }
+  // A read-only list walk that only sums each series over the year: months
+  // 1 to 12 load summed into month 1 (the engine hands over one figure
+  // instead of twelve), month 13 as it is. Taken at the next
+  // DefineModoLista(1).
+  void DefineSomenteAnual(bool flag) { anual_ = flag; }
   std::uint8_t ModoLista() const { return modoLista_; }
 
   bool AbreCursor(Query& consulta, int direcao) override;
@@ -172,6 +177,7 @@ private:
   struct Leiaute {
     std::array<int, 7> serie;
     int nome;
+    bool anual;  // each series as the year's figure and month 13
   };
   static const Leiaute kLeiauteCompleto;
   const Leiaute& LeiauteDe(const Query& consulta) const;
@@ -189,6 +195,8 @@ private:
   bool DatasetVazio() const;
   void LimpaCarregado(TObjeto& objeto);
   void LeSeries(TVeskItem& item, Query& consulta, const Leiaute& leiaute);
+  // Months 1 to 12 of a series of the stored item, read alone.
+  void LeMeses(TVeskItem& item, int serie);
   bool PessoaJuridica(const TVeskItem& item) const;
   bool Regras2007() const;
   void ExecutaSql(const std::string& sql);
@@ -216,6 +224,7 @@ private:
   TColecaoCodigoRetencao* codigos_ = nullptr;  // not owned
   std::uint8_t ordem_ = 0;
   std::uint8_t seriesLidas_ = LeTodas;
+  bool anual_ = false;
   Leiaute leiauteLista_ = kLeiauteCompleto;  // of the list select
   bool listaEnxuta_ = false;
   bool nomesEmSequencia_ = false;

@@ -294,13 +294,12 @@ TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
   EXPECT_EQ(percorre(false), comCopias);
 }
 
-// A read-only walk by beneficiary over most of the declaration's items
-// takes the names from every beneficiary read alongside and the judicial
-// marks read once: it loads what the usual walk loads, two items of one
+// A read-only walk reads the judicial marks of the source once instead of
+// with each row: it loads what the usual walk loads, two items of one
 // beneficiary and a beneficiary whose row is gone (no name) included.
-TEST(ColecaoVeskItem, ReadOnlyWalkOfManyItemsLoadsWhatTheUsualWalkLoads) {
+TEST(ColecaoVeskItem, ReadOnlyWalkLoadsWhatTheUsualWalkLoads) {
   Declaracao d;
-  constexpr int n = 1200;
+  constexpr int n = 30;
   auto nome = [](int i) {
     std::string letras;
     for (; i > 0; i /= 26) letras += static_cast<char>('A' + i % 26);
@@ -311,23 +310,22 @@ TEST(ColecaoVeskItem, ReadOnlyWalkOfManyItemsLoadsWhatTheUsualWalkLoads) {
     col.DefineImportacao(true);
     col.DefineModoLista(1);
     col.DefineInterativo(false);
-    // Beneficiaries 1 to 200 have two items, under two codes.
+    // Beneficiaries 1 to 10 have two items, under two codes.
     for (int i = 1; i <= n; ++i) {
-      auto item = d.Novo(i > 1000 ? "3208" : "0561", Cpf(i > 1000 ? i - 1000 : i), i);
-      item->Beneficiario().Nome.CarregaNome(nome(i > 1000 ? i - 1000 : i));
+      auto item = d.Novo(i > 20 ? "3208" : "0561", Cpf(i > 20 ? i - 20 : i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(i > 20 ? i - 20 : i));
       ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
     }
     col.DefineImportacao(false);
     col.DefineInterativo(true);
     // Three with judicial values, among the others in the order.
-    for (int i : {2007, 2500, 3001}) {
-      auto item = d.Novo("0561", Cpf(i), i);
-      item->Beneficiario().Nome.CarregaNome(nome(i));
+    for (int i : {7, 25, 31}) {
+      auto item = d.Novo("0561", Cpf(100 + i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(100 + i));
       item->SubJudice().DepositoJudicial(3).AtribuiValor(i * R);
       ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
     }
   }
-  ASSERT_EQ(d.vesk.ObtemResumo().TOT_BENEF.Valor(), (n + 3) * TNumero::kEscala);
   ExecutaNoBanco({"DELETE FROM BENEFICIARIOS WHERE NR_PF_PJ = '" + Cpf(5).substr(0, 9) + "'"});
 
   TColecaoVeskItem col(d.vesk, d.vesk);
@@ -354,8 +352,9 @@ TEST(ColecaoVeskItem, ReadOnlyWalkOfManyItemsLoadsWhatTheUsualWalkLoads) {
   };
   EXPECT_NE(linhaDe(Cpf(5), "0561").find(Cpf(5) + "  0561 0"), std::string::npos) << linhaDe(Cpf(5), "0561");
   EXPECT_NE(linhaDe(Cpf(8), "3208").find(nome(8) + " 3208 0"), std::string::npos);
-  for (int i : {2007, 2500, 3001})
-    EXPECT_NE(linhaDe(Cpf(i), "0561").find(nome(i) + " 0561 " + std::to_string(i * R)), std::string::npos) << i;
+  for (int i : {7, 25, 31})
+    EXPECT_NE(linhaDe(Cpf(100 + i), "0561").find(nome(100 + i) + " 0561 " + std::to_string(i * R)), std::string::npos)
+        << i;
   EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
 }
 

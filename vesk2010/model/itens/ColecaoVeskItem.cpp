@@ -164,10 +164,9 @@ const char* const kNomesGrava[kParametrosGrava] = {
 // than the searches' procedures: the engine then walks the index of the
 // order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
 // sort of them all, and hands each row over once instead of through the
-// procedure's variables. A lean list leaves the beneficiary's name (read
-// alongside, see NomesEmSequencia) and the judicial mark (read once for the
-// source) to the collection: per row, each costs the engine a lookup in
-// another table.
+// procedure's variables. A lean list leaves the judicial mark to the
+// collection, which reads the marks of the source once: per row, it costs
+// the engine a lookup in another table.
 // The year's figure of a series in an annual list: months 1 to 12 summed,
 // when none is negative (the amounts count from zero) and none so large that
 // the sum could pass what the engine's numbers hold; NULL otherwise, and the
@@ -185,7 +184,7 @@ std::string SerieAnual(const char* serie) {
          ", NULL), " + mes(13);
 }
 
-std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bool semNome, bool semJudiciais) {
+std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bool semJudiciais) {
   const char* ordenacao = nullptr;
   switch (ordem) {
   case 0:
@@ -204,38 +203,17 @@ std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bo
       for (int m = 1; m <= 13; ++m)
         sql += std::string(", I.") + kNomesSeries[s] + (m < 10 ? "_0" : "_") + std::to_string(m);
     }
-  sql += semNome ? ", CAST(NULL AS VARCHAR(150)) AS NM_NM_EMPR" : ", B.NM_NM_EMPR";
-  sql += ", I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, ";
+  sql += ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, ";
   sql += semJudiciais ? "0 AS TEM_SUBJUDICE"
                       : "IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0) AS TEM_SUBJUDICE";
-  sql += semNome ? " FROM VESK_ITENS I"
-                 : " FROM VESK_ITENS I LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ";
+  sql += " FROM VESK_ITENS I LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ";
   return sql + " WHERE I.E_FONTE_DK = :FONTE_DK ORDER BY " + ordenacao;
 }
 
-// Every beneficiary in the order of the list by beneficiary, and the items
-// of a source that have judicial values.
-const char* const kSelecaoNomes = "SELECT IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS ORDER BY IN_PF_PJ, NR_PF_PJ";
-const char* const kSelecaoNome = "SELECT NM_NM_EMPR FROM BENEFICIARIOS WHERE IN_PF_PJ = :IN_PF_PJ AND NR_PF_PJ = :NR_PF_PJ";
+// The items of a source that have judicial values.
 const char* const kSelecaoComJudiciais =
     "SELECT J.E_VESK_ITEM_DK FROM JUDICIAIS J JOIN VESK_ITENS I ON I.VESK_ITEM_DK = J.E_VESK_ITEM_DK "
     "WHERE I.E_FONTE_DK = :FONTE_DK";
-
-// The engine's order of two texts of the beneficiary key (the character
-// set's own order of bytes, the shorter text padded with blanks): <0, 0, >0.
-int ComparaTexto(std::string_view a, std::string_view b) {
-  const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-    const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
-
-// Below this many items of a source, the names come with each row: walking
-// every beneficiary would cost more than looking a few of them up.
-constexpr std::int64_t kMinimoNomesEmSequencia = 1000;
 
 const char* const kEstatisticas[] = {
     "SET STATISTICS INDEX PK_FONTES",         "SET STATISTICS INDEX PK_RESUMOS",
@@ -337,19 +315,15 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
   const std::string busca = "Select * from BUSCA_VESK_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , "
                             ":E_NR_PF_PJ_IN, :E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)";
   try {
-    if (consultaNomes_) consultaNomes_->close();
     if (lista == 1) {
       for (auto& q : consultasAuxiliares_) q.reset();
       consultaPrincipal_->close();
       consultaPrincipal_->setMode(Query::Mode::Forward);
       cursorAtual_ = consultaPrincipal_.get();
-      // A read-only walk reads a lean list: the judicial marks once, and, by
-      // beneficiary over most of the declaration's items, the names from
-      // every beneficiary walked alongside in the same order.
+      // A read-only walk reads a lean list, with the judicial marks read once.
       listaEnxuta_ = somenteLeitura_;
-      nomesEmSequencia_ = listaEnxuta_ && ordem_ == 2 && NomesEmSequenciaCompensam();
       leiauteLista_.anual = listaEnxuta_ && anual_;
-      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_, leiauteLista_.anual, nomesEmSequencia_, listaEnxuta_));
+      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_, leiauteLista_.anual, listaEnxuta_));
       int coluna = kColunaMeses;
       for (int s = 0; s < kSeries; ++s) {
         const bool lida = seriesLidas_ & (1 << s);
@@ -365,7 +339,7 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       consultasAuxiliares_[kIni]->setSql(busca);
       consultasAuxiliares_[kIni]->prepare();
     } else {
-      listaEnxuta_ = nomesEmSequencia_ = false;
+      listaEnxuta_ = false;
       const std::vector<std::string> sqls[4] = {
           {"Select * from BUSCA_VESK_ITEM_INI(:FONTE_DK)"},
           {"Select * from BUSCA_VESK_ITEM_ANT(:NumReg, :FONTE_DK)", "order by VESK_ITEM_DK"},
@@ -590,8 +564,7 @@ bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
   // A read-only walk of the list reads its rows ahead on a connection of
   // its own: the commit above leaves nothing of ours uncommitted for it to
   // miss. Inside a batch what is pending must be seen: read the usual way.
-  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 &&
-                        (&consulta == consultaPrincipal_.get() || &consulta == consultaNomes_.get()));
+  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get());
   if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
   return AbreConsulta(consulta);
 }
@@ -607,13 +580,6 @@ void TColecaoVeskItem::Primeiro() {
     if (consultaPrincipal_->sql().empty()) return;
     // What a lean list leaves out, before its rows.
     if (listaEnxuta_) LeComJudiciais();
-    if (nomesEmSequencia_) {
-      if (!consultaNomes_) {
-        consultaNomes_ = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Forward);
-        consultaNomes_->setSql(kSelecaoNomes);
-      }
-      AbreCursor(*consultaNomes_, 1);
-    }
     AbreCursor(*consultaPrincipal_, 1);
     return;
   }
@@ -644,8 +610,6 @@ void TColecaoVeskItem::Anterior() {
 void TColecaoVeskItem::Proximo() {
   if (!EmCursor()) {
     consultaPrincipal_->next();
-    // The names read alongside end with the list.
-    if (consultaNomes_ && consultaPrincipal_->eof()) consultaNomes_->close();
     if (contador_ > loteConfirmacao_) {
       contador_ = 0;
       ConfirmaMantendo();
@@ -691,16 +655,6 @@ bool TColecaoVeskItem::DatasetVazio() const {
   return !cursorAtual_ || !cursorAtual_->isOpen() || cursorAtual_->isEmpty();
 }
 
-bool TColecaoVeskItem::NomesEmSequenciaCompensam() {
-  // The stored counts of items: the beneficiaries are at most all of them.
-  const TResumo& proprio = fonte_.ObtemResumo();
-  const TResumo& total = vesk_.ObtemResumoTotal();
-  if (proprio.OK != 1 || total.OK != 1) return false;
-  const std::int64_t itens = proprio.TOT_BENEF.Valor() / TNumero::kEscala;
-  const std::int64_t todos = total.TOT_BENEF.Valor() / TNumero::kEscala;
-  return itens >= kMinimoNomesEmSequencia && 2 * itens >= todos;
-}
-
 void TColecaoVeskItem::LeComJudiciais() {
   comJudiciais_.clear();
   Query q(transacaoDeclaracao_, Query::Mode::Forward);
@@ -716,35 +670,6 @@ bool TColecaoVeskItem::TemJudiciais(Query& consulta, int coluna) const {
   if (listaEnxuta_ && &consulta == consultaPrincipal_.get())
     return std::binary_search(comJudiciais_.begin(), comJudiciais_.end(), Coluna(consulta, "VESK_ITEM_DK", cDk).asInt());
   return Coluna(consulta, "TEM_SUBJUDICE", coluna).asInt() == 1;
-}
-
-std::string TColecaoVeskItem::NomeDaLinha(Query& consulta, int coluna) {
-  if (!nomesEmSequencia_ || &consulta != consultaPrincipal_.get()) return Texto(Coluna(consulta, "NM_NM_EMPR", coluna));
-  const std::string& tipo = Coluna(consulta, "E_IN_PF_PJ", cTipo).asString();
-  const std::string& ni = Coluna(consulta, "E_NR_PF_PJ", cNi).asString();
-  // Both lists go by beneficiary: the names move on until they reach the
-  // row's.
-  Query& nomes = *consultaNomes_;
-  while (nomes.isOpen() && !nomes.isEmpty() && !nomes.eof()) {
-    int c = ComparaTexto(nomes.field(0).asString(), tipo);
-    if (c == 0) c = ComparaTexto(nomes.field(1).asString(), ni);
-    if (c == 0) return Texto(nomes.field(2));
-    if (c > 0) break;
-    nomes.next();
-  }
-  // Not met on the way (a beneficiary stored meanwhile): looked up alone.
-  if (!consultaNome_) {
-    consultaNome_ = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Forward);
-    consultaNome_->setSql(kSelecaoNome);
-  }
-  Query& q = *consultaNome_;
-  q.close();
-  q.setParam("IN_PF_PJ", Value::text(tipo));
-  q.setParam("NR_PF_PJ", Value::text(ni));
-  std::string nome;
-  if (AbreConsulta(q) && !q.isEmpty()) nome = Texto(q.field(0));
-  q.close();
-  return nome;
 }
 
 // An empty source leaves the item (and the identity before an edit) empty.
@@ -865,11 +790,11 @@ namespace {
 // The columns after the amounts, at their distance from the name.
 constexpr int Depois(int nome, ColunaItem coluna) { return nome + coluna - cNome; }
 
-void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho, const std::string& nome) {
+void CarregaBeneficiario(TVeskItem& item, platform::fb::Query& consulta, std::size_t tamanho, int nome) {
   std::string ni = Texto(Coluna(consulta, "E_NR_PF_PJ", cNi));
   if (tamanho && ni.size() > tamanho) ni.resize(tamanho);
   item.Beneficiario().CarregaBase(ni);
-  item.Beneficiario().Nome.CarregaNome(nome);
+  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", nome)));
 }
 
 void CarregaProcesso(TVeskItem& item, platform::fb::Query& consulta, int nome) {
@@ -899,8 +824,7 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
   const bool judicial = vesk_.DepositarioJudicial && fonte_.ObtemContribuinte().TipoFonte() == 1;
   codigo.DefineAnexo(judicial ? "2" : anexoFonte_);
   if (codigos_) codigos_->CarregaCodigo(codigo);
-  CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12,
-                      NomeDaLinha(consulta, leiaute.nome));
+  CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12, leiaute.nome);
   LeSeries(item, consulta, leiaute);
   if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice &&
       TemJudiciais(consulta, Depois(leiaute.nome, cSubJudice)))
@@ -934,7 +858,7 @@ void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
   codigo.DefineCodigo(Texto(Coluna(consulta, "TRIB_TRIBU", cCodigo)));
   codigo.Ano = vesk_.ObtemAnoCalendario();
   codigo.DefineAnexo(item.AnexoCodigo);
-  CarregaBeneficiario(item, consulta, 0, NomeDaLinha(consulta, leiaute.nome));
+  CarregaBeneficiario(item, consulta, 0, leiaute.nome);
   if (codigos_) codigos_->CarregaCodigo(codigo);
   CarregaProcesso(item, consulta, leiaute.nome);
   LeSeries(item, consulta, leiaute);

@@ -184,10 +184,8 @@ private:
 
   bool EmCursor() const { return modoLista_ == 0; }
   // The lean list of a read-only walk (see SelecaoLista).
-  bool NomesEmSequenciaCompensam();
   void LeComJudiciais();
   bool TemJudiciais(Query& consulta, int coluna) const;
-  std::string NomeDaLinha(Query& consulta, int coluna);
   Query& ConsultaBusca();
   Query* Janela(int i) const { return consultasAuxiliares_[static_cast<std::size_t>(i)].get(); }
   bool AbreJanela(Query& janela, int numReg);
@@ -227,10 +225,7 @@ private:
   bool anual_ = false;
   Leiaute leiauteLista_ = kLeiauteCompleto;  // of the list select
   bool listaEnxuta_ = false;
-  bool nomesEmSequencia_ = false;
   std::vector<int> comJudiciais_;  // sorted keys, for the lean list
-  std::unique_ptr<Query> consultaNomes_;
-  std::unique_ptr<Query> consultaNome_;
   std::unique_ptr<TVeskItem> itemGravado_;
   std::unique_ptr<TVeskItem> itemSonda_;
   std::unique_ptr<TVeskItem> itemAnterior_;

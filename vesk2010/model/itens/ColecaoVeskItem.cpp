@@ -157,16 +157,6 @@ const char* const kNomesGrava[kParametrosGrava] = {
     "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR", "E_PROCESSO", "E_VARA", "E_MUNICIPIO",
     "DEDUCAO_ESPECIALIZADA", "VESK_ITEM_DK_OUT", "RESULTADO"};
 
-// The whole list of a source's items in one order (1 by key, 2 by
-// beneficiary, 0 or 3 in the order of the text; empty for any other), with
-// the columns of the item searches in their order, the amounts only of the
-// series asked for. A plain select rather
-// than the searches' procedures: the engine then walks the index of the
-// order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
-// sort of them all, and hands each row over once instead of through the
-// procedure's variables. A lean list leaves the judicial mark to the
-// collection, which reads the marks of the source once: per row, it costs
-// the engine a lookup in another table.
 // The year's figure of a series in an annual list: months 1 to 12 summed,
 // when none is negative (the amounts count from zero) and none so large that
 // the sum could pass what the engine's numbers hold; NULL otherwise, and the
@@ -184,6 +174,16 @@ std::string SerieAnual(const char* serie) {
          ", NULL), " + mes(13);
 }
 
+// The whole list of a source's items in one order (1 by key, 2 by
+// beneficiary, 0 or 3 in the order of the text; empty for any other), with
+// the columns of the item searches in their order, the amounts only of the
+// series asked for. A plain select rather
+// than the searches' procedures: the engine then walks the index of the
+// order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
+// sort of them all, and hands each row over once instead of through the
+// procedure's variables. A lean list leaves the judicial mark to the
+// collection, which reads the marks of the source once: per row, it costs
+// the engine a lookup in another table.
 std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bool semJudiciais) {
   const char* ordenacao = nullptr;
   switch (ordem) {

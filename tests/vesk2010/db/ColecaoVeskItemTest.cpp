@@ -294,6 +294,113 @@ TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
   EXPECT_EQ(percorre(false), comCopias);
 }
 
+// A read-only walk reads the judicial marks of the source once instead of
+// with each row: it loads what the usual walk loads, two items of one
+// beneficiary and a beneficiary whose row is gone (no name) included.
+TEST(ColecaoVeskItem, ReadOnlyWalkLoadsWhatTheUsualWalkLoads) {
+  Declaracao d;
+  constexpr int n = 30;
+  auto nome = [](int i) {
+    std::string letras;
+    for (; i > 0; i /= 26) letras += static_cast<char>('A' + i % 26);
+    return "BENEFICIARIO " + letras;
+  };
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineImportacao(true);
+    col.DefineModoLista(1);
+    col.DefineInterativo(false);
+    // Beneficiaries 1 to 10 have two items, under two codes.
+    for (int i = 1; i <= n; ++i) {
+      auto item = d.Novo(i > 20 ? "3208" : "0561", Cpf(i > 20 ? i - 20 : i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(i > 20 ? i - 20 : i));
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+    col.DefineImportacao(false);
+    col.DefineInterativo(true);
+    // Three with judicial values, among the others in the order.
+    for (int i : {7, 25, 31}) {
+      auto item = d.Novo("0561", Cpf(100 + i), i);
+      item->Beneficiario().Nome.CarregaNome(nome(100 + i));
+      item->SubJudice().DepositoJudicial(3).AtribuiValor(i * R);
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+  }
+  ExecutaNoBanco({"DELETE FROM BENEFICIARIOS WHERE NR_PF_PJ = '" + Cpf(5).substr(0, 9) + "'"});
+
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  auto item = d.Item("0561", "");
+  auto percorre = [&](bool somenteLeitura) {
+    col.DefineSomenteLeitura(somenteLeitura);
+    col.DefineOrdem(2);
+    col.DefineModoLista(1);
+    std::vector<std::string> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
+      lidos.push_back(item->VeskItemDk() + " " + item->Beneficiario().ObtemNi() + " " +
+                      item->Beneficiario().Nome.ObtemTexto() + " " + item->CodigoRetencao().Codigo() + " " +
+                      std::to_string(item->SubJudice().DepositoJudicial(3).Valor()));
+    return lidos;
+  };
+  const std::vector<std::string> usual = percorre(false);
+  ASSERT_EQ(usual.size(), static_cast<std::size_t>(n + 3));
+  const std::vector<std::string> enxuta = percorre(true);
+  EXPECT_EQ(enxuta, usual);
+  auto linhaDe = [&](const std::string& ni, const char* codigo) {
+    for (const std::string& l : enxuta)
+      if (l.find(" " + ni + " ") != std::string::npos && l.find(std::string(" ") + codigo + " ") != std::string::npos) return l;
+    return std::string();
+  };
+  EXPECT_NE(linhaDe(Cpf(5), "0561").find(Cpf(5) + "  0561 0"), std::string::npos) << linhaDe(Cpf(5), "0561");
+  EXPECT_NE(linhaDe(Cpf(8), "3208").find(nome(8) + " 3208 0"), std::string::npos);
+  for (int i : {7, 25, 31})
+    EXPECT_NE(linhaDe(Cpf(100 + i), "0561").find(nome(100 + i) + " 0561 " + std::to_string(i * R)), std::string::npos)
+        << i;
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
+// An annual walk loads months 1 to 12 of each series summed into month 1
+// and month 13 as it is; a row with a negative month, or one too large to
+// be summed safely, loads its months as stored.
+TEST(ColecaoVeskItem, AnnualWalkSumsTheYearOrReadsTheMonthsItCannotSum) {
+  Declaracao d;
+  const std::int64_t grande = 99999999999999 * R;  // twelve of them pass 64 bits
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    for (int i = 1; i <= 3; ++i) {
+      auto item = d.Novo("0561", Cpf(i));
+      for (int m = 1; m <= 13; ++m) item->Rendimentos().Rendimento(m).AtribuiValor(m * R + i);
+      item->Rendimentos().ImpostoRetido(13).AtribuiValor(7 * R);
+      ASSERT_EQ(col.GravaItem(*item), TColecaoVeskItem::Novo);
+    }
+  }
+  ExecutaNoBanco({"UPDATE VESK_ITENS SET REND_04 = -5 WHERE E_NR_PF_PJ = '" + Cpf(2).substr(0, 9) + "'",
+                  "UPDATE VESK_ITENS SET REND_02 = 99999999999999, REND_03 = 99999999999999 WHERE E_NR_PF_PJ = '" +
+                      Cpf(3).substr(0, 9) + "'"});
+  TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineSomenteLeitura(true);
+  col.DefineSeriesLidas(TColecaoVeskItem::LeRendimento | TColecaoVeskItem::LeImposto);
+  col.DefineSomenteAnual(true);
+  col.DefineOrdem(2);
+  col.DefineModoLista(1);
+  auto item = d.Item("0561", "");
+  std::vector<std::vector<std::int64_t>> rendimentos;
+  for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item)) {
+    std::vector<std::int64_t> meses;
+    for (int m = 1; m <= 13; ++m) meses.push_back(item->Rendimentos().Rendimento(m).ValorBruto());
+    rendimentos.push_back(meses);
+    EXPECT_EQ(item->Rendimentos().ImpostoRetido(1).Valor(), 100 * R / 10);
+    EXPECT_EQ(item->Rendimentos().ImpostoRetido(13).Valor(), 7 * R);
+  }
+  EXPECT_EQ(rendimentos, (std::vector<std::vector<std::int64_t>>{
+                             {78 * R + 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13 * R + 1},
+                             {R + 2, 2 * R + 2, 3 * R + 2, -5 * R, 5 * R + 2, 6 * R + 2, 7 * R + 2, 8 * R + 2,
+                              9 * R + 2, 10 * R + 2, 11 * R + 2, 12 * R + 2, 13 * R + 2},
+                             {R + 3, grande, grande, 4 * R + 3, 5 * R + 3, 6 * R + 3, 7 * R + 3, 8 * R + 3,
+                              9 * R + 3, 10 * R + 3, 11 * R + 3, 12 * R + 3, 13 * R + 3}}));
+  EXPECT_TRUE(d.bancos.dialogos.shown().empty()) << d.bancos.dialogos.texts().join("|").toStdString();
+}
+
 TEST(ColecaoVeskItem, ListModeLoadsEachRowWhole) {
   // One item object walks the list: judicial values come only with the rows
   // that have them, and every amount is read exactly, up to the largest.

@@ -104,7 +104,7 @@ public:
   void AbreBancoControle();
   void Reabre();
   int ObtemQuantidade();
-  bool Vazia() { return ObtemQuantidade() < 1; }
+  virtual bool Vazia() { return ObtemQuantidade() < 1; }
   bool NoInicio() { return marcaInicio_ != 0 || Vazia(); }
   bool NoFim() { return marcaFim_ != 0 || Vazia(); }
   void ProcedimentoVazio() {}

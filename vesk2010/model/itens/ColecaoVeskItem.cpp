@@ -10,6 +10,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -156,6 +157,23 @@ const char* const kNomesGrava[kParametrosGrava] = {
     "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ", "NM_NM_EMPR", "E_PROCESSO", "E_VARA", "E_MUNICIPIO",
     "DEDUCAO_ESPECIALIZADA", "VESK_ITEM_DK_OUT", "RESULTADO"};
 
+// The year's figure of a series in an annual list: months 1 to 12 summed,
+// when none is negative (the amounts count from zero) and none so large that
+// the sum could pass what the engine's numbers hold; NULL otherwise, and the
+// collection then reads the months themselves. Then month 13.
+std::string SerieAnual(const char* serie) {
+  auto mes = [serie](int m) { return std::string("I.") + serie + (m < 10 ? "_0" : "_") + std::to_string(m); };
+  std::string lista, soma;
+  for (int m = 1; m <= 12; ++m) {
+    lista += (m > 1 ? ", " : "") + mes(m);
+    soma += (m > 1 ? " + " : "") + mes(m);
+  }
+  // The largest amount twelve of which still fit in 64 bits of
+  // ten-thousandths.
+  return ", IIF(MINVALUE(" + lista + ") >= 0 AND MAXVALUE(" + lista + ") <= 76861433640456.4650, " + soma +
+         ", NULL), " + mes(13);
+}
+
 // The whole list of a source's items in one order (1 by key, 2 by
 // beneficiary, 0 or 3 in the order of the text; empty for any other), with
 // the columns of the item searches in their order, the amounts only of the
@@ -163,8 +181,10 @@ const char* const kNomesGrava[kParametrosGrava] = {
 // than the searches' procedures: the engine then walks the index of the
 // order (VESK_ITENS_IDX5 or IDX6), so that the first item comes without a
 // sort of them all, and hands each row over once instead of through the
-// procedure's variables.
-std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series) {
+// procedure's variables. A lean list leaves the judicial mark to the
+// collection, which reads the marks of the source once: per row, it costs
+// the engine a lookup in another table.
+std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bool semJudiciais) {
   const char* ordenacao = nullptr;
   switch (ordem) {
   case 0:
@@ -175,16 +195,25 @@ std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series) {
   }
   std::string sql = "SELECT I.VESK_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ";
   for (int s = 0; s < kSeries; ++s)
-    if (series & (1 << s))
+    if (series & (1 << s)) {
+      if (anual) {
+        sql += SerieAnual(kNomesSeries[s]);
+        continue;
+      }
       for (int m = 1; m <= 13; ++m)
         sql += std::string(", I.") + kNomesSeries[s] + (m < 10 ? "_0" : "_") + std::to_string(m);
-  return sql +
-         ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, "
-         "IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0) AS TEM_SUBJUDICE "
-         "FROM VESK_ITENS I LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
-         "WHERE I.E_FONTE_DK = :FONTE_DK ORDER BY " +
-         ordenacao;
+    }
+  sql += ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, ";
+  sql += semJudiciais ? "0 AS TEM_SUBJUDICE"
+                      : "IIF(EXISTS (SELECT 1 FROM JUDICIAIS J WHERE J.E_VESK_ITEM_DK = I.VESK_ITEM_DK), 1, 0) AS TEM_SUBJUDICE";
+  sql += " FROM VESK_ITENS I LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ";
+  return sql + " WHERE I.E_FONTE_DK = :FONTE_DK ORDER BY " + ordenacao;
 }
+
+// The items of a source that have judicial values.
+const char* const kSelecaoComJudiciais =
+    "SELECT J.E_VESK_ITEM_DK FROM JUDICIAIS J JOIN VESK_ITENS I ON I.VESK_ITEM_DK = J.E_VESK_ITEM_DK "
+    "WHERE I.E_FONTE_DK = :FONTE_DK";
 
 const char* const kEstatisticas[] = {
     "SET STATISTICS INDEX PK_FONTES",         "SET STATISTICS INDEX PK_RESUMOS",
@@ -291,12 +320,15 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       consultaPrincipal_->close();
       consultaPrincipal_->setMode(Query::Mode::Forward);
       cursorAtual_ = consultaPrincipal_.get();
-      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_));
+      // A read-only walk reads a lean list, with the judicial marks read once.
+      listaEnxuta_ = somenteLeitura_;
+      leiauteLista_.anual = listaEnxuta_ && anual_;
+      consultaPrincipal_->setSql(SelecaoLista(ordem_, seriesLidas_, leiauteLista_.anual, listaEnxuta_));
       int coluna = kColunaMeses;
       for (int s = 0; s < kSeries; ++s) {
         const bool lida = seriesLidas_ & (1 << s);
         leiauteLista_.serie[static_cast<std::size_t>(s)] = lida ? coluna : -1;
-        if (lida) coluna += 13;
+        if (lida) coluna += leiauteLista_.anual ? 2 : 13;
       }
       leiauteLista_.nome = coluna;
       if (!consultaPrincipal_->sql().empty()) {
@@ -307,6 +339,7 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       consultasAuxiliares_[kIni]->setSql(busca);
       consultasAuxiliares_[kIni]->prepare();
     } else {
+      listaEnxuta_ = false;
       const std::vector<std::string> sqls[4] = {
           {"Select * from BUSCA_VESK_ITEM_INI(:FONTE_DK)"},
           {"Select * from BUSCA_VESK_ITEM_ANT(:NumReg, :FONTE_DK)", "order by VESK_ITEM_DK"},
@@ -544,7 +577,10 @@ bool TColecaoVeskItem::AbreJanela(Query& janela, int numReg) {
 
 void TColecaoVeskItem::Primeiro() {
   if (!EmCursor()) {
-    if (!consultaPrincipal_->sql().empty()) AbreCursor(*consultaPrincipal_, 1);
+    if (consultaPrincipal_->sql().empty()) return;
+    // What a lean list leaves out, before its rows.
+    if (listaEnxuta_) LeComJudiciais();
+    AbreCursor(*consultaPrincipal_, 1);
     return;
   }
   Query* ini = Janela(kIni);
@@ -619,6 +655,23 @@ bool TColecaoVeskItem::DatasetVazio() const {
   return !cursorAtual_ || !cursorAtual_->isOpen() || cursorAtual_->isEmpty();
 }
 
+void TColecaoVeskItem::LeComJudiciais() {
+  comJudiciais_.clear();
+  Query q(transacaoDeclaracao_, Query::Mode::Forward);
+  q.setSql(kSelecaoComJudiciais);
+  q.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
+  if (!AbreConsulta(q)) return;
+  for (; !q.isEmpty() && !q.eof(); q.next()) comJudiciais_.push_back(q.field(0).asInt());
+  q.close();
+  std::sort(comJudiciais_.begin(), comJudiciais_.end());
+}
+
+bool TColecaoVeskItem::TemJudiciais(Query& consulta, int coluna) const {
+  if (listaEnxuta_ && &consulta == consultaPrincipal_.get())
+    return std::binary_search(comJudiciais_.begin(), comJudiciais_.end(), Coluna(consulta, "VESK_ITEM_DK", cDk).asInt());
+  return Coluna(consulta, "TEM_SUBJUDICE", coluna).asInt() == 1;
+}
+
 // An empty source leaves the item (and the identity before an edit) empty.
 void TColecaoVeskItem::LimpaCarregado(TObjeto& objeto) {
   if (!DatasetVazio()) return;
@@ -666,6 +719,12 @@ bool TColecaoVeskItem::CarregaUltimo(TObjeto& objeto) {
 
 bool TColecaoVeskItem::CarregaAtual(TObjeto& objeto) { return TColecao::CarregaAtual(objeto); }
 
+bool TColecaoVeskItem::Vazia() {
+  if (listaEnxuta_ && modoLista_ == 1 && consultaPrincipal_ && consultaPrincipal_->isOpen())
+    return consultaPrincipal_->isEmpty();
+  return TColecao::Vazia();
+}
+
 // --- loading ------------------------------------------------------------------------------
 
 bool TColecaoVeskItem::PessoaJuridica(const TVeskItem& item) const {
@@ -677,7 +736,7 @@ bool TColecaoVeskItem::Regras2007() const { return vesk_.Regras2007 != 0; }
 const TColecaoVeskItem::Leiaute TColecaoVeskItem::kLeiauteCompleto = {
     {kColunaMeses, kColunaMeses + 13, kColunaMeses + 26, kColunaMeses + 39, kColunaMeses + 52, kColunaMeses + 65,
      kColunaMeses + 78},
-    cNome};
+    cNome, false};
 
 const TColecaoVeskItem::Leiaute& TColecaoVeskItem::LeiauteDe(const Query& consulta) const {
   return modoLista_ == 1 && &consulta == consultaPrincipal_.get() ? leiauteLista_ : kLeiauteCompleto;
@@ -694,11 +753,36 @@ void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta, const Leiaute&
     // Months 1 to 12 are admitted or not together; month 13 on its own.
     const bool meses = coluna >= 0 && SerieAdmitida(item, s, 1, regras2007, pj);
     const bool treze = coluna >= 0 && SerieAdmitida(item, s, 13, regras2007, pj);
+    if (leiaute.anual && coluna >= 0) {
+      // The year in month 1; a figure the engine left out comes month by
+      // month.
+      const Value& ano = consulta.field(coluna);
+      if (meses && ano.isNull()) {
+        LeMeses(item, s);
+      } else {
+        Valor(r, s, 1).AtribuiValor(meses ? LeValor(ano) : 0);
+        for (int m = 2; m <= 12; ++m) Valor(r, s, m).AtribuiValor(0);
+      }
+      Valor(r, s, 13).AtribuiValor(treze ? LeValor(consulta.field(coluna + 1)) : 0);
+      continue;
+    }
     for (int m = 1; m <= 13; ++m) {
       const bool admitido = m == 13 ? treze : meses;
       Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(coluna + m - 1)) : 0);
     }
   }
+}
+
+void TColecaoVeskItem::LeMeses(TVeskItem& item, int serie) {
+  Query q(transacaoDeclaracao_, Query::Mode::Forward);
+  std::string sql = "SELECT ";
+  for (int m = 1; m <= 12; ++m)
+    sql += std::string(m > 1 ? ", " : "") + kNomesSeries[serie] + (m < 10 ? "_0" : "_") + std::to_string(m);
+  q.setSql(sql + " FROM VESK_ITENS WHERE VESK_ITEM_DK = :VESK_ITEM_DK");
+  q.setParam("VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
+  const bool lida = AbreConsulta(q) && !q.isEmpty();
+  for (int m = 1; m <= 12; ++m) Valor(item.Rendimentos(), serie, m).AtribuiValor(lida ? LeValor(q.field(m - 1)) : 0);
+  q.close();
 }
 
 namespace {
@@ -743,7 +827,7 @@ void TColecaoVeskItem::CarregaObjeto(TObjeto& objeto, Query& consulta) {
   CarregaBeneficiario(item, consulta, Texto(Coluna(consulta, "E_IN_PF_PJ", cTipo)) == "1" ? 9 : 12, leiaute.nome);
   LeSeries(item, consulta, leiaute);
   if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice &&
-      Coluna(consulta, "TEM_SUBJUDICE", Depois(leiaute.nome, cSubJudice)).asInt() == 1)
+      TemJudiciais(consulta, Depois(leiaute.nome, cSubJudice)))
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);
@@ -778,9 +862,8 @@ void TColecaoVeskItem::CarregaDaLinha(TVeskItem& item, Query& consulta) {
   if (codigos_) codigos_->CarregaCodigo(codigo);
   CarregaProcesso(item, consulta, leiaute.nome);
   LeSeries(item, consulta, leiaute);
-  item.Beneficiario().Nome.CarregaNome(Texto(Coluna(consulta, "NM_NM_EMPR", leiaute.nome)));
   if (vesk_.ObtemAnoCalendario() >= "2000" && codigo.PermiteSubJudice &&
-      Coluna(consulta, "TEM_SUBJUDICE", Depois(leiaute.nome, cSubJudice)).asInt() == 1)
+      TemJudiciais(consulta, Depois(leiaute.nome, cSubJudice)))
     CarregaJudiciais(item);
   else
     LimpaJudiciais(item);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vesk {
 
@@ -92,6 +93,11 @@ public:
   // every value asked for, at a cost per value. All of them unless told;
   // taken at the next DefineModoLista(1).
   void DefineSeriesLidas(std::uint8_t series) { seriesLidas_ = series; }
+  // A read-only list walk that only sums each series over the year: months
+  // 1 to 12 load summed into month 1 (the engine hands over one figure
+  // instead of twelve), month 13 as it is. Taken at the next
+  // DefineModoLista(1).
+  void DefineSomenteAnual(bool flag) { anual_ = flag; }
   std::uint8_t ModoLista() const { return modoLista_; }
 
   bool AbreCursor(Query& consulta, int direcao) override;
@@ -104,6 +110,8 @@ public:
   bool CarregaProximo(TObjeto& objeto) override;
   bool CarregaUltimo(TObjeto& objeto) override;
   bool CarregaAtual(TObjeto& objeto) override;
+  // A lean list answers from its own rows, without counting the items.
+  bool Vazia() override;
   void CarregaObjeto(TObjeto& objeto, Query& consulta) override;
   // Cursor mode: back on the row of ChaveAtual when the cursor is empty.
   void Reposiciona();
@@ -169,11 +177,15 @@ private:
   struct Leiaute {
     std::array<int, 7> serie;
     int nome;
+    bool anual;  // each series as the year's figure and month 13
   };
   static const Leiaute kLeiauteCompleto;
   const Leiaute& LeiauteDe(const Query& consulta) const;
 
   bool EmCursor() const { return modoLista_ == 0; }
+  // The lean list of a read-only walk (see SelecaoLista).
+  void LeComJudiciais();
+  bool TemJudiciais(Query& consulta, int coluna) const;
   Query& ConsultaBusca();
   Query* Janela(int i) const { return consultasAuxiliares_[static_cast<std::size_t>(i)].get(); }
   bool AbreJanela(Query& janela, int numReg);
@@ -181,6 +193,8 @@ private:
   bool DatasetVazio() const;
   void LimpaCarregado(TObjeto& objeto);
   void LeSeries(TVeskItem& item, Query& consulta, const Leiaute& leiaute);
+  // Months 1 to 12 of a series of the stored item, read alone.
+  void LeMeses(TVeskItem& item, int serie);
   bool PessoaJuridica(const TVeskItem& item) const;
   bool Regras2007() const;
   void ExecutaSql(const std::string& sql);
@@ -208,7 +222,10 @@ private:
   TColecaoCodigoRetencao* codigos_ = nullptr;  // not owned
   std::uint8_t ordem_ = 0;
   std::uint8_t seriesLidas_ = LeTodas;
+  bool anual_ = false;
   Leiaute leiauteLista_ = kLeiauteCompleto;  // of the list select
+  bool listaEnxuta_ = false;
+  std::vector<int> comJudiciais_;  // sorted keys, for the lean list
   std::unique_ptr<TVeskItem> itemGravado_;
   std::unique_ptr<TVeskItem> itemSonda_;
   std::unique_ptr<TVeskItem> itemAnterior_;

@@ -8,7 +8,8 @@
 
 namespace vesk {
 
-TPercursoDeclaracao::TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series) : ordem_(ordem), series_(series) {}
+TPercursoDeclaracao::TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series, bool anual)
+    : ordem_(ordem), series_(series), anual_(anual) {}
 
 TPercursoDeclaracao::~TPercursoDeclaracao() {
   // The buffers before the declaration that owns the collections.
@@ -25,6 +26,7 @@ bool TPercursoDeclaracao::Carrega(const TVesk& vesk, TColecaoVesk& colecao) {
   itensDeclarante->DefineOrdem(ordem_);
   itensDeclarante->DefineSomenteLeitura(true);
   itensDeclarante->DefineSeriesLidas(series_);
+  itensDeclarante->DefineSomenteAnual(anual_);
   itensDeclarante->DefineModoLista(1);
   itemDeclarante = TVeskItem::Create(v, v);
   anexoAtual = std::make_unique<TAnexoFC>(v, 1);
@@ -38,7 +40,10 @@ bool TPercursoDeclaracao::Carrega(const TVesk& vesk, TColecaoVesk& colecao) {
 void TPercursoDeclaracao::Reinicia() {
   itensDeclarante->CarregaPrimeiro(*itemDeclarante);
   anexos->CarregaPrimeiro(*anexoAtual);
-  AbreItensAnexo();
+  // Without annexes there are no annex items to open (the walks ask for the
+  // end of the annexes first).
+  if (anexos->NoFim()) itensAnexo = nullptr;
+  else AbreItensAnexo();
 }
 
 void TPercursoDeclaracao::AbreItensAnexo() {
@@ -46,6 +51,7 @@ void TPercursoDeclaracao::AbreItensAnexo() {
   itensAnexo->DefineOrdem(ordem_);
   itensAnexo->DefineSomenteLeitura(true);
   itensAnexo->DefineSeriesLidas(series_);
+  itensAnexo->DefineSomenteAnual(anual_);
   itensAnexo->DefineModoLista(1);
   itensAnexo->CarregaPrimeiro(*itemAnexo);
 }

@@ -3,7 +3,7 @@
 // scratch copy of the declaration, the declarant's own items, then every
 // annex source in the order the reports print them with that source's
 // items, all read as a list in one item order, with the amount series the
-// report prints (the others load as zero).
+// report prints (the others load as zero), as monthly or annual figures.
 
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/reports/comum/FoRelato.h"
@@ -33,7 +33,10 @@ inline constexpr std::uint8_t SeriesColunas(bool dividido) {
 
 struct TPercursoDeclaracao {
   // Out of line: the members' types are complete only there.
-  explicit TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series = TColecaoVeskItem::LeTodas);
+  // anual: the walk only sums each series over the year (see
+  // TColecaoVeskItem::DefineSomenteAnual).
+  explicit TPercursoDeclaracao(std::uint8_t ordem, std::uint8_t series = TColecaoVeskItem::LeTodas,
+                               bool anual = false);
   ~TPercursoDeclaracao();
   TPercursoDeclaracao(const TPercursoDeclaracao&) = delete;
   TPercursoDeclaracao& operator=(const TPercursoDeclaracao&) = delete;
@@ -41,7 +44,8 @@ struct TPercursoDeclaracao {
   // Loads the scratch copy and opens the walk; false when the declaration
   // cannot be loaded.
   bool Carrega(const TVesk& vesk, TColecaoVesk& colecao);
-  // The declarant's first item, the first annex and its first item.
+  // The declarant's first item, the first annex and its first item (none
+  // without annexes).
   void Reinicia();
   // The current annex's items, at their first one.
   void AbreItensAnexo();
@@ -61,6 +65,7 @@ struct TPercursoDeclaracao {
 private:
   std::uint8_t ordem_;
   std::uint8_t series_;
+  bool anual_;
 };
 
 } // namespace vesk

@@ -22,7 +22,7 @@ bool ProcessoComoFonte(const TAnexoFC& fonte) { return fonte.ObtemContribuinte()
 
 TFoRelatoListaBenef::TFoRelatoListaBenef(TColecaoVesk& colecao, bool dividido)
     : TFoListaBeneficiarios(QStringLiteral("Lista de beneficiários"), dividido, false), colecao_(colecao),
-      percurso_(kOrdemItensBeneficiario, SeriesColunas(dividido)) {
+      percurso_(kOrdemItensBeneficiario, SeriesColunas(dividido), true) {
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
 }
 

@@ -37,6 +37,10 @@ constexpr int kParametroMeses = 7;
 constexpr int kSeriesJudiciais = 10;
 // Column prefixes of the seven series.
 const char* const kNomesSeries[kSeries] = {"REND", "DED", "PREV", "PRIV", "DEP", "PENS", "IRRF"};
+// The column of a series' month in VESK_ITENS (REND_01 .. REND_13).
+std::string ColunaMes(const char* serie, int mes) {
+  return std::string(serie) + (mes < 10 ? "_0" : "_") + std::to_string(mes);
+}
 // The engine's code for a value already in a unique index.
 constexpr long kChaveDuplicada = -803;
 
@@ -162,7 +166,7 @@ const char* const kNomesGrava[kParametrosGrava] = {
 // the sum could pass what the engine's numbers hold; NULL otherwise, and the
 // collection then reads the months themselves. Then month 13.
 std::string SerieAnual(const char* serie) {
-  auto mes = [serie](int m) { return std::string("I.") + serie + (m < 10 ? "_0" : "_") + std::to_string(m); };
+  auto mes = [serie](int m) { return "I." + ColunaMes(serie, m); };
   std::string lista, soma;
   for (int m = 1; m <= 12; ++m) {
     lista += (m > 1 ? ", " : "") + mes(m);
@@ -201,7 +205,7 @@ std::string SelecaoLista(std::uint8_t ordem, std::uint8_t series, bool anual, bo
         continue;
       }
       for (int m = 1; m <= 13; ++m)
-        sql += std::string(", I.") + kNomesSeries[s] + (m < 10 ? "_0" : "_") + std::to_string(m);
+        sql += ", I." + ColunaMes(kNomesSeries[s], m);
     }
   sql += ", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.DEDUCAO_ESPECIALIZADA, ";
   sql += semJudiciais ? "0 AS TEM_SUBJUDICE"
@@ -483,7 +487,7 @@ void TColecaoVeskItem::PreparaEncena() {
   std::string colunas, valores;
   for (const char* serie : kNomesSeries)
     for (int m = 1; m <= 13; ++m) {
-      colunas += std::string(", ") + serie + (m < 10 ? "_0" : "_") + std::to_string(m);
+      colunas += ", " + ColunaMes(serie, m);
       valores += ", ?";
     }
   auto encena = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Forward);
@@ -777,7 +781,7 @@ void TColecaoVeskItem::LeMeses(TVeskItem& item, int serie) {
   Query q(transacaoDeclaracao_, Query::Mode::Forward);
   std::string sql = "SELECT ";
   for (int m = 1; m <= 12; ++m)
-    sql += std::string(m > 1 ? ", " : "") + kNomesSeries[serie] + (m < 10 ? "_0" : "_") + std::to_string(m);
+    sql += (m > 1 ? ", " : "") + ColunaMes(kNomesSeries[serie], m);
   q.setSql(sql + " FROM VESK_ITENS WHERE VESK_ITEM_DK = :VESK_ITEM_DK");
   q.setParam("VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
   const bool lida = AbreConsulta(q) && !q.isEmpty();

@@ -4,7 +4,7 @@
 // by 1024/768; on other screens but one exactly 800 wide, it grows with the
 // screen (height by screen height/600, width by screen width/800) and its
 // controls by screen width/800. Controls grow through the window's font, so
-// that the layouts follow. A window designed for another screen (640 x 480)
+// that the layouts follow; grid columns sized in pixels grow with them. A window designed for another screen (640 x 480)
 // gives that screen as its base: the rule then measures against it.
 
 #include <QSize>

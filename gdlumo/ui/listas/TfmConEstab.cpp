@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -129,11 +130,14 @@ TfmConEstab::TfmConEstab(QWidget* parent) : TListaPesquisa(parent) {
   tabela->setModel(modelo_);
   coluna->addWidget(tabela, 1);
   MontaPesquisa(numero, nome, tabela);
-  const int largura = tabela->fontMetrics().horizontalAdvance(QLatin1Char('X'));
-  tabela->setColumnWidth(0, largura * 18);
+  // The numbers' columns take a full formatted number, the name most of
+  // the rest: the number of employees must stay in sight.
+  const QFontMetrics medida = tabela->fontMetrics();
+  const int largura = medida.horizontalAdvance(QLatin1Char('X'));
+  tabela->setColumnWidth(0, medida.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + largura);
   tabela->setColumnWidth(1, largura * 8);
-  tabela->setColumnWidth(2, largura * 40);
-  tabela->setColumnWidth(3, largura * 15);
+  tabela->setColumnWidth(2, largura * 28);
+  tabela->setColumnWidth(3, medida.horizontalAdvance(QStringLiteral("00.000.00000/00")) + largura);
   tabela->horizontalHeader()->setStretchLastSection(true);
 
   auto* rodape = new QHBoxLayout;

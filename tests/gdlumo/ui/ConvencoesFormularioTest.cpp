@@ -12,12 +12,14 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -272,6 +274,37 @@ TEST(RegraTelaTest, SizeFollowsTheScreen) {
   janela.resize(300, 200);
   gdlumo::CentraJanela(&janela, QSize(1025, 768));
   EXPECT_EQ(janela.pos(), QPoint(362, 284));
+}
+
+// On a wide screen the controls grow by 1024/768 through the font: a grid's
+// columns sized in pixels grow alike, so a full CNPJ that fitted still fits;
+// a stretched column is left to its layout, and rows hold a line of the new
+// font.
+TEST(RegraTelaTest, GridColumnsGrowWithTheFont) {
+  QWidget janela;
+  janela.resize(796, 520);
+  auto* grade = new QTableWidget(1, 3, &janela);
+  const QString cnpj = QStringLiteral("11.222.333/0001-81");
+  grade->setItem(0, 0, new QTableWidgetItem(cnpj));
+  const int cabe = grade->fontMetrics().horizontalAdvance(cnpj) + 12;
+  grade->setColumnWidth(0, cabe);
+  grade->setColumnWidth(1, 60);
+  grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
+
+  gdlumo::AplicaRegraTela(&janela, QSize(800, 580), QSize(1280, 1024));
+  EXPECT_EQ(grade->columnWidth(0), cabe * 1024 / 768);
+  EXPECT_GE(grade->columnWidth(0), grade->fontMetrics().horizontalAdvance(cnpj));
+  EXPECT_EQ(grade->columnWidth(1), 80);
+  EXPECT_EQ(grade->horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
+  EXPECT_GE(grade->rowHeight(0), grade->fontMetrics().height() + 6);
+
+  // Where the controls keep their size, so do the columns.
+  QWidget igual;
+  auto* outra = new QTableWidget(1, 1, &igual);
+  outra->setColumnWidth(0, 90);
+  gdlumo::AplicaRegraTela(&igual, QSize(800, 580), QSize(800, 600));
+  EXPECT_EQ(outra->columnWidth(0), 90);
 }
 
 } // namespace

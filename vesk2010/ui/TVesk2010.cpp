@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/firebird/FbError.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -622,8 +623,12 @@ bool TVesk2010::FormCloseQuery() {
   if (Ocupado) return false;
   Ocupado = 1;
   try {
-    if (TErro::MostraMensagem(TErro::ObtemMensagem(42), TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao) ==
-        Resposta::Sim)
+    // What is being typed is posted first, as closing the declaration does:
+    // a value the field refuses keeps the program open with the field's own
+    // message, and no question follows it.
+    if (PostaEdicao() &&
+        TErro::MostraMensagem(TErro::ObtemMensagem(42), TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao) ==
+            Resposta::Sim)
       podeFechar = FecharDeclaracao();
   } catch (...) {
     Ocupado = 0;
@@ -656,10 +661,33 @@ void TVesk2010::closeEvent(QCloseEvent* evento) {
   evento->accept();
 }
 
+bool TVesk2010::PostaEdicao() {
+  if (!declaracaoAberta_ || TColecao::BancoDeclaracaoInutilizavel()) return true;
+  return frDeclaracao_->ControleAtivoAceita();
+}
+
+void TVesk2010::EncerraSessao() {
+  if (!declaracaoAberta_) return;
+  // No one can answer a box any more: each counts as unanswered.
+  struct SemDialogos : platform::Dialogs {
+    platform::Dialogs* anterior = &platform::dialogs();
+    SemDialogos() { platform::setDialogs(this); }
+    ~SemDialogos() override { platform::setDialogs(anterior); }
+    int message(const platform::MessageRequest&) override { return platform::Result::None; }
+    std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
+  } semDialogos;
+  FecharDeclaracao();
+}
+
 void TVesk2010::changeEvent(QEvent* evento) {
   QMainWindow::changeEvent(evento);
-  // Leaving the window posts and validates what is being edited.
-  if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado)
+  // Leaving the window posts and validates what is being edited. Not for a
+  // modal window of the program's own: it opens in the middle of something
+  // (a field's refusal, a row's warning, a question, a command that has
+  // posted already), and posting again would run the very check whose
+  // message is opening a second time.
+  if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado &&
+      !QApplication::activeModalWidget())
     PodeAbrirForm(QString());
 }
 
@@ -699,6 +727,13 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
     std::rethrow_exception(excecao);
   } catch (const TErro& e) {
     texto = platform::cp1252ToQString(e.Mensagem());
+  } catch (const platform::fb::Error& e) {
+    // A failure of the engine that no collection caught: the declaration's
+    // work stopped half-way on its shared transaction, and no later write
+    // may build on it.
+    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected())
+      TColecao::DefineBancoDeclaracaoInutilizavel(true);
+    texto = platform::cp1252ToQString(e.text());
   } catch (const std::exception& e) {
     texto = QString::fromLocal8Bit(e.what());
   } catch (...) {

@@ -124,6 +124,7 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
     move(area.topLeft());
   }
   JanelasPrincipais::Principal = this;
+  qApp->installEventFilter(this);
   atalhos_ = new TAtalhosEditor(*this);
 }
 
@@ -689,6 +690,23 @@ void TVesk2010::changeEvent(QEvent* evento) {
   if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado &&
       !QApplication::activeModalWidget())
     PodeAbrirForm(QString());
+}
+
+bool TVesk2010::eventFilter(QObject* objeto, QEvent* evento) {
+  // A field's own keys (select all; the end of the line on some desktops)
+  // never hide a command's shortcut: from a field or a cell's editor the
+  // command runs as from anywhere else in the window.
+  if (evento->type() == QEvent::ShortcutOverride && objeto->isWidgetType() &&
+      static_cast<QWidget*>(objeto)->window() == this) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const QKeySequence sequencia(QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla->key())));
+    for (const auto& [comando, acao] : acoes_)
+      if (acao->isEnabled() && !acao->shortcut().isEmpty() && acao->shortcut() == sequencia) {
+        evento->ignore();
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TVesk2010::keyPressEvent(QKeyEvent* evento) {

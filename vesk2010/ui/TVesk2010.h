@@ -141,6 +141,8 @@ public:
   void EscutaSegundaInstancia();
 
 protected:
+  // The commands' shortcuts come before the keys of the window's fields.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void changeEvent(QEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;

@@ -16,6 +16,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
@@ -351,21 +352,47 @@ TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
   }
 }
 
-// Ctrl+E (pending issues) with a cell's editor open runs the command as
-// from any other field: what is typed is posted first.
-TEST_F(EdicaoPendente, TheMainWindowsShortcutsWorkFromACellsEditor) {
-  Abre();
+// The main window's shortcuts from a cell's editor and from a field run
+// their command as from anywhere else, the fields' own keys for them
+// (select all; the end of the line on some desktops) notwithstanding; what
+// is typed is posted first.
+TEST_F(EdicaoPendente, TheMainWindowsShortcutsWorkFromACellsEditorAndFromAField) {
+  TVesk2010& w = Abre();
+  auto pendencias = [&] {
+    TFoPendencias* j = FoPendencias();
+    if (!j) return false;
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((j->Timer1()->isActive() || j->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
+      QTest::qWait(10);
+    j->close();
+    Processa();
+    MostraAtiva(&w);  // as the window system gives it back
+    return FoPendencias() == nullptr;
+  };
+  // Ctrl+E, pending issues.
   DigitaNaCelula(1, 1, "432");
   Tecla(Grade()->Editor(), Qt::Key_E, Qt::ControlModifier);
-  TFoPendencias* j = FoPendencias();
-  ASSERT_TRUE(j);
-  const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((j->Timer1()->isActive() || j->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
-    QTest::qWait(10);
+  EXPECT_TRUE(pendencias());
   EXPECT_EQ(RendimentoGuardado(), 432 * 100);
-  j->close();
-  Processa();
-  EXPECT_EQ(FoPendencias(), nullptr);
+  DigitaTelefone("33334444");
+  Tecla(Informacoes().DeTelefone(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_TRUE(pendencias());
+  EXPECT_EQ(TelefoneGuardado(), "33334444");
+  // Ctrl+A, open another declaration (the one open is closed first); the
+  // fixture made its declaration behind the catalogue's back.
+  w.ObtemColecaoVesk().Reabre();
+  w.atualizaMenus();
+  DigitaNaCelula(1, 1, "543");
+  bool aberto = false;
+  QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao* d) {
+    aberto = true;
+    d->CancelBtn()->click();
+  });
+  ASSERT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+  Tecla(Grade()->Editor(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(aberto);
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(RendimentoGuardado(), 543 * 100);
 }
 
 // An engine failure of the declaration's database that reaches the main

@@ -9,7 +9,6 @@
 #include "vesk2010/ui/edicao/VeskMemo.h"
 #include "vesk2010/ui/fichas/FResumo.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -213,7 +212,10 @@ void TFrDeclaracao::HabilitaFundos(bool flag) { liga(TsFundos, flag); }
 void TFrDeclaracao::HabilitaJudicial(bool flag) { liga(TsAdvogado, flag); }
 void TFrDeclaracao::HabilitaComprovante(bool flag) { liga(TsComprovante, flag); }
 
-QWidget* TFrDeclaracao::ObtemControleAtivo() const { return QApplication::focusWidget(); }
+// The control the window's focus stands on, also while another window (a
+// message box, the search window) is active: what was being typed there is
+// still pending.
+QWidget* TFrDeclaracao::ObtemControleAtivo() const { return window()->focusWidget(); }
 
 bool TFrDeclaracao::ControleAtivoAceita() {
   QWidget* ativo = ObtemControleAtivo();

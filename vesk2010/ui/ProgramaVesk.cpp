@@ -126,8 +126,11 @@ int TProgramaVesk::Executa() {
   if (auto fim = Inicia()) return *fim;
   AbreDialogoInicial();
   // An end requested while a dialog was open leaves later loops at once.
-  if (encerrar_ || !principal_->isVisible()) return 0;
-  return QApplication::exec();
+  const int status = encerrar_ || !principal_->isVisible() ? 0 : QApplication::exec();
+  // Ended from outside with a declaration still open: what was typed into
+  // it is kept.
+  principal_->EncerraSessao();
+  return status;
 }
 
 } // namespace vesk

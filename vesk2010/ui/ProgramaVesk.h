@@ -51,7 +51,9 @@ public:
   std::optional<int> Inicia();
   // The opening sequence unless the control database is unusable.
   void AbreDialogoInicial();
-  // Inicia, the opening sequence, then the message loop.
+  // Inicia, the opening sequence, then the message loop. A declaration still
+  // open when the loop ends (the end came from outside) is closed after it,
+  // keeping what was being typed.
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/firebird/FbError.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -123,6 +124,7 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
     move(area.topLeft());
   }
   JanelasPrincipais::Principal = this;
+  qApp->installEventFilter(this);
   atalhos_ = new TAtalhosEditor(*this);
 }
 
@@ -622,8 +624,12 @@ bool TVesk2010::FormCloseQuery() {
   if (Ocupado) return false;
   Ocupado = 1;
   try {
-    if (TErro::MostraMensagem(TErro::ObtemMensagem(42), TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao) ==
-        Resposta::Sim)
+    // What is being typed is posted first, as closing the declaration does:
+    // a value the field refuses keeps the program open with the field's own
+    // message, and no question follows it.
+    if (PostaEdicao() &&
+        TErro::MostraMensagem(TErro::ObtemMensagem(42), TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao) ==
+            Resposta::Sim)
       podeFechar = FecharDeclaracao();
   } catch (...) {
     Ocupado = 0;
@@ -656,11 +662,51 @@ void TVesk2010::closeEvent(QCloseEvent* evento) {
   evento->accept();
 }
 
+bool TVesk2010::PostaEdicao() {
+  if (!declaracaoAberta_ || TColecao::BancoDeclaracaoInutilizavel()) return true;
+  return frDeclaracao_->ControleAtivoAceita();
+}
+
+void TVesk2010::EncerraSessao() {
+  if (!declaracaoAberta_) return;
+  // No one can answer a box any more: each counts as unanswered.
+  struct SemDialogos : platform::Dialogs {
+    platform::Dialogs* anterior = &platform::dialogs();
+    SemDialogos() { platform::setDialogs(this); }
+    ~SemDialogos() override { platform::setDialogs(anterior); }
+    int message(const platform::MessageRequest&) override { return platform::Result::None; }
+    std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
+  } semDialogos;
+  FecharDeclaracao();
+}
+
 void TVesk2010::changeEvent(QEvent* evento) {
   QMainWindow::changeEvent(evento);
-  // Leaving the window posts and validates what is being edited.
-  if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado)
+  // Leaving the window posts and validates what is being edited. Not for a
+  // modal window of the program's own: it opens in the middle of something
+  // (a field's refusal, a row's warning, a question, a command that has
+  // posted already), and posting again would run the very check whose
+  // message is opening a second time.
+  if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado &&
+      !QApplication::activeModalWidget())
     PodeAbrirForm(QString());
+}
+
+bool TVesk2010::eventFilter(QObject* objeto, QEvent* evento) {
+  // A field's own keys (select all; the end of the line on some desktops)
+  // never hide a command's shortcut: from a field or a cell's editor the
+  // command runs as from anywhere else in the window.
+  if (evento->type() == QEvent::ShortcutOverride && objeto->isWidgetType() &&
+      static_cast<QWidget*>(objeto)->window() == this) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const QKeySequence sequencia(QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla->key())));
+    for (const auto& [comando, acao] : acoes_)
+      if (acao->isEnabled() && !acao->shortcut().isEmpty() && acao->shortcut() == sequencia) {
+        evento->ignore();
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TVesk2010::keyPressEvent(QKeyEvent* evento) {
@@ -699,6 +745,13 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
     std::rethrow_exception(excecao);
   } catch (const TErro& e) {
     texto = platform::cp1252ToQString(e.Mensagem());
+  } catch (const platform::fb::Error& e) {
+    // A failure of the engine that no collection caught: the declaration's
+    // work stopped half-way on its shared transaction, and no later write
+    // may build on it.
+    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected())
+      TColecao::DefineBancoDeclaracaoInutilizavel(true);
+    texto = platform::cp1252ToQString(e.text());
   } catch (const std::exception& e) {
     texto = QString::fromLocal8Bit(e.what());
   } catch (...) {

@@ -122,9 +122,17 @@ public:
   // --- close ------------------------------------------------------------------------
   bool FormCloseQuery();
   void FormClose();
+  // Posts what the focused field of the editor holds; false when the field
+  // refuses it (it has shown its own message). True with no declaration open.
+  bool PostaEdicao();
+  // The session ends (the program is told to end from outside): what is
+  // being typed is posted and the declaration closed without asking, as no
+  // one can answer any more.
+  void EncerraSessao();
 
   // The application's exception event: the text in an error box; the
-  // program goes on.
+  // program goes on. A database failure that reached it while a declaration
+  // is open marks the declaration's database unusable.
   static void ApplicationEvents1Exception(std::exception_ptr excecao);
 
   // Brings the window to the front (a second start asks for it).
@@ -133,6 +141,8 @@ public:
   void EscutaSegundaInstancia();
 
 protected:
+  // The commands' shortcuts come before the keys of the window's fields.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void changeEvent(QEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;

@@ -301,7 +301,9 @@ void TFrInformacoesVesk::MontaResponsavel() {
   dblcResponsavel_ = new TVeskLookupCombo(gbResponsavel_);
   dblcResponsavel_->setObjectName(QStringLiteral("DblcResponsavel"));
   dblcResponsavel_->setToolTip(u("CPF do responsável pelo preenchimento da declaração."));
-  dblcResponsavel_->setMaxLength(11);
+  // The eleven digits, typed bare or with the mask's punctuation, as the box
+  // shows the stored CPF (999.999.999-99).
+  dblcResponsavel_->setMaxLength(14);
   dblcResponsavel_->DefineCaracteresPermitidos(QStringLiteral("-./0123456789"));
   dblcResponsavel_->DefineColunas({{"CPF", "CPF", 14},
                                    {"NM_RESP", "Nome", 44},

@@ -459,6 +459,34 @@ TEST(FInformacoesVeskBanco, ResponsiblePersonPickedTypedOrNew) {
   EXPECT_EQ(cpf->Texto(), "");
 }
 
+// The responsible person's CPF typed with its punctuation or bare: the box
+// takes the whole number either way, as the other CPF boxes of the page do.
+TEST(FInformacoesVeskBanco, TheResponsiblesCpfIsTakenWithOrWithoutItsPunctuation) {
+  for (const char* digitado : {"111.444.777-35", "11144477735"}) {
+    SCOPED_TRACE(digitado);
+    Ficha f(kCnpj, "2009");
+    f.Abre();
+    TFrInformacoesVesk& p = *f.pagina;
+    TVeskLookupCombo* cpf = p.DblcResponsavel();
+    Foca(cpf);
+    Digita(cpf->Edit(), QString::fromLatin1(digitado));
+    EXPECT_EQ(cpf->Texto(), QString::fromLatin1(digitado));
+    Tab();
+    EXPECT_TRUE(f.Mensagens().isEmpty());
+    EXPECT_EQ(Focado(), p.DeNomeResp());
+    EXPECT_EQ(f.d.vesk.ObtemResponsavel().ObtemNi(), "11144477735");
+    EXPECT_EQ(cpf->Texto(), "111.444.777-35");
+    Digita(p.DeNomeResp(), "ANA LIMA");
+
+    Foca(p.DeRespNoCnpj());
+    EXPECT_EQ(Cabecalho("RESP_PF"), "111444777");
+    Digita(p.DeRespNoCnpj(), QString::fromLatin1(digitado));
+    Tab();
+    EXPECT_TRUE(f.Mensagens().isEmpty());
+    EXPECT_EQ(f.d.vesk.ObtemResponsavelCnpj().ObtemNi(), "11144477735");
+  }
+}
+
 TEST(FInformacoesVeskBanco, DeclarantNameIsRequiredToLeave) {
   Ficha f(kCnpj, "2009");
   f.Abre();

@@ -1,0 +1,441 @@
+// What the clerk is typing in the main window when something else happens,
+// on a fixture declaration, with message boxes that take the activation as
+// real ones do: the program closed by each way out (the window's close, "Sair
+// do programa", Alt+F4, the session ending) keeps a month value or a phone
+// whose editor is still open, and a value the field refuses keeps the
+// program open with the field's own message alone; each refusal shows one
+// box; the main window's shortcuts work from a cell's editor; an engine
+// failure that reaches the main window's handler stops the declaration's
+// writes.
+
+#include "ferramentas/FerramentasTeste.h"
+#include "fichas/FichaTeste.h"
+#include "support/ModalTeste.h"
+
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FInicial.h"
+#include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/ferramentas/FPendencias.h"
+#include "vesk2010/ui/ferramentas/VeskVerifica.h"
+#include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
+#include "vesk2010/ui/fichas/FInformacoesVesk.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+
+using namespace vesk;
+using namespace testsupport;
+using namespace ferramentasteste;
+
+namespace {
+
+using P = TFrDeclaracao;
+
+// Message boxes that behave towards the windows as the real ones do: each
+// is a modal window that takes the activation while it is open; the window
+// it came from is active again only once the window system says so, after
+// the caller went on. The answers are scripted.
+class CaixasReais : public platform::ScriptedDialogs {
+public:
+  int message(const platform::MessageRequest& pedido) override {
+    const int resposta = ScriptedDialogs::message(pedido);
+    const QPointer<QWidget> ativa = QApplication::activeWindow();
+    QMessageBox caixa;
+    caixa.setText(pedido.text);
+    QTimer vigia;
+    int voltas = 0;
+    QObject::connect(&vigia, &QTimer::timeout, &caixa, [&] {
+      if (caixa.isActiveWindow() || ++voltas > 500) caixa.done(0);
+    });
+    vigia.start(1);
+    caixa.exec();
+    Reativa(ativa);
+    return resposta;
+  }
+
+private:
+  // Once no modal window stands over it any more (a window closed meanwhile
+  // stays closed).
+  static void Reativa(const QPointer<QWidget>& janela) {
+    QTimer::singleShot(0, qApp, [janela] {
+      if (!janela || !janela->isVisible()) return;
+      if (QApplication::activeModalWidget())
+        Reativa(janela);
+      else
+        MostraAtiva(janela);
+    });
+  }
+};
+
+constexpr const char* kResponsavel = "11144477735";
+
+// The fixture's beneficiaries, and a responsible person with a phone.
+void ComResponsavel(TVesk& v) {
+  Beneficiarios(v);
+  TResponsavel& r = v.ObtemResponsavel();
+  r.AtribuiNi(kResponsavel);
+  r.Nome.AtribuiTexto("RESPONSAVEL TESTE");
+  r.Fone.DDD.AtribuiTexto("61");
+  r.Fone.Numero.AtribuiTexto("32345678");
+}
+
+// The first row of a select on a database file, through a connection of its
+// own, as the program's next start would read it.
+std::map<std::string, std::string> NoArquivo(const std::filesystem::path& arquivo, const std::string& sql) {
+  platform::fb::Database banco(arquivo.string());
+  banco.addParam("user_name=SYSDBA");
+  banco.addParam(std::string("password=") + TColecao::SenhaBanco);
+  banco.connect();
+  auto linha = BancosVesk::PrimeiraLinha(&banco, sql);
+  banco.disconnect();
+  return linha;
+}
+
+// The ways out: the window's close, "Sair do programa", Alt+F4.
+enum class Saida { Janela, Menu, Atalho };
+
+class EdicaoPendente : public Principal {
+protected:
+  TVesk2010& Abre() {
+    TVesk2010& w = Principal::Abre("2009", ComResponsavel);
+    arquivo_ = bancos.Dados() / w.ObtemDeclaracao().Arquivo;
+    caixas.clear();
+    return w;
+  }
+
+  TFrBeneficiarios& Beneficiarios() {
+    return *static_cast<TFrBeneficiarios*>(principal->FrDeclaracao()->Frame(P::TsBeneficiariosVesk));
+  }
+  TFrInformacoesVesk& Informacoes() {
+    return *static_cast<TFrInformacoesVesk*>(principal->FrDeclaracao()->Frame(P::TsInformacoes));
+  }
+  TVeskCustomGrid* Grade() { return Beneficiarios().DgrRendimentosDeducoes(); }
+
+  void VaiPara(P::Pagina p) {
+    TBarraFichas* fichas = principal->FrDeclaracao()->Fichas();
+    QTest::mouseClick(fichas, Qt::LeftButton, {}, fichas->tabRect(p).center());
+    Processa();
+  }
+
+  static std::string ItemDeJose() {
+    return Declaracao("SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE TRIB_TRIBU = '0561' AND E_NR_PF_PJ = '" +
+                      Cpf(1).substr(0, 9) + "'")["VESK_ITEM_DK"];
+  }
+
+  // The item of 0561 of JOSE DA SILVA (100,00 in January) on the
+  // beneficiaries page, the cell of a column and month typed into, its
+  // editor left open.
+  void DigitaNaCelula(int coluna, int mes, const char* valor) {
+    item_ = ItemDeJose();
+    ASSERT_FALSE(item_.empty());
+    VaiPara(P::TsBeneficiariosVesk);
+    TFrBeneficiarios& b = Beneficiarios();
+    b.PosicionaItem(item_);
+    Processa();
+    ASSERT_TRUE(b.Item());
+    ASSERT_EQ(b.Item()->VeskItemDk(), item_);
+    Foca(Grade());
+    Grade()->SelecionaCelula(coluna, mes);
+    Digita(Grade(), QString::fromLatin1(valor));
+    ASSERT_TRUE(Grade()->Editor());
+    ASSERT_EQ(Focado(), Grade()->Editor());
+  }
+
+  // The phone of the responsible person typed over, its edit left focused.
+  void DigitaTelefone(const char* valor) {
+    VaiPara(P::TsInformacoes);
+    TVeskEdit* fone = Informacoes().DeTelefone();
+    Foca(fone);
+    fone->selectAll();
+    Digita(fone, QString::fromLatin1(valor));
+    ASSERT_EQ(Focado(), fone);
+  }
+
+  // January's income of the item typed into, in cents, as stored.
+  std::int64_t RendimentoGuardado() {
+    const std::string v =
+        NoArquivo(arquivo_, "SELECT CAST(REND_01 * 100 AS BIGINT) AS V FROM VESK_ITENS WHERE VESK_ITEM_DK = " + item_)["V"];
+    return v.empty() ? -1 : std::stoll(v);
+  }
+  std::string TelefoneGuardado() {
+    return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
+                     "SELECT ED_TELEFONE FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_TELEFONE"];
+  }
+
+  // Closes the program by one way out.
+  void Sai(Saida saida) {
+    switch (saida) {
+      case Saida::Janela: principal->close(); break;
+      case Saida::Menu: ASSERT_TRUE(principal->ExecutaComando(Comando::MiSair)); break;
+      case Saida::Atalho: Tecla(Focado() ? Focado() : principal.get(), Qt::Key_F4, Qt::AltModifier); break;
+    }
+    Processa();
+  }
+
+  // The texts of the boxes shown, in order, joined by "|".
+  std::string Caixas() const { return caixas.texts().join("|").toStdString(); }
+
+  CaixasReais caixas;  // last: the dialogs in use
+  std::filesystem::path arquivo_;
+  std::string item_;
+};
+
+} // namespace
+
+// Each way out posts the open editor's value before the program ends, as
+// closing the declaration does.
+class SaidaDoPrograma : public EdicaoPendente, public ::testing::WithParamInterface<std::tuple<Saida, bool>> {};
+
+TEST_P(SaidaDoPrograma, KeepsTheValueBeingTyped) {
+  const auto [saida, celula] = GetParam();
+  Abre();
+  if (celula)
+    DigitaNaCelula(1, 1, "321");
+  else
+    DigitaTelefone("33334444");
+  caixas.answer(platform::Result::Yes);  // "Deseja sair do programa?"
+  Sai(saida);
+  EXPECT_EQ(Caixas(), Msg(42).toStdString());
+  EXPECT_FALSE(principal->DeclaracaoAberta());
+  EXPECT_FALSE(principal->isVisible());
+  principal.reset();
+  if (celula)
+    EXPECT_EQ(RendimentoGuardado(), 321 * 100);
+  else
+    EXPECT_EQ(TelefoneGuardado(), "33334444");
+}
+
+std::string NomeDaSaida(const ::testing::TestParamInfo<std::tuple<Saida, bool>>& caso) {
+  static const char* const nomes[] = {"Janela", "Menu", "Atalho"};
+  return std::string(nomes[static_cast<int>(std::get<0>(caso.param))]) +
+         (std::get<1>(caso.param) ? "Celula" : "Telefone");
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaSaida, SaidaDoPrograma,
+                         ::testing::Combine(::testing::Values(Saida::Janela, Saida::Menu, Saida::Atalho),
+                                            ::testing::Bool()),
+                         NomeDaSaida);
+
+// A value the field refuses: its own message alone, no question, and the
+// program stays with the declaration open and the field focused.
+TEST_F(EdicaoPendente, ARefusedValueKeepsTheProgramOpenWithTheFieldsOwnMessage) {
+  TVesk2010& w = Abre();
+  for (Saida saida : {Saida::Janela, Saida::Menu, Saida::Atalho}) {
+    SCOPED_TRACE(static_cast<int>(saida));
+    DigitaTelefone("12");
+    caixas.clear();
+    Sai(saida);
+    EXPECT_EQ(Caixas(), Msg(149, "12").toStdString());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.DeclaracaoAberta());
+    EXPECT_EQ(Focado(), Informacoes().DeTelefone());
+    EXPECT_EQ(TelefoneGuardado(), "32345678");
+  }
+}
+
+// The session ends (the program is told so by a signal) while a month value
+// is being typed: the value is stored before the program ends.
+TEST_F(EdicaoPendente, TheSessionEndingKeepsTheValueBeingTyped) {
+  // The declaration, stored in the catalogue before the program starts.
+  {
+    auto catalogo = std::make_unique<TColecaoVesk>();
+    TErros erros;
+    TVesk v;
+    v.DefineErros(&erros);
+    v.ObtemContribuinte().AtribuiNi(ferramentasteste::kDeclarante);
+    v.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
+    v.AtribuiAnoCalendario("2009");
+    Prepara(v);
+    catalogo->IncluiDeclaracao(v);
+    ComResponsavel(v);
+    catalogo->Grava(v);
+    arquivo_ = bancos.Dados() / v.Arquivo;
+    v.LiberaColecoes();
+  }
+  TColecao::FechaConexoes();
+
+  TProgramaVesk programa;
+  bool digitado = false;
+  // The start dialog opens it; in the message loop the clerk types, then the
+  // end comes.
+  QuandoAbrir<TFoInicial>([&](TFoInicial* d) {
+    auto* script = new QTimer;
+    script->setInterval(5);
+    QObject::connect(script, &QTimer::timeout, [&, script] {
+      TVesk2010* w = programa.principal();
+      // Once the opening sequence is over.
+      if (!w || !w->DeclaracaoAberta() || Ocupado || QApplication::activeModalWidget()) return;
+      script->stop();
+      script->deleteLater();
+      MostraAtiva(w);
+      TFrBeneficiarios& b = *static_cast<TFrBeneficiarios*>(w->FrDeclaracao()->Frame(P::TsBeneficiariosVesk));
+      TBarraFichas* fichas = w->FrDeclaracao()->Fichas();
+      QTest::mouseClick(fichas, Qt::LeftButton, {}, fichas->tabRect(P::TsBeneficiariosVesk).center());
+      Processa();
+      item_ = ItemDeJose();
+      b.PosicionaItem(item_);
+      Processa();
+      Foca(b.DgrRendimentosDeducoes());
+      b.DgrRendimentosDeducoes()->SelecionaCelula(1, 1);
+      Digita(b.DgrRendimentosDeducoes(), "654");
+      digitado = b.DgrRendimentosDeducoes()->Editor() != nullptr;
+      ::raise(SIGTERM);
+    });
+    script->start();
+    ASSERT_TRUE(d->RbAbrir()->isChecked());
+    d->OKBtn()->click();
+  });
+  EXPECT_EQ(programa.Executa(), 0);
+  EXPECT_TRUE(programa.EncerramentoPedido());
+  ASSERT_TRUE(digitado);
+  ASSERT_FALSE(item_.empty());
+  EXPECT_FALSE(programa.principal()->DeclaracaoAberta());
+  EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join("|").toStdString();
+  EXPECT_EQ(RendimentoGuardado(), 654 * 100);
+}
+
+// One refusal or warning, one box, even though the box takes the activation
+// from the main window (which posts what is being typed when it loses it).
+TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
+  Abre();
+  struct Caso {
+    const char* nome;
+    std::function<void()> digita;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"invalid CPF of a beneficiary",
+       [this] {
+         DigitaNaCelula(1, 1, "100");
+         Foca(Beneficiarios().DeCpfCnpjBenef());
+         Beneficiarios().DeCpfCnpjBenef()->selectAll();
+         Digita(Beneficiarios().DeCpfCnpjBenef(), "11144477736");
+         Tab();
+       },
+       Msg(77, "111.444.777-36")},
+      {"invalid e-mail",
+       [this] {
+         VaiPara(P::TsInformacoes);
+         Foca(Informacoes().DeEmail());
+         Digita(Informacoes().DeEmail(), "fulano@");
+         Tab();
+       },
+       Msg(98, "fulano@")},
+      {"a month whose tax is above its income",
+       [this] {
+         DigitaNaCelula(Grade()->ColCount() - 1, 1, "200");
+         Tecla(Grade()->Editor(), Qt::Key_Down);
+       },
+       Msg(290)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    caixas.clear();
+    c.digita();
+    EXPECT_EQ(Caixas(), c.mensagem.toStdString());
+    // Put right, so that the next case starts clean.
+    QWidget* campo = Focado();
+    if (auto* e = qobject_cast<QLineEdit*>(campo)) Tecla(e, Qt::Key_Escape);
+    Processa();
+  }
+}
+
+// The main window's shortcuts from a cell's editor and from a field run
+// their command as from anywhere else, the fields' own keys for them
+// (select all; the end of the line on some desktops) notwithstanding; what
+// is typed is posted first.
+TEST_F(EdicaoPendente, TheMainWindowsShortcutsWorkFromACellsEditorAndFromAField) {
+  TVesk2010& w = Abre();
+  auto pendencias = [&] {
+    TFoPendencias* j = FoPendencias();
+    if (!j) return false;
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((j->Timer1()->isActive() || j->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
+      QTest::qWait(10);
+    j->close();
+    Processa();
+    MostraAtiva(&w);  // as the window system gives it back
+    return FoPendencias() == nullptr;
+  };
+  // Ctrl+E, pending issues.
+  DigitaNaCelula(1, 1, "432");
+  Tecla(Grade()->Editor(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_TRUE(pendencias());
+  EXPECT_EQ(RendimentoGuardado(), 432 * 100);
+  DigitaTelefone("33334444");
+  Tecla(Informacoes().DeTelefone(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_TRUE(pendencias());
+  EXPECT_EQ(TelefoneGuardado(), "33334444");
+  // Ctrl+A, open another declaration (the one open is closed first); the
+  // fixture made its declaration behind the catalogue's back.
+  w.ObtemColecaoVesk().Reabre();
+  w.atualizaMenus();
+  DigitaNaCelula(1, 1, "543");
+  bool aberto = false;
+  QuandoAbrir<TFoAbreDeclaracao>([&](TFoAbreDeclaracao* d) {
+    aberto = true;
+    d->CancelBtn()->click();
+  });
+  ASSERT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+  Tecla(Grade()->Editor(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(aberto);
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(RendimentoGuardado(), 543 * 100);
+}
+
+// An engine failure of the declaration's database that reaches the main
+// window's handler marks that database unusable: nothing more is written to
+// it. Other errors, and engine failures while no declaration is open, are
+// only shown.
+TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerStopsTheDeclarationsWrites) {
+  TVesk2010& w = Abre();
+  TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(std::runtime_error("falha qualquer")));
+  TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(TErro::Create(94)));
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_EQ(Caixas(), "falha qualquer|" + Msg(94).toStdString());
+
+  // While a value is being typed, a statement of the declaration's work
+  // fails on its way.
+  DigitaNaCelula(1, 1, "987");
+  std::exception_ptr falha;
+  try {
+    platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+    platform::fb::Query q(&t);
+    q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
+    q.execute();
+  } catch (const platform::fb::Error&) {
+    falha = std::current_exception();
+  }
+  ASSERT_TRUE(falha);
+  caixas.clear();
+  TVesk2010::ApplicationEvents1Exception(falha);
+  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  ASSERT_EQ(caixas.texts().size(), 1);
+  EXPECT_TRUE(caixas.texts()[0].contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
+
+  // The declaration closed afterwards: nothing more is written.
+  Processa();
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+}
+
+TEST_F(EdicaoPendente, AnEngineFailureWithNoDeclarationOpenIsOnlyShown) {
+  TVesk2010& w = Abre();
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  caixas.clear();
+  TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(platform::fb::Error("falha do banco")));
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_EQ(Caixas(), "falha do banco");
+}

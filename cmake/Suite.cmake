@@ -32,9 +32,19 @@ function(suite_relative_rpath target)
   set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
 endfunction()
 
+# Qt's own Brazilian Portuguese texts (the standard dialogs' buttons and
+# labels), from the distribution's Qt translations (scripts/install-deps.sh);
+# every program folder carries a copy in its "translations" folder.
+find_file(SUITE_QTBASE_CATALOGUE qtbase_pt_BR.qm
+  PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations NO_DEFAULT_PATH)
+if(NOT SUITE_QTBASE_CATALOGUE)
+  message(FATAL_ERROR "Qt's Portuguese catalogue qtbase_pt_BR.qm is missing: run scripts/install-deps.sh")
+endif()
+
 # A program folder: the executable, every shared library of ours it needs
-# beside it, the data folder below. It finds its libraries through $ORIGIN
-# only, so the folder works wherever it is copied or moved.
+# beside it, Qt's Portuguese catalogue, the data folder below. It finds its
+# libraries through $ORIGIN only, so the folder works wherever it is copied
+# or moved.
 function(suite_program_folder target folder)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${SUITE_DIST_DIR}/${folder}"
@@ -51,4 +61,8 @@ function(suite_program_folder target folder)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${lib}>" "${SUITE_DIST_DIR}/${folder}/"
       VERBATIM)
   endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${SUITE_DIST_DIR}/${folder}/translations"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${SUITE_QTBASE_CATALOGUE}" "${SUITE_DIST_DIR}/${folder}/translations/"
+    VERBATIM)
 endfunction()

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -38,6 +42,46 @@ bool overwriteAccepted(Dialogs& service, const FileRequest& r, const QString& pa
   question.caption = r.title;
   return service.message(question) == Result::Yes;
 }
+
+// A file dialog opens in the folder asked for or, while that folder is not
+// there yet, in the nearest folder above it that is.
+QString nearestExistingFolder(const QString& folder) {
+  if (folder.isEmpty()) return folder;
+  QFileInfo info(folder);
+  while (!info.isDir()) {
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath()) return folder;
+    info = QFileInfo(parent);
+  }
+  return info.absoluteFilePath();
+}
+
+// The file list of the dialog as it reads in Portuguese: the file system
+// model names a folder's kind and writes sizes and dates after the
+// machine's locale, whatever the program's.
+class PortugueseFileList : public QIdentityProxyModel {
+public:
+  enum Column { Name, Size, Kind, Modified };
+
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() == Name) return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    switch (index.column()) {
+      case Size:
+        if (info.isFile()) return QLocale(QLocale::Portuguese, QLocale::Brazil).formattedDataSize(info.size());
+        break;
+      case Kind:
+        if (info.isDir()) return QStringLiteral("Pasta");
+        break;
+      case Modified: return info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+      default: break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
 
 class QtDialogs : public Dialogs {
 public:
@@ -85,16 +129,33 @@ public:
 
   std::optional<QString> chooseFile(const FileRequest& r) override {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
-    QString path;
-    QString start = r.fileName.isEmpty() ? r.folder : r.folder + "/" + r.fileName;
     const QStringList filters = r.filter.split(QStringLiteral(";;"));
     QString selected = filters.value(std::max(r.filterIndex, 1) - 1);
+    const QString folder = nearestExistingFolder(r.folder);
+    const bool folderOnly = r.kind == FileRequest::Kind::Folder;
+    const QString start = r.fileName.isEmpty() || folderOnly ? folder : folder + "/" + r.fileName;
+    QFileDialog dialog(nullptr, r.title, start, folderOnly ? QString() : r.filter);
+    // Qt's own dialog, not the desktop's: its texts come from the catalogue
+    // the program installed, whatever the desktop's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new PortugueseFileList(&dialog));
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    QString path;
     switch (r.kind) {
       case FileRequest::Kind::Open:
-        path = QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter, &selected);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+          path = dialog.selectedFiles().first();
+          selected = dialog.selectedNameFilter();
+        }
         break;
-      case FileRequest::Kind::Save: path = chooseSaveFile(r, start, selected); break;
-      case FileRequest::Kind::Folder: path = QFileDialog::getExistingDirectory(nullptr, r.title, r.folder); break;
+      case FileRequest::Kind::Save: path = chooseSaveFile(dialog, r, selected); break;
+      case FileRequest::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+          path = dialog.selectedFiles().first();
+        break;
     }
     if (path.isEmpty()) return std::nullopt;
     if (r.chosenFilter) *r.chosenFilter = static_cast<int>(filters.indexOf(selected)) + 1;
@@ -106,11 +167,8 @@ public:
   std::unique_ptr<Wait> beginWait(const QString& text) override;
 
 private:
-  // The chosen path, empty when cancelled; selected: the filter shown first,
-  // then the one in use.
-  QString chooseSaveFile(const FileRequest& r, const QString& start, QString& selected) {
-    QFileDialog dialog(nullptr, r.title, start, r.filter);
-    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  // The chosen path, empty when cancelled; selected: the filter in use.
+  QString chooseSaveFile(QFileDialog& dialog, const FileRequest& r, QString& selected) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);

@@ -9,6 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # user interface and printing
   qt6-base-dev libqt6printsupport6 libqt6svg6 libgl-dev qt6-image-formats-plugins
+  qt6-translations-l10n
   xvfb xauth fonts-liberation fonts-dejavu-core
   # databases
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev

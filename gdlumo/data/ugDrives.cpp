@@ -78,6 +78,14 @@ bool confirmaOk(const std::string& texto) {
 
 fs::path ObtemPastaEntrega() { return platform::resolveNoCase(platform::programFolder() / "Transmite"); }
 
+fs::path PastaProcuraDeclaracao() {
+  if (DiscoPresente('A')) return platform::DriveTable::instance().folderOf('A');
+  const fs::path entrega = ObtemPastaEntrega();
+  std::error_code ec;
+  if (fs::is_directory(entrega, ec)) return entrega;
+  return platform::DriveTable::instance().folderOf('C');
+}
+
 void ListaDrivesDisponiveis(std::vector<std::string>& drives) {
   auto& tabela = platform::DriveTable::instance();
   drives.clear();

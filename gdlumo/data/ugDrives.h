@@ -29,6 +29,11 @@ constexpr int Qualquer = 0x3F;
 // The program folder followed by "Transmite".
 std::filesystem::path ObtemPastaEntrega();
 
+// Where a dialog that looks for a declaration file opens: the root of A:
+// when a disk answers there; else the delivery folder, where the program
+// records its files, once it exists; else the root of C:.
+std::filesystem::path PastaProcuraDeclaracao();
+
 // Empties the list and adds "A" and "B" when removable and "C" when fixed.
 void ListaDrivesDisponiveis(std::vector<std::string>& drives);
 

@@ -18,6 +18,7 @@
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -48,6 +49,7 @@ TProgramaGDLumo::~TProgramaGDLumo() {
 std::optional<int> TProgramaGDLumo::Inicia() {
   if (!IniciaMultInst()) return 0;
   if (!CriaMutexPrograma()) return 0;
+  platform::usePortuguese();
 
   splash_ = std::make_unique<TfmSplash>();
   splash_->show();

@@ -7,10 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -26,13 +28,31 @@ PreviewWindow* g_current = nullptr;
 
 std::optional<PrintChoice> systemPrintDialog(const PrintChoice& proposal, int pages) {
   QPrinter printer;
+  // Jobs that go to a PDF file show that file as their destination, and
+  // no printer can be chosen instead.
+  const bool toPdf = !proposal.pdfFile.isEmpty();
+  if (toPdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(proposal.pdfFile);
+  }
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   dialog.setMinMax(1, pages);
   dialog.setFromTo(proposal.from, proposal.to);
-  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+  // Printing to a file is what offers the PDF as a destination: without it
+  // the dialog shows an empty printer where there is none.
+  QAbstractPrintDialog::PrintDialogOptions options =
+      QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection;
+  if (toPdf) options |= QAbstractPrintDialog::PrintToFile;
+  dialog.setOptions(options);
+  // The dialog's own boxes: the printer list and the file it writes to.
+  auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (toPdf && printers) printers->setEnabled(false);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   PrintChoice choice = proposal;
   choice.printer = printer.printerName();
+  // The file as the user left it in the dialog.
+  if (toPdf && file && !file->text().trimmed().isEmpty()) choice.pdfFile = file->text().trimmed();
   switch (dialog.printRange()) {
     case QAbstractPrintDialog::Selection:
       choice.range = PrintChoice::Range::Selection;
@@ -325,9 +345,11 @@ void PreviewWindow::print() {
   const auto store = view_->pageStore();
   const int n = store ? store->count() : 0;
   if (n == 0) return;
+  const QString job = report_ ? report_->title() : windowTitle();
   PrintChoice proposal;
   proposal.from = 1;
   proposal.to = n;
+  proposal.pdfFile = pdfPathForJob(job);
   const std::optional<PrintChoice> choice = printDialog_(proposal, n);
   if (!choice) return;
   int from = 1, to = n;
@@ -337,8 +359,11 @@ void PreviewWindow::print() {
     from = choice->from;
     to = choice->to;
   }
-  const QString job = report_ ? report_->title() : windowTitle();
-  if (!printPages(*store, job, from, to, choice->printer))
+  const bool printed = choice->pdfFile.isEmpty()
+                           ? printPages(*store, job, from, to, choice->printer)
+                           : QDir().mkpath(QFileInfo(choice->pdfFile).absolutePath()) &&
+                                 writePdf(*store, choice->pdfFile, job, from, to);
+  if (!printed)
     showMessage(QStringLiteral("Não foi possível imprimir o relatório."), DialogType::Error);
 }
 

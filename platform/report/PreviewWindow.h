@@ -39,6 +39,9 @@ struct PrintChoice {
   int from = 1;
   int to = 1;
   QString printer;  // empty: the default printer
+  // The PDF file the pages are written to when print jobs go to PDF files
+  // (SUITE_PRINT_TO_PDF); empty: a printer.
+  QString pdfFile;
 };
 
 class PreviewWindow : public QDialog {
@@ -46,7 +49,8 @@ class PreviewWindow : public QDialog {
 
 public:
   // The print dialog: gets the proposal (all pages, from 1 to the pages
-  // available) and answers the choice, or nothing when cancelled.
+  // available, and the PDF file when jobs go to PDF files) and answers the
+  // choice, or nothing when cancelled.
   using PrintDialog = std::function<std::optional<PrintChoice>(const PrintChoice& proposal, int pages)>;
 
   PreviewWindow(QWidget* owner, const QString& caption);

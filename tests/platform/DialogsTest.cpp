@@ -1,16 +1,24 @@
 #include "platform/Dialogs.h"
+#include "platform/Translations.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 TEST(Dialogs, ScriptedAnswersInOrderThenTheNaturalDefault) {
   ScriptedDialogs d;
@@ -158,4 +166,99 @@ TEST(Dialogs, ScriptedWaitsAreRecordedAndCancelledWhenTold) {
   EXPECT_FALSE(w->cancelled());
   EXPECT_TRUE(w->cancelled());
   EXPECT_EQ(d.waits(), (QStringList{"Verificando", "Outra"}));
+}
+
+// Qt's own file dialog, with Qt's Portuguese catalogue installed as the
+// programs do at start: its labels and buttons, the kinds, sizes and dates
+// of its list in Portuguese, and the folder asked for (or, while that one is
+// not there yet, the nearest folder above it that is).
+TEST(Dialogs, QtFileDialogsSpeakPortugueseInTheFolderAskedFor) {
+  ASSERT_FALSE(platform::usePortuguese().isEmpty());
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "Copias");
+  testsupport::writeFile(dir / "Copias" / "Lumo2009.BKP", std::string(100, 'x'));
+  {
+    QFile arquivo(QString::fromStdString((dir / "Copias" / "Lumo2009.BKP").string()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    const QDateTime quando(QDate(2009, 3, 15), QTime(10, 20));
+    ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+  }
+  fs::create_directories(dir / "Copias" / "Antigas");
+  const QString copias = QString::fromStdString((dir / "Copias").string());
+
+  struct Caso {
+    FileRequest::Kind kind;
+    QString folder;
+    QString accept;
+    QString fileNameLabel;
+  } casos[] = {
+      {FileRequest::Kind::Open, copias, "&Abrir", "&Nome do arquivo:"},
+      {FileRequest::Kind::Save, copias + "/Nova/Mais", "&Salvar", "&Nome do arquivo:"},
+      {FileRequest::Kind::Folder, copias, "Es&colher", "Pasta:"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    FileRequest r;
+    r.kind = c.kind;
+    r.title = "Cópia";
+    r.folder = c.folder;
+    r.filter = "Backup GDLUMO (BKP) (*.BKP *.bkp)";
+    struct Visto {
+      QString folder, lookIn, fileName, types, accept, cancel, size, date, folderKind;
+    } visto;
+    bool aberto = false;
+    std::function<void()> conduz = [&] {
+      auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialogo) {
+        QTimer::singleShot(20, conduz);
+        return;
+      }
+      aberto = true;
+      visto.folder = dialogo->directory().absolutePath();
+      auto label = [&](const char* nome) {
+        auto* l = dialogo->findChild<QLabel*>(nome);
+        return l ? l->text() : QString();
+      };
+      visto.lookIn = label("lookInLabel");
+      visto.fileName = label("fileNameLabel");
+      visto.types = label("fileTypeLabel");
+      if (auto* caixa = dialogo->findChild<QDialogButtonBox*>("buttonBox")) {
+        if (auto* b = caixa->button(QDialogButtonBox::Open)) visto.accept = b->text();
+        if (auto* b = caixa->button(QDialogButtonBox::Save)) visto.accept = b->text();
+        if (auto* b = caixa->button(QDialogButtonBox::Cancel)) visto.cancel = b->text();
+      }
+      // The list fills from a thread of its own.
+      auto* lista = dialogo->findChild<QTreeView*>("treeView");
+      if (lista) {
+        QAbstractItemModel* m = lista->model();
+        const QModelIndex raiz = lista->rootIndex();
+        const int esperadas = c.kind == FileRequest::Kind::Folder ? 1 : 2;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(raiz) >= esperadas; }, 5000));
+        for (int i = 0; i < m->rowCount(raiz); ++i) {
+          const QString nome = m->index(i, 0, raiz).data().toString();
+          if (nome == "Lumo2009.BKP") {
+            visto.size = m->index(i, 1, raiz).data().toString();
+            visto.date = m->index(i, 3, raiz).data().toString();
+          } else if (nome == "Antigas") {
+            visto.folderKind = m->index(i, 2, raiz).data().toString();
+          }
+        }
+      }
+      dialogo->reject();
+    };
+    QTimer::singleShot(20, conduz);
+    EXPECT_FALSE(dialogs().chooseFile(r).has_value());
+    ASSERT_TRUE(aberto);
+    EXPECT_EQ(visto.folder, copias);
+    EXPECT_EQ(visto.lookIn, "Procurar em:");
+    EXPECT_EQ(visto.fileName, c.fileNameLabel);
+    EXPECT_EQ(visto.types, "Arquivos do tipo:");
+    EXPECT_EQ(visto.accept, c.accept);
+    EXPECT_EQ(visto.cancel, "Cancelar");
+    EXPECT_EQ(visto.folderKind, "Pasta");
+    if (c.kind != FileRequest::Kind::Folder) {
+      EXPECT_EQ(visto.size, "100 bytes");
+      EXPECT_EQ(visto.date, "15/03/2009 10:20");
+    }
+  }
 }

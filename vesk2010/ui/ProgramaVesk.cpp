@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
@@ -84,6 +85,7 @@ std::optional<int> TProgramaVesk::Inicia() {
   if (ExisteInstanciaAnterior()) return 0;
   QApplication::processEvents();
   QApplication::setApplicationName(QStringLiteral("Vesk 2010"));
+  platform::usePortuguese();
   dmGeral_ = std::make_unique<TDmGeral>();
   DefineDmGeral(dmGeral_.get());
   principal_ = std::make_unique<TVesk2010>();

@@ -352,7 +352,9 @@ void TFormAssistRestCopSeg::BitBtn1Click() {
   const std::string texto = platform::qstringToCp1252(edArquivo_->text());
   std::string pasta;
   if (!texto.empty()) pasta = DiretorioExiste(PartePasta(texto)) ? PartePasta(texto) : prefs_.DirCsDefault;
-  else pasta = DiretorioExiste(prefs_.DirCsDefault) ? prefs_.DirCsDefault : TextoCaminho(DiretorioPrograma());
+  else if (DiretorioExiste(prefs_.DirCsDefault)) pasta = prefs_.DirCsDefault;
+  // Nothing remembered: where the backups go by default, once it exists.
+  else pasta = DiretorioExiste(PastaCopiaPadrao()) ? PastaCopiaPadrao() : TextoCaminho(DiretorioPrograma());
   platform::FileRequest pedido;
   pedido.kind = platform::FileRequest::Kind::Open;
   pedido.title = u("Abrir");

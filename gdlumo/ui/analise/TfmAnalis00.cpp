@@ -1,6 +1,7 @@
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/ugDrives.h"
 #include "gdlumo/data/analise/SituacaoAnalise.h"
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/ui/analise/ConsistenciaArquivo.h"
@@ -10,7 +11,6 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Dialogs.h"
-#include "platform/Drives.h"
 #include "platform/Paths.h"
 
 #include <QHBoxLayout>
@@ -197,13 +197,10 @@ void TfmAnalis00::mostraEscolha() {
 }
 
 void TfmAnalis00::localiza() {
-  // The diskette drive when one answers, else the fixed disk.
-  platform::DriveTable& drives = platform::DriveTable::instance();
-  const char letra = drives.ready('A') ? 'A' : 'C';
   platform::FileRequest pedido;
   pedido.kind = platform::FileRequest::Kind::Open;
   pedido.title = u("Abrir arquivo");
-  pedido.folder = QString::fromStdString(drives.folderOf(letra).string());
+  pedido.folder = QString::fromStdString(PastaProcuraDeclaracao().string());
   pedido.filter = u("Arquivos Lumo (Lumo*);;Arquivos Texto (*.txt);;Todos os Arquivos (*.*)");
   if (const auto escolhido = platform::dialogs().chooseFile(pedido)) arquivo_->setText(*escolhido);
 }

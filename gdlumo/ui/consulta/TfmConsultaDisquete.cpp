@@ -146,7 +146,7 @@ void TfmConsultaDisquete::showEvent(QShowEvent* evento) {
 void TfmConsultaDisquete::localiza() {
   platform::FileRequest pedido;
   pedido.kind = platform::FileRequest::Kind::Open;
-  pedido.folder = QString::fromStdString(platform::toLocalPath(DiscoPresente('A') ? "A:\\" : "C:\\").string());
+  pedido.folder = QString::fromStdString(PastaProcuraDeclaracao().string());
   pedido.filter = q("Arquivo LUMO (*.dec);;Todos os arquivos (*.*)");
   const auto escolhido = platform::dialogs().chooseFile(pedido);
   if (!escolhido) return;

@@ -1,6 +1,7 @@
 #include "gdlumo/ui/importacao/TfmImport00.h"
 
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/data/ugDrives.h"
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/file/UltimaLinha.h"
@@ -8,7 +9,6 @@
 #include "gdlumo/ui/importacao/PaginasRelatorioImportacao.h"
 #include "gdlumo/ui/importacao/TfmImport02.h"
 #include "platform/Dialogs.h"
-#include "platform/Drives.h"
 #include "platform/Paths.h"
 
 #include <QEvent>
@@ -136,12 +136,9 @@ bool TfmImport00::event(QEvent* evento) {
 }
 
 void TfmImport00::localiza() {
-  // The diskette drive when one answers, else the fixed disk.
-  platform::DriveTable& drives = platform::DriveTable::instance();
-  const char letra = drives.ready('A') ? 'A' : 'C';
   platform::FileRequest pedido;
   pedido.kind = platform::FileRequest::Kind::Open;
-  pedido.folder = QString::fromStdString(drives.folderOf(letra).string());
+  pedido.folder = QString::fromStdString(PastaProcuraDeclaracao().string());
   pedido.filter = u("Arquivos LUMO (Lumo*);;Texto (*.txt);;Todos (*.*)");
   if (const auto escolhido = platform::dialogs().chooseFile(pedido)) arquivo_->setText(*escolhido);
 }

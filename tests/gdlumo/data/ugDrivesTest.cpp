@@ -180,3 +180,27 @@ TEST_F(ugDrives, SeveralEntriesCountByTheirAttributes) {
   EXPECT_FALSE(ExisteArquivoDeclaracao('C', normal));
   EXPECT_TRUE(ExisteArquivoDeclaracao('C', Atributo::Pasta));
 }
+
+// A dialog that looks for a declaration file opens on the diskette when one
+// answers, else in the delivery folder once the program has one, else at
+// the root of C:.
+TEST_F(ugDrives, DeclarationFilesAreLookedForOnTheDisketteOrInTheDeliveryFolder) {
+  const struct {
+    const char* caso;
+    bool disquete, entrega;
+    fs::path pasta;
+  } casos[] = {
+      {"nothing", false, false, tmp / "c"},
+      {"delivery folder", false, true, transmite()},
+      {"diskette", true, true, tmp / "a"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    DriveTable::instance().set({
+        {'A', Drive{tmp / (c.disquete ? "a" : "b"), DriveType::Removable, 1457664}},
+        {'C', Drive{tmp / "c", DriveType::Fixed, 0}},
+    });
+    if (c.entrega) fs::create_directories(transmite());
+    EXPECT_EQ(PastaProcuraDeclaracao(), c.pasta);
+  }
+}

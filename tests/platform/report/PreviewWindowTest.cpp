@@ -3,12 +3,22 @@
 // are generated, slices, and the empty report that closes by itself.
 #include "platform/report/PreviewWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/Translations.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
 #include "ReportTestSupport.h"
+#include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <QTest>
 #include <QToolButton>
@@ -173,6 +183,86 @@ TEST(PreviewWindow, PrintsTheChosenRangeAndKeepsShowingTheSlice) {
     qunsetenv(platform::kPrintToPdfVariable);
   else
     qputenv(platform::kPrintToPdfVariable, old);
+}
+
+// The system's print dialog, in Portuguese as the programs install it: with
+// print jobs going to PDF files it names the file the pages go to (no
+// printer can be chosen instead), and the pages of the range chosen in it go
+// there; cancelled, nothing is written.
+TEST(PreviewWindow, TheSystemPrintDialogNamesThePdfItWrites) {
+  ASSERT_FALSE(platform::usePortuguese().isEmpty());
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path().string());
+  testsupport::PdfRedirection redirection(folder + "/");
+  SampleReport sample(120);
+  sample.report->setTitle("Amostra");
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  ASSERT_TRUE(waitForGeneration(w));
+
+  struct Seen {
+    QString title, printer, file, print, cancel, options;
+    bool printerFixed = false;
+  };
+  // Answers the dialog once it is up: the pages 2 to 3, or a cancel.
+  auto answer = [](Seen& seen, bool accept) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, accept] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer->stop();
+      timer->deleteLater();
+      seen.title = dialog->windowTitle();
+      if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+        seen.printer = printers->currentText();
+        seen.printerFixed = !printers->isEnabled();
+      }
+      if (auto* file = dialog->findChild<QLineEdit*>("filename")) seen.file = file->text();
+      for (auto* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&Imprimir")) seen.print = b->text();
+        if (b->text() == QStringLiteral("Cancelar")) seen.cancel = b->text();
+        if (b->text().startsWith(QStringLiteral("&Op"))) seen.options = b->text();
+      }
+      if (!accept) {
+        dialog->reject();
+        return;
+      }
+      // As the user chooses the range in the dialog's options.
+      auto* range = dialog->findChild<QRadioButton*>("printRange");
+      auto* from = dialog->findChild<QSpinBox*>("from");
+      auto* to = dialog->findChild<QSpinBox*>("to");
+      if (range && from && to) {
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+      }
+      dialog->accept();
+    });
+    timer->start();
+  };
+
+  Seen cancelled;
+  answer(cancelled, false);
+  button(w, "Print")->click();
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+  Seen printed;
+  answer(printed, true);
+  button(w, "Print")->click();
+  for (const Seen* seen : {&cancelled, &printed}) {
+    EXPECT_EQ(seen->title, "Imprimir");
+    EXPECT_EQ(seen->printer, "Imprimir para arquivo (PDF)");
+    EXPECT_TRUE(seen->printerFixed);
+    EXPECT_EQ(seen->file, folder + "/Amostra.pdf");
+    EXPECT_EQ(seen->print, "&Imprimir");
+    EXPECT_EQ(seen->cancel, "Cancelar");
+    EXPECT_EQ(seen->options, QString::fromUtf8("&Opções >>"));
+  }
+  const QStringList pages = reporttest::pdfPages(folder + "/Amostra.pdf");
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains("Página 2"));
+  EXPECT_TRUE(pages[1].contains("Página 3"));
 }
 
 TEST(PreviewWindow, FailedPrintIsReported) {

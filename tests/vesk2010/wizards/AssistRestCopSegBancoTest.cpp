@@ -6,6 +6,7 @@
 #include "CopiaTeste.h"
 
 #include "platform/SingleInstance.h"
+#include "platform/Translations.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"
@@ -16,6 +17,8 @@
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +284,41 @@ TEST_F(AssistRestCopSeg, TheArchivesFolderIsTakenWhenItExistsEvenWithNoneRemembe
   EXPECT_EQ(w->result(), QDialog::Rejected);
   w.reset();
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// With no folder remembered, "..." looks where the backups go by default
+// (the program folder's "CopSeg") once that folder exists, else in the
+// program folder; the dialog itself reads in Portuguese.
+TEST_F(AssistRestCopSeg, WithNothingRememberedTheDialogLooksInTheDefaultBackupFolder) {
+  auto w = NaPagina2(false);
+  const fs::path copSeg = Programa() / "CopSeg";
+  for (bool existe : {false, true}) {
+    SCOPED_TRACE(existe);
+    if (existe) fs::create_directories(copSeg);
+    Dialogos().answerFile(std::nullopt);
+    Clica(w->BitBtn1());
+    ASSERT_FALSE(Dialogos().fileRequests().empty());
+    EXPECT_TRUE(fs::equivalent(Dialogos().fileRequests().back().folder.toStdString(), existe ? copSeg : Programa()))
+        << Dialogos().fileRequests().back().folder.toStdString();
+  }
+
+  ASSERT_FALSE(platform::usePortuguese().isEmpty());
+  platform::setDialogs(nullptr);
+  QString pasta, nomeArquivo, abrir;
+  QuandoAbrir<QFileDialog>([&](QFileDialog* d) {
+    pasta = d->directory().absolutePath();
+    if (auto* l = d->findChild<QLabel*>("fileNameLabel")) nomeArquivo = l->text();
+    if (auto* caixa = d->findChild<QDialogButtonBox*>("buttonBox"))
+      if (QPushButton* b = caixa->button(QDialogButtonBox::Open)) abrir = b->text();
+    d->reject();
+  });
+  Clica(w->BitBtn1());
+  platform::setDialogs(&Dialogos());
+  ASSERT_FALSE(pasta.isEmpty());
+  EXPECT_TRUE(fs::equivalent(pasta.toStdString(), copSeg)) << pasta.toStdString();
+  EXPECT_EQ(nomeArquivo, u("&Nome do arquivo:"));
+  EXPECT_EQ(abrir, u("&Abrir"));
+  Clica(w->CancelBtn());
 }
 
 TEST_F(AssistRestCopSeg, WithTheControlDatabaseUnusableOnlyTheWholeDatabaseCanBeRestored) {

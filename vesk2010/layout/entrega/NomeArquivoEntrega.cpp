@@ -20,10 +20,13 @@ TNomeArquivoEntrega TNomeArquivoEntrega::Monta(std::string_view ni, std::string_
   if (!situacaoEspecial) nome.Base += "-NORMAL";
   else nome.Base += tipoPessoa == 1 ? "-ESPOLIOSAIDA" : "-EXTINCAO";
   const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(unidade)));
-  nome.Pasta = std::string(1, letra) + ":\\";
-  if (!removivel)
-    nome.Pasta += "Declaracoes Gravadas OZT\\Vesk2010\\" + std::string(ni) + "\\" + std::string(ano) + "\\";
+  nome.Pasta = removivel ? std::string(1, letra) + ":\\"
+                         : PastaEntregasGravadas(letra) + "\\" + std::string(ni) + "\\" + std::string(ano) + "\\";
   return nome;
+}
+
+std::string PastaEntregasGravadas(char unidade) {
+  return std::string(1, unidade) + ":\\Declaracoes Gravadas OZT\\Vesk2010";
 }
 
 fs::path CaminhoLocal(std::string_view caminho) {

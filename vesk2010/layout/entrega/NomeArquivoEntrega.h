@@ -26,6 +26,11 @@ struct TNomeArquivoEntrega {
   std::string Texto() const { return Pasta + Base + ".TXT"; }
 };
 
+// The folder of the delivery files recorded on a drive that is not
+// removable: "<drive>:\Declaracoes Gravadas OZT\Vesk2010", without a
+// trailing "\".
+std::string PastaEntregasGravadas(char unidade);
+
 // A drive-letter path as a local one, found without regard to case.
 std::filesystem::path CaminhoLocal(std::string_view caminho);
 

@@ -13,7 +13,13 @@ std::string TextoPasta(const std::filesystem::path& pasta) {
 }
 
 std::string LePastaImportacao() {
-  return TArquivoIni::LeValor("Importacao", "Diretorio", TextoPasta(platform::programFolder()));
+  // Without a stored folder: the delivery files recorded on C:, once there
+  // are any, else the program folder.
+  const std::filesystem::path entregas = CaminhoLocal(PastaEntregasGravadas('C'));
+  std::error_code erro;
+  const std::filesystem::path padrao =
+      std::filesystem::is_directory(entregas, erro) ? entregas : platform::programFolder();
+  return TArquivoIni::LeValor("Importacao", "Diretorio", TextoPasta(padrao));
 }
 
 void GravaPastaImportacao(const std::string& pasta) { TArquivoIni::GravaValor("Importacao", "Diretorio", pasta); }

@@ -26,9 +26,11 @@
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QAction>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,8 +81,8 @@ protected:
   }
 
   // The main window with the prepared declaration open in it.
-  vesk::TVesk2010& Abre() {
-    vesk::TVesk2010& w = Cria();
+  vesk::TVesk2010& Abre() { return AbreEm(Cria()); }
+  vesk::TVesk2010& AbreEm(vesk::TVesk2010& w) {
     vesk::TVesk& v = w.ObtemDeclaracao();
     v.ObtemContribuinte().AtribuiBase(std::string(relatoteste::kDeclarante).substr(0, 12));
     v.AtribuiAnoCalendario(f->d.vesk.ObtemAnoCalendario());
@@ -422,6 +424,59 @@ TEST_F(ImpressaoPrincipal, WithNoDeclarationOpenTheChosenOneOrACancelThatSaysNot
   ASSERT_EQ(previas.size(), 1u) << Dialogos().texts().join("|").toStdString();
   EXPECT_TRUE(previas[0].contains(kPrevidencia)) << previas[0].toStdString();
   EXPECT_FALSE(w.DeclaracaoAberta());
+}
+
+// Started as the program starts, the program's standard dialogs speak
+// Portuguese: the preview's print dialog names the PDF file the pages go to
+// (print jobs go to PDF files here; no printer can be chosen instead), and
+// the pages go there.
+TEST_F(ImpressaoPrincipal, ThePreviewsPrintDialogSpeaksPortugueseAndNamesThePdfItWrites) {
+  Prepara("2009");
+  vesk::TProgramaVesk programa;
+  ASSERT_FALSE(programa.Inicia().has_value());
+  vesk::TVesk2010& w = AbreEm(*programa.principal());
+  Saida("Visualizar");
+  struct {
+    QString titulo, impressora, arquivo, imprimir, cancelar;
+    bool impressoraFixa = false;
+  } visto;
+  QuandoAbrir<QPrintDialog>([&](QPrintDialog* d) {
+    visto.titulo = d->windowTitle();
+    if (auto* impressoras = d->findChild<QComboBox*>("printers")) {
+      visto.impressora = impressoras->currentText();
+      visto.impressoraFixa = !impressoras->isEnabled();
+    }
+    if (auto* arquivo = d->findChild<QLineEdit*>("filename")) visto.arquivo = arquivo->text();
+    for (auto* b : d->findChildren<QPushButton*>()) {
+      if (b->text() == u("&Imprimir")) visto.imprimir = b->text();
+      if (b->text() == u("Cancelar")) visto.cancelar = b->text();
+    }
+    d->accept();
+  });
+  bool impresso = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    auto* janela = platform::report::PreviewWindow::current();
+    if (!janela || !janela->isVisible() || !janela->generationEnded()) return;
+    if (!impresso) {
+      impresso = true;
+      janela->print();
+    }
+    janela->closeButton();
+  });
+  vigia.start(20);
+  EXPECT_TRUE(w.ExecutaComando(Comando::actImpListaBenef));
+  vigia.stop();
+  ASSERT_TRUE(impresso);
+  EXPECT_EQ(visto.titulo, u("Imprimir"));
+  EXPECT_EQ(visto.impressora, u("Imprimir para arquivo (PDF)"));
+  EXPECT_TRUE(visto.impressoraFixa);
+  EXPECT_EQ(visto.arquivo, f->Pdf(u("Lista de beneficiários")));
+  EXPECT_EQ(visto.imprimir, u("&Imprimir"));
+  EXPECT_EQ(visto.cancelar, u("Cancelar"));
+  const QString papel = Impresso(u("Lista de beneficiários")).join('\n');
+  EXPECT_TRUE(papel.contains("MARIA PEREIRA")) << papel.toStdString();
+  EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
 }
 
 } // namespace

@@ -160,6 +160,25 @@ TEST(AssistImportacaoPaginas, TheFilePageRefusesBackupsAndWildcardsAndRemembersT
   EXPECT_EQ(vesk::TArquivoIni::LeValor("Importacao", "Diretorio"), "C:\\sumiu\\");
 }
 
+// With no folder stored, the open dialog looks among the delivery files
+// recorded on C: once the program has recorded any, else in the program
+// folder.
+TEST(AssistImportacaoPaginas, WithNoFolderStoredTheDialogLooksAmongTheRecordedDeliveryFiles) {
+  Programa p;
+  const fs::path entregas = p.Pasta() / "Declaracoes Gravadas OZT" / "Vesk2010";
+  for (bool gravadas : {false, true}) {
+    SCOPED_TRACE(gravadas);
+    if (gravadas) fs::create_directories(entregas / "11222333000181" / "2009");
+    Assistente w(p);
+    w.Avanca();
+    p.bancos.dialogos.answerFile(std::nullopt);
+    Clica(w.a.BtnArquivo());
+    ASSERT_FALSE(p.bancos.dialogos.fileRequests().empty());
+    EXPECT_EQ(p.bancos.dialogos.fileRequests().back().folder.toStdString(),
+              (gravadas ? entregas : p.Pasta()).string());
+  }
+}
+
 // Delivery extensions are unpacked first (the older ones with the format
 // indicator 2), whatever their case; every other file is a declaration
 // text; income statements go to the choice of the declaration. A file that

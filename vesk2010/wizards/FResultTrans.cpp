@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace vesk {
 
@@ -279,15 +281,8 @@ void TFrResultTrans::EnviaDeclaracoes() {
     return;
   }
   const platform::IniFile ponDax(ini);
-  const std::string versao = ponDax.read("Pon-Dax", "Versao", "0");
-  int numero = 0;
-  try {
-    std::size_t fim = 0;
-    numero = std::stoi(versao, &fim);
-    if (fim != versao.size()) numero = 0;
-  } catch (...) {
-    numero = 0;
-  }
+  const std::int64_t numero =
+      InteiroAte(ponDax.read("Pon-Dax", "Versao", "0"), std::numeric_limits<std::int32_t>::max()).value_or(0);
   if (numero < kVersaoMinima) {
     MostraDownload(u(kDesatualizado));
     return;

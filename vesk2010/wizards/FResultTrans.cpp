@@ -294,7 +294,19 @@ void TFrResultTrans::EnviaDeclaracoes() {
     MostraDownload(u(kNaoInstalado));
     return;
   }
-  // The library may look for its own files in the current folder.
+  // The library may look for its own files in the current folder. Every
+  // relative path of the program resolves in the folder that was current
+  // before, so that one is current again once the library is gone, however
+  // the sending ends.
+  std::error_code semPasta;
+  const fs::path pastaAnterior = fs::current_path(semPasta);
+  struct VoltaPasta {
+    const fs::path& pasta;
+    ~VoltaPasta() {
+      std::error_code e;
+      if (!pasta.empty()) fs::current_path(pasta, e);
+    }
+  } voltaPasta{pastaAnterior};
   fs::current_path(pasta);
   platform::Library biblioteca;
   if (!biblioteca.load(dll)) {

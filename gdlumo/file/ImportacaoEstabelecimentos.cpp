@@ -5,6 +5,7 @@
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
+#include "platform/Cp1252.h"
 #include "platform/table/Transaction.h"
 
 #include <algorithm>
@@ -203,6 +204,7 @@ bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& 
   passoVinculo_ = vinculosArquivo > 0 ? 100.0 / static_cast<double>(vinculosArquivo) : 0;
   progresso_ = 0;
   codigos_.clear();
+  prefixosTomados_.clear();
   notifica_ = progresso ? &progresso : nullptr;
 
   for (Linha& l : linhas) {
@@ -226,6 +228,7 @@ bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& 
       continue;
     }
     const auto codigosAntes = codigos_;
+    const auto tomadosAntes = prefixosTomados_;
     const Linha antes = l;
     try {
       Transaction t(banco_, {"bd8emp", "bd8vinc", "te8emp", "te8vinc", "te8imp"});
@@ -238,6 +241,7 @@ bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& 
     } catch (const std::exception&) {
       // Nothing of the establishment stays; the others go on.
       codigos_ = codigosAntes;
+      prefixosTomados_ = tomadosAntes;
       l = antes;
       registra(l, kImportFalhaGravacao);
       Transaction t(banco_, {"te8imp"});
@@ -247,6 +251,39 @@ bool TImportacaoEstabelecimentos::Importa(const std::vector<EscolhaImportacao>& 
   }
   notifica_ = nullptr;
   return true;
+}
+
+std::optional<TImportacaoEstabelecimentos::Armazenado>
+TImportacaoEstabelecimentos::armazenadoEmOutroPrefixo(Transaction& t, const std::string& alvo, const Linha& l) const {
+  // The prefixes the file itself gives this registration belong to those
+  // establishments of the file, and so do the ones this import took.
+  std::set<std::string> doArquivo;
+  {
+    Statement s = t.prepare("select upper(NuPrefixoEstabelecimento) from te8emp where AnBase = ? and "
+                            "CoCgcCeiEstabelecimento = ? collate nocase");
+    vincula(s, {std::to_string(anoArquivo_), l.inscricao});
+    while (s.step()) doArquivo.insert(s.columnCp1252(0));
+  }
+  const std::string inscricao = platform::cp1252UpperText(l.inscricao);
+  const std::string cei = CompletaComZeros(Apara(l.ceiVinculado), 14);
+  std::optional<Armazenado> achado;
+  // In the order the prefixes are given out, "G0" on.
+  auto ordem = [](const std::string& p) {
+    const std::string m = platform::cp1252UpperText(p);
+    return std::make_pair(m < "G0", m);
+  };
+  Statement s = t.prepare("select rowid, NuPrefixoEstabelecimento, CoCgcVinculado, InLumoNegEstabelecimento "
+                          "from bd8emp where AnBase = ? and CoCgcCeiEstabelecimento = ? collate nocase");
+  vincula(s, {alvo, l.inscricao});
+  while (s.step()) {
+    const std::string prefixo = s.columnCp1252(1);
+    const std::string maiusculo = platform::cp1252UpperText(prefixo);
+    if (doArquivo.count(maiusculo) || prefixosTomados_.count({inscricao, maiusculo})) continue;
+    if (CompletaComZeros(Apara(s.columnCp1252(2)), 14) != cei) continue;
+    if (achado && ordem(achado->prefixo) < ordem(prefixo)) continue;
+    achado = Armazenado{s.columnInt(0), prefixo, s.columnCp1252(3) == "1"};
+  }
+  return achado;
 }
 
 void TImportacaoEstabelecimentos::importaEstabelecimento(Linha& l, Estado& e) {
@@ -271,16 +308,25 @@ void TImportacaoEstabelecimentos::importaEstabelecimento(Linha& l, Estado& e) {
         armazenadoNegativo = s.columnCp1252(2) == "1";
       } else {
         s = Statement();
-        // Another establishment under this registration and prefix: this
-        // one takes the next free prefix.
-        const auto novo = ProximoPrefixoLivre(t, e.alvo, l.inscricao, "G0");
-        if (!novo) {
-          registra(l, kImportSemPrefixoLivre);
-          return;
+        if (const auto outro = armazenadoEmOutroPrefixo(t, e.alvo, l)) {
+          // An earlier import of this file gave it a prefix of its own.
+          linhaArmazenada = std::to_string(outro->linha);
+          armazenadoNegativo = outro->negativo;
+          e.prefixo = outro->prefixo;
+          l.prefixo = outro->prefixo;
+        } else {
+          // Another establishment under this registration and prefix: this
+          // one takes the next free prefix.
+          const auto novo = ProximoPrefixoLivre(t, e.alvo, l.inscricao, "G0");
+          if (!novo) {
+            registra(l, kImportSemPrefixoLivre);
+            return;
+          }
+          e.prefixo = *novo;
+          l.prefixo = *novo;
+          registra(l, kImportNovoPrefixo);
         }
-        e.prefixo = *novo;
-        l.prefixo = *novo;
-        registra(l, kImportNovoPrefixo);
+        prefixosTomados_.insert({platform::cp1252UpperText(l.inscricao), platform::cp1252UpperText(e.prefixo)});
       }
     }
   }

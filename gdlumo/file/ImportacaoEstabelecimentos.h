@@ -8,7 +8,9 @@
 //
 // A file of the previous base year carries establishments and links into the
 // base year (the loader already zeroed the year's values); its dismissed
-// links stay out. Each establishment is written in one transaction over
+// links stay out. An establishment that an import stored under a new prefix
+// (another one holds its prefix) is found there again by its linked CEI, so
+// that importing the same file again changes nothing. Each establishment is written in one transaction over
 // Bd8emp, Bd8vinc and its TE8Imp row: a failure rolls it back whole, marks
 // its row with message 1507 and the import goes on with the next one. The
 // link counters of every establishment written are counted again from
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,20 @@ public:
 private:
   struct Linha;
   struct Estado;
+  // A Bd8emp row of the target year.
+  struct Armazenado {
+    long long linha;      // rowid
+    std::string prefixo;
+    bool negativo;
+  };
+  // The establishment of the file stored under another prefix of its
+  // registration with the file's linked CEI, as an earlier import of the
+  // same file leaves it when that one took a new prefix: none when every
+  // such prefix belongs to another establishment of the file or was taken
+  // by this import. With several, the first in the order new prefixes are
+  // given out.
+  std::optional<Armazenado> armazenadoEmOutroPrefixo(platform::table::Transaction& transacao,
+                                                     const std::string& alvo, const Linha& linha) const;
   void importaEstabelecimento(Linha& linha, Estado& estado);
   void registra(Linha& linha, const std::string& codigo);
   void gravaLinha(platform::table::Transaction& transacao, const Linha& linha);
@@ -103,6 +120,9 @@ private:
   int anoArquivo_;
   bool anterior_;
   std::vector<std::string> codigos_;
+  // Registration and prefix (upper case) of every establishment this import
+  // put under a prefix other than the file's.
+  std::set<std::pair<std::string, std::string>> prefixosTomados_;
   double progresso_ = 0;
   double passoVinculo_ = 0;
   bool porVinculo_ = false;

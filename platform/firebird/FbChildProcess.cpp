@@ -6,13 +6,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 extern char** environ;
@@ -182,23 +182,13 @@ long long ChildProcess::residentBytes() const {
   return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-std::chrono::milliseconds ChildProcess::cpuTime() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return {};
-  // The name in parentheses may hold spaces: the fields are counted after it
-  // (state is the first, user and system time the 12th and 13th).
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return {};
-  std::istringstream fields(line.substr(close + 1));
-  std::string field;
-  long long user = 0, system = 0;
-  for (int i = 1; i <= 13 && fields >> field; ++i) {
-    if (i == 12) user = std::atoll(field.c_str());
-    if (i == 13) system = std::atoll(field.c_str());
-  }
-  const long ticks = ::sysconf(_SC_CLK_TCK);
-  return std::chrono::milliseconds(ticks > 0 ? (user + system) * 1000 / ticks : 0);
+std::chrono::nanoseconds ChildProcess::cpuTime() const {
+  // The process's own processor clock, to the nanosecond: a child that runs
+  // in slices shorter than a clock tick still shows every one.
+  clockid_t clock;
+  timespec used{};
+  if (pid_ <= 0 || collected_ || ::clock_getcpuclockid(pid_, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return {};
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 } // namespace platform::fb::detail

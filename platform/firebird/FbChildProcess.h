@@ -50,8 +50,9 @@ public:
   void kill();
   // Memory the child holds now, in bytes.
   long long residentBytes() const;
-  // Processor time the child has used so far, all its threads together.
-  std::chrono::milliseconds cpuTime() const;
+  // Processor time the child has used so far, all its threads together;
+  // zero once it is collected.
+  std::chrono::nanoseconds cpuTime() const;
 
 private:
   void closePipes();

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,9 +27,12 @@ constexpr std::int64_t kBaseTime = 4000;
 constexpr std::int64_t kTimePerMegabyte = 100;
 // The limit is counted in the processor time the validation used: one that
 // goes round in circles burns it, while a machine too busy to run the child
-// (every core taken, memory short) only delays it. A child that uses none
-// (stuck waiting) is still given up at this many times the limit.
-constexpr int kWaitFactor = 2;
+// (more runnable threads than cores) only delays it, however long. A child
+// that, over a whole stretch as long as its limit, got less than this share
+// of one processor is not starved but stuck (stopped, or waiting for
+// something that does not come) and is given up then: the busiest machine
+// still gives a runnable process far more.
+constexpr int kStuckShare = 100;  // one hundredth
 constexpr size_t kMaxReport = 16 * 1024;
 
 OutsideDatabaseCheck result(OutsideDatabaseCheck::Result r, std::string detailCp1252) {
@@ -83,7 +87,9 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
   bool overMemory = false;
   bool cancelled = false;
   bool ended = false;
-  const auto deadline = Clock::now() + timeout * kWaitFactor;
+  const auto stretch = std::max(timeout, std::chrono::milliseconds(1));
+  auto stretchStart = Clock::now();
+  auto stretchCpu = child.cpuTime();
   for (;;) {
     child.read(20);
     if (child.ended()) {
@@ -92,7 +98,13 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     }
     if (child.lost())  // someone else collected it: how it ended is unknown
       return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
-    if (child.cpuTime() >= timeout || Clock::now() >= deadline) break;
+    const auto cpu = child.cpuTime();
+    if (cpu >= timeout) break;
+    if (const auto now = Clock::now(); now - stretchStart >= stretch) {
+      if ((cpu - stretchCpu) * kStuckShare < now - stretchStart) break;
+      stretchStart = now;
+      stretchCpu = cpu;
+    }
     if (child.residentBytes() > kMemoryLimitBytes) {
       overMemory = true;
       break;

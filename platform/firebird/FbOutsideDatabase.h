@@ -53,8 +53,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
 // file takes a fraction of it; a damaged one that sends the engine round in
 // circles is given up in seconds, not minutes. The limit counts the
 // validation's own processor time, so that a busy machine delays a sound
-// file without refusing it; a validation that uses none is given up at twice
-// the limit.
+// file without refusing it; a validation that gets almost none over a whole
+// stretch as long as the limit is stuck, not starved, and is given up then.
 std::chrono::milliseconds verificationTimeFor(const std::string& path);
 
 // Exit codes of the validation program.

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace vesk {
 
@@ -279,15 +281,8 @@ void TFrResultTrans::EnviaDeclaracoes() {
     return;
   }
   const platform::IniFile ponDax(ini);
-  const std::string versao = ponDax.read("Pon-Dax", "Versao", "0");
-  int numero = 0;
-  try {
-    std::size_t fim = 0;
-    numero = std::stoi(versao, &fim);
-    if (fim != versao.size()) numero = 0;
-  } catch (...) {
-    numero = 0;
-  }
+  const std::int64_t numero =
+      InteiroAte(ponDax.read("Pon-Dax", "Versao", "0"), std::numeric_limits<std::int32_t>::max()).value_or(0);
   if (numero < kVersaoMinima) {
     MostraDownload(u(kDesatualizado));
     return;
@@ -299,7 +294,19 @@ void TFrResultTrans::EnviaDeclaracoes() {
     MostraDownload(u(kNaoInstalado));
     return;
   }
-  // The library may look for its own files in the current folder.
+  // The library may look for its own files in the current folder. Every
+  // relative path of the program resolves in the folder that was current
+  // before, so that one is current again once the library is gone, however
+  // the sending ends.
+  std::error_code semPasta;
+  const fs::path pastaAnterior = fs::current_path(semPasta);
+  struct VoltaPasta {
+    const fs::path& pasta;
+    ~VoltaPasta() {
+      std::error_code e;
+      if (!pasta.empty()) fs::current_path(pasta, e);
+    }
+  } voltaPasta{pastaAnterior};
   fs::current_path(pasta);
   platform::Library biblioteca;
   if (!biblioteca.load(dll)) {

@@ -179,6 +179,7 @@ TEST_F(ImportacaoTest, StoredEstablishmentsDecide) {
   outroCei["CoCgcVinculado"] = "00123456789012";
   outroCei["NoRazaoEstabelecimento"] = "OUTRO CEI";
   Linha ocupaG0 = estabelecimentoAscii(kTerceira, "G0");
+  ocupaG0["CoCgcVinculado"] = "00555666777888";
   t.decl.insere("Bd8emp", {primeiro, negativo, outroCei, ocupaG0});
   t.decl.insere("Bd8vinc", {vinculo("00000000000", "sem pis um")});
   carrega(caminho);
@@ -212,6 +213,44 @@ TEST_F(ImportacaoTest, StoredEstablishmentsDecide) {
   importa(2009, {{kInscricao, "00"}, {kOutra, "00"}});
   EXPECT_EQ(relatorio(), (std::vector<std::string>{"12345678000195/00 0 0 0 1501 1", "22333444000181/00 0 0 0  "}));
   EXPECT_EQ(vinculos(), antes);
+}
+
+// An establishment that the import put under a new prefix (1505) is stored
+// there: importing the same file again finds it by the file's linked CEI,
+// counts its links as stored and changes nothing, each of two such
+// establishments of one registration keeping its own prefix.
+TEST_F(ImportacaoTest, ImportingTheSameFileAgainChangesNothing) {
+  declaracao();
+  t.decl.insere("Bd8emp", {estabelecimentoAscii(kTerceira, "02")});
+  t.decl.insere("Bd8vinc", {vinculo("17033259504", "LUIS SOUZA", kTerceira, "02")});
+  const fs::path caminho = arquivo();
+  // The file's prefixes of the third registration hold other establishments.
+  for (const char* prefixo : {"01", "02"}) {
+    Linha outro = estabelecimentoAscii(kTerceira, prefixo);
+    outro["CoCgcVinculado"] = "00123456789012";
+    outro["NoRazaoEstabelecimento"] = "OUTRO CEI";
+    t.decl.insere("Bd8emp", {outro});
+  }
+  carrega(caminho);
+  importa();
+  EXPECT_EQ(relatorio(), (std::vector<std::string>{"12345678000195/00 2 0 0  ", "22333444000181/00 0 0 0  ",
+                                                   "33444555000181/G0 1 0 0 1505 1",
+                                                   "33444555000181/G1 1 0 0 1505 1"}));
+  const auto estabelecimentosAntes = t.linhas("Bd8emp");
+  const auto vinculosAntes = t.linhas("Bd8vinc");
+  ASSERT_EQ(estabelecimentosAntes.size(), 6u);
+  ASSERT_EQ(vinculosAntes.size(), 4u);
+  for (int vez = 2; vez <= 3; ++vez) {
+    SCOPED_TRACE(vez);
+    importa();
+    EXPECT_EQ(relatorio(), (std::vector<std::string>{"12345678000195/00 0 2 0  ", "22333444000181/00 0 0 0 1501 1",
+                                                     "33444555000181/G0 0 1 0  ", "33444555000181/G1 0 1 0  "}));
+    EXPECT_EQ(t.linhas("Bd8emp"), estabelecimentosAntes);
+    EXPECT_EQ(t.linhas("Bd8vinc"), vinculosAntes);
+  }
+  EXPECT_EQ(vinculos(), (std::vector<std::string>{"2009 12345678000195/00 JOHN SMITH", "2009 12345678000195/00 ANA LIMA",
+                                                  "2009 33444555000181/G0 RUI COSTA",
+                                                  "2009 33444555000181/G1 LUIS SOUZA"}));
 }
 
 // Establishments that fail an identification rule stay out with the rule's

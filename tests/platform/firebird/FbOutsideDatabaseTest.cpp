@@ -1,5 +1,6 @@
 // The guard for declaration files from outside, on copies of the shipped
-// template: damaged ones end in a clear result within the time limit, and
+// template: damaged ones end in a clear result within the time limit, a
+// busy machine only delays a sound one, a stuck validation is given up, and
 // neither a hang nor a crash of the engine reaches this process.
 
 #include "ArquivosDanificados.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,7 +22,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform::fb;
@@ -133,27 +139,91 @@ pid_t filhoVerificador() {
   return 0;
 }
 
-// A machine too busy to run the validation (its child held still here, as a
-// machine short of memory holds every process) delays a sound file past the
-// limit without refusing it.
+// Processor time of this process's children that ended and were collected.
+std::chrono::microseconds tempoDosFilhos() {
+  rusage uso{};
+  ::getrusage(RUSAGE_CHILDREN, &uso);
+  return std::chrono::seconds(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+         std::chrono::microseconds(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec);
+}
+
+// Busy threads that share one processor with this thread and so with the
+// validation child it starts: for the child, more runnable threads than
+// cores, while the processors of the tests running beside this one stay
+// free.
+class ProcessadorOcupado {
+public:
+  explicit ProcessadorOcupado(int ocupadas) {
+    ::sched_getaffinity(0, sizeof antes_, &antes_);
+    int cpu = ::sched_getcpu();
+    for (int c = 0; cpu < 0 || !CPU_ISSET(cpu, &antes_); ++c) cpu = c;
+    cpu_set_t um;
+    CPU_ZERO(&um);
+    CPU_SET(cpu, &um);
+    ::sched_setaffinity(0, sizeof um, &um);
+    for (int i = 0; i < ocupadas; ++i)
+      ocupadas_.emplace_back([this] {
+        while (!fim_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~ProcessadorOcupado() {
+    fim_ = true;
+    for (std::thread& t : ocupadas_) t.join();
+    ::sched_setaffinity(0, sizeof antes_, &antes_);
+  }
+
+private:
+  cpu_set_t antes_{};
+  std::atomic<bool> fim_{false};
+  std::vector<std::thread> ocupadas_;
+};
+
+// A machine with more busy threads than the validation has cores delays a
+// sound file far past its limit in plain time without refusing it: the limit
+// counts the processor time the child used.
 TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
+  const auto antes = tempoDosFilhos();
   ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
-  constexpr auto limite = 4s;
+  const auto precisa = std::max<std::chrono::microseconds>(tempoDosFilhos() - antes, 1ms);
+  // Twice what a sound validation takes here: the child's own need fits
+  // whatever sharing a processor adds to it.
+  const auto limite = std::max<std::chrono::milliseconds>(std::chrono::ceil<std::chrono::milliseconds>(2 * precisa), 1s);
+  // Enough busy threads that the child's share of its processor stretches
+  // it to about three times its limit.
+  const int ocupadas = std::max(5, static_cast<int>(3 * limite / precisa));
+  OutsideDatabaseCheck c;
+  std::chrono::steady_clock::duration decorrido{};
+  {
+    ProcessadorOcupado ocupado(ocupadas);
+    const auto inicio = std::chrono::steady_clock::now();
+    c = verifyOutsideDatabase(arquivo, limite);
+    decorrido = std::chrono::steady_clock::now() - inicio;
+  }
+  EXPECT_EQ(c.result, R::Sound) << c.detail;
+  EXPECT_GT(decorrido, 2 * limite) << "the load did not hold the child back";
+}
+
+// A child that gets no processor time (stopped here, as one waiting for
+// what never comes) is stuck, not starved: it is given up after a stretch as
+// long as its limit, or two when it had run for a while first; the file is
+// free afterwards.
+TEST_F(FbOutsideDatabase, AStuckValidationIsGivenUpAfterAStretchOfItsLimit) {
+  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
+  constexpr auto limite = 2s;
   pid_t parado = 0;
-  std::chrono::steady_clock::time_point desde;
+  const auto inicio = std::chrono::steady_clock::now();
   const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, limite, [&] {
-    const auto agora = std::chrono::steady_clock::now();
-    if (parado == 0 && (parado = filhoVerificador()) > 0) {
-      ::kill(parado, SIGSTOP);
-      desde = agora;
-    } else if (parado > 0 && agora - desde >= limite + 300ms) {
-      ::kill(parado, SIGCONT);
-      parado = -1;
-    }
+    if (parado == 0 && (parado = filhoVerificador()) > 0) ::kill(parado, SIGSTOP);
     return false;
   });
-  EXPECT_EQ(parado, -1) << "the child was not held past the limit";
-  EXPECT_EQ(c.result, R::Sound) << c.detail;
+  const auto decorrido = std::chrono::steady_clock::now() - inicio;
+  ASSERT_GT(parado, 0) << "the child was never seen";
+  EXPECT_EQ(c.result, R::Hung) << c.detail;
+  EXPECT_NE(c.detail.find("tempo"), std::string::npos) << c.detail;
+  EXPECT_GE(decorrido, limite);
+  EXPECT_LT(decorrido, 3 * limite);
+  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
 }
 
 } // namespace
@@ -170,16 +240,21 @@ void cadeiaCircular(Bytes& b) {
 } // namespace
 
 // The time limit of a file of a few megabytes gives such a file up within
-// seconds, and the caller may end the wait sooner; either way the child is
+// seconds of the processor time it burns (more in plain time on a busy
+// machine), and the caller may end the wait sooner; either way the child is
 // gone and the file free.
 TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpInSecondsOrWhenTheCallerStops) {
   verifica(cadeiaCircular);
   const auto limite = verificationTimeFor(arquivo);
   EXPECT_LT(limite, 10s);
+  const auto antes = tempoDosFilhos();
   auto inicio = std::chrono::steady_clock::now();
   OutsideDatabaseCheck r = verifyOutsideDatabase(arquivo, limite);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, kFolga);
   EXPECT_EQ(r.result, R::Hung) << r.detail;
+  const auto usado = tempoDosFilhos() - antes;
+  EXPECT_GE(usado, limite);
+  EXPECT_LT(usado, limite + 2s);
 
   int perguntas = 0;
   inicio = std::chrono::steady_clock::now();

@@ -251,6 +251,39 @@ TEST_F(Envio, AnExceptionInTheSendingEnablesTheListAndShowsTheError) {
   EXPECT_TRUE(frame->MensagensEnvio().empty());
 }
 
+// The library is loaded and called with its own folder current; afterwards
+// the process is back in the folder it was in, however the sending ended,
+// and a relative path resolves there again.
+TEST_F(Envio, TheSendingLeavesTheCurrentFolderAsItWas) {
+  const fs::path trabalho = dir / "trabalho";
+  fs::create_directories(trabalho);
+  writeFile(trabalho / "marca.txt", "x");
+  const std::string caminho = CriaEntrega("10000000000011", "10.000.000/0000-11");
+  struct Caso {
+    const char* caso;
+    std::function<void()> prepara;
+  } casos[] = {
+      {"sent", [] {}},
+      {"an exception in the sending", [&] { Controle(Nome(caminho), "Excecao", "1"); }},
+      {"a library without EnviarDeclaracaoEx",
+       [&] {
+         fs::remove(Pasta() / "vixcor21.dll");
+         fs::copy_file(VIXCOR21_ANTIGA, Pasta() / "VIXCOR21.DLL");
+       }},
+      {"not a library", [&] { writeFile(Pasta() / "VIXCOR21.DLL", "MZ texto"); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.prepara();
+    fs::current_path(trabalho);
+    frame->ObtemLista() = {caminho};
+    frame->Transmite();
+    EXPECT_EQ(fs::current_path(), trabalho);
+    EXPECT_TRUE(fs::exists("marca.txt"));
+  }
+  EXPECT_EQ(Chamadas().size(), 2u);  // the first two reached the library
+}
+
 TEST_F(Envio, ADeliveryFileTheLibraryCannotReadIsRefused) {
   const std::string caminho = "C:\\Declaracoes Gravadas OZT\\" + NomeEntrega("10000000000011");
   Grava(C() / "Declaracoes Gravadas OZT" / NomeEntrega("10000000000011"), Cabecalho().Monta() + "lixo");

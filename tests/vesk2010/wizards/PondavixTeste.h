@@ -27,12 +27,15 @@ protected:
     // Found whatever the case of its name.
     fs::copy_file(VIXCOR21_ARQUIVO, Pasta() / "vixcor21.dll");
     PonDax("200801", "C:\\Arquivos de Programas\\Pondavix");
+    std::error_code e;
+    pastaAntes_ = fs::current_path(e);
   }
   void TearDown() override {
     if (janelasAntes_.isEmpty()) qunsetenv("SUITE_WINDOWS_FOLDER");
     else qputenv("SUITE_WINDOWS_FOLDER", janelasAntes_);
+    // The wizards make the program folder current when they end.
     std::error_code e;
-    fs::current_path(dir.path(), e);  // the sending leaves the library's folder current
+    fs::current_path(pastaAntes_, e);
     ComUnidades::TearDown();
   }
 
@@ -58,6 +61,7 @@ protected:
 
 private:
   QByteArray janelasAntes_;
+  fs::path pastaAntes_;
 };
 
 } // namespace testsupport

@@ -21,6 +21,7 @@
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/comum/Cronometro.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
@@ -333,13 +334,7 @@ std::uint16_t TArquivoVesk::RegistraGeracao(std::string& resultado, TVesk& escol
                           entrega.ObtemSituacaoEspecial() != 0, pf ? 1 : 2, RegistroCabecalho, texto, p.CopiaTexto);
 
   // The number of volumes the library wrote, on every declaration of the list.
-  const std::string volumes = recibo_->read("Declaracao", "VOLUMES", "0");
-  int quantidade = 0;
-  try {
-    quantidade = std::stoi(volumes);
-  } catch (const std::exception&) {
-    quantidade = 0;
-  }
+  const int quantidade = static_cast<int>(InteiroAte(recibo_->read("Declaracao", "VOLUMES", "0"), 9999).value_or(0));
   for (const std::string& chave : p.Chaves) {
     DefineChave(entrega, chave);
     if (!catalogo.AbreDeclaracao(entrega)) continue;

@@ -117,6 +117,19 @@ bool SomenteDigitos(std::string_view texto) {
   return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::optional<std::int64_t> InteiroAte(std::string_view texto, std::int64_t maximo) {
+  if (texto.empty() || maximo < 0) return std::nullopt;
+  std::int64_t valor = 0;
+  for (char c : texto) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digito = c - '0';
+    // Checked before the step: the value never passes the bound.
+    if (digito > maximo || valor > (maximo - digito) / 10) return std::nullopt;
+    valor = valor * 10 + digito;
+  }
+  return valor;
+}
+
 bool SomenteDigitosPontuacao(std::string_view texto) {
   return std::all_of(texto.begin(), texto.end(),
                      [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '/'; });

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,13 @@ std::string CampoValor(std::string_view linha, int inicio, int tamanho);
 // --- tests ---
 bool SomenteDigitos(std::string_view texto);
 bool SomenteDigitosPontuacao(std::string_view texto);
+
+// --- numbers read from outside files ---
+// A text of digits only (leading zeros allowed) whose value is at most
+// maximo; nothing for an empty text, any other character or a larger value.
+// Whatever a damaged or crafted file holds, the value is safe for the
+// arithmetic its reader does within that bound.
+std::optional<std::int64_t> InteiroAte(std::string_view texto, std::int64_t maximo);
 
 // --- words ---
 int QuantidadePalavras(std::string_view texto);

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "vesk2010/layout/linha/LeiauteDeclaracao.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/valores/Ni.h"
 
@@ -34,13 +35,12 @@ bool LeLinhaRec(std::ifstream& f, std::string& linha) {
   return true;
 }
 
-// Whole digits of a field, or false (the conversions stop there).
+// Whole digits of a field of at most four, or false (the conversions stop
+// there).
 bool Inteiro(const std::string& texto, int& valor) {
-  if (texto.empty()) return false;
-  for (char c : texto)
-    if (c < '0' || c > '9') return false;
-  valor = std::stoi(texto);
-  return true;
+  const auto lido = InteiroAte(texto, 9999);
+  if (lido) valor = static_cast<int>(*lido);
+  return lido.has_value();
 }
 
 std::string DoisDigitos(int v) {

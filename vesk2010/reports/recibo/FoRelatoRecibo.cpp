@@ -11,6 +11,7 @@
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Ni.h"
@@ -53,10 +54,6 @@ QString ValorTexto(const std::string& texto) {
     valor = 0;
   }
   return Q(TMonetario::FormataValor(valor, 2, true));
-}
-
-bool SomenteDigitos(const std::string& t) {
-  return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // "12.34.56.78.90" of a CRC: five pairs separated by points.
@@ -437,7 +434,7 @@ void TFoRelatoRecibo::MontaBandas() {
 
 // ---------------------------------------------------------------- data
 
-void TFoRelatoRecibo::PreencheDadosRecibo(const platform::IniFile& ini) {
+bool TFoRelatoRecibo::PreencheDadosRecibo(const platform::IniFile& ini) {
   Rotulos& r = *r_;
   pessoaFisica_ = ini.read("Declarante", "IN_PF_PJ", "2") == "1";
   declarante_ = ini.read("Declarante", "NR_DECLAR", "E");
@@ -448,13 +445,18 @@ void TFoRelatoRecibo::PreencheDadosRecibo(const platform::IniFile& ini) {
   r.nome->text = Q(nome_);
 
   ano_ = ini.read("Declaracao", "AN_RETENCAO", "E");
+  // The exercise is reckoned from a year of digits, which this program
+  // writes with four: a larger one is no receipt settings of its own.
+  const bool digitos = !ano_.empty() && SomenteDigitos(ano_);
+  anoNumero_ = digitos ? InteiroAte(ano_, 9999) : std::nullopt;
+  if (digitos && !anoNumero_) return false;
   r.ano->text = QStringLiteral("Ano-Calendário: ") + Q(ano_);
   encerramento_ = ini.read("Declaracao", "Encerra", "NAO") != "NAO";
-  const bool digitos = SomenteDigitos(ano_);
+  exercicio_.clear();
   if (!encerramento_) {
     r.situacao->text.clear();
     r.evento->text.clear();
-    if (digitos) exercicio_ = std::to_string(std::stoi(ano_) + 1);
+    if (anoNumero_) exercicio_ = std::to_string(*anoNumero_ + 1);
   } else {
     const bool tipo1 = ini.read("Declaracao", "TP_EVENTO", "1") == "1";
     QString situacao = pessoaFisica_ ? (tipo1 ? QStringLiteral("Encerramento de espólio")
@@ -469,7 +471,7 @@ void TFoRelatoRecibo::PreencheDadosRecibo(const platform::IniFile& ini) {
       r.evento->text = QStringLiteral("Data do evento: ") + QString::fromStdString(dataEvento_);
     }
     r.situacao->text = situacao;
-    if (digitos) exercicio_ = ano_;
+    if (anoNumero_) exercicio_ = ano_;
   }
   r.exercicio->text = exercicio_.empty() ? QString() : QStringLiteral("Exercício: ") + Q(exercicio_);
   r.tipo->text = ini.read("Declaracao", "TP_Arquivo", "E") == "R" ? QStringLiteral("Tipo: Retificadora")
@@ -509,6 +511,7 @@ void TFoRelatoRecibo::PreencheDadosRecibo(const platform::IniFile& ini) {
   TNumeroRecibo::Formata(recibo);
   r.numeroRecibo->text = QStringLiteral("Nº do Recibo: ") + Q(recibo);
   r.acessoNi->text = (pessoaFisica_ ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + Q(declarante_);
+  return true;
 }
 
 void TFoRelatoRecibo::MostraAssinatura(const TArquivoRecibo& rec) {
@@ -653,7 +656,7 @@ void TFoRelatoRecibo::PreparaNotificacao() {
   if (intimacao_) {
     r.iNome->text = Q(nome_);
     r.iNi->text = Q(declarante_);
-    r.iExercicio->text = SomenteDigitos(ano_) ? QString::number(std::stoi(ano_) + 1) : QString();
+    r.iExercicio->text = anoNumero_ ? QString::number(*anoNumero_ + 1) : QString();
     r.iAno->text = Q(ano_);
     r.iLocal->text = local;
     r.iEntrega->text = entrega;
@@ -734,7 +737,12 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
 
     TFoRelatoRecibo relato;
     platform::IniFile ini(platform::resolveNoCase(dados / "Recibo.ini"));
-    relato.PreencheDadosRecibo(ini);
+    // Settings no generation of this program writes: the declaration's
+    // information is not what was recorded; the other files go on.
+    if (!relato.PreencheDadosRecibo(ini)) {
+      MostraMensagemRecibo(8);
+      continue;
+    }
     SituacaoRecibo situacao = SituacaoRecibo::Imprime;
     if (temRec) {
       TArquivoRecibo r;

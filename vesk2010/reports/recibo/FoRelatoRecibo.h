@@ -17,8 +17,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,10 @@ public:
   TFoRelatoRecibo();
   ~TFoRelatoRecibo() override;
 
-  // Fills the receipt from the open receipt settings.
-  void PreencheDadosRecibo(const platform::IniFile& ini);
+  // Fills the receipt from the open receipt settings. False, with nothing
+  // to print, when they cannot be a receipt's: a calendar year of digits
+  // that is no four-digit year.
+  bool PreencheDadosRecibo(const platform::IniFile& ini);
   // After a verified signature: the reception statement and the
   // observation.
   void MostraAssinatura(const TArquivoRecibo& rec);
@@ -60,6 +64,7 @@ private:
   std::unique_ptr<Rotulos> r_;
   // From the receipt settings.
   std::string ano_, exercicio_, declarante_, nome_, crc_, hash_, dataEvento_;
+  std::optional<std::int64_t> anoNumero_;
   bool pessoaFisica_ = false;
   bool encerramento_ = false;
   std::vector<std::pair<std::string, std::string>> original_, retificadora_, anexos_;

@@ -3,11 +3,10 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/reports/recibo/ArquivoRecibo.h"
-
-#include <cstdlib>
 
 namespace vesk {
 
@@ -17,11 +16,11 @@ std::string Campo(const std::string& nc, std::size_t de, std::size_t ate) { retu
 
 std::string Aparado(const std::string& texto) { return std::string(platform::trim(texto)); }
 
-std::int64_t Centavos(const std::string& texto) {
-  const std::string t = Aparado(texto);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::strtoll(t.c_str(), nullptr, 10);
-}
+// An amount field of 15 digits, in cents; 0 when it is none.
+std::int64_t Centavos(const std::string& texto) { return InteiroAte(Aparado(texto), 999'999'999'999'999).value_or(0); }
+
+// A count of beneficiaries, 9 digits; 0 when it is none.
+std::int64_t Quantidade(const std::string& texto) { return InteiroAte(Aparado(texto), 999'999'999).value_or(0); }
 
 // yyyymmdd as dd/mm/yyyy; blank or broken stays empty.
 std::string Data(const std::string& aaaammdd) {
@@ -108,8 +107,8 @@ TTextosNotificacao TextosNotificacao(const TLinhaNotificacao& nc, const std::str
     t.MostraPrazo = false;
     t.Entrega = QStringLiteral("DATA DA ENTREGA DA DECLARAÇÃO RETIFICADORA");
     t.Atraso = QStringLiteral("QTDE. DE INFORMAÇÕES OMITIDAS NA VESK ORIGINAL");
-    const long long a = std::atoll(Aparado(nc.Quantidade1).c_str()), b = std::atoll(Aparado(nc.Quantidade2).c_str());
-    t.ValorAtraso = QString::number(std::llabs(a - b));
+    const std::int64_t a = Quantidade(nc.Quantidade1), b = Quantidade(nc.Quantidade2);
+    t.ValorAtraso = QString::number(a > b ? a - b : b - a);
     t.Imposto = QStringLiteral("QTDE. DE GRUPOS DE 10 INFORMAÇÕES INCORRETAS (QG)");
     t.ValorImposto = platform::cp1252ToQString(nc.Grupos);
     t.Formula = QStringLiteral("MULTA (QG * R$ 20,00)");

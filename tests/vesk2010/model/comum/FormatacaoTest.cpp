@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vesk;
 using testsupport::cp;
 
@@ -55,6 +57,35 @@ TEST(Formatacao, DigitTests) {
   EXPECT_FALSE(SomenteDigitos("12 3"));
   EXPECT_TRUE(SomenteDigitosPontuacao("12.345.678/0001-90"));
   EXPECT_FALSE(SomenteDigitosPontuacao("12,3"));
+}
+
+// Numbers of outside files: digits within the bound, or nothing; a value
+// that would not fit the reader's arithmetic never comes out.
+TEST(Formatacao, IntegersOfOutsideFilesStayWithinTheirBound) {
+  const std::int64_t maximo64 = std::numeric_limits<std::int64_t>::max();
+  struct Caso {
+    const char* texto;
+    std::int64_t maximo;
+    std::optional<std::int64_t> valor;
+  } casos[] = {
+      {"2009", 9999, 2009},
+      {"0002009", 9999, 2009},
+      {"9999", 9999, 9999},
+      {"10000", 9999, std::nullopt},
+      {"99999999999", 9999, std::nullopt},
+      {"2147483647", 9999, std::nullopt},
+      {"7", 5, std::nullopt},
+      {"5", 5, 5},
+      {"0", 0, 0},
+      {"", 9999, std::nullopt},
+      {"20 9", 9999, std::nullopt},
+      {"-1", 9999, std::nullopt},
+      {"+1", 9999, std::nullopt},
+      {"9223372036854775807", maximo64, maximo64},
+      {"9223372036854775808", maximo64, std::nullopt},
+      {"99999999999999999999999", maximo64, std::nullopt},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(InteiroAte(c.texto, c.maximo), c.valor) << c.texto << " <= " << c.maximo;
 }
 
 TEST(Formatacao, Words) {

@@ -215,6 +215,43 @@ TEST(ReciboEntrega, BrokenReceiptFilesAndLibrariesGiveTheirMessageAndNoPrintout)
   }
 }
 
+// A calendar year of digits that is no four-digit year (receipt settings
+// damaged or crafted inside a delivery file) gets the message of
+// declaration information corrupted after its recording and no printout,
+// whether the exercise would be that year plus one or, for a closing
+// declaration with a summons, the summons' own.
+TEST(ReciboEntrega, AYearOfDigitsThatIsNoYearIsRefusedWithItsMessage) {
+  struct Caso {
+    const char* ano;
+    const char* encerra;
+    char notificacao;  // kind of the receipt file's notice line; 0 none
+  } casos[] = {{"99999999999", "NAO", 0}, {"2147483647", "NAO", 0}, {"10000", "NAO", '5'},
+               {"2147483647", "SIM", '4'}, {"99999999999", "SIM", '7'}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.ano) + " " + c.encerra);
+    Ambiente a;
+    platform::IniFile ini(a.f.Dados() / "Recibo.ini");
+    ini.write("Declaracao", "AN_RETENCAO", c.ano);
+    ini.write("Declaracao", "ENCERRA", c.encerra);
+    auto d = Rec();
+    if (c.notificacao) d.notificacao = Notificacao(c.notificacao);
+    a.Rec(d);
+    ImprimeRelatoRecibo({a.nome}, true, a.nome);
+    EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
+              (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(8) + "."), "Fim da Impressão."}));
+    EXPECT_FALSE(fs::exists(a.f.Pdf(kRecibo).toStdString()));
+    EXPECT_FALSE(fs::exists(a.f.Pdf("BOLK preto").toStdString()));
+  }
+  // The last year of four digits is a year.
+  Ambiente a;
+  platform::IniFile(a.f.Dados() / "Recibo.ini").write("Declaracao", "AN_RETENCAO", "9999");
+  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  EXPECT_EQ(a.f.d.bancos.dialogos.texts(), QStringList{"Fim da Impressão."});
+  const QStringList p = PaginasPdf(a.f.Pdf(kRecibo));
+  ASSERT_EQ(p.size(), 1);
+  EXPECT_TRUE(p[0].contains("Exercício: 10000")) << p[0].toStdString();
+}
+
 TEST(ReciboEntrega, TheLibraryOfTheTransmissionProgramIsTakenFromItsFolderFor2008) {
   for (const char* versao : {"200801", "200901", ""}) {
     SCOPED_TRACE(versao);

@@ -147,24 +147,28 @@ protected:
     return destino;
   }
 
-  // A delivery file of an individual whose text holds only two lines.
-  void EntregaCurta() {
-    writeFile(f->Dados() / "Recibo.ini", "[Declarante]\r\nNR_DECLAR=1\r\n[Declaracao]\r\nCRC=0123456789\r\n");
+  // A delivery file of that declarant, in its delivery folder of 2009, with
+  // these receipt settings and a text that holds only two lines; answers
+  // its local path.
+  fs::path EntregaCurta(const std::string& ni = relatoteste::kJose,
+                        const std::string& recibo = "[Declarante]\r\nNR_DECLAR=1\r\n[Declaracao]\r\nCRC=0123456789\r\n") {
+    writeFile(f->Dados() / "Recibo.ini", recibo);
     // Unpacked, the delivery file's header comes before it: two lines.
     std::string texto = "000000021";
     texto.resize(730, ' ');
     texto += "\r\n";
     writeFile(f->Dados() / "Declar.txt", texto);
-    for (std::string a : {"C:\\DADOS\\Recibo.ini", "C:\\DADOS\\Declar.txt"}) ASSERT_EQ(AdicionaArquivo(a.data()), 1);
+    for (std::string a : {"C:\\DADOS\\Recibo.ini", "C:\\DADOS\\Declar.txt"}) EXPECT_EQ(AdicionaArquivo(a.data()), 1);
     Cabecalho cab;
-    cab.ni = relatoteste::kJose;
-    cab.tipoPessoa = '1';
+    cab.ni = ni;
+    cab.tipoPessoa = ni.size() == 11 ? '1' : '2';
     cab.crc = std::string(10, ' ');
     const std::string destino = "C:\\Declaracoes Gravadas OZT\\Vesk2010\\" + cab.ni + "\\2009\\" + NomeEntrega(cab.ni);
     fs::create_directories(PastaLeiaute(f->Programa(), cab.ni, "2009"));
     char caminho[377] = {};
     std::memcpy(caminho, destino.data(), destino.size());
-    ASSERT_EQ(ComprimirVesk(caminho, nullptr, cab.Monta().data()), 1);
+    EXPECT_EQ(ComprimirVesk(caminho, nullptr, cab.Monta().data()), 1);
+    return PastaLeiaute(f->Programa(), cab.ni, "2009") / NomeEntrega(cab.ni);
   }
 
   // Picks every file the analyser's print wizard lists, in its order.
@@ -404,6 +408,43 @@ TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   EXPECT_TRUE(Executa(Comando::actImpAnRecibo).empty());
   ASSERT_FALSE(Dialogos().texts().isEmpty());
   EXPECT_EQ(Dialogos().texts().back(), u("Fim da Impressão."));
+  EXPECT_TRUE(Trabalho().empty());
+}
+
+// The receipt command over transmitted delivery files whose receipt
+// settings give a calendar year of eleven digits, or 2147483647: each is
+// refused with its message instead of ending the program, and the run goes
+// on with the next file (a broken receipt file here) to its end.
+TEST_F(ImpressaoPrincipal, TheReceiptCommandRefusesAYearThatIsNoYear) {
+  Prepara("2009");
+  for (const auto& [ni, ano] : std::vector<std::pair<std::string, std::string>>{
+           {"11222333000181", "99999999999"}, {"12345678000195", "2147483647"}, {relatoteste::kJose, "2009"}}) {
+    fs::path entrega = EntregaCurta(ni, "[Declarante]\r\nNR_DECLAR=" + ni + "\r\n[Declaracao]\r\nAN_RETENCAO=" + ano +
+                                            "\r\nCRC=0123456789\r\n");
+    // A receipt file beside it lists it among the transmitted ones.
+    writeFile(entrega.replace_extension("REC"), "X");
+  }
+  for (const std::string& nome : Trabalho()) fs::remove(f->Dados() / nome);  // the packing's
+  Cria();
+  QuandoAbrir<vesk::TFoAssistRelatorios>([](vesk::TFoAssistRelatorios* a) {
+    Clica(a->BtnAvancar());
+    QTableWidget* g = a->FrPesquisaDeclaracoes1()->DbgGeradas();
+    ASSERT_EQ(g->rowCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      Clica(g->viewport(), g->visualRect(g->model()->index(i, vesk::TFrPesquisaDeclaracoes::ColArquivo)).center());
+    Clica(a->BtnAvancar());
+  });
+  EXPECT_TRUE(Executa(Comando::actImpRecibo).empty());
+  const QString corrompida = platform::cp1252ToQString(vesk::TErro::ObtemMensagem(8) + ".");
+  const QString reciboCorrompido = platform::cp1252ToQString(vesk::TErro::ObtemMensagem(5) + ".");
+  QStringList mensagens = Dialogos().texts();
+  ASSERT_FALSE(mensagens.isEmpty());
+  EXPECT_EQ(mensagens.takeLast(), u("Fim da Impressão."));
+  mensagens.sort();
+  QStringList esperadas{corrompida, corrompida, reciboCorrompido};
+  esperadas.sort();
+  EXPECT_EQ(mensagens, esperadas);
+  EXPECT_TRUE(Impresso(u("Recibo de Entrega Vesk 2010")).isEmpty());
   EXPECT_TRUE(Trabalho().empty());
 }
 

@@ -134,7 +134,7 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_EQ(linha["ARQUIVO"], kArquivoCpf);
   EXPECT_TRUE(w.FrDeclaracao()->isVisible());
   EXPECT_EQ(w.LbAnoRet()->text(), u("Ano-calendário: 2009"));
-  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - FULANO DE TAL    - Versão 1.0"));
+  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - FULANO DE TAL - Versão 1.0"));
   EXPECT_TRUE(w.FrDeclaracao()->PaginaLigada(vesk::TFrDeclaracao::TsComprovante));
   EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
 

@@ -138,4 +138,31 @@ std::optional<char> DriveTable::letterOf(const fs::path& path) const {
   return best;
 }
 
+std::optional<char> DriveTable::driveFor(const fs::path& folder) {
+  if (auto letter = letterOf(folder)) return letter;
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (!real.has_filename() && real.has_relative_path()) real = real.parent_path();  // "x/prog/"
+  const fs::path root = real.has_relative_path() ? real.parent_path() : real;
+  for (char letter = 'D'; letter <= 'Z'; ++letter) {
+    if (drives_.count(letter)) continue;
+    drives_[letter] = Drive{root, DriveType::Fixed, 0};
+    return letter;
+  }
+  return std::nullopt;
+}
+
+std::optional<char> DriveTable::driveForProgram(const fs::path& programFolder) {
+  const bool held = letterOf(programFolder).has_value();
+  const std::optional<char> letter = driveFor(programFolder);
+  if (letter && !held) {
+    const char* env = std::getenv("SUITE_DRIVES");
+    std::string drives = env ? env : "";
+    if (!drives.empty()) drives += ';';
+    drives += std::string(1, *letter) + "=" + folderOf(*letter).string() + ":fixed";
+    ::setenv("SUITE_DRIVES", drives.c_str(), 1);
+  }
+  return letter;
+}
+
 } // namespace platform

@@ -2,7 +2,8 @@
 // The drive table: letters mapped to folders, each with a type. Removable
 // drives stand in for diskettes. By default C: is the user's data root and
 // A: and B: are absent; SUITE_DRIVES ("A=/mnt/a:removable;C=/home/u:fixed")
-// or a test's own table replaces that.
+// or a test's own table replaces that. A program whose folder lies on no
+// drive gives it one at start (driveForProgram).
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +50,15 @@ public:
   // The drive whose folder holds the path (the deepest one when folders
   // nest); nullopt when none does.
   std::optional<char> letterOf(const std::filesystem::path& path) const;
+
+  // The drive that holds the folder. When none does, the folder that holds
+  // it (the folder itself when it is a root) becomes a fixed drive under the
+  // first free letter from D: on, as every folder lies on some drive where
+  // paths carry drive letters. nullopt only when no letter is free.
+  std::optional<char> driveFor(const std::filesystem::path& folder);
+  // driveFor at a program's start: a drive given is also added to
+  // SUITE_DRIVES, so that the programs it starts see the same drives.
+  std::optional<char> driveForProgram(const std::filesystem::path& programFolder);
 
 private:
   DriveTable();

@@ -82,6 +82,60 @@ TEST(Paths, TheDriveOfAPathIsTheDeepestFolderHoldingIt) {
   table.reset();
 }
 
+// A folder that no drive holds gets one: the folder that holds it, under
+// the first free letter from D: on. A folder already held keeps its drive.
+TEST(Paths, AFolderOnNoDriveIsGivenOne) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "c");
+  std::filesystem::create_directories(dir / "longe" / "prog");
+  auto& table = DriveTable::instance();
+  table.set({{'C', {dir / "c", DriveType::Fixed, 0}}, {'D', {dir / "cd", DriveType::CdRom, 0}}});
+  EXPECT_EQ(table.driveFor(dir / "c" / "prog"), 'C');
+  EXPECT_EQ(table.typeOf('E'), DriveType::None);
+
+  EXPECT_EQ(table.driveFor(dir / "longe" / "prog" / ""), 'E');
+  EXPECT_EQ(table.typeOf('E'), DriveType::Fixed);
+  EXPECT_EQ(table.folderOf('E'), std::filesystem::weakly_canonical(dir / "longe"));
+  EXPECT_EQ(toLocalPath("E:\\prog\\DADOS"), std::filesystem::weakly_canonical(dir / "longe") / "prog" / "DADOS");
+  EXPECT_EQ(table.letterOf(dir / "longe" / "prog" / "DADOS"), 'E');
+  // Asked again, the drive it was given answers.
+  EXPECT_EQ(table.driveFor(dir / "longe" / "prog"), 'E');
+  EXPECT_EQ(table.typeOf('F'), DriveType::None);
+
+  // No letter left: none given.
+  std::map<char, Drive> cheia;
+  for (char l = 'A'; l <= 'Z'; ++l) cheia[l] = Drive{dir / std::string(1, l), DriveType::Fixed, 0};
+  table.set(cheia);
+  EXPECT_FALSE(table.driveFor(dir / "longe" / "prog").has_value());
+  table.reset();
+}
+
+// At a program's start the drive given to its folder also goes to
+// SUITE_DRIVES, so the programs it starts see it; a folder on a drive
+// already leaves the environment alone.
+TEST(Paths, TheDriveGivenToAProgramFolderIsPassedOn) {
+  const QByteArray antes = qgetenv("SUITE_DRIVES");
+  TempDir dir;
+  std::filesystem::create_directories(dir / "c");
+  std::filesystem::create_directories(dir / "longe" / "prog");
+  const std::string c = (dir / "c").string();
+  qputenv("SUITE_DRIVES", QByteArray::fromStdString("C=" + c + ":fixed"));
+  auto& table = DriveTable::instance();
+  table.reset();
+  EXPECT_EQ(table.driveForProgram(dir / "c" / "prog"), 'C');
+  EXPECT_EQ(qgetenv("SUITE_DRIVES").toStdString(), "C=" + c + ":fixed");
+  EXPECT_EQ(table.driveForProgram(dir / "longe" / "prog"), 'D');
+  const std::string longe = std::filesystem::weakly_canonical(dir / "longe").string();
+  EXPECT_EQ(qgetenv("SUITE_DRIVES").toStdString(), "C=" + c + ":fixed;D=" + longe + ":fixed");
+  // The table read again from the environment holds the same drives.
+  table.reset();
+  EXPECT_EQ(table.letterOf(dir / "longe" / "prog" / "DADOS"), 'D');
+  EXPECT_EQ(table.letterOf(dir / "c" / "x"), 'C');
+  if (antes.isNull()) qunsetenv("SUITE_DRIVES");
+  else qputenv("SUITE_DRIVES", antes);
+  table.reset();
+}
+
 TEST(Paths, WritesAtomicallyAndEmptiesFolders) {
   TempDir dir;
   ASSERT_TRUE(writeFileAtomically(dir / "f.txt", "abc"));

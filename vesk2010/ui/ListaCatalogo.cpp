@@ -16,8 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -116,8 +120,9 @@ TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), mo
   grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade_->setSelectionMode(QAbstractItemView::SingleSelection);
   grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One line a row: a name longer than its column ends in an ellipsis.
+  grade_->setWordWrap(false);
   grade_->verticalHeader()->setVisible(modo == Modo::Excluir);
-  grade_->verticalHeader()->setDefaultSectionSize(20);
   grade_->horizontalHeader()->setStyleSheet(
       QStringLiteral("QHeaderView::section { background: #0000C0; color: white; font: bold 12px Arial; padding: 2px; }"));
   grade_->setToolTip(modo == Modo::Excluir
@@ -125,10 +130,8 @@ TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), mo
                          : u("Selecione a declaração que deseja abrir"));
   const int base = colunaTexto();
   if (modo == Modo::Excluir) grade_->setColumnWidth(0, 26);
-  grade_->setColumnWidth(base, modo == Modo::Excluir ? 150 : 140);
-  grade_->setColumnWidth(base + 2, 50);
-  grade_->setColumnWidth(base + 3, 70);
   grade_->horizontalHeader()->setSectionResizeMode(base + 1, QHeaderView::Stretch);
+  AjustaColunas();
   grade_->horizontalHeader()->setHighlightSections(false);
   layout->addWidget(grade_, 1);
 
@@ -145,6 +148,42 @@ TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), mo
   });
   timer_.setInterval(10);
   connect(&timer_, &QTimer::timeout, this, [this] { BuscaDigitada(); });
+}
+
+// The columns of fixed values hold their longest value (a masked CNPJ, a
+// year, "Transmitida" with its picture) and their caption at the list's
+// font, and the rows a line of it; the name takes what is left.
+void TListaCatalogo::AjustaColunas() {
+  QStyle* estilo = grade_->style();
+  const int icone = estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, grade_);
+  auto cabe = [&](int coluna, const QString& texto, const QIcon& figura) {
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grade_);
+    opcao.font = grade_->font();
+    opcao.fontMetrics = QFontMetrics(opcao.font);
+    opcao.text = texto;
+    opcao.features = QStyleOptionViewItem::HasDisplay;
+    if (!figura.isNull()) {
+      opcao.icon = figura;
+      opcao.features |= QStyleOptionViewItem::HasDecoration;
+      opcao.decorationSize = grade_->iconSize().isValid() ? grade_->iconSize() : QSize(icone, icone);
+    }
+    const QSize celula = estilo->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), grade_);
+    const int linhaGrade = grade_->showGrid() ? 1 : 0;
+    grade_->setColumnWidth(coluna,
+                           std::max(celula.width() + linhaGrade, grade_->horizontalHeader()->sectionSizeHint(coluna)));
+    return celula.height() + linhaGrade;
+  };
+  const int base = colunaTexto();
+  int altura = cabe(base, QStringLiteral("00.000.000/0000-00"), {});
+  altura = std::max(altura, cabe(base + 2, QStringLiteral("0000"), {}));
+  altura = std::max(altura, cabe(base + 3, u("Transmitida"), iconeSituacao(2)));
+  grade_->verticalHeader()->setDefaultSectionSize(std::max(20, altura));
+}
+
+void TListaCatalogo::changeEvent(QEvent* evento) {
+  QWidget::changeEvent(evento);
+  if (evento->type() == QEvent::FontChange) AjustaColunas();
 }
 
 TListaCatalogo::~TListaCatalogo() {

@@ -92,8 +92,10 @@ public:
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
 
 private:
+  void AjustaColunas();
   bool executa(const std::vector<std::string>& sql);
   void preencheGrade();
   int colunaTexto() const { return modo_ == Modo::Excluir ? 1 : 0; }

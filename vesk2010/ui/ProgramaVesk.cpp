@@ -1,6 +1,7 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Drives.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
@@ -83,6 +84,9 @@ TProgramaVesk::~TProgramaVesk() {
 
 std::optional<int> TProgramaVesk::Inicia() {
   if (ExisteInstanciaAnterior()) return 0;
+  // The compression library and the paths the user sees go through drive
+  // letters: a program folder copied where no drive holds it is given one.
+  platform::DriveTable::instance().driveForProgram(DiretorioPrograma());
   QApplication::processEvents();
   QApplication::setApplicationName(QStringLiteral("Vesk 2010"));
   platform::usePortuguese();

@@ -1,8 +1,9 @@
 #pragma once
 // How the program comes up: the single-instance check (a second start brings
-// the first window to the front and ends), the picture list and the main
-// window with its creation steps, the optional presentation, the window
-// shown and enabled, the opening sequence, and the message loop.
+// the first window to the front and ends), a drive for the program folder
+// when none holds it, the picture list and the main window with its creation
+// steps, the optional presentation, the window shown and enabled, the
+// opening sequence, and the message loop.
 
 #include <QApplication>
 

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -379,19 +380,20 @@ bool TFormAssistCopSeg::PodeSair(int indice) {
   else if (pasta.front() == '\\') pasta = UnidadeAtual() + pasta;
   // A folder typed as this machine names it is taken in the drive form the
   // library needs, when a drive holds it.
-  if (!TemUnidade(pasta)) pasta = TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
+  pasta = PastaComUnidade(pasta);
   prefs_.DirCsDefault = pasta;
   disquete_ = ehDisquete(pasta);
   CriaPastaCopia(pasta);
   prefs_.DirCsUltimo = pasta;
-  if (TemUnidade(pasta) && !DiretorioExiste(pasta.substr(0, 2))) {
+  if (!TemUnidade(pasta)) return Recusa(TextoSemUnidade(pasta), TipoDialogo::Erro);
+  if (!DiretorioExiste(pasta.substr(0, 2))) {
     if (tipoUnidade(pasta) == platform::DriveType::Removable)
       return Recusa(cp("Verifique se há disquete no drive."), TipoDialogo::Erro);
     if (tipoUnidade(pasta) == platform::DriveType::CdRom) return Recusa(TextoRecusaCd(), TipoDialogo::Erro);
     return Recusa(cp("Mídia não está pronta para gravação. Verifique drive ") + platform::cp1252UpperText(pasta),
                   TipoDialogo::Erro);
   }
-  if (!TemUnidade(pasta) || !DiretorioExiste(pasta))
+  if (!DiretorioExiste(pasta))
     return Recusa(cp("Não é possível criar o diretório que você especificou. Verifique se o nome do mesmo é válido."),
                   TipoDialogo::Erro);
   prefs_.ArqCsDefault = nome;

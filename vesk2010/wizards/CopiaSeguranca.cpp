@@ -87,6 +87,11 @@ fs::path CaminhoLocalCopia(std::string_view caminho) {
   return platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(caminho)));
 }
 
+std::string PastaComUnidade(const std::string& pasta) {
+  if (pasta.empty() || TemUnidade(pasta)) return pasta;
+  return TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
+}
+
 bool TemUnidade(std::string_view caminho) {
   return caminho.size() >= 2 && caminho[1] == ':' && std::isalpha(static_cast<unsigned char>(caminho[0])) &&
          static_cast<unsigned char>(caminho[0]) < 128;
@@ -106,17 +111,17 @@ bool CriaPastaCopia(const std::string& pasta) {
   return fs::is_directory(local, ec);
 }
 
-std::string PastaCopiaPadrao() { return RetiraBarraFinal(TextoCaminho(DiretorioPrograma())) + "\\CopSeg"; }
+std::string PastaCopiaPadrao() { return TextoCaminho(DiretorioPrograma() / "CopSeg"); }
 
 std::string ParteNome(std::string_view caminho) {
-  const auto p = caminho.find_last_of("\\:");
+  const auto p = caminho.find_last_of("\\/:");
   return std::string(p == std::string_view::npos ? caminho : caminho.substr(p + 1));
 }
 
 std::string PartePasta(std::string_view caminho) {
-  const auto p = caminho.find_last_of("\\:");
+  const auto p = caminho.find_last_of("\\/:");
   if (p == std::string_view::npos) return {};
-  return RetiraBarraFinal(caminho.substr(0, p + 1));
+  return platform::withoutTrailingSeparators(caminho.substr(0, p + 1));
 }
 
 std::string ExtensaoMaiuscula(std::string_view nome) {

@@ -41,6 +41,9 @@ struct TPreferenciasCopia {
 std::string TextoCaminho(const fs::path& local);
 // The local path of a typed or stored one, found without regard to case.
 fs::path CaminhoLocalCopia(std::string_view caminho);
+// A folder typed or stored as this machine names it, in the drive-letter
+// form when a drive holds it; a drive-letter form stays as it is.
+std::string PastaComUnidade(const std::string& pasta);
 // Whether the path begins with a drive letter ("X:").
 bool TemUnidade(std::string_view caminho);
 // The current folder's drive ("C:"), or nothing when no drive holds it.
@@ -51,7 +54,7 @@ bool CriaPastaCopia(const std::string& pasta);
 // The program folder + "\CopSeg".
 std::string PastaCopiaPadrao();
 // The name part and the folder part (without trailing "\", so "C:" for the
-// root) of a path.
+// root) of a path, in the drive-letter form or as this machine names it.
 std::string ParteNome(std::string_view caminho);
 std::string PartePasta(std::string_view caminho);
 // Upper-case extension with its dot ("" without one).

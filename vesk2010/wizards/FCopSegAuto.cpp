@@ -4,6 +4,7 @@
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -80,7 +81,8 @@ void TFormCopSegAuto::Executa() {
   show();
   platform::pumpEvents(true);
 
-  std::string pasta = RetiraBarraFinal(TArquivoIni::LeValor(SecaoCopia, "DirCsDefault", PastaCopiaPadrao()));
+  const std::string pasta =
+      PastaComUnidade(RetiraBarraFinal(TArquivoIni::LeValor(SecaoCopia, "DirCsDefault", PastaCopiaPadrao())));
   const std::string alvo = pasta + "\\copsegauto.cmp";
   const bool pastaPronta = CriaPastaCopia(pasta);
   lbDiretorio_->setText(u("Gravando em ") + platform::cp1252ToQString(pasta) + u("..."));
@@ -93,9 +95,12 @@ void TFormCopSegAuto::Executa() {
   TColecao::FechaConexoes();
   if (!lista.Pronta() || !pastaPronta) {
     resultado_ = 0;
-    Falhou(!lista.Pronta() ? lista.falha
-                           : cp("Não foi possível gravar na pasta ") + pasta + ".");
+    // This window stays on top of the others: it goes before the message
+    // shows, or it would hide it.
     hide();
+    Falhou(!lista.Pronta()       ? lista.falha
+           : !TemUnidade(pasta) ? TextoSemUnidade(pasta)
+                                : cp("Não foi possível gravar na pasta ") + pasta + ".");
     return;
   }
   gaugeTotal_->SetMinValue(0);
@@ -105,12 +110,12 @@ void TFormCopSegAuto::Executa() {
   const TResultadoCopia r = GravaCopia(lista, alvo, false, &TFormCopSegAuto::Progresso);
   instancia = nullptr;
   resultado_ = r.resultado;
+  hide();
   if (resultado_ == 1) {
     platform::writeRegistry(ChaveRegistroCopia, "DirCsDefault", pasta);
   } else if (resultado_ != 2) {
     Falhou(r.falha);
   }
-  hide();
 }
 
 } // namespace vesk

@@ -221,7 +221,7 @@ TEST_F(ProgramaPontaAPonta, AYearsWorkThroughTheWindows) {
   EXPECT_EQ(vesks["AN_RETENCA"], "2009");
   EXPECT_EQ(vesks["NM_NM_EMPR"], "EMPRESA PONTA A PONTA LTDA");
   EXPECT_EQ(vesks["ARQUIVO"], kArquivo);
-  EXPECT_EQ(W().windowTitle(), u("Vesk 2010 - EMPRESA PONTA A PONTA LTDA    - Versão 1.0"));
+  EXPECT_EQ(W().windowTitle(), u("Vesk 2010 - EMPRESA PONTA A PONTA LTDA - Versão 1.0"));
 
   // 3. The header: nature 0, the person responsible before the CNPJ, the
   // person who fills it in with a phone.

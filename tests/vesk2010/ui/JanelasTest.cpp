@@ -40,8 +40,8 @@ struct Declaracao {
 TEST(Janelas, MainWindowCaption) {
   QWidget principal;
   JanelasPrincipais::Principal = &principal;
-  AtualizaTituloPrincipal(cp("JOSÉ"));
-  EXPECT_EQ(principal.windowTitle(), QString::fromUtf8("Vesk 2010 - JOSÉ    - Versão 1.0"));
+  AtualizaTituloPrincipal(cp("JOSÉ   "));
+  EXPECT_EQ(principal.windowTitle(), QString::fromUtf8("Vesk 2010 - JOSÉ - Versão 1.0"));
   JanelasPrincipais::Principal = nullptr;
 }
 

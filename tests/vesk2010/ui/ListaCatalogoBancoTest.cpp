@@ -1,16 +1,21 @@
 // The catalogue list of the start and open dialogs over a real control
 // database, typed into key by key as a user types: each filter keeps the
 // focus and every character typed into it, and a filter that matches nothing
-// brings the previous list back with the message naming that filter.
+// brings the previous list back with the message naming that filter. The
+// list's columns of fixed values show them whole.
 #include "support/JanelaTeste.h"
 
 #include "vesk2010/db/BancosVesk.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FExcluiDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/ListaCatalogo.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -140,3 +145,61 @@ TEST_F(ListaCatalogoTest, TypingStaysInItsFilterAndANoMatchShowsTheMessageWithTh
 }
 
 } // namespace
+
+// The columns of fixed values show their longest value whole (a masked
+// CNPJ, a year, "Transmitida" with its picture) with their caption, in the
+// start, open and delete dialogs, at the window's font and at a larger one.
+TEST_F(ListaCatalogoTest, FixedColumnsHoldTheirLongestValueAtTheWindowsFont) {
+  {
+    platform::fb::Transaction t(vesk::TColecao::ObtemBancoControle());
+    platform::fb::Query q(&t);
+    q.setSql("update VESKS set IN_STATUS = 2 where NR_PF_PJ like '112223330001%'");
+    q.execute();
+    q.setSql("update VESKS set IN_STATUS = 1 where NR_PF_PJ like '111444777%'");
+    q.execute();
+    t.commit();
+  }
+  struct Dialogo {
+    const char* nome;
+    std::function<std::unique_ptr<QDialog>()> cria;
+    std::function<vesk::TListaCatalogo*(QDialog*)> lista;
+  };
+  const Dialogo dialogos[] = {
+      {"start", [this] { return std::make_unique<vesk::TFoInicial>(vesk, catalogo, nullptr); },
+       [](QDialog* d) { return static_cast<vesk::TFoInicial*>(d)->Lista(); }},
+      {"open",
+       [this] { return std::make_unique<vesk::TFoAbreDeclaracao>(vesk, catalogo, u("Abrir declaração"), nullptr); },
+       [](QDialog* d) { return static_cast<vesk::TFoAbreDeclaracao*>(d)->Lista(); }},
+      {"delete", [this] { return std::make_unique<vesk::TFoExcluiDeclaracao>(catalogo, nullptr); },
+       [](QDialog* d) { return static_cast<vesk::TFoExcluiDeclaracao*>(d)->Lista(); }},
+  };
+  for (const Dialogo& d : dialogos)
+    for (double escala : {1.0, 1.5}) {
+      SCOPED_TRACE(std::string(d.nome) + " x" + std::to_string(escala));
+      std::unique_ptr<QDialog> janela = d.cria();
+      QFont fonte = janela->font();
+      fonte.setPointSizeF(fonte.pointSizeF() * escala);
+      janela->setFont(fonte);
+      vesk::TListaCatalogo* lista = d.lista(janela.get());
+      ASSERT_TRUE(lista->Abre());
+      MostraAtiva(janela.get());
+      QTableWidget* g = lista->Grade();
+      // What the list's own items ask for (public in the view's base).
+      const QAbstractItemView* vista = g;
+      QStringList situacoes;
+      for (int linha = 0; linha < g->rowCount(); ++linha) situacoes << g->item(linha, g->columnCount() - 1)->text();
+      EXPECT_TRUE(situacoes.contains(u("Transmitida")));
+      EXPECT_TRUE(situacoes.contains(u("Gravada")));
+      int vistas = 0;
+      for (int c = 0; c < g->columnCount(); ++c) {
+        const QString titulo = g->horizontalHeaderItem(c)->text();
+        if (titulo != u("CPF/CNPJ") && titulo != u("Ano") && titulo != u("Situação")) continue;
+        ++vistas;
+        EXPECT_GE(g->columnWidth(c), vista->sizeHintForColumn(c)) << titulo.toStdString();
+        EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)) << titulo.toStdString();
+      }
+      EXPECT_EQ(vistas, 3);
+      for (int linha = 0; linha < g->rowCount(); ++linha) EXPECT_GE(g->rowHeight(linha), vista->sizeHintForRow(linha));
+      janela->reject();
+    }
+}

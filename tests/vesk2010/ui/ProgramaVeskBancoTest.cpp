@@ -12,6 +12,7 @@
 #include "tests/platform/firebird/ArquivosDanificados.h"
 
 #include "platform/Desktop.h"
+#include "platform/Drives.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -37,6 +38,7 @@
 #include "vesk2010/ui/ferramentas/FCalcula.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -132,7 +134,7 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
   EXPECT_EQ(linha["ARQUIVO"], kArquivoCpf);
   EXPECT_TRUE(w.FrDeclaracao()->isVisible());
   EXPECT_EQ(w.LbAnoRet()->text(), u("Ano-calendário: 2009"));
-  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - FULANO DE TAL    - Versão 1.0"));
+  EXPECT_EQ(w.windowTitle(), u("Vesk 2010 - FULANO DE TAL - Versão 1.0"));
   EXPECT_TRUE(w.FrDeclaracao()->PaginaLigada(vesk::TFrDeclaracao::TsComprovante));
   EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
 
@@ -514,11 +516,17 @@ TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
     ::raise(SIGTERM);
   });
   int status = -1;
+  // The program folder, on no drive, is given one, also for the programs it
+  // would start: this test's process takes neither along.
+  const QByteArray drives = qgetenv("SUITE_DRIVES");
   {
     vesk::TProgramaVesk programa;
     status = programa.Executa();
     EXPECT_TRUE(programa.EncerramentoPedido());
   }
+  if (drives.isNull()) qunsetenv("SUITE_DRIVES");
+  else qputenv("SUITE_DRIVES", drives);
+  platform::DriveTable::instance().reset();
   EXPECT_TRUE(visto);
   EXPECT_EQ(status, 0);
   // Loops started from now on run again.

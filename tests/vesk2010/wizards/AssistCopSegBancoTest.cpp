@@ -112,11 +112,12 @@ TEST_F(AssistCopSeg, TheCommandBacksUpTheWholeDatabaseAndRemembersWhere) {
 TEST_F(AssistCopSeg, TheNameTypedOnPage2) {
   NovaDeclaracao("11144477735");
   fs::create_directories(D() / "ultimo");
+  const std::string longe = (Unidades() / "longe").string();
   struct Caso {
     bool declaracao;
-    const char* digitado;
-    const char* alvo;      // empty: refused
-    const char* mensagem;  // shown when refused; none for a blank name, which cannot be sent
+    std::string digitado;
+    std::string alvo;      // empty: refused
+    std::string mensagem;  // shown when refused; none for a blank name, which cannot be sent
   };
   const Caso casos[] = {
       {false, "C:\\pasta\\copia", "C:\\pasta\\copia.cmp", ""},
@@ -126,6 +127,10 @@ TEST_F(AssistCopSeg, TheNameTypedOnPage2) {
       {true, "C:\\pasta\\outra.DBK", "C:\\pasta\\outra.DBK", ""},
       {false, "copia", "C:\\CopSeg\\copia.cmp", ""},
       {false, "\\sub\\x.CMP", "D:\\sub\\x.CMP", ""},
+      // A folder as this machine names it: in its drive's form, or said to
+      // lie on no drive.
+      {false, (D() / "local" / "x.cmp").string(), "D:\\local\\x.cmp", ""},
+      {false, longe + "/x.cmp", "", "A pasta " + longe + " não está em uma unidade de disco."},
       {false, "   ", "", ""},
       {false, "X:\\nada\\c.cmp", "", "Mídia não está pronta para gravação. Verifique drive X:\\NADA"},
       {false, "B:\\c.cmp", "", "Verifique se há disquete no drive."},
@@ -138,21 +143,23 @@ TEST_F(AssistCopSeg, TheNameTypedOnPage2) {
     SCOPED_TRACE(caso.digitado);
     vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsUltimo", "D:\\ultimo");
     auto w = NaPagina2(caso.declaracao);
-    Escreve(*w, caso.digitado);
+    Escreve(*w, caso.digitado.c_str());
     Dialogos().clear();
     Clica(w->BtnAvancar());
-    if (*caso.alvo) {
+    if (!caso.alvo.empty()) {
       EXPECT_EQ(w->Alvo(), caso.alvo);
       EXPECT_EQ(w->PaginaAtual, 5);
       EXPECT_TRUE(fs::exists(vesk::CaminhoLocalCopia(caso.alvo)));
       EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
     } else {
       EXPECT_EQ(w->PaginaAtual, 2);
-      EXPECT_EQ(Dialogos().texts(), *caso.mensagem ? QStringList{u(caso.mensagem)} : QStringList{});
+      EXPECT_EQ(Dialogos().texts(),
+                caso.mensagem.empty() ? QStringList{} : QStringList{QString::fromStdString(caso.mensagem)});
       EXPECT_FALSE(w->BtnAvancar()->isEnabled());
       EXPECT_FALSE(w->BtnOK()->isEnabled());
     }
   }
+  EXPECT_FALSE(fs::exists(Unidades() / "longe"));
 }
 
 TEST_F(AssistCopSeg, AnExistingArchiveIsReplacedOnlyWhenTheUserSaysSo) {

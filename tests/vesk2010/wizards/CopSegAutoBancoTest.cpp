@@ -1,6 +1,7 @@
 // The automatic backup at the program's close on real databases: the close
 // of the main window with the option ticked, the archive that replaces the
-// previous one only when complete, Cancel, and a missing database file.
+// previous one only when complete, Cancel, a missing database file, the
+// folder as it is shown, and failures told with the window out of the way.
 #include "CopiaTeste.h"
 
 #include "platform/SingleInstance.h"
@@ -43,6 +44,20 @@ protected:
     });
     timer->start();
   }
+};
+
+// Notes, for each message shown, whether the backup's window was still on
+// screen: it stays on top of every other window and would hide the message.
+class DialogosVigiados : public platform::ScriptedDialogs {
+public:
+  int message(const platform::MessageRequest& pedido) override {
+    bool visivel = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<vesk::TFormCopSegAuto*>(w) && w->isVisible()) visivel = true;
+    janelaVisivel.push_back(visivel);
+    return ScriptedDialogs::message(pedido);
+  }
+  std::vector<bool> janelaVisivel;
 };
 
 } // namespace
@@ -147,4 +162,59 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   EXPECT_EQ(copia.size(), 4u);
   EXPECT_EQ(copia.at(platform::cp1252UpperText(a)), Sha256(Dados() / a));
   EXPECT_EQ(Retrato(D() / "automatica").size(), 1u);
+}
+
+// The remembered folder as the settings may hold it: a local folder on a
+// drive is shown and used in its drive's form, also when written half in one
+// form and half in the other; a folder on no drive is said to be so, never a
+// full disk. A failure takes the window away before its message.
+TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWindow) {
+  NovaDeclaracao("11144477735");
+  JanelaTeste principal;
+  principal.Mostra();
+  principal.setEnabled(false);
+  const std::string longe = (Unidades() / "longe").string();
+  struct Caso {
+    std::string guardada;
+    std::string mostrada;
+    bool moveFalha;
+    std::string mensagem;  // empty: the archive is written
+  };
+  const Caso casos[] = {
+      {(D() / "local").string(), "D:\\local", false, ""},
+      {D().string() + "\\misto\\", "D:\\misto", false, ""},
+      {longe, longe, false, "A pasta " + longe + " não está em uma unidade de disco."},
+      {"D:\\falha", "D:\\falha", true,
+       "A nova cópia de segurança foi gravada em D:\\falha\\copsegauto.cmp.tmp, mas não foi possível colocá-la no "
+       "lugar de D:\\falha\\copsegauto.cmp."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.guardada);
+    vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", platform::utf8ToCp1252(caso.guardada));
+    if (caso.moveFalha) vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
+    DialogosVigiados dialogos;
+    int resultado = -1;
+    QString mostrada;
+    {
+      vesk::TFormCopSegAuto f(&principal);
+      f.Executa();
+      resultado = f.Resultado();
+      mostrada = f.LbDiretorio()->text();
+      EXPECT_FALSE(f.isVisible());
+    }
+    vesk::DefineMoveArquivo({});
+    EXPECT_EQ(mostrada, u("Gravando em ") + QString::fromStdString(caso.mostrada) + u("..."));
+    if (caso.mensagem.empty()) {
+      EXPECT_EQ(resultado, 1);
+      EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join("|").toStdString();
+      EXPECT_TRUE(fs::exists(vesk::CaminhoLocalCopia(caso.mostrada + "\\copsegauto.cmp")));
+      EXPECT_EQ(platform::readRegistry(vesk::ChaveRegistroCopia, "DirCsDefault"), caso.mostrada);
+    } else {
+      EXPECT_EQ(resultado, 0);
+      EXPECT_EQ(dialogos.texts(),
+                QStringList{u("A cópia de segurança automática falhou.\r") + QString::fromStdString(caso.mensagem)});
+      EXPECT_EQ(dialogos.janelaVisivel, std::vector<bool>{false});
+    }
+  }
+  EXPECT_FALSE(fs::exists(Unidades() / "longe"));
 }

@@ -90,6 +90,9 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
   TCronometro cronometro;
   cronometro.Decorrido();
 
+  // The library takes the text by its drive-letter path: a data folder on
+  // no drive cannot be measured and is no full disk either.
+  if (!CaminhoComUnidade(DiretorioDados())) return 178;
   const std::int64_t orcamento = OrcamentoLinhas();
   if (p.QuantidadeEsperada >= orcamento) return 172;
 

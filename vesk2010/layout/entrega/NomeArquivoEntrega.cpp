@@ -61,4 +61,9 @@ std::optional<std::string> CaminhoComUnidade(const fs::path& local) {
   return melhor;
 }
 
+std::string TextoSemUnidade(std::string_view pasta) {
+  return platform::utf8ToCp1252("A pasta ") + std::string(pasta) +
+         platform::utf8ToCp1252(" não está em uma unidade de disco.");
+}
+
 } // namespace vesk

@@ -38,5 +38,7 @@ std::filesystem::path CaminhoLocal(std::string_view caminho);
 // holds it (the deepest one), "X:" and the rest with "\". Empty when no
 // drive holds it.
 std::optional<std::string> CaminhoComUnidade(const std::filesystem::path& local);
+// What is said of a folder that no drive holds (pasta as shown).
+std::string TextoSemUnidade(std::string_view pasta);
 
 } // namespace vesk

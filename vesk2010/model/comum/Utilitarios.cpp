@@ -6,6 +6,7 @@
 #include "platform/EventPump.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 
@@ -253,8 +254,10 @@ void AjustaPapel(QPrinter& impressora) {
 
 std::string TituloPrincipal(std::string_view nome) {
   const std::string versao = platform::utf8ToCp1252("Versão 1.0");
-  if (nome.empty()) return "Vesk 2010 - " + versao;
-  return "Vesk 2010 - " + std::string(nome) + "   " + " - " + versao;
+  // The name as it reads, with no blanks around it.
+  const std::string_view aparado = platform::trim(nome);
+  if (aparado.empty()) return "Vesk 2010 - " + versao;
+  return "Vesk 2010 - " + std::string(aparado) + " - " + versao;
 }
 
 void AvisoDeclaracaoInexistente(int tipo) {

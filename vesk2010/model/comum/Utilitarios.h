@@ -91,7 +91,7 @@ void AjustaPapel(QPrinter& impressora);
 // Paper code of the printer in the settings numbering (1 letter, 9 A4...).
 int CodigoPapel(const QPrinter& impressora);
 
-// The main window's caption for a declaration name.
+// The main window's caption for a declaration name (trimmed).
 std::string TituloPrincipal(std::string_view nome);
 void AvisoDeclaracaoInexistente(int tipo);
 

@@ -252,6 +252,11 @@ int TVeskCustomGrid::Row() const {
   return i.isValid() ? i.row() : fixasLinhas_;
 }
 
+// Texts are drawn three pixels in from either side of their cell.
+int TVeskCustomGrid::LarguraTexto(const QString& texto) const {
+  return QFontMetrics(font()).horizontalAdvance(texto) + 6;
+}
+
 void TVeskCustomGrid::DefineDefaultRowHeight(int altura) {
   verticalHeader()->setDefaultSectionSize(altura + GridLineWidth());
   for (int r = 0; r < linhas_; ++r) DefineRowHeight(r, altura);

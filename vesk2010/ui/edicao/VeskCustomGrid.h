@@ -97,6 +97,8 @@ public:
   void DefineRowHeight(int row, int altura) { setRowHeight(row, altura + GridLineWidth()); }
   void DefineDefaultRowHeight(int altura);
   int GridLineWidth() const { return showGrid() ? 1 : 0; }
+  // The width of a cell that shows the text whole at the grid's font.
+  int LarguraTexto(const QString& texto) const;
 
   int EditLimit() const { return editLimit_; }
   void DefineEditLimit(int limite) { editLimit_ = limite; }

@@ -4,6 +4,7 @@
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void TVeskGridComprPJ::DefineComprovante(TComprovantePJ* comprovante) {
 
 void TVeskGridComprPJ::Atualiza() {
   DefineRowCount(comprovante_ ? comprovante_->QuantidadeRendimentosMensais() + 1 : 1);
+  AjustaLayout();
   if (RowCount() < 2) {
     hide();
   } else {
@@ -75,6 +77,12 @@ QString TVeskGridComprPJ::ObtemTextoCelula(int col, int row) const {
 void TVeskGridComprPJ::AtribuiTextoCelula(int col, int row, const QString& texto) {
   if (!comprovante_ || col != Natureza || row < 1 || row - 1 >= comprovante_->QuantidadeRendimentosMensais()) return;
   comprovante_->RendimentoMensal(row - 1).DefineDescricao(platform::qstringToCp1252(texto));
+  AjustaLayout();
+}
+
+void TVeskGridComprPJ::changeEvent(QEvent* evento) {
+  TVeskCustomGrid::changeEvent(evento);
+  if (evento->type() == QEvent::FontChange) AjustaLayout();
 }
 
 void TVeskGridComprPJ::DesenhaCelula(int col, int row, TEstadoCelula estado, const QRect& r) {
@@ -89,16 +97,23 @@ void TVeskGridComprPJ::DesenhaCelula(int col, int row, TEstadoCelula estado, con
     DesenhaCelulaFixa(r, Centro, texto);
 }
 
+// Each column shows its longest text whole at the grid's font, and is never
+// narrower than its place in the grid: the nature takes what the others
+// leave of the grid's width. Wider texts bring the horizontal scroll bar
+// instead of being cut.
 void TVeskGridComprPJ::AjustaLayout() {
   if (ColCount() != 5) return;
-  DefineColWidth(Mes, 34);
-  DefineColWidth(Codigo, 44);
-  DefineColWidth(Rendimento, 100);
-  DefineColWidth(Imposto, 80);
+  auto larga = [this](int col, int minima) {
+    int largura = minima;
+    for (int row = 1; row < RowCount(); ++row) largura = std::max(largura, LarguraTexto(ObtemTextoCelula(col, row)));
+    DefineColWidth(col, largura);
+    return largura;
+  };
+  const int outras = larga(Mes, 34) + larga(Codigo, 44) + larga(Rendimento, 100) + larga(Imposto, 80);
   // Rows taller than the client area bring the vertical scroll bar.
   const int alturaCliente = height() - 2 * frameWidth();
   const bool rolagem = RowHeight(0) * RowCount() > alturaCliente;
-  DefineColWidth(Natureza, std::max(320, width() - (rolagem ? 283 : 266)));
+  larga(Natureza, std::max(320, width() - outras - (rolagem ? 25 : 8)));
 }
 
 } // namespace vesk

@@ -29,6 +29,9 @@ public:
   void DesenhaCelula(int col, int row, TEstadoCelula estado, const QRect& r) override;
   void ObtemAreaNavegacao(int& esquerda, int& topo, int& direita, int& base) const override;
 
+protected:
+  void changeEvent(QEvent* evento) override;
+
 private:
   TComprovantePJ* comprovante_ = nullptr;
 };

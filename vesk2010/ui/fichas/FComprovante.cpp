@@ -293,7 +293,10 @@ void TFrComprovante::MontaPJ() {
     auto* v = new QVBoxLayout(p);
     grdNatRendPJ_ = new TVeskGridComprPJ(p);
     grdNatRendPJ_->setObjectName(QStringLiteral("grdNatRendPJ"));
-    grdNatRendPJ_->setFixedSize(Escalado(590, p), Escalado(269, p));
+    // As wide as the page lets it be: the nature of the income takes what the
+    // other columns leave.
+    grdNatRendPJ_->setMinimumWidth(Escalado(590, p));
+    grdNatRendPJ_->setFixedHeight(Escalado(269, p));
     v->addWidget(grdNatRendPJ_);
     v->addStretch(1);
   }

@@ -376,7 +376,7 @@ void TFoAssistGeracao::CriaEstados() {
       Falha(t, true);
       e.DefineProximo(6);
     } else {
-      Falha(TErro::FormataMensagem(Resultado, {}), false);
+      Falha(falhaGravacao_.empty() ? TErro::FormataMensagem(Resultado, {}) : falhaGravacao_, false);
       e.DefineProximo(6);
     }
     return false;
@@ -530,6 +530,15 @@ void TFoAssistGeracao::VerificaPendencias() {
 
 void TFoAssistGeracao::GravaDeclaracao() {
   if (ChavesVerificacao.empty()) return;
+  // The text is written in the data folder and handed to the compression
+  // library by its drive-letter path: without a drive nothing can be packed.
+  falhaGravacao_.clear();
+  if (!CaminhoComUnidade(DiretorioDados())) {
+    falhaGravacao_ = TextoSemUnidade(platform::utf8ToCp1252(DiretorioDados().string())) +
+                     cp("\nA declaração não foi gravada.");
+    ChavesVerificacao.clear();
+    return;
+  }
   TMedidorGauge m1(gauge1_), m2(gauge2_), m3(gauge3_);
   TArquivoVesk::ParametrosGeracao p;
   p.Chaves = ChavesVerificacao;

@@ -113,6 +113,8 @@ private:
   std::unique_ptr<TArquivoVesk> arquivoVesk_;
   std::vector<std::string> estados_;
   bool posicionado_ = false;
+  // Why the writing did not start, when the message table has no word for it.
+  std::string falhaGravacao_;
 
   QComboBox* dblcUf_ = nullptr;
   QLineEdit* meNumRec_ = nullptr;

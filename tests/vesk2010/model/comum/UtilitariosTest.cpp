@@ -115,9 +115,12 @@ TEST(Utilitarios, ReadsTheStartOfAFile) {
   EXPECT_EQ(texto.size(), 142u);
 }
 
+// The name shows as it reads: no blanks around it, none added after it.
 TEST(Utilitarios, MainWindowCaption) {
   EXPECT_EQ(TituloPrincipal(""), cp("Vesk 2010 - Versão 1.0"));
-  EXPECT_EQ(TituloPrincipal("EMPRESA"), cp("Vesk 2010 - EMPRESA    - Versão 1.0"));
+  EXPECT_EQ(TituloPrincipal("   "), cp("Vesk 2010 - Versão 1.0"));
+  EXPECT_EQ(TituloPrincipal("EMPRESA"), cp("Vesk 2010 - EMPRESA - Versão 1.0"));
+  EXPECT_EQ(TituloPrincipal("  EMPRESA DE TAL" + std::string(40, ' ')), cp("Vesk 2010 - EMPRESA DE TAL - Versão 1.0"));
 }
 
 TEST(Utilitarios, NoDeclarationWarning) {

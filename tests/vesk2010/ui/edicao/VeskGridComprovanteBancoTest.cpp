@@ -17,6 +17,7 @@
 #include "vesk2010/ui/edicao/VeskGridRendParcial.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -125,6 +126,53 @@ TEST(VeskGridComprovanteBanco, CompanyLinesShowTheirValuesAndTakeTheTypedNature)
   j.grade->DefineComprovante(&c);
   EXPECT_TRUE(j.grade->isVisible());
   EXPECT_FALSE(j.grade->grab().isNull());
+}
+
+// Every text of a line shows whole, the code's long description, a long
+// typed nature and a large amount, at the window's font and at a larger one
+// (a screen of more pixels per inch); what passes the grid's width is
+// reached with the horizontal scroll bar.
+TEST(VeskGridComprovanteBanco, CompanyLinesShowTheirTextsWhole) {
+  Declaracao d;
+  d.Grava("1708", kEmpresa, {{"I", 1, 1234567890123}, {"T", 1, 1500}});
+  d.Grava("5952", kEmpresa, {{"I", 3, 200000}, {"T", 3, 9300}});
+  Beneficiario b(d.vesk, kEmpresa);
+  TComprovantePJ c(b.b);
+  ObtemComprovantes(d.vesk).Carrega(c);
+  ASSERT_EQ(c.QuantidadeRendimentosMensais(), 2);
+  const int minimas[] = {34, 44, 320, 100, 80};
+  for (double escala : {1.0, 1.5}) {
+    SCOPED_TRACE(escala);
+    JanelaGrade<TVeskGridComprPJ> j;
+    QFont fonte = j.font();
+    fonte.setPointSizeF(fonte.pointSizeF() * escala);
+    j.setFont(fonte);
+    j.grade->DefineComprovante(&c);
+    Processa();
+    EXPECT_EQ(j.Celula(2, 1), u("Remuneração de serviços profissionais prestados por pessoa jurídica"));
+    EXPECT_EQ(j.Celula(3, 1), u("12.345.678.901,23"));
+    auto inteiras = [&] {
+      const QFontMetrics m(j.grade->font());
+      for (int col = 0; col < 5; ++col) {
+        EXPECT_GE(j.grade->ColWidth(col), minimas[col]) << col;
+        for (int row = 1; row < j.grade->RowCount(); ++row)
+          EXPECT_GE(j.grade->ColWidth(col), m.horizontalAdvance(j.Celula(col, row)) + 6)
+              << j.Celula(col, row).toStdString();
+      }
+    };
+    inteiras();
+    EXPECT_GT(j.grade->horizontalScrollBar()->maximum(), 0);
+
+    // A long nature typed in its place.
+    Foca(j.grade);
+    j.grade->SelecionaCelula(2, 2);
+    ASSERT_TRUE(j.grade->AbreEditor());
+    j.grade->Editor()->setText(u("Serviços de limpeza, conservação, segurança, vigilância e locação de mão de obra "
+                                 "prestados à empresa"));
+    Tecla(Focado(), Qt::Key_Return);
+    EXPECT_EQ(j.Celula(2, 2).size(), 100);
+    inteiras();
+  }
 }
 
 TEST(VeskGridComprovanteBanco, PartialIncomeTypedPartIsClampedShownAndStored) {

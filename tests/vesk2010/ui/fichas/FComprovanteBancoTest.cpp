@@ -2,8 +2,8 @@
 // individuals and companies of the own source, of a fund only and with IN4
 // lines, under natures 0, 2 and 7 and both rule sets; navigation and what
 // is stored (COMPROV_PF, COMPROV_PJ_COMPL) on the way; the deductions check
-// of the rules before 2007; undo; the memos' fourteen lines; and no write
-// while the mouse moves over an unchanged memo.
+// of the rules before 2007; undo; the memos' fourteen lines; no write while
+// the mouse moves over an unchanged memo; and a company's lines shown whole.
 
 #include "BeneficiariosTeste.h"
 
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -439,4 +440,31 @@ TEST(FComprovanteBanco, MemosHoldFourteenLines) {
                                        kEmpresaAmbas.substr(0, 12) + "'");
   EXPECT_EQ(linha.at("INFO_COMPL").substr(0, 2), "L1");
   EXPECT_EQ(linha.at("INFO_COMPL_IN4").substr(0, 2), "L1");
+}
+
+// A company's lines: the nature grid takes the page's width, so in a wide
+// window the code's long description and the amounts all show whole side by
+// side; in a narrow one the nature still shows whole and the amounts are
+// reached with the scroll bar.
+TEST(FComprovanteBanco, TheCompanyLinesShowWholeAsTheWindowAllows) {
+  FichaComprovante f("2009", 0, false, [](Ficha& fi) {
+    Item(fi, "1708", kEmpresa, nullptr, {{"I", 1, 1234567890123}, {"T", 1, 1500}});
+  });
+  TFrComprovante& c = *f.comprovante;
+  ASSERT_EQ(c.Beneficiario()->ObtemNi(), kEmpresa);
+  ASSERT_EQ(f.Ativa(), "NaturezaPJ");
+  TVeskGridComprPJ* g = c.GrdNatRendPJ();
+  const QString natureza = u("Remuneração de serviços profissionais prestados por pessoa jurídica");
+  ASSERT_EQ(g->ObtemTextoCelula(2, 1), natureza);
+  for (int largura : {700, 1000}) {
+    SCOPED_TRACE(largura);
+    f.janela->resize(largura, 560);
+    Processa();
+    EXPECT_GE(g->width(), 590);
+    const QFontMetrics m(g->font());
+    for (int col = 0; col < 5; ++col)
+      EXPECT_GE(g->ColWidth(col), m.horizontalAdvance(g->ObtemTextoCelula(col, 1)) + 6) << col;
+  }
+  EXPECT_GT(g->width(), 590);
+  EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 }

@@ -347,6 +347,32 @@ TEST_F(AssistGeracao, AReceiptAtTheDestinationStopsTheWritingWhateverItsCase) {
   }
 }
 
+// The text is written in the data folder and packed from there by its drive
+// path: a data folder on no drive is said to be so, never a full disk, and
+// nothing is written.
+TEST_F(AssistGeracao, ADataFolderOnNoDriveIsSaidSoNotAFullDisk) {
+  platform::DriveTable::instance().removeDrive('D');
+  QString erro;
+  int pagina = 0;
+  const bool imprime = Executa([&](TFoAssistGeracao* a) {
+    Estado(a, "DF");
+    Clica(a->BtnOK());
+    a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
+    Clica(a->BtnAvancar());
+    pagina = a->PaginaAtual;
+    erro = a->LErro()->text();
+    EXPECT_FALSE(a->LbPrimeiraParteErro()->isVisible());
+    Clica(a->BtnOK());
+  });
+  EXPECT_EQ(pagina, 6);
+  EXPECT_FALSE(imprime);
+  EXPECT_EQ(erro, u("A pasta ") + QString::fromStdString(d.bancos.Dados().string()) +
+                      u(" não está em uma unidade de disco.\nA declaração não foi gravada."));
+  EXPECT_TRUE(Entregas(C()).empty());
+  EXPECT_FALSE(fs::exists(d.bancos.Dados() / "Declar.txt"));
+  EXPECT_NE(Status(), "1");
+}
+
 TEST_F(AssistGeracao, ADisketteDriveTakesNoTextCopy) {
   Executa([&](TFoAssistGeracao* a) {
     Estado(a, "DF");

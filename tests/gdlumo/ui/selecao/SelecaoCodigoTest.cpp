@@ -14,10 +14,14 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -285,6 +289,73 @@ TEST_F(SelecaoCodigoTest, ActivityWindowIsSortedWritesTheEstablishmentAndKeepsIt
   EXPECT_EQ(cnae.edLocalizar()->text(), "69206");
   ASSERT_TRUE(cnae.Proxima());
   EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("6920602"));
+}
+
+// The pick windows are as wide as their descriptions need, within the
+// screen's free area: on a 1024 x 768 screen the flat lists show every
+// description whole; the activities' longest titles, wider than that
+// screen, are cut short and show whole as their tooltip; on 1280 x 1024
+// they show whole too.
+TEST_F(SelecaoCodigoTest, WindowsAreAsWideAsTheirDescriptionsWithinTheScreen) {
+  // The width the tree's own layout gives its widest node (every branch
+  // open, every row measured).
+  auto necessaria = [](QTreeWidget* arvore) {
+    arvore->expandAll();
+    arvore->header()->setResizeContentsPrecision(-1);
+    arvore->header()->setStretchLastSection(false);
+    arvore->resizeColumnToContents(0);
+    const int largura = arvore->columnWidth(0);
+    arvore->header()->setStretchLastSection(true);
+    return largura;
+  };
+  struct Caso {
+    TabelaSelecao tabela;
+    QSize tela;
+    bool inteira; // every description whole
+  };
+  const QSize pequena(1024, 768), grande(1280, 1024);
+  const Caso casos[] = {
+      {TabelaSelecao::Vinculo, pequena, true},        {TabelaSelecao::Desligamento, pequena, true},
+      {TabelaSelecao::Instrucao, pequena, true},      {TabelaSelecao::TipoAdmissao, pequena, true},
+      {TabelaSelecao::NaturezaJuridica, pequena, true}, {TabelaSelecao::Afastamento, pequena, true},
+      {TabelaSelecao::Cbo, pequena, true},            {TabelaSelecao::Cnae, pequena, false},
+      {TabelaSelecao::Cnae, grande, true},
+  };
+  for (const Caso& c : casos) {
+    const std::string nome = gdlumo::DefinicaoDe(c.tabela).nomeObjeto + std::string(" ") +
+                             std::to_string(c.tela.width());
+    TfmSelecaoCodigo janela(c.tabela);
+    janela.AjustaTamanho(c.tela);
+    EXPECT_LE(janela.width(), c.tela.width()) << nome;
+    EXPECT_LE(janela.height(), c.tela.height()) << nome;
+    mostra(janela);
+    QTreeWidget* arvore = janela.tvCodigos();
+    EXPECT_FALSE(arvore->horizontalScrollBar()->isVisible()) << nome;
+    if (!c.inteira) {
+      // The longest title, cut short, shows whole as a tooltip; a short one
+      // shows none.
+      QTreeWidgetItem* longa = nullptr;
+      QTreeWidgetItem* curta = nullptr;
+      for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+        if (!longa || (*it)->text(0).size() > longa->text(0).size()) longa = *it;
+        if (!curta || (*it)->text(0).size() < curta->text(0).size()) curta = *it;
+      }
+      auto dica = [&](QTreeWidgetItem* item) {
+        arvore->scrollToItem(item);
+        QApplication::processEvents();
+        const QPoint ponto = arvore->visualItemRect(item).center();
+        QHelpEvent evento(QEvent::ToolTip, ponto, arvore->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(arvore->viewport(), &evento);
+        return QToolTip::text();
+      };
+      EXPECT_EQ(dica(curta), QString()) << nome;
+      EXPECT_EQ(dica(longa), longa->text(0)) << nome;
+      QToolTip::hideText();
+    }
+    const int mostrada = arvore->viewport()->width();
+    const int largura = necessaria(arvore);
+    EXPECT_EQ(largura <= mostrada, c.inteira) << nome << ": " << largura << " needed, " << mostrada << " shown";
+  }
 }
 
 TEST_F(SelecaoCodigoTest, MunicipalityChoiceOrNothing) {

@@ -8,16 +8,22 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -38,6 +44,28 @@ QIcon iconePasta(const QStyle* estilo) {
 }
 
 QIcon iconeFolha(const QStyle* estilo) { return estilo->standardIcon(QStyle::SP_FileIcon); }
+
+// Draws a node as the tree does; a text cut short shows whole as the
+// node's tooltip.
+class DelegadoTextoInteiro : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcao,
+                 const QModelIndex& indice) override {
+    if (evento->type() != QEvent::ToolTip || !vista) return QStyledItemDelegate::helpEvent(evento, vista, opcao, indice);
+    QStyleOptionViewItem o = opcao;
+    initStyleOption(&o, indice);
+    const QStyle* estilo = vista->style();
+    const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    const QRect texto = estilo->subElementRect(QStyle::SE_ItemViewItemText, &o, vista);
+    if (o.fontMetrics.horizontalAdvance(o.text) > texto.width() - 2 * margem)
+      QToolTip::showText(evento->globalPos(), o.text, vista->viewport(), texto);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+};
 
 // Every node in depth-first order, collapsed branches included.
 void emOrdem(QTreeWidgetItem* no, std::vector<QTreeWidgetItem*>& ordem) {
@@ -65,9 +93,15 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
   arvore_->setColumnCount(1);
   arvore_->setIndentation(19);
   arvore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  arvore_->setUniformRowHeights(true);
   arvore_->installEventFilter(this);
-  arvore_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  arvore_->header()->setStretchLastSection(false);
+  // The column is as wide as the tree: the window is sized to the widest
+  // description, and one that still does not fit on the screen is cut short
+  // with its whole text as a tooltip.
+  arvore_->header()->setStretchLastSection(true);
+  arvore_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  arvore_->setTextElideMode(Qt::ElideRight);
+  arvore_->setItemDelegate(new DelegadoTextoInteiro(arvore_));
   coluna->addWidget(arvore_, 1);
 
   if (definicao_.pesquisa) {
@@ -112,7 +146,7 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     connect(arvore_, &QTreeWidget::itemDoubleClicked, this, [this] { Escolhe(); });
 
   monta();
-  resize(definicao_.pesquisa ? 560 : 440, definicao_.pesquisa ? 460 : 340);
+  AjustaTamanho();
 }
 
 TfmSelecaoCodigo::~TfmSelecaoCodigo() {
@@ -123,11 +157,16 @@ void TfmSelecaoCodigo::monta() {
   arvore_->clear();
   const QIcon pasta = iconePasta(style());
   const QIcon folha = iconeFolha(style());
+  // The nodes are built apart from the tree and handed to it at once: a
+  // node added to a shown tree costs a model update each.
+  QList<QTreeWidgetItem*> raizes;
   auto novoNo = [&](QTreeWidgetItem* pai, const QString& texto, int nivel) {
-    auto* no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(arvore_);
+    auto* no = new QTreeWidgetItem;
     no->setText(0, texto);
     no->setData(0, kPapelNivel, nivel);
     no->setIcon(0, nivel == definicao_.nivelEscolha ? folha : pasta);
+    if (pai) pai->addChild(no);
+    else raizes.append(no);
     return no;
   };
   if (!definicao_.arquivo) {
@@ -143,7 +182,8 @@ void TfmSelecaoCodigo::monta() {
     q.open();
     // The last node of each level with its code; a node hangs under the
     // nearest one above its level whose code begins its own (at the root
-    // when there is none, as in a partial table without the groups).
+    // when there is none, as the occupations' families, whose groups the
+    // table does not hold).
     std::vector<std::pair<QTreeWidgetItem*, std::string>> ultimos(4, {nullptr, {}});
     for (q.first(); !q.eof(); q.next()) {
       std::string c = q.value(codigo);
@@ -159,8 +199,46 @@ void TfmSelecaoCodigo::monta() {
       for (size_t n = static_cast<size_t>(nivel) + 1; n < ultimos.size(); ++n) ultimos[n] = {nullptr, {}};
     }
   }
+  arvore_->addTopLevelItems(raizes);
   if (definicao_.ordenada) arvore_->sortItems(0, Qt::AscendingOrder);
   if (arvore_->topLevelItemCount() > 0) arvore_->setCurrentItem(arvore_->topLevelItem(0));
+}
+
+void TfmSelecaoCodigo::AjustaTamanho(QSize areaLivre) {
+  if (!areaLivre.isValid()) {
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    areaLivre = tela ? tela->availableGeometry().size() : QSize(1024, 768);
+  }
+  const QStyle* estilo = arvore_->style();
+  const QFontMetrics metricas(arvore_->font());
+  // A node's width as the tree lays it out: its indentation (the roots' too,
+  // for their branch mark), the icon and the text, each with its margins
+  // (and a pixel or two the text's layout rounds up).
+  const int margem = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, arvore_) + 1) + 1;
+  const int fixo = arvore_->iconSize().isValid() ? arvore_->iconSize().width()
+                                                 : estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, arvore_);
+  int conteudo = 0;
+  std::vector<std::pair<const QTreeWidgetItem*, int>> pilha;
+  for (int i = 0; i < arvore_->topLevelItemCount(); ++i)
+    pilha.emplace_back(arvore_->topLevelItem(i), arvore_->rootIsDecorated() ? 1 : 0);
+  while (!pilha.empty()) {
+    const auto [no, profundidade] = pilha.back();
+    pilha.pop_back();
+    conteudo = std::max(conteudo, profundidade * arvore_->indentation() + fixo + 2 * margem +
+                                      metricas.horizontalAdvance(no->text(0)));
+    for (int i = 0; i < no->childCount(); ++i) pilha.emplace_back(no->child(i), profundidade + 1);
+  }
+  // Around the tree: its frame, the vertical scroll bar and the layout's
+  // margins; around the window, the frame the window manager adds.
+  const QMargins margens = layout()->contentsMargins();
+  const int borda = 2 * arvore_->frameWidth() + estilo->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, arvore_) +
+                    margens.left() + margens.right();
+  constexpr int kMolduraJanela = 16;
+  // The design size is the least.
+  const QSize desenho = definicao_.pesquisa ? QSize(560, 460) : QSize(440, 340);
+  const int largura = std::min(std::max({desenho.width(), conteudo + borda, minimumSizeHint().width()}),
+                               areaLivre.width() - kMolduraJanela);
+  resize(largura, std::min(desenho.height(), areaLivre.height() - kMolduraJanela));
 }
 
 int TfmSelecaoCodigo::NivelDe(const QTreeWidgetItem* no) const { return no ? no->data(0, kPapelNivel).toInt() : -1; }

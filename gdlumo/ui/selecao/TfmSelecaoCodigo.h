@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSize>
 
 #include <string>
 
@@ -44,6 +45,11 @@ public:
   // The employee form's box that the disability window fills with the
   // description of the picked kind.
   void DefineCaixaDescricao(QLineEdit* caixa) { caixaDescricao_ = caixa; }
+
+  // As wide as the widest node needs, within the free area of the screen
+  // (the window's own screen unless given); nodes that still do not fit are
+  // cut short and show their whole text as a tooltip.
+  void AjustaTamanho(QSize areaLivre = QSize());
 
   // The level of a node, by the length of its code.
   int NivelDe(const QTreeWidgetItem* no) const;

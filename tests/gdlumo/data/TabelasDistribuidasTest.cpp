@@ -115,9 +115,9 @@ TEST_F(TabelasDoScript, EveryCodeNamedByARuleIsInItsTable) {
        {"11", "21", "30", "31", "60", "70", "71", "72", "73", "74", "75", "76", "78", "79", "80"}},
       {"tb8Afast", "CoAfastamento", {"10", "20", "30", "40", "50", "60", "70"}},
       {"tb8NATJU", "CoNaturezaJuridica", {"1015", "1031", "1040", "1074", "1104", "1139", "1163"}},
-      {"tb8cbo", "CoCbo",
-       {"111105", "111110", "111230", "111235", "111240", "111245", "111250", "111255", "514210", "514220",
-        "516135", "991415", "991410", "991405", "223620", "223615", "842305"}},
+      // The withdrawn occupations the rule refuses with "3747" need no row:
+      // it answers them before it reads the table.
+      {"tb8cbo", "CoCbo", {"111105", "111110", "111230", "111235", "111240", "111245", "111250", "111255"}},
       {"tb8Cnae", "CoCnae", {"8112500"}},
       {"tb8NACIO", "CoNacionalidade", {"10", "20"}},
       {"tb8INSTR", "CoInstrucao", {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"}},
@@ -129,12 +129,114 @@ TEST_F(TabelasDoScript, EveryCodeNamedByARuleIsInItsTable) {
     for (const auto& codigo : caso.exigidos)
       EXPECT_TRUE(presentes.count(codigo)) << caso.tabela << " lacks " << codigo;
   }
-  // Codes are zero-padded to their field's width.
+  // Codes are zero-padded to their field's width; the occupations' families
+  // have their own four digits.
   for (const auto& [tabela, campo] : std::vector<std::pair<const char*, const char*>>{
            {"tb8vinc", "CoVinculo"}, {"tb8cbo", "CoCbo"}, {"tb8Cnae", "CoCnae"}, {"tb8NATJU", "CoNaturezaJuridica"},
            {"tb8INSTR", "CoInstrucao"}, {"tb8DESL", "CoCausaDesligamento"}, {"tb8Afast", "CoAfastamento"}})
     for (const auto& codigo : codigos(tabela, campo))
-      EXPECT_EQ(static_cast<int>(codigo.size()), banco.structure(tabela).field(campo)->size) << tabela << " " << codigo;
+      if (std::string(tabela) != "tb8cbo" || codigo.size() != 4) {
+        EXPECT_EQ(static_cast<int>(codigo.size()), banco.structure(tabela).field(campo)->size) << tabela << " " << codigo;
+      }
+}
+
+// The data rows of a data file of the repository (no comment, no header).
+long LinhasDeDados(const char* arquivo) {
+  std::ifstream in(testsupport::sourceDir() / "gdlumo/tables/dados" / arquivo);
+  long linhas = 0;
+  bool cabecalho = true;
+  for (std::string linha; std::getline(in, linha);) {
+    if (linha.empty() || linha[0] == '#') continue;
+    if (cabecalho) cabecalho = false;
+    else ++linhas;
+  }
+  return linhas;
+}
+
+TEST_F(TabelasDoScript, OccupationsAndActivitiesAreTheWholePublicLists) {
+  // Every occupation of the classification's list, every family, every
+  // activity subclass, each once.
+  struct Contagem {
+    const char* sql;
+    long esperado;
+  };
+  const Contagem contagens[] = {
+      {"select count(*) as n from tb8cbo where length(CoCbo) = 6", 2643},
+      {"select count(*) as n from tb8cbo where length(CoCbo) = 4", 622},
+      {"select count(*) as n from tb8cbo", LinhasDeDados("tb8cbo.txt")},
+      {"select count(*) as n from tb8Cnae where length(CoCnae) = 7", 1358},
+      {"select count(*) as n from tb8Cnae", LinhasDeDados("tb8cnae.txt")},
+      // Every occupation under a family of the table.
+      {"select count(*) as n from tb8cbo o where length(o.CoCbo) = 6 and"
+       " substr(o.CoCbo, 1, 4) not in (select CoCbo from tb8cbo where length(CoCbo) = 4)",
+       0},
+      // A title for every code, none a stand-in.
+      {"select count(*) as n from tb8cbo where trim(NoCbo) = '' or NoCbo like '%citada%'", 0},
+      {"select count(*) as n from tb8Cnae where trim(NoCnae) = '' or CoCnae = '8888888'", 0},
+  };
+  Query q(banco);
+  for (const auto& c : contagens) {
+    q.setSql({c.sql});
+    q.open();
+    EXPECT_EQ(q.intValue("n"), c.esperado) << c.sql;
+  }
+  // Titles keep their accents (the table's text is CP1252 through the layer).
+  const std::pair<const char*, const char*> titulos[] = {
+      {"848305", "Padeiro"},
+      {"421125", "Operador de caixa"},
+      {"8483", "PADEIROS,CONFEITEIROS E AFINS"},
+      {"223405", "Farmac\xEAutico"},
+      {"773410", "Operador de m\xE1quina de cortina d'\xE1gua (produ\xE7\xE3o de m\xF3veis)"},
+  };
+  Table cbo(banco, "tb8cbo");
+  cbo.open();
+  for (const auto& [codigo, titulo] : titulos) {
+    ASSERT_TRUE(cbo.findKey({codigo})) << codigo;
+    EXPECT_EQ(cbo.value("NoCbo"), titulo) << codigo;
+  }
+  Table cnae(banco, "tb8Cnae");
+  cnae.open();
+  ASSERT_TRUE(cnae.findKey({"4721102"}));
+  EXPECT_EQ(cnae.value("NoCnae"), "Padaria e confeitaria com predomin\xE2ncia de revenda");
+}
+
+TEST_F(TabelasDoScript, SchoolingMarksOnlyWhereTheLawReservesTheOccupation) {
+  struct Caso {
+    const char* cbo;
+    bool analfabeto; // InCriticaAna: not open to an illiterate
+    bool superior;   // InCriticaCbo: complete higher education
+  };
+  const Caso casos[] = {
+      {"848305", false, false}, // baker
+      {"421125", false, false}, // cashier
+      {"411005", false, false}, // office assistant
+      {"252105", false, false}, // administrator
+      {"261125", true, false},  // journalist
+      {"231340", true, false},  // mathematics teacher
+      {"261525", false, false}, // poet
+      {"412110", true, false},  // data-entry operator
+      {"225125", true, true},   // physician
+      {"241005", true, true},   // lawyer
+      {"252210", true, true},   // accountant
+      {"214205", true, true},   // civil engineer
+      {"214280", false, false}, // technologist in building
+      {"111325", true, true},   // judge
+      {"111305", false, false}, // minister of the supreme court
+      {"111105", false, false}, // senator
+  };
+  Table cbo(banco, "tb8cbo");
+  cbo.open();
+  for (const auto& c : casos) {
+    ASSERT_TRUE(cbo.findKey({c.cbo})) << c.cbo;
+    EXPECT_EQ(cbo.fieldByName("InCriticaAna").asBoolean(), c.analfabeto) << c.cbo;
+    EXPECT_EQ(cbo.fieldByName("InCriticaCbo").asBoolean(), c.superior) << c.cbo;
+  }
+  // A family is a heading: never marked.
+  for (cbo.first(); !cbo.eof(); cbo.next())
+    if (cbo.value("CoCbo").size() == 4) {
+      EXPECT_FALSE(cbo.fieldByName("InCriticaAna").asBoolean() || cbo.fieldByName("InCriticaCbo").asBoolean())
+          << cbo.value("CoCbo");
+    }
 }
 
 TEST_F(TabelasDoScript, EveryMessageTheProgramUsesHasARowOfAKnownKind) {

@@ -56,6 +56,7 @@ protected:
     negativo["InLumoNegEstabelecimento"] = "1";
     Linha terceiro = estabelecimentoAscii("33444555000166", "01");
     terceiro["CoNaturezaJuridica"] = "1031";
+    terceiro["CoCnae2"] = "9999999"; // no such activity
     t.decl.insere("bd8resp", {responsavelAscii()});
     t.decl.insere("Bd8emp", {estabelecimentoAscii(), negativo, terceiro});
     Linha estrangeiro = vinculoAscii("10000000011", "JOHN SMITH");
@@ -99,7 +100,9 @@ TEST_F(CargaArquivoLumoTest, WritersFileLoadsAsStored) {
   EXPECT_EQ(emp[1].at("NuVinculosEstabelecimento"), "000000");
   EXPECT_EQ(emp[2].at("NuVinculosEstabelecimento"), "000001");
   EXPECT_EQ(emp[0].at("NuSequencialRegistro"), "000002");
-  EXPECT_EQ(emp[0].at("TxtCnae"), ""); // a code missing from the table
+  EXPECT_EQ(emp[0].at("TxtCnae"),
+            testsupport::cp("Fabricação de produtos de padaria e confeitaria com predominância de produção própria"));
+  EXPECT_EQ(emp[2].at("TxtCnae"), ""); // a code missing from the table
   EXPECT_EQ(emp[0].at("TxtNatJur"), testsupport::cp("Sociedade Empresária Limitada"));
   EXPECT_EQ(emp[0].at("CoCNPJAssociativa"), std::string(14, '0'));
   EXPECT_EQ(emp[0].at("InCentralizada"), "2");

@@ -36,6 +36,7 @@
 #include "gdlumo/ui/importacao/TfmImport02.h"
 #include "gdlumo/ui/impressao/AssistenteImpressao.h"
 #include "gdlumo/ui/relatorios/RelatoriosTeste.h"
+#include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/file/CamposArquivoLumo.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/SingleInstance.h"
@@ -50,6 +51,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -96,9 +98,11 @@ void Escolhe(QWidget* janela, const char* grupo, const char* valor) {
 }
 
 // A new link typed in the employee form, complete enough for "&Ok": the
-// personal data, the contract and the months from the admission on.
+// personal data, the contract and the months from the admission on. The
+// occupation is typed, or without a code picked through its button (the
+// pick window's own step runs inside it).
 void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, const std::string& admissao,
-                   const char* codigoSexo) {
+                   const char* codigoSexo, const char* cbo) {
   Digita(j, "dePisPasep", QString::fromStdString(pis));
   Digita(j, "deNomeEmpregado", nome);
   Digita(j, "deNascimento", "15031980");
@@ -115,7 +119,11 @@ void DigitaVinculo(QWidget* j, const std::string& pis, const QString& nome, cons
   Digita(j, "edSalario", "1.000,00");
   Digita(j, "deHoras", "44");
   Digita(j, "deTipoSalContratual", "1");
-  Digita(j, "deCBO", "411005");
+  if (*cbo) Digita(j, "deCBO", cbo);
+  else if (auto* botao = NoFormulario<QToolButton>(j, "sbCBO")) {
+    botao->click();
+    cadastro_teste::Mostra(*j); // back to the front once the pick closes, as the desktop brings it
+  }
   Digita(j, "deVinculo", "10");
   Digita(j, "deMunicipioTrabalho", "3550308");
   static const char* const meses[] = {"edJaneiro", "edFevereiro", "edMarco",    "edAbril",   "edMaio",
@@ -153,18 +161,23 @@ void GuardaComTelas(const fs::path& arquivo) {
                                       fs::copy_options::overwrite_existing);
 }
 
-// Items of an employee record of a recorded file, by their number in the
-// record layout.
-std::map<int, std::string> ItensVinculo(const std::string& registro, std::initializer_list<int> itens) {
+// Items of an employee record (or, with `estabelecimento`, of an
+// establishment record) of a recorded file, by their number in the record
+// layout.
+std::map<int, std::string> ItensVinculo(const std::string& registro, std::initializer_list<int> itens,
+                                        bool estabelecimento = false) {
   gdlumo::TArquivoLumoTipoZero zero;
   gdlumo::TArquivoLumoTipoUm um;
   gdlumo::TArquivoLumoTipoDois dois;
   gdlumo::TArquivoLumoTipoNove nove;
   gdlumo::PreencheLeiaute(false, zero, um, dois, nove);
   std::map<int, std::string> r;
-  for (int i : itens) r[i] = dois.Campo(registro, i);
+  for (int i : itens) r[i] = estabelecimento ? um.Campo(registro, i) : dois.Campo(registro, i);
   return r;
 }
+
+// The bakery's activity as the activity table names it (CP1252).
+const std::string kTituloCnae = "Padaria e confeitaria com predomin\xE2ncia de revenda";
 
 class ProgramaPontaAPontaTest : public programa_teste::ProgramaEmExecucao {
 protected:
@@ -240,8 +253,9 @@ protected:
   // and checks the tables, files and printouts against what was typed.
 
   // "&Nova...": the number, the prefix and the name, then the
-  // establishment form on the new row, typed page by page; its first link
-  // in the form the establishment's "&Ok" opens, the second through the
+  // establishment form on the new row, typed page by page (a bakery); its
+  // first link (a baker, his occupation found in the occupation pick) in the
+  // form the establishment's "&Ok" opens, the second (a cashier) through the
   // employee list's "&Novo".
   void NovaDeclaracao() {
     ASSERT_EQ(cnpj, estab_teste::CnpjEstab());
@@ -266,7 +280,7 @@ protected:
       Digita(j, "deDDD", "11");
       Digita(j, "deTelefone", "32345678");
       Digita(j, "deEmail", "contato@padaria.com.br");
-      Digita(j, "deCNAE", "5611201");
+      Digita(j, "deCNAE", "4721102");
       Digita(j, "deNatJuridica", "2062");
       Digita(j, "deProprietarios", "2");
       Digita(j, "deDataBase", "5");
@@ -281,16 +295,31 @@ protected:
       Retrata(j, "02-estabelecimento");
       NoFormulario<QPushButton>(j, "BtOk")->click();
     });
-    auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao, const char* sexo) {
-      return [&, pis, nome, admissao, sexo](gdlumo::TfmDadosEmpreg* j) {
-        DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao, sexo);
+    auto gravaVinculo = [&](const std::string& pis, const char* nome, const std::string& admissao, const char* sexo,
+                            const char* cbo) {
+      return [&, pis, nome, admissao, sexo, cbo](gdlumo::TfmDadosEmpreg* j) {
+        DigitaVinculo(j, pis, QString::fromUtf8(nome), admissao, sexo, cbo);
         NoFormulario<QPushButton>(j, "BtOk")->click();
       };
     };
-    nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009", "1"));
+    // The baker found by the first letters of his title in the occupation
+    // pick: its family first, then the occupation.
+    nova.em<gdlumo::TfmDadosEmpreg>("primeiro vínculo", gravaVinculo(pis1, "JOSE DOS SANTOS", "01032009", "1", ""));
+    nova.em<gdlumo::TfmSelecaoCodigo>("ocupação", [&](gdlumo::TfmSelecaoCodigo* j) {
+      EXPECT_EQ(j->objectName(), "fmTb8CBO");
+      j->edLocalizar()->setFocus();
+      QTest::keyClicks(j->edLocalizar(), "padeiro");
+      QTest::keyClick(j->edLocalizar(), Qt::Key_Return);
+      EXPECT_EQ(j->tvCodigos()->currentItem()->text(0), "8483  - PADEIROS,CONFEITEIROS E AFINS");
+      QTest::keyClick(j->edLocalizar(), Qt::Key_Return);
+      EXPECT_EQ(j->tvCodigos()->currentItem()->text(0), "848305  - Padeiro");
+      Retrata(j, "02b-ocupacao");
+      j->btSelecionar()->click();
+    });
     nova.quando("lista: novo", SoListaEmpregados,
                 [] { cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btNovo()->click(); });
-    nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo", gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009", "2"));
+    nova.em<gdlumo::TfmDadosEmpreg>("segundo vínculo",
+                                    gravaVinculo(pis2, "MARIA DA CONCEICAO", "01012009", "2", "421125"));
     nova.quando("lista: retornar", SoListaEmpregados, [] {
       Retrata(cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>(), "03-lista-empregados");
       cadastro_teste::JanelaAberta<gdlumo::TfmConEmpreg>()->btRetornar()->click();
@@ -302,7 +331,9 @@ protected:
     Campos linha = cadastro_teste::Estabelecimento(banco, "2009", cnpj, "00");
     ASSERT_FALSE(linha.empty()) << Caixas() << " / " << Numeros();
     // The union boxes left empty stay empty (the stored fixture has zeros).
-    const Campos esperado = estab_teste::Com(estab_teste::Completo(), {{"CoCNPJCentralizada", ""},
+    const Campos esperado = estab_teste::Com(estab_teste::Completo(), {{"CoCnae2", "4721102"},
+                                                                       {"TxtCnae", kTituloCnae},
+                                                                       {"CoCNPJCentralizada", ""},
                                                                        {"CoCNPJAssociativa", ""},
                                                                        {"CoCNPJAssistencial", ""},
                                                                        {"CoCNPJConfederativa", ""},
@@ -315,11 +346,15 @@ protected:
     ASSERT_FALSE(v2.empty()) << Numeros();
     for (const auto& [campo, valor] : empreg_teste::Com(vinculoTipico(), {{"NoEmpregado", "JOSE DOS SANTOS"},
                                                                           {"InSexo", "1"},
-                                                                          {"DaAdmissaoEmpregado", "01032009"}}))
+                                                                          {"DaAdmissaoEmpregado", "01032009"},
+                                                                          {"CoCbo", "848305"},
+                                                                          {"TxtCBO", "Padeiro"}}))
       EXPECT_EQ(v1[campo], valor) << campo;
     for (const auto& [campo, valor] :
          empreg_teste::Com(vinculoTipico(), {{"NoEmpregado", "MARIA DA CONCEICAO"},
                                              {"InSexo", "2"},
+                                             {"CoCbo", "421125"},
+                                             {"TxtCBO", "Operador de caixa"},
                                              {"DaAdmissaoEmpregado", "01012009"},
                                              {"VaJaneiroEmpregado", "000120000"},
                                              {"VaFevereiroEmpregado", "000120000"}}))
@@ -380,6 +415,7 @@ protected:
     Campos v1 = empreg_teste::Vinculo(banco, pis1);
     const Campos esperado = empreg_teste::Com(vinculoTipico(), {{"NoEmpregado", "JOSE DOS SANTOS"},
                                                                 {"DaAdmissaoEmpregado", "01032009"},
+                                                                {"CoCbo", "848305"},
                                                                 {"CoCausaDesligamento", "11"},
                                                                 {"DaDesligamentoEmpregado", "3009"},
                                                                 {"VaAvisoPrevioEmpregado", "000150000"},
@@ -504,6 +540,11 @@ protected:
     EXPECT_EQ(ItensVinculo(regs[3], {21, 22, 42, 55, 62}),
               (std::map<int, std::string>{
                   {21, "00"}, {22, "0000"}, {42, "000000000"}, {55, "00000000"}, {62, "00000000"}}));
+    // The bakery's activity (item 16), the baker's and the cashier's
+    // occupations (item 19).
+    EXPECT_EQ(ItensVinculo(regs[1], {16}, true), (std::map<int, std::string>{{16, "4721102"}}));
+    EXPECT_EQ(ItensVinculo(regs[2], {19}), (std::map<int, std::string>{{19, "848305"}}));
+    EXPECT_EQ(ItensVinculo(regs[3], {19}), (std::map<int, std::string>{{19, "421125"}}));
     EXPECT_EQ(Declaracao(), declaracao);
   }
 
@@ -670,18 +711,20 @@ protected:
          {"Inscrição: 11.222.333/0001-81 Prefixo: 00", "Razão social: PADARIA BOA",
           "Endereço: RUA DAS FLORES, 123 - CENTRO", "Município: 35-50308 SAO PAULO/SP",
           "Contribuição sindical: CNPJ 33.444.555/0001-81 valor 123,45",
+          "CNAE: 4721-10/2 - Padaria e confeitaria com predominância de revenda",
           "Responsável pela declaração: MARIA DA SILVA CPF 529.982.247-25"}},
         {1,
          {"PIS/PASEP 120.00000.01.2 JOSE DOS SANTOS", "Nascimento: 15/03/1980 Sexo: Masculino",
           "Admissão: 01/03/2009",
           "Desligamento: 30/09/2009 Aviso prévio: 1.500,00", "Causa desligamento: 11 - Rescisão de contrato",
           "Remuneração 0,00 0,00 1.200,00 1.200,00 1.200,00 1.200,00",
-          "Remuneração 1.200,00 1.200,00 1.200,00 0,00 0,00 0,00", "Valor 800,00 480,00 0,00 0,00 0,00"}},
+          "Remuneração 1.200,00 1.200,00 1.200,00 0,00 0,00 0,00", "Valor 800,00 480,00 0,00 0,00 0,00",
+          "CBO: 848305 - Padeiro"}},
         {2,
          {"PIS/PASEP 120.00000.02.0 MARIA DA CONCEICAO", "Nascimento: 15/03/1980 Sexo: Feminino",
           "Admissão: 01/01/2009",
           "Desligamento: - Aviso prévio: 0,00", "Causa desligamento: -",
-          "Remuneração 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00"}}};
+          "Remuneração 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00 1.200,00", "CBO: 421125 - Operador de caixa"}}};
     for (const auto& [pagina, linhas] : esperadas)
       for (const std::string& l : linhas) EXPECT_EQ(temLinha(paginas[pagina], l.c_str()).substr(0, l.size()), l);
     EXPECT_TRUE(temLinha(paginas[1], "Admissão:").find("Salário contratual: 1.000,00") != std::string::npos);
@@ -727,7 +770,7 @@ protected:
             {"CoTipoAdmissao", "2"}, {"VaSalContratualEmpregado", "000100000"},
             {"CoTipoSalarioContratual", "1"}, {"HoSemanaisEmpregado", "44"},
             {"CoVinculo", "10"}, {"CoTipoRaca", "2"}, {"InDeficienteFisico", "2"},
-            {"CoCbo", "411005"}, {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
+            {"InSindicalizadoVinculo", "2"}, {"CoMunicipioTrabalho", "3550308"},
             {"VaFevereiroEmpregado", "000000000"}, {"VaMarcoEmpregado", "000120000"},
             {"VaDezembroEmpregado", "000120000"}, {"AnBase", "2009"},
             {"CoCgcCeiEstabelecimento", cnpj}, {"NuPrefixoEstabelecimento", "00"}};

@@ -201,8 +201,13 @@ TEST_F(RegrasAdmissaoContrato, Bonds) {
 TEST_F(RegrasAdmissaoContrato, OccupationAndSchooling) {
   const Caso1 cbo[] = {{"111105", "3645"}, {"111255", "3645"}, {"514210", "3747"}, {"842305", "3747"},
                        {"", "0261"},       {"41101", "0030"},  {"4110100", "0030"}, {"41101A", "0040"},
-                       {"000000", "0261"}, {"411010", "0000"}, {"411011", "0260"}};
+                       {"000000", "0261"}, {"411010", "0000"}, {"411011", "0260"},
+                       // A baker and a cashier of the whole list; a family is no occupation.
+                       {"848305", "0000"}, {"421125", "0000"}, {"8483", "0030"}};
   for (const auto& c : cbo) CONFERE(ValidaCbo(c.valor), c.esperado, '"' << c.valor << '"');
+  // The withdrawn occupations have no row and are answered all the same.
+  for (const char* c : {"514210", "514220", "516135", "991405", "991410", "991415", "223615", "223620", "842305"})
+    CONFERE(ValidaCbo(c), "3747", c);
 
   const struct {
     std::string instrucao, cbo;
@@ -211,6 +216,10 @@ TEST_F(RegrasAdmissaoContrato, OccupationAndSchooling) {
       {"08", "252210", "3501"}, {"09", "252210", "0000"}, {"11", "252210", "0000"}, {"01", "252210", "3501"},
       {"01", "999001", "3635"}, {"02", "999001", "0000"}, {"01", "411010", "0000"}, {"01", "411011", "0000"},
       {"", "252210", "0000"},   {"08", "000000", "0000"}, {"0A", "252210", "0000"},
+      // Of the whole list: the baker and the cashier take any schooling; a
+      // physician needs a degree; a teacher may not be illiterate.
+      {"01", "848305", "0000"}, {"01", "421125", "0000"}, {"08", "225125", "3501"}, {"09", "225125", "0000"},
+      {"01", "231340", "3635"}, {"02", "231340", "0000"},
   };
   for (const auto& c : casos)
     CONFERE(ValidaCboInstrucao(campo::Instrucao{c.instrucao}, campo::Cbo{c.cbo}), c.esperado,

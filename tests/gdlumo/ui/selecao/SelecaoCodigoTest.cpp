@@ -10,13 +10,18 @@
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/table/Query.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -69,8 +74,9 @@ protected:
 };
 
 TEST_F(SelecaoCodigoTest, OccupationTreeNestsByCodeLengthAndPicksOnlyTheOccupation) {
-  for (auto [codigo, nome] : {std::pair{"01", "MEMBROS DAS FORCAS"}, {"010", "OFICIAIS"}, {"0101", "GENERAIS"},
-                              {"010105", "GENERAL DE EXERCITO"}})
+  // The shipped list has the families (0101) and occupations (010105); the
+  // two upper levels, which it lacks, are laid in for the test.
+  for (auto [codigo, nome] : {std::pair{"01", "MEMBROS DAS FORCAS"}, {"010", "OFICIAIS"}})
     grava(codigos.dbLumo(), "tb8cbo", {{"CoCbo", codigo}, {"NoCbo", nome}});
   TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
   EXPECT_EQ(janela.windowTitle(), QString::fromUtf8("Relação dos Códigos de Ocupação ( CBO )"));
@@ -78,17 +84,23 @@ TEST_F(SelecaoCodigoTest, OccupationTreeNestsByCodeLengthAndPicksOnlyTheOccupati
   QTreeWidgetItem* grupo = no(arvore, "01  - MEMBROS");
   ASSERT_NE(grupo, nullptr);
   ASSERT_EQ(grupo->childCount(), 1);
+  ASSERT_EQ(grupo->child(0)->childCount(), 3); // the families 0101, 0102 and 0103
   QTreeWidgetItem* ocupacao = grupo->child(0)->child(0)->child(0);
   ASSERT_NE(ocupacao, nullptr);
-  EXPECT_EQ(ocupacao->text(0), "010105  - GENERAL DE EXERCITO");
+  EXPECT_EQ(ocupacao->text(0), QString::fromUtf8("010105  - Oficial general da aeronáutica"));
   EXPECT_EQ(janela.NivelDe(ocupacao), 3);
-  // The shipped occupations have no groups: they stand at the root and are
-  // picked all the same.
+  // Without their groups the families stand at the root, their occupations
+  // under them.
+  QTreeWidgetItem* familia = no(arvore, "7823  -");
+  ASSERT_NE(familia, nullptr);
+  EXPECT_EQ(familia->parent(), nullptr);
+  EXPECT_EQ(janela.NivelDe(familia), 2);
+  EXPECT_EQ(no(arvore, "782305")->parent(), familia);
   EXPECT_EQ(janela.NivelDe(no(arvore, "782305")), 3);
-  EXPECT_EQ(no(arvore, "782305")->parent(), nullptr);
 
   mostra(janela);
   clica(arvore, grupo->child(0), true); // a group: nothing, the window stays
+  clica(arvore, familia, true);         // a family likewise
   EXPECT_TRUE(janela.isVisible());
   EXPECT_EQ(campoVinculo("CoCbo"), "");
   clica(arvore, ocupacao, true);
@@ -98,7 +110,7 @@ TEST_F(SelecaoCodigoTest, OccupationTreeNestsByCodeLengthAndPicksOnlyTheOccupati
 }
 
 TEST_F(SelecaoCodigoTest, EnterOpensGroupsAsTheirLevelSaysAndPicksOccupations) {
-  for (auto [codigo, nome] : {std::pair{"01", "A"}, {"010", "B"}, {"0101", "C"}, {"010105", "D"}, {"010110", "E"}})
+  for (auto [codigo, nome] : {std::pair{"01", "A"}, {"010", "B"}})
     grava(codigos.dbLumo(), "tb8cbo", {{"CoCbo", codigo}, {"NoCbo", nome}});
   TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
   mostra(janela);
@@ -127,15 +139,37 @@ TEST_F(SelecaoCodigoTest, SearchWalksCollapsedBranchesAndStopsAtTheEnds) {
   TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
   mostra(janela);
   QTreeWidget* arvore = janela.tvCodigos();
-  janela.edLocalizar()->setText("motor");
+  // A baker: the family first, then the occupation, deep in a collapsed
+  // branch; Enter in the box is "&Próxima".
+  QTest::keyClicks(janela.edLocalizar(), "padeiro");
   ASSERT_TRUE(janela.Proxima());
-  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782305")); // Motorista de carro de passeio
+  EXPECT_EQ(arvore->currentItem()->text(0), "8483  - PADEIROS,CONFEITEIROS E AFINS");
   EXPECT_EQ(QApplication::focusWidget(), arvore);
-  QTest::keyClick(janela.edLocalizar(), Qt::Key_Return); // Enter in the box is "&Próxima"
-  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782510"));
+  QTest::keyClick(janela.edLocalizar(), Qt::Key_Return);
+  EXPECT_EQ(arvore->currentItem()->text(0), "848305  - Padeiro");
+  EXPECT_TRUE(arvore->currentItem()->parent()->isExpanded());
   EXPECT_FALSE(janela.Proxima());
   EXPECT_EQ(dialogos.texts(), QStringList{"Fim da Pesquisa"});
-  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("782510")); // the selection stays
+  EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("848305")); // the selection stays
+  janela.btSelecionar()->click();
+  EXPECT_EQ(campoVinculo("CoCbo"), "848305");
+
+  // In lower case it finds the upper-case titles, every match in code order
+  // (a family before its occupations), to the last.
+  mostra(janela);
+  arvore->setCurrentItem(arvore->topLevelItem(0));
+  janela.edLocalizar()->setText("motor");
+  dialogos.clear();
+  QStringList achados;
+  while (janela.Proxima()) achados << arvore->currentItem()->text(0).section(' ', 0, 0);
+  QStringList esperados;
+  platform::table::Query q(codigos.dbLumo());
+  q.setSql({"select CoCbo from tb8cbo where upper(NoCbo) like '%MOTOR%' order by CoCbo"});
+  q.open();
+  for (q.first(); !q.eof(); q.next()) esperados << QString::fromStdString(q.value("CoCbo"));
+  EXPECT_EQ(achados, esperados);
+  EXPECT_TRUE(esperados.contains("7823")); // MOTORISTAS ...
+  EXPECT_EQ(dialogos.texts(), QStringList{"Fim da Pesquisa"});
 
   arvore->setCurrentItem(arvore->topLevelItem(0));
   dialogos.clear();
@@ -225,14 +259,20 @@ TEST_F(SelecaoCodigoTest, MonthAbsenceAndDisabilityChooseTheirField) {
 }
 
 TEST_F(SelecaoCodigoTest, ActivityWindowIsSortedWritesTheEstablishmentAndKeepsItsState) {
+  // The shipped list has the subclasses; a division, which it lacks, is laid
+  // in for the test.
   grava(codigos.dbLumo(), "tb8Cnae", {{"CoCnae", "47"}, {"NoCnae", "COMERCIO VAREJISTA"}});
   TfmSelecaoCodigo cnae(TabelaSelecao::Cnae);
   EXPECT_EQ(gdlumo::fmTb8Cnae(), &cnae);
   QTreeWidget* arvore = cnae.tvCodigos();
   QTreeWidgetItem* secao = no(arvore, "47  -");
   ASSERT_NE(secao, nullptr);
-  EXPECT_EQ(secao->childCount(), 2);
-  EXPECT_TRUE(secao->child(0)->text(0).startsWith("4711302"));
+  platform::table::Query q(codigos.dbLumo());
+  q.setSql({"select count(*) as n from tb8Cnae where CoCnae like '47_____'"});
+  q.open();
+  EXPECT_EQ(secao->childCount(), q.intValue("n"));
+  EXPECT_TRUE(secao->child(0)->text(0).startsWith("4711301"));
+  EXPECT_EQ(no(arvore, "4721102")->parent(), secao);
   for (int i = 1; i < arvore->topLevelItemCount(); ++i)
     EXPECT_LT(arvore->topLevelItem(i - 1)->text(0), arvore->topLevelItem(i)->text(0));
 
@@ -249,6 +289,73 @@ TEST_F(SelecaoCodigoTest, ActivityWindowIsSortedWritesTheEstablishmentAndKeepsIt
   EXPECT_EQ(cnae.edLocalizar()->text(), "69206");
   ASSERT_TRUE(cnae.Proxima());
   EXPECT_TRUE(arvore->currentItem()->text(0).startsWith("6920602"));
+}
+
+// The pick windows are as wide as their descriptions need, within the
+// screen's free area: on a 1024 x 768 screen the flat lists show every
+// description whole; the activities' longest titles, wider than that
+// screen, are cut short and show whole as their tooltip; on 1280 x 1024
+// they show whole too.
+TEST_F(SelecaoCodigoTest, WindowsAreAsWideAsTheirDescriptionsWithinTheScreen) {
+  // The width the tree's own layout gives its widest node (every branch
+  // open, every row measured).
+  auto necessaria = [](QTreeWidget* arvore) {
+    arvore->expandAll();
+    arvore->header()->setResizeContentsPrecision(-1);
+    arvore->header()->setStretchLastSection(false);
+    arvore->resizeColumnToContents(0);
+    const int largura = arvore->columnWidth(0);
+    arvore->header()->setStretchLastSection(true);
+    return largura;
+  };
+  struct Caso {
+    TabelaSelecao tabela;
+    QSize tela;
+    bool inteira; // every description whole
+  };
+  const QSize pequena(1024, 768), grande(1280, 1024);
+  const Caso casos[] = {
+      {TabelaSelecao::Vinculo, pequena, true},        {TabelaSelecao::Desligamento, pequena, true},
+      {TabelaSelecao::Instrucao, pequena, true},      {TabelaSelecao::TipoAdmissao, pequena, true},
+      {TabelaSelecao::NaturezaJuridica, pequena, true}, {TabelaSelecao::Afastamento, pequena, true},
+      {TabelaSelecao::Cbo, pequena, true},            {TabelaSelecao::Cnae, pequena, false},
+      {TabelaSelecao::Cnae, grande, true},
+  };
+  for (const Caso& c : casos) {
+    const std::string nome = gdlumo::DefinicaoDe(c.tabela).nomeObjeto + std::string(" ") +
+                             std::to_string(c.tela.width());
+    TfmSelecaoCodigo janela(c.tabela);
+    janela.AjustaTamanho(c.tela);
+    EXPECT_LE(janela.width(), c.tela.width()) << nome;
+    EXPECT_LE(janela.height(), c.tela.height()) << nome;
+    mostra(janela);
+    QTreeWidget* arvore = janela.tvCodigos();
+    EXPECT_FALSE(arvore->horizontalScrollBar()->isVisible()) << nome;
+    if (!c.inteira) {
+      // The longest title, cut short, shows whole as a tooltip; a short one
+      // shows none.
+      QTreeWidgetItem* longa = nullptr;
+      QTreeWidgetItem* curta = nullptr;
+      for (QTreeWidgetItemIterator it(arvore); *it; ++it) {
+        if (!longa || (*it)->text(0).size() > longa->text(0).size()) longa = *it;
+        if (!curta || (*it)->text(0).size() < curta->text(0).size()) curta = *it;
+      }
+      auto dica = [&](QTreeWidgetItem* item) {
+        arvore->scrollToItem(item);
+        QApplication::processEvents();
+        const QPoint ponto = arvore->visualItemRect(item).center();
+        QHelpEvent evento(QEvent::ToolTip, ponto, arvore->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(arvore->viewport(), &evento);
+        return QToolTip::text();
+      };
+      EXPECT_EQ(dica(curta), QString()) << nome;
+      EXPECT_EQ(dica(longa), longa->text(0)) << nome;
+      QToolTip::hideText();
+    }
+    const int mostrada = arvore->viewport()->width();
+    const int largura = necessaria(arvore);
+    EXPECT_EQ(largura <= mostrada, c.inteira) << nome << ": " << largura << " needed, " << mostrada << " shown";
+  }
 }
 
 TEST_F(SelecaoCodigoTest, MunicipalityChoiceOrNothing) {

@@ -21,6 +21,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesk {
 
@@ -883,8 +884,7 @@ void TVeskCustomGrid::DesenhaMoldura(const QRect& r, const QColor& primeira, con
 // A grid draws every cell on each repaint, mostly the same few texts
 // ("0,00"): each text is laid out once per font and drawn from that layout,
 // clipped only when it is wider than its cell.
-void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QString& texto) {
-  const QFont& fonte = canvas_->font();
+const TVeskCustomGrid::TTextoPronto& TVeskCustomGrid::TextoPronto(const QFont& fonte, const QString& texto) {
   const QString chave = fonte.key() + QChar(0x1F) + texto;
   auto it = textos_.find(chave);
   if (it == textos_.end()) {
@@ -898,14 +898,46 @@ void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QStrin
     pronto.altura = QFontMetrics(fonte).height();
     it = textos_.insert(chave, pronto);
   }
-  const int x = PosicaoX(r, alinhamento, it->largura);
-  const int y = r.top() + r.height() / 2 - it->altura / 2;
-  const bool corta = it->largura > r.width() - 3 || it->altura > r.height();
+  return *it;
+}
+
+void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QString& texto) {
+  const TTextoPronto* it = &TextoPronto(canvas_->font(), texto);
+  // An amount wider than its cell (a large total in a narrow column) is
+  // drawn in a smaller size of the font instead of losing its first digits,
+  // which would read as another amount.
+  const int livre = r.width() - 6;
+  if (alinhamento == Direita && it->largura > livre && livre > 0) {
+    QFont menor = canvas_->font();
+    const bool pontos = menor.pointSizeF() > 0;
+    qreal tamanho = pontos ? menor.pointSizeF() : menor.pixelSize();
+    const qreal minimo = pontos ? 4 : 5;
+    while (it->largura > livre && tamanho > minimo) {
+      tamanho = std::max(minimo, std::min(tamanho - 0.25, std::floor(tamanho * livre / it->largura * 4) / 4));
+      if (pontos)
+        menor.setPointSizeF(tamanho);
+      else
+        menor.setPixelSize(static_cast<int>(tamanho));
+      it = &TextoPronto(menor, texto);
+    }
+    canvas_->save();
+    canvas_->setFont(menor);
+    DesenhaTextoPronto(r, alinhamento, *it);
+    canvas_->restore();
+    return;
+  }
+  DesenhaTextoPronto(r, alinhamento, *it);
+}
+
+void TVeskCustomGrid::DesenhaTextoPronto(const QRect& r, int alinhamento, const TTextoPronto& pronto) {
+  const int x = PosicaoX(r, alinhamento, pronto.largura);
+  const int y = r.top() + r.height() / 2 - pronto.altura / 2;
+  const bool corta = pronto.largura > r.width() - 3 || pronto.altura > r.height();
   if (corta) {
     canvas_->save();
     canvas_->setClipRect(r);
   }
-  canvas_->drawStaticText(QPoint(x, y), it->texto);
+  canvas_->drawStaticText(QPoint(x, y), pronto.texto);
   if (corta) canvas_->restore();
 }
 

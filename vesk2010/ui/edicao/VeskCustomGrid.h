@@ -233,6 +233,8 @@ private:
     int largura = 0, altura = 0;
   };
   QHash<QString, TTextoPronto> textos_;  // laid-out cell texts, by font and text
+  const TTextoPronto& TextoPronto(const QFont& fonte, const QString& texto);
+  void DesenhaTextoPronto(const QRect& r, int alinhamento, const TTextoPronto& pronto);
 };
 
 } // namespace vesk

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace vesk;
@@ -455,6 +457,51 @@ TEST(VeskCustomGrid, SmallWindowDrawsItsStyles) {
       if (img.pixelColor(x, y).lightness() < 100) esquerda = std::min(esquerda, x);
   EXPECT_GT(esquerda, r.center().x());
   EXPECT_EQ(campo->text(), "1.234,56");
+}
+
+// The largest amounts a month takes, in columns as narrow as the beneficiaries
+// page gives six of them: a total (bold) and a month (focused or not) show
+// every digit, in a smaller size where the cell's font does not fit.
+TEST(VeskCustomGrid, LargeAmountsShowEveryDigit) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* grade = new GradeMeses;
+  grade->setFixedSize(90 + 2 * 110 + 6, 5 * 25 + 2);
+  grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int m = 1; m <= 3; ++m) grade->rendimentos.Rendimento(m).AtribuiValor(99999999999900);  // 9.999.999.999,99
+  grade->rendimentos.ImpostoRetido(1).AtribuiValor(10000);
+  layout->addWidget(grade);
+  j.Mostra();
+  Foca(grade);
+  grade->SelecionaCelula(1, 2);
+  Processa();
+  ASSERT_EQ(grade->ObtemTextoCelula(1, GradeMeses::kTotais), "29.999.999.999,97");
+
+  const QImage img = grade->viewport()->grab().toImage();
+  // The ink of a cell's text in its middle band, inside the frames.
+  auto tinta = [&](int col, int row) {
+    const QRect r = grade->visualRect(grade->model()->index(row, col));
+    const QColor fundo = img.pixelColor(r.left() + 2, r.top() + 3);
+    int esquerda = r.right(), direita = r.left();
+    for (int x = r.left() + 2; x <= r.right() - 2; ++x)
+      for (int y = r.center().y() - 3; y <= r.center().y() + 3; ++y)
+        if (std::abs(img.pixelColor(x, y).lightness() - fundo.lightness()) > 80) {
+          esquerda = std::min(esquerda, x);
+          direita = std::max(direita, x);
+        }
+    return std::make_tuple(r, esquerda, direita);
+  };
+  for (auto [col, row] : {std::pair{1, GradeMeses::kTotais}, std::pair{1, 1}, std::pair{1, 2}}) {
+    SCOPED_TRACE(testing::Message() << col << "," << row);
+    const auto [r, esquerda, direita] = tinta(col, row);
+    EXPECT_GE(esquerda, r.left() + 3);  // nothing cut at the left
+    EXPECT_LE(direita, r.right() - 2);
+    EXPECT_GT(direita - esquerda, r.width() / 2);  // still a number to read
+  }
+  // An amount that fits keeps the cell's own size.
+  const auto [r, esquerda, direita] = tinta(2, 1);
+  EXPECT_NEAR(direita - esquerda + 1, QFontMetrics(grade->font()).horizontalAdvance(QStringLiteral("1,00")), 3);
 }
 
 TEST(VeskCustomGrid, FixedRowsAndColumnsStayWhileTheRestScrolls) {

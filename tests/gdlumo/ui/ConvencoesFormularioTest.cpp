@@ -320,7 +320,7 @@ TEST(RegraTelaTest, SizeFollowsTheScreen) {
     EXPECT_EQ(r.multiplicador, c.m);
     EXPECT_EQ(r.divisor, c.d);
   }
-  QWidget janela;
+  QWidget janela(nullptr, Qt::FramelessWindowHint); // the frame counts in the centring: none here
   janela.resize(300, 200);
   gdlumo::CentraJanela(&janela, QSize(1025, 768));
   EXPECT_EQ(janela.pos(), QPoint(362, 284));

@@ -60,15 +60,24 @@ QRect AreaUtil(const QWidget* janela, QSize tela) {
   return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// What the window system's frame adds to the window: known once the window
+// The frame the window system puts around the window: known once the window
 // is up; before, a title bar and thin borders (none for a window without a
 // frame).
-QSize Moldura(const QWidget* janela) {
-  if (janela->windowFlags() & Qt::FramelessWindowHint) return QSize(0, 0);
-  const QSize real = janela->frameGeometry().size() - janela->size();
-  if (real.width() > 0 || real.height() > 0) return real;
+QMargins Moldura(const QWidget* janela) {
+  if (janela->windowFlags() & Qt::FramelessWindowHint) return {};
+  const QRect fora = janela->frameGeometry();
+  const QRect dentro = janela->geometry();
+  if (fora != dentro)
+    return QMargins(dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+                    fora.bottom() - dentro.bottom());
   const int borda = 4;
-  return QSize(2 * borda, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela) + 2 * borda);
+  return QMargins(borda, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela) + borda, borda, borda);
+}
+
+// The room the window itself has inside `area`, its frame around it.
+QSize Dentro(const QWidget* janela, const QRect& area) {
+  const QMargins m = Moldura(janela);
+  return area.size() - QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 double Tamanho(const QFont& fonte) { return fonte.pointSizeF() > 0 ? fonte.pointSizeF() : fonte.pixelSize(); }
@@ -118,7 +127,7 @@ void AjustaFonte(QWidget* janela, QSize espaco) {
 // grew less before takes again the most that fits. The layout never lets
 // the window cut its controls.
 void Limita(QWidget* janela, const QRect& area) {
-  const QSize espaco = area.size() - Moldura(janela);
+  const QSize espaco = Dentro(janela, area);
   const QSize regra = janela->property("tamanhoRegraTela").toSize();
   const QSize alvo = regra.isValid() ? regra.boundedTo(espaco) : espaco;
   const QVariant crescida = janela->property("fonteRegraTelaCrescida");
@@ -130,9 +139,15 @@ void Limita(QWidget* janela, const QRect& area) {
 }
 
 void Centra(QWidget* janela, const QRect& area) {
-  const QSize moldura = janela->size() + Moldura(janela);
-  janela->move(area.x() + std::max(0, (area.width() - moldura.width()) / 2),
-               area.y() + std::max(0, (area.height() - moldura.height()) / 2));
+  const QMargins m = Moldura(janela);
+  const QSize fora = janela->size().grownBy(m);
+  QPoint canto(area.x() + std::max(0, (area.width() - fora.width()) / 2),
+               area.y() + std::max(0, (area.height() - fora.height()) / 2));
+  // Until the window system tells the frame, a move places the window's
+  // inside, and the frame comes around it: the inside goes where the frame
+  // leaves it.
+  if (janela->frameGeometry() == janela->geometry()) canto += QPoint(m.left(), m.top());
+  janela->move(canto);
 }
 
 } // namespace
@@ -151,7 +166,7 @@ ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize te
     EscalaGrades(janela, r.multiplicador, r.divisor);
   }
   janela->setProperty("fonteRegraTelaCrescida", janela->font());
-  r.tamanho = r.tamanho.boundedTo(area.size() - Moldura(janela));
+  r.tamanho = r.tamanho.boundedTo(Dentro(janela, area));
   janela->setProperty("tamanhoRegraTela", r.tamanho);
   janela->resize(r.tamanho);
   return r;

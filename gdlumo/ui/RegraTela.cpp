@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,13 +53,111 @@ void EscalaGrades(QWidget* janela, int multiplicador, int divisor) {
   }
 }
 
+// The screen's area left to windows, or the whole screen given.
+QRect AreaUtil(const QWidget* janela, QSize tela) {
+  if (tela.isValid()) return QRect(QPoint(0, 0), tela);
+  const QScreen* s = janela && janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The frame the window system puts around the window: known once the window
+// is up; before, a title bar and thin borders (none for a window without a
+// frame).
+QMargins Moldura(const QWidget* janela) {
+  if (janela->windowFlags() & Qt::FramelessWindowHint) return {};
+  const QRect fora = janela->frameGeometry();
+  const QRect dentro = janela->geometry();
+  if (fora != dentro)
+    return QMargins(dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+                    fora.bottom() - dentro.bottom());
+  const int borda = 4;
+  return QMargins(borda, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela) + borda, borda, borda);
+}
+
+// The room the window itself has inside `area`, its frame around it.
+QSize Dentro(const QWidget* janela, const QRect& area) {
+  const QMargins m = Moldura(janela);
+  return area.size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+double Tamanho(const QFont& fonte) { return fonte.pointSizeF() > 0 ? fonte.pointSizeF() : fonte.pixelSize(); }
+
+// Every layout of the window measured again (a change of font leaves the
+// sizes kept by the layouts inside other layouts, and by those of hidden
+// pages, as they were), and the window's least size with them.
+void RefazLeiautes(QWidget* janela) {
+  for (QLayout* l : janela->findChildren<QLayout*>()) l->invalidate();
+  if (QLayout* l = janela->layout()) l->activate();
+}
+
+void DefineTamanho(QFont& fonte, double tamanho) {
+  if (fonte.pointSizeF() > 0) fonte.setPointSizeF(tamanho);
+  else fonte.setPixelSize(static_cast<int>(tamanho));
+}
+
+// The font between the window's own and the one the rule grew it to: the
+// largest at which its controls fit in `espaco` (the window's own when none
+// does).
+void AjustaFonte(QWidget* janela, QSize espaco) {
+  const QVariant propria = janela->property("fonteRegraTela");
+  const QVariant crescida = janela->property("fonteRegraTelaCrescida");
+  if (!propria.isValid() || !crescida.isValid() || !janela->layout()) return;
+  QFont fonte = janela->font();
+  const auto cabe = [&](double tamanho) {
+    DefineTamanho(fonte, tamanho);
+    janela->setFont(fonte);
+    RefazLeiautes(janela);
+    const QSize precisa = janela->minimumSizeHint();
+    return precisa.width() <= espaco.width() && precisa.height() <= espaco.height();
+  };
+  double menor = Tamanho(propria.value<QFont>());
+  double maior = Tamanho(crescida.value<QFont>());
+  if (cabe(maior) || !cabe(menor)) return;
+  while (maior - menor > 0.25) {
+    const double meio = (menor + maior) / 2;
+    if (cabe(meio)) menor = meio;
+    else maior = meio;
+  }
+  cabe(menor);
+}
+
+// A window grown past the size the rule gave it (its controls asked for
+// more, or it showed other panels at first) or past the screen goes back,
+// the font growing less where its controls need it; and a window whose font
+// grew less before takes again the most that fits. The layout never lets
+// the window cut its controls.
+void Limita(QWidget* janela, const QRect& area) {
+  const QSize espaco = Dentro(janela, area);
+  const QSize regra = janela->property("tamanhoRegraTela").toSize();
+  const QSize alvo = regra.isValid() ? regra.boundedTo(espaco) : espaco;
+  const QVariant crescida = janela->property("fonteRegraTelaCrescida");
+  const bool fonteMenor = crescida.isValid() && Tamanho(janela->font()) < Tamanho(crescida.value<QFont>());
+  if (janela->width() <= alvo.width() && janela->height() <= alvo.height() && !fonteMenor) return;
+  AjustaFonte(janela, alvo);
+  RefazLeiautes(janela);
+  janela->resize(janela->size().boundedTo(alvo));
+}
+
+void Centra(QWidget* janela, const QRect& area) {
+  const QMargins m = Moldura(janela);
+  const QSize fora = janela->size().grownBy(m);
+  QPoint canto(area.x() + std::max(0, (area.width() - fora.width()) / 2),
+               area.y() + std::max(0, (area.height() - fora.height()) / 2));
+  // Until the window system tells the frame, a move places the window's
+  // inside, and the frame comes around it: the inside goes where the frame
+  // leaves it.
+  if (janela->frameGeometry() == janela->geometry()) canto += QPoint(m.left(), m.top());
+  janela->move(canto);
+}
+
 } // namespace
 
 ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela, QSize base) {
+  const QRect area = AreaUtil(janela, tela);
   if (!tela.isValid()) tela = TamanhoTela(janela);
   ResultadoRegraTela r = CalculaRegraTela(janela->size(), tamanhoLargo, tela, base);
-  janela->move(0, 0);
-  janela->resize(r.tamanho);
+  janela->move(area.topLeft());
+  if (!janela->property("fonteRegraTela").isValid()) janela->setProperty("fonteRegraTela", janela->font());
   if (r.multiplicador != r.divisor) {
     QFont fonte = janela->font();
     if (fonte.pointSizeF() > 0) fonte.setPointSizeF(fonte.pointSizeF() * r.multiplicador / r.divisor);
@@ -64,12 +165,27 @@ ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize te
     janela->setFont(fonte);
     EscalaGrades(janela, r.multiplicador, r.divisor);
   }
+  janela->setProperty("fonteRegraTelaCrescida", janela->font());
+  r.tamanho = r.tamanho.boundedTo(Dentro(janela, area));
+  janela->setProperty("tamanhoRegraTela", r.tamanho);
+  janela->resize(r.tamanho);
   return r;
 }
 
 void CentraJanela(QWidget* janela, QSize tela) {
-  if (!tela.isValid()) tela = TamanhoTela(janela);
-  janela->move((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2);
+  // A maximised window already fills the area.
+  if (janela->isMaximized()) return;
+  const QRect area = AreaUtil(janela, tela);
+  Limita(janela, area);
+  Centra(janela, area);
+  // What the window shows may still change while it comes up (its own
+  // show handler, layouts still to run): once that is done, again.
+  if (janela->isVisible())
+    QTimer::singleShot(0, janela, [janela, area] {
+      if (janela->isMaximized()) return;
+      Limita(janela, area);
+      Centra(janela, area);
+    });
 }
 
 } // namespace gdlumo

@@ -4,8 +4,9 @@
 // by 1024/768; on other screens but one exactly 800 wide, it grows with the
 // screen (height by screen height/600, width by screen width/800) and its
 // controls by screen width/800. Controls grow through the window's font, so
-// that the layouts follow; grid columns sized in pixels grow with them. A window designed for another screen (640 x 480)
-// gives that screen as its base: the rule then measures against it.
+// that the layouts follow; grid columns sized in pixels grow with them. A
+// window designed for another screen (640 x 480) gives that screen as its
+// base: the rule then measures against it.
 
 #include <QSize>
 
@@ -26,11 +27,18 @@ inline constexpr QSize kTelaDesenho(800, 600);
 ResultadoRegraTela CalculaRegraTela(QSize desenho, QSize tamanhoLargo, QSize tela, QSize base = kTelaDesenho);
 
 // Applies the rule to the window (top-left corner, size, font); the screen is
-// the window's own unless given.
+// the window's own unless given. The size never passes the screen's
+// available area, frame included; it is kept in the window's property
+// "tamanhoRegraTela", to which CentraJanela holds the window.
 ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize tela = QSize(),
                                    QSize base = kTelaDesenho);
 
-// left := (screen width - width) div 2, top likewise.
+// Centres the window, frame included, on the screen's available area:
+// left := (width of the area - width) div 2, top likewise. A window grown
+// past the size the rule gave it, or past the area, is brought back first;
+// where its controls need more than the area at the grown font, the font
+// grows less (never below the window's own). A screen given is wholly
+// available.
 void CentraJanela(QWidget* janela, QSize tela = QSize());
 
 // The size of the screen the window is on (the primary one by default).

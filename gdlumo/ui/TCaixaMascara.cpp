@@ -1,5 +1,8 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
+
 namespace gdlumo {
 
 namespace {
@@ -94,6 +97,24 @@ void TCaixaMascara::DefineValor(const QString& valor) {
   }
   setText(texto);
   cursorNoPrimeiroBranco();
+}
+
+void TCaixaMascara::focusInEvent(QFocusEvent* evento) {
+  QLineEdit::focusInEvent(evento);
+  if (vazia()) cursorNoPrimeiroBranco();
+}
+
+void TCaixaMascara::mousePressEvent(QMouseEvent* evento) {
+  QLineEdit::mousePressEvent(evento);
+  if (evento->button() == Qt::LeftButton && vazia()) cursorNoPrimeiroBranco();
+}
+
+bool TCaixaMascara::vazia() const {
+  if (traducao_.mascara.isEmpty()) return false;
+  const QString mostrado = displayText();
+  for (int i = 0; i < mostrado.size() && i < traducao_.literais.size(); ++i)
+    if (traducao_.literais[i] == QChar(0) && mostrado[i] != traducao_.branco) return false;
+  return true;
 }
 
 // A box whose mask or value changes while the clerk is in it (a form swaps

@@ -36,8 +36,16 @@ public:
   // not save them).
   void DefineValor(const QString& valor);
 
+protected:
+  // An empty box is entered on its first place, wherever the click lands:
+  // digits typed from the middle would run past the mask's end and be lost.
+  void focusInEvent(QFocusEvent* evento) override;
+  void mousePressEvent(QMouseEvent* evento) override;
+
 private:
   void cursorNoPrimeiroBranco();
+  // No place of the mask holds a character.
+  bool vazia() const;
 
   QString antiga_;
   MascaraTraduzida traducao_;

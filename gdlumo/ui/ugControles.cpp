@@ -5,8 +5,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QValidator>
 #include <QWidget>
 
@@ -69,6 +76,88 @@ public:
 const char* const kEstados[] = {"editavel", "bloqueada", "faceBotao"};
 
 } // namespace
+
+namespace {
+
+// Keeps a box as wide as its sample at whatever font it gets.
+class LarguraTexto : public QObject {
+public:
+  LarguraTexto(QLineEdit* caixa, const QString& amostra) : QObject(caixa), caixa_(caixa), amostra_(amostra) {
+    setObjectName(QStringLiteral("larguraTexto"));
+    caixa->installEventFilter(this);
+    ajusta();
+  }
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) ajusta();
+    return false;
+  }
+
+private:
+  void ajusta() { caixa_->setFixedWidth(LarguraParaTexto(caixa_, amostra_)); }
+  QLineEdit* caixa_;
+  QString amostra_;
+};
+
+// Keeps a memo as tall as its wrapped text.
+class AlturaTexto : public QObject {
+public:
+  explicit AlturaTexto(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->installEventFilter(this);
+    connect(memo->document(), &QTextDocument::contentsChanged, this, [this] { ajusta(); });
+    ajusta();
+  }
+  bool eventFilter(QObject*, QEvent* evento) override {
+    const auto tipo = evento->type();
+    if (tipo == QEvent::Resize || tipo == QEvent::FontChange || tipo == QEvent::Show) ajusta();
+    return false;
+  }
+
+private:
+  void ajusta() {
+    const QTextDocument* documento = memo_->document();
+    const qreal margem = documento->documentMargin();
+    const qreal largura = memo_->viewport()->width() - 2 * margem;
+    qreal altura = 0;
+    for (QTextBlock bloco = documento->begin(); bloco.isValid(); bloco = bloco.next()) {
+      QTextLayout leiaute(bloco.text(), memo_->font());
+      leiaute.setTextOption(documento->defaultTextOption());
+      leiaute.beginLayout();
+      for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
+        linha.setLineWidth(largura);
+        altura += linha.height();
+      }
+      leiaute.endLayout();
+    }
+    // The frame around the text's area.
+    const QMargins borda = memo_->contentsMargins();
+    memo_->setFixedHeight(static_cast<int>(altura + 2 * margem) + 1 + borda.top() + borda.bottom());
+  }
+  QPlainTextEdit* memo_;
+};
+
+} // namespace
+
+void AlturaDoTexto(QPlainTextEdit* memo) { new AlturaTexto(memo); }
+
+int LarguraParaTexto(const QLineEdit* caixa, const QString& texto) {
+  QStyleOptionFrame opcao;
+  opcao.initFrom(caixa);
+  opcao.lineWidth = caixa->hasFrame() ? caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa) : 0;
+  opcao.midLineWidth = 0;
+  opcao.state |= QStyle::State_Sunken;
+  opcao.features = QStyleOptionFrame::None;
+  // The box's own margin of 2 each side, the caret, and the margins set on it.
+  const QMargins margens = caixa->textMargins() + caixa->contentsMargins();
+  const int largura = QFontMetrics(caixa->font()).horizontalAdvance(texto) + 2 * 2 + 1 + margens.left() + margens.right();
+  return caixa->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(largura, caixa->sizeHint().height()), caixa)
+      .width();
+}
+
+void LarguraDoTexto(QLineEdit* caixa, const QString& amostra) {
+  delete caixa->findChild<QObject*>(QStringLiteral("larguraTexto"), Qt::FindDirectChildrenOnly);
+  new LarguraTexto(caixa, amostra);
+}
 
 void ForcaMaiusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMaiusculas(caixa)); }
 void ForcaMinusculas(QLineEdit* caixa) { caixa->setValidator(new ValidadorMinusculas(caixa)); }

@@ -4,6 +4,7 @@
 #include <string>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QString;
 class QWidget;
 
@@ -31,6 +32,17 @@ void ForcaMinusculas(QLineEdit* caixa);
 // Typing stops at `limite` characters, but the program may show a longer
 // text (amounts come with leading blanks, which a maximum length would cut).
 void LimitaDigitacao(QLineEdit* caixa, int limite);
+
+// The box is as wide as `amostra`, its longest value as shown, needs to be
+// seen whole at the box's font; it follows the font when the screen rule
+// grows it.
+void LarguraDoTexto(QLineEdit* caixa, const QString& amostra);
+// The width a box needs to show `texto` whole at its font.
+int LarguraParaTexto(const QLineEdit* caixa, const QString& texto);
+
+// The memo is as tall as its text, wrapped at the memo's width, needs at
+// its font: every line shows; it follows the width and the font.
+void AlturaDoTexto(QPlainTextEdit* memo);
 
 // How a dependent box looks: editable (window-coloured, writable), locked
 // (grey, read-only) or set aside (button-face coloured, read-only and out of

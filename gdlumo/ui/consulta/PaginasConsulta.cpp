@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gdlumo {
 
@@ -62,6 +65,16 @@ QTableWidget* novaGrade(QWidget* pai, const char* nome, std::initializer_list<st
 void linhaGrade(QTableWidget* g, int linha, const std::vector<std::string>& textos) {
   for (int c = 0; c < static_cast<int>(textos.size()); ++c)
     g->setItem(linha, c, new QTableWidgetItem(q(textos[static_cast<size_t>(c)])));
+}
+
+// Once filled, a column of fixed width is as wide as its values and its
+// title need at the grid's font.
+void ajustaColunas(QTableWidget* g) {
+  QHeaderView* cabecalho = g->horizontalHeader();
+  const QAbstractItemView* vista = g;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (cabecalho->sectionResizeMode(c) != QHeaderView::Stretch)
+      g->setColumnWidth(c, std::max({g->columnWidth(c), vista->sizeHintForColumn(c), cabecalho->sectionSizeHint(c)}));
 }
 
 const std::string& valor(const TLinhaConsulta& l, std::string_view nome) {
@@ -171,9 +184,8 @@ TfmConsulta01::TfmConsulta01(TSessaoConsulta& sessao, TfmConsulta02* lista, QWid
                                  {"mdCodigoMunicipio", "Município", 8},
                                  {"edNomeMunicipio", "", 0},
                                  {"edUF", "UF", 3}},
-                                {{"edTelefoneContato", "Telefone", 16},
-                                 {"edEmail", "E-mail", 0},
-                                 {"mdDataNasc", "Data de nascimento", 10}}}));
+                                {{"edTelefoneContato", "Telefone", 16}, {"mdDataNasc", "Data de nascimento", 10}},
+                                {{"edEmail", "E-mail", 0}}}));
   auto* retificacao = new QGroupBox(q("Retificação"), conteudo);
   auto* linhaRetif = new QHBoxLayout(retificacao);
   auto* ck = new QCheckBox(q("Estabelecimentos no arquivo  estão sendo retificados."), retificacao);
@@ -247,6 +259,7 @@ void TfmConsulta02::showEvent(QShowEvent* evento) {
                 valor(e, "NuPrefixoEstabelecimento"), valor(e, "NoRazaoEstabelecimento"),
                 CeiVinculadoGrade(valor(e, "CoCgcVinculado")), valor(e, "NuVinculosEstabelecimento")});
   }
+  ajustaColunas(grade_);
   const int atual = std::min(sessao_.estabelecimento, static_cast<int>(sessao_.estabelecimentos.size()) - 1);
   if (atual >= 0) grade_->selectRow(atual);
   consultar_->setEnabled(!sessao_.estabelecimentos.empty());
@@ -308,15 +321,20 @@ TfmConsulta03::TfmConsulta03(TSessaoConsulta& sessao, TfmConsulta04* vinculos, Q
   AdicionaCaixas(pat, linhaPat,
                  {{"edNuVinculoPatMenor5", "Vínculos até 5 SM", 6}, {"edNuVinculoPatMaior5", "acima de 5 SM", 6}});
   colunaPat->addLayout(linhaPat);
-  auto* linhaPercentuais = new QHBoxLayout;
-  AdicionaCaixas(pat, linhaPercentuais,
-                 {{"edPoServicoProprio", "% Serviço próprio", 3},
-                  {"edPoAdmCozinha", "Adm. cozinha", 3},
-                  {"edPoRefeicaoConvenio", "Refeição-convênio", 3},
-                  {"edPoRefeicaoTransportadora", "Refeição transportada", 3},
-                  {"edPoCestaAlimento", "Cesta", 3},
-                  {"edPoAlimentacaoConvenio", "Alimentação-convênio", 3}});
-  colunaPat->addLayout(linhaPercentuais);
+  // The six percentages in two rows: in one they would widen the page.
+  auto* percentuais = new QGridLayout;
+  const TCaixaConsulta caixasPercentuais[] = {{"edPoServicoProprio", "% Serviço próprio", 3},
+                                              {"edPoAdmCozinha", "Adm. cozinha", 3},
+                                              {"edPoRefeicaoConvenio", "Refeição-convênio", 3},
+                                              {"edPoRefeicaoTransportadora", "Refeição transportada", 3},
+                                              {"edPoCestaAlimento", "Cesta", 3},
+                                              {"edPoAlimentacaoConvenio", "Alimentação-convênio", 3}};
+  for (int i = 0; i < 6; ++i) {
+    auto* celula = new QHBoxLayout;
+    AdicionaCaixas(pat, celula, {caixasPercentuais[i]});
+    percentuais->addLayout(celula, i / 3, i % 3);
+  }
+  colunaPat->addLayout(percentuais);
   colunaDados->addWidget(pat);
   colunaDados->addStretch(1);
   paginas_->addTab(dados, q("Dados do Estabelecimento"));
@@ -438,6 +456,7 @@ void TfmConsulta04::PesquisaEmpregados(bool porNome) {
     linhaGrade(grade_, linha++,
                {FormataPis(valor(v, "CoPisPasepEmpregado")), FormataData(valor(v, "DaAdmissaoEmpregado")),
                 valor(v, "NoEmpregado"), FormataData(valor(v, "DaNascimentoEmpregado"))});
+  ajustaColunas(grade_);
   if (!sessao_.vinculos.empty()) grade_->selectRow(0);
   consultar_->setEnabled(!sessao_.vinculos.empty());
 }

@@ -1,5 +1,6 @@
 #include "gdlumo/ui/consulta/QuadroConsulta.h"
 
+#include "gdlumo/ui/ugControles.h"
 #include "platform/Cp1252.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@ void AdicionaCaixas(QWidget* pai, QBoxLayout* linha, TLinhaCaixas caixas) {
       linha->addWidget(rotulo);
     }
     if (c.largura > 0) {
-      caixa->setFixedWidth(caixa->fontMetrics().horizontalAdvance(QString(c.largura + 1, QLatin1Char('0'))) + 12);
+      LarguraDoTexto(caixa, QString(c.largura, QLatin1Char('0')));
       linha->addWidget(caixa);
     } else {
       linha->addWidget(caixa, 1);

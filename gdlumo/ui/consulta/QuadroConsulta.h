@@ -16,7 +16,7 @@ namespace gdlumo {
 struct TCaixaConsulta {
   const char* nome;
   const char* rotulo;  // UTF-8; "" for none
-  int largura;         // characters; 0 stretches
+  int largura;         // characters of its longest value, shown whole; 0 stretches
 };
 using TLinhaCaixas = std::initializer_list<TCaixaConsulta>;
 

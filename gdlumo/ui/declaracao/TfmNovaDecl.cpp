@@ -139,7 +139,10 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   linhaLumo->addWidget(comEmpregados_);
   linhaLumo->addWidget(semEmpregados_);
   linhaLumo->addStretch();
-  grade->addWidget(tipoLumo_, 6, 0, 1, 2);
+  // The two questions side by side under the boxes, whatever their columns.
+  auto* perguntas = new QHBoxLayout;
+  perguntas->addWidget(tipoLumo_);
+  grade->addLayout(perguntas, 6, 0, 1, 5);
   atividade_ = new QGroupBox(QString::fromUtf8("Estabelecimento/entidade exerceu atividade no ano-base?"), painel);
   atividade_->setObjectName(QStringLiteral("dgEmAtividade"));
   auto* linhaAtividade = new QHBoxLayout(atividade_);
@@ -148,16 +151,12 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   linhaAtividade->addWidget(atividadeSim_);
   linhaAtividade->addWidget(atividadeNao_);
   linhaAtividade->addStretch();
-  grade->addWidget(atividade_, 6, 2, 1, 3);
+  perguntas->addWidget(atividade_, 1);
   // Boxes as wide as what they hold.
-  const int caractere = inscricao_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  auto largura = [caractere](QLineEdit* caixa, int caracteres) {
-    caixa->setFixedWidth(caractere * caracteres + 16);
-  };
-  largura(inscricao_, 20);
-  largura(prefixo_, 3);
-  largura(ceiVinculado_, 20);
-  largura(usoEmpresa_, 14);
+  LarguraDoTexto(inscricao_, QStringLiteral("00.000.000/0000-00"));
+  LarguraDoTexto(prefixo_, QStringLiteral("MM"));
+  LarguraDoTexto(ceiVinculado_, QStringLiteral("00.000.000.000-0"));
+  LarguraDoTexto(usoEmpresa_, QString(12, QLatin1Char('M')));
   grade->setColumnStretch(4, 1);
 
   auto* botoes = new QHBoxLayout;

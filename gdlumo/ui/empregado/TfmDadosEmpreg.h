@@ -150,7 +150,7 @@ private:
   void focoMudou(QWidget* antigo, QWidget* novo);
   void entraGrupo(TGrupoEscolha* grupo);
   void escolheSexo(int indice);
-  void saidaPis();
+  bool saidaPis();
   void ativaPagina(int pagina);
   void foca(QWidget* controle);
   int paginaDe(const QWidget* controle) const;

@@ -66,7 +66,7 @@ void TfmDadosEmpreg::registraSaidas() {
   auto vai = [this](const char* nome) { return [this, nome] { criticas_->Foca(Controle(nome)); }; };
   auto grupo = [this](const char* campo) { return escolhas_.at(campo); };
   std::vector<Saida> saidas = {
-      {"dePisPasep", [this] { saidaPis(); return true; }},
+      {"dePisPasep", [this] { return saidaPis(); }},
       {"deNomeEmpregado", [k] { return k->CriticaNomeEmpregado(); }, Quando::CampoPreenchido, "NoEmpregado"},
       {"deNascimento", [k] { return k->CriticaNascimento(true); }, Quando::CampoPreenchido, "DaNascimentoEmpregado"},
       {"deRaca", [k] { return k->CriticaRaca(true); }, Quando::CampoPreenchido, "CoTipoRaca", -1, "edTxRaca",
@@ -190,14 +190,12 @@ void TfmDadosEmpreg::registraSaidas() {
   }
 }
 
-// Leaving the PIS of a new link: its check, then the offer of the personal
-// data of a worker already declared in the base year.
-void TfmDadosEmpreg::saidaPis() {
-  if (modoEdicao_ != "I") return; // a stored link's PIS: focoMudou
-  if (!criticas_->CriticaPis()) {
-    criticas_->RecusaSaida();
-    return;
-  }
+// Leaving the PIS of a new link: its check (a refusal keeps the clerk on
+// the PIS), then the offer of the personal data of a worker already
+// declared in the base year.
+bool TfmDadosEmpreg::saidaPis() {
+  if (modoEdicao_ != "I") return true; // a stored link's PIS: focoMudou
+  if (!criticas_->CriticaPis()) return false;
   const std::string pis = Apara(Valor("CoPisPasepEmpregado"));
   if (!pis.empty() && !EhTudoZero(pis) && pis != criticas_->PisBuscado()) {
     const std::string resposta = criticas_->BuscaDadosPis();
@@ -210,6 +208,7 @@ void TfmDadosEmpreg::saidaPis() {
     }
   }
   criticas_->DefinePisBuscado(pis);
+  return true;
 }
 
 void TfmDadosEmpreg::focoMudou(QWidget* antigo, QWidget* novo) {

@@ -365,8 +365,10 @@ void TfmDadosEstab::municipioClick() {
   gravaCaixas();
   if (TfrmT8Munic* municipios = frmT8Munic())
     if (municipios->SelecionaMunicipio(linha().fieldByName("CoMunicipio"))) mostraCampo("CoMunicipio");
-  // Leaving the box runs its cross check.
-  c_.deDDD->setFocus(Qt::OtherFocusReason);
+  // The box's exit check fills the name and the state. It runs here: the
+  // pick window took the focus away, so no exit from the box follows.
+  if (!convencoes_->VerificaCampo(c_.deMunicipio)) return;
+  criticas_->Foca(c_.deDDD);
 }
 
 void TfmDadosEstab::cnaeClick() {

@@ -4,7 +4,6 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/ugControles.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,26 +37,8 @@ TCaixaMascara* caixaMascara(const char* nome, const QString& mascara, QWidget* p
   return c;
 }
 
-// A short box stays as wide as `caracteres` digits of its font, also once
-// the screen rule has enlarged the font.
-class LarguraFixa : public QObject {
-public:
-  LarguraFixa(QLineEdit* caixa, int caracteres) : QObject(caixa), caixa_(caixa), caracteres_(caracteres) {
-    caixa->installEventFilter(this);
-    ajusta();
-  }
-  bool eventFilter(QObject*, QEvent* evento) override {
-    if (evento->type() == QEvent::FontChange) ajusta();
-    return false;
-  }
-
-private:
-  void ajusta() { caixa_->setFixedWidth(caixa_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * caracteres_ + 14); }
-  QLineEdit* caixa_;
-  int caracteres_;
-};
-
-void largura(QLineEdit* c, int caracteres) { new LarguraFixa(c, caracteres); }
+// A short box as wide as `caracteres` digits, at whatever font it gets.
+void largura(QLineEdit* c, int caracteres) { LarguraDoTexto(c, QString(caracteres, QLatin1Char('0'))); }
 
 // A label over its control, in one cell of a grid.
 void sobre(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* controle, int colunas = 1) {

@@ -5,8 +5,11 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
+#include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/ugControles.h"
+#include "platform/Dialogs.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -83,7 +86,29 @@ void TfmDadosResp::showEvent(QShowEvent* evento) {
   edicao_->AbreRegistro();
   edicao_->MostraRegistro();
   convencoes_->SuspendeVerificacoes(false);
+  aoMostrar_ = mostrado();
   edicao_->EntraTipo();
+}
+
+// A masked box by its value: entering it swaps its mask, which is no change.
+QStringList TfmDadosResp::mostrado() const {
+  QStringList textos{QString::fromStdString(c_.dbrTipoInscr->Valor())};
+  for (const QLineEdit* caixa : findChildren<QLineEdit*>()) {
+    const auto* mascarada = qobject_cast<const TCaixaMascara*>(caixa);
+    textos << (mascarada ? mascarada->Valor() : caixa->text());
+  }
+  return textos;
+}
+
+void TfmDadosResp::closeEvent(QCloseEvent* evento) {
+  if (mostrado() != aoMostrar_ &&
+      platform::showMessage(u("As informações não salvas serão perdidas. Deseja sair?"),
+                            platform::DialogType::Confirmation,
+                            platform::Button::Yes | platform::Button::No) != platform::Result::Yes) {
+    evento->ignore();
+    return;
+  }
+  QDialog::closeEvent(evento);
 }
 
 bool TfmDadosResp::event(QEvent* evento) {

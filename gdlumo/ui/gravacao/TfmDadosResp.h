@@ -3,12 +3,14 @@
 // bd8resp, the one responsible for the file and the person responsible for
 // the declaration. Each field is checked on leaving it (TEdicaoResp); "&Ok"
 // checks them all in a fixed order, writes the row and closes; "&Cancelar"
-// and Esc close without writing. The window makes its own TdmDadosResp and
+// and Esc close without writing. Closed from its title bar after a change,
+// it asks first, as the data-entry forms do. The window makes its own TdmDadosResp and
 // frees it when it goes.
 
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,15 +38,20 @@ public:
 
 protected:
   void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
   bool event(QEvent* evento) override;
 
 private:
+  // What the boxes and the type show, to tell a change.
+  QStringList mostrado() const;
+
   std::unique_ptr<TdmDadosResp> dados_;
   TConvencoesFormulario* convencoes_;
   TControlesResp c_;
   std::unique_ptr<TEdicaoResp> edicao_;
   QPushButton* ok_;
   QPushButton* cancelar_;
+  QStringList aoMostrar_;
 };
 
 // The main window's "&Dados Responsável ..." command.

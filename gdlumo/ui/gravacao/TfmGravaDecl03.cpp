@@ -14,6 +14,7 @@
 #include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugComboDrives.h"
+#include "gdlumo/ui/ugControles.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 
@@ -168,7 +169,7 @@ TfmGravaDecl03::CamposGravacao TfmGravaDecl03::montaCampos(QWidget* p, const cha
   const QString s = QString::fromLatin1(sufixo);
   campos.data = new TCaixaMascara(QStringLiteral("99\\/99\\/9999;0;_"), p);
   campos.data->setObjectName(QStringLiteral("edData") + s);
-  campos.data->setFixedWidth(campos.data->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 14);
+  LarguraDoTexto(campos.data, QStringLiteral("00/00/0000"));
   grade->addRow(u("Data da gravação:"), campos.data);
   campos.drive = new QComboBox(p);
   campos.drive->setObjectName(QStringLiteral("cbDrive") + s);
@@ -177,7 +178,7 @@ TfmGravaDecl03::CamposGravacao TfmGravaDecl03::montaCampos(QWidget* p, const cha
   campos.crea = new QLineEdit(p);
   campos.crea->setObjectName(QStringLiteral("edCrea") + s);
   campos.crea->setMaxLength(12);
-  campos.crea->setFixedWidth(campos.crea->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 14);
+  LarguraDoTexto(campos.crea, QString(12, QLatin1Char('0')));
   campos.rotuloCrea = new QLabel(u("Retifica o CREA"), p);
   campos.rotuloCrea->setBuddy(campos.crea);
   grade->addRow(campos.rotuloCrea, campos.crea);

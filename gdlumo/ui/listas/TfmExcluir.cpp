@@ -7,6 +7,7 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/RegraTela.h"
+#include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/TBarraProgresso.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -80,18 +81,20 @@ TfmExcluir::TfmExcluir(QWidget* parent) : QDialog(parent) {
   };
   rotulo("Tipo de Inscrição", tipo_, 0, 0);
   rotulo("CNPJ/CEI", inscricao_, 0, 2);
-  rotulo("Prefixo", prefixo_, 0, 4);
-  rotulo("CEI Vinculado", ceiVinculado_, 1, 0);
-  rotulo("Total de Empregados/Servidores", empregados_, 1, 2);
-  rotulo("Para Uso da Empresa", usoEmpresa_, 1, 4);
-  rotulo("Razão Social ", razao_, 2, 0, 5);
-  const int caractere = inscricao_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  inscricao_->setMinimumWidth(caractere * 20 + 12);
-  ceiVinculado_->setMinimumWidth(caractere * 16 + 12);
-  usoEmpresa_->setMinimumWidth(caractere * 14 + 12);
-  for (QLineEdit* e : {tipo_, prefixo_, empregados_}) e->setMaximumWidth(caractere * 8 + 12);
+  rotulo("Prefixo", prefixo_, 1, 0);
+  rotulo("CEI Vinculado", ceiVinculado_, 1, 2);
+  rotulo("Total de Empregados/Servidores", empregados_, 2, 0);
+  rotulo("Para Uso da Empresa", usoEmpresa_, 2, 2);
+  rotulo("Razão Social ", razao_, 3, 0, 3);
+  // Boxes as wide as what they show.
+  LarguraDoTexto(tipo_, QStringLiteral("CNPJ"));
+  LarguraDoTexto(inscricao_, QStringLiteral("00.000.000/0000-00"));
+  LarguraDoTexto(prefixo_, QStringLiteral("MM"));
+  LarguraDoTexto(ceiVinculado_, QStringLiteral("00000.00000-00"));
+  LarguraDoTexto(empregados_, QStringLiteral("000000"));
+  LarguraDoTexto(usoEmpresa_, QString(12, QLatin1Char('M')));
+  grade->setColumnStretch(1, 1);
   grade->setColumnStretch(3, 1);
-  grade->setColumnStretch(5, 1);
   coluna->addLayout(grade);
   coluna->addStretch();
 

@@ -7,6 +7,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/ui/ugControles.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -126,7 +127,7 @@ TfmTransmite::TfmTransmite(QWidget* parent) : QDialog(parent), analiseEstrutura_
   for (QPlainTextEdit* m : {memoTransmite_, memoImprime_}) {
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
-    m->setFixedHeight(52);
+    AlturaDoTexto(m);
     coluna->addWidget(m);
   }
   memoImprime_->hide();

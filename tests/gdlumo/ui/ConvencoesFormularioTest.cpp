@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,54 @@ TEST(TCaixaMascaraTest, ValueLeavesLiteralsOutWhenTheMaskSaysSo) {
   EXPECT_EQ(marca.Valor(), "");
   marca.setText("1234");
   EXPECT_EQ(marca.Valor(), "12");
+}
+
+// A clerk clicks anywhere in an empty masked box, or tabs into it, and
+// types the whole value: every digit lands, from the box's first place. In
+// a box already filled the click puts the caret where it lands.
+TEST(TCaixaMascaraTest, EnteringAnEmptyBoxTypesFromItsFirstPlace) {
+  struct Caso {
+    const char* mascara;
+    const char* digitos;
+    const char* valor;
+  };
+  const Caso casos[] = {{"99999999999999;0;_", "11222333000181", "11222333000181"},
+                        {"99\\.999\\.999\\/9999\\-99;0;_", "11222333000181", "11222333000181"},
+                        {"99;0;", "10", "10"},
+                        {"99/99/9999;0;", "25022010", "25022010"},
+                        {"999.99999.99-9;0;_", "12012345678", "12012345678"}};
+  for (const Caso& c : casos) {
+    for (const double onde : {0.5, 0.9}) {
+      QWidget janela;
+      auto* coluna = new QVBoxLayout(&janela);
+      auto* antes = new QLineEdit(&janela);
+      auto* caixa = new gdlumo::TCaixaMascara(QString::fromUtf8(c.mascara), &janela);
+      caixa->setMinimumWidth(300);
+      coluna->addWidget(antes);
+      coluna->addWidget(caixa);
+      janela.show();
+      antes->setFocus();
+      QApplication::processEvents();
+      QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(static_cast<int>(caixa->width() * onde), caixa->height() / 2));
+      ASSERT_EQ(QApplication::focusWidget(), caixa);
+      QTest::keyClicks(caixa, QString::fromLatin1(c.digitos));
+      EXPECT_EQ(caixa->Valor().toStdString(), c.valor) << c.mascara << " at " << onde;
+
+      // Clicked again once filled, the caret goes where the click lands.
+      antes->setFocus();
+      QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(caixa->width() - 2, caixa->height() / 2));
+      EXPECT_EQ(caixa->cursorPosition(), caixa->displayText().size()) << c.mascara;
+
+      // Emptied and entered by key or by the program, likewise.
+      caixa->clear();
+      caixa->setCursorPosition(caixa->displayText().size());
+      antes->setFocus();
+      caixa->setFocus(Qt::OtherFocusReason);
+      QTest::keyClicks(caixa, QString::fromLatin1(c.digitos));
+      EXPECT_EQ(caixa->Valor().toStdString(), c.valor) << c.mascara << " entered by the program";
+    }
+  }
 }
 
 // A window of two pages with two checked boxes on the first and one on the
@@ -270,7 +320,7 @@ TEST(RegraTelaTest, SizeFollowsTheScreen) {
     EXPECT_EQ(r.multiplicador, c.m);
     EXPECT_EQ(r.divisor, c.d);
   }
-  QWidget janela;
+  QWidget janela(nullptr, Qt::FramelessWindowHint); // the frame counts in the centring: none here
   janela.resize(300, 200);
   gdlumo::CentraJanela(&janela, QSize(1025, 768));
   EXPECT_EQ(janela.pos(), QPoint(362, 284));

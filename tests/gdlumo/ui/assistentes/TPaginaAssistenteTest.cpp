@@ -65,8 +65,11 @@ TEST(TPaginaAssistenteTest, NoCloseBoxCentredAndItsKeys) {
 
   bool verificado = false;
   QTimer::singleShot(0, [&] {
+    // The page with its frame stands in the middle of the screen.
     const QSize tela = gdlumo::TamanhoTela(&pagina);
-    EXPECT_EQ(pagina.pos(), QPoint((tela.width() - pagina.width()) / 2, (tela.height() - pagina.height()) / 2));
+    const QRect moldura = pagina.frameGeometry();
+    EXPECT_EQ(moldura.topLeft(),
+              QPoint((tela.width() - moldura.width()) / 2, (tela.height() - moldura.height()) / 2));
     pagina.move(0, 0);
     pagina.activateWindow();
     QApplication::processEvents();

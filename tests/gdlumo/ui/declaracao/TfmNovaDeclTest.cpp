@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,23 @@ TEST_F(TfmNovaDeclTest, TwelveDigitCeiIsStoredWithZerosAndTheDefaults) {
                          {"VaGlobalAssistencial", "000000000"},
                          {"VaGlobalConfederativa", "000000000"}};
   for (const auto& [campo, valor] : esperados) EXPECT_EQ(linha[campo], valor) << campo;
+}
+
+// The clerk clicks into the middle of the empty number box and types the
+// 14 digits of a CNPJ: every digit lands and the number is accepted.
+TEST_F(TfmNovaDeclTest, NumberTypedAfterAClickInTheMiddleOfTheBoxKeepsEveryDigit) {
+  const std::string cnpj = Cnpj(11222333);
+  janela->rbCnpj()->click();
+  gdlumo::TCaixaMascara* numero = janela->deInscricao();
+  QTest::mouseClick(numero, Qt::LeftButton, Qt::NoModifier, QPoint(numero->width() / 2, numero->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), numero);
+  QTest::keyClicks(numero, QString::fromStdString(cnpj));
+  QTest::keyClick(numero, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(mensagens.numeros.empty());
+  EXPECT_EQ(numero->Valor().toStdString(), cnpj);
+  EXPECT_EQ(QApplication::focusWidget(), janela->dePrefixo());
 }
 
 TEST(TfmNovaDeclNumerosTest, EachWrongNumberHasItsMessageAndFocus) {

@@ -12,6 +12,7 @@
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,6 +57,7 @@ TEST_F(TfmDadosEmpregTest, PagesControlsAndTabOrderFromTheTable) {
 
   // Tab from the PIS walks page 1 in the table's order.
   EXPECT_EQ(f.Foco(), "dePisPasep");
+  QTest::keyClicks(f.foco(), QString::fromStdString(Pis(1500000001)));
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.Foco(), "deNomeEmpregado");
   f.Tecla(Qt::Key_Return); // Enter moves as Tab does
@@ -69,9 +71,12 @@ TEST_F(TfmDadosEmpregTest, PagesControlsAndTabOrderFromTheTable) {
 
 TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {
   ASSERT_TRUE(f.Abre());
-  for (const char* nome : {"deNomeEmpregado", "deCarteiraTrabSerie", "deUsoEmpregado"}) {
-    f.Digita(nome, QStringLiteral("ab"));
-    EXPECT_EQ(f.Texto(nome), "AB") << nome;
+  f.Digita("dePisPasep", QString::fromStdString(Pis(1500000001)));
+  const std::pair<const char*, const char*> caixas[] = {
+      {"deNomeEmpregado", "ana souza"}, {"deCarteiraTrabSerie", "ab"}, {"deUsoEmpregado", "ab"}};
+  for (const auto& [nome, texto] : caixas) {
+    f.Digita(nome, QString::fromLatin1(texto));
+    EXPECT_EQ(f.Texto(nome), QString::fromLatin1(texto).toUpper().toStdString()) << nome;
   }
   // A money box is edited without its points and takes at most 10
   // characters.
@@ -150,6 +155,47 @@ TEST_F(TfmDadosEmpregTest, EscCancelsF1AndHelpOpenTheFieldsTopic) {
   EXPECT_FALSE(f.janela->isVisible());
   EXPECT_EQ(f.dialogos.shown().size(), 1u);
   gdlumo::DefineAbridorExterno({});
+}
+
+// The clerk clicks at the end of the empty nationality box and types "10":
+// both digits land, the nationality passes and the instruction comes next.
+TEST_F(TfmDadosEmpregTest, NationalityTypedAfterAClickAtTheEndOfTheBox) {
+  ASSERT_TRUE(f.Abre());
+  f.Digita("dePisPasep", QString::fromStdString(Pis(1500000001)));
+  f.Digita("deNomeEmpregado", QStringLiteral("ANA SOUZA"));
+  auto* nacionalidade = f.controle<gdlumo::TCaixaMascara>("deNacionalidade");
+  QTest::mouseClick(nacionalidade, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(nacionalidade->width() - 4, nacionalidade->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(f.Foco(), "deNacionalidade");
+  QTest::keyClicks(nacionalidade, QStringLiteral("10"));
+  f.Tecla(Qt::Key_Tab);
+  EXPECT_EQ(f.Guardado("deNacionalidade"), "10");
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+  EXPECT_EQ(f.Foco(), "deInstrucao");
+}
+
+// A wrong PIS of a new link is refused as the clerk leaves it, by Tab or by
+// a click on the name: the caret goes back to the PIS, whose digits stay
+// there to be corrected.
+TEST_F(TfmDadosEmpregTest, RefusedPisKeepsTheCaret) {
+  for (const bool clique : {false, true}) {
+    ASSERT_TRUE(f.Abre());
+    f.mensagens.numeros.clear();
+    f.Digita("dePisPasep", QStringLiteral("12345678901"));
+    if (clique) {
+      QWidget* nome = f.controle("deNomeEmpregado");
+      QTest::mouseClick(nome, Qt::LeftButton, Qt::NoModifier, QPoint(nome->width() / 2, nome->height() / 2));
+      QApplication::processEvents();
+    } else {
+      f.Tecla(Qt::Key_Tab);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"0150"}) << clique;
+    EXPECT_EQ(f.Foco(), "dePisPasep") << clique;
+    EXPECT_EQ(f.Guardado("dePisPasep"), "12345678901") << clique;
+    f.Clica("BtCancelar");
+  }
 }
 
 // A pick window writes the code, the field's exit runs and the user goes on;

@@ -5,6 +5,7 @@
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
 
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
+#include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/ugControles.h"
 
 #include <QCheckBox>
@@ -315,6 +316,45 @@ TEST_F(InteracaoEstabTest, PickedActivityIsCheckedWithItsWarning) {
   EXPECT_EQ(mensagens.numeros, Numeros{"0363"});
   EXPECT_EQ(controle("edTxCNAE")->text(), "Restaurantes e similares");
   EXPECT_EQ(campo("TxtCnae"), "Restaurantes e similares");
+}
+
+// The municipality picked in its window: the code, and with it the name and
+// the state, on a new establishment and in place of another municipality;
+// the clerk goes on at the DDD.
+TEST_F(InteracaoEstabTest, PickedMunicipalityFillsItsNameAndState) {
+  gdlumo::TfrmT8Munic municipios;
+  ASSERT_EQ(gdlumo::frmT8Munic(), &municipios);
+  auto escolhe = [&](const char* codigo) {
+    QTimer::singleShot(0, [&municipios, codigo] {
+      QTreeWidgetItem* no = noQueComeca(municipios.tvCodigos(), codigo);
+      ASSERT_NE(no, nullptr);
+      municipios.tvCodigos()->setCurrentItem(no);
+      municipios.Escolhe();
+    });
+    controle<QToolButton>("sbCodMunicipio")->click();
+    QApplication::processEvents();
+  };
+  for (const bool novo : {false, true}) {
+    mensagens.numeros.clear();
+    const std::string inscricao = novo ? CnpjFilial(11222333, "0002") : CnpjEstab();
+    Grava(novo ? Campos{{"CoCepEstabelecimento", "20040010"},
+                        {"CoMunicipio", "0000000"},
+                        {"NoMunicEstabelecimento", ""},
+                        {"SgUf", ""}}
+               : Campos{{"CoCepEstabelecimento", "20040010"}},
+          inscricao);
+    Abre(inscricao, novo);
+    Sai("deLogradouro");
+    EXPECT_EQ(aparado("deNomeMunicipio"), novo ? "" : "SAO PAULO");
+    escolhe("3304557");
+    EXPECT_EQ(controle<gdlumo::TCaixaMascara>("deMunicipio")->Valor(), "3304557") << novo;
+    EXPECT_EQ(aparado("deNomeMunicipio"), "RIO DE JANEIRO") << novo;
+    EXPECT_EQ(aparado("deSiglaUF"), "RJ") << novo;
+    EXPECT_TRUE(mensagens.numeros.empty()) << novo;
+    EXPECT_EQ(janela->focusWidget(), controle("deDDD")) << novo;
+    janela.reset();
+    entrada.ta8Empresa.close();
+  }
 }
 
 } // namespace

@@ -154,6 +154,35 @@ TEST_F(DadosRespTest, CancelAndEscWriteNothingAndLeavingForCancelChecksNothing) 
   EXPECT_TRUE(linhas("bd8resp").empty());
 }
 
+// Closed from its title bar after a change, the window asks first: No keeps
+// it open with what was typed, Yes closes it without writing. Without a
+// change (entering the boxes is none) it closes at once.
+TEST_F(DadosRespTest, TitleBarCloseAfterAChangeAsksFirst) {
+  Abre();
+  Foca(c().deCpfResponsavel); // its typing mask
+  Foca(c().deNome);
+  EXPECT_TRUE(janela->close());
+  EXPECT_TRUE(dialogos.shown().empty());
+  EXPECT_TRUE(linhas("bd8resp").empty());
+
+  Abre();
+  Digita("deBairro", "Centro");
+  Sai(c().deEmail);
+  dialogos.answer(platform::Result::No);
+  EXPECT_FALSE(janela->close());
+  ASSERT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"));
+  EXPECT_TRUE(janela->isVisible());
+  EXPECT_EQ(c().deBairro->text(), "CENTRO");
+
+  dialogos.answer(platform::Result::Yes);
+  EXPECT_TRUE(janela->close());
+  EXPECT_EQ(dialogos.shown().size(), 2u);
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_EQ(janela->result(), QDialog::Rejected);
+  EXPECT_TRUE(linhas("bd8resp").empty());
+}
+
 TEST_F(DadosRespTest, OkWithoutATypeAsksForItAtTheFirstItem) {
   Abre();
   Digita("deBairro", "Centro");

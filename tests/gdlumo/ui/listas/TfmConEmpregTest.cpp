@@ -90,6 +90,19 @@ TEST_F(TfmConEmpregTest, LinksOfTheEstablishmentByPisNameAndLetters) {
   EXPECT_EQ(janelas.vinculos[0].nomeEmpregado, "BRUNO LIMA");
 }
 
+
+// The clerk clicks into the middle of the empty PIS box and types a whole
+// PIS: every digit goes into the search.
+TEST_F(TfmConEmpregTest, PisTypedAfterAClickInTheMiddleOfTheBoxSearchesByAllOfIt) {
+  Mostra(lista);
+  gdlumo::TCaixaMascara* pis = lista.caixaNumero();
+  QTest::mouseClick(pis, Qt::LeftButton, Qt::NoModifier, QPoint(pis->width() / 2, pis->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), pis);
+  QTest::keyClicks(pis, QString::fromStdString(Pis(1200000001)));
+  EXPECT_EQ(pis->Valor().toStdString(), Pis(1200000001));
+  EXPECT_EQ(nomes(), Nomes{"BRUNO LIMA"});
+}
 TEST_F(TfmConEmpregTest, ChosenLinkGoesToTheFormAndTheListComesBackToIt) {
   bool escondida = false;
   janelas.durante = [&] { escondida = !lista.isVisible(); };

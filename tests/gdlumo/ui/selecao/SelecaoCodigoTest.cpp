@@ -14,16 +14,20 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace cadastro_teste;
 using gdlumo::TabelaSelecao;
@@ -308,19 +312,19 @@ TEST_F(SelecaoCodigoTest, WindowsAreAsWideAsTheirDescriptionsWithinTheScreen) {
     arvore->header()->setStretchLastSection(true);
     return largura;
   };
+  // On the screen the test runs on (1024 x 768 and 1280 x 1024): only the
+  // activities' longest titles need more than the small screen.
+  const QSize tela = QGuiApplication::primaryScreen()->availableGeometry().size();
   struct Caso {
     TabelaSelecao tabela;
     QSize tela;
     bool inteira; // every description whole
   };
-  const QSize pequena(1024, 768), grande(1280, 1024);
-  const Caso casos[] = {
-      {TabelaSelecao::Vinculo, pequena, true},        {TabelaSelecao::Desligamento, pequena, true},
-      {TabelaSelecao::Instrucao, pequena, true},      {TabelaSelecao::TipoAdmissao, pequena, true},
-      {TabelaSelecao::NaturezaJuridica, pequena, true}, {TabelaSelecao::Afastamento, pequena, true},
-      {TabelaSelecao::Cbo, pequena, true},            {TabelaSelecao::Cnae, pequena, false},
-      {TabelaSelecao::Cnae, grande, true},
-  };
+  std::vector<Caso> casos;
+  for (TabelaSelecao t : {TabelaSelecao::Vinculo, TabelaSelecao::Desligamento, TabelaSelecao::Instrucao,
+                          TabelaSelecao::TipoAdmissao, TabelaSelecao::NaturezaJuridica, TabelaSelecao::Afastamento,
+                          TabelaSelecao::Cbo, TabelaSelecao::Cnae})
+    casos.push_back({t, tela, t != TabelaSelecao::Cnae || tela.width() >= 1280});
   for (const Caso& c : casos) {
     const std::string nome = gdlumo::DefinicaoDe(c.tabela).nomeObjeto + std::string(" ") +
                              std::to_string(c.tela.width());

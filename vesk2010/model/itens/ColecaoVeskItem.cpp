@@ -577,10 +577,12 @@ bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
   if (!emLote_) ConfirmaMantendo();
   platform::BusyCursor ampulheta;
   consulta.close();
-  // A read-only walk of the list reads its rows ahead on a connection of
-  // its own: the commit above leaves nothing of ours uncommitted for it to
+  // A long read-only walk of the list reads its rows ahead on a connection
+  // of its own: the commit above leaves nothing of ours uncommitted for it to
   // miss. Inside a batch what is pending must be seen: read the usual way.
-  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get());
+  const std::int64_t guardados = fonte_.ObtemResumo().TOT_BENEF.Valor() / TNumero::kEscala;
+  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get() &&
+                        guardados >= minimoLeituraAdiante_);
   if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
   return AbreConsulta(consulta);
 }

@@ -1,10 +1,12 @@
 // The list of beneficiaries of a declaration of N items (default 25,000),
 // printed to PDF from the database and from the declaration's text, against
 // the report engine's plain list of the same page count printed the same
-// way: time per page of each. Run from the optimised build:
-//   build/release/bench/vesk2010-relatorios/vesk2010_lista_bench [N]
+// way: time per page of each, medians of R rounds (default 5). Run from the
+// optimised build:
+//   build/release/bench/vesk2010-relatorios/vesk2010_lista_bench [N [R]]
 
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
+#include "vesk2010/reports/comum/PercursoDeclaracao.h"
 #include "vesk2010/reports/declaracao/FoRelatoListaBenef.h"
 #include "vesk2010/reports/declaracao/FoRelatoListaBenefAnalisa.h"
 
@@ -16,44 +18,35 @@ using namespace benchrelato;
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 25000;
+  const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Declaracao d;
   if (!d.Monta(n)) return 1;
 
-  Tempo banco, deTexto;
-  {
-    vesk::TFoRelatoListaBenef relato(d.Catalogo());
-    const double preparo = Mede([&] { relato.Prepara(d.vesk); });
-    banco = Imprime(relato, "Banco", preparo);
-  }
-  {
-    vesk::TFoRelatoListaBenefAnalisa relato;
-    const double preparo = Mede([&] { relato.Prepara(d.texto); });
-    deTexto = Imprime(relato, "Texto", preparo);
-  }
-  // The walk alone: the declarant's items read in the list's order.
-  double leitura = 0;
-  {
-    vesk::TDeclaracaoRelato copia;
-    copia.Carrega(d.vesk, d.Catalogo());
-    vesk::TColecaoVeskItem itens(copia.Declaracao(), copia.Declaracao());
-    itens.DefineOrdem(2);
-    itens.DefineModoLista(1);
-    auto item = vesk::TVeskItem::Create(copia.Declaracao(), copia.Declaracao());
-    leitura = Mede([&] {
-      for (itens.CarregaPrimeiro(*item); !itens.NoFim(); itens.CarregaProximo(*item)) {
-      }
-    });
-  }
-  ListaSimples lista(banco.paginas);
-  const Tempo simples = lista.Imprime();
-
   std::cout << n << " items\n";
-  Mostra("database feed: ", banco, simples);
-  Mostra("text feed:     ", deTexto, simples);
-  Mostra("plain list:    ", simples, simples);
-  std::cout << "the items read alone in the list's order: " << leitura << " s\n";
+  Compara({{"database feed",
+            [&] {
+              vesk::TFoRelatoListaBenef relato(d.Catalogo());
+              const double preparo = Mede([&] { relato.Prepara(d.vesk); });
+              return Imprime(relato, "Banco", preparo);
+            }},
+           {"text feed",
+            [&] {
+              vesk::TFoRelatoListaBenefAnalisa relato;
+              const double preparo = Mede([&] { relato.Prepara(d.texto); });
+              return Imprime(relato, "Texto", preparo);
+            }}},
+          rodadas);
+  // The list's own walk alone: the declarant's items read as the list reads
+  // them.
+  vesk::TPercursoDeclaracao percurso(vesk::kOrdemItensBeneficiario, vesk::SeriesColunas(false), true);
+  percurso.Carrega(d.vesk, d.Catalogo());
+  const double leitura = Mede([&] {
+    percurso.Reinicia();
+    while (!percurso.itensDeclarante->NoFim()) percurso.itensDeclarante->CarregaProximo(*percurso.itemDeclarante);
+  });
+  std::cout << "the list's walk of the items alone: " << leitura << " s\n";
   std::cout << "peak memory " << benchvesk::PicoMemoriaKb() / 1024 << " MiB\n";
   for (const QString& t : d.dialogos.texts()) std::cout << "message: " << t.toStdString() << "\n";
   return 0;

@@ -22,12 +22,15 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace benchrelato {
 
@@ -186,6 +189,56 @@ inline Tempo Melhor(const std::function<Tempo()>& execucao, int vezes = 3) {
     if (t.Total() < melhor.Total()) melhor = t;
   }
   return melhor;
+}
+
+// One way of printing a report: its name and one run (a report of its own,
+// prepared and printed).
+struct Alimentacao {
+  std::string nome;
+  std::function<Tempo()> executa;
+};
+
+// The feeds and the plain list of as many pages as the first feed's, run in
+// turn for `rodadas` rounds, the order turning each round, after one run of
+// the first feed that warms the caches and counts the pages; for each, the
+// medians of its rounds, its time per page against the plain list's of the
+// same round: on a shared machine the runs of one round meet the same load,
+// while a run alone may land anywhere.
+inline void Compara(const std::vector<Alimentacao>& alimentacoes, int rodadas) {
+  std::vector<Alimentacao> todas = alimentacoes;
+  ListaSimples lista(alimentacoes.front().executa().paginas);
+  todas.push_back({"plain list", [&lista] {
+                     lista.n = 0;
+                     return lista.Imprime();
+                   }});
+  const std::size_t simples = todas.size() - 1;
+  std::vector<std::vector<Tempo>> tempos(todas.size());
+  for (int r = 0; r < rodadas; ++r)
+    for (std::size_t k = 0; k < todas.size(); ++k) {
+      const std::size_t i = (k + static_cast<std::size_t>(r)) % todas.size();
+      tempos[i].push_back(todas[i].executa());
+    }
+  auto mediana = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  std::cout << "medians of " << rodadas << " rounds\n";
+  for (std::size_t i = 0; i < todas.size(); ++i) {
+    std::vector<double> total, geracao, saida, razao;
+    for (std::size_t k = 0; k < tempos[i].size(); ++k) {
+      const Tempo& t = tempos[i][k];
+      const Tempo& s = tempos[simples][k];
+      total.push_back(t.Total());
+      geracao.push_back(t.geracao);
+      saida.push_back(t.saida);
+      razao.push_back(t.Total() / t.paginas / (s.Total() / s.paginas));
+    }
+    std::cout << std::left << std::setw(28) << todas[i].nome + ":" << std::right << tempos[i].front().paginas
+              << " pages in " << mediana(total) << " s (generation " << mediana(geracao) << " s, output "
+              << mediana(saida) << " s), " << mediana(razao) << "x the plain list per page (rounds:";
+    for (double x : razao) std::cout << " " << std::setprecision(3) << x;
+    std::cout << std::setprecision(6) << ")\n";
+  }
 }
 
 inline void Mostra(const char* nome, const Tempo& t, const Tempo& simples) {

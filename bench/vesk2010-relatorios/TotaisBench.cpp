@@ -1,9 +1,9 @@
 // The analytic totals by code and the monthly totals by code of a
 // declaration of N items (default 25,000), printed to PDF from the database
 // and from the declaration's text, against the report engine's plain list
-// of the same page count printed the same way: time per page of each. Run
-// from the optimised build:
-//   build/release/bench/vesk2010-relatorios/vesk2010_totais_bench [N]
+// of the same page count printed the same way: time per page of each,
+// medians of R rounds (default 5). Run from the optimised build:
+//   build/release/bench/vesk2010-relatorios/vesk2010_totais_bench [N [R]]
 
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
 #include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigo.h"
@@ -19,22 +19,27 @@ using namespace benchrelato;
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 25000;
+  const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Declaracao d;
   if (!d.Monta(n)) return 1;
 
-  Tempo banco, deTexto, mensal, mensalTexto;
-  {
-    vesk::TFoRelatoBenefPorCodigo relato(d.Catalogo(), true);
-    const double preparo = Mede([&] { relato.Prepara(d.vesk); });
-    banco = Imprime(relato, "Banco", preparo);
-  }
-  {
-    vesk::TFoRelatoBenefPorCodigoAnalisa relato(true);
-    const double preparo = Mede([&] { relato.Prepara(d.texto); });
-    deTexto = Imprime(relato, "Texto", preparo);
-  }
+  std::cout << n << " items\n";
+  Compara({{"analytic totals, database",
+            [&] {
+              vesk::TFoRelatoBenefPorCodigo relato(d.Catalogo(), true);
+              const double preparo = Mede([&] { relato.Prepara(d.vesk); });
+              return Imprime(relato, "Banco", preparo);
+            }},
+           {"analytic totals, text",
+            [&] {
+              vesk::TFoRelatoBenefPorCodigoAnalisa relato(true);
+              const double preparo = Mede([&] { relato.Prepara(d.texto); });
+              return Imprime(relato, "Texto", preparo);
+            }}},
+          rodadas);
+  Tempo mensal, mensalTexto;
   {
     vesk::TFoRelatoTotalMensalCodigo relato(d.Catalogo());
     const double preparo = Mede([&] { relato.Prepara(d.vesk); });
@@ -45,13 +50,6 @@ int main(int argc, char** argv) {
     const double preparo = Mede([&] { relato.Prepara(d.texto); });
     mensalTexto = Imprime(relato, "MensalTexto", preparo);
   }
-  ListaSimples lista(banco.paginas);
-  const Tempo simples = lista.Imprime();
-
-  std::cout << n << " items\n";
-  Mostra("analytic totals, database: ", banco, simples);
-  Mostra("analytic totals, text:     ", deTexto, simples);
-  Mostra("plain list:                ", simples, simples);
   std::cout << "monthly totals (2 codes): database " << mensal.Total() << " s, text " << mensalTexto.Total()
             << " s\n";
   std::cout << "peak memory " << benchvesk::PicoMemoriaKb() / 1024 << " MiB\n";

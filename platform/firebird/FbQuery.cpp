@@ -260,10 +260,15 @@ const Value& Query::field(std::string_view name) const {
 }
 
 const Value& Query::field(int index) const {
-  if (!isOpen() || rows_.empty() || current_ < 0) return kNull;
-  const auto& row = mode_ == Mode::Forward ? rows_.back() : rows_[static_cast<size_t>(current_)];
-  if (index < 0 || static_cast<size_t>(index) >= row.size()) throw Error("Coluna fora da lista.");
-  return row[static_cast<size_t>(index)];
+  const std::vector<Value>* row = currentRow();
+  if (!row) return kNull;
+  if (index < 0 || static_cast<size_t>(index) >= row->size()) throw Error("Coluna fora da lista.");
+  return (*row)[static_cast<size_t>(index)];
+}
+
+const std::vector<Value>* Query::currentRow() const {
+  if (!isOpen() || rows_.empty() || current_ < 0) return nullptr;
+  return mode_ == Mode::Forward ? &rows_.back() : &rows_[static_cast<size_t>(current_)];
 }
 
 bool Query::locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options) {

@@ -90,6 +90,9 @@ public:
   // column throws Error.
   const Value& field(std::string_view name) const;
   const Value& field(int index) const;
+  // The current row's values in column order; nullptr when closed or empty.
+  // A loop over many columns of a row asks once instead of once a column.
+  const std::vector<Value>* currentRow() const;
 
   // Fields "A;B;C" equal to the values, searched from the first row; on a
   // match the dataset moves there. Cached mode only.

@@ -284,6 +284,47 @@ TEST_F(FbLayer, ForwardCursorStreamsRowsOnce) {
   EXPECT_EQ(q.field("ID").asInt(), 1);
 }
 
+// A row's values asked for at once are those its fields give, in column
+// order, in both modes; none while the dataset is closed, empty, or after
+// its transaction ended.
+TEST_F(FbLayer, CurrentRowIsTheRowTheFieldsRead) {
+  Transaction t(&db);
+  for (int i = 1; i <= 3; ++i) insere(t, i, "N" + std::to_string(i));
+  for (const Query::Mode modo : {Query::Mode::Forward, Query::Mode::Cached}) {
+    SCOPED_TRACE(modo == Query::Mode::Forward ? "forward" : "cached");
+    Query q(&t, modo);
+    q.setSql("SELECT ID, NOME FROM PESSOAS WHERE ID >= :DESDE ORDER BY ID");
+    q.setParam("DESDE", Value::integer(1));
+    EXPECT_EQ(q.currentRow(), nullptr);
+    q.open();
+    std::vector<std::string> lidas;
+    for (; !q.eof(); q.next()) {
+      const std::vector<Value>* linha = q.currentRow();
+      ASSERT_NE(linha, nullptr);
+      ASSERT_EQ(linha->size(), 2u);
+      EXPECT_EQ(&(*linha)[1], &q.field("NOME"));
+      lidas.push_back((*linha)[0].asString() + " " + (*linha)[1].asString());
+    }
+    EXPECT_EQ(lidas, (std::vector<std::string>{"1 N1", "2 N2", "3 N3"}));
+    if (modo == Query::Mode::Cached) {
+      q.prior();
+      ASSERT_NE(q.currentRow(), nullptr);
+      EXPECT_EQ(q.currentRow()->at(0).asInt(), 2);
+    }
+    q.close();
+    EXPECT_EQ(q.currentRow(), nullptr);
+    q.setParam("DESDE", Value::integer(9));
+    q.open();
+    EXPECT_EQ(q.currentRow(), nullptr);
+  }
+  Query q(&t, Query::Mode::Cached);
+  q.setSql("SELECT ID FROM PESSOAS");
+  q.open();
+  EXPECT_NE(q.currentRow(), nullptr);
+  t.commit();
+  EXPECT_EQ(q.currentRow(), nullptr);
+}
+
 // Rows read ahead on a connection of their own come out as the plain cursor
 // gives them: several batches' worth, texts shorter and longer than the row
 // before, nulls, a parameter; a reopen starts again, a close in the middle

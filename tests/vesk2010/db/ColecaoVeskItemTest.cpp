@@ -294,6 +294,53 @@ TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
   EXPECT_EQ(percorre(false), comCopias);
 }
 
+namespace {
+// The list's dataset as the collection set it up for its walk.
+struct ColecaoAberta : TColecaoVeskItem {
+  using TColecaoVeskItem::TColecaoVeskItem;
+  bool LeAdiante() const { return consultaPrincipal_->readAhead(); }
+};
+} // namespace
+
+// A read-only walk reads its rows ahead on a connection of its own only when
+// the source's stored totals count enough items to win back making that
+// connection; the items come the same either way.
+TEST(ColecaoVeskItem, ReadOnlyWalkReadsAheadOnlyTheRowsOfALongSource) {
+  Declaracao d;
+  {
+    TColecaoVeskItem col(d.vesk, d.vesk);
+    col.DefineModoLista(0);
+    for (int i = 1; i <= 3; ++i) ASSERT_EQ(col.GravaItem(*d.Novo("0561", Cpf(i), 10 * i)), TColecaoVeskItem::Novo);
+  }
+  ASSERT_EQ(d.vesk.ObtemResumo().TOT_BENEF.Valor(), 3 * TNumero::kEscala);
+  struct Caso {
+    bool somenteLeitura;
+    std::int64_t minimo;
+    bool adiante;
+  } const casos[] = {{true, TColecaoVeskItem::MinimoLeituraAdiante, false},
+                     {true, 4, false},
+                     {true, 3, true},
+                     {false, 3, false}};
+  std::vector<std::string> esperados;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.somenteLeitura) + " " + std::to_string(c.minimo));
+    ColecaoAberta col(d.vesk, d.vesk);
+    col.DefineMinimoLeituraAdiante(c.minimo);
+    col.DefineSomenteLeitura(c.somenteLeitura);
+    col.DefineOrdem(1);
+    col.DefineModoLista(1);
+    auto item = d.Item("0561", "");
+    std::vector<std::string> lidos;
+    for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
+      lidos.push_back(item->Beneficiario().ObtemNi() + " " + std::to_string(item->Rendimentos().Rendimento(1).Valor()));
+    EXPECT_EQ(col.LeAdiante(), c.adiante);
+    if (esperados.empty()) esperados = lidos;
+    EXPECT_EQ(lidos, esperados);
+  }
+  ASSERT_EQ(esperados.size(), 3u);
+  EXPECT_EQ(esperados[2], Cpf(3) + " " + std::to_string(30 * R));
+}
+
 // A read-only walk reads the judicial marks of the source once instead of
 // with each row: it loads what the usual walk loads, two items of one
 // beneficiary and a beneficiary whose row is gone (no name) included.

@@ -77,6 +77,15 @@ std::int64_t OrcamentoLinhas() {
   return (livre - ReservaDisco) / 730;
 }
 
+// The items of a source in the order of the text, read only: the lines are
+// written from them and none is saved, so the walk keeps no saved copies and
+// reads its rows ahead (TColecaoVeskItem::DefineSomenteLeitura).
+void LeituraPorChave(TColecaoVeskItem& itens) {
+  itens.DefineOrdem(1);
+  itens.DefineSomenteLeitura(true);
+  itens.DefineModoLista(1);
+}
+
 // Beneficiary lines of one item and the totals line of one code group.
 using EscreveBeneficiario = std::function<std::uint16_t(TVeskItem&)>;
 using EscreveTotais = std::function<std::uint16_t(const TVeskItem&, std::int32_t, const std::string&)>;
@@ -176,8 +185,7 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
       // The declarant's own items.
       {
         TColecaoVeskItem& itens = trabalho.Colecoes().Obtem<TColecaoVeskItem>(trabalho, static_cast<TVeskAnexo&>(trabalho));
-        itens.DefineOrdem(1);
-        itens.DefineModoLista(1);
+        LeituraPorChave(itens);
         auto item = TVeskItem::Create(trabalho, trabalho);
         itens.CarregaPrimeiro(*item);
         grupos(
@@ -208,8 +216,7 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
         colecao.CarregaPrimeiro(fonte);
         while (!colecao.NoFim() && erroEscrita == 0 && !cancelar) {
           TColecaoVeskItem& itens = fonte.ObtemItens();
-          itens.DefineOrdem(1);
-          itens.DefineModoLista(1);
+          LeituraPorChave(itens);
           auto item = TVeskItem::Create(trabalho, fonte);
           erroEscrita = linhaFonte(fonte);
           itens.CarregaPrimeiro(*item);

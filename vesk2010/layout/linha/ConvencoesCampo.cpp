@@ -17,12 +17,12 @@ namespace {
 void AcrescentaDigitos(std::string& linha, std::uint64_t numero, int largura) {
   if (largura <= 0) return;
   const std::size_t inicio = linha.size();
-  linha.resize(inicio + static_cast<std::size_t>(largura));
-  char* p = linha.data() + inicio + largura;
-  for (int i = 0; i < largura; ++i) {
+  // Zeros first, then the digits the number has: most amounts are zero or
+  // far narrower than their field, and a line holds about forty of them.
+  linha.append(static_cast<std::size_t>(largura), '0');
+  char* const comeco = linha.data() + inicio;
+  for (char* p = comeco + largura; numero != 0 && p != comeco; numero /= 10)
     *--p = static_cast<char>('0' + numero % 10);
-    numero /= 10;
-  }
 }
 
 } // namespace

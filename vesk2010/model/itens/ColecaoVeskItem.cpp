@@ -67,7 +67,9 @@ TMonetario& ValorJudicial(TVeskItem& item, int serie, int mes) {
 Value Reais(const TMonetario& m) { return Value::integer(m.Valor(), -4); }
 // A NUMERIC(18,4) column is already a count of ten-thousandths: taken as it
 // is, without a detour through floating point.
-std::int64_t LeValor(const Value& v) { return v.asScaled(-4); }
+std::int64_t LeValor(const Value& v) {
+  return v.kind() == Value::Kind::Integer && v.scale() == -4 ? v.mantissa() : v.asScaled(-4);
+}
 
 // Item rows share one layout (the item procedures' outputs): the key and
 // the identity first, the 91 amounts, then name, process, court,
@@ -111,38 +113,48 @@ bool FlagDeducao(const TCodigoRetencao& c, int serie) {
   }
 }
 
-// Whether month m of series s of an item row holds a value for this code and
-// beneficiary, the same on loading and saving.
-bool SerieAdmitida(const TVeskItem& item, int serie, int mes, bool regras2007, bool pj) {
-  const TCodigoRetencao& c = item.CodigoRetencao();
-  const bool treze = item.AdmiteDecimoTerceiro();
-  if (serie == Ded && regras2007) return true;
-  if (mes == 13 && !treze) return false;
-  switch (serie) {
-  case Rend:
-  case Irrf: return true;
-  case Ded: return c.PermiteDeducao() != 0 && !pj;
-  default: return FlagDeducao(c, serie) && !pj;
-  }
-}
+// Which months of which series an item row holds for the item's code and
+// beneficiary, the same on loading and saving; asked once per item.
+class Admissao {
+public:
+  Admissao(const TVeskItem& item, bool regras2007, bool pj)
+      : codigo_(item.CodigoRetencao()), treze_(item.AdmiteDecimoTerceiro()), regras2007_(regras2007), pj_(pj) {}
 
-// The same for the JUDICIAIS row. On loading, income and deposits come
-// whatever the code; on saving they need the code's suspended values.
-bool SerieJudicialAdmitida(const TVeskItem& item, int serie, int mes, bool regras2007, bool pj, bool gravando) {
-  const TCodigoRetencao& c = item.CodigoRetencao();
-  const bool subJudice = c.PermiteSubJudice != 0;
-  if (serie == Ded && regras2007) return true;
-  if (mes == 13 && !item.AdmiteDecimoTerceiro()) return false;
-  switch (serie) {
-  case Rend:
-  case 7: return !gravando || (subJudice && !pj);
-  case Ded: return subJudice && c.PermiteDeducao() != 0 && !pj;
-  case Irrf:
-  case 8:
-  case 9: return subJudice && !pj;
-  default: return subJudice && FlagDeducao(c, serie) && !pj;
+  // Month m of series s of VESK_ITENS.
+  bool Serie(int serie, int mes) const {
+    if (serie == Ded && regras2007_) return true;
+    if (mes == 13 && !treze_) return false;
+    switch (serie) {
+    case Rend:
+    case Irrf: return true;
+    case Ded: return codigo_.PermiteDeducao() != 0 && !pj_;
+    default: return FlagDeducao(codigo_, serie) && !pj_;
+    }
   }
-}
+
+  // The same for the JUDICIAIS row. On loading, income and deposits come
+  // whatever the code; on saving they need the code's suspended values.
+  bool Judicial(int serie, int mes, bool gravando) const {
+    const bool subJudice = codigo_.PermiteSubJudice != 0;
+    if (serie == Ded && regras2007_) return true;
+    if (mes == 13 && !treze_) return false;
+    switch (serie) {
+    case Rend:
+    case 7: return !gravando || (subJudice && !pj_);
+    case Ded: return subJudice && codigo_.PermiteDeducao() != 0 && !pj_;
+    case Irrf:
+    case 8:
+    case 9: return subJudice && !pj_;
+    default: return subJudice && FlagDeducao(codigo_, serie) && !pj_;
+    }
+  }
+
+private:
+  const TCodigoRetencao& codigo_;
+  bool treze_;
+  bool regras2007_;
+  bool pj_;
+};
 
 // Named parameters of INCLUI_ATU_VESK_ITEM, looked up once after the
 // procedure is prepared: a bulk import sets them for every item.
@@ -565,10 +577,12 @@ bool TColecaoVeskItem::AbreCursor(Query& consulta, int) {
   if (!emLote_) ConfirmaMantendo();
   platform::BusyCursor ampulheta;
   consulta.close();
-  // A read-only walk of the list reads its rows ahead on a connection of
-  // its own: the commit above leaves nothing of ours uncommitted for it to
+  // A long read-only walk of the list reads its rows ahead on a connection
+  // of its own: the commit above leaves nothing of ours uncommitted for it to
   // miss. Inside a batch what is pending must be seen: read the usual way.
-  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get());
+  const std::int64_t guardados = fonte_.ObtemResumo().TOT_BENEF.Valor() / TNumero::kEscala;
+  consulta.setReadAhead(somenteLeitura_ && !emLote_ && modoLista_ == 1 && &consulta == consultaPrincipal_.get() &&
+                        guardados >= minimoLeituraAdiante_);
   if (consulta.hasParam("FONTE_DK")) consulta.setParam("FONTE_DK", Inteiro(fonte_.ObtemFonteDk()));
   return AbreConsulta(consulta);
 }
@@ -749,30 +763,35 @@ const TColecaoVeskItem::Leiaute& TColecaoVeskItem::LeiauteDe(const Query& consul
 // The seven series by their column positions, zeroed where the code or the
 // beneficiary does not admit them, or the row does not hold them.
 void TColecaoVeskItem::LeSeries(TVeskItem& item, Query& consulta, const Leiaute& leiaute) {
-  const bool pj = PessoaJuridica(item);
-  const bool regras2007 = Regras2007();
+  const Admissao admissao(item, Regras2007(), PessoaJuridica(item));
   TRendimentosTributaveis& r = item.Rendimentos();
+  // Up to 91 amounts of one row: the row is asked for once.
+  const std::vector<Value>* linha = consulta.currentRow();
+  auto coluna = [linha, &consulta](int k) -> const Value& {
+    return linha && static_cast<std::size_t>(k) < linha->size() ? (*linha)[static_cast<std::size_t>(k)]
+                                                                 : consulta.field(k);
+  };
   for (int s = 0; s < kSeries; ++s) {
-    const int coluna = leiaute.serie[static_cast<std::size_t>(s)];
+    const int inicio = leiaute.serie[static_cast<std::size_t>(s)];
     // Months 1 to 12 are admitted or not together; month 13 on its own.
-    const bool meses = coluna >= 0 && SerieAdmitida(item, s, 1, regras2007, pj);
-    const bool treze = coluna >= 0 && SerieAdmitida(item, s, 13, regras2007, pj);
-    if (leiaute.anual && coluna >= 0) {
+    const bool meses = inicio >= 0 && admissao.Serie(s, 1);
+    const bool treze = inicio >= 0 && admissao.Serie(s, 13);
+    if (leiaute.anual && inicio >= 0) {
       // The year in month 1; a figure the engine left out comes month by
       // month.
-      const Value& ano = consulta.field(coluna);
+      const Value& ano = coluna(inicio);
       if (meses && ano.isNull()) {
         LeMeses(item, s);
       } else {
         Valor(r, s, 1).AtribuiValor(meses ? LeValor(ano) : 0);
         for (int m = 2; m <= 12; ++m) Valor(r, s, m).AtribuiValor(0);
       }
-      Valor(r, s, 13).AtribuiValor(treze ? LeValor(consulta.field(coluna + 1)) : 0);
+      Valor(r, s, 13).AtribuiValor(treze ? LeValor(coluna(inicio + 1)) : 0);
       continue;
     }
     for (int m = 1; m <= 13; ++m) {
       const bool admitido = m == 13 ? treze : meses;
-      Valor(r, s, m).AtribuiValor(admitido ? LeValor(consulta.field(coluna + m - 1)) : 0);
+      Valor(r, s, m).AtribuiValor(admitido ? LeValor(coluna(inicio + m - 1)) : 0);
     }
   }
 }
@@ -885,13 +904,11 @@ void TColecaoVeskItem::CarregaJudiciais(TVeskItem& item) {
   q.close();
   q.setParam("E_VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
   if (AbreConsulta(q) && !q.isEmpty()) {
-    const bool pj = PessoaJuridica(item);
-    const bool regras2007 = Regras2007();
+    const Admissao admissao(item, Regras2007(), PessoaJuridica(item));
     for (int s = 0; s < kSeriesJudiciais; ++s)
       for (int m = 1; m <= 13; ++m)
         ValorJudicial(item, s, m)
-            .AtribuiValor(SerieJudicialAdmitida(item, s, m, regras2007, pj, false) ? LeValor(q.field(1 + 13 * s + m - 1))
-                                                                                   : 0);
+            .AtribuiValor(admissao.Judicial(s, m, false) ? LeValor(q.field(1 + 13 * s + m - 1)) : 0);
   }
   q.close();
 }
@@ -1082,11 +1099,12 @@ std::uint8_t TColecaoVeskItem::GravaItem(TVeskItem& item) {
   define(pMunicipio, Value::text(item.Municipio().ObtemTexto()));
   define(pDeducao, Value::text(regras2007 ? "T" : "F"));
   TRendimentosTributaveis& r = item.Rendimentos();
+  const Admissao admissao(item, regras2007, pj);
   for (int s = 0; s < kSeries; ++s) {
     if (s == Ded && regras2007) continue;  // the sum of the four, below
     for (int m = 1; m <= 13; ++m) {
       TMonetario& v = Valor(r, s, m);
-      if (!SerieAdmitida(item, s, m, regras2007, pj)) v.AtribuiValor(0);
+      if (!admissao.Serie(s, m)) v.AtribuiValor(0);
       defineMes(s, m, Reais(v));
     }
   }
@@ -1246,12 +1264,11 @@ void TColecaoVeskItem::GravaJudiciais(TVeskItem& item, bool excluir) {
     }
   }
   p.setParam("E_VESK_ITEM_DK", Inteiro(item.VeskItemDk()));
-  const bool pj = PessoaJuridica(item);
-  const bool regras2007 = Regras2007();
+  const Admissao admissao(item, Regras2007(), PessoaJuridica(item));
   for (int s = 0; s < kSeriesJudiciais; ++s)
     for (int m = 1; m <= 13; ++m) {
       TMonetario& v = ValorJudicial(item, s, m);
-      if (!SerieJudicialAdmitida(item, s, m, regras2007, pj, true)) v.AtribuiValor(0);
+      if (!admissao.Judicial(s, m, true)) v.AtribuiValor(0);
       p.setParam(1 + 13 * s + m - 1, Reais(v));
     }
   ExecutaProcedure(p);

@@ -68,6 +68,13 @@ public:
   static constexpr std::int64_t MinimoReconstrucao = 10000;
   // Tests rebuild after a few items.
   void DefineMinimoReconstrucao(std::int64_t minimo) { minimoReconstrucao_ = minimo; }
+  // A read-only list walk reads its rows ahead on a connection of its own
+  // when the source's stored totals count at least this many items: making
+  // the connection costs milliseconds, which a short walk does not win back
+  // (a declaration may have hundreds of small annex sources).
+  static constexpr std::int64_t MinimoLeituraAdiante = 5000;
+  // Tests read ahead from a few items.
+  void DefineMinimoLeituraAdiante(std::int64_t minimo) { minimoLeituraAdiante_ = minimo; }
 
   TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte);
   ~TColecaoVeskItem() override;
@@ -214,6 +221,7 @@ private:
   std::int64_t encenados_ = 0;
   std::int64_t chavesAntes_ = 0;
   std::int64_t minimoReconstrucao_ = MinimoReconstrucao;
+  std::int64_t minimoLeituraAdiante_ = MinimoLeituraAdiante;
   std::int32_t loteConfirmacao_ = LoteConfirmacao;
   TVesk& vesk_;
   TVeskAnexo& fonte_;

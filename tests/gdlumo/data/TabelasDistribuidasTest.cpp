@@ -170,7 +170,8 @@ TEST_F(TabelasDoScript, OccupationsAndActivitiesAreTheWholePublicLists) {
       {"select count(*) as n from tb8cbo o where length(o.CoCbo) = 6 and"
        " substr(o.CoCbo, 1, 4) not in (select CoCbo from tb8cbo where length(CoCbo) = 4)",
        0},
-      // A title for every code, none a stand-in.
+      // Every code carries its own title, never empty nor a generic
+      // "citada" text; the register's "not informed" mark is no activity.
       {"select count(*) as n from tb8cbo where trim(NoCbo) = '' or NoCbo like '%citada%'", 0},
       {"select count(*) as n from tb8Cnae where trim(NoCnae) = '' or CoCnae = '8888888'", 0},
   };

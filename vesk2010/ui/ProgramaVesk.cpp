@@ -15,6 +15,7 @@
 #include <csignal>
 #include <exception>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace vesk {
@@ -29,6 +30,16 @@ int canalSinal[2] = {-1, -1};
 void aoSinal(int) {
   const char c = 1;
   (void)!::write(canalSinal[1], &c, 1);
+}
+
+// The signals that end the program from outside, held back while the
+// databases open: the engine sets handlers of its own for them, which would
+// swallow one that came then; ours, set afterwards, take the held one.
+void SinaisDeFim(int como) {
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&sinais, s);
+  ::pthread_sigmask(como, &sinais, nullptr);
 }
 
 std::unique_ptr<platform::InstanceGuard>& guarda() {
@@ -84,6 +95,7 @@ TProgramaVesk::~TProgramaVesk() {
 
 std::optional<int> TProgramaVesk::Inicia() {
   if (ExisteInstanciaAnterior()) return 0;
+  SinaisDeFim(SIG_BLOCK);
   // The compression library and the paths the user sees go through drive
   // letters: a program folder copied where no drive holds it is given one.
   platform::DriveTable::instance().driveForProgram(DiretorioPrograma());
@@ -96,7 +108,10 @@ std::optional<int> TProgramaVesk::Inicia() {
   if (LigaComandos) LigaComandos(*principal_);
   principal_->setEnabled(false);
   principal_->FormCreate();
-  if (InicioAbortado) return 1;
+  if (InicioAbortado) {
+    SinaisDeFim(SIG_UNBLOCK);
+    return 1;
+  }
   // After the databases are open: the engine has set its handlers by then.
   EscutaEncerramento();
   if (TArquivoIni::LeValor("Apresentacao", "exibe", "1") == "1") MostraApresentacao(QString::fromUtf8("Versão 1.0"));
@@ -108,7 +123,10 @@ std::optional<int> TProgramaVesk::Inicia() {
 }
 
 void TProgramaVesk::EscutaEncerramento() {
-  if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) {
+    SinaisDeFim(SIG_UNBLOCK);
+    return;
+  }
   notificador_ = std::make_unique<QSocketNotifier>(canalSinal[0], QSocketNotifier::Read);
   QObject::connect(notificador_.get(), &QSocketNotifier::activated, notificador_.get(), [this] {
     char c;
@@ -122,6 +140,7 @@ void TProgramaVesk::EscutaEncerramento() {
   sigemptyset(&acao.sa_mask);
   acao.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
+  SinaisDeFim(SIG_UNBLOCK);
 }
 
 void TProgramaVesk::AbreDialogoInicial() {

@@ -534,6 +534,31 @@ TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
   QApplication::exec();
 }
 
+// An end requested while the databases are being opened, when the engine's
+// own handlers are in place, still ends the program once it is up.
+TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
+  bool dialogo = false;
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    dialogo = true;
+    d->reject();
+  });
+  int status = -1;
+  const QByteArray drives = qgetenv("SUITE_DRIVES");
+  {
+    vesk::TProgramaVesk programa;
+    programa.LigaComandos = [](vesk::TVesk2010&) { ::raise(SIGTERM); };
+    status = programa.Executa();
+    EXPECT_TRUE(programa.EncerramentoPedido());
+  }
+  if (drives.isNull()) qunsetenv("SUITE_DRIVES");
+  else qputenv("SUITE_DRIVES", drives);
+  platform::DriveTable::instance().reset();
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(dialogo);
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+}
+
 TEST_F(ProgramaVeskTest, ACrashedCopyLeavesNoGuardBehind) {
   int canal[2];
   ASSERT_EQ(::pipe(canal), 0);

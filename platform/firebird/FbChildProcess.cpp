@@ -191,4 +191,21 @@ std::chrono::nanoseconds ChildProcess::cpuTime() const {
   return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
+bool ChildProcess::progressing() const {
+  if (pid_ <= 0 || collected_) return false;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid_) + "/task", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::ifstream stat(it->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // The state follows the command name, which may itself hold ") ".
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;
+    const char state = line[close + 2];
+    if (state == 'R' || state == 'D') return true;
+  }
+  return false;
+}
+
 } // namespace platform::fb::detail

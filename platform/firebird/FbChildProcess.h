@@ -53,6 +53,10 @@ public:
   // Processor time the child has used so far, all its threads together;
   // zero once it is collected.
   std::chrono::nanoseconds cpuTime() const;
+  // True when one of the child's threads is running, waiting for a
+  // processor, or waiting for the disk: it is making its way, however slowly.
+  // A stopped child, or one asleep waiting for something, is not.
+  bool progressing() const;
 
 private:
   void closePipes();

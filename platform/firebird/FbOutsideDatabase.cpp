@@ -27,11 +27,11 @@ constexpr std::int64_t kBaseTime = 4000;
 constexpr std::int64_t kTimePerMegabyte = 100;
 // The limit is counted in the processor time the validation used: one that
 // goes round in circles burns it, while a machine too busy to run the child
-// (more runnable threads than cores) only delays it, however long. A child
-// that, over a whole stretch as long as its limit, got less than this share
-// of one processor is not starved but stuck (stopped, or waiting for
-// something that does not come) and is given up then: the busiest machine
-// still gives a runnable process far more.
+// (more runnable threads than cores) or a disk too busy to feed it only
+// delays it, however long. A child that, over a whole stretch as long as its
+// limit, got less than this share of one processor and was never seen
+// runnable or waiting for the disk is not starved but stuck (stopped, or
+// asleep waiting for something that does not come) and is given up then.
 constexpr int kStuckShare = 100;  // one hundredth
 constexpr size_t kMaxReport = 16 * 1024;
 
@@ -90,6 +90,7 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
   const auto stretch = std::max(timeout, std::chrono::milliseconds(1));
   auto stretchStart = Clock::now();
   auto stretchCpu = child.cpuTime();
+  bool stretchProgress = false;
   for (;;) {
     child.read(20);
     if (child.ended()) {
@@ -100,10 +101,12 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
       return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
     const auto cpu = child.cpuTime();
     if (cpu >= timeout) break;
+    stretchProgress = stretchProgress || child.progressing();
     if (const auto now = Clock::now(); now - stretchStart >= stretch) {
-      if ((cpu - stretchCpu) * kStuckShare < now - stretchStart) break;
+      if (!stretchProgress && (cpu - stretchCpu) * kStuckShare < now - stretchStart) break;
       stretchStart = now;
       stretchCpu = cpu;
+      stretchProgress = false;
     }
     if (child.residentBytes() > kMemoryLimitBytes) {
       overMemory = true;

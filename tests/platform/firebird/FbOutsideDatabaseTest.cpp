@@ -168,12 +168,34 @@ public:
       });
   }
   ~ProcessadorOcupado() {
-    fim_ = true;
-    for (std::thread& t : ocupadas_) t.join();
+    Libera();
     ::sched_setaffinity(0, sizeof antes_, &antes_);
   }
+  // The busy threads end; this thread stays on its processor.
+  void Libera() {
+    fim_ = true;
+    for (std::thread& t : ocupadas_) t.join();
+    ocupadas_.clear();
+  }
+  // Puts every thread of that process on this processor, behind everything
+  // else that wants it; Devolve gives it back its place there.
+  static void PoeAtras(pid_t processo) { Muda(processo, SCHED_IDLE); }
+  static void Devolve(pid_t processo) { Muda(processo, SCHED_OTHER); }
 
 private:
+  static void Muda(pid_t processo, int politica) {
+    cpu_set_t um;
+    ::sched_getaffinity(0, sizeof um, &um);
+    const sched_param parametro{};
+    std::error_code erro;
+    for (std::filesystem::directory_iterator t("/proc/" + std::to_string(processo) + "/task", erro), fim;
+         !erro && t != fim; t.increment(erro)) {
+      const pid_t tarefa = static_cast<pid_t>(std::stol(t->path().filename().string()));
+      ::sched_setaffinity(tarefa, sizeof um, &um);
+      ::sched_setscheduler(tarefa, politica, &parametro);
+    }
+  }
+
   cpu_set_t antes_{};
   std::atomic<bool> fim_{false};
   std::vector<std::thread> ocupadas_;
@@ -201,7 +223,41 @@ TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
     decorrido = std::chrono::steady_clock::now() - inicio;
   }
   EXPECT_EQ(c.result, R::Sound) << c.detail;
-  EXPECT_GT(decorrido, 2 * limite) << "the load did not hold the child back";
+  // Past its limit in plain time at least: the engine's own waits make the
+  // need measured beside other tests larger than what the child takes here.
+  EXPECT_GT(decorrido, limite) << "the load did not hold the child back";
+}
+
+// A child that is ready to run but gets almost nothing of its processor (put
+// behind busy threads here, as on a machine loaded far beyond its cores, or
+// one whose disk keeps it waiting) is held back, not stuck: it goes on for
+// as many stretches as it takes and its sound file is accepted.
+TEST_F(FbOutsideDatabase, AChildHeldBackForStretchesIsNotTakenForStuck) {
+  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
+  constexpr auto limite = 2s;
+  OutsideDatabaseCheck c;
+  std::chrono::steady_clock::duration decorrido{};
+  {
+    ProcessadorOcupado ocupado(2);
+    pid_t atras = 0;
+    bool devolvido = false;
+    const auto inicio = std::chrono::steady_clock::now();
+    c = verifyOutsideDatabase(arquivo, limite, [&] {
+      if (atras == 0 && (atras = filhoVerificador()) > 0) ProcessadorOcupado::PoeAtras(atras);
+      // Two whole stretches behind: the few milliseconds it ran before it
+      // was put there count in the first one only.
+      if (atras > 0 && !devolvido && std::chrono::steady_clock::now() - inicio > 5 * limite / 2) {
+        ocupado.Libera();
+        ProcessadorOcupado::Devolve(atras);
+        devolvido = true;
+      }
+      return false;
+    });
+    decorrido = std::chrono::steady_clock::now() - inicio;
+    ASSERT_GT(atras, 0) << "the child was never seen";
+  }
+  EXPECT_EQ(c.result, R::Sound) << c.detail;
+  EXPECT_GT(decorrido, 2 * limite);
 }
 
 // A child that gets no processor time (stopped here, as one waiting for

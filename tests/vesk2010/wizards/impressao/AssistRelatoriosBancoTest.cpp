@@ -326,7 +326,7 @@ protected:
     v.ObtemContribuinte().AtribuiBase("123456789");
     v.AtribuiAnoCalendario("2009");
     ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
-    ASSERT_TRUE(principal->AbrirDeclaracao());
+    ASSERT_TRUE(principal->AbrirDeclaracao()) << janela.Mensagens().join('\n').toStdString();
   }
 
   TDmGeral dm;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 extern char** environ;
@@ -189,6 +190,24 @@ std::chrono::nanoseconds ChildProcess::cpuTime() const {
   timespec used{};
   if (pid_ <= 0 || collected_ || ::clock_getcpuclockid(pid_, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return {};
   return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+std::chrono::nanoseconds ChildProcess::userTime() const {
+  if (pid_ <= 0 || collected_) return {};
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return {};
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  // After the name: state and ten more fields, then the user time in ticks.
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int i = 0; i < 11; ++i) fields >> field;
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return {};
+  static const long perSecond = ::sysconf(_SC_CLK_TCK);
+  const unsigned long long hertz = perSecond > 0 ? static_cast<unsigned long long>(perSecond) : 100;
+  return std::chrono::nanoseconds(static_cast<long long>(ticks * 1'000'000'000ull / hertz));
 }
 
 bool ChildProcess::progressing() const {

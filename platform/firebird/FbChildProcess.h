@@ -53,6 +53,10 @@ public:
   // Processor time the child has used so far, all its threads together;
   // zero once it is collected.
   std::chrono::nanoseconds cpuTime() const;
+  // The part of it spent in the child's own code, to the clock tick. The
+  // system's part grows with the machine's load (mapping memory waits for
+  // every busy processor), the child's own far less.
+  std::chrono::nanoseconds userTime() const;
   // True when one of the child's threads is running, waiting for a
   // processor, or waiting for the disk: it is making its way, however slowly.
   // A stopped child, or one asleep waiting for something, is not.

@@ -25,10 +25,11 @@ constexpr long long kMemoryLimitBytes = 1536ll * 1024 * 1024;
 // the validation of a sound file keeps up with several times over.
 constexpr std::int64_t kBaseTime = 4000;
 constexpr std::int64_t kTimePerMegabyte = 100;
-// The limit is counted in the processor time the validation used: one that
-// goes round in circles burns it, while a machine too busy to run the child
-// (more runnable threads than cores) or a disk too busy to feed it only
-// delays it, however long. A child that, over a whole stretch as long as its
+// The limit is counted in the processor time the validation spent in its own
+// code: one that goes round in circles burns it, while a machine too busy to
+// run the child (more runnable threads than cores) or a disk too busy to
+// feed it only delays it, however long, and the system's share of the time
+// grows with that load. A child that, over a whole stretch as long as its
 // limit, got less than this share of one processor and was never seen
 // runnable or waiting for the disk is not starved but stuck (stopped, or
 // asleep waiting for something that does not come) and is given up then.
@@ -100,7 +101,7 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     if (child.lost())  // someone else collected it: how it ended is unknown
       return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
     const auto cpu = child.cpuTime();
-    if (cpu >= timeout) break;
+    if (child.userTime() >= timeout) break;
     stretchProgress = stretchProgress || child.progressing();
     if (const auto now = Clock::now(); now - stretchStart >= stretch) {
       if (!stretchProgress && (cpu - stretchCpu) * kStuckShare < now - stretchStart) break;

@@ -54,7 +54,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
 // circles is given up in seconds, not minutes. The limit counts the
 // validation's own processor time, so that a busy machine delays a sound
 // file without refusing it; a validation that gets almost none over a whole
-// stretch as long as the limit is stuck, not starved, and is given up then.
+// stretch as long as the limit, and is never seen running or waiting for the
+// disk then, is stuck, not starved, and is given up.
 std::chrono::milliseconds verificationTimeFor(const std::string& path);
 
 // Exit codes of the validation program.

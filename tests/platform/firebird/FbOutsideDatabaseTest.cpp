@@ -139,12 +139,12 @@ pid_t filhoVerificador() {
   return 0;
 }
 
-// Processor time of this process's children that ended and were collected.
+// Processor time spent in their own code by this process's children that
+// ended and were collected: what the limit counts.
 std::chrono::microseconds tempoDosFilhos() {
   rusage uso{};
   ::getrusage(RUSAGE_CHILDREN, &uso);
-  return std::chrono::seconds(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-         std::chrono::microseconds(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec);
+  return std::chrono::seconds(uso.ru_utime.tv_sec) + std::chrono::microseconds(uso.ru_utime.tv_usec);
 }
 
 // Busy threads that share one processor with this thread and so with the

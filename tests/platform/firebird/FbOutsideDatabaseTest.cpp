@@ -300,7 +300,9 @@ void cadeiaCircular(Bytes& b) {
 // machine), and the caller may end the wait sooner; either way the child is
 // gone and the file free.
 TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpInSecondsOrWhenTheCallerStops) {
-  verifica(cadeiaCircular);
+  Bytes circular = original;
+  cadeiaCircular(circular);
+  ad::grava(arquivo, circular);
   const auto limite = verificationTimeFor(arquivo);
   EXPECT_LT(limite, 10s);
   const auto antes = tempoDosFilhos();

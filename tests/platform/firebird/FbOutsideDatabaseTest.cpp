@@ -223,8 +223,8 @@ TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
     decorrido = std::chrono::steady_clock::now() - inicio;
   }
   EXPECT_EQ(c.result, R::Sound) << c.detail;
-  // Past its limit in plain time at least: the engine's own waits make the
-  // need measured beside other tests larger than what the child takes here.
+  // Past its limit in plain time at least: the need measured while other
+  // tests run beside this one can be larger than what the child takes here.
   EXPECT_GT(decorrido, limite) << "the load did not hold the child back";
 }
 

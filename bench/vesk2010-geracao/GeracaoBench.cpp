@@ -6,10 +6,10 @@
 //   build/release/bench/vesk2010-geracao/vesk2010_geracao_bench [N]
 
 #include "bench/comum/BenchVesk.h"
+#include "bench/comum/MarcadorBench.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
-#include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -27,7 +27,9 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using Relogio = std::chrono::steady_clock;
+using benchvesk::Agora;
+using benchvesk::Instante;
+using benchvesk::Marcador;
 
 using benchvesk::Cpf;
 using benchvesk::PreparaPrograma;
@@ -43,20 +45,6 @@ std::string Nome(long n) {
   return nome;
 }
 
-// A moment on the wall clock and in the process's processor time (the
-// embedded engine's threads included): on a shared machine the processor
-// time tells a change of the code from a change of the load.
-struct Instante {
-  Relogio::time_point parede;
-  double cpu = 0;
-};
-
-Instante Agora() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return {Relogio::now(), static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9};
-}
-
 double Segundos(const Instante& de, const Instante& ate) {
   return std::chrono::duration<double>(ate.parede - de.parede).count();
 }
@@ -64,24 +52,6 @@ double Segundos(const Instante& de, const Instante& ate) {
 double Cpu(const Instante& de, const Instante& ate) { return ate.cpu - de.cpu; }
 
 const char* const kCodigos[] = {"0561", "0588", "3208"};
-
-// Notes when a gauge is first set up and when it reaches a value.
-class Marcador : public vesk::TMedidor {
-public:
-  void DefineMinimo(std::int64_t) override {
-    if (!iniciado) inicio = Agora(), iniciado = true;
-  }
-  void DefineMaximo(std::int64_t v) override { maximo = v; }
-  void DefinePosicao(std::int64_t v) override {
-    posicao = v;
-    if (v >= maximo && maximo > 0 && !terminado) fim = Agora(), terminado = true;
-  }
-  std::int64_t Posicao() const override { return posicao; }
-  std::int64_t Maximo() const override { return maximo; }
-  std::int64_t maximo = 0, posicao = 0;
-  bool iniciado = false, terminado = false;
-  Instante inicio, fim;
-};
 
 } // namespace
 

@@ -19,6 +19,7 @@
 //   build/release/bench/vesk2010-percurso/vesk2010_percurso_bench [N ...] [-k K] [-d FOLDER] [--sem-geracao]
 
 #include "bench/comum/BenchVesk.h"
+#include "bench/comum/MarcadorBench.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
@@ -26,7 +27,6 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
-#include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -51,7 +51,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Relogio = std::chrono::steady_clock;
+using benchvesk::Agora;
+using benchvesk::Instante;
+using benchvesk::Marcador;
 
 namespace {
 
@@ -59,19 +61,6 @@ constexpr const char* kDeclarante = "12345678000195";
 constexpr const char* kChave = "2009123456780001";
 // Changes whenever the stored declaration would differ.
 constexpr int kFormato = 1;
-
-// A moment on the wall clock and in the process's processor time (the
-// engine's threads included).
-struct Instante {
-  Relogio::time_point parede;
-  double cpu = 0;
-};
-
-Instante Agora() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return {Relogio::now(), static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9};
-}
 
 struct Medida {
   double parede = 0, cpu = 0;
@@ -321,24 +310,6 @@ std::string Impressao(const fs::path& arquivo) {
   s << tamanho << " bytes, FNV-1a " << std::hex << std::setw(16) << std::setfill('0') << hash;
   return s.str();
 }
-
-// Notes when a gauge is first set up and when it reaches its maximum.
-class Marcador : public vesk::TMedidor {
-public:
-  void DefineMinimo(std::int64_t) override {
-    if (!iniciado) inicio = Agora(), iniciado = true;
-  }
-  void DefineMaximo(std::int64_t v) override { maximo = v; }
-  void DefinePosicao(std::int64_t v) override {
-    posicao = v;
-    if (v >= maximo && maximo > 0 && !terminado) fim = Agora(), terminado = true;
-  }
-  std::int64_t Posicao() const override { return posicao; }
-  std::int64_t Maximo() const override { return maximo; }
-  std::int64_t maximo = 0, posicao = 0;
-  bool iniciado = false, terminado = false;
-  Instante inicio, fim;
-};
 
 struct Figuras {
   std::map<std::string, std::vector<double>> parede, cpu;

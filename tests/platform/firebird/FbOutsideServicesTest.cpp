@@ -127,8 +127,10 @@ TEST_F(FbServicosLinhas, InThisProcessTheLinesComeAsTheyAreWrittenAndAStopEndsTh
   EXPECT_TRUE(Contem(linhas, std::to_string(kLinhas) + " records written"));
   const std::size_t todas = linhas.size();
   linhas.clear();
-  EXPECT_FALSE(servicos.backup(banco, copia,
-                               ServiceOutput{[&](const std::string& l) { linhas.push_back(l); }, [] { return true; }}));
+  // Stopped once the first line is in: on a busy machine the engine may
+  // still be silent the first time it is asked.
+  EXPECT_FALSE(servicos.backup(
+      banco, copia, ServiceOutput{[&](const std::string& l) { linhas.push_back(l); }, [&] { return !linhas.empty(); }}));
   EXPECT_EQ(linhas.size(), 1u);
   EXPECT_LT(linhas.size(), todas);
 }

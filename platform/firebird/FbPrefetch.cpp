@@ -4,11 +4,11 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -19,6 +19,8 @@ namespace {
 // batches ahead keep the reader busy without holding the whole result.
 constexpr std::size_t kBatchRows = 256;
 constexpr std::size_t kBatchesAhead = 4;
+
+std::atomic<std::uint64_t> handedOver{0};
 
 struct Batch {
   std::vector<std::vector<Value>> rows;  // kept between uses: their texts keep their buffers
@@ -58,47 +60,37 @@ void Prefetch::Shared::finish(std::exception_ptr e) {
 
 void Prefetch::Shared::run(std::string fileName, std::vector<std::string> dbParams, std::string sql,
                            std::vector<Value> params) {
-  // Destroyed in reverse order: the cursor, then the transaction, then the
-  // connection.
-  Database database(std::move(fileName));
-  database.setParams(std::move(dbParams));
-  Transaction transaction(&database, {"read", "read_committed", "rec_version", "nowait"});
-  Statement statement(&transaction);
+  // Nothing leaves this thread: a failure before the first row is read tells
+  // start() so (the caller then reads through its own connection), one after
+  // it reaches the caller after the rows read before it.
+  bool opened = false;
   try {
+    // Destroyed in reverse order: the cursor, then the transaction, then the
+    // connection.
+    Database database(std::move(fileName));
+    database.setParams(std::move(dbParams));
+    Transaction transaction(&database, {"read", "read_committed", "rec_version", "nowait"});
+    Statement statement(&transaction);
     database.connect();
     statement.setSql(sql);
     for (std::size_t i = 0; i < params.size(); ++i) statement.setParam(static_cast<int>(i), std::move(params[i]));
     statement.openCursor();
-  } catch (...) {
+    // The first row belongs to the start: a select that this read-only
+    // transaction refuses fails only at its first fetch, and the caller's
+    // own cursor may well read it.
+    Batch batch;
+    batch.rows.emplace_back();
+    bool end = !statement.fetch(batch.rows[0]);
+    batch.count = end ? 0 : 1;
     {
       std::lock_guard lock(mutex);
-      started = startFailed = true;
+      started = opened = true;
     }
     filled.notify_all();
-    return;
-  }
-  {
-    std::lock_guard lock(mutex);
-    started = true;
-  }
-  filled.notify_all();
-  try {
     for (;;) {
-      Batch batch;
-      {
-        std::unique_lock lock(mutex);
-        freed.wait(lock, [this] { return stop || full.size() < kBatchesAhead; });
-        if (stop) return;
-        if (!spare.empty()) {
-          batch = std::move(spare.back());
-          spare.pop_back();
-        }
-      }
-      batch.count = 0;
-      bool end = false;
       std::exception_ptr failure;  // given after the rows read before it
       try {
-        while (batch.count < kBatchRows) {
+        while (!end && batch.count < kBatchRows) {
           if (batch.rows.size() <= batch.count) batch.rows.emplace_back();
           if (!statement.fetch(batch.rows[batch.count])) {
             end = true;
@@ -117,10 +109,30 @@ void Prefetch::Shared::run(std::string fileName, std::vector<std::string> dbPara
         done = end;
       }
       filled.notify_all();
-      if (end) break;
+      if (end) return;
+      {
+        std::unique_lock lock(mutex);
+        freed.wait(lock, [this] { return stop || full.size() < kBatchesAhead; });
+        if (stop) return;
+        if (spare.empty()) {
+          batch = Batch();
+        } else {
+          batch = std::move(spare.back());
+          spare.pop_back();
+        }
+      }
+      batch.count = 0;
     }
-  } catch (...) {  // a failure outside the engine's fetch (memory, say)
-    finish(std::current_exception());
+  } catch (...) {
+    if (opened) {
+      finish(std::current_exception());  // a failure outside the engine's fetch (memory, say)
+      return;
+    }
+    {
+      std::lock_guard lock(mutex);
+      started = startFailed = true;
+    }
+    filled.notify_all();
   }
 }
 
@@ -133,8 +145,8 @@ std::unique_ptr<Prefetch> Prefetch::start(const Database& database, const std::s
   Shared& s = *p->shared_;
   try {
     s.reader = std::thread(&Shared::run, &s, database.fileName(), database.params(), sql, params);
-  } catch (const std::system_error&) {
-    return nullptr;  // no thread to be had: the usual cursor does
+  } catch (...) {
+    return nullptr;  // no thread to be had (or no memory for its copies): the usual cursor does
   }
   std::unique_lock lock(s.mutex);
   s.filled.wait(lock, [&s] { return s.started; });
@@ -176,7 +188,10 @@ bool Prefetch::next(std::vector<Value>& row) {
     }
     s.current = std::move(s.full.front());
     s.full.pop_front();
+    handedOver.fetch_add(s.current.count, std::memory_order_relaxed);
   }
 }
+
+std::uint64_t Prefetch::rowsHandedOver() { return handedOver.load(std::memory_order_relaxed); }
 
 } // namespace platform::fb

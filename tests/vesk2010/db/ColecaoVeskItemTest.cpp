@@ -4,6 +4,7 @@
 
 #include "ItensVesk.h"
 #include "platform/Cp1252.h"
+#include "platform/firebird/FbPrefetch.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
@@ -294,17 +295,10 @@ TEST(ColecaoVeskItem, ReadOnlyWalkLoadsTheSameItemsWithoutCopies) {
   EXPECT_EQ(percorre(false), comCopias);
 }
 
-namespace {
-// The list's dataset as the collection set it up for its walk.
-struct ColecaoAberta : TColecaoVeskItem {
-  using TColecaoVeskItem::TColecaoVeskItem;
-  bool LeAdiante() const { return consultaPrincipal_->readAhead(); }
-};
-} // namespace
-
 // A read-only walk reads its rows ahead on a connection of its own only when
 // the source's stored totals count enough items to win back making that
-// connection; the items come the same either way.
+// connection; the items come the same either way, also when the engine
+// refuses that connection (the walk then reads through its own).
 TEST(ColecaoVeskItem, ReadOnlyWalkReadsAheadOnlyTheRowsOfALongSource) {
   Declaracao d;
   {
@@ -316,24 +310,31 @@ TEST(ColecaoVeskItem, ReadOnlyWalkReadsAheadOnlyTheRowsOfALongSource) {
   struct Caso {
     bool somenteLeitura;
     std::int64_t minimo;
+    bool recusada;  // a connect trigger refuses new connections
     bool adiante;
-  } const casos[] = {{true, TColecaoVeskItem::MinimoLeituraAdiante, false},
-                     {true, 4, false},
-                     {true, 3, true},
-                     {false, 3, false}};
+  } const casos[] = {{true, TColecaoVeskItem::MinimoLeituraAdiante, false, false},
+                     {true, 4, false, false},
+                     {true, 3, false, true},
+                     {true, 3, true, false},
+                     {false, 3, false, false}};
+  ExecutaNoBanco({"CREATE EXCEPTION RECUSADA 'conexao recusada'"});
   std::vector<std::string> esperados;
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::to_string(c.somenteLeitura) + " " + std::to_string(c.minimo));
-    ColecaoAberta col(d.vesk, d.vesk);
+    SCOPED_TRACE(std::to_string(c.somenteLeitura) + " " + std::to_string(c.minimo) + " " + std::to_string(c.recusada));
+    if (c.recusada) ExecutaNoBanco({"CREATE TRIGGER RECUSA ON CONNECT AS BEGIN EXCEPTION RECUSADA; END"});
+    TColecaoVeskItem col(d.vesk, d.vesk);
     col.DefineMinimoLeituraAdiante(c.minimo);
     col.DefineSomenteLeitura(c.somenteLeitura);
     col.DefineOrdem(1);
     col.DefineModoLista(1);
     auto item = d.Item("0561", "");
     std::vector<std::string> lidos;
+    const std::uint64_t adiante = platform::fb::Prefetch::rowsHandedOver();
     for (bool vazia = col.CarregaPrimeiro(*item); !vazia && !col.NoFim(); col.CarregaProximo(*item))
       lidos.push_back(item->Beneficiario().ObtemNi() + " " + std::to_string(item->Rendimentos().Rendimento(1).Valor()));
-    EXPECT_EQ(col.LeAdiante(), c.adiante);
+    // The rows that came through the second connection.
+    EXPECT_EQ(platform::fb::Prefetch::rowsHandedOver() - adiante, c.adiante ? 3u : 0u);
+    if (c.recusada) ExecutaNoBanco({"DROP TRIGGER RECUSA"});
     if (esperados.empty()) esperados = lidos;
     EXPECT_EQ(lidos, esperados);
   }

@@ -3,13 +3,16 @@
 // texts of two varied declarations (2009 and 2006 rules; individuals and
 // legal entities, judicial values, stored rows a save would not make),
 // each held by its size and a hash. A change in how the items are read
-// that changes a byte of any of them fails here.
+// that changes a byte of any of them fails here; so does a walk read ahead
+// on a second connection that gives a byte other than the plain walk's.
 #include "DeclaracaoRelatorios.h"
 
 #include "platform/Cp1252.h"
+#include "platform/firebird/FbPrefetch.h"
 #include "vesk2010/model/anexos/RecalculoResumo.h"
 #include "vesk2010/model/comum/ListaPendencias.h"
 #include "vesk2010/model/declaracao/Resumo.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/verificacao/VerificaDeclaracao.h"
 #include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigo.h"
 #include "vesk2010/reports/declaracao/FoRelatoDeclaracao.h"
@@ -20,6 +23,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iomanip>
@@ -207,5 +211,36 @@ TEST(SaidasDoBanco, TextCheckTotalsAndReportsKeepTheirBytes) {
     for (const auto& [nome, conteudo] : saidas)
       EXPECT_EQ(Impressao(conteudo), c.esperadas.count(nome) ? c.esperadas.at(nome) : "")
           << nome << " now: {\"" << nome << "\", \"" << Impressao(conteudo) << "\"},";
+  }
+}
+
+// The generation and the reports read a long source's items ahead on a
+// connection of their own. A declaration taken through that path (read
+// ahead from one item) gives every output, the delivery text, the check and
+// the totals among them, byte for byte as the plain walk does; and its rows
+// did come through the second connection.
+TEST(SaidasDoBanco, ReadingAheadChangesNoByte) {
+  struct Limiar {
+    std::int64_t antes;
+    explicit Limiar(std::int64_t minimo) : antes(TColecaoVeskItem::DefineMinimoLeituraAdiantePadrao(minimo)) {}
+    ~Limiar() { TColecaoVeskItem::DefineMinimoLeituraAdiantePadrao(antes); }
+  };
+  const std::uint64_t inicio = platform::fb::Prefetch::rowsHandedOver();
+  const std::map<std::string, std::string> simples = Saidas("2009", 300);
+  ASSERT_EQ(platform::fb::Prefetch::rowsHandedOver(), inicio);  // below the threshold: the plain walk
+  std::map<std::string, std::string> adiante;
+  {
+    Limiar umItem(1);
+    adiante = Saidas("2009", 300);
+  }
+  // The generation's walk alone reads the 300 items of the declarant.
+  EXPECT_GE(platform::fb::Prefetch::rowsHandedOver() - inicio, 300u);
+  ASSERT_EQ(adiante.size(), simples.size());
+  for (const auto& [nome, conteudo] : simples) {
+    ASSERT_TRUE(adiante.count(nome)) << nome;
+    const std::string& lido = adiante.at(nome);
+    const auto diferenca = std::mismatch(conteudo.begin(), conteudo.end(), lido.begin(), lido.end());
+    EXPECT_TRUE(lido == conteudo) << nome << ": " << lido.size() << " bytes against " << conteudo.size()
+                                  << ", first difference at byte " << (diferenca.first - conteudo.begin());
   }
 }

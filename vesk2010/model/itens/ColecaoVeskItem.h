@@ -75,6 +75,12 @@ public:
   static constexpr std::int64_t MinimoLeituraAdiante = 5000;
   // Tests read ahead from a few items.
   void DefineMinimoLeituraAdiante(std::int64_t minimo) { minimoLeituraAdiante_ = minimo; }
+  // The same for the collections made from now on, which the walks make
+  // for themselves (the generation's, the reports'): tests take a short
+  // declaration through the read-ahead. Gives the one it replaces.
+  static std::int64_t DefineMinimoLeituraAdiantePadrao(std::int64_t minimo) {
+    return std::exchange(minimoLeituraAdiantePadrao_, minimo);
+  }
 
   TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte);
   ~TColecaoVeskItem() override;
@@ -221,7 +227,8 @@ private:
   std::int64_t encenados_ = 0;
   std::int64_t chavesAntes_ = 0;
   std::int64_t minimoReconstrucao_ = MinimoReconstrucao;
-  std::int64_t minimoLeituraAdiante_ = MinimoLeituraAdiante;
+  static inline std::int64_t minimoLeituraAdiantePadrao_ = MinimoLeituraAdiante;
+  std::int64_t minimoLeituraAdiante_ = minimoLeituraAdiantePadrao_;
   std::int32_t loteConfirmacao_ = LoteConfirmacao;
   TVesk& vesk_;
   TVeskAnexo& fonte_;

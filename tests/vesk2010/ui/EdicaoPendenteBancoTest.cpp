@@ -54,18 +54,27 @@ public:
     const QPointer<QWidget> ativa = QApplication::activeWindow();
     QMessageBox caixa;
     caixa.setText(pedido.text);
+    // Closed once it took the activation. One that never does is given up
+    // after many turns of its loop, and told by SemAtivacao().
+    bool tomou = false;
     QTimer vigia;
     int voltas = 0;
     QObject::connect(&vigia, &QTimer::timeout, &caixa, [&] {
-      if (caixa.isActiveWindow() || ++voltas > 500) caixa.done(0);
+      tomou = caixa.isActiveWindow();
+      if (tomou || ++voltas > 500) caixa.done(0);
     });
     vigia.start(1);
     caixa.exec();
+    if (!tomou) semAtivacao_ << pedido.text;
     Reativa(ativa);
     return resposta;
   }
+  // The boxes closed without having taken the activation.
+  const QStringList& SemAtivacao() const { return semAtivacao_; }
 
 private:
+  QStringList semAtivacao_;
+
   // Once no modal window stands over it any more (a window closed meanwhile
   // stays closed).
   static void Reativa(const QPointer<QWidget>& janela) {
@@ -343,8 +352,12 @@ TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     caixas.clear();
+    const qsizetype semAtivacao = caixas.SemAtivacao().size();
     c.digita();
     EXPECT_EQ(Caixas(), c.mensagem.toStdString());
+    // The box did take the activation from the main window, and did not
+    // make it post a second time.
+    EXPECT_EQ(caixas.SemAtivacao().size(), semAtivacao) << caixas.SemAtivacao().join("|").toStdString();
     // Put right, so that the next case starts clean.
     QWidget* campo = Focado();
     if (auto* e = qobject_cast<QLineEdit*>(campo)) Tecla(e, Qt::Key_Escape);

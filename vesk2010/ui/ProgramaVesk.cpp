@@ -32,14 +32,12 @@ void aoSinal(int) {
   (void)!::write(canalSinal[1], &c, 1);
 }
 
-// The signals that end the program from outside, held back while the
-// databases open: the engine sets handlers of its own for them, which would
-// swallow one that came then; ours, set afterwards, take the held one.
-void SinaisDeFim(int como) {
+// The signals that end the program from outside.
+sigset_t SinaisDeFim() {
   sigset_t sinais;
   sigemptyset(&sinais);
   for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&sinais, s);
-  ::pthread_sigmask(como, &sinais, nullptr);
+  return sinais;
 }
 
 std::unique_ptr<platform::InstanceGuard>& guarda() {
@@ -48,6 +46,19 @@ std::unique_ptr<platform::InstanceGuard>& guarda() {
 }
 
 } // namespace
+
+TSinaisRetidos::TSinaisRetidos() {
+  const sigset_t sinais = SinaisDeFim();
+  retidos_ = ::pthread_sigmask(SIG_BLOCK, &sinais, &original_) == 0;
+}
+
+TSinaisRetidos::~TSinaisRetidos() { Libera(); }
+
+void TSinaisRetidos::Libera() {
+  if (!retidos_) return;
+  retidos_ = false;
+  ::pthread_sigmask(SIG_SETMASK, &original_, nullptr);
+}
 
 TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -94,8 +105,23 @@ TProgramaVesk::~TProgramaVesk() {
 }
 
 std::optional<int> TProgramaVesk::Inicia() {
+  // The database engine sets handlers of its own for the end signals as the
+  // databases open, which would swallow one that came then (stopping the
+  // engine, the program left running); ours, set afterwards, take the one
+  // held back. Held since the application was made when it is ours: Qt's
+  // threads, started then, hold them back too. Otherwise (a program started
+  // over a running application) from here, in this thread.
+  std::optional<TSinaisRetidos> aqui;
+  auto* aplicacao = dynamic_cast<TAplicacaoVesk*>(QCoreApplication::instance());
+  retidos_ = aplicacao && aplicacao->SinaisRetidos().Retidos() ? &aplicacao->SinaisRetidos() : &aqui.emplace();
+  struct Solta {
+    TSinaisRetidos*& retidos;
+    ~Solta() {
+      retidos->Libera();
+      retidos = nullptr;
+    }
+  } solta{retidos_};
   if (ExisteInstanciaAnterior()) return 0;
-  SinaisDeFim(SIG_BLOCK);
   // The compression library and the paths the user sees go through drive
   // letters: a program folder copied where no drive holds it is given one.
   platform::DriveTable::instance().driveForProgram(DiretorioPrograma());
@@ -108,10 +134,7 @@ std::optional<int> TProgramaVesk::Inicia() {
   if (LigaComandos) LigaComandos(*principal_);
   principal_->setEnabled(false);
   principal_->FormCreate();
-  if (InicioAbortado) {
-    SinaisDeFim(SIG_UNBLOCK);
-    return 1;
-  }
+  if (InicioAbortado) return 1;
   // After the databases are open: the engine has set its handlers by then.
   EscutaEncerramento();
   if (TArquivoIni::LeValor("Apresentacao", "exibe", "1") == "1") MostraApresentacao(QString::fromUtf8("Versão 1.0"));
@@ -124,7 +147,7 @@ std::optional<int> TProgramaVesk::Inicia() {
 
 void TProgramaVesk::EscutaEncerramento() {
   if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) {
-    SinaisDeFim(SIG_UNBLOCK);
+    if (retidos_) retidos_->Libera();
     return;
   }
   notificador_ = std::make_unique<QSocketNotifier>(canalSinal[0], QSocketNotifier::Read);
@@ -140,7 +163,7 @@ void TProgramaVesk::EscutaEncerramento() {
   sigemptyset(&acao.sa_mask);
   acao.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
-  SinaisDeFim(SIG_UNBLOCK);
+  if (retidos_) retidos_->Libera();
 }
 
 void TProgramaVesk::AbreDialogoInicial() {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,12 +23,38 @@ namespace vesk {
 class TDmGeral;
 class TVesk2010;
 
-// The application object: every exception that leaves an event handler goes
-// to the main window's exception event.
-class TAplicacaoVesk : public QApplication {
+// The signals that end the program from outside (SIGTERM, SIGINT, SIGHUP),
+// held back in the thread that makes the guard and in every thread started
+// from it while they are held. The mask found comes back at Libera() or
+// when the guard goes, whichever comes first.
+class TSinaisRetidos {
+public:
+  TSinaisRetidos();
+  ~TSinaisRetidos();
+  TSinaisRetidos(const TSinaisRetidos&) = delete;
+  TSinaisRetidos& operator=(const TSinaisRetidos&) = delete;
+
+  // In the thread that made the guard: a signal that came meanwhile is
+  // taken now, by the handler in place.
+  void Libera();
+  bool Retidos() const { return retidos_; }
+
+private:
+  sigset_t original_;
+  bool retidos_ = false;
+};
+
+// The application object. The signals that end the program are held back
+// before Qt starts a thread of its own (the guard is a base made before
+// QApplication), so that none of its threads nor the database engine's can
+// take them: the program takes them in its own thread once it listens for
+// them (TProgramaVesk::Inicia). Every exception that leaves an event handler
+// goes to the main window's exception event.
+class TAplicacaoVesk : private TSinaisRetidos, public QApplication {
 public:
   TAplicacaoVesk(int& argc, char** argv);
   bool notify(QObject* receptor, QEvent* evento) override;
+  TSinaisRetidos& SinaisRetidos() { return *this; }
 };
 
 // True when another copy runs (it is asked to come to the front); the first
@@ -49,6 +76,9 @@ public:
 
   // Steps up to the main window shown. nullopt: up and running; otherwise
   // the exit code of a start that ended (second copy, refused date format).
+  // The end signals are held back while the databases open (from the
+  // application's making when it is a TAplicacaoVesk, from here in this
+  // thread otherwise) and the mask found is back however the start ends.
   std::optional<int> Inicia();
   // The opening sequence unless the control database is unusable.
   void AbreDialogoInicial();
@@ -69,6 +99,7 @@ public:
   bool EncerramentoPedido() const { return encerrar_; }
 
 private:
+  TSinaisRetidos* retidos_ = nullptr;  // while Inicia runs
   std::unique_ptr<QSocketNotifier> notificador_;
   bool encerrar_ = false;
   std::unique_ptr<TDmGeral> dmGeral_;

@@ -3,7 +3,8 @@
 // the windows, with the catalogue and the files on disk checked after each
 // step; the refusals of the new declaration dialog; the adoption or removal
 // of declaration files the catalogue does not list; the start refused for a
-// date format; the second start.
+// date format; the second start; an end requested from outside, from
+// another process while the databases open among them.
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
@@ -50,7 +51,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdexcept>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -534,29 +539,86 @@ TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
   QApplication::exec();
 }
 
-// An end requested while the databases are being opened, when the engine's
-// own handlers are in place, still ends the program once it is up.
+// The session ends (another process sends SIGTERM) while the databases
+// open, the engine's handlers in place by then: the program, started in a
+// process of its own as its main starts it, with a thread beside its own as
+// the window system's platform has, holds the signal back, takes it through
+// its own handler once it is up and ends cleanly, without its start dialog
+// and with the engine still answering (its handler never ran).
 TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
-  bool dialogo = false;
-  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
-    dialogo = true;
-    d->reject();
-  });
-  int status = -1;
-  const QByteArray drives = qgetenv("SUITE_DRIVES");
-  {
-    vesk::TProgramaVesk programa;
-    programa.LigaComandos = [](vesk::TVesk2010&) { ::raise(SIGTERM); };
-    status = programa.Executa();
-    EXPECT_TRUE(programa.EncerramentoPedido());
+  // A declaration file the catalogue does not list: the start asks about it
+  // once the control database is open, and the program waits there for the
+  // signal to have been sent.
+  writeFile(bancos.Dados() / kArquivoCpf, std::string(4096, 'x'));
+  const fs::path saida = guardas / "visto.txt";
+  const std::vector<std::string> argumentos = {PROGRAMA_FILHO, bancos.Dados().parent_path().string(),
+                                               guardas.path().string(), (guardas / "registry.ini").string(),
+                                               saida.string()};
+  std::vector<char*> argv;
+  for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // The program's ends of the two pipes, as its descriptors 3 and 4.
+  int pergunta[2], enviado[2];
+  ASSERT_EQ(::pipe2(pergunta, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(enviado, O_CLOEXEC), 0);
+  const int escreve = ::fcntl(pergunta[1], F_DUPFD_CLOEXEC, 10), le = ::fcntl(enviado[0], F_DUPFD_CLOEXEC, 10);
+  ::close(pergunta[1]);
+  ::close(enviado[0]);
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    ::dup2(escreve, 3);
+    ::dup2(le, 4);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
   }
+  ::close(escreve);
+  ::close(le);
+  char c = 0;
+  const bool perguntou = ::read(pergunta[0], &c, 1) == 1;
+  if (perguntou) {
+    EXPECT_EQ(::kill(filho, SIGTERM), 0);
+  }
+  (void)!::write(enviado[1], &c, 1);
+  ::close(enviado[1]);
+  ::close(pergunta[0]);
+  int estado = 0;
+  while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(perguntou) << "the program ended before its question";
+  ASSERT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
+  ASSERT_EQ(WEXITSTATUS(estado), 0);
+  std::string visto;
+  ASSERT_TRUE(platform::readWholeFile(saida, visto));
+  EXPECT_EQ(visto, "pendente=1\nstatus=0\npedido=1\ndialogo=0\nmotor=1\n");
+  EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));  // answered No: kept
+}
+
+// A start that fails with an exception leaves the signals' mask as it found
+// it, a signal the caller held back itself included.
+TEST_F(ProgramaVeskTest, AStartEndedByAnExceptionLeavesTheSignalMaskAsItWas) {
+  sigset_t original;
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &original), 0);
+  const QByteArray drives = qgetenv("SUITE_DRIVES");
+  for (const bool huRetido : {false, true}) {
+    SCOPED_TRACE(huRetido);
+    sigset_t antes = original;
+    if (huRetido) sigaddset(&antes, SIGHUP);
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &antes, nullptr), 0);
+    {
+      vesk::TProgramaVesk programa;
+      programa.LigaComandos = [](vesk::TVesk2010&) { throw std::runtime_error("falha na partida"); };
+      EXPECT_THROW(programa.Inicia(), std::runtime_error);
+      sigset_t depois;
+      ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &depois), 0);
+      for (int s : {SIGTERM, SIGINT, SIGHUP}) EXPECT_EQ(sigismember(&depois, s), sigismember(&antes, s)) << s;
+    }
+    vesk::LiberaInstancia();
+  }
+  ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &original, nullptr), 0);
   if (drives.isNull()) qunsetenv("SUITE_DRIVES");
   else qputenv("SUITE_DRIVES", drives);
   platform::DriveTable::instance().reset();
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(dialogo);
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QApplication::exec();
 }
 
 TEST_F(ProgramaVeskTest, ACrashedCopyLeavesNoGuardBehind) {

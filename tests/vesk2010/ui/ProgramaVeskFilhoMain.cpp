@@ -1,0 +1,116 @@
+// The withholding-tax program started in a process of its own, as its main
+// starts it, for the test that ends it from another process while its
+// databases open (ProgramaVeskBancoTest). Arguments: the program folder, the
+// instance guards' folder, the registry file, the file for what it saw.
+//
+// The start's question about a declaration file the catalogue does not list
+// comes once the control database is open (the engine's handlers are in
+// place then): the program writes a byte on descriptor 3 and waits for one
+// on descriptor 4, which the test writes once it has sent its signal. What
+// the program saw, one "name=0|1" a line (status: Executa's):
+//   pendente  the signal waits, held back, while the databases open
+//   status    Executa's status
+//   pedido    the program took the end through its own handler
+//   dialogo   the start went on to its dialog (the end was lost)
+//   motor     the engine still answers after it (it was not stopped)
+#include "support/ModalTeste.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "platform/firebird/FbEnvironment.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/ui/FInicial.h"
+#include "vesk2010/ui/ProgramaVesk.h"
+
+#include <QByteArray>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The question about the unlisted file tells the test and waits for its
+// signal; every question is answered No (the file is neither taken nor
+// deleted).
+class Perguntas : public platform::ScriptedDialogs {
+public:
+  Perguntas() { setDefaultAnswer(platform::Result::No); }
+  int message(const platform::MessageRequest& pedido) override {
+    if (!avisou && pedido.text.startsWith(QStringLiteral("Existe 1 arquivo"))) {
+      avisou = true;
+      char c = 'p';
+      (void)!::write(3, &c, 1);
+      (void)!::read(4, &c, 1);
+      sigset_t pendentes;
+      sigemptyset(&pendentes);
+      ::sigpending(&pendentes);
+      pendente = sigismember(&pendentes, SIGTERM) == 1;
+    }
+    return ScriptedDialogs::message(pedido);
+  }
+  bool avisou = false;
+  bool pendente = false;
+};
+
+bool motorResponde() {
+  try {
+    platform::fb::Transaction t(vesk::TColecao::ObtemBancoControle());
+    platform::fb::Query q(&t);
+    q.setSql("select count(*) from VESKS");
+    q.open();
+    const bool respondeu = !q.isEmpty();
+    q.close();
+    t.commit();
+    return respondeu;
+  } catch (...) {
+    return false;
+  }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 5) return 2;
+  const std::filesystem::path programa = argv[1], guardas = argv[2], registro = argv[3], saida = argv[4];
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::fb::prepareEngineFolders();
+  vesk::TAplicacaoVesk app(argc, argv);
+  // The window system's platform reads its events on a thread it starts
+  // with the application; the offscreen one starts none: this one stands
+  // for it.
+  QThread leitor;
+  leitor.start();
+  platform::setProgramFolder(programa);
+  platform::InstanceGuard::setFolder(guardas);
+  platform::setRegistryFile(registro);
+  Perguntas perguntas;
+  bool dialogo = false;
+  testsupport::QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    dialogo = true;
+    QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+    d->reject();
+  });
+  int status = -1;
+  bool pedido = false;
+  {
+    vesk::TProgramaVesk p;
+    status = p.Executa();
+    pedido = p.EncerramentoPedido();
+  }
+  const bool motor = motorResponde();
+  vesk::TColecao::FechaConexoes();
+  leitor.quit();
+  leitor.wait();
+  std::ofstream(saida) << "pendente=" << perguntas.pendente << "\nstatus=" << status << "\npedido=" << pedido
+                       << "\ndialogo=" << dialogo << "\nmotor=" << motor << "\n";
+  return 0;
+}

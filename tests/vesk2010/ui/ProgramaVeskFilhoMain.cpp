@@ -7,14 +7,13 @@
 // comes once the control database is open (the engine's handlers are in
 // place then): the program writes a byte on descriptor 3 and waits for one
 // on descriptor 4, which the test writes once it has sent its signal. What
-// the program saw, one "name=0|1" a line (status: Executa's):
-//   pendente  the signal waits, held back, while the databases open
-//   status    Executa's status
-//   pedido    the program took the end through its own handler
-//   dialogo   the start went on to its dialog (the end was lost)
-//   motor     the engine still answers after it (it was not stopped)
-#include "support/ModalTeste.h"
-
+// the program saw, one "name=value" a line:
+//   pendente  1: the signal waits, held back, while the databases open
+//   status    Executa's status; 3 when the program came up and waited for
+//             the clerk (the end was lost), which this one does not do
+//   pedido    1: the program took the end through its own handler
+//   dialogo   1: the start went on to its dialog (the end was lost)
+//   motor     1: the engine still answers after it (it was not stopped)
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -25,7 +24,9 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/ProgramaVesk.h"
+#include "vesk2010/ui/TVesk2010.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QThread>
 #include <QTimer>
@@ -43,13 +44,16 @@ namespace {
 // deleted).
 class Perguntas : public platform::ScriptedDialogs {
 public:
-  Perguntas() { setDefaultAnswer(platform::Result::No); }
+  explicit Perguntas(QObject* outraThread) : outraThread_(outraThread) { setDefaultAnswer(platform::Result::No); }
   int message(const platform::MessageRequest& pedido) override {
     if (!avisou && pedido.text.startsWith(QStringLiteral("Existe 1 arquivo"))) {
       avisou = true;
       char c = 'p';
       (void)!::write(3, &c, 1);
       (void)!::read(4, &c, 1);
+      // The other thread has run since the signal was sent: had it not
+      // held the signal back, it would have taken it by now.
+      QMetaObject::invokeMethod(outraThread_, [] {}, Qt::BlockingQueuedConnection);
       sigset_t pendentes;
       sigemptyset(&pendentes);
       ::sigpending(&pendentes);
@@ -59,6 +63,9 @@ public:
   }
   bool avisou = false;
   bool pendente = false;
+
+private:
+  QObject* outraThread_;
 };
 
 bool motorResponde() {
@@ -88,17 +95,34 @@ int main(int argc, char* argv[]) {
   // with the application; the offscreen one starts none: this one stands
   // for it.
   QThread leitor;
+  auto* noLeitor = new QObject;
+  noLeitor->moveToThread(&leitor);
+  QObject::connect(&leitor, &QThread::finished, noLeitor, &QObject::deleteLater);
   leitor.start();
   platform::setProgramFolder(programa);
   platform::InstanceGuard::setFolder(guardas);
   platform::setRegistryFile(registro);
-  Perguntas perguntas;
+  Perguntas perguntas(noLeitor);
+  // A program that lost the end goes on as if nothing came: its start
+  // dialog is turned down, and once it waits for the clerk it is left.
   bool dialogo = false;
-  testsupport::QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
-    dialogo = true;
-    QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
-    d->reject();
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<vesk::TFoInicial*>(w); d && d->isVisible()) {
+        dialogo = true;
+        d->reject();
+        return;
+      }
+      if (auto* principal = qobject_cast<vesk::TVesk2010*>(w);
+          principal && principal->isVisible() && principal->isEnabled() && !vesk::Ocupado &&
+          !QApplication::activeModalWidget()) {
+        QCoreApplication::exit(3);
+        return;
+      }
+    }
   });
+  vigia.start(5);
   int status = -1;
   bool pedido = false;
   {

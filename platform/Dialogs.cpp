@@ -91,10 +91,13 @@ public:
   }
 };
 
-// A long delivery-file name and a modification time, as the list shows
-// them: the dialog opens wide enough for both.
+// A long delivery-file name, a file's kind, a modification time and a place
+// of the side panel, as the dialog shows them: it opens wide enough for
+// them.
 const QString kLongFileName = QStringLiteral("12345678000195-VESK-2010-2009-RETIF-ESPOLIOSAIDA.dec");
 const QString kModificationTime = QStringLiteral("00/00/0000 00:00");
+const QString kFileKind = QStringLiteral("Documento de texto");
+const QString kPlace = QStringLiteral("Computador");
 
 // Qt's dialog opens at a size that cuts names and the date column: its
 // detail list gets columns for a long name and a whole date, with their
@@ -129,10 +132,12 @@ private:
     for (int i = 0; i < header->count(); ++i) {
       if (header->isSectionHidden(i)) continue;
       int width = std::max(header->sectionSize(i), header->sectionSizeHint(i));
-      if (i == PortugueseFileList::Name)
-        width = std::max(width, icon + metrics.horizontalAdvance(kLongFileName) + room);
-      if (i == PortugueseFileList::Modified)
-        width = std::max(width, metrics.horizontalAdvance(kModificationTime) + room);
+      const QString sample = i == PortugueseFileList::Name       ? kLongFileName
+                             : i == PortugueseFileList::Kind     ? kFileKind
+                             : i == PortugueseFileList::Modified ? kModificationTime
+                                                                 : QString();
+      if (!sample.isEmpty())
+        width = std::max(width, (i == PortugueseFileList::Name ? icon : 0) + metrics.horizontalAdvance(sample) + room);
       header->resizeSection(i, width);
       columns += width;
     }
@@ -149,22 +154,28 @@ private:
                        dialog_.frameGeometry().right() - dialog_.geometry().right(),
                        dialog_.frameGeometry().bottom() - dialog_.geometry().bottom());
     const QSize most = area.size().shrunkBy(frame);
-    // What the dialog has besides the list: the side panel, the margins.
-    const int around = dialog_.width() - list->width();
     const int height = std::min(most.height(), std::max(dialog_.height(), area.height() * 2 / 3));
-    dialog_.resize(std::min(most.width(), around + listWidth), height);
-    if (QLayout* layout = dialog_.layout()) layout->activate();
-    // The side panel takes what the list does not need, and gives way for it
-    // down to a narrow column.
+
+    // The side panel (places such as "Computador") beside the list, each as
+    // wide as it needs; on a narrow screen the panel gives way first.
     auto* splitter = dialog_.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (splitter && splitter->count() == 2) {
-      QList<int> sizes = splitter->sizes();
-      const int narrowest = std::min(sizes[0], metrics.horizontalAdvance(QLatin1Char('x')) * 12);
-      const int panel = std::max(narrowest, sizes[0] - (listWidth - list->width()));
-      sizes[1] += sizes[0] - panel;
-      sizes[0] = panel;
-      splitter->setSizes(sizes);
+    if (!splitter || splitter->count() != 2) {
+      dialog_.resize(std::min(most.width(), dialog_.width() - list->width() + listWidth), height);
+      return;
     }
+    const auto* places = qobject_cast<const QAbstractItemView*>(splitter->widget(0));
+    int panel = icon + metrics.horizontalAdvance(kPlace) + room;
+    if (places) panel = std::max(panel, places->sizeHintForColumn(0) + 2 * places->frameWidth() + room);
+    const int listSide = listWidth + splitter->widget(1)->width() - list->width();
+    const int wanted = dialog_.width() - splitter->width() + panel + splitter->handleWidth() + listSide;
+    dialog_.resize(std::min(most.width(), wanted), height);
+    if (QLayout* layout = dialog_.layout()) layout->activate();
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    const int narrowest = std::min(panel, metrics.horizontalAdvance(QLatin1Char('x')) * 8);
+    const int side = std::min(listSide, total - narrowest);
+    splitter->setSizes({total - side, side});
+
     // A move places the frame once the window system told it, else the
     // inside, the frame coming around it.
     const QSize outside = dialog_.size().grownBy(frame);

@@ -1,7 +1,7 @@
 // Qt's file dialogs of the dialogs service on the screens of the CTest
 // entries (1024 x 768 and 1280 x 1024): each opens whole on the screen with
 // its detail list wide enough for a long delivery-file name, its
-// modification date and the columns' captions.
+// modification date and the columns' captions, and its places whole.
 #include "platform/Dialogs.h"
 #include "platform/Translations.h"
 #include "support/TestSupport.h"
@@ -85,6 +85,12 @@ TEST(FileDialogSize, NamesAndDatesShowWholeWithinTheScreen) {
       // The rows' texts whole: the long name and the date.
       EXPECT_GE(cabecalho->sectionSize(0), vista->sizeHintForColumn(0));
       EXPECT_GE(cabecalho->sectionSize(3), vista->sizeHintForColumn(3));
+      // The places beside the list ("Computador") whole too.
+      const auto* lugares = dialogo->findChild<QAbstractItemView*>("sidebar");
+      EXPECT_NE(lugares, nullptr);
+      if (lugares) {
+        EXPECT_GE(lugares->viewport()->width(), lugares->sizeHintForColumn(0));
+      }
       if (kind != FileRequest::Kind::Folder) {
         bool achado = false;
         for (int i = 0; i < m->rowCount(lista->rootIndex()); ++i) {

@@ -9,11 +9,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -83,6 +91,104 @@ public:
   }
 };
 
+// A long delivery-file name, a file's kind, a modification time and a place
+// of the side panel, as the dialog shows them: it opens wide enough for
+// them.
+const QString kLongFileName = QStringLiteral("12345678000195-VESK-2010-2009-RETIF-ESPOLIOSAIDA.dec");
+const QString kModificationTime = QStringLiteral("00/00/0000 00:00");
+const QString kFileKind = QStringLiteral("Documento de texto");
+const QString kPlace = QStringLiteral("Computador");
+
+// Qt's dialog opens at a size that cuts names and the date column: its
+// detail list gets columns for a long name and a whole date, with their
+// captions, and the dialog the width they take, within the screen (the side
+// panel gives way first on a narrow one). Done as the dialog shows, its
+// controls then laid out, and centred again on the screen.
+class NamesAndDatesSize : public QObject {
+public:
+  explicit NamesAndDatesSize(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+    dialog.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show && !done_) {
+      done_ = true;
+      fit();
+    }
+    return false;
+  }
+
+private:
+  void fit() {
+    auto* list = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list) return;
+    QHeaderView* header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    const int room = metrics.horizontalAdvance(QStringLiteral("MM"));
+    const int icon = list->iconSize().isValid()
+                         ? list->iconSize().width()
+                         : list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      if (header->isSectionHidden(i)) continue;
+      int width = std::max(header->sectionSize(i), header->sectionSizeHint(i));
+      const QString sample = i == PortugueseFileList::Name       ? kLongFileName
+                             : i == PortugueseFileList::Kind     ? kFileKind
+                             : i == PortugueseFileList::Modified ? kModificationTime
+                                                                 : QString();
+      if (!sample.isEmpty())
+        width = std::max(width, (i == PortugueseFileList::Name ? icon : 0) + metrics.horizontalAdvance(sample) + room);
+      header->resizeSection(i, width);
+      columns += width;
+    }
+    const int listWidth = columns + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+
+    const QScreen* screen = dialog_.screen() ? dialog_.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The window system's frame, not known before the dialog is up.
+    QMargins frame(8, 32, 8, 8);
+    const bool frameKnown = dialog_.frameGeometry() != dialog_.geometry();
+    if (frameKnown)
+      frame = QMargins(dialog_.geometry().left() - dialog_.frameGeometry().left(),
+                       dialog_.geometry().top() - dialog_.frameGeometry().top(),
+                       dialog_.frameGeometry().right() - dialog_.geometry().right(),
+                       dialog_.frameGeometry().bottom() - dialog_.geometry().bottom());
+    const QSize most = area.size().shrunkBy(frame);
+    const int height = std::min(most.height(), std::max(dialog_.height(), area.height() * 2 / 3));
+
+    // The side panel (places such as "Computador") beside the list, each as
+    // wide as it needs; on a narrow screen the panel gives way first.
+    auto* splitter = dialog_.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!splitter || splitter->count() != 2) {
+      dialog_.resize(std::min(most.width(), dialog_.width() - list->width() + listWidth), height);
+      return;
+    }
+    const auto* places = qobject_cast<const QAbstractItemView*>(splitter->widget(0));
+    int panel = icon + metrics.horizontalAdvance(kPlace) + room;
+    if (places) panel = std::max(panel, places->sizeHintForColumn(0) + 2 * places->frameWidth() + room);
+    const int listSide = listWidth + splitter->widget(1)->width() - list->width();
+    const int wanted = dialog_.width() - splitter->width() + panel + splitter->handleWidth() + listSide;
+    dialog_.resize(std::min(most.width(), wanted), height);
+    if (QLayout* layout = dialog_.layout()) layout->activate();
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    const int narrowest = std::min(panel, metrics.horizontalAdvance(QLatin1Char('x')) * 8);
+    const int side = std::min(listSide, total - narrowest);
+    splitter->setSizes({total - side, side});
+
+    // A move places the frame once the window system told it, else the
+    // inside, the frame coming around it.
+    const QSize outside = dialog_.size().grownBy(frame);
+    QPoint corner(area.x() + std::max(0, (area.width() - outside.width()) / 2),
+                  area.y() + std::max(0, (area.height() - outside.height()) / 2));
+    if (!frameKnown) corner += QPoint(frame.left(), frame.top());
+    dialog_.move(corner);
+  }
+
+  QFileDialog& dialog_;
+  bool done_ = false;
+};
+
 class QtDialogs : public Dialogs {
 public:
   int message(const MessageRequest& r) override {
@@ -140,6 +246,7 @@ public:
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new PortugueseFileList(&dialog));
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    new NamesAndDatesSize(dialog);
     QString path;
     switch (r.kind) {
       case FileRequest::Kind::Open:

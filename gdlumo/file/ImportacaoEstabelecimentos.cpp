@@ -103,6 +103,12 @@ std::string IncrementaPrefixo(const std::string& prefixo) {
   return p;
 }
 
+bool PrefixoNovoImportacao(const std::string& prefixo) {
+  const std::string p = platform::cp1252UpperText(prefixo);
+  auto digitoOuLetra = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+  return p.size() == 2 && p[0] >= 'G' && p[0] <= 'Z' && digitoOuLetra(p[1]);
+}
+
 std::optional<std::string> ProximoPrefixoLivre(Transaction& transacao, const std::string& ano,
                                                const std::string& inscricao, const std::string& inicial) {
   // Every stored prefix of the registration at once: the search walks at
@@ -264,6 +270,12 @@ TImportacaoEstabelecimentos::armazenadoEmOutroPrefixo(Transaction& t, const std:
     vincula(s, {std::to_string(anoArquivo_), l.inscricao});
     while (s.step()) doArquivo.insert(s.columnCp1252(0));
   }
+  // A linked CEI is mostly blank, so it alone does not tell an
+  // establishment: the one an earlier import stored also has the file's
+  // name, under a prefix the import gives out. Any other row under another
+  // prefix is someone else's establishment.
+  const std::string nome = platform::cp1252UpperText(
+      Apara(t.scalar("select NoRazaoEstabelecimento from te8emp where rowid = ?", {std::to_string(l.linhaArquivo)})));
   const std::string inscricao = platform::cp1252UpperText(l.inscricao);
   const std::string cei = CompletaComZeros(Apara(l.ceiVinculado), 14);
   std::optional<Armazenado> achado;
@@ -272,14 +284,17 @@ TImportacaoEstabelecimentos::armazenadoEmOutroPrefixo(Transaction& t, const std:
     const std::string m = platform::cp1252UpperText(p);
     return std::make_pair(m < "G0", m);
   };
-  Statement s = t.prepare("select rowid, NuPrefixoEstabelecimento, CoCgcVinculado, InLumoNegEstabelecimento "
-                          "from bd8emp where AnBase = ? and CoCgcCeiEstabelecimento = ? collate nocase");
+  Statement s = t.prepare("select rowid, NuPrefixoEstabelecimento, CoCgcVinculado, InLumoNegEstabelecimento, "
+                          "NoRazaoEstabelecimento from bd8emp where AnBase = ? and CoCgcCeiEstabelecimento = ? "
+                          "collate nocase");
   vincula(s, {alvo, l.inscricao});
   while (s.step()) {
     const std::string prefixo = s.columnCp1252(1);
     const std::string maiusculo = platform::cp1252UpperText(prefixo);
+    if (!PrefixoNovoImportacao(maiusculo)) continue;
     if (doArquivo.count(maiusculo) || prefixosTomados_.count({inscricao, maiusculo})) continue;
     if (CompletaComZeros(Apara(s.columnCp1252(2)), 14) != cei) continue;
+    if (platform::cp1252UpperText(Apara(s.columnCp1252(4))) != nome) continue;
     if (achado && ordem(achado->prefixo) < ordem(prefixo)) continue;
     achado = Armazenado{s.columnInt(0), prefixo, s.columnCp1252(3) == "1"};
   }

@@ -9,12 +9,14 @@
 // A file of the previous base year carries establishments and links into the
 // base year (the loader already zeroed the year's values); its dismissed
 // links stay out. An establishment that an import stored under a new prefix
-// (another one holds its prefix) is found there again by its linked CEI, so
-// that importing the same file again changes nothing. Each establishment is written in one transaction over
-// Bd8emp, Bd8vinc and its TE8Imp row: a failure rolls it back whole, marks
-// its row with message 1507 and the import goes on with the next one. The
-// link counters of every establishment written are counted again from
-// Bd8vinc. Values always travel bound.
+// (another one holds its prefix) is found there again by its name and linked
+// CEI, so that importing the same file again changes nothing, while an
+// establishment typed under another prefix is never taken for it. Each
+// establishment is written in one transaction over Bd8emp, Bd8vinc and its
+// TE8Imp row: a failure rolls it back whole, marks its row with message 1507
+// and the import goes on with the next one. The link counters of every
+// establishment written are counted again from Bd8vinc. Values always travel
+// bound.
 #include "platform/table/Database.h"
 
 #include <cstddef>
@@ -68,6 +70,10 @@ bool PrefixoItemValido(const std::string& item);
 // into the first; after "ZZ" comes "00".
 std::string IncrementaPrefixo(const std::string& prefixo);
 
+// True for the prefixes the import gives an establishment whose own prefix
+// holds another one (1505): "G0" to "ZZ", either case.
+bool PrefixoNovoImportacao(const std::string& prefixo);
+
 // The first prefix from `inicial` on that no Bd8emp row of that year and
 // CNPJ/CEI uses; nullopt when all of them, one whole cycle, are taken.
 std::optional<std::string> ProximoPrefixoLivre(platform::table::Transaction& transacao, const std::string& ano,
@@ -103,11 +109,11 @@ private:
     std::string prefixo;
     bool negativo;
   };
-  // The establishment of the file stored under another prefix of its
-  // registration with the file's linked CEI, as an earlier import of the
-  // same file leaves it when that one took a new prefix: none when every
-  // such prefix belongs to another establishment of the file or was taken
-  // by this import. With several, the first in the order new prefixes are
+  // The establishment of the file as an earlier import stored it under a
+  // new prefix: a row of its registration under a prefix of that series
+  // ("G0" on) with the file's name and linked CEI. None when every such
+  // prefix belongs to another establishment of the file or was taken by
+  // this import. With several, the first in the order new prefixes are
   // given out.
   std::optional<Armazenado> armazenadoEmOutroPrefixo(platform::table::Transaction& transacao,
                                                      const std::string& alvo, const Linha& linha) const;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QValidator>
 #include <QWidget>
 
@@ -152,6 +154,36 @@ int LarguraParaTexto(const QLineEdit* caixa, const QString& texto) {
   const int largura = QFontMetrics(caixa->font()).horizontalAdvance(texto) + 2 * 2 + 1 + margens.left() + margens.right();
   return caixa->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(largura, caixa->sizeHint().height()), caixa)
       .width();
+}
+
+namespace {
+
+// Shows the whole text of a box too narrow for it as its tool tip.
+class DicaTextoCortado : public QObject {
+public:
+  explicit DicaTextoCortado(QLineEdit* caixa) : QObject(caixa), caixa_(caixa) {
+    setObjectName(QStringLiteral("dicaTextoCortado"));
+    caixa->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* evento) override {
+    if (evento->type() != QEvent::ToolTip || !TextoCortado(caixa_)) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(), caixa_->text(), caixa_);
+    return true;
+  }
+
+private:
+  QLineEdit* caixa_;
+};
+
+} // namespace
+
+bool TextoCortado(const QLineEdit* caixa) {
+  return !caixa->text().isEmpty() && LarguraParaTexto(caixa, caixa->text()) > caixa->width();
+}
+
+void DicaQuandoCortado(QLineEdit* caixa) {
+  if (!caixa->findChild<QObject*>(QStringLiteral("dicaTextoCortado"), Qt::FindDirectChildrenOnly))
+    new DicaTextoCortado(caixa);
 }
 
 void LarguraDoTexto(QLineEdit* caixa, const QString& amostra) {

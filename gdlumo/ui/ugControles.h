@@ -40,6 +40,12 @@ void LarguraDoTexto(QLineEdit* caixa, const QString& amostra);
 // The width a box needs to show `texto` whole at its font.
 int LarguraParaTexto(const QLineEdit* caixa, const QString& texto);
 
+// A read-only box whose text (a code's title, a name) may be longer than the
+// box shows: when it is cut, hovering shows the whole text as a tool tip.
+void DicaQuandoCortado(QLineEdit* caixa);
+// The box is too narrow for its text.
+bool TextoCortado(const QLineEdit* caixa);
+
 // The memo is as tall as its text, wrapped at the memo's width, needs at
 // its font: every line shows; it follows the width and the font.
 void AlturaDoTexto(QPlainTextEdit* memo);

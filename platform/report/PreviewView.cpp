@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace platform::report {
@@ -68,15 +69,33 @@ void PreviewView::setZoom(Zoom zoom) {
   relayout();
 }
 
+int PreviewView::verticalBarWidth() const {
+  // As the scroll area lays its bar out beside the viewport.
+  const QScrollBar* bar = verticalScrollBar();
+  int width = bar->sizeHint().width() - style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar);
+  if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+    width += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+  return std::max(0, width);
+}
+
 double PreviewView::scale() const {
   const double normal = logicalDpiX() / kUnitsPerInch;
   const QSizeF page = store_ ? store_->pageSize() : PageStore(QPageSize(QPageSize::A4), QPageLayout::Portrait).pageSize();
-  const QSize room = viewport()->size() - QSize(2 * kGap + 4, 2 * kGap + 4);
+  // Measured on the room the view has without scroll bars, not on the
+  // viewport of the moment: the fit is then the same whichever bars the
+  // last zoom left, on opening as after a click.
+  const QSize margin(2 * kGap + 4, 2 * kGap + 4);
+  const QSize room = maximumViewportSize() - margin;
   switch (zoom_) {
     case Zoom::Normal:
       return normal;
-    case Zoom::PageWidth:
-      return std::max(0.01, room.width() / page.width());
+    case Zoom::PageWidth: {
+      const double fit = room.width() / page.width();
+      // A page taller than the view brings the vertical bar, which takes
+      // its width from the page's.
+      if (page.height() * fit <= room.height()) return std::max(0.01, fit);
+      return std::max(0.01, (room.width() - verticalBarWidth()) / page.width());
+    }
     case Zoom::WholePage:
       return std::max(0.01, std::min(room.width() / page.width(), room.height() / page.height()));
   }

@@ -41,6 +41,8 @@ protected:
 private:
   class Canvas;
   void relayout();
+  // The width the vertical scroll bar takes from the viewport when shown.
+  int verticalBarWidth() const;
 
   std::shared_ptr<PageStore> store_;
   Canvas* canvas_;

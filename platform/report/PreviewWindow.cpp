@@ -133,6 +133,8 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
                   &PreviewWindow::closeButton, QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
 
   view_ = new PreviewView(this);
+  // The page opens as the pressed button shows it: fitted to the width.
+  view_->setZoom(PreviewView::Zoom::PageWidth);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
   layout->addWidget(view_, 1);

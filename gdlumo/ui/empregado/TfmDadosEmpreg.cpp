@@ -267,6 +267,8 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
       DefineEstadoCaixa(caixa, EstadoCaixa::FaceBotao);
       // Out of the tab order, but a click still enters it.
       caixa->setFocusPolicy(Qt::ClickFocus);
+      // Long code titles do not fit the box: hovering shows them whole.
+      DicaQuandoCortado(caixa);
     } else if (!def.mascara && def.tamanho > 0) {
       caixa->setMaxLength(def.tamanho);
     }

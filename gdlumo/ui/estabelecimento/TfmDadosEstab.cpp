@@ -435,6 +435,7 @@ QWidget* TfmDadosEstab::montaCadastrais() {
   c_.deNomeMunicipio = caixa("deNomeMunicipio", 30, municipio);
   c_.deSiglaUF = caixa("deSiglaUF", 2, municipio);
   for (QLineEdit* b : {c_.deNomeMunicipio, c_.deSiglaUF}) DefineEstadoCaixa(b, EstadoCaixa::Bloqueada);
+  DicaQuandoCortado(c_.deNomeMunicipio);
   largura(c_.deSiglaUF, 2);
   auto* codigo = new QWidget(municipio);
   auto* linhaCodigo = new QHBoxLayout(codigo);
@@ -499,6 +500,7 @@ QWidget* TfmDadosEstab::montaEconomicas() {
     escolha = botaoEscolha(nomeEscolha, grupo);
     descricao = caixa(nomeDescricao, 0, grupo);
     DefineEstadoCaixa(descricao, EstadoCaixa::Bloqueada);
+    DicaQuandoCortado(descricao);
     descricao->setCursorPosition(0);
     linha->addWidget(codigo);
     linha->addWidget(escolha);

@@ -135,6 +135,7 @@ QWidget* MontaControlesResp(QWidget* pai, TControlesResp& c, const char* nomeBot
   }
   c.deNomeMunicipio = caixa("deNomeMunicipio", 30, arquivo);
   DefineEstadoCaixa(c.deNomeMunicipio, EstadoCaixa::FaceBotao);
+  DicaQuandoCortado(c.deNomeMunicipio);
   sobre(g, 3, 4, u("Nome do Município"), c.deNomeMunicipio);
   c.deUF = caixa("deUF", 2, arquivo);
   DefineEstadoCaixa(c.deUF, EstadoCaixa::FaceBotao);

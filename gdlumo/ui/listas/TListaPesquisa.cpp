@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -35,6 +36,8 @@ void TListaPesquisa::MontaPesquisa(TCaixaMascara* numero, QLineEdit* nome, QTabl
   grade_->verticalHeader()->hide();
   grade_->verticalHeader()->setDefaultSectionSize(grade_->fontMetrics().height() + 6);
   grade_->installEventFilter(this);
+  numero_->installEventFilter(this);
+  nome_->installEventFilter(this);
   convencoes_->EnterProprio(grade_);
   NaoPesquisaAoIrPara(grade_);
   connect(grade_, &QTableView::doubleClicked, this, [this] { AbreLinha(); });
@@ -86,8 +89,11 @@ QToolButton* TListaPesquisa::btLetra(const QString& rotulo) const {
 
 int TListaPesquisa::LinhaAtual() const {
   if (!grade_ || !grade_->selectionModel()) return -1;
-  QModelIndex atual = grade_->selectionModel()->currentIndex();
-  return atual.isValid() ? atual.row() : -1;
+  // The row the clerk sees chosen is the selected one: the current index
+  // alone (a row deselected, the keyboard's focus frame) chooses nothing.
+  const QModelIndexList escolhidas = grade_->selectionModel()->selectedRows();
+  if (escolhidas.size() != 1) return -1;
+  return escolhidas.first().row();
 }
 
 void TListaPesquisa::Esvazia() {
@@ -137,6 +143,8 @@ void TListaPesquisa::PosicionaNoInicio(int linha) {
 }
 
 bool TListaPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
+  if ((objeto == numero_ || objeto == nome_) && evento->type() == QEvent::FocusIn)
+    entradaPorTab_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason;
   if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && tecla->modifiers() == Qt::NoModifier) {
@@ -165,6 +173,21 @@ void TListaPesquisa::focoMudou(QWidget* antigo, QWidget* novo) {
 void TListaPesquisa::saiu(QWidget* caixa) {
   QWidget* destino = QApplication::focusWidget();
   if (!isVisible() || !destino || destino == caixa || !isAncestorOf(destino) || semPesquisaPara(destino)) return;
+  if ((destino == numero_ || destino == nome_) && !entradaPorTab_) {
+    // The clerk went into the other box (a click, Shift+Tab): it keeps the
+    // focus and the list follows what is typed there. A name left behind
+    // goes, with the letters, as "Todos" would take them.
+    if (caixa == nome_ && !nome_->text().trimmed().isEmpty()) {
+      silencio_ = true;
+      nome_->clear();
+      silencio_ = false;
+      letra1_.clear();
+      letra2_.clear();
+      if (todos_) todos_->setChecked(true);
+    }
+    Pesquisa();
+    return;
+  }
   if (caixa == numero_) {
     Pesquisa();
     FocoRegra2();

@@ -6,7 +6,10 @@
 // Enter and a double click open the row.
 //
 // Focus rules: 1 the number box; 2 the name box when the number box is
-// empty, else rule 3; 3 by the number of rows (each list decides).
+// empty, else rule 3; 3 by the number of rows (each list decides). Leaving
+// the number box by Tab or Enter applies rule 2, the name box rule 3; a box
+// the clerk goes into by a click or Shift+Tab keeps the focus. The row
+// chosen is the selected one.
 
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
 
@@ -35,7 +38,7 @@ public:
   // The letter button of that caption ("A", "EF"...), or null.
   QToolButton* btLetra(const QString& rotulo) const;
 
-  // The grid's current row, -1 when none.
+  // The grid's selected row, -1 when none.
   int LinhaAtual() const;
   // The buttons' clicks.
   void PressionaTodos();
@@ -86,6 +89,8 @@ private:
   std::string letra1_;
   std::string letra2_;
   bool silencio_ = false;
+  // The search box last entered was entered by Tab (or Enter, which tabs).
+  bool entradaPorTab_ = false;
 };
 
 } // namespace gdlumo

@@ -139,11 +139,13 @@ TfmConEmpreg::TfmConEmpreg(QWidget* parent) : TListaPesquisa(parent) {
   tabela->setModel(modelo_);
   coluna->addWidget(tabela, 1);
   MontaPesquisa(pis, nome, tabela);
-  const int largura = tabela->fontMetrics().horizontalAdvance(QLatin1Char('X'));
-  tabela->setColumnWidth(0, largura * 15);
-  tabela->setColumnWidth(1, largura * 40);
-  tabela->setColumnWidth(2, largura * 15);
-  tabela->horizontalHeader()->setStretchLastSection(true);
+  // The PIS, the date and the CBO as wide as their values and captions, at
+  // whatever font the screen gives; the name takes the rest of the window,
+  // so that no column goes behind a scroll bar.
+  QHeaderView* cabecalho = tabela->horizontalHeader();
+  cabecalho->setStretchLastSection(false);
+  for (int c : {0, 2, 3}) cabecalho->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
 
   auto* rodape = new QHBoxLayout;
   rodape->addStretch();

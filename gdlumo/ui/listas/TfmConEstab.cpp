@@ -169,8 +169,11 @@ TfmConEstab::TfmConEstab(QWidget* parent) : TListaPesquisa(parent) {
   setTabOrder(excluir_, retornarExcluir_);
   setTabOrder(retornarExcluir_, exibir_);
   setTabOrder(exibir_, retornarAbrir_);
-  NaoPesquisaAoIrPara(retornarAbrir_);
-  NaoPesquisaAoIrPara(retornarExcluir_);
+  // Going to a button runs no search: the rows the clerk chose from stay,
+  // and so does the focus on the button pressed.
+  for (QWidget* w : {static_cast<QWidget*>(exibir_), static_cast<QWidget*>(retornarAbrir_),
+                     static_cast<QWidget*>(excluir_), static_cast<QWidget*>(retornarExcluir_)})
+    NaoPesquisaAoIrPara(w);
   connect(exibir_, &QPushButton::clicked, this, &TfmConEstab::Exibe);
   connect(excluir_, &QPushButton::clicked, this, &TfmConEstab::Exclui);
   connect(retornarAbrir_, &QPushButton::clicked, this, &TfmConEstab::Retorna);

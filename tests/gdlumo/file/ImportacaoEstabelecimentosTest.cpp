@@ -2,8 +2,9 @@
 // the project's writer made, loaded by the structure check in import mode,
 // imported establishment by establishment, and Bd8emp, Bd8vinc and TE8Imp
 // read back. Covers the stored-establishment cases, the previous year's
-// carry, the identification refusals, the prefix cycle and an establishment
-// whose write fails while the others are imported.
+// carry, the identification refusals, the prefix cycle, establishments of
+// one registration that must stay apart, and an establishment whose write
+// fails while the others are imported.
 #include "AnaliseEstruturaTeste.h"
 
 #include "gdlumo/file/ImportacaoEstabelecimentos.h"
@@ -250,6 +251,75 @@ TEST_F(ImportacaoTest, ImportingTheSameFileAgainChangesNothing) {
   }
   EXPECT_EQ(vinculos(), (std::vector<std::string>{"2009 12345678000195/00 JOHN SMITH", "2009 12345678000195/00 ANA LIMA",
                                                   "2009 33444555000181/G0 RUI COSTA",
+                                                  "2009 33444555000181/G1 LUIS SOUZA"}));
+}
+
+// The file's prefix holds another establishment (another linked CEI) and the
+// clerk typed one of the same registration under another prefix with a
+// blank linked CEI, as most are: that one is not the file's. The file's
+// establishment takes a new prefix (1505), and the clerk's keeps its data
+// and its links.
+TEST_F(ImportacaoTest, AnEstablishmentTypedUnderAnotherPrefixIsNotTheFiles) {
+  declaracao();
+  const fs::path caminho = arquivo();
+  Linha outroCei = estabelecimentoAscii(kTerceira, "01");
+  outroCei["CoCgcVinculado"] = "00123456789012";
+  outroCei["NoRazaoEstabelecimento"] = "OUTRO CEI";
+  Linha digitado = estabelecimentoAscii(kTerceira, "03");
+  digitado["CoCgcVinculado"] = "";
+  digitado["NoRazaoEstabelecimento"] = "LOJA DO CENTRO";
+  digitado["NuVinculosEstabelecimento"] = "000001";
+  digitado["NuEstrangeirosEstabelec"] = "00000";
+  t.decl.insere("Bd8emp", {outroCei, digitado});
+  t.decl.insere("Bd8vinc", {vinculo("17033259504", "MARIA DIGITADA", kTerceira, "03")});
+  const auto digitadoAntes = t.linhas("Bd8emp").at(1);
+  carrega(caminho);
+  importa(2009, {{kTerceira, "01"}});
+  EXPECT_EQ(relatorio(), std::vector<std::string>{"33444555000181/G0 1 0 0 1505 1"});
+  EXPECT_EQ(estabelecimentos(), (std::vector<std::string>{"2009 33444555000181/01   OUTRO CEI",
+                                                          "2009 33444555000181/03 000001 00000 LOJA DO CENTRO",
+                                                          "2009 33444555000181/G0 000001 00000 PADARIA SAO JOAO LTDA"}));
+  EXPECT_EQ(t.linhas("Bd8emp").at(1), digitadoAntes);
+  EXPECT_EQ(vinculos(), (std::vector<std::string>{"2009 33444555000181/03 MARIA DIGITADA",
+                                                  "2009 33444555000181/G0 RUI COSTA"}));
+}
+
+// Two establishments of one file whose prefixes hold others, imported one
+// by one: the second is not the first's (another name), so each takes its
+// own new prefix; importing both again then finds each under its own.
+TEST_F(ImportacaoTest, TwoImportsOfConflictingEstablishmentsKeepThemApart) {
+  declaracao();
+  Linha beta = estabelecimentoAscii(kTerceira, "02");
+  beta["NoRazaoEstabelecimento"] = "BETA COMERCIO";
+  t.decl.insere("Bd8emp", {beta});
+  t.decl.insere("Bd8vinc", {vinculo("17033259504", "LUIS SOUZA", kTerceira, "02")});
+  {
+    platform::table::Transaction tr(t.decl.banco(), {"bd8emp"});
+    tr.exec("update bd8emp set NoRazaoEstabelecimento = 'ALFA PADARIA' where CoCgcCeiEstabelecimento = ? and "
+            "NuPrefixoEstabelecimento = '01'",
+            {kTerceira});
+    tr.commit();
+  }
+  const fs::path caminho = arquivo();
+  for (const char* prefixo : {"01", "02"}) {
+    Linha outro = estabelecimentoAscii(kTerceira, prefixo);
+    outro["CoCgcVinculado"] = "00123456789012";
+    outro["NoRazaoEstabelecimento"] = "OUTRO CEI";
+    t.decl.insere("Bd8emp", {outro});
+  }
+  carrega(caminho);
+  importa(2009, {{kTerceira, "01"}});
+  EXPECT_EQ(relatorio(), std::vector<std::string>{"33444555000181/G0 1 0 0 1505 1"});
+  importa(2009, {{kTerceira, "02"}});
+  EXPECT_EQ(relatorio(), std::vector<std::string>{"33444555000181/G1 1 0 0 1505 1"});
+  const std::vector<std::string> esperados{"2009 33444555000181/01   OUTRO CEI", "2009 33444555000181/02   OUTRO CEI",
+                                           "2009 33444555000181/G0 000001 00000 ALFA PADARIA",
+                                           "2009 33444555000181/G1 000001 00000 BETA COMERCIO"};
+  EXPECT_EQ(estabelecimentos(), esperados);
+  importa(2009, {{kTerceira, "02"}, {kTerceira, "01"}});
+  EXPECT_EQ(relatorio(), (std::vector<std::string>{"33444555000181/G1 0 1 0  ", "33444555000181/G0 0 1 0  "}));
+  EXPECT_EQ(estabelecimentos(), esperados);
+  EXPECT_EQ(vinculos(), (std::vector<std::string>{"2009 33444555000181/G0 RUI COSTA",
                                                   "2009 33444555000181/G1 LUIS SOUZA"}));
 }
 

@@ -103,7 +103,7 @@ TEST(PreviewWindow, WithoutAPrinterOffersNoPrintingAndStillCloses) {
   if (!old.isNull()) qputenv(platform::kPrintToPdfVariable, old);
 }
 
-TEST(PreviewWindow, ZoomGroupStartsOnPageWidthDrawnAtNormalSize) {
+TEST(PreviewWindow, ZoomButtonsEachGiveTheirZoom) {
   SampleReport sample(10);
   Shown shown(*sample.report);
   PreviewWindow& w = shown.window;
@@ -112,7 +112,7 @@ TEST(PreviewWindow, ZoomGroupStartsOnPageWidthDrawnAtNormalSize) {
   PreviewView& v = w.view();
   const double normal = v.logicalDpiX() / kUnitsPerInch;
   EXPECT_TRUE(button(w, "ZoomToWidth")->isChecked());
-  EXPECT_DOUBLE_EQ(v.scale(), normal);
+  EXPECT_EQ(v.zoom(), PreviewView::Zoom::PageWidth);
 
   button(w, "ZoomFit")->click();
   EXPECT_TRUE(button(w, "ZoomFit")->isChecked());
@@ -130,6 +130,50 @@ TEST(PreviewWindow, ZoomGroupStartsOnPageWidthDrawnAtNormalSize) {
   const double width = v.pageStore()->pageSize().width() * v.scale();
   EXPECT_LE(width, v.viewport()->width());
   EXPECT_GT(width, v.viewport()->width() - 40);
+}
+
+// "Largura" pressed at opening is the fit a click on it gives: on a 1024 x
+// 768 window a page wider than tall, or a portrait one whose height brings
+// the vertical scroll bar, shows its right edge inside the viewport with
+// nothing to scroll sideways, at opening, after the other zooms and after a
+// resize.
+TEST(PreviewWindow, PageWidthFitsTheViewportBesideTheScrollBar) {
+  for (const auto orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+    SCOPED_TRACE(orientation == QPageLayout::Landscape ? "landscape" : "portrait");
+    SampleReport sample(10);
+    sample.report->setOrientation(orientation);
+    Shown shown(*sample.report);
+    PreviewWindow& w = shown.window;
+    w.resize(1024, 768);
+    ASSERT_TRUE(waitForGeneration(w));
+    QApplication::processEvents();
+    PreviewView& v = w.view();
+    const auto confere = [&](const char* when) {
+      SCOPED_TRACE(when);
+      QApplication::processEvents();
+      EXPECT_EQ(v.horizontalScrollBar()->maximum(), 0);
+      EXPECT_LE(v.widget()->width(), v.viewport()->width());
+      // The page's right edge, its grey border on the left.
+      const double right = 12 + v.pageStore()->pageSize().width() * v.scale();
+      EXPECT_LE(right, v.viewport()->width());
+      EXPECT_GT(right, v.viewport()->width() - 40); // and it does fill the width
+      // Taller than the view: the vertical bar shows, beside the page.
+      EXPECT_TRUE(v.verticalScrollBar()->isVisible());
+    };
+    EXPECT_TRUE(button(w, "ZoomToWidth")->isChecked());
+    confere("at opening");
+    const double opening = v.scale();
+    for (const char* other : {"ZoomFit", "Zoom100"}) {
+      button(w, other)->click();
+      QApplication::processEvents();
+      button(w, "ZoomToWidth")->click();
+      confere(other);
+      EXPECT_DOUBLE_EQ(v.scale(), opening);
+    }
+    w.resize(1000, 600);
+    confere("after a resize");
+    w.close();
+  }
 }
 
 TEST(PreviewWindow, PrintsTheChosenRangeAndKeepsShowingTheSlice) {

@@ -103,6 +103,26 @@ TEST_F(TfmConEmpregTest, PisTypedAfterAClickInTheMiddleOfTheBoxSearchesByAllOfIt
   EXPECT_EQ(pis->Valor().toStdString(), Pis(1200000001));
   EXPECT_EQ(nomes(), Nomes{"BRUNO LIMA"});
 }
+
+// From the name box, a click takes the clerk back into the PIS box, which
+// keeps the focus; the name left behind gives way to the PIS typed.
+TEST_F(TfmConEmpregTest, ThePisBoxIsReachedAgainFromTheNameBox) {
+  Mostra(lista);
+  const auto clica = [](QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  clica(lista.caixaNome());
+  ASSERT_EQ(QApplication::focusWidget(), lista.caixaNome());
+  QTest::keyClicks(lista.caixaNome(), "an");
+  EXPECT_EQ(nomes(), Nomes{"ANA SOUZA"});
+  clica(lista.caixaNumero());
+  ASSERT_EQ(QApplication::focusWidget(), lista.caixaNumero());
+  EXPECT_TRUE(lista.caixaNome()->text().isEmpty());
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Pis(1200000001)));
+  EXPECT_EQ(nomes(), Nomes{"BRUNO LIMA"});
+}
+
 TEST_F(TfmConEmpregTest, ChosenLinkGoesToTheFormAndTheListComesBackToIt) {
   bool escondida = false;
   janelas.durante = [&] { escondida = !lista.isVisible(); };

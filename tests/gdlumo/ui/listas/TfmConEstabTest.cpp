@@ -96,15 +96,95 @@ TEST_F(TfmConEstabTest, RowsFollowEveryKeystrokeAndLetter) {
   QTest::keyClicks(lista.caixaNome(), "em");
   EXPECT_EQ(lista.caixaNome()->text(), "EM");
   EXPECT_EQ(nomes(), Nomes{"EMPORIO"});
-  // Leaving the name box for the grid keeps the search; leaving it elsewhere
-  // with a name in it shows them all again.
+  // Leaving the name box for the grid or for "Exibir" keeps the search and
+  // the focus where it went: the row shown is the one "Exibir" opens.
   Foca(lista.grade());
   EXPECT_EQ(nomes(), Nomes{"EMPORIO"});
   Foca(lista.caixaNome());
   Foca(lista.btExibir());
-  EXPECT_TRUE(lista.caixaNome()->text().isEmpty());
-  EXPECT_EQ(nomes().size(), 4u);
-  EXPECT_EQ(QApplication::focusWidget(), lista.caixaNome());
+  EXPECT_EQ(lista.caixaNome()->text(), "EM");
+  EXPECT_EQ(nomes(), Nomes{"EMPORIO"});
+  EXPECT_EQ(QApplication::focusWidget(), lista.btExibir());
+}
+
+// From the state the list opens in (the focus in the name box after
+// "Todos"), the CNPJ/CEI box is reached by a click or by Shift+Tab, keeps
+// the focus, and the digits typed find the establishment that "Exibir" then
+// opens; a name left in the name box gives way to the number.
+TEST_F(TfmConEstabTest, TheNumberBoxIsReachedByAClickOrShiftTabAndFindsTheEstablishment) {
+  gdlumo::TFormulariosDoComando comando;
+  GravaEstabelecimento(banco(), "2009", Cnpj(11222333), "00", "PADARIA");
+  GravaEstabelecimento(banco(), "2009", Cnpj(44555666), "00", "MERCADO");
+  GravaEstabelecimento(banco(), "2009", Cnpj(77888999), "00", "FARMACIA");
+  const auto digita = [](const char* texto) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents(); // where the focus settles
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  const auto clica = [](QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  struct Caso {
+    const char* como;
+    const char* nomeAntes; // typed in the name box first
+    bool porTeclado;
+  } casos[] = {{"click", "", false}, {"click after a name", "FAR", false}, {"Shift+Tab", "", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    janelas.estabelecimentos.clear();
+    abre(false);
+    ASSERT_EQ(QApplication::focusWidget(), lista.caixaNome());
+    digita(c.nomeAntes);
+    if (c.porTeclado) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    else clica(lista.caixaNumero());
+    digita("4455");
+    EXPECT_EQ(QApplication::focusWidget(), lista.caixaNumero());
+    EXPECT_EQ(lista.caixaNumero()->Valor(), "4455");
+    EXPECT_TRUE(lista.caixaNome()->text().isEmpty());
+    EXPECT_EQ(nomes(), Nomes{"MERCADO"});
+    if (c.porTeclado) {
+      // Enter moves on to the one row's "Exibir", and Enter there opens it.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), lista.btExibir());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+      clica(lista.btExibir());
+    }
+    ASSERT_EQ(janelas.estabelecimentos.size(), 1u);
+    EXPECT_EQ(janelas.estabelecimentos[0].chave, (gdlumo::TChaveEstabelecimento{"2009", Cnpj(44555666), "00"}));
+    EXPECT_TRUE(mensagens.numeros.empty());
+    lista.Encerra();
+  }
+}
+
+// "Exibir" opens the row that shows selected; with none selected (a
+// Ctrl+click takes the selection away, the current row staying) it says so.
+TEST_F(TfmConEstabTest, ExibirOpensTheRowThatLooksSelected) {
+  gdlumo::TFormulariosDoComando comando;
+  GravaEstabelecimento(banco(), "2009", Cnpj(11222333), "00", "PADARIA");
+  GravaEstabelecimento(banco(), "2009", Cnpj(44555666), "00", "MERCADO");
+  abre(false);
+  QTableView* grade = lista.grade();
+  const QModelIndex mercado = grade->model()->index(1, 0);
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, grade->visualRect(mercado).center());
+  QApplication::processEvents();
+  ASSERT_TRUE(grade->selectionModel()->isRowSelected(1, {}));
+  lista.btExibir()->click();
+  ASSERT_EQ(janelas.estabelecimentos.size(), 1u);
+  EXPECT_EQ(janelas.estabelecimentos[0].chave.inscricao, Cnpj(44555666));
+
+  // Ctrl+click takes the selection away: nothing is chosen.
+  QApplication::processEvents();
+  const QModelIndex padaria = grade->model()->index(0, 0);
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, grade->visualRect(padaria).center());
+  QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::ControlModifier, grade->visualRect(padaria).center());
+  ASSERT_FALSE(grade->selectionModel()->hasSelection());
+  ASSERT_EQ(grade->currentIndex().row(), 0);
+  lista.btExibir()->click();
+  EXPECT_EQ(janelas.estabelecimentos.size(), 1u);
+  EXPECT_EQ(mensagens.numeros, std::vector<std::string>{"1301"});
 }
 
 TEST_F(TfmConEstabTest, FollowingYearWhenAskedBaseYearWithoutItAndClosedWithNeither) {

@@ -17,6 +17,7 @@
 #include "gdlumo/ui/TfmSobre.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/analise/TfmAnalis01.h"
@@ -59,6 +60,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/table/Table.h"
+#include "platform/table/Transaction.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -74,6 +76,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTest>
+#include <QToolTip>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +460,35 @@ TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {
     }
   }
 
+  // The employee list: the PIS, the date and the CBO whole beside the name,
+  // nothing behind a scroll bar.
+  {
+    gdlumo::TFormulariosDoComando comando;
+    gdlumo::ContextoEstabelecimento() = {"2009", "00", "EMPRESA LIMPA", "1", gdlumo_test::limpa::kInscricao,
+                                         "00000000000000", false};
+    gdlumo::TfmConEmpreg* lista = gdlumo::fmConEmpreg();
+    Confere(lista, "employee list");
+    lista->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QTableView* grade = lista->grade();
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+    EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0);
+    for (int c = 0; c < cabecalho->count(); ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_LE(cabecalho->sectionViewportPosition(c) + cabecalho->sectionSize(c), grade->viewport()->width());
+      if (c == 1) continue; // the name takes what is left
+      EXPECT_GE(cabecalho->sectionSize(c), cabecalho->sectionSizeHint(c));
+      for (int l = 0; l < grade->model()->rowCount(); ++l) {
+        const QString texto = grade->model()->index(l, c).data().toString();
+        EXPECT_GE(cabecalho->sectionSize(c), QFontMetrics(grade->font()).horizontalAdvance(texto) + 2 * margem)
+            << texto.toStdString();
+      }
+    }
+    lista->hide();
+  }
+
   // The recording date, typed.
   {
     gdlumo::TfmGravaDecl00 p0;
@@ -498,6 +533,74 @@ TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {
     EXPECT_LE(memo->cursorRect(fim).bottom(), memo->viewport()->height())
         << memo->document()->lineCount() << " lines in " << memo->viewport()->height() << " pixels";
   }
+}
+
+// The long titles of codes in the employee form's read-only boxes (the bond,
+// the dismissal cause) are cut at the form's width: hovering shows them
+// whole; a title that fits has no tool tip.
+TEST_F(JanelasNaTelaTest, CodeTitlesCutInTheFormsShowWholeAsToolTips) {
+  {
+    platform::table::Transaction t(banco, {"bd8vinc"});
+    t.exec("update bd8vinc set CoCausaDesligamento = '11', DaDesligamentoEmpregado = '3011' where NoEmpregado = ?",
+           {"MARIA SOUZA"});
+    t.commit();
+  }
+  gdlumo::TFormulariosDoComando comando;
+  const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
+  gdlumo::TChaveVinculo chave;
+  chave.anoBase = maria.at("AnBase");
+  chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
+  chave.prefixo = maria.at("NuPrefixoEstabelecimento");
+  chave.tipoInscricao = maria.at("InInscrEstabelecimento");
+  chave.ceiVinculado = maria.at("CoCgcVinculado");
+  chave.pis = maria.at("CoPisPasepEmpregado");
+  chave.nomeEmpregado = maria.at("NoEmpregado");
+  chave.admissao = maria.at("DaAdmissaoEmpregado");
+  chave.sequencial = maria.at("NuSequencialRegistro");
+  chave.cbo = maria.at("CoCbo");
+  chave.desligamento = "3011";
+  gdlumo::ChaveVinculo() = chave;
+  gdlumo::TfmDadosEmpreg empregado;
+  bool semVinculos = false;
+  ASSERT_TRUE(empregado.Abre(semVinculos));
+  empregado.show();
+  QApplication::processEvents();
+  const auto dica = [&](QLineEdit* caixa) {
+    // The page of the box in front, as the clerk sees it.
+    for (QWidget* w = caixa; w; w = w->parentWidget())
+      if (empregado.pcEmpregados()->indexOf(w) >= 0) empregado.pcEmpregados()->setCurrentWidget(w);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    const QPoint meio = caixa->rect().center();
+    QHelpEvent pedido(QEvent::ToolTip, meio, caixa->mapToGlobal(meio));
+    QApplication::sendEvent(caixa, &pedido);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  const struct {
+    const char* caixa;
+    const char* titulo;
+  } longos[] = {
+      {"edTxVinculo",
+       "Trabalhador urbano vinculado a empregador pessoa jurídica por contrato regido pela CLT, por prazo indeterminado"},
+      {"edTxDesligamento",
+       "Rescisão de contrato de trabalho sem justa causa, por iniciativa do empregador, ou exoneração de ofício de "
+       "servidor"},
+  };
+  for (const auto& l : longos) {
+    SCOPED_TRACE(l.caixa);
+    QLineEdit* caixa = empregado.Caixa(l.caixa);
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->text(), QString::fromUtf8(l.titulo));
+    EXPECT_TRUE(gdlumo::TextoCortado(caixa));
+    EXPECT_EQ(dica(caixa), QString::fromUtf8(l.titulo));
+  }
+  QLineEdit* curta = empregado.Caixa("edTxDesligamento");
+  curta->setText(QString::fromUtf8("Falecimento"));
+  EXPECT_FALSE(gdlumo::TextoCortado(curta));
+  EXPECT_TRUE(dica(curta).isEmpty());
+  QToolTip::hideText();
+  empregado.hide();
 }
 
 } // namespace

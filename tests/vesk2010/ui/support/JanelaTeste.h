@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/forms/Dragging.h"
+#include "support/CliqueDoSistema.h"  // ClicaComoOSistema: a click as the window system gives it
 
 #include <QString>
 #include <QWidget>
@@ -25,12 +26,6 @@ void Tecla(QWidget* alvo, int tecla, Qt::KeyboardModifiers modificadores = Qt::N
 void Digita(QWidget* alvo, const QString& texto);
 // A left click (the press moves the focus as on screen).
 void Clica(QWidget* alvo, QPoint ponto = {}, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
-// A left click as the window system delivers it: the press and its release
-// are read together, so a box that a handler shows while the press moves
-// the focus is up when the release comes. Such a box is a real modal window
-// here (the dialogs service in use still answers it), closed by a click;
-// after it the window manager gives the window its activation back.
-void ClicaComoOSistema(QWidget* alvo, QPoint ponto = {});
 // Tab from the focused widget.
 void Tab(bool paraTras = false);
 // The focus moved to the widget as a click would move it.

@@ -2,6 +2,7 @@
 
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "platform/forms/FocusRouting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,13 +27,20 @@ VerificacaoCampo PorMensagem(std::function<std::string()> regra) {
 }
 
 TConvencoesFormulario::TConvencoesFormulario(QWidget* janela) : QObject(janela), janela_(janela) {
+  // A button clicked while the field left shows a notice still clicks.
+  platform::forms::keepClicksThroughMessages();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &TConvencoesFormulario::focoMudou);
 }
 
 TConvencoesFormulario::~TConvencoesFormulario() { qApp->removeEventFilter(this); }
 
-void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) { paginas_ = paginas; }
+void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) {
+  paginas_ = paginas;
+  // A click on a tab takes the focus, as the page control did: the field
+  // left is checked before the gate answers the click.
+  if (paginas) paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
+}
 
 void TConvencoesFormulario::Verificacao(QWidget* campo, VerificacaoCampo verifica) {
   campos_.push_back({campo, std::move(verifica)});
@@ -60,7 +68,6 @@ bool TConvencoesFormulario::isentaDestino(QWidget* antigo, QWidget* novo) const 
   if (!novo || !daJanela(novo)) return true; // another window, a message box
   if (!antigo->isVisible()) return true;        // its page was put away
   if (novo == cancelar_ || novo == excluir_ || novo == ajuda_) return true;
-  if (paginas_ && novo == paginas_->tabBar()) return true;
   for (const auto& isento : isentos_)
     if (isento && (novo == isento || isento->isAncestorOf(novo))) return true;
   int de = paginaDe(antigo), para = paginaDe(novo);
@@ -84,6 +91,9 @@ bool TConvencoesFormulario::VerificaCampo(QWidget* campo) {
   bool aceito;
   focoRecusa_ = nullptr;
   mantemPermissao_ = false;
+  // This check decides the next page change: an accepted value lets it
+  // through, a refusal or a notice lowers the gate again.
+  permiteMudarPagina_ = true;
   verificando_ = true;
   try {
     aceito = c->verifica();

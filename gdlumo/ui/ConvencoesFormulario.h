@@ -4,10 +4,14 @@
 // - Field checks. A check answers whether the field is acceptable and shows
 //   its own message when it is not (PorMensagem wraps a rule that answers a
 //   message number, "0000" accepted). Leaving a field runs its check, except
-//   when the focus goes to the window's Cancel, Delete or Help button, to
-//   another page or out of the window. A refused check brings its page and
-//   field forward and swallows the click that moved the focus away; the next
-//   click on another page's tab is refused once (PermiteMudarPagina).
+//   when the focus goes to the window's Cancel, Delete or Help button, to a
+//   control of another page or out of the window; a click on a page's tab
+//   takes the focus first, so the field left is checked. A refused check
+//   brings its page and field forward and swallows the click that moved the
+//   focus away. The page gate (PermiteMudarPagina) answers the next click on
+//   another page's tab: the last check's refusal or notice refuses that one
+//   click, an accepted value lets it through. A button clicked while the
+//   field left shows a notice is still clicked once the notice is answered.
 // - OK runs every check again, in the order registered, before anything is
 //   written: VerificaTodos() answers false at the first refusal, and the
 //   handler simply returns (the silent abort). Deep inside a handler,
@@ -53,6 +57,8 @@ public:
   void DefineBotaoCancelar(QAbstractButton* botao) { cancelar_ = botao; }
   void DefineBotaoExcluir(QAbstractButton* botao) { excluir_ = botao; }
   void DefineBotaoAjuda(QAbstractButton* botao) { ajuda_ = botao; }
+  // The page control whose tab clicks the page gate answers; its tabs take
+  // the focus on a click.
   void DefinePaginas(QTabWidget* paginas);
   // Going to this control (or into it) runs no check either, as going to
   // Cancel does.
@@ -71,8 +77,8 @@ public:
   // instead of the field (a fault found in another field). Outside a check
   // it only gives the control the focus.
   void RecusaEm(QWidget* controle);
-  // Called by a check that refuses: the refusal leaves the page gate as it
-  // is (the next page change is not refused for it).
+  // Called by a check that refuses: the refusal does not lower the page
+  // gate (the next page change is not refused for it).
   void MantemPermissaoPagina() {
     if (verificando_) mantemPermissao_ = true;
   }

@@ -3,9 +3,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform::forms {
 namespace {
@@ -40,15 +48,21 @@ public:
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+    if (t == QEvent::MouseButtonPress && receiver->isWindowType()) {
+      // The press as the window system gives it, before it moves the focus.
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (presses_.size() >= 8) presses_.erase(presses_.begin());
+      presses_.push_back({static_cast<QWindow*>(receiver), m->timestamp(), m->button()});
+    } else if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+      if (!receiver->isWidgetType()) return false;
+      auto* w = static_cast<QWidget*>(receiver);
+      const std::optional<Press> press = takePress(w, static_cast<QMouseEvent*>(event));
       // The press that moved the focus onto a control whose entry was
       // refused must not reach it (a button would be clicked).
       QWidget* refused = refused_;
       refused_ = nullptr;
-      if (refused && receiver->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(receiver);
-        if (w == refused || refused->isAncestorOf(w)) return true;
-      }
+      if (refused && (w == refused || refused->isAncestorOf(w))) return true;
+      if (press) completeClick(w, static_cast<QMouseEvent*>(event), *press);
     } else if (t == QEvent::KeyPress) {
       refused_ = nullptr;
     }
@@ -56,6 +70,42 @@ public:
   }
 
 private:
+  // A press of the window system, seen first by its window and then, with
+  // the same time, by the control it lands on.
+  struct Press {
+    QPointer<QWindow> window;
+    quint64 timestamp = 0;
+    Qt::MouseButton button = Qt::NoButton;
+  };
+
+  // The window's press that this control's press comes from, and forgets
+  // it (with any later one that never reached a control).
+  std::optional<Press> takePress(QWidget* receiver, const QMouseEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return std::nullopt;
+    QWindow* window = receiver->window()->windowHandle();
+    for (auto it = presses_.rbegin(); it != presses_.rend(); ++it) {
+      if (it->window != window || it->timestamp != event->timestamp() || it->button != event->button()) continue;
+      Press press = *it;
+      presses_.erase(std::prev(it.base()), presses_.end());
+      return press;
+    }
+    return std::nullopt;
+  }
+
+  // A message shown by a handler while a press moves the focus runs an
+  // event loop of its own before the press reaches its control: the
+  // press's release arrives meanwhile and the message's modality swallows
+  // it (or, without one, it reaches the control before the press). The
+  // press still clicks what it landed on: once it has been delivered, the
+  // control gets its release.
+  void completeClick(QWidget* receiver, const QMouseEvent* event, const Press& press) {
+    if (QGuiApplication::mouseButtons() & press.button) return;  // still held: its own release comes
+    QCoreApplication::postEvent(receiver, new QMouseEvent(QEvent::MouseButtonRelease, event->position(),
+                                                          event->scenePosition(), event->globalPosition(),
+                                                          press.button, QGuiApplication::mouseButtons(),
+                                                          event->modifiers()));
+  }
+
   struct Handlers {
     EnterHandler enter;
     ExitHandler exit;
@@ -136,6 +186,7 @@ private:
   QHash<QWidget*, Handlers> handlers_;
   QHash<QWidget*, QPointer<QWidget>> active_;
   QPointer<QWidget> refused_;
+  std::vector<Press> presses_;
   bool routing_ = false;
   bool pending_ = false;
   QPointer<QWidget> routingWindow_;
@@ -157,6 +208,7 @@ bool takesTabFocus(QWidget* w, QWidget* from) {
 void setEnterHandler(QWidget* widget, EnterHandler handler) { router().setEnter(widget, std::move(handler)); }
 void setExitHandler(QWidget* widget, ExitHandler handler) { router().setExit(widget, std::move(handler)); }
 QWidget* activeControl(QWidget* window) { return router().active(window); }
+void keepClicksThroughMessages() { router(); }
 
 bool focusNextControl(QWidget* from, bool forward) {
   if (!from) return false;

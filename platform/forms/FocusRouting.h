@@ -27,6 +27,14 @@ using ExitHandler = std::function<bool()>;
 void setEnterHandler(QWidget* widget, EnterHandler handler);
 void setExitHandler(QWidget* widget, ExitHandler handler);
 
+// A press that moves the focus runs the exit handlers before its control
+// gets it; a message one of them shows takes the press's release, and the
+// click would be lost. The routing hands the control its release once the
+// press has reached it (a refused exit still drops the press). Windows that
+// check their fields on focus changes of their own call this once to keep
+// their clicks too.
+void keepClicksThroughMessages();
+
 // The control of the window that the routing last reached (the window itself
 // before any control had the focus).
 QWidget* activeControl(QWidget* window);

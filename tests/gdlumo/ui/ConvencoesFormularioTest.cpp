@@ -9,6 +9,7 @@
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -236,6 +237,53 @@ TEST_F(ConvencoesFormularioTest, AfterARefusalTheNextTabClickIsRefusedOnce) {
   EXPECT_TRUE(conv->PermiteMudarPagina());
   cliqueAba(1);
   EXPECT_EQ(paginas->currentIndex(), 1);
+}
+
+// Clicks as on screen, where a tab takes the focus: the field left is
+// checked first. A refusal keeps the page, click after
+// click; an accepted value changes it at the first click, also right after
+// a refusal was corrected.
+TEST_F(ConvencoesFormularioTest, ATabClickedOnScreenChecksTheFieldLeft) {
+  const QPoint aba = paginas->tabBar()->tabRect(1).center();
+  foca(b);
+  b->setText("x");
+  for (int clique = 0; clique < 2; ++clique) {
+    testsupport::ClicaComoOSistema(paginas->tabBar(), aba);
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+  }
+  b->setText("y");
+  testsupport::ClicaComoOSistema(paginas->tabBar(), aba);
+  EXPECT_EQ(paginas->currentIndex(), 1);
+}
+
+// A button clicked on screen while the field left shows a notice (a box
+// with its own event loop, which takes the button's release) is clicked
+// once the notice is answered.
+TEST(ConvencoesFormularioAviso, AButtonClickedWhileTheFieldLeftShowsANoticeIsClicked) {
+  platform::ScriptedDialogs dialogos;
+  QWidget janela;
+  auto* coluna = new QVBoxLayout(&janela);
+  auto* campo = new QLineEdit(&janela);
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), &janela);
+  coluna->addWidget(campo);
+  coluna->addWidget(ok);
+  auto* conv = new gdlumo::TConvencoesFormulario(&janela);
+  conv->Verificacao(campo, [] {
+    platform::showMessage(QStringLiteral("Confira o valor."), platform::DialogType::Warning);
+    return true;
+  });
+  int cliques = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+  janela.show();
+  janela.activateWindow();
+  QApplication::processEvents();
+  campo->setFocus();
+  QApplication::processEvents();
+  testsupport::ClicaComoOSistema(ok);
+  EXPECT_EQ(dialogos.texts(), QStringList{"Confira o valor."});
+  EXPECT_EQ(cliques, 1);
+  EXPECT_FALSE(ok->isDown());
 }
 
 TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {

@@ -9,6 +9,7 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "platform/Cp1252.h"
+#include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -172,6 +173,12 @@ struct FormularioEmpreg : Cadastro {
         Foca(p->tabBar());
         p->setCurrentIndex(i);
       }
+  }
+  // The tab clicked as on screen: the tab takes the focus before the press
+  // reaches it, so the field left runs its check first.
+  void ClicaAbaNaTela(int aba) {
+    QTabBar* barra = janela->pcEmpregados()->tabBar();
+    testsupport::ClicaComoOSistema(barra, barra->tabRect(aba).center());
   }
   void ClicaAba(int aba) {
     QTabBar* barra = janela->pcEmpregados()->tabBar();

@@ -90,6 +90,42 @@ TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {
 }
 
 // The end of each page carries the user to the next page's first box.
+// A tab clicked as on screen while leaving a month box: the tab takes the
+// focus and the box's check runs first. An accepted amount changes the page
+// at the first click; a notice costs that click only; a refusal keeps the
+// page and the box, click after click.
+TEST(CliqueAbaEmpreg, TheCheckOfTheBoxLeftDecidesTheFirstClick) {
+  using P = gdlumo::TfmDadosEmpreg::Pagina;
+  struct Caso {
+    const char* nome;
+    const char* digitado;
+    std::vector<std::string> primeiro, segundo;  // messages after the first and the second click
+    int paginaPrimeiro, paginaSegundo;
+  };
+  const Caso casos[] = {
+      {"accepted", "1.300,00", {}, {}, P::kDadosPessoais, P::kDadosPessoais},
+      {"notice", "100,00", {"0312"}, {"0312"}, P::kRemuneracoes, P::kDadosPessoais},
+      {"refused", "12a", {"0040"}, {"0040", "0040"}, P::kRemuneracoes, P::kRemuneracoes},
+  };
+  const std::string pis = Pis(1800000002);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FormularioEmpreg f;
+    f.GravaLink(pis, "ANA PAULA", {{"CoCpfEmpregado", "11144477735"}});
+    ASSERT_TRUE(f.AbreVinculo(pis));
+    f.Digita("edMaio", QString::fromUtf8(c.digitado));
+    f.ClicaAbaNaTela(P::kDadosPessoais);
+    EXPECT_EQ(f.mensagens.numeros, c.primeiro);
+    EXPECT_EQ(f.pagina(), c.paginaPrimeiro);
+    f.ClicaAbaNaTela(P::kDadosPessoais);
+    EXPECT_EQ(f.mensagens.numeros, c.segundo);
+    EXPECT_EQ(f.pagina(), c.paginaSegundo);
+    if (c.paginaSegundo == P::kRemuneracoes) {
+      EXPECT_EQ(f.Foco(), "edMaio");
+    }
+  }
+}
+
 TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   ASSERT_TRUE(f.Abre());
   f.Digita("dePisPasep", QString::fromStdString(Pis(1400000001)));

@@ -8,6 +8,7 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "platform/Cp1252.h"
+#include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -170,6 +171,12 @@ struct FormularioEstab : Cadastro {
   }
   void SaiPara(QWidget* para) { Foca(para); }
   // The tab of that page clicked.
+  // The tab clicked as on screen: the tab takes the focus before the press
+  // reaches it, so the field left runs its check first.
+  void ClicaAbaNaTela(int aba) {
+    QTabBar* barra = janela->pcInformacoes()->tabBar();
+    testsupport::ClicaComoOSistema(barra, barra->tabRect(aba).center());
+  }
   void ClicaAba(int aba) {
     QTabBar* barra = janela->pcInformacoes()->tabBar();
     const QPoint centro = barra->tabRect(aba).center();

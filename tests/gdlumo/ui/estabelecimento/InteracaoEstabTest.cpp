@@ -57,6 +57,37 @@ TEST_F(InteracaoEstabTest, AFailedCheckCostsOneTabClick) {
   EXPECT_EQ(pagina(), 4);
 }
 
+// A tab clicked as on screen takes the focus, so the field left runs its
+// check: an accepted value changes the page at the first click, also right
+// after a refusal of the field was corrected; a refused one keeps the page
+// and its field, click after click, until it is corrected.
+TEST_F(InteracaoEstabTest, ATabClickChecksTheFieldLeftAndOneClickChangesThePageWhenItIsAccepted) {
+  Grava();
+  Abre();
+  Digita("deLogradouro", "AAAA");
+  Sai("deNumero");
+  EXPECT_EQ(mensagens.numeros, Numeros{"3100"});
+  Digita("deLogradouro", "RUA DAS FLORES");
+  ClicaAbaNaTela(1);
+  EXPECT_EQ(pagina(), 1);
+  EXPECT_EQ(mensagens.numeros, Numeros{"3100"});
+
+  ClicaAbaNaTela(0);
+  EXPECT_EQ(pagina(), 0);
+  Digita("deLogradouro", "AAAA");
+  for (int clique = 1; clique <= 2; ++clique) {
+    ClicaAbaNaTela(2);
+    EXPECT_EQ(mensagens.numeros, Numeros(1u + clique, "3100"));
+    EXPECT_EQ(pagina(), 0);
+    EXPECT_EQ(Foco(), "deLogradouro");
+  }
+  Digita("deLogradouro", "RUA DAS FLORES");
+  ClicaAbaNaTela(2);
+  EXPECT_EQ(pagina(), 2);
+  EXPECT_EQ(campo("EdEstabelecimento"), "RUA DAS FLORES");
+  EXPECT_EQ(mensagens.numeros.size(), 3u);
+}
+
 TEST_F(InteracaoEstabTest, TabMovesThroughThePagesAsTheFormLeadsIt) {
   Grava();
   Abre();

@@ -276,6 +276,31 @@ TEST(FBeneficiariosBanco, EnterOnTheLastCellStartsTheNextItemAndAnExistingKeyIsT
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
 }
 
+// A value typed into the last cell of the month grid, then one click on
+// "+" as the window system gives it: leaving the grid warns (withholding
+// over the income) while the button is held, the box takes the release,
+// and the click still stores the value and starts the new item.
+TEST(FBeneficiariosBanco, OneClickOnNewStartsTheItemWhenLeavingTheGridWarns) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  const std::string onde = OndeItem("0561", Cpf(1));
+  TVeskCustomGrid* g = b.DgrRendimentosDeducoes();
+  Foca(g);
+  g->SelecionaCelula(g->ColCount() - 1, 14);  // the thirteenth salary's withholding
+  Digita(g, "900");
+  ASSERT_NE(g->Editor(), nullptr);
+  ClicaComoOSistema(b.BbAdd());
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{Msg(290)}));
+  EXPECT_EQ(Centavos("IRRF_13", "VESK_ITENS", onde), 90000);
+  EXPECT_TRUE(b.Item()->VeskItemDk().empty());
+  EXPECT_TRUE(b.DeCpfCnpjBenef()->text().isEmpty());
+  EXPECT_EQ(Focado(), b.DeCpfCnpjBenef());
+  EXPECT_FALSE(b.BbAdd()->isDown());
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
+}
+
 namespace {
 
 // A branch of the fixture declarant kCnpj: the same root, another order.

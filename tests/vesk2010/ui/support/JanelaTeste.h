@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/forms/Dragging.h"
+#include "support/CliqueDoSistema.h"  // ClicaComoOSistema: a click as the window system gives it
 
 #include <QString>
 #include <QWidget>

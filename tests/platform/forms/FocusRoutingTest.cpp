@@ -1,0 +1,141 @@
+// The routing of the focus with clicks as the window system delivers them:
+// the press and its release are read together, so a message an exit handler
+// shows while the press moves the focus is up when the release comes.
+#include "platform/forms/FocusRouting.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+namespace f = platform::forms;
+
+// A field in a panel that checks its exit, and a button outside the panel
+// that takes the focus on a click (as the record buttons do).
+class CliquesComMensagem : public ::testing::Test {
+protected:
+  CliquesComMensagem() {
+    auto* coluna = new QVBoxLayout(&janela);
+    painel = new QWidget;
+    campo = new QLineEdit(painel);
+    new QVBoxLayout(painel);
+    painel->layout()->addWidget(campo);
+    botao = new QToolButton;
+    botao->setText(QStringLiteral("+"));
+    botao->setFocusPolicy(Qt::ClickFocus);
+    coluna->addWidget(painel);
+    coluna->addWidget(botao);
+    QObject::connect(botao, &QToolButton::clicked, [this] { ++cliques; });
+    f::setExitHandler(painel, [this] { return !saida || saida(); });
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+    campo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+  }
+
+  // A left click on the widget through its window, as the window system
+  // gives it: the release is delivered once the press is done with, or
+  // earlier if something the press started reads the pending events.
+  void Clica(QWidget* alvo) {
+    QWindow* w = alvo->window()->windowHandle();
+    const QPoint ponto = alvo->mapTo(alvo->window(), alvo->rect().center());
+    liberacao = [w, ponto] { QTest::mouseRelease(w, Qt::LeftButton, {}, ponto); };
+    QTest::mousePress(w, Qt::LeftButton, {}, ponto);
+    Libera();
+    QApplication::processEvents();
+    // The window manager gives the window back its activation after a box.
+    if (!janela.isActiveWindow()) {
+      janela.activateWindow();
+      QApplication::processEvents();
+    }
+  }
+  void Libera() {
+    if (!liberacao) return;
+    auto l = std::move(liberacao);
+    liberacao = {};
+    l();
+  }
+
+  // A message box of the program: modal, with its own event loop. The
+  // pending release is read while it is up, then the clerk answers it with
+  // a click on its button.
+  void Mensagem() {
+    QDialog caixa(&janela);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &caixa);
+    new QVBoxLayout(&caixa);
+    caixa.layout()->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &caixa, &QDialog::accept);
+    QTimer::singleShot(0, &caixa, [&] {
+      Libera();
+      QTest::mouseClick(caixa.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&caixa, ok->rect().center()));
+    });
+    ++mensagens;
+    caixa.exec();
+  }
+
+  QWidget janela;
+  QWidget* painel;
+  QLineEdit* campo;
+  QToolButton* botao;
+  std::function<bool()> saida;
+  std::function<void()> liberacao;
+  int cliques = 0, mensagens = 0;
+};
+
+// An exit that shows a message (a warning) and lets the focus go: the one
+// click on the button clicks it; a refused exit drops it; without a message
+// the click counts once.
+TEST_F(CliquesComMensagem, AButtonClickedWhileALeftFieldShowsAMessageIsClickedOnce) {
+  struct Caso {
+    const char* nome;
+    bool mostra;   // the exit shows a message
+    bool aceita;   // and lets the focus go
+    bool le;       // or only reads the events pending
+    int cliques;
+  };
+  const Caso casos[] = {
+      {"warning", true, true, false, 1},
+      {"refusal", true, false, false, 0},
+      {"silent", false, true, false, 1},
+      {"events read", false, true, true, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    cliques = mensagens = 0;
+    saida = [&] {
+      if (c.mostra) Mensagem();
+      if (c.le) {  // the pending release is read here, before the press reaches the button
+        Libera();
+        QApplication::processEvents();
+      }
+      return c.aceita;
+    };
+    campo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    Clica(botao);
+    EXPECT_EQ(mensagens, c.mostra ? 1 : 0);
+    EXPECT_EQ(cliques, c.cliques);
+    EXPECT_FALSE(botao->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), c.aceita ? static_cast<QWidget*>(botao) : campo);
+
+    // The next click is an ordinary one: once.
+    saida = {};
+    campo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    Clica(botao);
+    EXPECT_EQ(cliques, c.cliques + 1);
+  }
+}
+
+} // namespace

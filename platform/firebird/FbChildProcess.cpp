@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -53,7 +55,61 @@ bool drain(int fd, std::string& text, std::size_t limit) {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+Collector systemCollector() {
+  return {[](pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG); },
+          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+          [] { return std::chrono::steady_clock::now(); }};
+}
+
+// The collector in use and the children left behind, for the whole process.
+struct Collection {
+  std::mutex mutex;
+  Collector collector = systemCollector();
+  std::vector<pid_t> left;
+};
+
+// Never destroyed: a child may be ended while the process's statics go.
+Collection& collection() {
+  static Collection* c = new Collection;
+  return *c;
+}
+
+Collector currentCollector() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  return c.collector;
+}
+
+void leaveBehind(pid_t pid) {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  c.left.push_back(pid);
+}
+
 } // namespace
+
+void setCollector(Collector collector) {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  c.collector = collector.collect && collector.pause && collector.now ? std::move(collector) : systemCollector();
+}
+
+std::size_t childrenLeft() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  return c.left.size();
+}
+
+void collectLeftChildren() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  std::erase_if(c.left, [&](pid_t pid) {
+    int status = 0;
+    const pid_t w = c.collector.collect(pid, &status);
+    // Gone, or collected by someone else: either way no longer ours.
+    return w == pid || (w < 0 && errno == ECHILD);
+  });
+}
 
 fs::path findHelperProgram(const char* name) {
   for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
@@ -76,6 +132,7 @@ void ChildProcess::closePipes() {
 
 bool ChildProcess::start(const fs::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
                          const std::vector<std::string>& environment, std::string& why) {
+  collectLeftChildren();
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0 || (!mergeErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
@@ -155,7 +212,7 @@ void ChildProcess::read(int milliseconds) {
 bool ChildProcess::ended() {
   if (collected_) return !lost_;
   if (pid_ <= 0) return false;
-  const pid_t w = ::waitpid(pid_, &status_, WNOHANG);
+  const pid_t w = currentCollector().collect(pid_, &status_);
   if (w == pid_) {
     collected_ = true;
     return true;
@@ -167,13 +224,29 @@ bool ChildProcess::ended() {
   return false;
 }
 
-void ChildProcess::kill() {
+void ChildProcess::kill(std::chrono::milliseconds patience) {
   if (pid_ <= 0 || collected_) return;
   ::kill(-pid_, SIGKILL);
   ::kill(pid_, SIGKILL);
-  while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  // A killed child goes at once, unless the kernel holds it (a read from a
+  // drive that does not answer): then it is not waited for without end.
+  const Collector c = currentCollector();
+  const auto until = c.now() + patience;
+  for (;;) {
+    const pid_t w = c.collect(pid_, &status_);
+    if (w == pid_ || (w < 0 && errno != EINTR)) break;
+    if (w < 0) continue;
+    const auto now = c.now();
+    if (now >= until) {
+      leaveBehind(pid_);
+      left_ = true;
+      break;
+    }
+    c.pause(std::min<std::chrono::milliseconds>(std::chrono::milliseconds(10),
+                                               std::chrono::ceil<std::chrono::milliseconds>(until - now)));
   }
   collected_ = true;
+  collectLeftChildren();
 }
 
 long long ChildProcess::residentBytes() const {

@@ -55,6 +55,30 @@ bool drain(int fd, std::string& text, std::size_t limit) {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// The engine keeps locks in shared memory in its lock folder, and one is not
+// freed when the process holding it dies: a child ended while it held one
+// would leave every later start of the engine on that folder, this
+// process's included, waiting for ever. So each child runs the engine in a
+// folder of its own, under this process's, named after this process.
+fs::path makeEngineFolder() {
+  std::error_code ec;
+  const char* lock = std::getenv("FIREBIRD_LOCK");
+  const fs::path base = (lock && *lock ? fs::path(lock) : fs::temp_directory_path(ec)) / "children";
+  fs::create_directories(base, ec);
+  // Those of processes that ended without removing theirs.
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    char* rest = nullptr;
+    const long owner = std::strtol(name.c_str(), &rest, 10);
+    if (owner > 0 && *rest == '-' && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) {
+      std::error_code e;
+      fs::remove_all(it->path(), e);
+    }
+  }
+  std::string folder = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
+  return ::mkdtemp(folder.data()) ? fs::path(folder) : fs::path();
+}
+
 Collector systemCollector() {
   return {[](pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG); },
           [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
@@ -120,6 +144,14 @@ fs::path findHelperProgram(const char* name) {
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !collected_) kill();
   closePipes();
+  removeEngineFolder();
+}
+
+void ChildProcess::removeEngineFolder() {
+  if (engineFolder_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(engineFolder_, ec);
+  engineFolder_.clear();
 }
 
 void ChildProcess::closePipes() {
@@ -164,10 +196,19 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env(environment);
+  const auto given = [&](const std::string& name) {
+    return std::any_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+  };
+  if (!given("FIREBIRD_LOCK=")) {
+    engineFolder_ = makeEngineFolder();
+    if (!engineFolder_.empty()) env.push_back("FIREBIRD_LOCK=" + engineFolder_.string());
+  }
+  const std::size_t own = env.size();
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('=') + 1);
-    if (std::none_of(environment.begin(), environment.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+    if (std::none_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                     [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
       env.push_back(entry);
   }
   std::vector<char*> envp;
@@ -183,6 +224,7 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   if (rc != 0) {
     ::close(out[0]);
     if (!mergeErrors) ::close(err[0]);
+    removeEngineFolder();
     why = systemText(rc);
     return false;
   }

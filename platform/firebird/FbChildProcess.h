@@ -52,6 +52,10 @@ public:
   // Starts program with the arguments, standard input from /dev/null, its
   // output into a pipe and its error output into the same one (mergeErrors)
   // or a second. environment: "NAME=value" entries added to this process's.
+  // Unless it names one, the child's engine keeps its lock files in a folder
+  // of its own (FIREBIRD_LOCK), removed with this object: the engine's
+  // shared locks are not freed when their holder is killed, and one left
+  // taken would hold every engine sharing the folder for ever.
   // False with why (the system's text) when it could not be started.
   bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
              const std::vector<std::string>& environment, std::string& why);
@@ -89,8 +93,12 @@ public:
   // A stopped child, or one asleep waiting for something, is not.
   bool progressing() const;
 
+  // The child's own lock folder; empty when it has none.
+  const std::filesystem::path& engineFolder() const { return engineFolder_; }
+
 private:
   void closePipes();
+  void removeEngineFolder();
 
   pid_t pid_ = -1;
   int output_ = -1;
@@ -103,6 +111,7 @@ private:
   bool collected_ = false;
   bool lost_ = false;
   bool left_ = false;
+  std::filesystem::path engineFolder_;
 };
 
 } // namespace platform::fb::detail

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,4 +139,40 @@ TEST(ChildProcess, AChildThatGoesLateIsCollectedByTheNextStart) {
   EXPECT_FALSE(logo.left());
   EXPECT_EQ(WTERMSIG(logo.status()), SIGKILL);
   EXPECT_EQ(childrenLeft(), 0u);
+}
+
+// The engine's shared locks are not freed when their holder is killed: each
+// child runs the engine in a lock folder of its own, so that one ended in
+// the middle of a lock holds no other engine, this process's included; the
+// folder goes with the child.
+TEST(ChildProcess, EachChildKeepsTheEnginesLocksInAFolderOfItsOwn) {
+  const char* daqui = std::getenv("FIREBIRD_LOCK");
+  ASSERT_NE(daqui, nullptr);
+  std::filesystem::path pasta;
+  {
+    ChildProcess filho;
+    comeca(filho, "printf '%s\\n' \"$FIREBIRD_LOCK\"; test -d \"$FIREBIRD_LOCK\" && echo existe");
+    pasta = filho.engineFolder();
+    ASSERT_TRUE(aguarda([&] {
+      filho.read(100);
+      return !filho.outputOpen() && filho.ended();
+    }));
+    EXPECT_EQ(filho.output(), pasta.string() + "\nexiste\n");
+    EXPECT_NE(pasta, std::filesystem::path(daqui));
+    ChildProcess outro;
+    comeca(outro, "exit 0");
+    EXPECT_NE(outro.engineFolder(), pasta);
+    // One the caller names is kept.
+    ChildProcess dado;
+    std::string por;
+    ASSERT_TRUE(dado.start("/bin/sh", {"-c", "printf '%s' \"$FIREBIRD_LOCK\""}, true, {"FIREBIRD_LOCK=/x"}, por));
+    EXPECT_TRUE(dado.engineFolder().empty());
+    ASSERT_TRUE(aguarda([&] {
+      dado.read(100);
+      return !dado.outputOpen();
+    }));
+    EXPECT_EQ(dado.output(), "/x");
+  }
+  EXPECT_FALSE(pasta.empty());
+  EXPECT_FALSE(std::filesystem::exists(pasta));
 }

@@ -85,14 +85,16 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
   bool cancelled = false;
   for (;;) {
     child.read(20);
-    if (child.ended()) break;
-    if (child.lost())  // someone else collected it: how it ended is unknown
-      return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
-    if ((verdict = watch.judge(look(child))) != Verdict::Going) break;
+    // The caller's stop first: once asked for, it holds, whatever the child
+    // did meanwhile.
     if (stop && stop()) {
       cancelled = true;
       break;
     }
+    if (child.ended()) break;
+    if (child.lost())  // someone else collected it: how it ended is unknown
+      return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
+    if ((verdict = watch.judge(look(child))) != Verdict::Going) break;
   }
   if (cancelled || verdict != Verdict::Going) {
     child.kill();

@@ -66,7 +66,8 @@ private:
 };
 
 // verifyOutsideDatabase with the looks at the child taken by look, once as
-// the child starts and then about every 20 ms, before each question to stop.
+// the child starts and then about every 20 ms, each after the question to
+// stop.
 OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
                                            const std::function<bool()>& stop, const ChildLook& look);
 

@@ -230,7 +230,7 @@ TEST_F(FbOutsideDatabase, AStuckValidationIsGivenUpAfterAStretchOfItsLimit) {
 // but doing almost nothing, as one held in the kernel by a drive that does
 // not answer, is given up at twenty times its limit in wall time with the
 // message of a validation past its time; one past its memory with that
-// message; and the caller's stop is asked between looks.
+// message; and the caller's stop is asked before each look.
 TEST_F(FbOutsideDatabase, WhatTheGuardSeesDecidesWhenItGivesTheChildUp) {
   ad::grava(arquivo, original);
   constexpr auto limite = 1s;
@@ -245,7 +245,8 @@ TEST_F(FbOutsideDatabase, WhatTheGuardSeesDecidesWhenItGivesTheChildUp) {
   } casos[] = {
       {"always at work, almost no processor", 0, 0, R::Hung, "não terminou no tempo previsto", 20 * 4},
       {"past its memory", 2ll << 30, 0, R::Hung, "consumiu memória", 1},
-      {"stopped by the caller", 0, 5, R::Cancelled, "cancelada", 5},
+      // Asked before each look: the fifth comes before the fifth look.
+      {"stopped by the caller", 0, 5, R::Cancelled, "cancelada", 4},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -269,7 +270,7 @@ TEST_F(FbOutsideDatabase, WhatTheGuardSeesDecidesWhenItGivesTheChildUp) {
     EXPECT_EQ(c.result, caso.resultado) << c.detail;
     EXPECT_NE(c.detail.find(platform::utf8ToCp1252(caso.texto)), std::string::npos) << c.detail;
     EXPECT_EQ(olhares, caso.olhares);
-    EXPECT_EQ(perguntas, caso.paraNaPergunta ? caso.paraNaPergunta : caso.olhares - 1);
+    EXPECT_EQ(perguntas, caso.paraNaPergunta ? caso.paraNaPergunta : caso.olhares);
     EXPECT_FALSE(existe(filho.parado));
   }
   EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);

@@ -45,8 +45,9 @@ inline constexpr const char* kVerifierProgram = "fbverify";
 // stop, when given, is asked about every 20 ms while the validation runs
 // (a caller on the user-interface thread keeps its windows alive there:
 // platform::dialogs().beginWait() with its Cancel), the first time as soon
-// as the child is started; true ends the child and answers Cancelled. A child that does not go when ended is left behind
-// after a few seconds, never waited for without end.
+// as the child is started; true ends the child and answers Cancelled. A
+// child that does not go when ended is left behind after a few seconds,
+// never waited for without end.
 OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
                                            const std::function<bool()>& stop = {});
 

@@ -48,6 +48,8 @@ public:
   };
   static constexpr int kBoundStretches = 20;
   static constexpr int kStuckShare = 100;  // one hundredth
+  // The validation of a sound file needs far less; a damaged counter can
+  // make the engine allocate without end.
   static constexpr long long kMemoryLimitBytes = 1536ll * 1024 * 1024;
 
   // first: the look taken as the child started.

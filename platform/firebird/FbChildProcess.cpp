@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -53,7 +55,85 @@ bool drain(int fd, std::string& text, std::size_t limit) {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// The engine keeps locks in shared memory in its lock folder, and one is not
+// freed when the process holding it dies: a child ended while it held one
+// would leave every later start of the engine on that folder, this
+// process's included, waiting for ever. So each child runs the engine in a
+// folder of its own, under this process's, named after this process.
+fs::path makeEngineFolder() {
+  std::error_code ec;
+  const char* lock = std::getenv("FIREBIRD_LOCK");
+  const fs::path base = (lock && *lock ? fs::path(lock) : fs::temp_directory_path(ec)) / "children";
+  fs::create_directories(base, ec);
+  // Those of processes that ended without removing theirs.
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    char* rest = nullptr;
+    const long owner = std::strtol(name.c_str(), &rest, 10);
+    if (owner > 0 && *rest == '-' && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) {
+      std::error_code e;
+      fs::remove_all(it->path(), e);
+    }
+  }
+  std::string folder = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
+  return ::mkdtemp(folder.data()) ? fs::path(folder) : fs::path();
+}
+
+Collector systemCollector() {
+  return {[](pid_t pid, int* status) { return ::waitpid(pid, status, WNOHANG); },
+          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+          [] { return std::chrono::steady_clock::now(); }};
+}
+
+// The collector in use and the children left behind, for the whole process.
+struct Collection {
+  std::mutex mutex;
+  Collector collector = systemCollector();
+  std::vector<pid_t> left;
+};
+
+// Never destroyed: a child may be ended while the process's statics go.
+Collection& collection() {
+  static Collection* c = new Collection;
+  return *c;
+}
+
+Collector currentCollector() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  return c.collector;
+}
+
+void leaveBehind(pid_t pid) {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  c.left.push_back(pid);
+}
+
 } // namespace
+
+void setCollector(Collector collector) {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  c.collector = collector.collect && collector.pause && collector.now ? std::move(collector) : systemCollector();
+}
+
+std::size_t childrenLeft() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  return c.left.size();
+}
+
+void collectLeftChildren() {
+  Collection& c = collection();
+  std::lock_guard lock(c.mutex);
+  std::erase_if(c.left, [&](pid_t pid) {
+    int status = 0;
+    const pid_t w = c.collector.collect(pid, &status);
+    // Gone, or collected by someone else: either way no longer ours.
+    return w == pid || (w < 0 && errno == ECHILD);
+  });
+}
 
 fs::path findHelperProgram(const char* name) {
   for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
@@ -64,6 +144,14 @@ fs::path findHelperProgram(const char* name) {
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !collected_) kill();
   closePipes();
+  removeEngineFolder();
+}
+
+void ChildProcess::removeEngineFolder() {
+  if (engineFolder_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(engineFolder_, ec);
+  engineFolder_.clear();
 }
 
 void ChildProcess::closePipes() {
@@ -76,6 +164,7 @@ void ChildProcess::closePipes() {
 
 bool ChildProcess::start(const fs::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
                          const std::vector<std::string>& environment, std::string& why) {
+  collectLeftChildren();
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0 || (!mergeErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
@@ -107,10 +196,19 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env(environment);
+  const auto given = [&](const std::string& name) {
+    return std::any_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+  };
+  if (!given("FIREBIRD_LOCK=")) {
+    engineFolder_ = makeEngineFolder();
+    if (!engineFolder_.empty()) env.push_back("FIREBIRD_LOCK=" + engineFolder_.string());
+  }
+  const std::size_t own = env.size();
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('=') + 1);
-    if (std::none_of(environment.begin(), environment.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+    if (std::none_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                     [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
       env.push_back(entry);
   }
   std::vector<char*> envp;
@@ -126,6 +224,7 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   if (rc != 0) {
     ::close(out[0]);
     if (!mergeErrors) ::close(err[0]);
+    removeEngineFolder();
     why = systemText(rc);
     return false;
   }
@@ -155,7 +254,7 @@ void ChildProcess::read(int milliseconds) {
 bool ChildProcess::ended() {
   if (collected_) return !lost_;
   if (pid_ <= 0) return false;
-  const pid_t w = ::waitpid(pid_, &status_, WNOHANG);
+  const pid_t w = currentCollector().collect(pid_, &status_);
   if (w == pid_) {
     collected_ = true;
     return true;
@@ -167,13 +266,29 @@ bool ChildProcess::ended() {
   return false;
 }
 
-void ChildProcess::kill() {
+void ChildProcess::kill(std::chrono::milliseconds patience) {
   if (pid_ <= 0 || collected_) return;
   ::kill(-pid_, SIGKILL);
   ::kill(pid_, SIGKILL);
-  while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  // A killed child goes at once, unless the kernel holds it (a read from a
+  // drive that does not answer): then it is not waited for without end.
+  const Collector c = currentCollector();
+  const auto until = c.now() + patience;
+  for (;;) {
+    const pid_t w = c.collect(pid_, &status_);
+    if (w == pid_ || (w < 0 && errno != EINTR)) break;
+    if (w < 0) continue;
+    const auto now = c.now();
+    if (now >= until) {
+      leaveBehind(pid_);
+      left_ = true;
+      break;
+    }
+    c.pause(std::min<std::chrono::milliseconds>(std::chrono::milliseconds(10),
+                                               std::chrono::ceil<std::chrono::milliseconds>(until - now)));
   }
   collected_ = true;
+  collectLeftChildren();
 }
 
 long long ChildProcess::residentBytes() const {

@@ -2,13 +2,14 @@
 // Internal: the layer's helper programs (fbverify, fbservice) run as child
 // processes, each in a process group of its own so that ending it ends all
 // it started, with its output read through pipes without blocking. Only the
-// layer's own sources include this.
+// layer's own sources and its tests include this.
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,28 @@ namespace platform::fb::detail {
 // The helper program of that name beside the program's executable or beside
 // this library; empty when there is none.
 std::filesystem::path findHelperProgram(const char* name);
+
+// How long kill() waits for a killed child to go. One asleep in the kernel
+// on a drive that does not answer goes only once the drive does, if ever: it
+// is left then, and collected later (collectLeftChildren).
+inline constexpr std::chrono::milliseconds kKillPatience{5000};
+
+// How children are collected: the system's waitpid without waiting (pid,
+// status; answers as waitpid does, errno included), the pause between two
+// tries, and the clock the patience is counted on. A test may put its own in
+// place; an empty one puts the system's back.
+struct Collector {
+  std::function<pid_t(pid_t, int*)> collect;
+  std::function<void(std::chrono::milliseconds)> pause;
+  std::function<std::chrono::steady_clock::time_point()> now;
+};
+void setCollector(Collector collector);
+
+// Children killed and left behind that have not been collected yet. Each
+// start and each kill collects those that have gone since, without waiting,
+// so that they do not pile up as zombies; this does the same.
+std::size_t childrenLeft();
+void collectLeftChildren();
 
 class ChildProcess {
 public:
@@ -29,6 +52,10 @@ public:
   // Starts program with the arguments, standard input from /dev/null, its
   // output into a pipe and its error output into the same one (mergeErrors)
   // or a second. environment: "NAME=value" entries added to this process's.
+  // Unless it names one, the child's engine keeps its lock files in a folder
+  // of its own (FIREBIRD_LOCK), removed with this object: the engine's
+  // shared locks are not freed when their holder is killed, and one left
+  // taken would hold every engine sharing the folder for ever.
   // False with why (the system's text) when it could not be started.
   bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
              const std::vector<std::string>& environment, std::string& why);
@@ -41,13 +68,17 @@ public:
   void limitOutput(std::size_t bytes) { outputLimit_ = bytes; }
   void limitErrors(std::size_t bytes) { errorLimit_ = bytes; }
 
-  // True once the child has ended (collected without waiting); false also
-  // when someone else collected it (lost()).
+  // True once the child has ended (collected without waiting) or was
+  // killed; false also when someone else collected it (lost()).
   bool ended();
   bool lost() const { return lost_; }
   int status() const { return status_; }
-  // Ends the child's whole group at once and collects it.
-  void kill();
+  // Ends the child's whole group at once and collects it, waiting up to
+  // patience for it to go; one that has not gone by then is left behind
+  // (left()) for a later collection, and this returns.
+  void kill(std::chrono::milliseconds patience = kKillPatience);
+  bool left() const { return left_; }
+  pid_t pid() const { return pid_; }
   // Memory the child holds now, in bytes.
   long long residentBytes() const;
   // Processor time the child has used so far, all its threads together;
@@ -62,8 +93,12 @@ public:
   // A stopped child, or one asleep waiting for something, is not.
   bool progressing() const;
 
+  // The child's own lock folder; empty when it has none.
+  const std::filesystem::path& engineFolder() const { return engineFolder_; }
+
 private:
   void closePipes();
+  void removeEngineFolder();
 
   pid_t pid_ = -1;
   int output_ = -1;
@@ -75,6 +110,8 @@ private:
   int status_ = 0;
   bool collected_ = false;
   bool lost_ = false;
+  bool left_ = false;
+  std::filesystem::path engineFolder_;
 };
 
 } // namespace platform::fb::detail

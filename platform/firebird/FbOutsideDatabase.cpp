@@ -3,10 +3,10 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "platform/firebird/FbChildProcess.h"
+#include "platform/firebird/FbValidationWatch.h"
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -17,23 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The validation of a sound file needs far less; a child that grows past
-// this is treated as hung (a damaged counter can make the engine allocate
-// without end).
-constexpr long long kMemoryLimitBytes = 1536ll * 1024 * 1024;
 // The engine's start, then ten megabytes a second, which any disk reads and
 // the validation of a sound file keeps up with several times over.
 constexpr std::int64_t kBaseTime = 4000;
 constexpr std::int64_t kTimePerMegabyte = 100;
-// The limit is counted in the processor time the validation spent in its own
-// code: one that goes round in circles burns it, while a machine too busy to
-// run the child (more runnable threads than cores) or a disk too busy to
-// feed it only delays it, however long, and the system's share of the time
-// grows with that load. A child that, over a whole stretch as long as its
-// limit, got less than this share of one processor and was never seen
-// runnable or waiting for the disk is not starved but stuck (stopped, or
-// asleep waiting for something that does not come) and is given up then.
-constexpr int kStuckShare = 100;  // one hundredth
 constexpr size_t kMaxReport = 16 * 1024;
 
 OutsideDatabaseCheck result(OutsideDatabaseCheck::Result r, std::string detailCp1252) {
@@ -56,6 +43,13 @@ std::chrono::milliseconds verificationTimeFor(const std::string& path) {
 
 OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
                                            const std::function<bool()>& stop) {
+  return detail::verifyOutsideDatabase(path, timeout, stop, detail::lookAt);
+}
+
+namespace detail {
+
+OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
+                                           const std::function<bool()>& stop, const ChildLook& look) {
   using R = OutsideDatabaseCheck::Result;
   // The header first, here: a page-buffer bomb never reaches any engine.
   const HeaderCheck header = checkHeaderPage(path);
@@ -85,44 +79,29 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::NotVerified, utf8ToCp1252("Não foi possível executar o programa de validação do banco de dados: ") + why);
   child.limitOutput(kMaxReport);
 
-  bool overMemory = false;
+  using Verdict = ValidationWatch::Verdict;
+  ValidationWatch watch(timeout, look(child));
+  Verdict verdict = Verdict::Going;
   bool cancelled = false;
-  bool ended = false;
-  const auto stretch = std::max(timeout, std::chrono::milliseconds(1));
-  auto stretchStart = Clock::now();
-  auto stretchCpu = child.cpuTime();
-  bool stretchProgress = false;
   for (;;) {
     child.read(20);
-    if (child.ended()) {
-      ended = true;
-      break;
-    }
-    if (child.lost())  // someone else collected it: how it ended is unknown
-      return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
-    const auto cpu = child.cpuTime();
-    if (child.userTime() >= timeout) break;
-    stretchProgress = stretchProgress || child.progressing();
-    if (const auto now = Clock::now(); now - stretchStart >= stretch) {
-      if (!stretchProgress && (cpu - stretchCpu) * kStuckShare < now - stretchStart) break;
-      stretchStart = now;
-      stretchCpu = cpu;
-      stretchProgress = false;
-    }
-    if (child.residentBytes() > kMemoryLimitBytes) {
-      overMemory = true;
-      break;
-    }
+    // The caller's stop first: once asked for, it holds, whatever the child
+    // did meanwhile.
     if (stop && stop()) {
       cancelled = true;
       break;
     }
+    if (child.ended()) break;
+    if (child.lost())  // someone else collected it: how it ended is unknown
+      return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou sem informar o resultado."));
+    if ((verdict = watch.judge(look(child))) != Verdict::Going) break;
   }
-  if (!ended) {
+  if (cancelled || verdict != Verdict::Going) {
     child.kill();
     if (cancelled) return answer(R::Cancelled, utf8ToCp1252("A verificação do banco de dados foi cancelada."));
-    return answer(R::Hung, overMemory ? utf8ToCp1252("A validação do banco de dados consumiu memória sem limite e foi interrompida.")
-                                      : utf8ToCp1252("A validação do banco de dados não terminou no tempo previsto e foi interrompida."));
+    return answer(R::Hung, verdict == Verdict::PastMemory
+                               ? utf8ToCp1252("A validação do banco de dados consumiu memória sem limite e foi interrompida.")
+                               : utf8ToCp1252("A validação do banco de dados não terminou no tempo previsto e foi interrompida."));
   }
   // The rest of the output, for a moment at most.
   const auto lastWords = Clock::now() + std::chrono::seconds(1);
@@ -147,5 +126,7 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
                                   std::to_string(WEXITSTATUS(status)) + ")." + (report.empty() ? "" : "\n" + report));
   }
 }
+
+} // namespace detail
 
 } // namespace platform::fb

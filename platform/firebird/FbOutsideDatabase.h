@@ -43,8 +43,11 @@ struct OutsideDatabaseCheck {
 inline constexpr const char* kVerifierProgram = "fbverify";
 
 // stop, when given, is asked about every 20 ms while the validation runs
-// (a caller on the user-interface thread keeps its windows alive there);
-// true ends the child and answers Cancelled.
+// (a caller on the user-interface thread keeps its windows alive there:
+// platform::dialogs().beginWait() with its Cancel), the first time as soon
+// as the child is started; true ends the child and answers Cancelled. A
+// child that does not go when ended is left behind after a few seconds,
+// never waited for without end.
 OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
                                            const std::function<bool()>& stop = {});
 
@@ -55,7 +58,10 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
 // validation's own processor time, so that a busy machine delays a sound
 // file without refusing it; a validation that gets almost none over a whole
 // stretch as long as the limit, and is never seen running or waiting for the
-// disk then, is stuck, not starved, and is given up.
+// disk then, is stuck, not starved, and is given up; and one still there
+// after twenty times the limit in wall time is given up whatever it is seen
+// doing (a starved one has had its chance, one held in the kernel by a drive
+// that does not answer would be waited for without end).
 std::chrono::milliseconds verificationTimeFor(const std::string& path);
 
 // Exit codes of the validation program.

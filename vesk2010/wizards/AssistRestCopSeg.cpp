@@ -308,6 +308,11 @@ void TFormAssistRestCopSeg::Descompacta() {
   }
   if (!ok) {
     falha_ = restauracao_->Falha();
+    // The user ended a verification's wait: the page says it was cancelled.
+    if (restauracao_->Cancelada()) {
+      resultado_ = 2;
+      falha_.clear();
+    }
     restauracao_->Conclui();
     SetaErroEstadoAtual(true);
     CancelBtn()->setEnabled(true);
@@ -339,6 +344,10 @@ void TFormAssistRestCopSeg::MoveArquivos() {
   }
   if (restauracao_) {
     if (!ok && falha_.empty()) falha_ = restauracao_->Falha();
+    if (!ok && restauracao_->Cancelada()) {
+      resultado_ = 2;
+      falha_.clear();
+    }
     restauracao_->Conclui();
   }
   if (!ok) SetaErroEstadoAtual(true);

@@ -1,6 +1,7 @@
 #include "vesk2010/wizards/RestauracaoCopia.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbDatabase.h"
@@ -196,15 +197,26 @@ fs::path TRestauracaoCopia::ArquivoNaPasta(const std::string& nome) const {
 }
 
 // One file at a time: engines starting in several processes at once can
-// block one another.
+// block one another. The window stays alive while the guard waits, and the
+// user may end the wait: nothing of the data folder has been touched then.
 bool TRestauracaoCopia::Sadio(const fs::path& arquivo) {
   const std::string caminho = arquivo.string();
-  const platform::fb::OutsideDatabaseCheck v =
-      platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho));
+  const std::string nome = platform::utf8ToCp1252(arquivo.filename().string());
+  platform::fb::OutsideDatabaseCheck v;
+  {
+    const auto espera = platform::dialogs().beginWait(
+        platform::cp1252ToQString(cp("Verificando o banco de dados ") + nome + cp(". Aguarde...")));
+    v = platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho),
+                                            [&] { return espera->cancelled(); });
+  }
   platform::pumpEvents(true);
   if (v.sound()) return true;
-  Falhou(cp("O arquivo ") + platform::utf8ToCp1252(arquivo.filename().string()) +
-         cp(" da cópia de segurança não pode ser usado: ") + v.detail);
+  if (v.result == platform::fb::OutsideDatabaseCheck::Result::Cancelled) {
+    cancelada_ = true;
+    Falhou(v.detail);
+    return false;
+  }
+  Falhou(cp("O arquivo ") + nome + cp(" da cópia de segurança não pode ser usado: ") + v.detail);
   return false;
 }
 

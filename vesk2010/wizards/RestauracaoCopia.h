@@ -1,12 +1,13 @@
 #pragma once
 // Restoring a backup archive. It is unpacked into the work folder TEMP of the
 // data folder. Every database taken from there passes the outside-database
-// guard before it is attached or moved, and the file names the archive's catalogue
-// gives must be plain declaration database names. Only then are files moved
-// into the data folder: those they replace are first set aside in the work
-// folder, any failure puts them back, and they go, with the work folder, only
-// once everything is in place. So a damaged or hostile archive, or a move
-// that fails, leaves the data folder as it was.
+// guard (in a wait box the user may cancel) before it is attached or moved,
+// and the file names the archive's catalogue gives must be plain declaration
+// database names. Only then are files moved into the data folder: those they
+// replace are first set aside in the work folder, any failure puts them
+// back, and they go, with the work folder, only once everything is in place.
+// So a damaged or hostile archive, a cancelled verification, or a move that
+// fails, leaves the data folder as it was.
 
 #include "vesknet10/Vesknet10.h"
 
@@ -62,6 +63,9 @@ public:
 
   // What went wrong, CP1252; empty when nothing did.
   const std::string& Falha() const { return falha_; }
+  // True when the user ended the wait for a file's verification (in the
+  // wait box every verification shows); the step answered failure then.
+  bool Cancelada() const { return cancelada_; }
 
 private:
   class TTroca;
@@ -75,6 +79,7 @@ private:
   std::string falha_;
   bool usado_ = false;
   bool guardaTrabalho_ = false;
+  bool cancelada_ = false;
 };
 
 } // namespace vesk

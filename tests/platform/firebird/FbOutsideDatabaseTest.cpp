@@ -1,14 +1,19 @@
 // The guard for declaration files from outside, on copies of the shipped
 // template: damaged ones end in a clear result within the time limit, a
-// busy machine only delays a sound one, a stuck validation is given up, and
-// neither a hang nor a crash of the engine reaches this process.
+// busy machine only delays a sound one, a stuck or endless validation is
+// given up, the caller may stop the wait, a child that does not go when
+// ended does not hold the caller, and neither a hang nor a crash of the
+// engine reaches this process. When the guard gives up is decided on what
+// it sees of the child, followed here on looks given to it.
 
 #include "ArquivosDanificados.h"
+#include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/firebird/FbValidationWatch.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +23,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform::fb;
@@ -108,49 +110,35 @@ TEST_F(FbOutsideDatabase, DamagedFilesEndInAClearRefusal) {
   EXPECT_EQ(verifyOutsideDatabase((dir / "nada.fdb").string(), kFolga).result, R::Unreadable);
 }
 
+// Every pointer page names itself as the next one: the engine's validation
+// walks the chain for ever, growing as it goes.
+void cadeiaCircular(Bytes& b) {
+  for (std::uint64_t p = 1; (p + 1) * ad::kPagina <= b.size(); ++p)
+    if (b[p * ad::kPagina] == 4) ad::poe32(b, p * ad::kPagina + 20, static_cast<std::uint32_t>(p));
+}
+
+} // namespace
+
 TEST_F(FbOutsideDatabase, AValidationPastItsTimeIsEndedAndLeavesTheFileFree) {
-  const OutsideDatabaseCheck c = verifica([](Bytes&) {});
-  ASSERT_EQ(c.result, R::Sound) << c.detail;
-  // No validation finishes in a millisecond: the child is stopped there.
-  const OutsideDatabaseCheck parada = verifyOutsideDatabase(arquivo, 1ms);
-  EXPECT_EQ(parada.result, R::Hung);
-  EXPECT_NE(parada.detail.find("tempo"), std::string::npos) << parada.detail;
+  // An endless validation, so that only the limit can end it; with a
+  // millisecond, at the guard's first look.
+  Bytes circular = original;
+  cadeiaCircular(circular);
+  ad::grava(arquivo, circular);
+  const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, 1ms);
+  EXPECT_EQ(c.result, R::Hung);
+  EXPECT_NE(c.detail.find("tempo"), std::string::npos) << c.detail;
   // Nothing of the stopped child holds the file.
+  ad::grava(arquivo, original);
   EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+  EXPECT_EQ(detail::childrenLeft(), 0u);
 }
 
-// The validation child this process started, once it runs the validation
-// program; 0 while there is none.
-pid_t filhoVerificador() {
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(e.path() / "stat");
-    std::string linha;
-    if (!std::getline(stat, linha)) continue;
-    const auto fecha = linha.rfind(')');
-    const auto abre = linha.find('(');
-    if (fecha == std::string::npos || abre == std::string::npos) continue;
-    std::istringstream resto(linha.substr(fecha + 1));
-    std::string estado;
-    long pai = 0;
-    resto >> estado >> pai;
-    if (pai == ::getpid() && linha.substr(abre + 1, fecha - abre - 1) == kVerifierProgram)
-      return static_cast<pid_t>(std::stol(e.path().filename().string()));
-  }
-  return 0;
-}
-
-// Processor time spent in their own code by this process's children that
-// ended and were collected: what the limit counts.
-std::chrono::microseconds tempoDosFilhos() {
-  rusage uso{};
-  ::getrusage(RUSAGE_CHILDREN, &uso);
-  return std::chrono::seconds(uso.ru_utime.tv_sec) + std::chrono::microseconds(uso.ru_utime.tv_usec);
-}
+namespace {
 
 // Busy threads that share one processor with this thread and so with the
-// validation child it starts: for the child, more runnable threads than
-// cores, while the processors of the tests running beside this one stay
-// free.
+// validation child it starts (which inherits the processor), while the
+// processors of the tests running beside this one stay free.
 class ProcessadorOcupado {
 public:
   explicit ProcessadorOcupado(int ocupadas) {
@@ -168,156 +156,187 @@ public:
       });
   }
   ~ProcessadorOcupado() {
-    Libera();
-    ::sched_setaffinity(0, sizeof antes_, &antes_);
-  }
-  // The busy threads end; this thread stays on its processor.
-  void Libera() {
     fim_ = true;
     for (std::thread& t : ocupadas_) t.join();
-    ocupadas_.clear();
+    ::sched_setaffinity(0, sizeof antes_, &antes_);
   }
-  // Puts every thread of that process on this processor, behind everything
-  // else that wants it; Devolve gives it back its place there.
-  static void PoeAtras(pid_t processo) { Muda(processo, SCHED_IDLE); }
-  static void Devolve(pid_t processo) { Muda(processo, SCHED_OTHER); }
 
 private:
-  static void Muda(pid_t processo, int politica) {
-    cpu_set_t um;
-    ::sched_getaffinity(0, sizeof um, &um);
-    const sched_param parametro{};
-    std::error_code erro;
-    for (std::filesystem::directory_iterator t("/proc/" + std::to_string(processo) + "/task", erro), fim;
-         !erro && t != fim; t.increment(erro)) {
-      const pid_t tarefa = static_cast<pid_t>(std::stol(t->path().filename().string()));
-      ::sched_setaffinity(tarefa, sizeof um, &um);
-      ::sched_setscheduler(tarefa, politica, &parametro);
-    }
-  }
-
   cpu_set_t antes_{};
   std::atomic<bool> fim_{false};
   std::vector<std::thread> ocupadas_;
 };
 
-// A machine with more busy threads than the validation has cores delays a
-// sound file far past its limit in plain time without refusing it: the limit
-// counts the processor time the child used.
-TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
-  const auto antes = tempoDosFilhos();
-  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
-  const auto precisa = std::max<std::chrono::microseconds>(tempoDosFilhos() - antes, 1ms);
-  // Twice what a sound validation takes here: the child's own need fits
-  // whatever sharing a processor adds to it.
-  const auto limite = std::max<std::chrono::milliseconds>(std::chrono::ceil<std::chrono::milliseconds>(2 * precisa), 1s);
-  // Enough busy threads that the child's share of its processor stretches
-  // it to about three times its limit.
-  const int ocupadas = std::max(5, static_cast<int>(3 * limite / precisa));
-  OutsideDatabaseCheck c;
-  std::chrono::steady_clock::duration decorrido{};
-  {
-    ProcessadorOcupado ocupado(ocupadas);
-    const auto inicio = std::chrono::steady_clock::now();
-    c = verifyOutsideDatabase(arquivo, limite);
-    decorrido = std::chrono::steady_clock::now() - inicio;
-  }
-  EXPECT_EQ(c.result, R::Sound) << c.detail;
-  // Past its limit in plain time at least: the need measured while other
-  // tests run beside this one can be larger than what the child takes here.
-  EXPECT_GT(decorrido, limite) << "the load did not hold the child back";
-}
-
-// A child that is ready to run but gets almost nothing of its processor (put
-// behind busy threads here, as on a machine loaded far beyond its cores, or
-// one whose disk keeps it waiting) is held back, not stuck: it goes on for
-// as many stretches as it takes and its sound file is accepted.
-TEST_F(FbOutsideDatabase, AChildHeldBackForStretchesIsNotTakenForStuck) {
-  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
-  constexpr auto limite = 2s;
-  OutsideDatabaseCheck c;
-  std::chrono::steady_clock::duration decorrido{};
-  {
-    ProcessadorOcupado ocupado(2);
-    pid_t atras = 0;
-    bool devolvido = false;
-    const auto inicio = std::chrono::steady_clock::now();
-    c = verifyOutsideDatabase(arquivo, limite, [&] {
-      if (atras == 0 && (atras = filhoVerificador()) > 0) ProcessadorOcupado::PoeAtras(atras);
-      // Two whole stretches behind: the few milliseconds it ran before it
-      // was put there count in the first one only.
-      if (atras > 0 && !devolvido && std::chrono::steady_clock::now() - inicio > 5 * limite / 2) {
-        ocupado.Libera();
-        ProcessadorOcupado::Devolve(atras);
-        devolvido = true;
-      }
-      return false;
-    });
-    decorrido = std::chrono::steady_clock::now() - inicio;
-    ASSERT_GT(atras, 0) << "the child was never seen";
-  }
-  EXPECT_EQ(c.result, R::Sound) << c.detail;
-  EXPECT_GT(decorrido, 2 * limite);
-}
-
-// A child that gets no processor time (stopped here, as one waiting for
-// what never comes) is stuck, not starved: it is given up after a stretch as
-// long as its limit, or two when it had run for a while first; the file is
-// free afterwards.
-TEST_F(FbOutsideDatabase, AStuckValidationIsGivenUpAfterAStretchOfItsLimit) {
-  ASSERT_EQ(verifica([](Bytes&) {}).result, R::Sound);
-  constexpr auto limite = 2s;
-  pid_t parado = 0;
-  const auto inicio = std::chrono::steady_clock::now();
-  const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, limite, [&] {
-    if (parado == 0 && (parado = filhoVerificador()) > 0) ::kill(parado, SIGSTOP);
-    return false;
-  });
-  const auto decorrido = std::chrono::steady_clock::now() - inicio;
-  ASSERT_GT(parado, 0) << "the child was never seen";
-  EXPECT_EQ(c.result, R::Hung) << c.detail;
-  EXPECT_NE(c.detail.find("tempo"), std::string::npos) << c.detail;
-  EXPECT_GE(decorrido, limite);
-  EXPECT_LT(decorrido, 3 * limite);
-  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
-}
-
 } // namespace
+
+// A processor shared with many busy threads delays a sound file without
+// refusing it under the limit the programs give it: that limit counts the
+// child's own processor time, of which a sound validation needs a small
+// part, and a child ready to run is starved, not stuck. (How the guard
+// judges a child held back for many stretches is followed on samples in
+// FbValidationWatchTest.)
+TEST_F(FbOutsideDatabase, ABusyMachineDelaysASoundFileWithoutRefusingIt) {
+  ad::grava(arquivo, original);
+  OutsideDatabaseCheck c;
+  {
+    ProcessadorOcupado ocupado(12);
+    c = verifyOutsideDatabase(arquivo, verificationTimeFor(arquivo));
+  }
+  EXPECT_EQ(c.result, R::Sound) << c.detail;
+}
 
 namespace {
 
-// Every pointer page names itself as the next one: the engine's validation
-// walks the chain for ever, growing as it goes.
-void cadeiaCircular(Bytes& b) {
-  for (std::uint64_t p = 1; (p + 1) * ad::kPagina <= b.size(); ++p)
-    if (b[p * ad::kPagina] == 4) ad::poe32(b, p * ad::kPagina + 20, static_cast<std::uint32_t>(p));
+// Looks at the child as the guard does, but stops it at the first look,
+// before it gets to the validation: it never ends by itself and never does
+// anything more.
+struct ParaNoInicio {
+  pid_t parado = 0;
+  detail::ChildSample olha(const detail::ChildProcess& filho) {
+    if (parado == 0) {
+      parado = filho.pid();
+      ::kill(parado, SIGSTOP);
+    }
+    return detail::lookAt(filho);
+  }
+};
+
+bool existe(pid_t pid) { return std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+} // namespace
+
+// A child that gets no processor time (stopped here, as one waiting for
+// what never comes) is stuck, not starved: it is given up after a stretch
+// as long as its limit, or two, and the file is free afterwards.
+TEST_F(FbOutsideDatabase, AStuckValidationIsGivenUpAfterAStretchOfItsLimit) {
+  ad::grava(arquivo, original);
+  constexpr auto limite = 2s;
+  ParaNoInicio filho;
+  const auto inicio = std::chrono::steady_clock::now();
+  const OutsideDatabaseCheck c = detail::verifyOutsideDatabase(
+      arquivo, limite, {}, [&](const detail::ChildProcess& p) { return filho.olha(p); });
+  const auto decorrido = std::chrono::steady_clock::now() - inicio;
+  ASSERT_GT(filho.parado, 0);
+  EXPECT_EQ(c.result, R::Hung) << c.detail;
+  EXPECT_NE(c.detail.find("tempo"), std::string::npos) << c.detail;
+  // Not before a whole stretch: the guard waits that long on what it sees.
+  EXPECT_GE(decorrido, limite);
+  EXPECT_FALSE(existe(filho.parado));
+  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+}
+
+// The guard as a whole on looks it is given (the child itself is stopped
+// at the first one, so that only they decide): a child always seen at work
+// but doing almost nothing, as one held in the kernel by a drive that does
+// not answer, is given up at twenty times its limit in wall time with the
+// message of a validation past its time; one past its memory with that
+// message; and the caller's stop is asked before each look.
+TEST_F(FbOutsideDatabase, WhatTheGuardSeesDecidesWhenItGivesTheChildUp) {
+  ad::grava(arquivo, original);
+  constexpr auto limite = 1s;
+  constexpr auto passo = 250ms;
+  struct Caso {
+    const char* nome;
+    long long memoria;
+    int paraNaPergunta;  // 0: never
+    R resultado;
+    const char* texto;
+    int olhares;         // after the first
+  } casos[] = {
+      {"always at work, almost no processor", 0, 0, R::Hung, "não terminou no tempo previsto", 20 * 4},
+      {"past its memory", 2ll << 30, 0, R::Hung, "consumiu memória", 1},
+      // Asked before each look: the fifth comes before the fifth look.
+      {"stopped by the caller", 0, 5, R::Cancelled, "cancelada", 4},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    ParaNoInicio filho;
+    int olhares = -1;
+    int perguntas = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const OutsideDatabaseCheck c = detail::verifyOutsideDatabase(
+        arquivo, limite, [&] { return ++perguntas == caso.paraNaPergunta; },
+        [&](const detail::ChildProcess& p) {
+          filho.olha(p);
+          ++olhares;
+          detail::ChildSample s;
+          s.at = t0 + olhares * passo;
+          s.processorTime = olhares * 1ms;  // under a hundredth of each look's stretch
+          s.ownTime = olhares * 1ms;
+          s.progressing = true;
+          s.residentBytes = caso.memoria;
+          return s;
+        });
+    EXPECT_EQ(c.result, caso.resultado) << c.detail;
+    EXPECT_NE(c.detail.find(platform::utf8ToCp1252(caso.texto)), std::string::npos) << c.detail;
+    EXPECT_EQ(olhares, caso.olhares);
+    EXPECT_EQ(perguntas, caso.paraNaPergunta ? caso.paraNaPergunta : caso.olhares);
+    EXPECT_FALSE(existe(filho.parado));
+  }
+  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+}
+
+namespace {
+
+// Collects nothing while held: a child the kernel does not let go. The
+// patience is counted on a clock of its own that the pauses move on.
+class ColetaPresa {
+public:
+  ColetaPresa() {
+    detail::setCollector({[](pid_t, int*) { return pid_t{0}; },
+                          [this](std::chrono::milliseconds p) { agora_ += p; },
+                          [this] { return agora_; }});
+  }
+  ~ColetaPresa() { detail::setCollector({}); }
+  std::chrono::steady_clock::duration Esperou() const { return agora_ - inicio_; }
+
+private:
+  const std::chrono::steady_clock::time_point inicio_{};
+  std::chrono::steady_clock::time_point agora_{};
+};
+
+// Collects what was left behind, waiting for the killed children to go.
+void recolhe() {
+  for (int i = 0; i < 6000 && detail::childrenLeft() > 0; ++i) {
+    detail::collectLeftChildren();
+    if (detail::childrenLeft() > 0) std::this_thread::sleep_for(10ms);
+  }
 }
 
 } // namespace
 
-// The time limit of a file of a few megabytes gives such a file up within
-// seconds of the processor time it burns (more in plain time on a busy
-// machine), and the caller may end the wait sooner; either way the child is
-// gone and the file free.
-TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpInSecondsOrWhenTheCallerStops) {
+// A validation child that does not go when it is ended (asleep in the
+// kernel) does not hold the caller: the caller's stop ends the wait, the
+// child is left behind after the patience, and collected once it goes.
+TEST_F(FbOutsideDatabase, AChildThatDoesNotGoWhenEndedDoesNotHoldTheCaller) {
+  ad::grava(arquivo, original);
+  ParaNoInicio filho;
+  OutsideDatabaseCheck c;
+  {
+    ColetaPresa presa;
+    c = detail::verifyOutsideDatabase(arquivo, kFolga, [] { return true; },
+                                      [&](const detail::ChildProcess& p) { return filho.olha(p); });
+    EXPECT_GE(presa.Esperou(), detail::kKillPatience);
+    EXPECT_EQ(detail::childrenLeft(), 1u);
+  }
+  EXPECT_EQ(c.result, R::Cancelled) << c.detail;
+  recolhe();
+  EXPECT_EQ(detail::childrenLeft(), 0u);
+  EXPECT_FALSE(existe(filho.parado));
+}
+
+// An endless validation under the limit the programs give it is given up
+// (by its time or by the memory it grows to); the caller may end the wait
+// sooner; either way the child is gone and the file free.
+TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpOrEndedWhenTheCallerStops) {
   Bytes circular = original;
   cadeiaCircular(circular);
   ad::grava(arquivo, circular);
-  const auto limite = verificationTimeFor(arquivo);
-  EXPECT_LT(limite, 10s);
-  const auto antes = tempoDosFilhos();
-  auto inicio = std::chrono::steady_clock::now();
-  OutsideDatabaseCheck r = verifyOutsideDatabase(arquivo, limite);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, kFolga);
+  OutsideDatabaseCheck r = verifyOutsideDatabase(arquivo, verificationTimeFor(arquivo));
   EXPECT_EQ(r.result, R::Hung) << r.detail;
-  const auto usado = tempoDosFilhos() - antes;
-  EXPECT_GE(usado, limite);
-  EXPECT_LT(usado, limite + 2s);
 
   int perguntas = 0;
-  inicio = std::chrono::steady_clock::now();
   r = verifyOutsideDatabase(arquivo, kFolga, [&] { return ++perguntas == 5; });
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 2s);
   EXPECT_EQ(r.result, R::Cancelled) << r.detail;
   EXPECT_EQ(perguntas, 5);
   EXPECT_NE(r.detail.find("cancelada"), std::string::npos) << r.detail;

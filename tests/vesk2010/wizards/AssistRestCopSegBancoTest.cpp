@@ -261,6 +261,40 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
   }
 }
 
+// The verification of each database of the archive waits in a box the user
+// may cancel; a cancel ends on the failure page, which says the restore was
+// cancelled, with the data folder as it was.
+TEST_F(AssistRestCopSeg, ACancelledVerificationEndsTheRestoreWithTheDataFolderAsItWas) {
+  NovaDeclaracao("11144477735");
+  CopiaCompleta("D:\\copia.cmp");
+  NovaDeclaracao("11222333000181");
+  const auto antes = Estado();
+  for (bool declaracoes : {false, true}) {
+    SCOPED_TRACE(declaracoes ? "at a declaration's database" : "at the control database");
+    auto w = NaPagina2(false, "D:\\copia.cmp");
+    const auto n = Dialogos().waits().size();
+    if (!declaracoes) Dialogos().cancelWaitAfter(1);
+    Clica(w->BtnAvancar());
+    if (declaracoes) {
+      // Confirmed: the files are verified and moved at once.
+      ASSERT_EQ(w->PaginaAtual, 6);
+      Dialogos().cancelWaitAfter(1);
+      Clica(w->BtnAvancar());
+    }
+    Dialogos().cancelWaitAfter(std::nullopt);
+    ASSERT_EQ(w->PaginaAtual, 5);
+    EXPECT_EQ(w->Label4()->text().toStdString(), "A restauração da cópia de segurança foi cancelada.");
+    ASSERT_GT(Dialogos().waits().size(), n);
+    EXPECT_TRUE(Dialogos().waits().back().startsWith(u("Verificando o banco de dados VESK2010")) == declaracoes)
+        << Dialogos().waits().back().toStdString();
+    EXPECT_EQ(Dialogos().waits()[static_cast<int>(n)], u("Verificando o banco de dados VESK.FDB. Aguarde..."));
+    Clica(w->BtnOK());
+    w.reset();
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+}
+
 TEST_F(AssistRestCopSeg, TheArchivesFolderIsTakenWhenItExistsEvenWithNoneRemembered) {
   NovaDeclaracao("11144477735");
   CopiaCompleta("D:\\guardadas\\copia.cmp");

@@ -17,6 +17,8 @@ class CopiaBancos : public ComCopia {};
 
 std::string Maiusculo(std::string t) { return platform::cp1252UpperText(t); }
 
+QString u(const char* t) { return QString::fromUtf8(t); }
+
 } // namespace
 
 TEST_F(CopiaBancos, AWholeBackupHoldsTheControlDatabaseAndEveryCataloguedFileUnchanged) {
@@ -323,4 +325,96 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
   vesk::TColecao::FechaConexoes();
   EXPECT_EQ(estado(), antes);
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// Each file of an archive is verified in a wait box the user may cancel
+// (the window stays alive meanwhile); a cancel, at the control database,
+// at a declaration's database or at a single declaration, ends the restore
+// with the data folder as it was.
+TEST_F(CopiaBancos, EachVerificationWaitsInACancellableBoxAndACancelLeavesTheDataFolderAsItWas) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const std::string b = NovaDeclaracao("11222333000181");
+  const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\tudo.cmp", false, nullptr).resultado, 1);
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\uma.dbk", false, nullptr).resultado, 1);
+  // The declarations changed since the backup.
+  NovaDeclaracao("52998224725");
+  writeFile(Dados() / a, readFile(Dados() / a) + std::string(8192, 'x'));
+  const QString cancelada = u("A verificação do banco de dados foi cancelada.");
+  const auto espera = [](const std::string& nome) {
+    return u("Verificando o banco de dados ") + QString::fromStdString(nome) + u(". Aguarde...");
+  };
+  // The catalogue's connection touches the control database's file: its
+  // rows tell what it holds.
+  const auto estado = [&] {
+    vesk::TColecao::FechaConexoes();
+    auto r = Retrato(Dados());
+    r.erase("Vesk.FDB");
+    return std::make_pair(r, Catalogo(Dados() / "Vesk.FDB"));
+  };
+  const auto estadoAntes = estado();
+  const auto antes = Retrato(Dados());
+
+  // At the control database, as the archive is opened.
+  {
+    Restauracao restauracao("D:\\tudo.cmp");
+    ASSERT_EQ(restauracao.descompactou, 1);
+    const auto n = Dialogos().waits().size();
+    Dialogos().cancelWaitAfter(1);
+    int quantos = -1;
+    EXPECT_FALSE(restauracao.r.AbreControle(quantos));
+    Dialogos().cancelWaitAfter(std::nullopt);
+    EXPECT_TRUE(restauracao.r.Cancelada());
+    EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
+    EXPECT_EQ(Dialogos().waits().mid(n), QStringList{espera("VESK.FDB")});
+  }
+  EXPECT_EQ(Retrato(Dados()), antes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+
+  // At a declaration's database, before anything is moved.
+  {
+    Restauracao restauracao("D:\\tudo.cmp");
+    const auto n = Dialogos().waits().size();
+    int quantos = -1;
+    ASSERT_TRUE(restauracao.r.AbreControle(quantos)) << restauracao.r.Falha();
+    EXPECT_EQ(quantos, 2);
+    EXPECT_FALSE(restauracao.r.Cancelada());
+    Dialogos().cancelWaitAfter(1);
+    EXPECT_FALSE(restauracao.r.RestauraBancoCompleto({}));
+    Dialogos().cancelWaitAfter(std::nullopt);
+    EXPECT_TRUE(restauracao.r.Cancelada());
+    EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
+    const QStringList vistas = Dialogos().waits().mid(n);
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_EQ(vistas[0], espera("VESK.FDB"));
+    EXPECT_TRUE(vistas[1] == espera(Maiusculo(a)) || vistas[1] == espera(Maiusculo(b))) << vistas[1].toStdString();
+  }
+  EXPECT_EQ(Retrato(Dados()), antes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+
+  // At a single declaration.
+  {
+    Restauracao restauracao("D:\\uma.dbk");
+    vesk::TColecaoVesk catalogo;
+    Dialogos().cancelWaitAfter(1);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    Dialogos().cancelWaitAfter(std::nullopt);
+    EXPECT_TRUE(restauracao.r.Cancelada());
+    EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
+    EXPECT_EQ(Dialogos().waits().back(), espera(Maiusculo(a)));
+  }
+  EXPECT_EQ(estado(), estadoAntes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+
+  // Not cancelled, the same restore goes through.
+  Restauracao restauracao("D:\\uma.dbk");
+  {
+    vesk::TColecaoVesk catalogo;
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 1) << restauracao.r.Falha();
+  }
+  EXPECT_FALSE(restauracao.r.Cancelada());
+  restauracao.r.Conclui();
+  vesk::TColecao::FechaConexoes();
+  EXPECT_NE(Retrato(Dados()).at(a), antes.at(a));
 }

@@ -1,0 +1,178 @@
+// The layer's child processes: what the guard reads of their state, and a
+// kill that does not hang the caller when the child does not go, nor leaves
+// zombies behind.
+
+#include "platform/firebird/FbChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform::fb::detail;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Starts /bin/sh with a script.
+void comeca(ChildProcess& filho, const std::string& script) {
+  std::string por;
+  ASSERT_TRUE(filho.start("/bin/sh", {"-c", script}, true, {}, por)) << por;
+  ASSERT_GT(filho.pid(), 0);
+}
+
+// The state letter /proc gives the process (0 once it is gone).
+char estado(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string linha;
+  if (!std::getline(stat, linha)) return 0;
+  const auto fecha = linha.rfind(')');
+  return fecha != std::string::npos && fecha + 2 < linha.size() ? linha[fecha + 2] : 0;
+}
+
+// Waits for something the system does on its own; false if it never did.
+bool aguarda(const std::function<bool()>& feito) {
+  for (int i = 0; i < 6000; ++i) {
+    if (feito()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return feito();
+}
+
+bool recolhidos() {
+  return aguarda([] {
+    collectLeftChildren();
+    return childrenLeft() == 0;
+  });
+}
+
+// A child of this process still there (running, or a zombie not collected).
+bool nosso(pid_t pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, WNOHANG) >= 0;
+}
+
+} // namespace
+
+// A child ready to run is making its way; one asleep or stopped is not.
+TEST(ChildProcess, RunningIsProgressAsleepOrStoppedIsNot) {
+  ChildProcess ocupado;
+  comeca(ocupado, "while :; do :; done");
+  EXPECT_TRUE(ocupado.progressing());
+  EXPECT_GT(ocupado.residentBytes(), 0);
+
+  ChildProcess dorme;
+  comeca(dorme, "exec sleep 600");
+  ASSERT_TRUE(aguarda([&] { return estado(dorme.pid()) == 'S'; }));
+  EXPECT_FALSE(dorme.progressing());
+  ::kill(ocupado.pid(), SIGSTOP);
+  ASSERT_TRUE(aguarda([&] { return estado(ocupado.pid()) == 'T'; }));
+  EXPECT_FALSE(ocupado.progressing());
+  EXPECT_FALSE(ocupado.ended());
+  // A stopped child is killed all the same.
+  ocupado.kill();
+  EXPECT_TRUE(ocupado.ended());
+  EXPECT_FALSE(ocupado.left());
+  EXPECT_EQ(WTERMSIG(ocupado.status()), SIGKILL);
+  EXPECT_FALSE(ocupado.progressing());
+}
+
+// A killed child the kernel does not let go (asleep on a drive that does not
+// answer) is waited for the patience, then left behind; it is collected
+// once it goes, so that no zombie stays.
+TEST(ChildProcess, AKilledChildThatDoesNotGoIsLeftBehindAndCollectedLater) {
+  ASSERT_EQ(childrenLeft(), 0u);
+  ChildProcess filho;
+  comeca(filho, "exec sleep 600");
+  const pid_t pid = filho.pid();
+  int tentativas = 0;
+  auto agora = std::chrono::steady_clock::time_point();
+  setCollector({[&](pid_t, int*) {
+                  ++tentativas;
+                  return pid_t{0};
+                },
+                [&](std::chrono::milliseconds p) { agora += p; }, [&] { return agora; }});
+  filho.kill();
+  setCollector({});
+  EXPECT_TRUE(filho.left());
+  EXPECT_TRUE(filho.ended());
+  EXPECT_EQ(agora - std::chrono::steady_clock::time_point(), kKillPatience);
+  EXPECT_GT(tentativas, 1);
+  EXPECT_EQ(childrenLeft(), 1u);
+  // It was killed for real: with the system's collection it goes.
+  EXPECT_TRUE(recolhidos());
+  EXPECT_FALSE(nosso(pid));
+}
+
+// A real child killed without patience goes a moment after the kill: it is
+// left, and the next child started collects it; a child that goes at once
+// is collected by the kill itself.
+TEST(ChildProcess, AChildThatGoesLateIsCollectedByTheNextStart) {
+  ASSERT_EQ(childrenLeft(), 0u);
+  ChildProcess tarde;
+  comeca(tarde, "exec sleep 600");
+  const pid_t pid = tarde.pid();
+  tarde.kill(0ms);
+  EXPECT_TRUE(tarde.ended());
+  EXPECT_EQ(childrenLeft(), tarde.left() ? 1u : 0u);
+  // Gone, not yet collected: the zombie is what each start clears.
+  ASSERT_TRUE(aguarda([&] { return estado(pid) == 'Z' || estado(pid) == 0; }));
+  ChildProcess proximo;
+  comeca(proximo, "exit 3");
+  EXPECT_EQ(childrenLeft(), 0u);
+  EXPECT_FALSE(nosso(pid));
+  ASSERT_TRUE(aguarda([&] { return proximo.ended(); }));
+  EXPECT_EQ(WEXITSTATUS(proximo.status()), 3);
+
+  ChildProcess logo;
+  comeca(logo, "exec sleep 600");
+  logo.kill();
+  EXPECT_FALSE(logo.left());
+  EXPECT_EQ(WTERMSIG(logo.status()), SIGKILL);
+  EXPECT_EQ(childrenLeft(), 0u);
+}
+
+// The engine's shared locks are not freed when their holder is killed: each
+// child runs the engine in a lock folder of its own, so that one ended in
+// the middle of a lock holds no other engine, this process's included; the
+// folder goes with the child.
+TEST(ChildProcess, EachChildKeepsTheEnginesLocksInAFolderOfItsOwn) {
+  const char* daqui = std::getenv("FIREBIRD_LOCK");
+  ASSERT_NE(daqui, nullptr);
+  std::filesystem::path pasta;
+  {
+    ChildProcess filho;
+    comeca(filho, "printf '%s\\n' \"$FIREBIRD_LOCK\"; test -d \"$FIREBIRD_LOCK\" && echo existe");
+    pasta = filho.engineFolder();
+    ASSERT_TRUE(aguarda([&] {
+      filho.read(100);
+      return !filho.outputOpen() && filho.ended();
+    }));
+    EXPECT_EQ(filho.output(), pasta.string() + "\nexiste\n");
+    EXPECT_NE(pasta, std::filesystem::path(daqui));
+    ChildProcess outro;
+    comeca(outro, "exit 0");
+    EXPECT_NE(outro.engineFolder(), pasta);
+    // One the caller names is kept.
+    ChildProcess dado;
+    std::string por;
+    ASSERT_TRUE(dado.start("/bin/sh", {"-c", "printf '%s' \"$FIREBIRD_LOCK\""}, true, {"FIREBIRD_LOCK=/x"}, por));
+    EXPECT_TRUE(dado.engineFolder().empty());
+    ASSERT_TRUE(aguarda([&] {
+      dado.read(100);
+      return !dado.outputOpen();
+    }));
+    EXPECT_EQ(dado.output(), "/x");
+  }
+  EXPECT_FALSE(pasta.empty());
+  EXPECT_FALSE(std::filesystem::exists(pasta));
+}

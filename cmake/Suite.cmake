@@ -1,9 +1,22 @@
 # Common settings of every target of the suite.
 
 if(SUITE_SANITIZE)
+  # -g1: line tables and function names, all that the sanitizers' reports
+  # show (inlined frames included); the variables' descriptions that -g adds
+  # for a debugger cost about a quarter of the compile time. It follows the
+  # -g of the Debug configuration, and the last -g option counts.
+  # -DSUITE_SANITIZE_DEBUG=-g gives them back.
+  set(SUITE_SANITIZE_DEBUG -g1 CACHE STRING "Debug information of the sanitizer build")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined -O1 -g)
+                      -fno-sanitize-recover=undefined -O1 ${SUITE_SANITIZE_DEBUG})
   add_link_options(-fsanitize=address,undefined)
+  # LLD links the big sanitized test programs several times faster than the
+  # default linker.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld SUITE_HAVE_LLD)
+  if(SUITE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Warnings for our own code; third-party headers come in as system headers.
@@ -66,3 +79,4 @@ function(suite_program_folder target folder)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${SUITE_QTBASE_CATALOGUE}" "${SUITE_DIST_DIR}/${folder}/translations/"
     VERBATIM)
 endfunction()
+

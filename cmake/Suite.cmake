@@ -80,3 +80,48 @@ function(suite_program_folder target folder)
     VERBATIM)
 endfunction()
 
+# Precompiled headers: the standard library, Qt and GoogleTest headers that
+# most files include, compiled once for the code (SUITE_PCH_CODE) and once for
+# the tests (SUITE_PCH_TESTS) and reused by every target of the kind. GCC
+# takes a precompiled header only where the options and the macros it saw
+# are the same (-Winvalid-pch, an error with SUITE_WERROR), so each is made
+# by a target of its own with the settings its users share: the
+# directory-wide options above, our warnings, and the Qt (and GoogleTest)
+# libraries all of them link. -DSUITE_PCH=OFF builds without them, which
+# shows a file that leans on a header it does not include.
+option(SUITE_PCH "Precompile the common headers" ON)
+set(SUITE_PCH_CODE
+  <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+  <optional> <stdexcept> <string> <string_view> <system_error> <vector>
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDate> <QDialog> <QDir>
+  <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QListWidget> <QMouseEvent> <QPainter> <QPlainTextEdit>
+  <QPointer> <QProgressBar> <QPushButton> <QRadioButton> <QString> <QStyle>
+  <QTabWidget> <QTableView> <QTableWidget> <QTimer> <QToolButton>
+  <QVBoxLayout> <QWidget>)
+set(SUITE_PCH_TESTS ${SUITE_PCH_CODE} <gtest/gtest.h>)
+
+# suite_pch_host(kind libraries...): the target that makes the precompiled
+# header of a kind (CODE or TESTS), linking what its users link.
+function(suite_pch_host kind)
+  if(NOT SUITE_PCH)
+    return()
+  endif()
+  string(TOLOWER ${kind} lower)
+  add_library(suite_pch_${lower} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Host.cpp)
+  set_target_properties(suite_pch_${lower} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(suite_pch_${lower} PRIVATE ${ARGN})
+  suite_warnings(suite_pch_${lower})
+  target_precompile_headers(suite_pch_${lower} PRIVATE ${SUITE_PCH_${kind}})
+endfunction()
+
+# suite_precompiled_headers(target kind): the target's files start from the
+# precompiled header of the kind.
+function(suite_precompiled_headers target kind)
+  if(SUITE_PCH)
+    string(TOLOWER ${kind} lower)
+    target_precompile_headers(${target} REUSE_FROM suite_pch_${lower})
+  endif()
+endfunction()
+
+suite_pch_host(CODE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)

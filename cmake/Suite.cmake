@@ -92,9 +92,12 @@ endfunction()
 # are the same (-Winvalid-pch, an error with SUITE_WERROR), so each is made
 # by a target of its own with the settings its users share: the
 # directory-wide options above, our warnings, and the Qt (and GoogleTest)
-# libraries all of them link. -DSUITE_PCH=OFF builds without them, which
-# shows a file that leans on a header it does not include.
-option(SUITE_PCH "Precompile the common headers" ON)
+# libraries all of them link. They serve the sanitizer build; the optimised
+# build goes without, since GCC 12 then lets through its false alarms about
+# the standard library's strings (-Wstringop-overflow, -Warray-bounds at -O2
+# and above), which it keeps quiet about in headers read as text. That build
+# is also the one that shows a file leaning on a header it does not include.
+option(SUITE_PCH "Precompile the common headers" ${SUITE_SANITIZE})
 set(SUITE_PCH_CODE
   <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
   <optional> <stdexcept> <string> <string_view> <system_error> <vector>

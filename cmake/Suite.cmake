@@ -97,7 +97,15 @@ endfunction()
 # the standard library's strings (-Wstringop-overflow, -Warray-bounds at -O2
 # and above), which it keeps quiet about in headers read as text. That build
 # is also the one that shows a file leaning on a header it does not include.
-option(SUITE_PCH "Precompile the common headers" ${SUITE_SANITIZE})
+# ccache caches nothing compiled with a precompiled header (short of
+# settings that make it sloppy about them): a build through a compiler
+# launcher goes without as well, and ccache gives it the speed.
+if(SUITE_SANITIZE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(SUITE_PCH_DEFAULT ON)
+else()
+  set(SUITE_PCH_DEFAULT OFF)
+endif()
+option(SUITE_PCH "Precompile the common headers" ${SUITE_PCH_DEFAULT})
 set(SUITE_PCH_CODE
   <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
   <optional> <stdexcept> <string> <string_view> <system_error> <vector>

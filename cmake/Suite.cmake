@@ -1,9 +1,27 @@
 # Common settings of every target of the suite.
 
 if(SUITE_SANITIZE)
+  # -g1: line tables and function names, all that the sanitizers' reports
+  # show (inlined frames included); the variables' descriptions that -g adds
+  # for a debugger cost about a quarter of the compile time. It follows the
+  # -g of the Debug configuration, and the last -g option counts.
+  # -DSUITE_SANITIZE_DEBUG=-g gives them back.
+  set(SUITE_SANITIZE_DEBUG -g1 CACHE STRING "Debug information of the sanitizer build")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined -O1 -g)
+                      -fno-sanitize-recover=undefined -O1 ${SUITE_SANITIZE_DEBUG})
   add_link_options(-fsanitize=address,undefined)
+  # The test programs' own code is not optimised: the optimiser took 40 to
+  # 65 % of the compile time of the test files, whose long test bodies need
+  # no speed; the code under test stays at -O1, and the sanitizers check both
+  # alike.
+  set(SUITE_TEST_OPTIMIZE -O0)
+  # LLD links the big sanitized test programs several times faster than the
+  # default linker.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld SUITE_HAVE_LLD)
+  if(SUITE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Warnings for our own code; third-party headers come in as system headers.
@@ -66,3 +84,60 @@ function(suite_program_folder target folder)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${SUITE_QTBASE_CATALOGUE}" "${SUITE_DIST_DIR}/${folder}/translations/"
     VERBATIM)
 endfunction()
+
+# Precompiled headers: the standard library, Qt and GoogleTest headers that
+# most files include, compiled once for the code (SUITE_PCH_CODE) and once for
+# the tests (SUITE_PCH_TESTS) and reused by every target of the kind. GCC
+# takes a precompiled header only where the options and the macros it saw
+# are the same (-Winvalid-pch, an error with SUITE_WERROR), so each is made
+# by a target of its own with the settings its users share: the
+# directory-wide options above, our warnings, and the Qt (and GoogleTest)
+# libraries all of them link. They serve the sanitizer build; the optimised
+# build goes without, since GCC 12 then lets through its false alarms about
+# the standard library's strings (-Wstringop-overflow, -Warray-bounds at -O2
+# and above), which it keeps quiet about in headers read as text. That build
+# is also the one that shows a file leaning on a header it does not include.
+# ccache caches nothing compiled with a precompiled header (short of
+# settings that make it sloppy about them): a build through a compiler
+# launcher goes without as well, and ccache gives it the speed.
+if(SUITE_SANITIZE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(SUITE_PCH_DEFAULT ON)
+else()
+  set(SUITE_PCH_DEFAULT OFF)
+endif()
+option(SUITE_PCH "Precompile the common headers" ${SUITE_PCH_DEFAULT})
+set(SUITE_PCH_CODE
+  <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+  <optional> <stdexcept> <string> <string_view> <system_error> <vector>
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDate> <QDialog> <QDir>
+  <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QListWidget> <QMouseEvent> <QPainter> <QPlainTextEdit>
+  <QPointer> <QProgressBar> <QPushButton> <QRadioButton> <QString> <QStyle>
+  <QTabWidget> <QTableView> <QTableWidget> <QTimer> <QToolButton>
+  <QVBoxLayout> <QWidget>)
+set(SUITE_PCH_TESTS ${SUITE_PCH_CODE} <gtest/gtest.h>)
+
+# suite_pch_host(kind libraries...): the target that makes the precompiled
+# header of a kind (CODE or TESTS), linking what its users link.
+function(suite_pch_host kind)
+  if(NOT SUITE_PCH)
+    return()
+  endif()
+  string(TOLOWER ${kind} lower)
+  add_library(suite_pch_${lower} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Host.cpp)
+  set_target_properties(suite_pch_${lower} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(suite_pch_${lower} PRIVATE ${ARGN})
+  suite_warnings(suite_pch_${lower})
+  target_precompile_headers(suite_pch_${lower} PRIVATE ${SUITE_PCH_${kind}})
+endfunction()
+
+# suite_precompiled_headers(target kind): the target's files start from the
+# precompiled header of the kind.
+function(suite_precompiled_headers target kind)
+  if(SUITE_PCH)
+    string(TOLOWER ${kind} lower)
+    target_precompile_headers(${target} REUSE_FROM suite_pch_${lower})
+  endif()
+endfunction()
+
+suite_pch_host(CODE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)

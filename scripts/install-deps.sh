@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain and tests
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # user interface and printing
   qt6-base-dev libqt6printsupport6 libqt6svg6 libgl-dev qt6-image-formats-plugins

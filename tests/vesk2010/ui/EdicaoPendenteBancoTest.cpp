@@ -81,7 +81,10 @@ private:
 
 constexpr const char* kResponsavel = "11144477735";
 
-// The fixture's beneficiaries, and a responsible person with a phone.
+constexpr const char* kEmail = "jose@padaria.com.br";
+
+// The fixture's beneficiaries, and a responsible person with a phone and an
+// e-mail.
 void ComResponsavel(TVesk& v) {
   Beneficiarios(v);
   TResponsavel& r = v.ObtemResponsavel();
@@ -89,6 +92,7 @@ void ComResponsavel(TVesk& v) {
   r.Nome.AtribuiTexto("RESPONSAVEL TESTE");
   r.Fone.DDD.AtribuiTexto("61");
   r.Fone.Numero.AtribuiTexto("32345678");
+  r.Email.AtribuiTexto(kEmail);
 }
 
 // The first row of a select on a database file, through a connection of its
@@ -173,6 +177,10 @@ protected:
     return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
                      "SELECT ED_TELEFONE FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_TELEFONE"];
   }
+  std::string EmailGuardado() {
+    return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
+                     "SELECT ED_EMAIL FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_EMAIL"];
+  }
 
   // Closes the program by one way out.
   void Sai(Saida saida) {
@@ -243,6 +251,29 @@ TEST_F(EdicaoPendente, ARefusedValueKeepsTheProgramOpenWithTheFieldsOwnMessage) 
     EXPECT_EQ(Focado(), Informacoes().DeTelefone());
     EXPECT_EQ(TelefoneGuardado(), "32345678");
   }
+}
+
+// An e-mail the field refuses when the page is left keeps the saved
+// address, as the phone does: one box with the typed text, the declaration
+// keeps the address, the field shows it again, and the next save stores it
+// as it was.
+TEST_F(EdicaoPendente, ARefusedEmailKeepsTheSavedAddress) {
+  TVesk2010& w = Abre();
+  ASSERT_EQ(EmailGuardado(), kEmail);
+  VaiPara(P::TsInformacoes);
+  TVeskEdit* email = Informacoes().DeEmail();
+  Foca(email);
+  email->selectAll();
+  Digita(email, "jose@@padaria");
+  VaiPara(P::TsBeneficiariosVesk);
+  EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemResponsavel().Email.ObtemTexto(), kEmail);
+  EXPECT_EQ(email->text(), QString::fromLatin1(kEmail));
+
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
+  EXPECT_EQ(EmailGuardado(), kEmail);
 }
 
 // The session ends (the program is told so by a signal) while a month value

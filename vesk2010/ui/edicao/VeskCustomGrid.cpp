@@ -315,7 +315,17 @@ void TVeskCustomGrid::ObtemDica(QString& dica, bool& podeMostrar, TInfoDica& inf
   int c = 0, r = 0;
   if (!CelulaNoPonto(info.ponto, c, r)) return;
   info.areaCursor = visualRect(modelo_->index(r, c)).adjusted(-1, -1, 1, 1);
+  // An amount cut short in its cell is given whole.
+  if (cortadas_.contains(QPoint(c, r))) {
+    dica = ObtemTextoCelula(c, r);
+    podeMostrar = true;
+  }
   if (OnHint) OnHint(c, r, dica, podeMostrar);
+}
+
+QString TVeskCustomGrid::TextoExibido(int col, int row) const {
+  const auto it = cortadas_.constFind(QPoint(col, row));
+  return it != cortadas_.constEnd() ? *it : ObtemTextoCelula(col, row);
 }
 
 // ---------------------------------------------------------- editing cycle
@@ -715,7 +725,10 @@ void TVeskCustomGrid::paintEvent(QPaintEvent* event) {
 
 void TVeskCustomGrid::PintaCelula(QPainter* painter, int col, int row, const QRect& r) {
   QPainter* anterior = canvas_;
+  const QPoint celulaAnterior = celulaPintada_;
   canvas_ = painter;
+  celulaPintada_ = QPoint(col, row);
+  cortadas_.remove(celulaPintada_);
   painter->save();
   painter->setFont(font());
   TEstadoCelula estado;
@@ -724,6 +737,7 @@ void TVeskCustomGrid::PintaCelula(QPainter* painter, int col, int row, const QRe
   DesenhaCelula(col, row, estado, r);
   painter->restore();
   canvas_ = anterior;
+  celulaPintada_ = celulaAnterior;
 }
 
 void TVeskCustomGrid::DesenhaCelula(int col, int row, TEstadoCelula estado, const QRect& r) {
@@ -905,13 +919,14 @@ void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QStrin
   const TTextoPronto* it = &TextoPronto(canvas_->font(), texto);
   // An amount wider than its cell (a large total in a narrow column) is
   // drawn in a smaller size of the font instead of losing its first digits,
-  // which would read as another amount.
+  // which would read as another amount. Below a readable size it keeps that
+  // size and its first digits, ending in "…"; the cell's hint holds it whole.
   const int livre = r.width() - 6;
   if (alinhamento == Direita && it->largura > livre && livre > 0) {
     QFont menor = canvas_->font();
     const bool pontos = menor.pointSizeF() > 0;
     qreal tamanho = pontos ? menor.pointSizeF() : menor.pixelSize();
-    const qreal minimo = pontos ? 4 : 5;
+    const qreal minimo = std::min(tamanho, pontos ? kMenorPontos : qreal(kMenorPixels));
     while (it->largura > livre && tamanho > minimo) {
       tamanho = std::max(minimo, std::min(tamanho - 0.25, std::floor(tamanho * livre / it->largura * 4) / 4));
       if (pontos)
@@ -919,6 +934,11 @@ void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QStrin
       else
         menor.setPixelSize(static_cast<int>(tamanho));
       it = &TextoPronto(menor, texto);
+    }
+    if (it->largura > livre) {
+      const QString cortado = QFontMetrics(menor).elidedText(texto, Qt::ElideRight, livre);
+      it = &TextoPronto(menor, cortado);
+      if (celulaPintada_.x() >= 0) cortadas_.insert(celulaPintada_, cortado);
     }
     canvas_->save();
     canvas_->setFont(menor);

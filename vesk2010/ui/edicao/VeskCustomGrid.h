@@ -161,6 +161,14 @@ public:
   QStringList AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const;
   // Paints one cell on a painter (the delegate, and pictures for checks).
   void PintaCelula(QPainter* painter, int col, int row, const QRect& r);
+  // The text as last drawn in the cell: an amount too wide for its cell
+  // even at the smallest readable size ends in "…" there (the hint then
+  // holds it whole); otherwise the cell's text.
+  QString TextoExibido(int col, int row) const;
+  // The smallest size an amount is drawn at, in points (a font given in
+  // pixels: kMenorPixels).
+  static constexpr qreal kMenorPontos = 7;
+  static constexpr int kMenorPixels = 9;
 
 protected:
   // Monetario: the money editor and drag and drop of money values.
@@ -233,6 +241,8 @@ private:
     int largura = 0, altura = 0;
   };
   QHash<QString, TTextoPronto> textos_;  // laid-out cell texts, by font and text
+  QPoint celulaPintada_{-1, -1};          // the cell PintaCelula is drawing
+  QHash<QPoint, QString> cortadas_;       // cells whose amount was cut short: the text drawn
   const TTextoPronto& TextoPronto(const QFont& fonte, const QString& texto);
   void DesenhaTextoPronto(const QRect& r, int alinhamento, const TTextoPronto& pronto);
 };

@@ -383,6 +383,37 @@ TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
   }
 }
 
+// The warning of a month whose tax is above its income belongs to leaving
+// its row or the grid: once each time, and not again when the page is only
+// shown again (another page, then back) without the clerk entering the grid.
+TEST_F(EdicaoPendente, TheTaxAboveIncomeWarningShowsWhenTheGridIsLeftNotWhenThePageShowsAgain) {
+  TVesk2010& w = Abre();
+  // The cursor leaves the month's row, then the page is left and shown
+  // again, twice.
+  DigitaNaCelula(Grade()->ColCount() - 1, 1, "200");
+  Tecla(Grade()->Editor(), Qt::Key_Down);
+  EXPECT_EQ(Caixas(), Msg(290).toStdString());
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    caixas.clear();
+    VaiPara(P::TsInformacoes);
+    VaiPara(P::TsBeneficiariosVesk);
+    EXPECT_EQ(w.FrDeclaracao()->PaginaAtiva(), P::TsBeneficiariosVesk);
+    EXPECT_EQ(Caixas(), "");
+  }
+  // The grid left from the month's row by going to another page: the
+  // warning once, not again on the way back.
+  caixas.clear();
+  Foca(Grade());
+  Grade()->SelecionaCelula(1, 1);
+  Processa();
+  VaiPara(P::TsInformacoes);
+  EXPECT_EQ(Caixas(), Msg(290).toStdString());
+  caixas.clear();
+  VaiPara(P::TsBeneficiariosVesk);
+  EXPECT_EQ(Caixas(), "");
+}
+
 // The main window's shortcuts from a cell's editor and from a field run
 // their command as from anywhere else, the fields' own keys for them
 // (select all; the end of the line on some desktops) notwithstanding; what

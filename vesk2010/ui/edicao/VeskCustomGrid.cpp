@@ -18,6 +18,7 @@
 #include <QtMath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -205,6 +206,7 @@ TVeskCustomGrid::TVeskCustomGrid(QWidget* parent) : QTableView(parent), modelo_(
   setAutoScroll(false);
   setFocusPolicy(Qt::StrongFocus);
   SelecionaCelula(fixasColunas_, fixasLinhas_);
+  platform::forms::setEnterHandler(this, [this] { Entra(); });
   platform::forms::setExitHandler(this, [this] { return Sai(); });
 }
 
@@ -423,7 +425,25 @@ void TVeskCustomGrid::MoveCursor(TDirecao direcao) {
   VaiPara(c, r);
 }
 
+// The focus may only pass through the grid: given to it when its page is
+// shown, then taken by the page's first field at once. Until the events
+// queued by then have run, nobody can have been in it.
+void TVeskCustomGrid::Entra() {
+  ++entradas_;
+  const unsigned entrada = entradas_;
+  QTimer::singleShot(0, this, [this, entrada] {
+    if (entradas_ == entrada) passagem_ = false;
+  });
+  passagem_ = true;
+}
+
 bool TVeskCustomGrid::Sai() {
+  // Only passed through: the clerk did not leave a row here, and the cursor
+  // stays where the last exit put it.
+  if (passagem_) {
+    passagem_ = false;
+    return true;
+  }
   if (OnExit) OnExit(this);
   GravaEditor();
   ValidaLinha(Row());

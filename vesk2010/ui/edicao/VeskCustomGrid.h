@@ -211,6 +211,7 @@ private:
   // (the message is shown, the value keeps what it had).
   bool GravaEditor();
   void CancelaEditor();
+  void Entra();
   bool Sai();
   bool DropMonetario(QDropEvent* event, bool soltar);
   void MudouTamanho();
@@ -232,6 +233,8 @@ private:
   bool multiLinha_ = false;
   bool monetario_ = false;
   bool Reposicionando = false;
+  bool passagem_ = false;   // entered, with no event run since (Entra)
+  unsigned entradas_ = 0;
   bool arrastoPendente_ = false;
   bool clicouAtual_ = false;
   QPoint inicioArrasto_;

@@ -4,9 +4,12 @@
 // do programa", Alt+F4, the session ending) keeps a month value or a phone
 // whose editor is still open, and a value the field refuses keeps the
 // program open with the field's own message alone; each refusal shows one
-// box; the main window's shortcuts work from a cell's editor; an engine
-// failure that reaches the main window's handler stops the declaration's
-// writes.
+// box; a refused e-mail keeps the saved address; a month's warning shows
+// when the grid is left, not when its page is shown again; the main window's
+// shortcuts work from a cell's editor; an engine failure that reaches the
+// main window's handler is told and closes the declaration, rolling back the
+// step it broke; the session ending while the pending-issues check runs
+// keeps what was typed.
 
 #include "ferramentas/FerramentasTeste.h"
 #include "fichas/FichaTeste.h"
@@ -458,23 +461,28 @@ TEST_F(EdicaoPendente, TheMainWindowsShortcutsWorkFromACellsEditorAndFromAField)
 }
 
 // An engine failure of the declaration's database that reaches the main
-// window's handler marks that database unusable: nothing more is written to
-// it. Other errors, and engine failures while no declaration is open, are
-// only shown.
-TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerStopsTheDeclarationsWrites) {
+// window's handler in the middle of a step: the clerk is told in the
+// program's words that the changes were not saved and that the declaration
+// closes; it is closed, and what the step had written is rolled back, also
+// once the program has ended. Other errors are only shown.
+TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndoingTheStep) {
   TVesk2010& w = Abre();
   TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(std::runtime_error("falha qualquer")));
   TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(TErro::Create(94)));
   EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
   EXPECT_EQ(Caixas(), "falha qualquer|" + Msg(94).toStdString());
 
-  // While a value is being typed, a statement of the declaration's work
-  // fails on its way.
+  // While a value is being typed, a step of the declaration's work writes
+  // on the declaration's shared transaction and then fails.
   DigitaNaCelula(1, 1, "987");
+  platform::fb::Transaction* transacao = w.ObtemDeclaracao().TransacaoColecoes();
+  ASSERT_TRUE(transacao);
   std::exception_ptr falha;
   try {
-    platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
-    platform::fb::Query q(&t);
+    platform::fb::Query escreve(transacao);
+    escreve.setSql("UPDATE VESK_ITENS SET REND_01 = 555 WHERE VESK_ITEM_DK = " + item_);
+    escreve.execute();
+    platform::fb::Query q(transacao);
     q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
     q.execute();
   } catch (const platform::fb::Error&) {
@@ -483,13 +491,24 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerStopsTheDeclarationsWrit
   ASSERT_TRUE(falha);
   caixas.clear();
   TVesk2010::ApplicationEvents1Exception(falha);
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   ASSERT_EQ(caixas.texts().size(), 1);
-  EXPECT_TRUE(caixas.texts()[0].contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
+  const QString texto = caixas.texts()[0];
+  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível salvar as alterações. Mensagem retornada: ")))
+      << Caixas();
+  EXPECT_TRUE(texto.contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
+  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
 
-  // The declaration closed afterwards: nothing more is written.
+  // Closed, nothing more said, and the program goes on as with no
+  // declaration open.
   Processa();
-  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_FALSE(w.Acao(Comando::MiFecharDeclaracao)->isEnabled());
+  EXPECT_TRUE(w.Acao(Comando::MiNova)->isEnabled());
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+  principal.reset();
+  TColecao::FechaConexoes();
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }
 

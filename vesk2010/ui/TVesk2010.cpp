@@ -679,6 +679,10 @@ void TVesk2010::EncerraSessao() {
     int message(const platform::MessageRequest&) override { return platform::Result::None; }
     std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
   } semDialogos;
+  // What is being typed is posted, and the pages keep what they hold, before
+  // the close is asked: the pending-issues window refuses it while its check
+  // runs, and the program ends all the same.
+  if (!TColecao::BancoDeclaracaoInutilizavel()) frDeclaracao_->PodeSair();
   FecharDeclaracao();
 }
 

@@ -130,8 +130,9 @@ public:
   // refuses it (it has shown its own message). True with no declaration open.
   bool PostaEdicao();
   // The session ends (the program is told to end from outside): what is
-  // being typed is posted and the declaration closed without asking, as no
-  // one can answer any more.
+  // being typed is posted and saved, then the declaration is closed without
+  // asking, as no one can answer any more (the save comes first: the
+  // pending-issues window refuses the close while its check runs).
   void EncerraSessao();
 
   // The application's exception event: the text in an error box; the

@@ -512,6 +512,50 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndo
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }
 
+// The session ends while the pending-issues check runs, with what was typed
+// into a cell or a field still to be saved: the close the running check
+// refuses loses neither, as it is posted and stored first.
+class EncerramentoDuranteVerificacao : public EdicaoPendente, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EncerramentoDuranteVerificacao, KeepsWhatWasTyped) {
+  const bool celula = GetParam();
+  TVesk2010& w = Abre();
+  if (celula)
+    DigitaNaCelula(1, 1, "765");
+  else
+    DigitaTelefone("33334444");
+  bool encerrada = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    TFoPendencias* janela = FoPendencias();
+    if (encerrada || !janela || !janela->Frame()->Executando()) return;
+    encerrada = true;
+    w.EncerraSessao();
+  });
+  vigia.start(0);
+  // Opened in the middle of a step of the program's, so that leaving the
+  // main window posts nothing.
+  Ocupado = 1;
+  ExibePendencias(w.ObtemDeclaracao(), {}, &w);
+  Processa();
+  Ocupado = 0;
+  const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((!encerrada || FoPendencias()) && std::chrono::steady_clock::now() < ate) QTest::qWait(10);
+  vigia.stop();
+  ASSERT_TRUE(encerrada);
+  EXPECT_EQ(FoPendencias(), nullptr);
+  EXPECT_TRUE(caixas.texts().isEmpty()) << Caixas();
+  if (celula)
+    EXPECT_EQ(RendimentoGuardado(), 765 * 100);
+  else
+    EXPECT_EQ(TelefoneGuardado(), "33334444");
+}
+
+INSTANTIATE_TEST_SUITE_P(CelulaOuCampo, EncerramentoDuranteVerificacao, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caso) {
+                           return std::string(caso.param ? "Celula" : "Telefone");
+                         });
+
 TEST_F(EdicaoPendente, AnEngineFailureWithNoDeclarationOpenIsOnlyShown) {
   TVesk2010& w = Abre();
   ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));

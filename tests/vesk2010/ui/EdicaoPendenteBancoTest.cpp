@@ -386,10 +386,12 @@ TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
   }
 }
 
-// The warning of a month whose tax is above its income belongs to leaving
-// its row or the grid: once each time, and not again when the page is only
-// shown again (another page, then back) without the clerk entering the grid.
-TEST_F(EdicaoPendente, TheTaxAboveIncomeWarningShowsWhenTheGridIsLeftNotWhenThePageShowsAgain) {
+// The warning of a month whose tax is above its income belongs to the clerk
+// leaving its row or the grid: once each time, not again when the page is
+// only shown again (another page, then back), nor when the clerk clicks
+// another row of the grid whose cursor the grid itself had put back on the
+// month.
+TEST_F(EdicaoPendente, TheTaxAboveIncomeWarningShowsWhenTheClerkLeavesTheMonth) {
   TVesk2010& w = Abre();
   // The cursor leaves the month's row, then the page is left and shown
   // again, twice.
@@ -404,16 +406,19 @@ TEST_F(EdicaoPendente, TheTaxAboveIncomeWarningShowsWhenTheGridIsLeftNotWhenTheP
     EXPECT_EQ(w.FrDeclaracao()->PaginaAtiva(), P::TsBeneficiariosVesk);
     EXPECT_EQ(Caixas(), "");
   }
-  // The grid left from the month's row by going to another page: the
-  // warning once, not again on the way back.
+  // The grid left from the month's row, where the clerk typed: the warning
+  // once, not again on the way back, nor for a click on May.
   caixas.clear();
-  Foca(Grade());
-  Grade()->SelecionaCelula(1, 1);
-  Processa();
+  DigitaNaCelula(1, 1, "100");
   VaiPara(P::TsInformacoes);
   EXPECT_EQ(Caixas(), Msg(290).toStdString());
   caixas.clear();
   VaiPara(P::TsBeneficiariosVesk);
+  EXPECT_EQ(Caixas(), "");
+  const QRect maio = Grade()->visualRect(Grade()->model()->index(5, 1));
+  QTest::mouseClick(Grade()->viewport(), Qt::LeftButton, {}, maio.center());
+  Processa();
+  EXPECT_EQ(Grade()->Row(), 5);
   EXPECT_EQ(Caixas(), "");
 }
 

@@ -18,7 +18,6 @@
 #include <QtMath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -206,7 +205,6 @@ TVeskCustomGrid::TVeskCustomGrid(QWidget* parent) : QTableView(parent), modelo_(
   setAutoScroll(false);
   setFocusPolicy(Qt::StrongFocus);
   SelecionaCelula(fixasColunas_, fixasLinhas_);
-  platform::forms::setEnterHandler(this, [this] { Entra(); });
   platform::forms::setExitHandler(this, [this] { return Sai(); });
 }
 
@@ -335,6 +333,7 @@ QString TVeskCustomGrid::TextoExibido(int col, int row) const {
 bool TVeskCustomGrid::AbreEditor() {
   if (editor_) return true;
   if (!PodeEditar(Col(), Row())) return false;
+  linhaPosta_ = false;
   edit(currentIndex());
   return editor_ != nullptr;
 }
@@ -366,14 +365,18 @@ void TVeskCustomGrid::CancelaEditor() {
 
 bool TVeskCustomGrid::ConfirmaEdicao() {
   GravaEditor();
-  ValidaLinha(Row());
+  if (!linhaPosta_) ValidaLinha(Row());
   return true;
 }
 
+// A row is checked when it is left: not the one an exit put the cursor back
+// on, before the clerk moved or typed there, whose warnings would otherwise
+// show again each time the focus passes (its page shown again, a click on
+// another row).
 bool TVeskCustomGrid::PodeSelecionar(int col, int row) {
   if (!GravaEditor()) return false;
   if (!CelulaEditavel(col, row)) return false;
-  if (row != Row() && !Reposicionando) return ValidaLinha(Row());
+  if (row != Row() && !Reposicionando && !linhaPosta_) return ValidaLinha(Row());
   return true;
 }
 
@@ -383,6 +386,7 @@ bool TVeskCustomGrid::VaiPara(int col, int row) {
   const QModelIndex i = modelo_->index(row, col);
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
   scrollTo(i);
+  linhaPosta_ = false;
   return true;
 }
 
@@ -425,33 +429,16 @@ void TVeskCustomGrid::MoveCursor(TDirecao direcao) {
   VaiPara(c, r);
 }
 
-// The focus may only pass through the grid: given to it when its page is
-// shown, then taken by the page's first field at once. Until the events
-// queued by then have run, nobody can have been in it.
-void TVeskCustomGrid::Entra() {
-  ++entradas_;
-  const unsigned entrada = entradas_;
-  QTimer::singleShot(0, this, [this, entrada] {
-    if (entradas_ == entrada) passagem_ = false;
-  });
-  passagem_ = true;
-}
-
 bool TVeskCustomGrid::Sai() {
-  // Only passed through: the clerk did not leave a row here, and the cursor
-  // stays where the last exit put it.
-  if (passagem_) {
-    passagem_ = false;
-    return true;
-  }
   if (OnExit) OnExit(this);
   GravaEditor();
-  ValidaLinha(Row());
+  if (!linhaPosta_) ValidaLinha(Row());
   int L = 0, T = 0, R = 0, B = 0;
   ObtemAreaNavegacao(L, T, R, B);
   Reposicionando = true;
   VaiPara(L, T);
   Reposicionando = false;
+  linhaPosta_ = true;
   return true;
 }
 
@@ -534,6 +521,7 @@ QModelIndex TVeskCustomGrid::moveCursor(CursorAction acao, Qt::KeyboardModifiers
   const QModelIndex alvo = QTableView::moveCursor(acao, modificadores);
   if (!alvo.isValid() || alvo == currentIndex()) return currentIndex();
   if (!PodeSelecionar(alvo.column(), alvo.row())) return currentIndex();
+  linhaPosta_ = false;
   return alvo;
 }
 

@@ -112,7 +112,8 @@ public:
   TEventoDica OnHint;
 
   // Closes the in-place editor (storing its text) and checks the current
-  // row; windows call it before they move on. Always true.
+  // row, unless an exit put the cursor back there and the clerk has not
+  // moved or typed since; windows call it before they move on. Always true.
   bool ConfirmaEdicao();
   // Puts the cursor on one cell, with no check.
   void SelecionaCelula(int col, int row);
@@ -211,7 +212,6 @@ private:
   // (the message is shown, the value keeps what it had).
   bool GravaEditor();
   void CancelaEditor();
-  void Entra();
   bool Sai();
   bool DropMonetario(QDropEvent* event, bool soltar);
   void MudouTamanho();
@@ -233,8 +233,9 @@ private:
   bool multiLinha_ = false;
   bool monetario_ = false;
   bool Reposicionando = false;
-  bool passagem_ = false;   // entered, with no event run since (Entra)
-  unsigned entradas_ = 0;
+  // The cursor was put back on the first cell by an exit and the clerk has
+  // not moved or typed since: leaving its row checks nothing.
+  bool linhaPosta_ = false;
   bool arrastoPendente_ = false;
   bool clicouAtual_ = false;
   QPoint inicioArrasto_;

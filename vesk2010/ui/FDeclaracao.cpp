@@ -1,6 +1,7 @@
 #include "vesk2010/ui/FDeclaracao.h"
 
 #include "platform/Dialogs.h"
+#include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Janelas.h"
@@ -214,8 +215,12 @@ void TFrDeclaracao::HabilitaComprovante(bool flag) { liga(TsComprovante, flag); 
 
 // The control the window's focus stands on, also while another window (a
 // message box, the search window) is active: what was being typed there is
-// still pending.
-QWidget* TFrDeclaracao::ObtemControleAtivo() const { return window()->focusWidget(); }
+// still pending. A disabled window (during the pending-issues check) keeps
+// no focus: the control the focus last reached stands for it.
+QWidget* TFrDeclaracao::ObtemControleAtivo() const {
+  if (QWidget* foco = window()->focusWidget()) return foco;
+  return platform::forms::activeControl(window());
+}
 
 bool TFrDeclaracao::ControleAtivoAceita() {
   QWidget* ativo = ObtemControleAtivo();

@@ -23,6 +23,7 @@
 #include "vesk2010/ui/ferramentas/FCalcula.h"
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 #include "vesk2010/ui/ferramentas/FPesquisar.h"
+#include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 #include "vesk2010/ui/fichas/FCalculaResumo.h"
 #include "vesk2010/ui/fichas/FComprovante.h"
@@ -42,6 +43,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -677,6 +679,10 @@ void TVesk2010::EncerraSessao() {
     int message(const platform::MessageRequest&) override { return platform::Result::None; }
     std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
   } semDialogos;
+  // What is being typed is posted, and the pages keep what they hold, before
+  // the close is asked: the pending-issues window refuses it while its check
+  // runs, and the program ends all the same.
+  if (!TColecao::BancoDeclaracaoInutilizavel()) frDeclaracao_->PodeSair();
   FecharDeclaracao();
 }
 
@@ -741,6 +747,7 @@ void TVesk2010::paintEvent(QPaintEvent* evento) {
 
 void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
   QString texto;
+  bool descarta = false;
   try {
     std::rethrow_exception(excecao);
   } catch (const TErro& e) {
@@ -748,16 +755,40 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
   } catch (const platform::fb::Error& e) {
     // A failure of the engine that no collection caught: the declaration's
     // work stopped half-way on its shared transaction, and no later write
-    // may build on it.
-    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected())
-      TColecao::DefineBancoDeclaracaoInutilizavel(true);
+    // may build on it. The clerk is told so as the collections tell it, and
+    // the declaration is closed with what the step left rolled back.
     texto = platform::cp1252ToQString(e.text());
+    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected()) {
+      TColecao::DefineBancoDeclaracaoInutilizavel(true);
+      auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
+      descarta = principal && principal->declaracaoAberta_;
+      if (descarta)
+        texto = u("Não foi possível salvar as alterações. Mensagem retornada: ") + texto +
+                u(".\nA declaração será fechada.");
+    }
   } catch (const std::exception& e) {
     texto = QString::fromLocal8Bit(e.what());
   } catch (...) {
     texto = u("Erro não previsto.");
   }
   platform::showMessage(texto, platform::DialogType::Error, platform::Button::Ok);
+  if (descarta)
+    if (auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data())) principal->AgendaDescarte();
+}
+
+void TVesk2010::AgendaDescarte() {
+  // From the event loop, once whatever was running when the failure came
+  // (a field's handler, a command, a dialog, the pending-issues check) has
+  // let go of the declaration.
+  QTimer::singleShot(0, this, [this] {
+    if (!declaracaoAberta_ || !TColecao::BancoDeclaracaoInutilizavel()) return;
+    TFoPendencias* pendencias = FoPendencias();
+    if (Ocupado || QApplication::activeModalWidget() || (pendencias && pendencias->Frame()->Executando())) {
+      QTimer::singleShot(100, this, [this] { AgendaDescarte(); });
+      return;
+    }
+    FecharDeclaracao();
+  });
 }
 
 void TVesk2010::TrazParaFrente() {

@@ -80,6 +80,10 @@ public:
   void FecharColecoes();
   bool DeclaracaoAberta() const { return declaracaoAberta_; }
   bool AbrirDeclaracao();
+  // Closes the open declaration after its pages accept what they hold;
+  // false when one refuses or the pending-issues check runs. With its
+  // database unusable nothing is saved: what that database holds is rolled
+  // back and the declaration closed all the same.
   bool FecharDeclaracao();
   void ReabrirDeclaracao();
   void PosicionaCampo(const std::string& chaveAnexo, const std::string& chaveItem, int campo);
@@ -126,14 +130,20 @@ public:
   // refuses it (it has shown its own message). True with no declaration open.
   bool PostaEdicao();
   // The session ends (the program is told to end from outside): what is
-  // being typed is posted and the declaration closed without asking, as no
-  // one can answer any more.
+  // being typed is posted and saved, then the declaration is closed without
+  // asking, as no one can answer any more (the save comes first: the
+  // pending-issues window refuses the close while its check runs).
   void EncerraSessao();
 
   // The application's exception event: the text in an error box; the
-  // program goes on. A database failure that reached it while a declaration
-  // is open marks the declaration's database unusable.
+  // program goes on. A database failure that reached it while the
+  // declaration's database is attached marks that database unusable; with a
+  // declaration open, the box says its changes were not saved and the
+  // declaration is then closed (AgendaDescarte).
   static void ApplicationEvents1Exception(std::exception_ptr excecao);
+  // Closes the declaration of an unusable database, rolling back what it
+  // held, as soon as nothing that uses it is running.
+  void AgendaDescarte();
 
   // Brings the window to the front (a second start asks for it).
   void TrazParaFrente();

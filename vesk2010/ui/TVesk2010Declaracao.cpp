@@ -5,6 +5,8 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -28,13 +30,25 @@ bool consultaFechamento(QWidget* janela) {
   return pode;
 }
 
+// What an unusable database still holds is rolled back, never committed.
 void desligaBancoDeclaracao() {
   if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao()) {
+    using Fim = TColecao::Database::EndAction;
     try {
-      banco->disconnect();
+      banco->disconnect(TColecao::BancoDeclaracaoInutilizavel() ? Fim::Rollback : Fim::Commit);
     } catch (...) {
     }
     banco->setFileName({});
+  }
+}
+
+// Rolls back a transaction of the declaration; a failure changes nothing
+// (the connection's end rolls it back in any case).
+void desfaz(platform::fb::Transaction* transacao) {
+  if (!transacao || !transacao->active()) return;
+  try {
+    transacao->rollback();
+  } catch (const platform::fb::Error&) {
   }
 }
 
@@ -93,7 +107,29 @@ bool TVesk2010::AbrirDeclaracao() {
 }
 
 bool TVesk2010::FecharDeclaracao() {
-  if (TColecao::BancoDeclaracaoInutilizavel()) return true;
+  if (TColecao::BancoDeclaracaoInutilizavel()) {
+    if (!declaracaoAberta_) return true;
+    // The pending-issues check reads the same database: it stops first.
+    if (!consultaFechamento(JanelasPrincipais::FoPendencias)) return false;
+    consultaFechamento(JanelasPrincipais::FoPesquisar);
+    // Nothing the pages hold is saved: the work the failed step left is
+    // rolled back before anything that ends a transaction runs, then the
+    // pages and the declaration go and the connection ends undoing the rest.
+    desfaz(vesk_->TransacaoColecoes());
+    desfaz(vesk_->TransacaoAnexos());
+    if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
+    frDeclaracao_->DefineDeclaracao(nullptr);
+    vesk_.reset();
+    errosVesk_.reset();
+    desligaBancoDeclaracao();
+    declaracaoAberta_ = false;
+    // The unusable database is no longer attached: the next declaration
+    // opens afresh.
+    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    atualizaMenus();
+    update();
+    return true;
+  }
   bool resultado = true;
   if (declaracaoAberta_) {
     // The pending-issues window refuses while its check runs: the

@@ -4,9 +4,12 @@
 // do programa", Alt+F4, the session ending) keeps a month value or a phone
 // whose editor is still open, and a value the field refuses keeps the
 // program open with the field's own message alone; each refusal shows one
-// box; the main window's shortcuts work from a cell's editor; an engine
-// failure that reaches the main window's handler stops the declaration's
-// writes.
+// box; a refused e-mail keeps the saved address; a month's warning shows
+// when the grid is left, not when its page is shown again; the main window's
+// shortcuts work from a cell's editor; an engine failure that reaches the
+// main window's handler is told and closes the declaration, rolling back the
+// step it broke; the session ending while the pending-issues check runs
+// keeps what was typed.
 
 #include "ferramentas/FerramentasTeste.h"
 #include "fichas/FichaTeste.h"
@@ -90,7 +93,10 @@ private:
 
 constexpr const char* kResponsavel = "11144477735";
 
-// The fixture's beneficiaries, and a responsible person with a phone.
+constexpr const char* kEmail = "jose@padaria.com.br";
+
+// The fixture's beneficiaries, and a responsible person with a phone and an
+// e-mail.
 void ComResponsavel(TVesk& v) {
   Beneficiarios(v);
   TResponsavel& r = v.ObtemResponsavel();
@@ -98,6 +104,7 @@ void ComResponsavel(TVesk& v) {
   r.Nome.AtribuiTexto("RESPONSAVEL TESTE");
   r.Fone.DDD.AtribuiTexto("61");
   r.Fone.Numero.AtribuiTexto("32345678");
+  r.Email.AtribuiTexto(kEmail);
 }
 
 // The first row of a select on a database file, through a connection of its
@@ -182,6 +189,10 @@ protected:
     return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
                      "SELECT ED_TELEFONE FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_TELEFONE"];
   }
+  std::string EmailGuardado() {
+    return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
+                     "SELECT ED_EMAIL FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_EMAIL"];
+  }
 
   // Closes the program by one way out.
   void Sai(Saida saida) {
@@ -252,6 +263,29 @@ TEST_F(EdicaoPendente, ARefusedValueKeepsTheProgramOpenWithTheFieldsOwnMessage) 
     EXPECT_EQ(Focado(), Informacoes().DeTelefone());
     EXPECT_EQ(TelefoneGuardado(), "32345678");
   }
+}
+
+// An e-mail the field refuses when the page is left keeps the saved
+// address, as the phone does: one box with the typed text, the declaration
+// keeps the address, the field shows it again, and the next save stores it
+// as it was.
+TEST_F(EdicaoPendente, ARefusedEmailKeepsTheSavedAddress) {
+  TVesk2010& w = Abre();
+  ASSERT_EQ(EmailGuardado(), kEmail);
+  VaiPara(P::TsInformacoes);
+  TVeskEdit* email = Informacoes().DeEmail();
+  Foca(email);
+  email->selectAll();
+  Digita(email, "jose@@padaria");
+  VaiPara(P::TsBeneficiariosVesk);
+  EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemResponsavel().Email.ObtemTexto(), kEmail);
+  EXPECT_EQ(email->text(), QString::fromLatin1(kEmail));
+
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
+  EXPECT_EQ(EmailGuardado(), kEmail);
 }
 
 // The session ends (the program is told so by a signal) while a month value
@@ -365,6 +399,42 @@ TEST_F(EdicaoPendente, EachRefusalShowsOneBox) {
   }
 }
 
+// The warning of a month whose tax is above its income belongs to the clerk
+// leaving its row or the grid: once each time, not again when the page is
+// only shown again (another page, then back), nor when the clerk clicks
+// another row of the grid whose cursor the grid itself had put back on the
+// month.
+TEST_F(EdicaoPendente, TheTaxAboveIncomeWarningShowsWhenTheClerkLeavesTheMonth) {
+  TVesk2010& w = Abre();
+  // The cursor leaves the month's row, then the page is left and shown
+  // again, twice.
+  DigitaNaCelula(Grade()->ColCount() - 1, 1, "200");
+  Tecla(Grade()->Editor(), Qt::Key_Down);
+  EXPECT_EQ(Caixas(), Msg(290).toStdString());
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    caixas.clear();
+    VaiPara(P::TsInformacoes);
+    VaiPara(P::TsBeneficiariosVesk);
+    EXPECT_EQ(w.FrDeclaracao()->PaginaAtiva(), P::TsBeneficiariosVesk);
+    EXPECT_EQ(Caixas(), "");
+  }
+  // The grid left from the month's row, where the clerk typed: the warning
+  // once, not again on the way back, nor for a click on May.
+  caixas.clear();
+  DigitaNaCelula(1, 1, "100");
+  VaiPara(P::TsInformacoes);
+  EXPECT_EQ(Caixas(), Msg(290).toStdString());
+  caixas.clear();
+  VaiPara(P::TsBeneficiariosVesk);
+  EXPECT_EQ(Caixas(), "");
+  const QRect maio = Grade()->visualRect(Grade()->model()->index(5, 1));
+  QTest::mouseClick(Grade()->viewport(), Qt::LeftButton, {}, maio.center());
+  Processa();
+  EXPECT_EQ(Grade()->Row(), 5);
+  EXPECT_EQ(Caixas(), "");
+}
+
 // The main window's shortcuts from a cell's editor and from a field run
 // their command as from anywhere else, the fields' own keys for them
 // (select all; the end of the line on some desktops) notwithstanding; what
@@ -409,23 +479,28 @@ TEST_F(EdicaoPendente, TheMainWindowsShortcutsWorkFromACellsEditorAndFromAField)
 }
 
 // An engine failure of the declaration's database that reaches the main
-// window's handler marks that database unusable: nothing more is written to
-// it. Other errors, and engine failures while no declaration is open, are
-// only shown.
-TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerStopsTheDeclarationsWrites) {
+// window's handler in the middle of a step: the clerk is told in the
+// program's words that the changes were not saved and that the declaration
+// closes; it is closed, and what the step had written is rolled back, also
+// once the program has ended. Other errors are only shown.
+TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndoingTheStep) {
   TVesk2010& w = Abre();
   TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(std::runtime_error("falha qualquer")));
   TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(TErro::Create(94)));
   EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
   EXPECT_EQ(Caixas(), "falha qualquer|" + Msg(94).toStdString());
 
-  // While a value is being typed, a statement of the declaration's work
-  // fails on its way.
+  // While a value is being typed, a step of the declaration's work writes
+  // on the declaration's shared transaction and then fails.
   DigitaNaCelula(1, 1, "987");
+  platform::fb::Transaction* transacao = w.ObtemDeclaracao().TransacaoColecoes();
+  ASSERT_TRUE(transacao);
   std::exception_ptr falha;
   try {
-    platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
-    platform::fb::Query q(&t);
+    platform::fb::Query escreve(transacao);
+    escreve.setSql("UPDATE VESK_ITENS SET REND_01 = 555 WHERE VESK_ITEM_DK = " + item_);
+    escreve.execute();
+    platform::fb::Query q(transacao);
     q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
     q.execute();
   } catch (const platform::fb::Error&) {
@@ -434,15 +509,70 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerStopsTheDeclarationsWrit
   ASSERT_TRUE(falha);
   caixas.clear();
   TVesk2010::ApplicationEvents1Exception(falha);
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   ASSERT_EQ(caixas.texts().size(), 1);
-  EXPECT_TRUE(caixas.texts()[0].contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
+  const QString texto = caixas.texts()[0];
+  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível salvar as alterações. Mensagem retornada: ")))
+      << Caixas();
+  EXPECT_TRUE(texto.contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
+  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
 
-  // The declaration closed afterwards: nothing more is written.
+  // Closed, nothing more said, and the program goes on as with no
+  // declaration open.
   Processa();
-  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_FALSE(w.Acao(Comando::MiFecharDeclaracao)->isEnabled());
+  EXPECT_TRUE(w.Acao(Comando::MiNova)->isEnabled());
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+  principal.reset();
+  TColecao::FechaConexoes();
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }
+
+// The session ends while the pending-issues check runs, with what was typed
+// into a cell or a field still to be saved: the close the running check
+// refuses loses neither, as it is posted and stored first.
+class EncerramentoDuranteVerificacao : public EdicaoPendente, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EncerramentoDuranteVerificacao, KeepsWhatWasTyped) {
+  const bool celula = GetParam();
+  TVesk2010& w = Abre();
+  if (celula)
+    DigitaNaCelula(1, 1, "765");
+  else
+    DigitaTelefone("33334444");
+  bool encerrada = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    TFoPendencias* janela = FoPendencias();
+    if (encerrada || !janela || !janela->Frame()->Executando()) return;
+    encerrada = true;
+    w.EncerraSessao();
+  });
+  vigia.start(0);
+  // Opened in the middle of a step of the program's, so that leaving the
+  // main window posts nothing.
+  Ocupado = 1;
+  ExibePendencias(w.ObtemDeclaracao(), {}, &w);
+  Processa();
+  Ocupado = 0;
+  const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((!encerrada || FoPendencias()) && std::chrono::steady_clock::now() < ate) QTest::qWait(10);
+  vigia.stop();
+  ASSERT_TRUE(encerrada);
+  EXPECT_EQ(FoPendencias(), nullptr);
+  EXPECT_TRUE(caixas.texts().isEmpty()) << Caixas();
+  if (celula)
+    EXPECT_EQ(RendimentoGuardado(), 765 * 100);
+  else
+    EXPECT_EQ(TelefoneGuardado(), "33334444");
+}
+
+INSTANTIATE_TEST_SUITE_P(CelulaOuCampo, EncerramentoDuranteVerificacao, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caso) {
+                           return std::string(caso.param ? "Celula" : "Telefone");
+                         });
 
 TEST_F(EdicaoPendente, AnEngineFailureWithNoDeclarationOpenIsOnlyShown) {
   TVesk2010& w = Abre();

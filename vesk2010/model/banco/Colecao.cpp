@@ -188,8 +188,9 @@ std::unique_ptr<TColecao::Transaction> TColecao::CriaTransacaoDeclaracao() {
 }
 
 void TColecao::FechaConexoes() {
-  if (bancoDeclaracao) bancoDeclaracao->disconnect();
-  if (bancoControle) bancoControle->disconnect();
+  using Fim = Database::EndAction;
+  if (bancoDeclaracao) bancoDeclaracao->disconnect(declaracaoInutilizavel ? Fim::Rollback : Fim::Commit);
+  if (bancoControle) bancoControle->disconnect(controleInutilizavel ? Fim::Rollback : Fim::Commit);
   bancoDeclaracao.reset();
   bancoControle.reset();
 }
@@ -385,8 +386,18 @@ constexpr const char* kFalhaSalvar = "Não foi possível salvar as alterações.
 constexpr const char* kFalhaDesfazer = "Não foi possível desfazer as alterações. Mensagem retornada: ";
 } // namespace
 
+// The work left on a database that failed under it is never committed: it
+// is rolled back when the connection ends.
+bool TColecao::SemConfirmacao(const Transaction* transacao) {
+  const Database* banco = transacao ? transacao->database() : nullptr;
+  return banco && ((declaracaoInutilizavel && banco == bancoDeclaracao.get()) ||
+                   (controleInutilizavel && banco == bancoControle.get()));
+}
+
 void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFalha) {
   if (!transacaoDeclaracao_ || !transacaoDeclaracao_->active()) return;
+  const bool confirma = passo == &Transaction::commit || passo == &Transaction::commitRetaining;
+  if (confirma && SemConfirmacao(transacaoDeclaracao_)) return;
   try {
     ((*transacaoDeclaracao_).*passo)();
   } catch (const Error& e) {
@@ -402,8 +413,11 @@ void TColecao::DesfazMantendo() { PassoTransacao(&Transaction::rollbackRetaining
 void TColecao::IniciaTransacao() {
   if (!transacaoDeclaracao_) return;
   try {
-    if (transacaoDeclaracao_->active()) transacaoDeclaracao_->commitRetaining();
-    else transacaoDeclaracao_->start();
+    if (transacaoDeclaracao_->active()) {
+      if (!SemConfirmacao(transacaoDeclaracao_)) transacaoDeclaracao_->commitRetaining();
+    } else {
+      transacaoDeclaracao_->start();
+    }
   } catch (const Error& e) {
     FalhaTransacao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
   }
@@ -519,7 +533,8 @@ void TColecao::Reabre() {
   cursorAtual_->close();
   if (Transaction* t = cursorAtual_->transaction()) {
     try {
-      t->commit();
+      if (SemConfirmacao(t)) t->rollback();
+      else t->commit();
       t->start();
     } catch (const Error& e) {
       FalhaTransacao("Não foi possível iniciar a transação. Mensagem retornada: ", e);

@@ -65,8 +65,12 @@ public:
   // detached. The default ends the program through its event loop with the given status;
   // tests install their own. nullptr restores the default.
   static void DefineEncerramento(std::function<void(int status)> encerramento);
-  // Closes and forgets both connections (end of the run; tests). No
-  // collection may be alive.
+  // True when the transaction runs on a database marked unusable: what it
+  // holds is never committed (the commit steps skip it; the connection's
+  // end rolls it back).
+  static bool SemConfirmacao(const Transaction* transacao);
+  // Closes and forgets both connections (end of the run; tests); what an
+  // unusable one still holds is rolled back. No collection may be alive.
   static void FechaConexoes();
   // The guard for a declaration file from outside this run, behind a wait
   // the user may end: true when it is sound (its writes are then made

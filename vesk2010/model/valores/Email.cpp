@@ -70,10 +70,7 @@ std::uint16_t TEmail::Valida(std::string_view texto) const {
 }
 
 void TEmail::AtribuiTexto(std::string_view texto) {
-  if (const std::uint16_t n = Valida(texto)) {
-    email_.clear();
-    throw EEmailInvalido(TErro::Create(n, std::string(texto)));
-  }
+  if (const std::uint16_t n = Valida(texto)) throw EEmailInvalido(TErro::Create(n, std::string(texto)));
   email_ = texto;
   NotificaAlteracao();
 }

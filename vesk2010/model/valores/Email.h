@@ -8,8 +8,9 @@ namespace vesk {
 
 class TEmail : public TDadoBasico {
 public:
-  // Strict setter: an invalid address empties the stored one (without
-  // notifying) and throws EEmailInvalido 98.
+  // Strict setter: an invalid address throws EEmailInvalido 98 and leaves
+  // the stored one as it was, as the phone parts do: one typo never loses
+  // a saved address.
   void AtribuiTexto(std::string_view texto) override;
   std::string ObtemTexto() const override { return email_; }
   // Lenient setter: stores whatever the check says.

@@ -315,7 +315,17 @@ void TVeskCustomGrid::ObtemDica(QString& dica, bool& podeMostrar, TInfoDica& inf
   int c = 0, r = 0;
   if (!CelulaNoPonto(info.ponto, c, r)) return;
   info.areaCursor = visualRect(modelo_->index(r, c)).adjusted(-1, -1, 1, 1);
+  // An amount cut short in its cell is given whole.
+  if (cortadas_.contains(QPoint(c, r))) {
+    dica = ObtemTextoCelula(c, r);
+    podeMostrar = true;
+  }
   if (OnHint) OnHint(c, r, dica, podeMostrar);
+}
+
+QString TVeskCustomGrid::TextoExibido(int col, int row) const {
+  const auto it = cortadas_.constFind(QPoint(col, row));
+  return it != cortadas_.constEnd() ? *it : ObtemTextoCelula(col, row);
 }
 
 // ---------------------------------------------------------- editing cycle
@@ -323,6 +333,7 @@ void TVeskCustomGrid::ObtemDica(QString& dica, bool& podeMostrar, TInfoDica& inf
 bool TVeskCustomGrid::AbreEditor() {
   if (editor_) return true;
   if (!PodeEditar(Col(), Row())) return false;
+  linhaPosta_ = false;
   edit(currentIndex());
   return editor_ != nullptr;
 }
@@ -354,14 +365,18 @@ void TVeskCustomGrid::CancelaEditor() {
 
 bool TVeskCustomGrid::ConfirmaEdicao() {
   GravaEditor();
-  ValidaLinha(Row());
+  if (!linhaPosta_) ValidaLinha(Row());
   return true;
 }
 
+// A row is checked when it is left: not the one an exit put the cursor back
+// on, before the clerk moved or typed there, whose warnings would otherwise
+// show again each time the focus passes (its page shown again, a click on
+// another row).
 bool TVeskCustomGrid::PodeSelecionar(int col, int row) {
   if (!GravaEditor()) return false;
   if (!CelulaEditavel(col, row)) return false;
-  if (row != Row() && !Reposicionando) return ValidaLinha(Row());
+  if (row != Row() && !Reposicionando && !linhaPosta_) return ValidaLinha(Row());
   return true;
 }
 
@@ -371,6 +386,7 @@ bool TVeskCustomGrid::VaiPara(int col, int row) {
   const QModelIndex i = modelo_->index(row, col);
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
   scrollTo(i);
+  linhaPosta_ = false;
   return true;
 }
 
@@ -416,12 +432,13 @@ void TVeskCustomGrid::MoveCursor(TDirecao direcao) {
 bool TVeskCustomGrid::Sai() {
   if (OnExit) OnExit(this);
   GravaEditor();
-  ValidaLinha(Row());
+  if (!linhaPosta_) ValidaLinha(Row());
   int L = 0, T = 0, R = 0, B = 0;
   ObtemAreaNavegacao(L, T, R, B);
   Reposicionando = true;
   VaiPara(L, T);
   Reposicionando = false;
+  linhaPosta_ = true;
   return true;
 }
 
@@ -504,6 +521,7 @@ QModelIndex TVeskCustomGrid::moveCursor(CursorAction acao, Qt::KeyboardModifiers
   const QModelIndex alvo = QTableView::moveCursor(acao, modificadores);
   if (!alvo.isValid() || alvo == currentIndex()) return currentIndex();
   if (!PodeSelecionar(alvo.column(), alvo.row())) return currentIndex();
+  linhaPosta_ = false;
   return alvo;
 }
 
@@ -715,7 +733,10 @@ void TVeskCustomGrid::paintEvent(QPaintEvent* event) {
 
 void TVeskCustomGrid::PintaCelula(QPainter* painter, int col, int row, const QRect& r) {
   QPainter* anterior = canvas_;
+  const QPoint celulaAnterior = celulaPintada_;
   canvas_ = painter;
+  celulaPintada_ = QPoint(col, row);
+  cortadas_.remove(celulaPintada_);
   painter->save();
   painter->setFont(font());
   TEstadoCelula estado;
@@ -724,6 +745,7 @@ void TVeskCustomGrid::PintaCelula(QPainter* painter, int col, int row, const QRe
   DesenhaCelula(col, row, estado, r);
   painter->restore();
   canvas_ = anterior;
+  celulaPintada_ = celulaAnterior;
 }
 
 void TVeskCustomGrid::DesenhaCelula(int col, int row, TEstadoCelula estado, const QRect& r) {
@@ -905,13 +927,14 @@ void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QStrin
   const TTextoPronto* it = &TextoPronto(canvas_->font(), texto);
   // An amount wider than its cell (a large total in a narrow column) is
   // drawn in a smaller size of the font instead of losing its first digits,
-  // which would read as another amount.
+  // which would read as another amount. Below a readable size it keeps that
+  // size and its first digits, ending in "…"; the cell's hint holds it whole.
   const int livre = r.width() - 6;
   if (alinhamento == Direita && it->largura > livre && livre > 0) {
     QFont menor = canvas_->font();
     const bool pontos = menor.pointSizeF() > 0;
     qreal tamanho = pontos ? menor.pointSizeF() : menor.pixelSize();
-    const qreal minimo = pontos ? 4 : 5;
+    const qreal minimo = std::min(tamanho, pontos ? kMenorPontos : qreal(kMenorPixels));
     while (it->largura > livre && tamanho > minimo) {
       tamanho = std::max(minimo, std::min(tamanho - 0.25, std::floor(tamanho * livre / it->largura * 4) / 4));
       if (pontos)
@@ -919,6 +942,11 @@ void TVeskCustomGrid::EscreveTexto(const QRect& r, int alinhamento, const QStrin
       else
         menor.setPixelSize(static_cast<int>(tamanho));
       it = &TextoPronto(menor, texto);
+    }
+    if (it->largura > livre) {
+      const QString cortado = QFontMetrics(menor).elidedText(texto, Qt::ElideRight, livre);
+      it = &TextoPronto(menor, cortado);
+      if (celulaPintada_.x() >= 0) cortadas_.insert(celulaPintada_, cortado);
     }
     canvas_->save();
     canvas_->setFont(menor);

@@ -112,7 +112,8 @@ public:
   TEventoDica OnHint;
 
   // Closes the in-place editor (storing its text) and checks the current
-  // row; windows call it before they move on. Always true.
+  // row, unless an exit put the cursor back there and the clerk has not
+  // moved or typed since; windows call it before they move on. Always true.
   bool ConfirmaEdicao();
   // Puts the cursor on one cell, with no check.
   void SelecionaCelula(int col, int row);
@@ -161,6 +162,14 @@ public:
   QStringList AjustaTitulo(QFont& fonte, const QString& texto, const QRect& r) const;
   // Paints one cell on a painter (the delegate, and pictures for checks).
   void PintaCelula(QPainter* painter, int col, int row, const QRect& r);
+  // The text as last drawn in the cell: an amount too wide for its cell
+  // even at the smallest readable size ends in "…" there (the hint then
+  // holds it whole); otherwise the cell's text.
+  QString TextoExibido(int col, int row) const;
+  // The smallest size an amount is drawn at, in points (a font given in
+  // pixels: kMenorPixels).
+  static constexpr qreal kMenorPontos = 7;
+  static constexpr int kMenorPixels = 9;
 
 protected:
   // Monetario: the money editor and drag and drop of money values.
@@ -224,6 +233,9 @@ private:
   bool multiLinha_ = false;
   bool monetario_ = false;
   bool Reposicionando = false;
+  // The cursor was put back on the first cell by an exit and the clerk has
+  // not moved or typed since: leaving its row checks nothing.
+  bool linhaPosta_ = false;
   bool arrastoPendente_ = false;
   bool clicouAtual_ = false;
   QPoint inicioArrasto_;
@@ -233,6 +245,8 @@ private:
     int largura = 0, altura = 0;
   };
   QHash<QString, TTextoPronto> textos_;  // laid-out cell texts, by font and text
+  QPoint celulaPintada_{-1, -1};          // the cell PintaCelula is drawing
+  QHash<QPoint, QString> cortadas_;       // cells whose amount was cut short: the text drawn
   const TTextoPronto& TextoPronto(const QFont& fonte, const QString& texto);
   void DesenhaTextoPronto(const QRect& r, int alinhamento, const TTextoPronto& pronto);
 };

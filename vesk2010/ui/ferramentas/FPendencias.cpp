@@ -126,12 +126,30 @@ void TFoPendencias::closeEvent(QCloseEvent* evento) {
 void TFoPendencias::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
   if (evento->spontaneous() || !principal_) return;
-  // At the foot of the main window, centred across it.
+  // At the foot of the main window, centred across it, and whole on the
+  // screen (a main window that fills the screen or reaches past its foot
+  // would take this one past it). Until the window system has framed this
+  // window its frame is not known: the main window's, framed by the same
+  // system, stands for it.
   const QRect p = principal_->frameGeometry();
   const double ppp = screen() ? screen()->logicalDotsPerInch() : 96.0;
-  const QSize tamanho = frameGeometry().size();
-  move(p.left() + (p.width() - tamanho.width()) / 2,
-       p.top() + p.height() - tamanho.height() - static_cast<int>(std::trunc(12 * ppp / 96)));
+  QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (moldura.isNull()) {
+    const QRect g = principal_->geometry();
+    moldura = QMargins(g.left() - p.left(), g.top() - p.top(), p.right() - g.right(), p.bottom() - g.bottom());
+  }
+  QRect janela(QPoint(), size().grownBy(moldura));
+  janela.moveTo(p.left() + (p.width() - janela.width()) / 2,
+                p.top() + p.height() - janela.height() - static_cast<int>(std::trunc(12 * ppp / 96)));
+  if (const QScreen* tela = principal_->screen()) {
+    const QRect area = tela->availableGeometry();
+    if (janela.right() > area.right()) janela.moveRight(area.right());
+    if (janela.bottom() > area.bottom()) janela.moveBottom(area.bottom());
+    if (janela.left() < area.left()) janela.moveLeft(area.left());
+    if (janela.top() < area.top()) janela.moveTop(area.top());
+  }
+  move(janela.topLeft());
 }
 
 bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {

@@ -155,7 +155,9 @@ TEST(Email, AddressRules) {
   EXPECT_EQ(email.Valida(""), 0);
 }
 
-TEST(Email, StrictSetterEmptiesOnFailureLenientOneKeeps) {
+// A refused address leaves the stored one (a typo never loses a saved
+// address); the lenient setter keeps whatever it is given.
+TEST(Email, StrictSetterKeepsTheStoredAddressOnFailureLenientOneKeepsTheText) {
   Contador contador;
   TEmail email;
   email.AdicionaObservador(&contador);
@@ -163,7 +165,7 @@ TEST(Email, StrictSetterEmptiesOnFailureLenientOneKeeps) {
   EXPECT_EQ(contador.alteracoes, 1);
   EXPECT_EQ(mensagemDe<EEmailInvalido>([&] { email.AtribuiTexto("a@bcom"); }),
             cp("Correio eletrônico do responsável pelo preenchimento da declaração inválido: a@bcom."));
-  EXPECT_EQ(email.ObtemTexto(), "");
+  EXPECT_EQ(email.ObtemTexto(), "a@b.com");
   EXPECT_EQ(contador.alteracoes, 1);
 
   TErros erros;

@@ -98,7 +98,7 @@ public:
   }
   void AjustaLayout() override {
     ++ajustes;
-    for (int c = 0; c < ColCount(); ++c) DefineColWidth(c, c == 0 ? 90 : 110);
+    for (int c = 0; c < ColCount(); ++c) DefineColWidth(c, c == 0 ? 90 : larguraValores);
   }
   using TVeskCustomGrid::DefineMonetario;
 
@@ -106,6 +106,7 @@ public:
   std::vector<int> linhasValidadas;
   bool recusaLinha = false;
   int ajustes = 0;
+  int larguraValores = 110;  // of the value columns
 };
 
 // An edit before and after the grid, so that the focus can leave it.
@@ -502,6 +503,71 @@ TEST(VeskCustomGrid, LargeAmountsShowEveryDigit) {
   // An amount that fits keeps the cell's own size.
   const auto [r, esquerda, direita] = tinta(2, 1);
   EXPECT_NEAR(direita - esquerda + 1, QFontMetrics(grade->font()).horizontalAdvance(QStringLiteral("1,00")), 3);
+}
+
+// A column narrower than the largest amount at the smallest readable size:
+// the amount keeps that size and its first digits, cut short at the right
+// with "…", and the cell's hint gives it whole; an amount that fits has no
+// hint and is drawn as it is.
+TEST(VeskCustomGrid, AnAmountTooWideAtTheSmallestSizeKeepsItsFirstDigitsAndHintsTheWhole) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* grade = new GradeMeses;
+  grade->larguraValores = 44;
+  grade->setFixedSize(90 + 2 * 44 + 6, 5 * 25 + 2);
+  grade->rendimentos.Rendimento(1).AtribuiValor(99999999999900);  // 9.999.999.999,99
+  grade->rendimentos.Rendimento(2).AtribuiValor(10000);
+  layout->addWidget(grade);
+  j.Mostra();
+  Foca(grade);
+  grade->SelecionaCelula(2, 1);
+  Processa();
+  QFont menor = grade->font();
+  menor.setPointSizeF(TVeskCustomGrid::kMenorPontos);
+  ASSERT_GT(QFontMetrics(menor).horizontalAdvance(QStringLiteral("9.999.999.999,99")), 44 - 6);
+
+  const QImage img = grade->viewport()->grab().toImage();
+  // The ink of a cell's text inside its frames: left, right, top, bottom.
+  auto tinta = [&](int col, int row) {
+    const QRect r = grade->visualRect(grade->model()->index(row, col));
+    const QColor fundo = img.pixelColor(r.left() + 2, r.top() + 3);
+    int esquerda = r.right(), direita = r.left(), topo = r.bottom(), base = r.top();
+    for (int x = r.left() + 2; x <= r.right() - 2; ++x)
+      for (int y = r.top() + 3; y <= r.bottom() - 3; ++y)
+        if (std::abs(img.pixelColor(x, y).lightness() - fundo.lightness()) > 80) {
+          esquerda = std::min(esquerda, x);
+          direita = std::max(direita, x);
+          topo = std::min(topo, y);
+          base = std::max(base, y);
+        }
+    return std::make_tuple(r, esquerda, direita, base - topo + 1);
+  };
+  const int digito = QFontMetrics(menor).tightBoundingRect(QStringLiteral("9")).height();
+  for (int row : {1, GradeMeses::kTotais}) {
+    SCOPED_TRACE(row);
+    const QString inteiro = grade->ObtemTextoCelula(1, row);
+    const QString exibido = grade->TextoExibido(1, row);
+    EXPECT_TRUE(exibido.endsWith(QChar(0x2026))) << exibido.toStdString();
+    EXPECT_TRUE(exibido.size() > 2 && inteiro.startsWith(exibido.chopped(1))) << exibido.toStdString();
+    const auto [r, esquerda, direita, altura] = tinta(1, row);
+    EXPECT_GE(esquerda, r.left() + 3);  // nothing cut at the left
+    EXPECT_LE(direita, r.right() - 2);
+    EXPECT_GE(altura, digito - 1);  // at a readable size
+    QString dica;
+    bool podeMostrar = false;
+    TInfoDica info;
+    info.ponto = r.center();
+    grade->ObtemDica(dica, podeMostrar, info);
+    EXPECT_TRUE(podeMostrar);
+    EXPECT_EQ(dica, inteiro);
+  }
+  EXPECT_EQ(grade->TextoExibido(1, 2), QStringLiteral("1,00"));
+  QString dica;
+  bool podeMostrar = false;
+  TInfoDica info;
+  info.ponto = grade->visualRect(grade->model()->index(2, 1)).center();
+  grade->ObtemDica(dica, podeMostrar, info);
+  EXPECT_TRUE(dica.isEmpty());
 }
 
 TEST(VeskCustomGrid, FixedRowsAndColumnsStayWhileTheRestScrolls) {

@@ -162,6 +162,15 @@ private:
       }
       if (refused) {
         refused_ = target;
+        // Only the press being delivered now is dropped: one that moved the
+        // focus from inside its own handling (a tab whose page change takes
+        // the focus along) or a key that did has gone by once the events of
+        // now have run, and the next click on that control must click.
+        QMetaObject::invokeMethod(
+            this, [this, t = QPointer<QWidget>(target)] {
+              if (refused_ == t) refused_ = nullptr;
+            },
+            Qt::QueuedConnection);
         // Back to where the focus was, unless the handler moved it itself.
         if (!pending_) (origin ? origin.data() : act.data())->setFocus(Qt::OtherFocusReason);
         if (pending_) continue;

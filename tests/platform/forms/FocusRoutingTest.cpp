@@ -138,4 +138,49 @@ TEST_F(CliquesComMensagem, AButtonClickedWhileALeftFieldShowsAMessageIsClickedOn
   }
 }
 
+// A refusal drops only the press that moved the focus. When the focus moved
+// otherwise, by a key or from inside a control's own handling of its press
+// (a tab whose page change takes the focus along), the next click on that
+// control, once the field is put right, clicks at once.
+TEST_F(CliquesComMensagem, ARefusalCostsNoLaterClick) {
+  auto* aba = new QPushButton(QStringLiteral("aba"), &janela);
+  aba->setFocusPolicy(Qt::NoFocus);
+  janela.layout()->addWidget(aba);
+  int abas = 0;
+  QObject::connect(aba, &QPushButton::pressed, [aba] { aba->setFocus(Qt::OtherFocusReason); });
+  QObject::connect(aba, &QPushButton::clicked, [&abas] { ++abas; });
+  QApplication::processEvents();
+
+  struct Caso {
+    const char* nome;
+    QWidget* alvo;
+    std::function<void()> move;
+  };
+  const Caso casos[] = {
+      {"by a key", botao, [this] { QTest::keyClick(campo, Qt::Key_Tab); }},
+      {"by the press's own handling", aba, [this, aba] { Clica(aba); }},
+  };
+  botao->setFocusPolicy(Qt::StrongFocus);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    cliques = abas = 0;
+    campo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    bool recusou = false;
+    saida = [&] {
+      recusou = true;
+      return false;
+    };
+    c.move();
+    QApplication::processEvents();
+    ASSERT_TRUE(recusou);
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+
+    saida = {};  // put right
+    const int antes = cliques + abas;
+    Clica(c.alvo);
+    EXPECT_EQ(cliques + abas, antes + 1);
+  }
+}
+
 } // namespace

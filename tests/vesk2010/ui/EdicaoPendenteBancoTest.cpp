@@ -267,8 +267,8 @@ TEST_F(EdicaoPendente, ARefusedValueKeepsTheProgramOpenWithTheFieldsOwnMessage) 
 
 // An e-mail the field refuses when the page is left keeps the saved
 // address, as the phone does: one box with the typed text, the declaration
-// keeps the address, the field shows it again, and the next save stores it
-// as it was.
+// keeps the address, the field shows it again, one click on the tab takes
+// the clerk back to it, and the next save stores it as it was.
 TEST_F(EdicaoPendente, ARefusedEmailKeepsTheSavedAddress) {
   TVesk2010& w = Abre();
   ASSERT_EQ(EmailGuardado(), kEmail);
@@ -281,6 +281,9 @@ TEST_F(EdicaoPendente, ARefusedEmailKeepsTheSavedAddress) {
   EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
   EXPECT_EQ(w.ObtemDeclaracao().ObtemResponsavel().Email.ObtemTexto(), kEmail);
   EXPECT_EQ(email->text(), QString::fromLatin1(kEmail));
+  // The clerk goes back to put it right: one click on the tab does.
+  VaiPara(P::TsInformacoes);
+  EXPECT_EQ(w.FrDeclaracao()->Fichas()->currentIndex(), int(P::TsInformacoes));
 
   ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
   EXPECT_FALSE(w.DeclaracaoAberta());

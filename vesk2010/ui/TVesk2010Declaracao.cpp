@@ -107,6 +107,15 @@ bool TVesk2010::AbrirDeclaracao() {
 }
 
 bool TVesk2010::FecharDeclaracao() {
+  // The pages and the declaration go, and the connection ends.
+  auto solta = [this] {
+    if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
+    frDeclaracao_->DefineDeclaracao(nullptr);
+    vesk_.reset();
+    errosVesk_.reset();
+    desligaBancoDeclaracao();
+    declaracaoAberta_ = false;
+  };
   if (TColecao::BancoDeclaracaoInutilizavel()) {
     if (!declaracaoAberta_) return true;
     // The pending-issues check reads the same database: it stops first.
@@ -117,12 +126,7 @@ bool TVesk2010::FecharDeclaracao() {
     // pages and the declaration go and the connection ends undoing the rest.
     desfaz(vesk_->TransacaoColecoes());
     desfaz(vesk_->TransacaoAnexos());
-    if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
-    frDeclaracao_->DefineDeclaracao(nullptr);
-    vesk_.reset();
-    errosVesk_.reset();
-    desligaBancoDeclaracao();
-    declaracaoAberta_ = false;
+    solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
     TColecao::DefineBancoDeclaracaoInutilizavel(false);
@@ -140,12 +144,7 @@ bool TVesk2010::FecharDeclaracao() {
     }
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
     if (frDeclaracao_->PodeSair()) {
-      if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
-      frDeclaracao_->DefineDeclaracao(nullptr);
-      vesk_.reset();
-      errosVesk_.reset();
-      desligaBancoDeclaracao();
-      declaracaoAberta_ = false;
+      solta();
     } else {
       resultado = false;
     }

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/EventPump.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,14 +146,7 @@ private:
 
     const QScreen* screen = dialog_.screen() ? dialog_.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The window system's frame, not known before the dialog is up.
-    QMargins frame(8, 32, 8, 8);
-    const bool frameKnown = dialog_.frameGeometry() != dialog_.geometry();
-    if (frameKnown)
-      frame = QMargins(dialog_.geometry().left() - dialog_.frameGeometry().left(),
-                       dialog_.geometry().top() - dialog_.frameGeometry().top(),
-                       dialog_.frameGeometry().right() - dialog_.geometry().right(),
-                       dialog_.frameGeometry().bottom() - dialog_.geometry().bottom());
+    const QMargins frame = windowFrame(&dialog_);
     const QSize most = area.size().shrunkBy(frame);
     const int height = std::min(most.height(), std::max(dialog_.height(), area.height() * 2 / 3));
 
@@ -176,13 +170,11 @@ private:
     const int side = std::min(listSide, total - narrowest);
     splitter->setSizes({total - side, side});
 
-    // A move places the frame once the window system told it, else the
-    // inside, the frame coming around it.
     const QSize outside = dialog_.size().grownBy(frame);
-    QPoint corner(area.x() + std::max(0, (area.width() - outside.width()) / 2),
-                  area.y() + std::max(0, (area.height() - outside.height()) / 2));
-    if (!frameKnown) corner += QPoint(frame.left(), frame.top());
-    dialog_.move(corner);
+    moveFrameTo(&dialog_,
+                QPoint(area.x() + std::max(0, (area.width() - outside.width()) / 2),
+                       area.y() + std::max(0, (area.height() - outside.height()) / 2)),
+                frame);
   }
 
   QFileDialog& dialog_;

@@ -1,12 +1,13 @@
 #include "gdlumo/ui/RegraTela.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,23 +61,9 @@ QRect AreaUtil(const QWidget* janela, QSize tela) {
   return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// The frame the window system puts around the window: known once the window
-// is up; before, a title bar and thin borders (none for a window without a
-// frame).
-QMargins Moldura(const QWidget* janela) {
-  if (janela->windowFlags() & Qt::FramelessWindowHint) return {};
-  const QRect fora = janela->frameGeometry();
-  const QRect dentro = janela->geometry();
-  if (fora != dentro)
-    return QMargins(dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
-                    fora.bottom() - dentro.bottom());
-  const int borda = 4;
-  return QMargins(borda, janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela) + borda, borda, borda);
-}
-
 // The room the window itself has inside `area`, its frame around it.
 QSize Dentro(const QWidget* janela, const QRect& area) {
-  const QMargins m = Moldura(janela);
+  const QMargins m = platform::windowFrame(janela);
   return area.size() - QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
@@ -139,15 +126,12 @@ void Limita(QWidget* janela, const QRect& area) {
 }
 
 void Centra(QWidget* janela, const QRect& area) {
-  const QMargins m = Moldura(janela);
+  const QMargins m = platform::windowFrame(janela);
   const QSize fora = janela->size().grownBy(m);
-  QPoint canto(area.x() + std::max(0, (area.width() - fora.width()) / 2),
-               area.y() + std::max(0, (area.height() - fora.height()) / 2));
-  // Until the window system tells the frame, a move places the window's
-  // inside, and the frame comes around it: the inside goes where the frame
-  // leaves it.
-  if (janela->frameGeometry() == janela->geometry()) canto += QPoint(m.left(), m.top());
-  janela->move(canto);
+  platform::moveFrameTo(janela,
+                        QPoint(area.x() + std::max(0, (area.width() - fora.width()) / 2),
+                               area.y() + std::max(0, (area.height() - fora.height()) / 2)),
+                        m);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 
+#include "platform/WindowFrame.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Janelas.h"
@@ -133,12 +134,7 @@ void TFoPendencias::showEvent(QShowEvent* evento) {
   // system, stands for it.
   const QRect p = principal_->frameGeometry();
   const double ppp = screen() ? screen()->logicalDotsPerInch() : 96.0;
-  QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-  if (moldura.isNull()) {
-    const QRect g = principal_->geometry();
-    moldura = QMargins(g.left() - p.left(), g.top() - p.top(), p.right() - g.right(), p.bottom() - g.bottom());
-  }
+  const QMargins moldura = platform::windowFrame(this, principal_);
   QRect janela(QPoint(), size().grownBy(moldura));
   janela.moveTo(p.left() + (p.width() - janela.width()) / 2,
                 p.top() + p.height() - janela.height() - static_cast<int>(std::trunc(12 * ppp / 96)));
@@ -149,7 +145,7 @@ void TFoPendencias::showEvent(QShowEvent* evento) {
     if (janela.left() < area.left()) janela.moveLeft(area.left());
     if (janela.top() < area.top()) janela.moveTop(area.top());
   }
-  move(janela.topLeft());
+  platform::moveFrameTo(this, janela.topLeft(), moldura);
 }
 
 bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {

@@ -1,0 +1,36 @@
+#include "platform/WindowFrame.h"
+
+#include <QStyle>
+#include <QWidget>
+
+namespace platform {
+namespace {
+
+bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+QMargins frameOf(const QWidget* w) {
+  const QRect outside = w->frameGeometry();
+  const QRect inside = w->geometry();
+  return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                  outside.bottom() - inside.bottom());
+}
+
+} // namespace
+
+QMargins windowFrame(const QWidget* window, const QWidget* like) {
+  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (framed(window)) return frameOf(window);
+  // A window that is up has the frame its system gives (none on a platform
+  // that draws none).
+  if (like && like->isVisible()) return frameOf(like);
+  const int border = 4;
+  return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border, border,
+                  border);
+}
+
+void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame) {
+  if (!framed(window)) corner += QPoint(frame.left(), frame.top());
+  window->move(corner);
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The frame the window system puts around a top-level window, and placing
+// a window by its frame: the frame is known only once the window is up, and
+// until then a move places the window's inside.
+
+#include <QMargins>
+#include <QPoint>
+
+class QWidget;
+
+namespace platform {
+
+// The window's frame: as the window system tells it once the window is up;
+// before, the frame of `like` (a window the same system framed) when that
+// one is shown, else a title bar and thin borders; none for a frameless
+// window.
+QMargins windowFrame(const QWidget* window, const QWidget* like = nullptr);
+
+// Moves the window so that its frame's top-left corner lands on `corner`
+// (frame: as windowFrame gives it). Before the window system tells the
+// frame, the inside goes where the frame leaves it.
+void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame);
+
+} // namespace platform

@@ -39,6 +39,15 @@ std::string leiauteAnterior(std::string arquivo) {
   return arquivo;
 }
 
+// Another establishment of the third registration under the file's prefix:
+// another linked CEI, another name.
+Linha outroCei(const std::string& prefixo) {
+  Linha l = estabelecimentoAscii(kTerceira, prefixo);
+  l["CoCgcVinculado"] = "00123456789012";
+  l["NoRazaoEstabelecimento"] = "OUTRO CEI";
+  return l;
+}
+
 // A link as a file carries it: no dismissal is "00".
 Linha vinculo(const std::string& pis, const std::string& nome, const std::string& inscricao = kInscricao,
               const std::string& prefixo = "00") {
@@ -176,12 +185,9 @@ TEST_F(ImportacaoTest, StoredEstablishmentsDecide) {
   primeiro["CoCgcVinculado"] = "";
   Linha negativo = estabelecimentoAscii(kOutra);
   negativo["InLumoNegEstabelecimento"] = "1";
-  Linha outroCei = estabelecimentoAscii(kTerceira, "01");
-  outroCei["CoCgcVinculado"] = "00123456789012";
-  outroCei["NoRazaoEstabelecimento"] = "OUTRO CEI";
   Linha ocupaG0 = estabelecimentoAscii(kTerceira, "G0");
   ocupaG0["CoCgcVinculado"] = "00555666777888";
-  t.decl.insere("Bd8emp", {primeiro, negativo, outroCei, ocupaG0});
+  t.decl.insere("Bd8emp", {primeiro, negativo, outroCei("01"), ocupaG0});
   t.decl.insere("Bd8vinc", {vinculo("00000000000", "sem pis um")});
   carrega(caminho);
   // The negative one in the file: stored as negative too, so make the file's
@@ -226,12 +232,7 @@ TEST_F(ImportacaoTest, ImportingTheSameFileAgainChangesNothing) {
   t.decl.insere("Bd8vinc", {vinculo("17033259504", "LUIS SOUZA", kTerceira, "02")});
   const fs::path caminho = arquivo();
   // The file's prefixes of the third registration hold other establishments.
-  for (const char* prefixo : {"01", "02"}) {
-    Linha outro = estabelecimentoAscii(kTerceira, prefixo);
-    outro["CoCgcVinculado"] = "00123456789012";
-    outro["NoRazaoEstabelecimento"] = "OUTRO CEI";
-    t.decl.insere("Bd8emp", {outro});
-  }
+  for (const char* prefixo : {"01", "02"}) t.decl.insere("Bd8emp", {outroCei(prefixo)});
   carrega(caminho);
   importa();
   EXPECT_EQ(relatorio(), (std::vector<std::string>{"12345678000195/00 2 0 0  ", "22333444000181/00 0 0 0  ",
@@ -262,15 +263,12 @@ TEST_F(ImportacaoTest, ImportingTheSameFileAgainChangesNothing) {
 TEST_F(ImportacaoTest, AnEstablishmentTypedUnderAnotherPrefixIsNotTheFiles) {
   declaracao();
   const fs::path caminho = arquivo();
-  Linha outroCei = estabelecimentoAscii(kTerceira, "01");
-  outroCei["CoCgcVinculado"] = "00123456789012";
-  outroCei["NoRazaoEstabelecimento"] = "OUTRO CEI";
   Linha digitado = estabelecimentoAscii(kTerceira, "03");
   digitado["CoCgcVinculado"] = "";
   digitado["NoRazaoEstabelecimento"] = "LOJA DO CENTRO";
   digitado["NuVinculosEstabelecimento"] = "000001";
   digitado["NuEstrangeirosEstabelec"] = "00000";
-  t.decl.insere("Bd8emp", {outroCei, digitado});
+  t.decl.insere("Bd8emp", {outroCei("01"), digitado});
   t.decl.insere("Bd8vinc", {vinculo("17033259504", "MARIA DIGITADA", kTerceira, "03")});
   const auto digitadoAntes = t.linhas("Bd8emp").at(1);
   carrega(caminho);
@@ -301,12 +299,7 @@ TEST_F(ImportacaoTest, TwoImportsOfConflictingEstablishmentsKeepThemApart) {
     tr.commit();
   }
   const fs::path caminho = arquivo();
-  for (const char* prefixo : {"01", "02"}) {
-    Linha outro = estabelecimentoAscii(kTerceira, prefixo);
-    outro["CoCgcVinculado"] = "00123456789012";
-    outro["NoRazaoEstabelecimento"] = "OUTRO CEI";
-    t.decl.insere("Bd8emp", {outro});
-  }
+  for (const char* prefixo : {"01", "02"}) t.decl.insere("Bd8emp", {outroCei(prefixo)});
   carrega(caminho);
   importa(2009, {{kTerceira, "01"}});
   EXPECT_EQ(relatorio(), std::vector<std::string>{"33444555000181/G0 1 0 0 1505 1"});

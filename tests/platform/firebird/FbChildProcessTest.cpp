@@ -2,6 +2,8 @@
 // kill that does not hang the caller when the child does not go, nor leaves
 // zombies behind.
 
+#include "FilhosDeixados.h"
+
 #include "platform/firebird/FbChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,21 +39,8 @@ char estado(pid_t pid) {
   return fecha != std::string::npos && fecha + 2 < linha.size() ? linha[fecha + 2] : 0;
 }
 
-// Waits for something the system does on its own; false if it never did.
-bool aguarda(const std::function<bool()>& feito) {
-  for (int i = 0; i < 6000; ++i) {
-    if (feito()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return feito();
-}
-
-bool recolhidos() {
-  return aguarda([] {
-    collectLeftChildren();
-    return childrenLeft() == 0;
-  });
-}
+using filhos::aguarda;
+using filhos::recolhidos;
 
 // A child of this process still there (running, or a zombie not collected).
 bool nosso(pid_t pid) {

@@ -7,6 +7,7 @@
 // it sees of the child, followed here on looks given to it.
 
 #include "ArquivosDanificados.h"
+#include "FilhosDeixados.h"
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
@@ -295,14 +296,6 @@ private:
   std::chrono::steady_clock::time_point agora_{};
 };
 
-// Collects what was left behind, waiting for the killed children to go.
-void recolhe() {
-  for (int i = 0; i < 6000 && detail::childrenLeft() > 0; ++i) {
-    detail::collectLeftChildren();
-    if (detail::childrenLeft() > 0) std::this_thread::sleep_for(10ms);
-  }
-}
-
 } // namespace
 
 // A validation child that does not go when it is ended (asleep in the
@@ -320,8 +313,7 @@ TEST_F(FbOutsideDatabase, AChildThatDoesNotGoWhenEndedDoesNotHoldTheCaller) {
     EXPECT_EQ(detail::childrenLeft(), 1u);
   }
   EXPECT_EQ(c.result, R::Cancelled) << c.detail;
-  recolhe();
-  EXPECT_EQ(detail::childrenLeft(), 0u);
+  EXPECT_TRUE(filhos::recolhidos());
   EXPECT_FALSE(existe(filho.parado));
 }
 

@@ -350,10 +350,7 @@ protected:
     EXPECT_TRUE(principal->ExecutaComando(Comando::MiVerificarPendencias));
     TFoPendencias* j = FoPendencias();
     if (!j) return nullptr;
-    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((j->Timer1()->isActive() || j->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
-      QTest::qWait(10);
-    Processa();
+    EXPECT_TRUE(AguardaVerificacao(j)) << "the check did not end";
     return j;
   }
   // Waits (pumping events) until the condition holds.

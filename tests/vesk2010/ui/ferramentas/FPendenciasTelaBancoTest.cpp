@@ -13,9 +13,6 @@
 
 #include <QScreen>
 #include <QTabBar>
-#include <QTimer>
-
-#include <chrono>
 
 using namespace vesk;
 using namespace testsupport;
@@ -49,10 +46,7 @@ protected:
     Tecla(grade->Editor(), Qt::Key_E, Qt::ControlModifier);
     TFoPendencias* j = FoPendencias();
     if (!j) return nullptr;
-    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((j->Timer1()->isActive() || j->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
-      QTest::qWait(10);
-    Processa();
+    EXPECT_TRUE(AguardaVerificacao(j)) << "the check did not end";
     return j;
   }
 };

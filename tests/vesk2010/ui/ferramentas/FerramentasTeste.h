@@ -23,11 +23,15 @@
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/ferramentas/FPendencias.h"
+#include "vesk2010/ui/ferramentas/VeskVerifica.h"
 
 #include <QAbstractItemView>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +138,16 @@ protected:
     EXPECT_TRUE(principal->AbrirDeclaracao());
     testsupport::Processa();
     return *principal;
+  }
+
+  // Pumps the events until the window's check has started and ended (a
+  // minute at most, however busy the machine); true when it did.
+  static bool AguardaVerificacao(vesk::TFoPendencias* janela) {
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((janela->Timer1()->isActive() || janela->Frame()->Executando()) && std::chrono::steady_clock::now() < ate)
+      QTest::qWait(10);
+    testsupport::Processa();
+    return !janela->Timer1()->isActive() && !janela->Frame()->Executando();
   }
 
   platform::ScriptedDialogs dialogos;

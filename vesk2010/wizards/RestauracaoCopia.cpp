@@ -1,7 +1,6 @@
 #include "vesk2010/wizards/RestauracaoCopia.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbDatabase.h"
@@ -200,15 +199,7 @@ fs::path TRestauracaoCopia::ArquivoNaPasta(const std::string& nome) const {
 // block one another. The window stays alive while the guard waits, and the
 // user may end the wait: nothing of the data folder has been touched then.
 bool TRestauracaoCopia::Sadio(const fs::path& arquivo) {
-  const std::string caminho = arquivo.string();
-  const std::string nome = platform::utf8ToCp1252(arquivo.filename().string());
-  platform::fb::OutsideDatabaseCheck v;
-  {
-    const auto espera = platform::dialogs().beginWait(
-        platform::cp1252ToQString(cp("Verificando o banco de dados ") + nome + cp(". Aguarde...")));
-    v = platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho),
-                                            [&] { return espera->cancelled(); });
-  }
+  const platform::fb::OutsideDatabaseCheck v = VerificaArquivoDeFora(arquivo);
   platform::pumpEvents(true);
   if (v.sound()) return true;
   if (v.result == platform::fb::OutsideDatabaseCheck::Result::Cancelled) {
@@ -216,7 +207,8 @@ bool TRestauracaoCopia::Sadio(const fs::path& arquivo) {
     Falhou(v.detail);
     return false;
   }
-  Falhou(cp("O arquivo ") + nome + cp(" da cópia de segurança não pode ser usado: ") + v.detail);
+  Falhou(cp("O arquivo ") + platform::utf8ToCp1252(arquivo.filename().string()) +
+         cp(" da cópia de segurança não pode ser usado: ") + v.detail);
   return false;
 }
 

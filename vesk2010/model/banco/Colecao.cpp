@@ -96,14 +96,7 @@ const char* const kConselhoControle =
 // it is attached.
 bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* conselho) {
   using Resultado = platform::fb::OutsideDatabaseCheck::Result;
-  platform::fb::OutsideDatabaseCheck v;
-  {
-    const auto espera = platform::dialogs().beginWait(
-        platform::cp1252ToQString(cp("Verificando o banco de dados ") + fs::path(arquivo).filename().string() +
-                                  cp(". Aguarde...")));
-    v = platform::fb::verifyOutsideDatabase(arquivo, platform::fb::verificationTimeFor(arquivo),
-                                            [&] { return espera->cancelled(); });
-  }
+  const platform::fb::OutsideDatabaseCheck v = VerificaArquivoDeFora(arquivo);
   if (v.sound()) {
     if (!v.header.forcedWrites()) {
       try {
@@ -127,6 +120,14 @@ void encerramentoPadrao(int status) {
 }
 
 } // namespace
+
+platform::fb::OutsideDatabaseCheck VerificaArquivoDeFora(const fs::path& arquivo) {
+  const std::string caminho = arquivo.string();
+  const auto espera = platform::dialogs().beginWait(platform::cp1252ToQString(
+      cp("Verificando o banco de dados ") + platform::utf8ToCp1252(arquivo.filename().string()) + cp(". Aguarde...")));
+  return platform::fb::verifyOutsideDatabase(caminho, platform::fb::verificationTimeFor(caminho),
+                                             [&] { return espera->cancelled(); });
+}
 
 // --- process-wide state -------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbStoredProcedure.h"
 #include "platform/firebird/FbTransaction.h"
@@ -27,6 +28,11 @@ class TObjeto {
 public:
   virtual ~TObjeto() = default;
 };
+
+// The guard's check of a database file that may come from outside, before
+// the engine is given it, in the wait box the user may end ("Verificando o
+// banco de dados ... Aguarde...").
+platform::fb::OutsideDatabaseCheck VerificaArquivoDeFora(const std::filesystem::path& arquivo);
 
 class TColecao {
 public:

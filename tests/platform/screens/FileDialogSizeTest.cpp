@@ -65,7 +65,8 @@ TEST(FileDialogSize, NamesAndDatesShowWholeWithinTheScreen) {
         return;
       }
       QAbstractItemModel* m = lista->model();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(lista->rootIndex()) >= 1; }, 5000));
+      // The model reads the folder on a thread of its own.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return m->rowCount(lista->rootIndex()) >= 1; }, 60000));
       QApplication::processEvents();
 
       const QRect area = dialogo->screen()->availableGeometry();

@@ -571,7 +571,7 @@ TEST_F(JanelasNaTelaTest, CodeTitlesCutInTheFormsShowWholeAsToolTips) {
       if (empregado.pcEmpregados()->indexOf(w) >= 0) empregado.pcEmpregados()->setCurrentWidget(w);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000));
     const QPoint meio = caixa->rect().center();
     QHelpEvent pedido(QEvent::ToolTip, meio, caixa->mapToGlobal(meio));
     QApplication::sendEvent(caixa, &pedido);

@@ -81,6 +81,8 @@ protected:
       catalogo.IncluiDeclaracao(v);
       arquivo = v.Arquivo;
     }
+    // Not catalogued: what the program said.
+    EXPECT_FALSE(arquivo.empty()) << Dialogos().texts().join(QStringLiteral(" | ")).toStdString();
     vesk::TColecao::FechaConexoes();
     return arquivo;
   }

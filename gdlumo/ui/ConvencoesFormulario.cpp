@@ -28,7 +28,7 @@ VerificacaoCampo PorMensagem(std::function<std::string()> regra) {
 
 TConvencoesFormulario::TConvencoesFormulario(QWidget* janela) : QObject(janela), janela_(janela) {
   // A button clicked while the field left shows a notice still clicks.
-  platform::forms::keepClicksThroughMessages();
+  platform::forms::installApplicationClickFilter();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &TConvencoesFormulario::focoMudou);
 }

@@ -217,7 +217,7 @@ bool takesTabFocus(QWidget* w, QWidget* from) {
 void setEnterHandler(QWidget* widget, EnterHandler handler) { router().setEnter(widget, std::move(handler)); }
 void setExitHandler(QWidget* widget, ExitHandler handler) { router().setExit(widget, std::move(handler)); }
 QWidget* activeControl(QWidget* window) { return router().active(window); }
-void keepClicksThroughMessages() { router(); }
+void installApplicationClickFilter() { router(); }
 
 bool focusNextControl(QWidget* from, bool forward) {
   if (!from) return false;

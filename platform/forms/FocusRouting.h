@@ -27,13 +27,15 @@ using ExitHandler = std::function<bool()>;
 void setEnterHandler(QWidget* widget, EnterHandler handler);
 void setExitHandler(QWidget* widget, ExitHandler handler);
 
-// A press that moves the focus runs the exit handlers before its control
-// gets it; a message one of them shows takes the press's release, and the
-// click would be lost. The routing hands the control its release once the
-// press has reached it (a refused exit still drops the press). Windows that
-// check their fields on focus changes of their own call this once to keep
-// their clicks too.
-void keepClicksThroughMessages();
+// Installs the routing's application-wide filter of presses (the first
+// handler set installs it too); from then on every window of the
+// application goes through it. A press that moves the focus runs the exit
+// handlers before its control gets it; a message one of them shows takes
+// the press's release, and the click would be lost: the filter hands the
+// control its release once the press has reached it (a refused exit still
+// drops the press). Windows that check their fields on focus changes of
+// their own call this before their first window shows.
+void installApplicationClickFilter();
 
 // The control of the window that the routing last reached (the window itself
 // before any control had the focus).

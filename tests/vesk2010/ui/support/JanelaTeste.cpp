@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -37,7 +38,17 @@ void Digita(QWidget* alvo, const QString& texto) {
 
 void Clica(QWidget* alvo, QPoint ponto, Qt::KeyboardModifiers modificadores) {
   if (ponto.isNull()) ponto = alvo->rect().center();
-  QTest::mouseClick(alvo, Qt::LeftButton, modificadores, ponto);
+  // Through the window, as the window system gives it, where the control is
+  // there to be hit; straight to the control otherwise.
+  QWidget* janela = alvo->window();
+  QWindow* w = janela->windowHandle();
+  const QPoint p = alvo->mapTo(janela, ponto);
+  QWidget* ali = w && alvo->isVisible() ? janela->childAt(p) : nullptr;
+  if (!ali && w && alvo == janela && janela->isVisible()) ali = janela;
+  if (ali && (ali == alvo || alvo->isAncestorOf(ali)))
+    QTest::mouseClick(w, Qt::LeftButton, modificadores, p);
+  else
+    QTest::mouseClick(alvo, Qt::LeftButton, modificadores, ponto);
   Processa();
 }
 

@@ -27,7 +27,8 @@ VerificacaoCampo PorMensagem(std::function<std::string()> regra) {
 }
 
 TConvencoesFormulario::TConvencoesFormulario(QWidget* janela) : QObject(janela), janela_(janela) {
-  // A button clicked while the field left shows a notice still clicks.
+  // A button clicked while the field left shows a notice still clicks, and
+  // the press that a refused check interrupted is dropped.
   platform::forms::installApplicationClickFilter();
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &TConvencoesFormulario::focoMudou);
@@ -123,7 +124,8 @@ void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
   if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
   Campo* c = campoDe(antigo);
   if (!c || isentaDestino(antigo, novo)) return;
-  if (!VerificaCampo(c->widget)) cliqueBloqueado_ = novo;
+  // The press that moved the focus, if one did, clicks nothing.
+  if (!VerificaCampo(c->widget)) platform::forms::dropFocusPress(janela_);
 }
 
 bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
@@ -139,18 +141,9 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
         permiteMudarPagina_ = true; // refused once
         return true;
       }
-      break;
     }
-    if (cliqueBloqueado_ && w != cliqueBloqueado_) cliqueBloqueado_ = nullptr;
     break;
   }
-  case QEvent::MouseButtonRelease:
-    if (cliqueBloqueado_ && objeto == cliqueBloqueado_) {
-      if (auto* b = qobject_cast<QAbstractButton*>(cliqueBloqueado_)) b->setDown(false);
-      cliqueBloqueado_ = nullptr;
-      return true; // the click that a refused check interrupted
-    }
-    break;
   case QEvent::KeyPress: {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
     auto* k = static_cast<QKeyEvent*>(evento);

@@ -115,7 +115,6 @@ private:
   bool verificando_ = false;
   bool mantemPermissao_ = false;
   bool suspenso_ = false;
-  QPointer<QWidget> cliqueBloqueado_;
 };
 
 } // namespace gdlumo

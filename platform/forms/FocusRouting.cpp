@@ -48,25 +48,35 @@ public:
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonPress && receiver->isWindowType()) {
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (receiver->isWindowType()) {
       // The press as the window system gives it, before it moves the focus.
-      auto* m = static_cast<QMouseEvent*>(event);
       if (presses_.size() >= 8) presses_.erase(presses_.begin());
-      presses_.push_back({static_cast<QWindow*>(receiver), m->timestamp(), m->button()});
-    } else if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
-      if (!receiver->isWidgetType()) return false;
-      auto* w = static_cast<QWidget*>(receiver);
-      const std::optional<Press> press = takePress(w, static_cast<QMouseEvent*>(event));
-      // The press that moved the focus onto a control whose entry was
-      // refused must not reach it (a button would be clicked).
-      QWidget* refused = refused_;
-      refused_ = nullptr;
-      if (refused && (w == refused || refused->isAncestorOf(w))) return true;
-      if (press) completeClick(w, static_cast<QMouseEvent*>(event), *press);
-    } else if (t == QEvent::KeyPress) {
-      refused_ = nullptr;
+      presses_.push_back({static_cast<QWindow*>(receiver), t, m->timestamp(), m->button()});
+      return false;
     }
+    if (!receiver->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(receiver);
+    const std::optional<Press> press = takePress(w, m);
+    if (!press) return false;
+    // The press that moved the focus out of a field that refused to be left
+    // must not reach its control (a button would be clicked).
+    if (press->dropped) return true;
+    completeClick(w, m, *press);
     return false;
+  }
+
+  // The window's press that has not reached a control yet (the one whose
+  // delivery is moving the focus now) will not reach it.
+  void dropPending(QWidget* window) {
+    const QWindow* handle = window ? window->window()->windowHandle() : nullptr;
+    if (!handle) return;
+    for (auto it = presses_.rbegin(); it != presses_.rend(); ++it) {
+      if (it->window != handle) continue;
+      it->dropped = true;
+      return;
+    }
   }
 
 private:
@@ -74,17 +84,20 @@ private:
   // the same time, by the control it lands on.
   struct Press {
     QPointer<QWindow> window;
+    QEvent::Type type = QEvent::MouseButtonPress;  // or the second press of a double click
     quint64 timestamp = 0;
     Qt::MouseButton button = Qt::NoButton;
+    bool dropped = false;
   };
 
   // The window's press that this control's press comes from, and forgets
   // it (with any later one that never reached a control).
   std::optional<Press> takePress(QWidget* receiver, const QMouseEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress) return std::nullopt;
     QWindow* window = receiver->window()->windowHandle();
     for (auto it = presses_.rbegin(); it != presses_.rend(); ++it) {
-      if (it->window != window || it->timestamp != event->timestamp() || it->button != event->button()) continue;
+      if (it->window != window || it->type != event->type() || it->timestamp != event->timestamp() ||
+          it->button != event->button())
+        continue;
       Press press = *it;
       presses_.erase(std::prev(it.base()), presses_.end());
       return press;
@@ -161,16 +174,11 @@ private:
         act = leaving && leaving != window ? leaving->parentWidget() : window;
       }
       if (refused) {
-        refused_ = target;
-        // Only the press being delivered now is dropped: one that moved the
-        // focus from inside its own handling (a tab whose page change takes
-        // the focus along) or a key that did has gone by once the events of
-        // now have run, and the next click on that control must click.
-        QMetaObject::invokeMethod(
-            this, [this, t = QPointer<QWidget>(target)] {
-              if (refused_ == t) refused_ = nullptr;
-            },
-            Qt::QueuedConnection);
+        // The press that moved the focus here, if one did and has not
+        // reached its control yet, goes no further. A move made by a key, or
+        // by a control's own handling of a press that already reached it (a
+        // tab whose page change takes the focus along), drops nothing.
+        dropPending(window);
         // Back to where the focus was, unless the handler moved it itself.
         if (!pending_) (origin ? origin.data() : act.data())->setFocus(Qt::OtherFocusReason);
         if (pending_) continue;
@@ -194,7 +202,6 @@ private:
 
   QHash<QWidget*, Handlers> handlers_;
   QHash<QWidget*, QPointer<QWidget>> active_;
-  QPointer<QWidget> refused_;
   std::vector<Press> presses_;
   bool routing_ = false;
   bool pending_ = false;
@@ -218,6 +225,7 @@ void setEnterHandler(QWidget* widget, EnterHandler handler) { router().setEnter(
 void setExitHandler(QWidget* widget, ExitHandler handler) { router().setExit(widget, std::move(handler)); }
 QWidget* activeControl(QWidget* window) { return router().active(window); }
 void installApplicationClickFilter() { router(); }
+void dropFocusPress(QWidget* window) { router().dropPending(window); }
 
 bool focusNextControl(QWidget* from, bool forward) {
   if (!from) return false;

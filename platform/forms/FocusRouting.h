@@ -3,7 +3,7 @@
 // moves inside one window. Qt only tells the two widgets that lose and gain
 // the focus; data entry also needs the panels around a field to learn that
 // the focus left them, in order (innermost first), and needs to refuse such
-// an exit: the focus then goes back and the click that caused the move is
+// an exit: the focus then goes back and the press that caused the move is
 // dropped.
 //
 // Only moves inside a window are routed: a message box that takes the focus
@@ -27,15 +27,26 @@ using ExitHandler = std::function<bool()>;
 void setEnterHandler(QWidget* widget, EnterHandler handler);
 void setExitHandler(QWidget* widget, ExitHandler handler);
 
-// Installs the routing's application-wide filter of presses (the first
-// handler set installs it too); from then on every window of the
-// application goes through it. A press that moves the focus runs the exit
-// handlers before its control gets it; a message one of them shows takes
-// the press's release, and the click would be lost: the filter hands the
-// control its release once the press has reached it (a refused exit still
-// drops the press). Windows that check their fields on focus changes of
-// their own call this before their first window shows.
+// The routing watches every press of every window of the application, from
+// the window system's delivery to the control it lands on, through one
+// application-wide event filter, installed by the first handler set or by
+// this call. From then on, in every window:
+// - a press that moves the focus runs the exit handlers before its control
+//   gets it; a message one of them shows takes the press's release, and the
+//   click would be lost: the control gets its release once the press has
+//   reached it;
+// - a press whose focus move was refused (an exit handler answered false,
+//   or dropFocusPress was called) never reaches its control.
+// Windows that check their fields on focus changes of their own call this
+// before their first window shows.
 void installApplicationClickFilter();
+
+// Called by a check of a window's own that refuses a focus move: the press
+// of the window that moved the focus and has not reached its control yet
+// does not reach it (the button it landed on is not clicked). A move made
+// by a key, or by a control's own handling of a press that already reached
+// it, has no such press: nothing is dropped, and no later click is lost.
+void dropFocusPress(QWidget* window);
 
 // The control of the window that the routing last reached (the window itself
 // before any control had the focus).

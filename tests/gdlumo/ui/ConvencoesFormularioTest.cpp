@@ -286,6 +286,50 @@ TEST(ConvencoesFormularioAviso, AButtonClickedWhileTheFieldLeftShowsANoticeIsCli
   EXPECT_FALSE(ok->isDown());
 }
 
+// A refused check drops the press that moved the focus, and that one only:
+// a click on OK while the field is wrong clicks nothing, also when the check
+// runs the events queued meanwhile; a refusal when Enter moved on to OK
+// costs no later click on it.
+TEST(ConvencoesFormularioCliques, ARefusalDropsOnlyThePressThatMovedTheFocus) {
+  platform::ScriptedDialogs dialogos;
+  QWidget janela;
+  auto* coluna = new QVBoxLayout(&janela);
+  auto* campo = new QLineEdit(&janela);
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), &janela);
+  ok->setAutoDefault(false);
+  coluna->addWidget(campo);
+  coluna->addWidget(ok);
+  auto* conv = new gdlumo::TConvencoesFormulario(&janela);
+  conv->Verificacao(campo, [campo] {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (campo->text() != "x") return true;
+    platform::showMessage(QStringLiteral("Valor inválido."), platform::DialogType::Warning);
+    return false;
+  });
+  int cliques = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+  janela.show();
+  janela.activateWindow();
+  QApplication::processEvents();
+  campo->setFocus();
+  QApplication::processEvents();
+
+  campo->setText("x");
+  testsupport::ClicaComoOSistema(ok);
+  EXPECT_EQ(cliques, 0);
+  EXPECT_EQ(QApplication::focusWidget(), campo);
+  EXPECT_FALSE(ok->isDown());
+
+  QTest::keyClick(campo, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), campo);
+  EXPECT_EQ(dialogos.shown().size(), 2u);
+  campo->setText("y");
+  testsupport::ClicaComoOSistema(ok);
+  EXPECT_EQ(cliques, 1);
+  EXPECT_EQ(QApplication::focusWidget(), ok);
+}
+
 TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {
   foca(a);
   tecla(a, Qt::Key_Return);

@@ -37,6 +37,9 @@ protected:
     coluna->addWidget(botao);
     QObject::connect(botao, &QToolButton::clicked, [this] { ++cliques; });
     f::setExitHandler(painel, [this] { return !saida || saida(); });
+    f::setEnterHandler(campo, [this] {
+      if (entrada) entrada();
+    });
     janela.show();
     janela.activateWindow();
     QApplication::processEvents();
@@ -89,26 +92,32 @@ protected:
   QLineEdit* campo;
   QToolButton* botao;
   std::function<bool()> saida;
+  std::function<void()> entrada;
   std::function<void()> liberacao;
   int cliques = 0, mensagens = 0;
 };
 
 // An exit that shows a message (a warning) and lets the focus go: the one
-// click on the button clicks it; a refused exit drops it; without a message
-// the click counts once.
+// click on the button clicks it; a refused exit drops it, also when the
+// field, entered again on the way back, runs the events queued meanwhile
+// (as a frame that refreshes itself on entry does); without a message the
+// click counts once.
 TEST_F(CliquesComMensagem, AButtonClickedWhileALeftFieldShowsAMessageIsClickedOnce) {
   struct Caso {
     const char* nome;
-    bool mostra;   // the exit shows a message
-    bool aceita;   // and lets the focus go
-    bool le;       // or only reads the events pending
+    bool mostra;    // the exit shows a message
+    bool aceita;    // and lets the focus go
+    bool le;        // or only reads the events pending
+    bool bombeia;   // the field entered again runs the events queued
     int cliques;
   };
   const Caso casos[] = {
-      {"warning", true, true, false, 1},
-      {"refusal", true, false, false, 0},
-      {"silent", false, true, false, 1},
-      {"events read", false, true, true, 1},
+      {"warning", true, true, false, false, 1},
+      {"refusal", true, false, false, false, 0},
+      {"silent", false, true, false, false, 1},
+      {"events read", false, true, true, false, 1},
+      {"silent refusal, events run on the way back", false, false, false, true, 0},
+      {"refusal, events run on the way back", true, false, false, true, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -123,7 +132,9 @@ TEST_F(CliquesComMensagem, AButtonClickedWhileALeftFieldShowsAMessageIsClickedOn
     };
     campo->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+    if (c.bombeia) entrada = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     Clica(botao);
+    entrada = {};
     EXPECT_EQ(mensagens, c.mostra ? 1 : 0);
     EXPECT_EQ(cliques, c.cliques);
     EXPECT_FALSE(botao->isDown());
@@ -136,6 +147,23 @@ TEST_F(CliquesComMensagem, AButtonClickedWhileALeftFieldShowsAMessageIsClickedOn
     Clica(botao);
     EXPECT_EQ(cliques, c.cliques + 1);
   }
+}
+
+// Both presses of a double click on the button, each refused by the field,
+// go no further than the field: nothing is clicked.
+TEST_F(CliquesComMensagem, ADoubleClickRefusedByTheFieldClicksNothing) {
+  botao->setFocusPolicy(Qt::StrongFocus);
+  int recusas = 0;
+  saida = [&] {
+    ++recusas;
+    return false;
+  };
+  QTest::mouseDClick(janela.windowHandle(), Qt::LeftButton, {}, botao->mapTo(&janela, botao->rect().center()));
+  QApplication::processEvents();
+  EXPECT_GE(recusas, 2);
+  EXPECT_EQ(cliques, 0);
+  EXPECT_FALSE(botao->isDown());
+  EXPECT_EQ(QApplication::focusWidget(), campo);
 }
 
 // A refusal drops only the press that moved the focus. When the focus moved

@@ -191,6 +191,38 @@ TEST(VeskEdit, RefusedExitDropsTheClickThatCausedIt) {
   EXPECT_EQ(j.m1.Valor(), 10000);
 }
 
+// A panel that refuses to be left (a frame whose record is not whole) and a
+// field in it whose entry runs the events queued meanwhile, as a frame that
+// refreshes itself on entry does: a click on a button outside, as the window
+// system gives it, clicks nothing; once the panel lets the focus go, one
+// click clicks once.
+TEST(VeskEdit, AClickRefusedByThePanelLeftClicksNothingWhateverTheFieldEnteredRuns) {
+  JanelaTeste j;
+  auto* layout = new QVBoxLayout(&j);
+  auto* painel = new QWidget;
+  auto* campo = new TVeskEdit(painel);
+  new QVBoxLayout(painel);
+  painel->layout()->addWidget(campo);
+  auto* ok = new QPushButton("OK");
+  layout->addWidget(painel);
+  layout->addWidget(ok);
+  bool recusa = true;
+  platform::forms::setExitHandler(painel, [&] { return !recusa; });
+  campo->OnEnter = [](QObject*) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  int cliques = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
+  j.Mostra();
+  Foca(campo);
+  ClicaComoOSistema(ok);
+  EXPECT_EQ(cliques, 0);
+  EXPECT_EQ(Focado(), campo);
+  EXPECT_FALSE(ok->isDown());
+  recusa = false;
+  ClicaComoOSistema(ok);
+  EXPECT_EQ(cliques, 1);
+  EXPECT_EQ(Focado(), ok);
+}
+
 TEST(VeskEdit, EscRestoresAndEnterRaisesOrAdvances) {
   JanelaCampos j;
   j.m1.AtribuiValor(12345600);

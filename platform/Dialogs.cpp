@@ -155,6 +155,7 @@ private:
     auto* splitter = dialog_.findChild<QSplitter*>(QStringLiteral("splitter"));
     if (!splitter || splitter->count() != 2) {
       dialog_.resize(std::min(most.width(), dialog_.width() - list->width() + listWidth), height);
+      centreFrameIn(&dialog_, area, frame);
       return;
     }
     const auto* places = qobject_cast<const QAbstractItemView*>(splitter->widget(0));
@@ -170,11 +171,7 @@ private:
     const int side = std::min(listSide, total - narrowest);
     splitter->setSizes({total - side, side});
 
-    const QSize outside = dialog_.size().grownBy(frame);
-    moveFrameTo(&dialog_,
-                QPoint(area.x() + std::max(0, (area.width() - outside.width()) / 2),
-                       area.y() + std::max(0, (area.height() - outside.height()) / 2)),
-                frame);
+    centreFrameIn(&dialog_, area, frame);
   }
 
   QFileDialog& dialog_;

@@ -33,4 +33,23 @@ void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame) {
   window->move(corner);
 }
 
+QRect keptInside(QRect rect, const QRect& area) {
+  if (rect.right() > area.right()) rect.moveRight(area.right());
+  if (rect.bottom() > area.bottom()) rect.moveBottom(area.bottom());
+  if (rect.left() < area.left()) rect.moveLeft(area.left());
+  if (rect.top() < area.top()) rect.moveTop(area.top());
+  return rect;
+}
+
+void placeFrameInside(QWidget* window, const QRect& outside, const QRect& area, const QMargins& frame) {
+  moveFrameTo(window, keptInside(outside, area).topLeft(), frame);
+}
+
+void centreFrameIn(QWidget* window, const QRect& area, const QMargins& frame) {
+  const QSize outside = window->size().grownBy(frame);
+  const QPoint corner(area.x() + (area.width() - outside.width()) / 2,
+                      area.y() + (area.height() - outside.height()) / 2);
+  placeFrameInside(window, QRect(corner, outside), area, frame);
+}
+
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -20,5 +21,17 @@ QMargins windowFrame(const QWidget* window, const QWidget* like = nullptr);
 // (frame: as windowFrame gives it). Before the window system tells the
 // frame, the inside goes where the frame leaves it.
 void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame);
+
+// The rectangle moved as little as it takes to lie inside `area`; one wider
+// or taller than the area starts at the area's left or top edge.
+QRect keptInside(QRect rect, const QRect& area);
+
+// Places the window by its frame at `outside` (the frame's rectangle it is
+// meant to take), moved whole into `area` (a screen's free area).
+void placeFrameInside(QWidget* window, const QRect& outside, const QRect& area, const QMargins& frame);
+
+// Centres the window, frame included, on `area`, whole inside it where it
+// fits.
+void centreFrameIn(QWidget* window, const QRect& area, const QMargins& frame);
 
 } // namespace platform

@@ -125,14 +125,7 @@ void Limita(QWidget* janela, const QRect& area) {
   janela->resize(janela->size().boundedTo(alvo));
 }
 
-void Centra(QWidget* janela, const QRect& area) {
-  const QMargins m = platform::windowFrame(janela);
-  const QSize fora = janela->size().grownBy(m);
-  platform::moveFrameTo(janela,
-                        QPoint(area.x() + std::max(0, (area.width() - fora.width()) / 2),
-                               area.y() + std::max(0, (area.height() - fora.height()) / 2)),
-                        m);
-}
+void Centra(QWidget* janela, const QRect& area) { platform::centreFrameIn(janela, area, platform::windowFrame(janela)); }
 
 } // namespace
 

@@ -4,12 +4,14 @@
 // modification date and the columns' captions, and its places whole.
 #include "platform/Dialogs.h"
 #include "platform/Translations.h"
+#include "platform/WindowFrame.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -108,6 +110,61 @@ TEST(FileDialogSize, NamesAndDatesShowWholeWithinTheScreen) {
     EXPECT_FALSE(dialogs().chooseFile(r).has_value());
     EXPECT_TRUE(visto);
   }
+}
+
+// A dialog whose side panel is not where the sizing looks for it (Qt lays
+// the dialog out otherwise) still gets the width its list needs, and is
+// placed again: one that came up whole in the screen's bottom right corner
+// stays whole on the screen once it has grown.
+TEST(FileDialogSize, WithoutItsSidePanelTheDialogStaysWholeOnTheScreen) {
+  // Hides the panel's splitter from the sizing as the dialog comes up, and
+  // puts the dialog in the corner.
+  struct SemPainel : QObject {
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+      auto* dialogo = qobject_cast<QFileDialog*>(objeto);
+      if (evento->type() != QEvent::Show || !dialogo) return false;
+      if (auto* divisor = dialogo->findChild<QWidget*>(QStringLiteral("splitter")))
+        divisor->setObjectName(QStringLiteral("divisor"));
+      const QRect area = dialogo->screen()->availableGeometry();
+      const QMargins moldura = platform::windowFrame(dialogo);
+      dialogo->move(area.right() + 1 - dialogo->width() - moldura.right(),
+                    area.bottom() + 1 - dialogo->height() - moldura.bottom());
+      return false;
+    }
+  } semPainel;
+  qApp->installEventFilter(&semPainel);
+  testsupport::TempDir dir;
+  FileRequest r;
+  r.kind = FileRequest::Kind::Open;
+  r.title = "Arquivo";
+  r.folder = QString::fromStdString(dir.path().string());
+  r.filter = "Declarações (*.dec)";
+  bool visto = false;
+  std::function<void()> conduz = [&] {
+    auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialogo) {
+      QTimer::singleShot(20, conduz);
+      return;
+    }
+    visto = true;
+    QApplication::processEvents();
+    EXPECT_EQ(dialogo->findChild<QWidget*>(QStringLiteral("splitter")), nullptr);
+    const QRect area = dialogo->screen()->availableGeometry();
+    const QRect fora = dialogo->geometry().marginsAdded(platform::windowFrame(dialogo));
+    EXPECT_TRUE(area.contains(fora)) << dialogo->width() << " x " << dialogo->height() << " at " << dialogo->x()
+                                     << ", " << dialogo->y();
+    auto* lista = dialogo->findChild<QTreeView*>("treeView");
+    EXPECT_NE(lista, nullptr);
+    if (lista) {
+      EXPECT_GE(lista->header()->sectionSize(0), QFontMetrics(lista->font()).horizontalAdvance(
+                                                     QString::fromLatin1(kNome)));
+    }
+    dialogo->reject();
+  };
+  QTimer::singleShot(20, conduz);
+  EXPECT_FALSE(dialogs().chooseFile(r).has_value());
+  qApp->removeEventFilter(&semPainel);
+  EXPECT_TRUE(visto);
 }
 
 } // namespace

@@ -138,14 +138,10 @@ void TFoPendencias::showEvent(QShowEvent* evento) {
   QRect janela(QPoint(), size().grownBy(moldura));
   janela.moveTo(p.left() + (p.width() - janela.width()) / 2,
                 p.top() + p.height() - janela.height() - static_cast<int>(std::trunc(12 * ppp / 96)));
-  if (const QScreen* tela = principal_->screen()) {
-    const QRect area = tela->availableGeometry();
-    if (janela.right() > area.right()) janela.moveRight(area.right());
-    if (janela.bottom() > area.bottom()) janela.moveBottom(area.bottom());
-    if (janela.left() < area.left()) janela.moveLeft(area.left());
-    if (janela.top() < area.top()) janela.moveTop(area.top());
-  }
-  platform::moveFrameTo(this, janela.topLeft(), moldura);
+  if (const QScreen* tela = principal_->screen())
+    platform::placeFrameInside(this, janela, tela->availableGeometry(), moldura);
+  else
+    platform::moveFrameTo(this, janela.topLeft(), moldura);
 }
 
 bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {

@@ -4,6 +4,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QDateTime>
@@ -178,6 +179,28 @@ private:
   bool done_ = false;
 };
 
+// Qt sizes a message box for its title with a font and a margin of its
+// own, and a frame that writes the title bolder beside an icon and three
+// buttons cuts it ("Info…ção"): the box is made as wide as the frame needs
+// for the whole title, within the screen and within the widest box Qt lays
+// out (on a screen wider than 1024 pixels, 480 less than the screen, at
+// most 1000; a wider least width would squeeze the box's controls). The
+// button row spans the box, and its least width holds through every new
+// layout of the box.
+void widenForTitle(QMessageBox& box) {
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  QLayout* layout = box.layout();
+  if (!buttons || !layout) return;
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QMargins frame = windowFrame(&box);
+  const int widest = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+  const int wanted = std::min({widthForTitle(&box, box.windowTitle()), area.width() - frame.left() - frame.right(),
+                               widest});
+  const QMargins margins = layout->contentsMargins();
+  buttons->setMinimumWidth(std::max(0, wanted - margins.left() - margins.right()));
+}
+
 class QtDialogs : public Dialogs {
 public:
   int message(const MessageRequest& r) override {
@@ -209,6 +232,7 @@ public:
       if (b == r.defaultButton) box.setDefaultButton(qobject_cast<QPushButton*>(pb));
       map.emplace_back(pb, resultOfButton(b));
     }
+    widenForTitle(box);
     for (;;) {
       box.exec();
       auto* clicked = box.clickedButton();

@@ -1,7 +1,13 @@
 #include "platform/WindowFrame.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -15,6 +21,10 @@ QMargins frameOf(const QWidget* w) {
                   outside.bottom() - inside.bottom());
 }
 
+int titleBarHeight(const QWidget* window) {
+  return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+}
+
 } // namespace
 
 QMargins windowFrame(const QWidget* window, const QWidget* like) {
@@ -24,8 +34,7 @@ QMargins windowFrame(const QWidget* window, const QWidget* like) {
   // that draws none).
   if (like && like->isVisible()) return frameOf(like);
   const int border = 4;
-  return QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border, border,
-                  border);
+  return QMargins(border, titleBarHeight(window) + border, border, border);
 }
 
 void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame) {
@@ -50,6 +59,23 @@ void centreFrameIn(QWidget* window, const QRect& area, const QMargins& frame) {
   const QPoint corner(area.x() + (area.width() - outside.width()) / 2,
                       area.y() + (area.height() - outside.height()) / 2);
   placeFrameInside(window, QRect(corner, outside), area, frame);
+}
+
+QFont titleFont() {
+  // Window systems draw the title in a bold face of the title bars' font.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return font;
+}
+
+int titleBarRoom(const QWidget* window) {
+  // The window's icon and three buttons, each about a title bar's height
+  // wide, and as much again around the title.
+  return 5 * titleBarHeight(window);
+}
+
+int widthForTitle(const QWidget* window, const QString& title) {
+  return QFontMetrics(titleFont()).horizontalAdvance(title) + titleBarRoom(window);
 }
 
 } // namespace platform

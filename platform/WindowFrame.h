@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QFont;
+class QString;
 class QWidget;
 
 namespace platform {
@@ -33,5 +35,13 @@ void placeFrameInside(QWidget* window, const QRect& outside, const QRect& area, 
 // Centres the window, frame included, on `area`, whole inside it where it
 // fits.
 void centreFrameIn(QWidget* window, const QRect& area, const QMargins& frame);
+
+// The font a frame writes its title in.
+QFont titleFont();
+// The width of a frame's title bar that its title's text cannot take: the
+// window's icon and buttons beside the title, and the room around it.
+int titleBarRoom(const QWidget* window);
+// The least width of the window at which its frame shows `title` whole.
+int widthForTitle(const QWidget* window, const QString& title);
 
 } // namespace platform

@@ -1,0 +1,67 @@
+// The message boxes of the dialogs service on the screens of the CTest
+// entries (1024 x 768 and 1280 x 1024): a box is wide enough for its frame
+// to show its title whole, however short its text, and stays on the screen.
+// Offscreen windows have no frame: the title is measured with the font and
+// the title bar's room that the frame is taken to have.
+#include "platform/Dialogs.h"
+#include "platform/WindowFrame.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+TEST(MessageBoxSize, ABoxIsWideEnoughForItsTitle) {
+  struct Caso {
+    const char* nome;
+    DialogType tipo;
+    std::uint16_t botoes;
+    QString titulo;  // empty: the caption of the kind
+  };
+  const Caso casos[] = {
+      {"information", DialogType::Information, Button::Ok, {}},
+      {"warning", DialogType::Warning, Button::Ok, {}},
+      {"error", DialogType::Error, Button::Ok, {}},
+      {"question", DialogType::Confirmation, Button::Yes | Button::No, {}},
+      {"own caption", DialogType::Information, Button::Ok,
+       QStringLiteral("Verificação de pendências da declaração de estabelecimentos")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    MessageRequest r;
+    r.text = QStringLiteral("Fim da Pesquisa");
+    r.type = c.tipo;
+    r.buttons = c.botoes;
+    r.caption = c.titulo;
+    bool visto = false;
+    std::function<void()> confere = [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa) {
+        QTimer::singleShot(0, confere);
+        return;
+      }
+      visto = true;
+      const QString titulo = caixa->windowTitle();
+      EXPECT_EQ(titulo, c.titulo.isEmpty() ? captionOf(c.tipo) : c.titulo);
+      const QRect area = caixa->screen()->availableGeometry();
+      const QMargins moldura = windowFrame(caixa);
+      const int precisa = QFontMetrics(titleFont()).horizontalAdvance(titulo) + titleBarRoom(caixa);
+      EXPECT_GE(caixa->width(), precisa) << titulo.toStdString();
+      EXPECT_TRUE(area.contains(caixa->geometry().marginsAdded(moldura)));
+      caixa->reject();
+    };
+    QTimer::singleShot(0, confere);
+    dialogs().message(r);
+    EXPECT_TRUE(visto);
+  }
+}
+
+} // namespace

@@ -41,8 +41,9 @@ public:
     const char* travas = std::getenv("FIREBIRD_LOCK");
     ASSERT_TRUE(travas && *travas);
     const fs::path raiz = fs::path(travas) / "motor";
-    fs::create_directories(raiz);
     ::setenv("FIREBIRD", raiz.c_str(), 1);
+    if (fs::exists(raiz / "firebird.conf")) return;  // a repeated run
+    fs::create_directories(raiz);
     const fs::path instalacao = Firebird::fb_get_master_interface()->getConfigManager()->getInstallDirectory();
     for (const fs::directory_entry& e : fs::directory_iterator(instalacao)) {
       const fs::path nome = e.path().filename();

@@ -69,12 +69,14 @@ void Database::setFileName(std::string fileName) { fileName_ = std::move(fileNam
 void Database::connect() {
   if (connected()) return;
   const detail::ParameterBlock dpb = buildDpb(params_);
+  detail::FileLock lock = detail::FileLock::take(fileName_);
   ISC_STATUS_ARRAY status{};
   isc_db_handle h = 0;
   engineUsed = true;
   isc_attach_database(status, 0, fileName_.c_str(), &h, dpb.size(), dpb.data());
   detail::check(status);
   handle_ = h;
+  fileLock_ = std::move(lock);
   ++generation_;
 }
 
@@ -84,6 +86,7 @@ void Database::disconnect(EndAction action) {
   ISC_STATUS_ARRAY status{};
   isc_detach_database(status, &handle_);
   handle_ = 0;
+  fileLock_.release();
   ++generation_;
 }
 

@@ -2,6 +2,8 @@
 // One connection to a database file through the embedded engine. The
 // connection character set is WIN1252: texts in and out are CP1252 bytes.
 
+#include "platform/firebird/FbFileLock.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ public:
   void addParam(std::string line) { params_.push_back(std::move(line)); }
   const std::vector<std::string>& params() const { return params_; }
 
-  // Throws Error when the engine refuses.
+  // Throws Error when the engine refuses, FileInUse when another process
+  // has the file open.
   void connect();
   // Ends the transactions still active on it (committing them, or rolling
   // them back when the program gives up), then detaches. Never throws; a
@@ -56,6 +59,7 @@ private:
   unsigned int handle_ = 0;  // the engine's handle (FB_API_HANDLE)
   std::uint64_t generation_ = 0;
   std::vector<Transaction*> transactions_;
+  detail::FileLock fileLock_;  // held while connected
 };
 
 // Stops the engine's threads at the end of the process (after every

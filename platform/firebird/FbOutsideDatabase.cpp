@@ -121,6 +121,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::OtherVersion, report);
   case verifier::kDamaged:
     return answer(R::Damaged, report);
+  case verifier::kInUse:
+    return answer(R::InUse, report);
   default:
     return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (código ") +
                                   std::to_string(WEXITSTATUS(status)) + ")." + (report.empty() ? "" : "\n" + report));

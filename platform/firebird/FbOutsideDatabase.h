@@ -8,7 +8,8 @@
 // hang or a crash ends the child, never the caller.
 //
 // Call it before the file is attached anywhere in this process (the child
-// needs the file to itself).
+// needs the file to itself): a file that this or another process has open
+// is answered InUse (see FbFileLock.h).
 
 #include "platform/firebird/FbHeaderPage.h"
 
@@ -28,6 +29,7 @@ struct OutsideDatabaseCheck {
     Crashed,       // the validation ended abnormally
     NotVerified,   // the validation program could not be run
     Cancelled,     // the caller stopped the wait
+    InUse,         // another process has the file open (see FbFileLock.h)
   };
   Result result = Result::NotVerified;
   // What was found, CP1252, to follow the connection message: the header
@@ -71,6 +73,7 @@ inline constexpr int kUsage = 2;
 inline constexpr int kUnreadable = 10;
 inline constexpr int kOtherVersion = 11;
 inline constexpr int kDamaged = 12;
+inline constexpr int kInUse = 13;
 } // namespace verifier
 
 } // namespace platform::fb

@@ -6,7 +6,9 @@
 // work ends the child, whereas a service detached in this process goes on
 // writing its files in the background until it is done.
 //
-// The file must not be attached in this process while a service runs on it.
+// The file must not be attached in this process while a service runs on it:
+// the child refuses a file that another process has open, with the message
+// of FileInUse (FbFileLock.h).
 
 #include "platform/firebird/FbServices.h"
 

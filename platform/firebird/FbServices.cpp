@@ -1,5 +1,6 @@
 #include "platform/firebird/FbServices.h"
 
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbStatus.h"
 
 #include <cctype>
@@ -48,13 +49,14 @@ ValidationFindings countValidationFindings(const std::string& report) {
 Services::Services(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
-std::string Services::run(const std::string& request) {
+std::string Services::run(const std::string& database, const std::string& request) {
   std::string log;
-  run(request, ServiceOutput{[&log](const std::string& line) { log.append(line) += '\n'; }, {}});
+  run(database, request, ServiceOutput{[&log](const std::string& line) { log.append(line) += '\n'; }, {}});
   return log;
 }
 
-bool Services::run(const std::string& request, const ServiceOutput& output) {
+bool Services::run(const std::string& database, const std::string& request, const ServiceOutput& output) {
+  const detail::FileLock lock = detail::FileLock::take(database);
   detail::ParameterBlock spb(isc_spb_version);
   spb.tag(isc_spb_current_version);
   spb.text(isc_spb_user_name, userName_);
@@ -118,21 +120,21 @@ std::string Services::validate(const std::string& database) {
   detail::ParameterBlock req(isc_action_svc_repair);
   req.serviceText(isc_spb_dbname, database);
   req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
-  return run(std::string(req.data(), req.usize()));
+  return run(database, std::string(req.data(), req.usize()));
 }
 
 std::string Services::validateIgnoringChecksums(const std::string& database) {
   detail::ParameterBlock req(isc_action_svc_repair);
   req.serviceText(isc_spb_dbname, database);
   req.serviceInt(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
-  return run(std::string(req.data(), req.usize()));
+  return run(database, std::string(req.data(), req.usize()));
 }
 
 std::string Services::mend(const std::string& database) {
   detail::ParameterBlock req(isc_action_svc_repair);
   req.serviceText(isc_spb_dbname, database);
   req.serviceInt(isc_spb_options, isc_spb_rpr_mend_db | isc_spb_rpr_ignore_checksum);
-  return run(std::string(req.data(), req.usize()));
+  return run(database, std::string(req.data(), req.usize()));
 }
 
 namespace {
@@ -158,22 +160,22 @@ std::string restoreRequest(const std::string& backupFile, const std::string& dat
 } // namespace
 
 std::string Services::backup(const std::string& database, const std::string& backupFile) {
-  return run(backupRequest(database, backupFile));
+  return run(database, backupRequest(database, backupFile));
 }
 
 bool Services::backup(const std::string& database, const std::string& backupFile, const ServiceOutput& output) {
-  return run(backupRequest(database, backupFile), output);
+  return run(database, backupRequest(database, backupFile), output);
 }
 
 std::string Services::restore(const std::string& backupFile, const std::string& database, bool replace) {
   RestoreOptions options;
   options.replace = replace;
-  return run(restoreRequest(backupFile, database, options));
+  return run(database, restoreRequest(backupFile, database, options));
 }
 
 bool Services::restore(const std::string& backupFile, const std::string& database, const RestoreOptions& options,
                        const ServiceOutput& output) {
-  return run(restoreRequest(backupFile, database, options), output);
+  return run(database, restoreRequest(backupFile, database, options), output);
 }
 
 void Services::setForcedWrites(const std::string& database, bool synchronous) {
@@ -181,7 +183,7 @@ void Services::setForcedWrites(const std::string& database, bool synchronous) {
   req.serviceText(isc_spb_dbname, database);
   req.tag(isc_spb_prp_write_mode);
   req.tag(static_cast<char>(synchronous ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async));
-  run(std::string(req.data(), req.usize()));
+  run(database, std::string(req.data(), req.usize()));
 }
 
 } // namespace platform::fb

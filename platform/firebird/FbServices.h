@@ -2,7 +2,8 @@
 // The engine's service manager, used in-process: validation of a database
 // file (with or without mending it), backup to a file and restore from it,
 // and the write mode. Each call attaches, runs the service to its end and
-// detaches. Throws Error.
+// detaches. Throws Error (FileInUse when another process has the file
+// open).
 
 #include <functional>
 #include <string>
@@ -70,8 +71,10 @@ public:
   void setForcedWrites(const std::string& database, bool synchronous);
 
 private:
-  std::string run(const std::string& request);
-  bool run(const std::string& request, const ServiceOutput& output);
+  // The service runs on database, which this process holds meanwhile (see
+  // FbFileLock.h): FileInUse when another process has it open.
+  std::string run(const std::string& database, const std::string& request);
+  bool run(const std::string& database, const std::string& request, const ServiceOutput& output);
 
   std::string userName_;
   std::string password_;

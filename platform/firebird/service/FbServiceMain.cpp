@@ -10,6 +10,7 @@
 // one of the service exit codes.
 
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "platform/firebird/FbServices.h"
 
@@ -59,7 +60,11 @@ int main(int argc, char** argv) {
   }
   Services services(environment("ISC_USER", "SYSDBA"), environment("ISC_PASSWORD", ""));
   const ServiceOutput output{writeLine, {}};
+  // The database is this process's until it ends; one that another
+  // process has open is refused with the program's message.
+  detail::FileLock hold;
   try {
+    hold = detail::FileLock::take(action == "restore" ? argv[3] : argv[2]);
     if (validation) {
       // The service answers what it found as a failure: a report of its
       // findings (sometimes its title alone) is the answer, any other

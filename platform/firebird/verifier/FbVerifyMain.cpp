@@ -2,11 +2,13 @@
 // that a damaged file that hangs or crashes the engine takes only this
 // process down. Runs the header check, the engine's full validation, and a
 // trial of what the first statements do: attach, read a row of every table
-// and view, prepare a call of every stored procedure. Writes what it found to
+// and view, prepare a call of every stored procedure; a file another process
+// has open is left alone (kInUse). Writes what it found to
 // standard output (CP1252) and ends with one of the verifier exit codes.
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
@@ -96,6 +98,14 @@ int main(int argc, char** argv) {
     finish(v::kOtherVersion, header.problem);
   case HeaderCheck::Result::Damaged:
     finish(v::kDamaged, header.problem);
+  }
+  // The file is this process's for the whole check: one another process
+  // has open is refused, not judged.
+  detail::FileLock hold;
+  try {
+    hold = detail::FileLock::take(path);
+  } catch (const FileInUse& e) {
+    finish(v::kInUse, e.text());
   }
   try {
     // The service answers its findings as a failure; any other failure is

@@ -1,8 +1,10 @@
 // How the guard judges its validation child, on looks at the pace a
 // machine of any speed might give: its own processor time against the
 // limit, a stuck child against a starved one, the bound in wall time that
-// nothing outlasts, and its memory.
+// nothing outlasts, and its memory; and on real children held past their
+// limit, looked at as the guard looks at them.
 
+#include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbValidationWatch.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace platform::fb::detail;
 using namespace std::chrono_literals;
@@ -112,4 +116,42 @@ TEST(ValidationWatch, SeldomLooksReachTheSameDecisions) {
   EXPECT_EQ(acompanha(limite, 3s, 100, faminto), (Desfecho{Verdict::PastBound, 14}));
   // The bound is many times the limit, counted from the child's start.
   EXPECT_EQ(ValidationWatch(limite, ChildSample{}).bound(), 40s);
+}
+
+// Real children that get no processor time for far longer than their limit,
+// whatever the machine's pace: the limit counts the child's own time, so
+// neither is refused for time. One stopped and seen doing nothing is stuck
+// after a stretch; one seen waiting in the kernel all along (held there,
+// without a processor, by a child of its own that is stopped, as a drive
+// that does not answer would hold it) is let go on to the bound in wall
+// time, and given up there.
+TEST(ValidationWatch, RealChildrenHeldPastTheirLimitAreJudgedOnTheirOwnTime) {
+  constexpr auto limite = 200ms;
+  struct Caso {
+    const char* nome;
+    std::string programa;
+    std::vector<std::string> argumentos;
+    Verdict esperado;
+  } casos[] = {
+      {"stopped", "/bin/sh", {"-c", "kill -STOP $$"}, Verdict::Stuck},
+      {"held in the kernel by a stopped child of its own", FILHO_PRESO, {}, Verdict::PastBound},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ChildProcess filho;
+    std::string por;
+    ASSERT_TRUE(filho.start(c.programa, c.argumentos, true, {}, por)) << por;
+    // The guard's own round: a look about every 20 ms until it decides.
+    ValidationWatch guarda(limite, lookAt(filho));
+    ChildSample visto;
+    Verdict veredito = Verdict::Going;
+    while (veredito == Verdict::Going && !filho.ended()) {
+      filho.read(20);
+      visto = lookAt(filho);
+      veredito = guarda.judge(visto);
+    }
+    EXPECT_FALSE(filho.ended()) << "the child went by itself";
+    EXPECT_EQ(veredito, c.esperado);
+    EXPECT_LT(visto.ownTime, limite);
+  }
 }

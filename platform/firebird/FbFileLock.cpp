@@ -1,0 +1,136 @@
+#include "platform/firebird/FbFileLock.h"
+
+#include "platform/Cp1252.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace platform::fb {
+
+FileInUse::FileInUse(const std::string& fileName)
+    : Error(utf8ToCp1252("O banco de dados " + std::filesystem::path(fileName).filename().string() +
+                         " está em uso por outro programa ou por outra execução deste programa. "
+                         "Feche-o e tente novamente.")) {}
+
+namespace detail {
+
+namespace {
+
+// One byte far past any page of a database file: the engine and any other
+// tool that locks a file's pages never meet it. The lock belongs to the open
+// file, not to the process (an engine that opens and closes the file itself
+// in this process does not drop it), and it is independent of the whole-file
+// lock the engine takes.
+constexpr off_t kLockedByte = off_t{1} << 62;
+
+struct flock lockOf(short type) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = kLockedByte;
+  l.l_len = 1;
+  return l;
+}
+
+struct Hold {
+  int fd = -1;
+  int count = 0;
+};
+
+// This process's holds, by file (device and inode, whatever name reached it).
+struct Holds {
+  std::mutex mutex;
+  std::map<std::pair<dev_t, ino_t>, Hold> byFile;
+};
+
+// Never destroyed: a connection may end while the process's statics go.
+Holds& holds() {
+  static Holds* h = new Holds;
+  return *h;
+}
+
+} // namespace
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : held_(std::exchange(other.held_, false)), device_(other.device_), inode_(other.inode_) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    held_ = std::exchange(other.held_, false);
+    device_ = other.device_;
+    inode_ = other.inode_;
+  }
+  return *this;
+}
+
+FileLock FileLock::take(const std::string& fileName) {
+  FileLock lock;
+  // Not inherited by the children this process starts: each takes its own.
+  const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return lock;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return lock;
+  }
+  Holds& h = holds();
+  std::lock_guard guard(h.mutex);
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  if (const auto it = h.byFile.find(key); it != h.byFile.end()) {
+    ::close(fd);
+    ++it->second.count;
+  } else {
+    struct flock l = lockOf(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+      const int why = errno;
+      ::close(fd);
+      if (why == EAGAIN || why == EACCES) throw FileInUse(fileName);
+      // A file system without locks: the engine's own lock is all there is.
+      return lock;
+    }
+    h.byFile.emplace(key, Hold{fd, 1});
+  }
+  lock.held_ = true;
+  lock.device_ = st.st_dev;
+  lock.inode_ = st.st_ino;
+  return lock;
+}
+
+void FileLock::release() {
+  if (!held_) return;
+  held_ = false;
+  Holds& h = holds();
+  std::lock_guard guard(h.mutex);
+  const auto it = h.byFile.find({device_, inode_});
+  if (it == h.byFile.end() || --it->second.count > 0) return;
+  ::close(it->second.fd);
+  h.byFile.erase(it);
+}
+
+bool heldElsewhere(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool elsewhere = false;
+  if (::fstat(fd, &st) == 0) {
+    Holds& h = holds();
+    std::lock_guard guard(h.mutex);
+    struct flock l = lockOf(F_WRLCK);
+    elsewhere = !h.byFile.contains({st.st_dev, st.st_ino}) && ::fcntl(fd, F_OFD_GETLK, &l) == 0 &&
+                l.l_type != F_UNLCK;
+  }
+  ::close(fd);
+  return elsewhere;
+}
+
+} // namespace detail
+
+} // namespace platform::fb

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   t.commit();
   const double segundosMotor = Segundos(inicio);
   const double cpuMotor = SegundosCpu() - cpuInicio;
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Commit);
   std::cout << "plain INSERT: " << n << " rows in " << segundosMotor << " s (processor " << cpuMotor << " s), "
             << n / segundosMotor << " rows/s\n";
   std::cout << "ratio staged/engine: " << segundosMotor / segundosImportacao << " (by processor time "

@@ -115,7 +115,7 @@ fs::path Grande(const fs::path& modelo, int mb) {
                    "' DA SILVA' FROM (" + n + ")");
     Executa(banco, "INSERT INTO VESK_ITENS (VESK_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ" + meses +
                        ") SELECT I + 1, 1, '0561', '1', LPAD(I, 9, '0')" + valores + " FROM (" + n + ")");
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
     if (fs::file_size(arquivo) >= static_cast<std::uintmax_t>(mb) * 1024 * 1024) break;
     banco.connect();
   }

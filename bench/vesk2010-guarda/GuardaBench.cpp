@@ -50,7 +50,7 @@ void EnchePorDentro(const fs::path& arquivo, long n) {
     if ((i + 1) % 50000 == 0) t.commitRetaining();
   }
   t.commit();
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Commit);
 }
 
 // Asks the system to forget the file's pages; false when it would not.

@@ -56,7 +56,7 @@ long Enche(const fs::path& arquivo, std::uintmax_t bytes) {
     }
   }
   t.commit();
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Commit);
   return i + 1;
 }
 

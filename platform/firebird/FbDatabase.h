@@ -32,10 +32,12 @@ public:
   // has the file open.
   void connect();
   // Ends the transactions still active on it (committing them, or rolling
-  // them back when the program gives up), then detaches. Never throws; a
-  // connection that is already gone is just forgotten.
+  // them back when what they hold must not be kept), then detaches. The
+  // caller always says which: a commit by default once kept the work of a
+  // database already known to be broken. Never throws; a connection that is
+  // already gone is just forgotten.
   enum class EndAction { Commit, Rollback };
-  void disconnect(EndAction action = EndAction::Commit);
+  void disconnect(EndAction action);
   bool connected() const { return handle_ != 0; }
   // Changes whenever the connection is made again, so that prepared
   // statements of an earlier connection are known to be gone.

@@ -1,5 +1,8 @@
-// Test entry point: a QApplication on the offscreen platform so that widget
+// Test entry point: an application object that counts nested event
+// handlers, as the programs' does, on the offscreen platform so that widget
 // tests and the dialogs service work without a display.
+#include "platform/Application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   int resultado = 0;
   {
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
     resultado = RUN_ALL_TESTS();
   }
   std::error_code ec;

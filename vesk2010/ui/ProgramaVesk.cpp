@@ -60,11 +60,11 @@ void TSinaisRetidos::Libera() {
   ::pthread_sigmask(SIG_SETMASK, &original_, nullptr);
 }
 
-TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : QApplication(argc, argv) {}
+TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {}
 
 bool TAplicacaoVesk::notify(QObject* receptor, QEvent* evento) {
   try {
-    return QApplication::notify(receptor, evento);
+    return platform::Application::notify(receptor, evento);
   } catch (...) {
     TVesk2010::ApplicationEvents1Exception(std::current_exception());
     return true;

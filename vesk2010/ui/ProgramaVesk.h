@@ -5,6 +5,8 @@
 // steps, the optional presentation, the window shown and enabled, the
 // opening sequence, and the message loop.
 
+#include "platform/Application.h"
+
 #include <QApplication>
 
 #include <csignal>
@@ -49,8 +51,9 @@ private:
 // QApplication), so that none of its threads nor the database engine's can
 // take them: the program takes them in its own thread once it listens for
 // them (TProgramaVesk::Inicia). Every exception that leaves an event handler
-// goes to the main window's exception event.
-class TAplicacaoVesk : private TSinaisRetidos, public QApplication {
+// goes to the main window's exception event. It counts nested event
+// handlers (platform::Application).
+class TAplicacaoVesk : private TSinaisRetidos, public platform::Application {
 public:
   TAplicacaoVesk(int& argc, char** argv);
   bool notify(QObject* receptor, QEvent* evento) override;

@@ -1,5 +1,6 @@
 #include "vesk2010/ui/TVesk2010.h"
 
+#include "platform/Application.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -126,6 +127,14 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
     move(area.topLeft());
   }
   JanelasPrincipais::Principal = this;
+  // A failure that makes the declaration's database unusable closes the
+  // declaration open in the main window, whichever step met it.
+  TColecao::DefineDescarte([] {
+    auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
+    if (!principal || !principal->declaracaoAberta_) return false;
+    principal->AgendaDescarte();
+    return true;
+  });
   qApp->installEventFilter(this);
   atalhos_ = new TAtalhosEditor(*this);
 }
@@ -778,10 +787,12 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
 
 void TVesk2010::AgendaDescarte() {
   // From the event loop, once whatever was running when the failure came
-  // (a field's handler, a command, a dialog, the pending-issues check) has
-  // let go of the declaration.
-  QTimer::singleShot(0, this, [this] {
+  // (a field's handler, a command, a dialog, the pending-issues check, a
+  // handler that pumps events) has returned and let go of the declaration.
+  platform::runOutsideHandlers(this, [this] {
     if (!declaracaoAberta_ || !TColecao::BancoDeclaracaoInutilizavel()) return;
+    // What was begun outside every handler may still use it: the opening
+    // sequence, a dialog, the pending-issues check.
     TFoPendencias* pendencias = FoPendencias();
     if (Ocupado || QApplication::activeModalWidget() || (pendencias && pendencias->Frame()->Executando())) {
       QTimer::singleShot(100, this, [this] { AgendaDescarte(); });

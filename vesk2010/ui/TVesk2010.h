@@ -142,7 +142,9 @@ public:
   // declaration is then closed (AgendaDescarte).
   static void ApplicationEvents1Exception(std::exception_ptr excecao);
   // Closes the declaration of an unusable database, rolling back what it
-  // held, as soon as nothing that uses it is running.
+  // held, as soon as no event handler runs (one that pumps events included)
+  // and nothing else uses it. Every failure that makes the declaration's
+  // database unusable while it is open comes here (TColecao::DefineDescarte).
   void AgendaDescarte();
 
   // Brings the window to the front (a second start asks for it).

@@ -30,18 +30,6 @@ bool consultaFechamento(QWidget* janela) {
   return pode;
 }
 
-// What an unusable database still holds is rolled back, never committed.
-void desligaBancoDeclaracao() {
-  if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao()) {
-    using Fim = TColecao::Database::EndAction;
-    try {
-      banco->disconnect(TColecao::BancoDeclaracaoInutilizavel() ? Fim::Rollback : Fim::Commit);
-    } catch (...) {
-    }
-    banco->setFileName({});
-  }
-}
-
 // Rolls back a transaction of the declaration; a failure changes nothing
 // (the connection's end rolls it back in any case).
 void desfaz(platform::fb::Transaction* transacao) {
@@ -79,14 +67,14 @@ void TVesk2010::FecharColecoes() {
   frDeclaracao_->DefineColecao(nullptr);
   vesk_.reset();
   colecao_.reset();
-  if (TColecao::Database* controle = TColecao::ObtemBancoDeclaracao(); controle) desligaBancoDeclaracao();
+  TColecao::DesligaBancoDeclaracao();
   TColecao::FechaConexoes();
 }
 
 bool TVesk2010::AbrirDeclaracao() {
   if (TColecao::BancoControleInutilizavel() || TColecao::BancoDeclaracaoInutilizavel()) {
-    desligaBancoDeclaracao();
-    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    TColecao::DesligaBancoDeclaracao();
+    TColecao::ReabilitaBancoDeclaracao();
     return false;
   }
   TVesk& v = ObtemDeclaracao();
@@ -113,7 +101,7 @@ bool TVesk2010::FecharDeclaracao() {
     frDeclaracao_->DefineDeclaracao(nullptr);
     vesk_.reset();
     errosVesk_.reset();
-    desligaBancoDeclaracao();
+    TColecao::DesligaBancoDeclaracao();
     declaracaoAberta_ = false;
   };
   if (TColecao::BancoDeclaracaoInutilizavel()) {
@@ -129,7 +117,7 @@ bool TVesk2010::FecharDeclaracao() {
     solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
-    TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    TColecao::ReabilitaBancoDeclaracao();
     atualizaMenus();
     update();
     return true;
@@ -263,7 +251,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
   const std::string arquivo = ObtemDeclaracao().Arquivo;
   const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
   if (ObtemDeclaracao().ArquivoTrocado && FecharDeclaracao()) {
-    desligaBancoDeclaracao();
+    TColecao::DesligaBancoDeclaracao();
     // The previous file is renamed over the new name in one step: a file
     // that had that name is replaced only by the declaration's data, never
     // removed first. The mark goes only once the file has its new name.
@@ -283,7 +271,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
                             TipoDialogo::Erro);
     }
   }
-  desligaBancoDeclaracao();
+  TColecao::DesligaBancoDeclaracao();
   FecharColecoes();
 }
 

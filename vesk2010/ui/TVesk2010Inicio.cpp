@@ -128,7 +128,7 @@ void TVesk2010::FormCreate() {
     return;
   }
   TColecao::DefineBancoControleInutilizavel(false);
-  TColecao::DefineBancoDeclaracaoInutilizavel(false);
+  TColecao::ReabilitaBancoDeclaracao();
   declaracaoAberta_ = false;
   Ocupado = 0;
   lePreferencias();
@@ -185,7 +185,7 @@ void TVesk2010::VerificaExistenciaBancos() {
     std::string motivo;
     if (TColecao::VerificaArquivoExterno(arquivo.string(), motivo)) {
       try {
-        banco.disconnect();
+        banco.disconnect(platform::fb::Database::EndAction::Commit);
         banco.setFileName(arquivo.string());
         banco.connect();
         platform::fb::Transaction t(&banco, {"read_committed", "rec_version", "nowait"});
@@ -206,7 +206,7 @@ void TVesk2010::VerificaExistenciaBancos() {
             }
             q.close();
             t.commit();
-            banco.disconnect();
+            banco.disconnect(platform::fb::Database::EndAction::Commit);
             if (!rascunho.ObtemContribuinte().ObtemNi().empty()) {
               rascunho.DefineVeskDk({});
               rascunho.Arquivo = platform::utf8ToCp1252(arquivo.filename().string());
@@ -223,7 +223,7 @@ void TVesk2010::VerificaExistenciaBancos() {
       }
     }
     try {
-      banco.disconnect();
+      banco.disconnect(platform::fb::Database::EndAction::Commit);
     } catch (const std::exception&) {
     }
     ++recusados;
@@ -236,7 +236,7 @@ void TVesk2010::VerificaExistenciaBancos() {
     if (excluirRecusados) exclusoes.push_back(arquivo);
   }
   try {
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   } catch (const std::exception&) {
   }
   if (recusados > 0)

@@ -371,7 +371,7 @@ int TRestauracaoCopia::RestauraDeclaracao(TColecaoVesk& catalogo) {
       q.close();
       t.commit();
     }
-    banco->disconnect();
+    banco->disconnect(Database::EndAction::Commit);
     if (!achou) return 2003;
   } catch (const platform::fb::Error& e) {
     Falhou(cp("Não foi possível ler a declaração da cópia de segurança: ") + e.text());
@@ -389,10 +389,7 @@ int TRestauracaoCopia::RestauraDeclaracao(TColecaoVesk& catalogo) {
   }
   vesk.Arquivo = proprio;
 
-  if (Database* aberto = TColecao::ObtemBancoDeclaracao()) {
-    aberto->disconnect();
-    aberto->setFileName({});
-  }
+  TColecao::DesligaBancoDeclaracao();
   const fs::path destino = platform::resolveNoCase(DiretorioDados() / platform::cp1252ToUtf8(proprio));
   TTroca troca(trabalho_);
   if (fs::exists(destino, ec) && !troca.Separa(destino)) {

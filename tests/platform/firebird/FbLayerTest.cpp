@@ -486,7 +486,7 @@ TEST_F(FbLayer, DatasetClosesWhenItsTransactionEndsAndReopensCleanly) {
   EXPECT_EQ(cached.field("ID").asInt(), 1);
   EXPECT_EQ(forward.field("ID").asInt(), 1);
   // A reconnection prepares statements again.
-  db.disconnect();
+  db.disconnect(platform::fb::Database::EndAction::Commit);
   EXPECT_FALSE(cached.isOpen());
   db.connect();
   cached.open();

@@ -57,7 +57,7 @@ protected:
       q.execute();
     }
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
 
   static std::string Soma(const std::string& arquivo) {
@@ -73,7 +73,7 @@ protected:
       r = q.field("N").asString() + "|" + q.field("S").asString() + "|" + q.field("M").asString();
       t.commit();
     }
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     return r;
   }
 
@@ -185,7 +185,7 @@ TEST_F(FbServicosLinhas, FailuresCarryTheEnginesMessage) {
   db.setParams({"user_name=sysdba"});
   db.connect();
   EXPECT_THROW(servicos.backup(banco, copia, {}), Error);
-  db.disconnect();
+  db.disconnect(platform::fb::Database::EndAction::Commit);
   EXPECT_EQ(servicos.backup(banco, copia, {}), ServiceEnd::Done);
 }
 

@@ -516,7 +516,7 @@ TEST_F(BancoModeloTest, ValidationBackupAndRestoreServicesWorkOnADeclarationData
   fb::Services servicos("SYSDBA", "tulipbark");
   // The write mode changes while the program has the database open.
   servicos.setForcedWrites(arquivo.string(), true);
-  db->disconnect();
+  db->disconnect(platform::fb::Database::EndAction::Commit);
 
   EXPECT_EQ(servicos.validate(arquivo.string()), "");
   const fs::path copia = dados() / "copia.fbk";
@@ -538,7 +538,7 @@ TEST_F(BancoModeloTest, ValidationBackupAndRestoreServicesWorkOnADeclarationData
   EXPECT_EQ(q.field("Total").asInt(), 20);
   q.close();
   rt.commit();
-  r.disconnect();
+  r.disconnect(platform::fb::Database::EndAction::Commit);
 
   // A file that is no database fails with the engine's message.
   testsupport::writeFile(dados() / "LIXO.FDB", std::string(16384, 'x'));

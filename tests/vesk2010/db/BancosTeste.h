@@ -74,7 +74,7 @@ protected:
       q.execute();
     }
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
 
   testsupport::TempDir dir;

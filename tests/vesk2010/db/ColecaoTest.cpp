@@ -110,7 +110,7 @@ protected:
       q.execute();
     }
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     return arquivo;
   }
 
@@ -124,7 +124,7 @@ protected:
     const int n = q.field("N").asInt();
     q.close();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     return n;
   }
 
@@ -560,6 +560,24 @@ TEST_F(ColecaoTest, TransactionStepsCommitAndRollBackTheDeclarationsWrites) {
   EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
+// A step that broke half-way on a declaration's database while no
+// declaration was open in the main window (a wizard held it): opening
+// another file ends its connection without keeping any of the step.
+TEST_F(ColecaoTest, OpeningAnotherFileAfterAFailureKeepsNothingOfTheBrokenStep) {
+  declaracao("VESK2010QUEBRADA.FDB", 2);
+  declaracao("VESK2010OUTRA.FDB", 0);
+  ColecaoFontes c("VESK2010QUEBRADA.FDB");
+  c.IniciaTransacao();
+  c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+  ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+  c.execucao().setSql("DELETE FROM NAO_EXISTE");
+  EXPECT_FALSE(c.ExecutaConsulta(c.execucao()));
+  ASSERT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  ColecaoFontes outra("VESK2010OUTRA.FDB");
+  EXPECT_FALSE(c.transacaoDeclaracao().active());
+  EXPECT_EQ(contaFontes(dados() / "VESK2010QUEBRADA.FDB"), 2);
+}
+
 } // namespace
 
 // A declaration made before the indexes of the item lists existed gets them
@@ -576,7 +594,7 @@ TEST_F(ColecaoTest, DeclarationWithoutTheListIndexesGetsThemAtTheNextConnection)
       q.execute();
     }
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   };
   auto indices = [&] {
     platform::fb::Database db(arquivo.string());
@@ -595,7 +613,7 @@ TEST_F(ColecaoTest, DeclarationWithoutTheListIndexesGetsThemAtTheNextConnection)
     }
     q.close();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     return v;
   };
   const std::vector<std::string> novos = {
@@ -632,7 +650,7 @@ TEST_F(ColecaoTest, ItemIndexesLeftOffAreBuiltAgainAtTheNextConnection) {
     const int n = q.field("N").asInt();
     q.close();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     return n;
   };
   {
@@ -645,7 +663,7 @@ TEST_F(ColecaoTest, ItemIndexesLeftOffAreBuiltAgainAtTheNextConnection) {
       q.execute();
     }
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   ASSERT_EQ(inativos(), 2);
   {

@@ -1064,7 +1064,7 @@ TEST(ColecaoVeskItem, StagedItemsLiveOnlyInTheImportingConnection) {
   outra.connect();
   auto l = testsupport::BancosVesk::PrimeiraLinha(&outra, "SELECT COUNT(*) AS N FROM IMPITENS");
   EXPECT_EQ(l["N"], "0");
-  outra.disconnect();
+  outra.disconnect(platform::fb::Database::EndAction::Commit);
   col.DefineImportacao(false);
   EXPECT_EQ(d.Conta("VESK_ITENS"), 4);
   EXPECT_EQ(d.Conta("IMPITENS"), 0);

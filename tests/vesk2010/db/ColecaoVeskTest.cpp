@@ -268,7 +268,7 @@ TEST(ColecaoVesk, NewNumberRenamesTheFileAndItsHeaderFollows) {
     EXPECT_EQ(LinhaCatalogo("VESK_DK = " + chave).at("ARQUIVO"), novo);
 
     // What the main window does after such a save.
-    TColecao::ObtemBancoDeclaracao()->disconnect();
+    TColecao::ObtemBancoDeclaracao()->disconnect(platform::fb::Database::EndAction::Commit);
     fs::remove(bancos.Dados() / novo);
     fs::rename(bancos.Dados() / antigo, bancos.Dados() / novo);
   }
@@ -316,7 +316,7 @@ TEST(ColecaoVesk, DeleteRemovesRowAndFileOrKeepsBoth) {
 
   // Something the system will not delete stands where the file was.
   const fs::path arquivo = bancos.Dados() / presa.vesk.Arquivo;
-  TColecao::ObtemBancoDeclaracao()->disconnect();
+  TColecao::ObtemBancoDeclaracao()->disconnect(platform::fb::Database::EndAction::Commit);
   fs::rename(arquivo, bancos.Dados() / "guardado.fdb");
   fs::create_directory(arquivo);
   testsupport::writeFile(arquivo / "dentro", "x");
@@ -441,7 +441,7 @@ TEST(ColecaoVesk, UnusableControlDatabaseMakesTheCatalogueInert) {
     q.setSql("update VERSAO set ANO = 2009");
     q.execute();
     t.commit();
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   }
   TColecaoVesk catalogo;
   EXPECT_TRUE(TColecao::BancoControleInutilizavel());

@@ -6,10 +6,11 @@
 // program open with the field's own message alone; each refusal shows one
 // box; a refused e-mail keeps the saved address; a month's warning shows
 // when the grid is left, not when its page is shown again; the main window's
-// shortcuts work from a cell's editor; an engine failure that reaches the
-// main window's handler is told and closes the declaration, rolling back the
-// step it broke; the session ending while the pending-issues check runs
-// keeps what was typed.
+// shortcuts work from a cell's editor; an engine failure, whether it reaches
+// the main window's handler or a save meets it at its commit, is told once
+// and closes the declaration, rolling back the step it broke, once the
+// handler running (one that pumps events too) has returned; the session
+// ending while the pending-issues check runs keeps what was typed.
 
 #include "ferramentas/FerramentasTeste.h"
 #include "fichas/FichaTeste.h"
@@ -115,7 +116,7 @@ std::map<std::string, std::string> NoArquivo(const std::filesystem::path& arquiv
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
   banco.connect();
   auto linha = BancosVesk::PrimeiraLinha(&banco, sql);
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Commit);
   return linha;
 }
 
@@ -192,6 +193,51 @@ protected:
   std::string EmailGuardado() {
     return NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
                      "SELECT ED_EMAIL FROM RESPONSAVEIS WHERE NR_PF = '111444777'")["ED_EMAIL"];
+  }
+
+  // A step of the declaration's work that writes 555,00 into the month on
+  // the declaration's shared transaction and then fails in the engine.
+  std::exception_ptr PassoQuebrado() {
+    platform::fb::Transaction* transacao = principal->ObtemDeclaracao().TransacaoColecoes();
+    if (!transacao) return {};
+    try {
+      platform::fb::Query escreve(transacao);
+      escreve.setSql("UPDATE VESK_ITENS SET REND_01 = 555 WHERE VESK_ITEM_DK = " + item_);
+      escreve.execute();
+      platform::fb::Query q(transacao);
+      q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
+      q.execute();
+    } catch (const platform::fb::Error&) {
+      return std::current_exception();
+    }
+    return {};
+  }
+
+  // From now on the engine refuses to commit any work after which a
+  // month's income of 987,00 is stored, as a file it can no longer write
+  // refuses every commit.
+  static void RecusaConfirmacaoDe987() {
+    for (const char* ddl :
+         {"CREATE EXCEPTION GRAVACAO_RECUSADA 'Gravacao recusada'",
+          "CREATE TRIGGER RECUSA_GRAVACAO ON TRANSACTION COMMIT AS BEGIN "
+          "IF (EXISTS (SELECT 1 FROM VESK_ITENS WHERE REND_01 = 987)) THEN EXCEPTION GRAVACAO_RECUSADA; END"}) {
+      platform::fb::Transaction t(TColecao::ObtemBancoDeclaracao());
+      platform::fb::Query q(&t);
+      q.setSql(ddl);
+      q.execute();
+      t.commit();
+    }
+  }
+
+  // The one box shown says, in the program's words, that the changes were
+  // not saved, gives the engine's message and says the declaration closes.
+  void UmaCaixaDeDescarte(const char* motivo) {
+    ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
+    const QString texto = caixas.texts()[0];
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível salvar as alterações. Mensagem retornada: ")))
+        << Caixas();
+    EXPECT_TRUE(texto.contains(QString::fromLatin1(motivo))) << Caixas();
+    EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
   }
 
   // Closes the program by one way out.
@@ -496,28 +542,11 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndo
   // While a value is being typed, a step of the declaration's work writes
   // on the declaration's shared transaction and then fails.
   DigitaNaCelula(1, 1, "987");
-  platform::fb::Transaction* transacao = w.ObtemDeclaracao().TransacaoColecoes();
-  ASSERT_TRUE(transacao);
-  std::exception_ptr falha;
-  try {
-    platform::fb::Query escreve(transacao);
-    escreve.setSql("UPDATE VESK_ITENS SET REND_01 = 555 WHERE VESK_ITEM_DK = " + item_);
-    escreve.execute();
-    platform::fb::Query q(transacao);
-    q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
-    q.execute();
-  } catch (const platform::fb::Error&) {
-    falha = std::current_exception();
-  }
+  const std::exception_ptr falha = PassoQuebrado();
   ASSERT_TRUE(falha);
   caixas.clear();
   TVesk2010::ApplicationEvents1Exception(falha);
-  ASSERT_EQ(caixas.texts().size(), 1);
-  const QString texto = caixas.texts()[0];
-  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível salvar as alterações. Mensagem retornada: ")))
-      << Caixas();
-  EXPECT_TRUE(texto.contains("TABELA_QUE_NAO_EXISTE")) << Caixas();
-  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
+  UmaCaixaDeDescarte("TABELA_QUE_NAO_EXISTE");
 
   // Closed, nothing more said, and the program goes on as with no
   // declaration open.
@@ -528,8 +557,47 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndo
   EXPECT_FALSE(w.Acao(Comando::MiFecharDeclaracao)->isEnabled());
   EXPECT_TRUE(w.Acao(Comando::MiNova)->isEnabled());
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
-  principal.reset();
-  TColecao::FechaConexoes();
+  // Nor does the program's own end store the value left in the cell's
+  // editor.
+  caixas.answer(platform::Result::Yes);  // "Deseja sair do programa?"
+  Sai(Saida::Menu);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+}
+
+// A save of the beneficiaries page whose commit the engine refuses: the
+// clerk is told once, in the program's words, that the changes were not
+// saved and the declaration closes, and it is closed with the save rolled
+// back, so that nothing is typed into a declaration that no longer saves.
+TEST_F(EdicaoPendente, ACommitTheEngineRefusesClosesTheDeclarationUndoingTheSave) {
+  TVesk2010& w = Abre();
+  RecusaConfirmacaoDe987();
+  DigitaNaCelula(1, 1, "987");
+  // Leaving the item's values saves it.
+  Foca(Beneficiarios().DeCpfCnpjBenef());
+  UmaCaixaDeDescarte("GRAVACAO_RECUSADA");
+  Processa();
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_FALSE(w.FrDeclaracao()->isVisible());
+  EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_TRUE(w.Acao(Comando::MiNova)->isEnabled());
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+}
+
+// The failure comes, and before the event loop is back a handler that pumps
+// events runs (entering the summary page refreshes it so): the declaration
+// is closed once that handler has returned, not under it.
+TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
+  TVesk2010& w = Abre();
+  item_ = ItemDeJose();
+  const std::exception_ptr falha = PassoQuebrado();
+  ASSERT_TRUE(falha);
+  TVesk2010::ApplicationEvents1Exception(falha);
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  VaiPara(P::TsResumo);
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  UmaCaixaDeDescarte("TABELA_QUE_NAO_EXISTE");
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }
 

@@ -425,7 +425,7 @@ protected:
       q.execute();
       t.commit();
     }
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   }
 };
 

@@ -99,7 +99,7 @@ protected:
       q.execute();
       t.commit();
     }
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   }
 
   // The catalogue rows (ARQUIVO of each, sorted) of a control database file.
@@ -121,7 +121,7 @@ protected:
       q.close();
       t.commit();
     }
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
     return linhas;
   }
 

@@ -66,9 +66,7 @@ TColecaoAnexo::TColecaoAnexo(TVesk& vesk) : vesk_(vesk) {
     consultaExecucao_->prepare();
     procedimento_ = std::move(procedimento);
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
     return;
   }
   AbreTodas();

@@ -29,6 +29,7 @@ bool declaracaoInutilizavel = false;
 bool controleRecusado = false;
 bool declaracaoRecusada = false;
 std::function<void(int)> encerramento;
+std::function<bool()> descarte;
 
 const char* const kMensagemVersao = "A versão do banco de dados é incompatível com esta versão do programa.";
 
@@ -113,6 +114,33 @@ bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* c
   return false;
 }
 
+using Fim = TColecao::Database::EndAction;
+
+// The one way the declaration's connection ends. What its transactions hold
+// is never committed while the database is unusable (a step broke half-way
+// on it) nor when the program gives up; otherwise it is.
+void encerraDeclaracao(bool desiste) {
+  if (bancoDeclaracao)
+    bancoDeclaracao->disconnect(desiste || declaracaoInutilizavel ? Fim::Rollback : Fim::Commit);
+}
+
+// A connection still attached when the process ends ends the same way
+// (made after the connection's holder, so gone before it).
+struct FimDoProcesso {
+  ~FimDoProcesso() { encerraDeclaracao(false); }
+} fimDoProcesso;
+
+// The message of a failure of the declaration's database when the
+// declaration in use is closed because of it: it says so, and that the
+// changes were not saved unless it said that already.
+std::string comDescarte(const std::string& mensagem) {
+  const std::string salvar = cp("Não foi possível salvar as alterações.");
+  const bool disse = mensagem.compare(0, salvar.size(), salvar) == 0;
+  const std::string ponto = !mensagem.empty() && mensagem.back() == '.' ? "" : ".";
+  return mensagem + ponto + cp(disse ? "\nA declaração será fechada." :
+                                        "\nAs alterações não foram salvas e a declaração será fechada.");
+}
+
 // The program ends through its own event loop once the databases are closed.
 void encerramentoPadrao(int status) {
   platform::fb::shutdownEngine();
@@ -138,6 +166,29 @@ void TColecao::DefineBancoDeclaracaoInutilizavel(bool valor) { declaracaoInutili
 
 void TColecao::DefineEncerramento(std::function<void(int)> f) { encerramento = std::move(f); }
 
+void TColecao::DefineDescarte(std::function<bool()> f) { descarte = std::move(f); }
+
+void TColecao::FalhaBancoDeclaracao(const std::string& mensagem) {
+  const bool novo = !declaracaoInutilizavel;
+  // Marked before anything else runs, the message box included: nothing
+  // more is written on it.
+  declaracaoInutilizavel = true;
+  const bool descartada = novo && descarte && descarte();
+  mostra(descartada ? comDescarte(mensagem) : mensagem);
+}
+
+void TColecao::EncerraBancoDeclaracao() { encerraDeclaracao(false); }
+
+void TColecao::DesligaBancoDeclaracao() {
+  encerraDeclaracao(false);
+  if (bancoDeclaracao) bancoDeclaracao->setFileName({});
+}
+
+void TColecao::ReabilitaBancoDeclaracao() {
+  encerraDeclaracao(false);
+  declaracaoInutilizavel = false;
+}
+
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
 
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo) {
@@ -152,7 +203,7 @@ void conectaControle() {
   if (bancoControle && bancoControle->connected()) return;
   const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
   if (!bancoControle) bancoControle = std::make_unique<TColecao::Database>();
-  bancoControle->disconnect();
+  bancoControle->disconnect(controleInutilizavel ? Fim::Rollback : Fim::Commit);
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
   if (controleInutilizavel && controleRecusado) return;
@@ -189,8 +240,7 @@ std::unique_ptr<TColecao::Transaction> TColecao::CriaTransacaoDeclaracao() {
 }
 
 void TColecao::FechaConexoes() {
-  using Fim = Database::EndAction;
-  if (bancoDeclaracao) bancoDeclaracao->disconnect(declaracaoInutilizavel ? Fim::Rollback : Fim::Commit);
+  encerraDeclaracao(false);
   if (bancoControle) bancoControle->disconnect(controleInutilizavel ? Fim::Rollback : Fim::Commit);
   bancoDeclaracao.reset();
   bancoControle.reset();
@@ -234,7 +284,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
   const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
   const bool jaRecusado = mesmo && declaracaoInutilizavel && declaracaoRecusada;
   if ((!mesmo || !bancoDeclaracao->connected()) && !jaRecusado) {
-    if (bancoDeclaracao) bancoDeclaracao->disconnect();
+    if (bancoDeclaracao) encerraDeclaracao(false);
     else bancoDeclaracao = std::make_unique<Database>();
 
     std::string motivo;
@@ -269,10 +319,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       }
     }
     declaracaoRecusada = !pronto;
-    if (!pronto) {
-      mostra(mensagemConexao(nomeAlvo, motivo));
-      declaracaoInutilizavel = true;
-    }
+    if (!pronto) FalhaBancoDeclaracao(mensagemConexao(nomeAlvo, motivo));
   }
   bancoDeclaracao_ = bancoDeclaracao.get();
   if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);
@@ -348,10 +395,13 @@ void TColecao::VerificaVersaoDeclaracao() {
 }
 
 void TColecao::VerificaVersao(Database& banco, bool controle) {
-  bool& flag = controle ? controleInutilizavel : declaracaoInutilizavel;
   auto recusa = [&] {
-    if (!flag) mostra(cp(kMensagemVersao));
-    flag = true;
+    if (!controle) {
+      if (!declaracaoInutilizavel) FalhaBancoDeclaracao(cp(kMensagemVersao));
+      return;
+    }
+    if (!controleInutilizavel) mostra(cp(kMensagemVersao));
+    controleInutilizavel = true;
   };
   // Outside the collection's transactions: a short one of its own.
   Transaction transacao(&banco);
@@ -378,8 +428,7 @@ void TColecao::VerificaVersao(Database& banco, bool controle) {
 // --- transactions ------------------------------------------------------------------
 
 void TColecao::FalhaTransacao(const char* texto, const Error& erro) {
-  mostra(cp(texto) + textoMotor(erro));
-  declaracaoInutilizavel = true;
+  FalhaBancoDeclaracao(cp(texto) + textoMotor(erro));
 }
 
 namespace {
@@ -435,9 +484,10 @@ bool TColecao::Pulado(const Transaction* transacao) const {
   return declaracaoInutilizavel && banco && banco == bancoDeclaracao.get();
 }
 
-void TColecao::MarcaFalha() {
-  if (EhCatalogo()) controleInutilizavel = true;
-  else declaracaoInutilizavel = true;
+void TColecao::Falha(const std::string& mensagem) {
+  if (!EhCatalogo()) return FalhaBancoDeclaracao(mensagem);
+  mostra(mensagem);
+  controleInutilizavel = true;
 }
 
 bool TColecao::ExecutaProcedure(StoredProcedure& procedimento) {
@@ -446,9 +496,8 @@ bool TColecao::ExecutaProcedure(StoredProcedure& procedimento) {
     procedimento.execute();
     return true;
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a procedure ") + procedimento.name() + cp(". Mensagem retornada: ") +
-           textoMotor(e));
-    MarcaFalha();
+    Falha(cp("Não foi possível executar a procedure ") + procedimento.name() + cp(". Mensagem retornada: ") +
+          textoMotor(e));
     return false;
   }
 }
@@ -459,8 +508,7 @@ bool TColecao::ExecutaConsulta(Query& consulta) {
     consulta.execute();
     return true;
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
-    MarcaFalha();
+    Falha(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
     return false;
   }
 }
@@ -478,7 +526,9 @@ bool TColecao::AbreConsulta(Query& consulta) {
     else
       mostra(cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e) +
              cp(".\nO programa será fechado automaticamente. Por favor entrar em contato com o suporte Vesk."));
-    MarcaFalha();
+    // The program ends: no declaration is closed on the way.
+    if (EhCatalogo()) controleInutilizavel = true;
+    else declaracaoInutilizavel = true;
     // Nothing more is written: what is pending is undone, both databases are
     // detached cleanly, and the program ends.
     if (Transaction* t = consulta.transaction()) {
@@ -487,8 +537,8 @@ bool TColecao::AbreConsulta(Query& consulta) {
       } catch (const Error&) {
       }
     }
-    if (bancoDeclaracao) bancoDeclaracao->disconnect(Database::EndAction::Rollback);
-    if (bancoControle) bancoControle->disconnect(Database::EndAction::Rollback);
+    encerraDeclaracao(true);
+    if (bancoControle) bancoControle->disconnect(Fim::Rollback);
     if (encerramento) encerramento(1);
     else encerramentoPadrao(1);
     return false;
@@ -504,12 +554,11 @@ bool TColecao::AbreDataSet(Query& dataset) {
     return true;
   } catch (const Error& e) {
     if (e.outOfMemory())
-      mostra(cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável. "
-                "Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") +
-             textoMotor(e));
+      FalhaBancoDeclaracao(cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está "
+                              "instável. Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") +
+                           textoMotor(e));
     else
-      mostra(cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e));
-    declaracaoInutilizavel = true;
+      FalhaBancoDeclaracao(cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e));
     return false;
   }
 }

@@ -78,6 +78,28 @@ public:
   // Closes and forgets both connections (end of the run; tests); what an
   // unusable one still holds is rolled back. No collection may be alive.
   static void FechaConexoes();
+  // Every end of the declaration's connection comes here: what its
+  // transactions hold is rolled back while the database is unusable,
+  // committed otherwise. The connection stays, detached, under its file
+  // name (the next open of that file attaches it again).
+  static void EncerraBancoDeclaracao();
+  // The same, and the file name is forgotten.
+  static void DesligaBancoDeclaracao();
+  // The declaration's database taken as usable again: its connection ends
+  // first (EncerraBancoDeclaracao), so that nothing a broken step left on it
+  // is committed by a later step.
+  static void ReabilitaBancoDeclaracao();
+  // A failure of the declaration's database: the database is marked
+  // unusable and the message shown. When this is what made it unusable and
+  // the program closes the declaration in use because of it (DefineDescarte),
+  // the message also says that the changes were not saved and that the
+  // declaration will be closed.
+  static void FalhaBancoDeclaracao(const std::string& mensagem);
+  // Who closes the declaration in use once its database has become
+  // unusable: called then (before the failure's message shows), it answers
+  // true when it will close it, rolling back what the failed step left, as
+  // soon as nothing that uses it runs any more. nullptr: nobody.
+  static void DefineDescarte(std::function<bool()> descarte);
   // The guard for a declaration file from outside this run, behind a wait
   // the user may end: true when it is sound (its writes are then made
   // synchronous again); otherwise motivo says why, CP1252. The file must not
@@ -171,7 +193,8 @@ protected:
 
 private:
   bool Pulado(const Transaction* transacao) const;
-  void MarcaFalha();
+  // A failed statement: its message, and its database marked unusable.
+  void Falha(const std::string& mensagem);
   void FalhaTransacao(const char* texto, const platform::fb::Error& erro);
   bool MarcaSeVazio();
   // How a load moves the cursor; the marks each step leaves follow from it.

@@ -36,9 +36,7 @@ TColecaoBeneficiario::TColecaoBeneficiario(TVesk& vesk) : vesk_(vesk), atual_(&v
   try {
     consultaContagem_->prepare();
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
 }
 
@@ -89,9 +87,7 @@ void TColecaoBeneficiario::DefineModoLista(bool lista) {
     consultaPrincipal_->prepare();
     consultaPrincipal_->setParam("QUANTIDADE", Value::integer(100));
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
 }
 

@@ -25,9 +25,7 @@ TColecaoCompensavel::TColecaoCompensavel(TVesk& vesk) : vesk_(vesk) {
     procedimento_->prepare();
     preparada_ = true;
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
 }
 

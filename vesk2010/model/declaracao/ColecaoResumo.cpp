@@ -35,12 +35,10 @@ bool TColecaoResumo::Conecta() {
     procedimento_ = std::make_unique<StoredProcedure>(transacaoDeclaracao_, "INCLUI_ATU_RESUMO");
     procedimento_->prepare();
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
-                                                 "Mensagem retornada: ") +
-                              e.text(),
-                          TipoDialogo::Erro);
     procedimento_.reset();
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
+                                                "Mensagem retornada: ") +
+                         e.text());
     return false;
   }
   consultaPrincipal_->setTransaction(transacaoDeclaracao_);

@@ -106,8 +106,7 @@ void TColecaoVesk::FalhaControle(const char* texto, const Error& erro) {
 }
 
 void TColecaoVesk::FalhaDeclaracao(const char* texto, const Error& erro) {
-  mostra(cp(texto) + erro.text());
-  DefineBancoDeclaracaoInutilizavel(true);
+  FalhaBancoDeclaracao(cp(texto) + erro.text());
 }
 
 void TColecaoVesk::Confirma() {
@@ -180,8 +179,8 @@ void TColecaoVesk::PreparaDeclaracao(const char* nome) {
     p->prepare();
     procedimentoDeclaracao_ = std::move(p);
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a procedure ") + nome + cp(". Mensagem retornada: ") + e.text());
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(cp("Não foi possível executar a procedure ") + nome + cp(". Mensagem retornada: ") +
+                         e.text());
   }
 }
 
@@ -437,8 +436,8 @@ bool TColecaoVesk::GravaDeclaracao(TVesk& vesk) {
       PreencheCabecalho(p, vesk, false, false);
     }
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a procedure ") + p.name() + cp(". Mensagem retornada: ") + e.text());
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(cp("Não foi possível executar a procedure ") + p.name() + cp(". Mensagem retornada: ") +
+                         e.text());
     return false;
   }
   try {
@@ -528,7 +527,7 @@ void TColecaoVesk::IncluiDeclaracao(TVesk& vesk) {
     // overwritten: it may hold someone's declaration.
     if (Database *banco = ObtemBancoDeclaracao();
         banco && platform::cp1252EqualsNoCase(banco->fileName(), arquivo.string()))
-      banco->disconnect();
+      EncerraBancoDeclaracao();
     fs::path copia;
     for (int i = 0;; ++i) {
       std::string nomeCopia = arquivo.filename().string();
@@ -601,10 +600,7 @@ void TColecaoVesk::ExcluiDeclaracao(TVesk& vesk) {
     const fs::path arquivo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(vesk.Arquivo));
     std::error_code ec;
     if (fs::exists(arquivo, ec)) {
-      if (Database* banco = ObtemBancoDeclaracao()) {
-        banco->disconnect();
-        banco->setFileName({});
-      }
+      DesligaBancoDeclaracao();
       procedimentoDeclaracao_.reset();
       fs::remove(arquivo, ec);
       if (ec) {

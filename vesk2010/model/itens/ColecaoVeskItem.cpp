@@ -296,9 +296,7 @@ TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk)
     consultaExecucao_->prepare();
     preparada_ = 1;
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
 }
 
@@ -373,9 +371,7 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       cursorAtual_ = Janela(kIni);
     }
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
   modoLista_ = lista;
 }
@@ -469,9 +465,8 @@ void TColecaoVeskItem::ReativaIndices() {
     }
     transacaoDeclaracao_->commitRetaining();
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro, 0, Botao::Ok);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") +
+                         e.text());
   }
 }
 
@@ -511,9 +506,7 @@ void TColecaoVeskItem::PreparaEncena() {
     encena->prepare();
     encena_ = std::move(encena);
   } catch (const platform::fb::Error& e) {
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
   }
 }
 
@@ -527,9 +520,8 @@ std::optional<std::pair<int, std::uint8_t>> TColecaoVeskItem::Encena() {
     return std::pair{saida.empty() ? 0 : saida[0].asInt(), static_cast<std::uint8_t>(Novo)};
   } catch (const platform::fb::Error& e) {
     if (e.sqlCode() == kChaveDuplicada) return std::pair{0, static_cast<std::uint8_t>(DuplicadoArquivo)};
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") + e.text(),
-                          TipoDialogo::Erro, 0, Botao::Ok);
-    DefineBancoDeclaracaoInutilizavel(true);
+    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") +
+                         e.text());
     return std::nullopt;
   }
 }

@@ -245,15 +245,14 @@ void TFoRelatoGerencial::PreencheBloco() {
       for (; !q.eof(); q.next()) b.codigos += Q(q.field("TRIB_TRIBU").asString()).trimmed() + QChar(' ');
     });
     transacao.commit();
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   } catch (const std::exception& e) {
     const fb::Error* erro = dynamic_cast<const fb::Error*>(&e);
-    TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
-                              platform::utf8ToCp1252(caminho.string()) + platform::utf8ToCp1252(". Mensagem retornada: ") +
-                              (erro ? erro->text() : std::string(e.what())),
-                          TipoDialogo::Erro);
-    TColecao::DefineBancoDeclaracaoInutilizavel(true);
     banco.disconnect(fb::Database::EndAction::Rollback);
+    TColecao::FalhaBancoDeclaracao(
+        platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
+        platform::utf8ToCp1252(caminho.string()) + platform::utf8ToCp1252(". Mensagem retornada: ") +
+        (erro ? erro->text() : std::string(e.what())));
   }
   bloco_ = std::move(b);
 }

@@ -168,12 +168,7 @@ bool ExecutaRepararBanco(TColecaoVesk&, QWidget* dono) {
   TFoRepararBanco janela(dono);
   janela.Memo1()->clear();
   if (!janela.AbreConsulta()) return false;
-  if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected()) {
-    try {
-      banco->disconnect();
-    } catch (const platform::fb::Error&) {
-    }
-  }
+  TColecao::EncerraBancoDeclaracao();
   return janela.exec() == QDialog::Accepted;
 }
 

@@ -16,7 +16,7 @@ void LigaManutencao(TVesk2010& principal) {
     ExecutaRepararBanco(principal.ObtemColecaoVesk(), &principal);
   });
   principal.DefineExecucao(Comando::MiIndexador, [&principal] {
-    if (principal.PodeAbrirForm(QStringLiteral("FoIndexa"))) TColecao::DefineBancoDeclaracaoInutilizavel(false);
+    if (principal.PodeAbrirForm(QStringLiteral("FoIndexa"))) TColecao::ReabilitaBancoDeclaracao();
   });
   principal.AssistenteAlteracao = [&principal](TColecaoVesk& catalogo, TVesk& vesk) {
     ExecutaAssistAlteracao(catalogo, vesk, &principal);

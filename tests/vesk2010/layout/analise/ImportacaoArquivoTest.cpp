@@ -341,7 +341,7 @@ TEST(ImportacaoArquivo, FailedMoveOfTheStagedItemsIsReportedNotPresentedAsRead) 
       t.commitRetaining();
     }
     t.commit();
-    modelo.disconnect();
+    modelo.disconnect(platform::fb::Database::EndAction::Commit);
   }
   const Resultado r = c.Importa(c.Texto());
   EXPECT_EQ(r.numero, TImportacaoArquivo::FalhaBanco);

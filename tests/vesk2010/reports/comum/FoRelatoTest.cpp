@@ -189,7 +189,7 @@ TEST(FoRelato, DatabaseFeedLoadsItsOwnCopyWithTheItemTotal) {
     q.setSql("update RESUMOS set TOT_BENEF = 42 where E_FONTE_DK = 1");
     q.execute();
     t.commit();
-    banco.disconnect();
+    banco.disconnect(platform::fb::Database::EndAction::Commit);
   }
   TColecaoVesk colecao;
   TDeclaracaoRelato copia;

@@ -35,7 +35,7 @@ void Executa(const fs::path& arquivo, const std::vector<std::string>& comandos) 
     q.execute();
   }
   t.commit();
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Commit);
 }
 
 // Sends print jobs to PDF files of a folder for the life of the object.

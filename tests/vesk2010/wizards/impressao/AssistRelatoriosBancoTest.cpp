@@ -89,7 +89,7 @@ protected:
       q.execute();
       t.commit();
     }
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
 
   int Executa(int tipo, const std::string& titulo = {}) {

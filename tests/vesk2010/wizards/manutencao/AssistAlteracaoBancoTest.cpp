@@ -49,7 +49,7 @@ protected:
       q.execute();
       t.commit();
     }
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
     vesk.DefineErros(&erros);
   }
   void TearDown() override {
@@ -145,7 +145,7 @@ TEST_F(Alteracao, WithoutACompanyAfter2004OnlyCancelRemains) {
     q.setSql("DELETE FROM VESKS WHERE IN_PF_PJ = '2' AND AN_RETENCA > 2004");
     q.execute();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   TFoAssistAlteracao& a = Abre();
   Clica(a.BtnAvancar());
@@ -218,7 +218,7 @@ TEST_F(Alteracao, ANumberUsedByAFundOfTheAnnexIsRefused) {
     q.setSql("UPDATE FONTES SET NR_PF_PJ = '" + fundo.substr(0, 12) + "' WHERE FONTE_DK = 2");
     q.execute();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   TFoAssistAlteracao& a = NaEdicao(kFilial);
   Digita6(a, fundo.substr(8).c_str());

@@ -78,7 +78,7 @@ inline std::string CriaDeclaracao(const fs::path& dados, const char* ni, const c
     }
     t.commit();
   }
-  db.disconnect();
+  db.disconnect(platform::fb::Database::EndAction::Commit);
   return arquivo;
 }
 
@@ -114,7 +114,7 @@ inline std::map<std::string, std::string> Conteudo(const fs::path& arquivo) {
     }
     t.commit();
   }
-  db.disconnect();
+  db.disconnect(platform::fb::Database::EndAction::Commit);
   return r;
 }
 

@@ -182,7 +182,7 @@ TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
     EXPECT_TRUE(Log(*j).contains(QStringLiteral("procurando registros corrompidos ...")));
     EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
     EXPECT_TRUE(j->OKBtn()->isEnabled());
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   Intocado();
 
@@ -246,7 +246,7 @@ TEST_F(Reparo, WithoutARowIniciarIsDisabledAndAStrangeFileNameIsRefused) {
     q.setSql("UPDATE VESKS SET AN_RETENCA = '2003'");
     q.execute();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   {
     auto j = Janela();
@@ -265,7 +265,7 @@ TEST_F(Reparo, WithoutARowIniciarIsDisabledAndAStrangeFileNameIsRefused) {
     q.setSql("UPDATE VESKS SET AN_RETENCA = '2009', ARQUIVO = '../" + arquivo + "'");
     q.execute();
     t.commit();
-    db.disconnect();
+    db.disconnect(platform::fb::Database::EndAction::Commit);
   }
   auto j = Janela();
   ASSERT_TRUE(j->OKBtn()->isEnabled());

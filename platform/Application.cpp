@@ -1,0 +1,80 @@
+#include "platform/Application.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Event dispatches running on the application's thread, one inside another.
+int depth = 0;
+bool counting = false;
+
+class OutsideHandlers;
+// Work whose event came inside a handler: posted again once the outermost
+// dispatch has returned.
+std::vector<QPointer<OutsideHandlers>>& waiting() {
+  static std::vector<QPointer<OutsideHandlers>> list;
+  return list;
+}
+
+const QEvent::Type kEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class OutsideHandlers : public QObject {
+public:
+  OutsideHandlers(QObject* context, std::function<void()> work) : QObject(context), work_(std::move(work)) { post(); }
+  void post() { QCoreApplication::postEvent(this, new QEvent(kEventType)); }
+
+protected:
+  bool event(QEvent* event) override {
+    if (event->type() != kEventType) return QObject::event(event);
+    if (counting && depth > 1) {
+      waiting().emplace_back(this);
+      return true;
+    }
+    // The work may take its context away: it no longer takes this along.
+    std::function<void()> work = std::move(work_);
+    setParent(nullptr);
+    deleteLater();
+    if (work) work();
+    return true;
+  }
+
+private:
+  std::function<void()> work_;
+};
+
+void postWaiting() {
+  std::vector<QPointer<OutsideHandlers>> list;
+  list.swap(waiting());
+  for (const QPointer<OutsideHandlers>& w : list)
+    if (w) w->post();
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { counting = true; }
+
+Application::~Application() { counting = false; }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+  struct Level {
+    Level() { ++depth; }
+    ~Level() {
+      if (--depth == 0 && !waiting().empty()) postWaiting();
+    }
+  } level;
+  return QApplication::notify(receiver, event);
+}
+
+void runOutsideHandlers(QObject* context, std::function<void()> work) {
+  new OutsideHandlers(context, std::move(work));
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The application object of the programs and of the tests. It counts how
+// deeply event handlers run one inside another (a handler that pumps events
+// or opens a modal window runs others inside itself), so that work that
+// must not run under a handler can wait until the outermost one returned.
+
+#include <QApplication>
+
+#include <functional>
+
+namespace platform {
+
+class Application : public QApplication {
+public:
+  Application(int& argc, char** argv);
+  ~Application() override;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs work on the user-interface thread once no event handler runs: from
+// an event of its own that the event loop delivers. Delivered inside a
+// handler (one that pumps events, a modal window's loop), it waits until
+// that handler and every one around it have returned, and is delivered
+// again then. Dropped when context goes first. Under an application object
+// that is not an Application the nesting is not seen, and the work runs
+// when its event is delivered.
+void runOutsideHandlers(QObject* context, std::function<void()> work);
+
+} // namespace platform

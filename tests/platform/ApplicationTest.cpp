@@ -1,0 +1,82 @@
+// The application object counts nested event handlers: work asked to run
+// outside them waits until the handler that runs others inside itself (by
+// pumping events or in a loop of its own) has returned, and goes with its
+// context.
+
+#include "platform/Application.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Runs what it is given when a user event reaches it.
+class Handler : public QObject {
+public:
+  std::function<void()> onEvent;
+
+protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    onEvent();
+    return true;
+  }
+};
+
+// Lets the queued events run until the trace holds what is awaited (a
+// bounded number of passes, whatever the machine's speed).
+void processUntil(const std::string& trace, const std::string& awaited) {
+  for (int i = 0; i < 20 && trace.find(awaited) == std::string::npos; ++i) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(Application, WorkWaitsUntilTheHandlerThatRunsOthersHasReturned) {
+  ASSERT_TRUE(dynamic_cast<platform::Application*>(QCoreApplication::instance()));
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"pumps events", [] { QCoreApplication::processEvents(); }},
+      {"runs a loop of its own",
+       [] {
+         QEventLoop loop;
+         Handler quit;
+         quit.onEvent = [&] { loop.quit(); };
+         QCoreApplication::postEvent(&quit, new QEvent(QEvent::User));
+         loop.exec();
+       }},
+  };
+  for (const auto& [name, runOthers] : ways) {
+    SCOPED_TRACE(name);
+    std::string trace;
+    Handler handler;
+    handler.onEvent = [&] {
+      trace += "handler;";
+      runOthers();
+      trace += "returns;";
+    };
+    QObject context;
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
+    platform::runOutsideHandlers(&context, [&] { trace += "work;"; });
+    processUntil(trace, "work;");
+    EXPECT_EQ(trace, "handler;returns;work;");
+  }
+}
+
+TEST(Application, WorkGoesWithItsContext) {
+  std::string trace;
+  auto context = std::make_unique<QObject>();
+  platform::runOutsideHandlers(context.get(), [&] { trace += "work;"; });
+  context.reset();
+  Handler marker;
+  marker.onEvent = [&] { trace += "later;"; };
+  QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
+  processUntil(trace, "later;");
+  EXPECT_EQ(trace, "later;");
+}

@@ -121,6 +121,9 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
   cabecalho->setStretchLastSection(false);
   for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
     cabecalho->setSectionResizeMode(c, Longa(c) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+  // Their titles, when the column is narrower, read from the start.
+  for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
+    if (Longa(c)) dbgGeradas_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   auto* corte = new TCorteNoMeio(dbgGeradas_);
   dbgGeradas_->setItemDelegateForColumn(ColArquivo, corte);
   dbgGeradas_->setItemDelegateForColumn(ColCaminho, corte);

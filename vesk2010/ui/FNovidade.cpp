@@ -225,9 +225,9 @@ void TFoNovidade::FechaDica() {
   dica_ = nullptr;
 }
 
-int TFoNovidade::CalculaTopo(int y, int altura) {
-  const int t = y >= altura + 5 ? y - altura : y;
-  return std::max(0, t);
+int TFoNovidade::CalculaTopo(int y, int altura, int topo) {
+  const int t = y >= topo + altura + 5 ? y - altura : y;
+  return std::max(topo, t);
 }
 
 int TFoNovidade::CalculaEsquerda(int x, int largura, int larguraTela) {
@@ -244,8 +244,10 @@ void TFoNovidade::AbreNota(QPoint global, bool sobreLinha) {
   dica_->resize(dica_->width(), dica_->CalculaAltura());
   if (!sobreLinha) return;
   const int larguraTela = screen() ? screen()->geometry().width() : 1024;
+  // Over the title bar the pop-up would take the click meant for the close
+  // button: it stays inside the window's own area from its top down.
   dica_->move(CalculaEsquerda(global.x() + 3, dica_->width(), larguraTela),
-              CalculaTopo(global.y() + 22, dica_->height()));
+              CalculaTopo(global.y() + 22, dica_->height(), std::max(0, mapToGlobal(QPoint(0, 0)).y())));
   dica_->show();
 }
 

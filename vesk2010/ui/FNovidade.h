@@ -53,7 +53,10 @@ public:
   QLabel* Rotulo(int tag) const;
   QFrame* Marcador(int tag) const;
 
-  static int CalculaTopo(int y, int altura);
+  // The pop-up's top for the pointer at y: above it when there is room
+  // below topo (the top of the window's own area: the title bar with its
+  // close button above it stays free), else at y; never above topo.
+  static int CalculaTopo(int y, int altura, int topo = 0);
   static int CalculaEsquerda(int x, int largura, int larguraTela);
 
 protected:

@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -45,20 +46,33 @@ public:
   int ancora_ = -1;
 };
 
-struct TColuna {
-  const char* titulo;
-  int caracteres;
+const char* const kTitulos[] = {" ",
+                                "CPF/CNPJ",
+                                "Ano",
+                                "Data de Gravação",
+                                "Número do Recibo",
+                                "Tipo",
+                                "Nome do arquivo",
+                                "Caminho Completo",
+                                "Nome/Nome Empresarial"};
+
+// The file's name and its folder are told apart by their ends: cut in the
+// middle when narrower than their text.
+class TCorteNoMeio : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    opcao->textElideMode = Qt::ElideMiddle;
+  }
 };
 
-const TColuna kColunas[] = {{" ", 2},
-                            {"CPF/CNPJ", 18},
-                            {"Ano", 4},
-                            {"Data de Gravação", 19},
-                            {"Número do Recibo", 17},
-                            {"Tipo", 12},
-                            {"Nome do arquivo", 52},
-                            {"Caminho Completo", 50},
-                            {"Nome/Nome Empresarial", 45}};
+bool Longa(int coluna) {
+  using F = TFrPesquisaDeclaracoes;
+  return coluna == F::ColArquivo || coluna == F::ColCaminho || coluna == F::ColNome;
+}
 
 } // namespace
 
@@ -81,7 +95,7 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
   lp->addWidget(lbMens_);
   layout->addWidget(painel);
 
-  auto* grade = new TGradeGeradas(0, static_cast<int>(std::size(kColunas)), this);
+  auto* grade = new TGradeGeradas(0, static_cast<int>(std::size(kTitulos)), this);
   dbgGeradas_ = grade;
   dbgGeradas_->setObjectName(QStringLiteral("DbgGeradas"));
   dbgGeradas_->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -96,19 +110,23 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
       "QHeaderView::section { background-color: #0000FF; color: white; font-weight: bold; padding: 2px;"
       " border: 0px; border-right: 1px solid #8080FF; }"));
   QStringList titulos;
-  for (const TColuna& c : kColunas) titulos << u(c.titulo);
+  for (const char* t : kTitulos) titulos << u(t);
   dbgGeradas_->setHorizontalHeaderLabels(titulos);
-  // Widths in characters of the contents (digits are the widest that
-  // come), never narrower than the bold title.
-  QFont negrito = dbgGeradas_->font();
-  negrito.setBold(true);
-  const QFontMetrics titulo(negrito);
-  const int digito = dbgGeradas_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  for (int c = 0; c < static_cast<int>(std::size(kColunas)); ++c)
-    dbgGeradas_->setColumnWidth(c, c == ColSelecionada ? 26
-                                                       : std::max(kColunas[c].caracteres * digito,
-                                                                  titulo.horizontalAdvance(u(kColunas[c].titulo))) +
-                                                             14);
+  // The tick, the number, the year, the date, the receipt and the kind as
+  // wide as their titles and values, at whatever font the screen gives; the
+  // file's name, its folder and the declarant's name share the rest of the
+  // width the wizard gives, so that nothing goes behind a scroll bar. What
+  // they cannot show whole is cut, and shows whole as a tool tip.
+  QHeaderView* cabecalho = dbgGeradas_->horizontalHeader();
+  cabecalho->setStretchLastSection(false);
+  for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
+    cabecalho->setSectionResizeMode(c, Longa(c) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+  // Their titles, when the column is narrower, read from the start.
+  for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
+    if (Longa(c)) dbgGeradas_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  auto* corte = new TCorteNoMeio(dbgGeradas_);
+  dbgGeradas_->setItemDelegateForColumn(ColArquivo, corte);
+  dbgGeradas_->setItemDelegateForColumn(ColCaminho, corte);
   layout->addWidget(dbgGeradas_, 1);
   connect(dbgGeradas_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { MudouSelecao(); });
 }
@@ -175,6 +193,7 @@ void TFrPesquisaDeclaracoes::Preenche() {
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       if (c == ColSelecionada) item->setData(Qt::CheckStateRole, Qt::Unchecked);
       if (c == ColAno || c == ColData || c == ColTipo) item->setTextAlignment(Qt::AlignCenter);
+      if (Longa(c)) item->setToolTip(valores[c]);
       dbgGeradas_->setItem(r, c, item);
     }
   }

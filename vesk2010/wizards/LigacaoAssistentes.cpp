@@ -11,6 +11,7 @@
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/RestauracaoCopia.h"
 #include "vesk2010/wizards/analise/LigacaoAnalise.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 #include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
@@ -42,6 +43,10 @@ bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
 } // namespace
 
 void LigaAssistentes(TVesk2010& principal) {
+  // A restore ended midway by the program's end leaves its work folder:
+  // cleared at the start, before anything can use TEMP.
+  TRestauracaoCopia::LimpaSobras();
+
   // "&Transmitir via internet ..." of the declaration menu and of the
   // analyser: the open declaration is closed first (whatever that answers).
   const auto transmite = [&principal] {

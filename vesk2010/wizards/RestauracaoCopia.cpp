@@ -17,6 +17,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace vesk {
@@ -39,6 +42,36 @@ std::string texto(const Value& v) {
 }
 
 std::string maiusculo(const fs::path& p) { return platform::cp1252UpperText(platform::utf8ToCp1252(p.filename().string())); }
+
+// The work folder of a restore: ".restauracao" in TEMP (with "-1", "-2"...
+// when that name is taken), holding the file that marks it as the
+// restore's. The mark says too whether the restore made TEMP.
+constexpr std::string_view kPastaTrabalho = ".restauracao";
+constexpr const char* kMarca = "restauracao.marca";
+constexpr std::string_view kTempCriada = "TEMP criada pela restauração";
+// Files of the data folder set aside in the work folder (TTroca).
+constexpr std::string_view kGuardados = ".anteriores";
+
+bool comeca(const fs::path& p, std::string_view inicio) { return p.filename().string().rfind(inicio, 0) == 0; }
+
+bool diretorio(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(fs::symlink_status(p, ec));
+}
+
+// A work folder of a restore: its name and its mark (never through a link).
+bool pastaDaRestauracao(const fs::path& p) {
+  const std::string nome = p.filename().string();
+  std::error_code ec;
+  return (nome == kPastaTrabalho || nome.rfind(std::string(kPastaTrabalho) + "-", 0) == 0) && diretorio(p) &&
+         fs::is_regular_file(fs::symlink_status(p / kMarca, ec));
+}
+
+bool marcaTempCriada(const fs::path& marca) {
+  std::ifstream f(marca, std::ios::binary);
+  const std::string conteudo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return conteudo.find(platform::utf8ToCp1252(std::string(kTempCriada))) != std::string::npos;
+}
 
 // A database of the archive, with the program's user.
 std::unique_ptr<Database> abreBanco(const fs::path& arquivo) {
@@ -161,7 +194,7 @@ private:
   std::vector<std::pair<fs::path, fs::path>> colocados_;  // (work folder, data folder)
 };
 
-TRestauracaoCopia::TRestauracaoCopia() : trabalho_(DiretorioTemporario()) {}
+TRestauracaoCopia::TRestauracaoCopia() = default;
 
 TRestauracaoCopia::~TRestauracaoCopia() { Conclui(); }
 
@@ -169,20 +202,63 @@ void TRestauracaoCopia::Falhou(std::string texto) {
   if (falha_.empty()) falha_ = std::move(texto);
 }
 
+void TRestauracaoCopia::LimpaSobras() {
+  const fs::path temp = DiretorioTemporario();
+  if (!diretorio(temp)) return;
+  std::error_code ec;
+  std::vector<fs::path> pastas;
+  for (fs::directory_iterator it(temp, ec), fim; !ec && it != fim; it.increment(ec))
+    if (pastaDaRestauracao(it->path())) pastas.push_back(it->path());
+  bool tempCriada = false;
+  for (const fs::path& pasta : pastas) {
+    const fs::path marca = pasta / kMarca;
+    tempCriada = marcaTempCriada(marca) || tempCriada;
+    // The data folder's files that a restore could not put back are the
+    // clerk's: they stay, with the folder that holds them.
+    bool guardados = false;
+    std::vector<fs::path> sobras;
+    std::error_code e;
+    for (fs::directory_iterator it(pasta, e), fim; !e && it != fim; it.increment(e)) {
+      const fs::path& p = it->path();
+      std::error_code v;
+      if (p.filename() == kMarca) continue;
+      if (comeca(p, kGuardados) && diretorio(p) && !fs::is_empty(p, v)) guardados = true;
+      else sobras.push_back(p);
+    }
+    for (const fs::path& p : sobras) fs::remove_all(p, e);
+    if (!guardados) {
+      fs::remove(marca, e);
+      fs::remove(pasta, e);
+    }
+  }
+  // Only when empty.
+  if (tempCriada) fs::remove(temp, ec);
+}
+
 bool TRestauracaoCopia::PreparaPastaTrabalho() {
   if (controle_) controle_.reset();
-  trabalho_ = DiretorioTemporario();
+  LimpaSobras();
   usado_ = true;
+  guardaTrabalho_ = false;
+  const fs::path temp = DiretorioTemporario();
   std::error_code ec;
-  fs::create_directories(trabalho_, ec);
-  for (fs::directory_iterator it(trabalho_, ec), fim; !ec && it != fim; it.increment(ec)) {
-    std::error_code e;
-    fs::remove_all(it->path(), e);
+  criouTemp_ = !fs::exists(fs::symlink_status(temp, ec));
+  fs::create_directories(temp, ec);
+  for (int i = 0;; ++i) {
+    trabalho_ = temp / (std::string(kPastaTrabalho) + (i ? "-" + std::to_string(i) : std::string()));
+    if (!fs::exists(fs::symlink_status(trabalho_, ec))) break;
   }
-  return fs::is_directory(trabalho_, ec) && fs::is_empty(trabalho_, ec);
+  if (!fs::create_directory(trabalho_, ec)) return false;
+  std::ofstream marca(trabalho_ / kMarca, std::ios::binary);
+  marca << cp("Pasta de trabalho da restauração de cópia de segurança; apagada ao fim da restauração.\r\n");
+  if (criouTemp_) marca << platform::utf8ToCp1252(std::string(kTempCriada)) << "\r\n";
+  marca.close();
+  return marca.good();
 }
 
 int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso progresso) {
+  // Only into a work folder of its own.
+  if (!usado_ || trabalho_.empty()) return 0;
   const std::string destino = TextoCaminho(trabalho_);
   try {
     return Descomprimir(arquivo.c_str(), destino.c_str(), progresso);
@@ -420,7 +496,9 @@ void TRestauracaoCopia::Conclui() {
   if (!usado_ || guardaTrabalho_) return;
   usado_ = false;
   std::error_code ec;
-  fs::remove_all(trabalho_, ec);
+  if (!trabalho_.empty()) fs::remove_all(trabalho_, ec);
+  // Only when empty.
+  if (criouTemp_) fs::remove(DiretorioTemporario(), ec);
 }
 
 } // namespace vesk

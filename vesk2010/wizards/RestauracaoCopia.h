@@ -1,13 +1,17 @@
 #pragma once
-// Restoring a backup archive. It is unpacked into the work folder TEMP of the
-// data folder. Every database taken from there passes the outside-database
-// guard (in a wait box the user may cancel) before it is attached or moved,
-// and the file names the archive's catalogue gives must be plain declaration
-// database names. Only then are files moved into the data folder: those they
-// replace are first set aside in the work folder, any failure puts them
-// back, and they go, with the work folder, only once everything is in place.
-// So a damaged or hostile archive, a cancelled verification, or a move that
-// fails, leaves the data folder as it was.
+// Restoring a backup archive. It is unpacked into a work folder of its own
+// inside TEMP of the data folder, marked as the restore's by a file in it,
+// so that what a restore ended midway (the program killed, the machine
+// switched off) left there is told apart from anything else in TEMP and
+// cleared at the next start or restore. Every database taken from there
+// passes the outside-database guard (in a wait box the user may cancel)
+// before it is attached or moved, and the file names the archive's
+// catalogue gives must be plain declaration database names. Only then are
+// files moved into the data folder: those they replace are first set aside
+// in the work folder, any failure puts them back, and they go, with the
+// work folder, only once everything is in place. So a damaged or hostile
+// archive, a cancelled verification, or a move that fails, leaves the data
+// folder as it was.
 
 #include "vesknet10/Vesknet10.h"
 
@@ -33,8 +37,17 @@ public:
   TRestauracaoCopia(const TRestauracaoCopia&) = delete;
   TRestauracaoCopia& operator=(const TRestauracaoCopia&) = delete;
 
-  // DADOS\TEMP, created when missing and emptied; false when it cannot be.
+  // The work folder, new and empty but for its mark, inside DADOS\TEMP
+  // (created when missing), after what ended restores left; false when it
+  // cannot be made.
   bool PreparaPastaTrabalho();
+  const std::filesystem::path& PastaTrabalho() const { return trabalho_; }
+  // What restores ended midway left in DADOS\TEMP goes: the contents of
+  // the work folders that carry the restore's mark, except the files of
+  // the data folder set aside there that could not be put back; then the
+  // work folders themselves, and TEMP when a restore made it and nothing
+  // else is in it. Nothing else in TEMP is touched.
+  static void LimpaSobras();
   // Unpacks the archive (drive-letter path) into the work folder: 0 failed,
   // 1 done, 2 cancelled (as the library answers).
   int Descompacta(const std::string& arquivo, VeskProgresso progresso);
@@ -56,9 +69,10 @@ public:
   // file put in place is taken back.
   int RestauraDeclaracao(TColecaoVesk& catalogo);
 
-  // Closes the archive's database and removes the work folder, unless it
-  // keeps files that could not be put back (then it stays, and Falha says
-  // where they are).
+  // Closes the archive's database and removes the work folder (and TEMP
+  // when this restore made it and nothing else is in it), unless it keeps
+  // files that could not be put back (then it stays, and Falha says where
+  // they are).
   void Conclui();
 
   // What went wrong, CP1252; empty when nothing did.
@@ -75,6 +89,7 @@ private:
   void Desfaz(TTroca& troca);
 
   std::filesystem::path trabalho_;
+  bool criouTemp_ = false;  // DADOS\TEMP was made for this restore
   std::unique_ptr<platform::fb::Database> controle_;
   std::string falha_;
   bool usado_ = false;

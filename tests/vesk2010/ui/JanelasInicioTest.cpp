@@ -180,9 +180,36 @@ TEST_F(NovidadeTest, PointingAtARowHighlightsItAndAClickOpensItsNote) {
   EXPECT_EQ(j.ItemAtivo(), 0);
 }
 
+// With a note open, the window's close button stays free: the pop-up never
+// reaches above the window's own area, where the window system draws the
+// title bar with the close button, whichever row is clicked; one close
+// request then closes the window.
+TEST_F(NovidadeTest, ANoteNeverCoversTheWindowsCloseButton) {
+  vesk::TFoNovidade j(&dono);
+  testsupport::MostraAtiva(&j);
+  j.move(j.x(), 150);
+  testsupport::Processa();
+  for (int tag : vesk::TFoNovidade::Tags()) {
+    SCOPED_TRACE(tag);
+    QWidget* rotulo = j.Rotulo(tag);
+    QTest::mouseMove(&j, j.mapFromGlobal(rotulo->mapToGlobal(rotulo->rect().center())));
+    testsupport::Processa();
+    QTest::mouseClick(rotulo, Qt::LeftButton, Qt::NoModifier, QPoint(10, rotulo->height() / 2));
+    testsupport::Processa();
+    ASSERT_NE(j.Dica(), nullptr);
+    EXPECT_GE(j.Dica()->geometry().top(), j.geometry().top());
+  }
+  EXPECT_TRUE(j.close());
+  EXPECT_FALSE(j.isVisible());
+}
+
 TEST(NovidadePosicaoTest, ThePopUpOpensAboveThePointerWhenThereIsRoomAndLeftNearTheEdge) {
   EXPECT_EQ(vesk::TFoNovidade::CalculaTopo(300, 100), 200);
   EXPECT_EQ(vesk::TFoNovidade::CalculaTopo(50, 100), 50);
+  // Not above the window's own area: below the pointer there.
+  EXPECT_EQ(vesk::TFoNovidade::CalculaTopo(300, 100, 195), 200);
+  EXPECT_EQ(vesk::TFoNovidade::CalculaTopo(300, 100, 196), 300);
+  EXPECT_EQ(vesk::TFoNovidade::CalculaTopo(100, 100, 150), 150);
   EXPECT_EQ(vesk::TFoNovidade::CalculaEsquerda(100, 360, 1280), 100);
   EXPECT_EQ(vesk::TFoNovidade::CalculaEsquerda(1100, 360, 1280), 740);
   EXPECT_EQ(vesk::TFoNovidade::CalculaEsquerda(200, 360, 300), 0);

@@ -2,7 +2,8 @@
 // by the backup: the whole database with its confirmation, one declaration
 // entered into the catalogue from its own header, the archive's folder, and
 // damaged or wrong archives that end on the failure page with the data
-// folder as it was; its command in the main window.
+// folder as it was; its command in the main window; what an ended restore
+// left, cleared at the next start or restore.
 #include "CopiaTeste.h"
 
 #include "platform/SingleInstance.h"
@@ -15,6 +16,7 @@
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
+#include "vesk2010/wizards/RestauracaoCopia.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -25,6 +27,8 @@
 #include <QRadioButton>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 
 using namespace testsupport;
 
@@ -123,7 +127,7 @@ TEST_F(AssistRestCopSeg, TheCommandRestoresTheWholeDatabaseOnceConfirmed) {
       EXPECT_EQ(w->Label9()->text(),
                 u("A sua base de dados atual contém 2 declarações. Você estará substituindo esta base por outra com "
                   "2 declarações. Caso não deseje efetuar o procedimento cancele a execução deste assistente."));
-      EXPECT_TRUE(fs::exists(Dados() / "TEMP" / "VESK.FDB"));
+      EXPECT_TRUE(fs::exists(Dados() / "TEMP" / ".restauracao" / "VESK.FDB"));
       // Confirmed: the files are moved and the result shown.
       Clica(w->BtnAvancar());
       EXPECT_EQ(w->PaginaAtual, 4);
@@ -371,4 +375,76 @@ TEST(AssistRestCopSegTexto, TheConfirmationCountsDeclarations) {
                                          "esta base por outra com 0 declaração") + fim);
   EXPECT_EQ(W::TextoConfirmacao(0, 1), u("A sua base de dados atual contém . Você estará substituindo esta base por "
                                          "outra com 1 declaração") + fim);
+}
+
+// A restore ended midway (the program killed while it unpacked) leaves the
+// archive unpacked in its work folder. The next start, or the next restore,
+// clears that, and only that: a folder and a file of the clerk's in TEMP,
+// and the files of the data folder that a restore set aside there and could
+// not put back, stay as they are.
+TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNothingElse) {
+  const std::string a = NovaDeclaracao("11144477735");
+  CopiaCompleta("D:\\copia.cmp");
+  Exclui("11144477735");
+  const fs::path temp = Dados() / "TEMP";
+  // The leftover, as the restore's unpacking left it when it was ended.
+  const fs::path sobra = Unidades() / "sobra";
+  {
+    vesk::TRestauracaoCopia r;
+    ASSERT_TRUE(r.PreparaPastaTrabalho());
+    ASSERT_EQ(r.Descompacta("D:\\copia.cmp", nullptr), 1);
+    fs::copy(temp, sobra, fs::copy_options::recursive);
+  }
+  ASSERT_FALSE(fs::exists(temp));
+  // The work folder is where the control database was unpacked; a file of
+  // the data folder that a restore could not put back is set aside there.
+  fs::path trabalho;
+  for (const auto& e : fs::recursive_directory_iterator(sobra))
+    if (e.path().filename() == "VESK.FDB") trabalho = e.path().parent_path();
+  ASSERT_FALSE(trabalho.empty());
+  fs::create_directories(trabalho / ".anteriores");
+  fs::copy_file(trabalho / "VESK.FDB", trabalho / ".anteriores" / "VESK.FDB");
+  const auto deixado = Retrato(sobra);
+  ASSERT_GE(deixado.size(), 3u);
+
+  const auto inicio = [&] {
+    platform::InstanceGuard::setFolder(Unidades() / "guardas");
+    vesk::Formatos = vesk::TFormatos{};
+    vesk::TDmGeral dm;
+    vesk::DefineDmGeral(&dm);
+    {
+      vesk::TVesk2010 principal;
+      vesk::LigaAssistentes(principal);
+    }
+    vesk::DefineDmGeral(nullptr);
+    platform::InstanceGuard::setFolder({});
+  };
+  const auto restauracao = [&] {
+    auto w = NaPagina2(false, "D:\\copia.cmp");
+    Clica(w->BtnAvancar());
+    EXPECT_EQ(w->PaginaAtual, 4) << w->Label4()->text().toStdString();
+    w.reset();
+    EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+  };
+  for (const auto& [nome, caminho] : {std::pair<const char*, std::function<void()>>{"start", inicio},
+                                      std::pair<const char*, std::function<void()>>{"restore", restauracao}}) {
+    SCOPED_TRACE(nome);
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    fs::copy(sobra, temp, fs::copy_options::recursive);
+    fs::create_directories(temp / "Planilhas");
+    writeFile(temp / "Planilhas" / "conta.xls", "da funcionária");
+    writeFile(temp / "lembrete.txt", "entregar até março");
+    caminho();
+    EXPECT_EQ(readFile(temp / "Planilhas" / "conta.xls"), "da funcionária");
+    EXPECT_EQ(readFile(temp / "lembrete.txt"), "entregar até março");
+    for (const auto& [arquivo, impressao] : deixado) {
+      const fs::path p = temp / arquivo;
+      if (arquivo.find(".anteriores") != std::string::npos) {
+        EXPECT_EQ(Sha256(p), impressao) << arquivo;
+      } else if (p.filename() != "restauracao.marca") {
+        EXPECT_FALSE(fs::exists(p)) << arquivo;
+      }
+    }
+  }
 }

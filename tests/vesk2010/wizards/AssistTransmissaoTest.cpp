@@ -1,7 +1,8 @@
 // The transmission wizard offscreen: its pages and buttons, the way through
 // the certificate warning, Concluir passing on to the finder and stopping
 // there, the selection that enables going on, the sending and the offer to
-// print the receipts at the end.
+// print the receipts at the end; the list of files within the wizard.
+#include "PesquisaTeste.h"
 #include "PondavixTeste.h"
 
 #include "vesk2010/model/comum/JanelasPrincipais.h"
@@ -174,4 +175,19 @@ TEST_F(Assistente, TheEndOffersToPrintTheReceiptsOfWhatWasTransmitted) {
     EXPECT_EQ(tipo, c.imprime ? 2 : 0);
     EXPECT_EQ(fs::current_path(), platform::programFolder());
   }
+}
+
+// The files found, with the tick beside the file's and the declarant's
+// names, all within the wizard: nothing to scroll sideways for.
+TEST_F(Assistente, TheListOfFilesFitsTheWizard) {
+  CriaEntrega("10000000000011", "10.000.000/0000-11");
+  CriaEntrega("11144477735", "111.444.777-35");
+  TFoAssistTransmissao a(nullptr);
+  MostraAtiva(&a);
+  Clica(a.BtnAvancar());
+  ASSERT_EQ(a.PaginaAtual, 2);
+  QTableWidget* g = a.FrPesquisaDeclaracoes()->DbgGeradas();
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_TRUE(g->isColumnHidden(vesk::TFrPesquisaDeclaracoes::ColRecibo));
+  ColunasDentroDaGrade(g);
 }

@@ -277,10 +277,11 @@ TEST_F(CopiaBancos, AMoveThatFailsPutsEveryFileBack) {
   {
     Restauracao restauracao("D:\\tudo.cmp");
     EXPECT_FALSE(restauracao.Completa());
-    EXPECT_NE(restauracao.r.Falha().find("C:\\DADOS\\TEMP\\.anteriores"), std::string::npos) << restauracao.r.Falha();
+    EXPECT_NE(restauracao.r.Falha().find("C:\\DADOS\\TEMP\\.restauracao\\.anteriores"), std::string::npos)
+        << restauracao.r.Falha();
     vesk::DefineMoveArquivo({});
   }
-  EXPECT_EQ(Retrato(Dados() / "TEMP" / ".anteriores").size(), 2u);
+  EXPECT_EQ(Retrato(Dados() / "TEMP" / ".restauracao" / ".anteriores").size(), 2u);
 }
 
 TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
@@ -311,7 +312,7 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
 
   // The file cannot be put in place.
   vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
-    if (de.parent_path().filename() == "TEMP") return false;
+    if (de.parent_path().filename() == ".restauracao") return false;
     std::error_code ec;
     fs::rename(de, para, ec);
     return !ec;

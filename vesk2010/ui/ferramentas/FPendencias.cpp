@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -144,8 +145,26 @@ void TFoPendencias::showEvent(QShowEvent* evento) {
     platform::moveFrameTo(this, janela.topLeft(), moldura);
 }
 
+// While a modal window is open (the report's preview, the print dialog, a
+// message) this window does not keep itself above the others: the modal
+// one, opened from it or over it, stands above it and comes forward when
+// clicked. The window system is told directly, so that this window stays
+// shown where it is.
+void TFoPendencias::AcompanhaModais(const QWidget* fechando) {
+  bool modal = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w != fechando && w->isVisible() && w->isModal()) modal = true;
+  if (QWindow* janela = windowHandle())
+    janela->setFlag(Qt::WindowStaysOnTopHint, !modal && windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {
   const QEvent::Type tipo = evento->type();
+  if (tipo == QEvent::Show || tipo == QEvent::Hide) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (w && w != this && w->isWindow() && w->isModal()) AcompanhaModais(tipo == QEvent::Hide ? w : nullptr);
+    return false;
+  }
   if (tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) return false;
   auto* w = qobject_cast<QWidget*>(objeto);
   if (!w || w->window() != this) return false;

@@ -5,7 +5,8 @@
 // double click on a listed problem minimises it and puts the editor on the
 // field. Closing it during a run stops the check and closes it as soon as
 // the check has stopped (Timer2). Alt shortcuts do nothing in it, Alt+F4
-// closes it.
+// closes it. While a modal window is open (the report's preview) it does
+// not keep itself above, so that the modal one stands above it.
 //
 // It is a window of its own, not a child of the main window, so that the
 // disabled main window leaves its Stop button usable; it goes with the main
@@ -51,6 +52,9 @@ protected:
 
 private:
   bool FormCloseQuery();
+  // Above the others only while no modal window is open (fechando: one
+  // being hidden).
+  void AcompanhaModais(const QWidget* fechando);
 
   TVesk* vesk_;
   QPointer<QWidget> principal_;

@@ -391,11 +391,18 @@ void TFrBeneficiarios::BbDeleteFundoClick() {
   Foca(dblcFundos_);
 }
 
-// The annex saved when the new one was started comes back.
+// The annex saved when the new one was started comes back as it is stored
+// now: the copy kept may be older (a new source changed after its first
+// save), and leaving the page stores what is shown.
 void TFrBeneficiarios::RestauraBackup() {
-  anexoEditado_->Limpa();
-  anexoBackup_->CopiaPara(*anexoEditado_);
-  MarcaAnexoGravado();
+  const std::string chave = anexoBackup_->ObtemFonteDk();
+  if (chave.empty()) {
+    anexoEditado_->Limpa();
+    anexoBackup_->CopiaPara(*anexoEditado_);
+    MarcaAnexoGravado();
+  } else {
+    CarregaAnexoDaChave(chave);
+  }
   MostraNiAnexo();
   MostraAnexoNaLista();
   TrocaAnexo();

@@ -161,9 +161,11 @@ std::uint16_t TFrBeneficiarios::SalvaVeskItem() {
 // checks stay quiet: leaving the frame checks and saves once (PodeSair).
 bool TFrBeneficiarios::Oculto() const { return !isVisible(); }
 
+// On the way to undo nothing is stored: what was typed is what it takes back.
 bool TFrBeneficiarios::PnChaveVeskItemExit() {
   if (Oculto()) return true;
   QWidget* destino = QApplication::focusWidget();
+  if (destino && destino == bbDesfazer_) return true;
   SalvaVeskItem();
   return QApplication::focusWidget() == destino;
 }
@@ -171,6 +173,7 @@ bool TFrBeneficiarios::PnChaveVeskItemExit() {
 bool TFrBeneficiarios::PCVeskItemExit() {
   if (Oculto()) return true;
   QWidget* destino = QApplication::focusWidget();
+  if (destino && destino == bbDesfazer_) return true;
   SalvaVeskItem();
   return QApplication::focusWidget() == destino;
 }
@@ -385,24 +388,26 @@ void TFrBeneficiarios::BbDeleteClick() {
   AtualizaBotoes();
 }
 
-// Undo puts back the item as it was loaded. The screen and the database
-// must agree afterwards: a stored copy is marked changed, so that the next
-// moment of saving stores what is shown (a save since loading would
-// otherwise stay in the database under the old values on screen); an item
-// stored since it was started has no loaded copy and is read back instead.
+// Undo puts back what was last stored of the item on screen and stores
+// nothing: a stored item is read again by its key, so that what was typed
+// since its last save goes; a new item is dropped for the item that was on
+// screen when it was started (as Previous goes back to it), read as stored,
+// or for a blank item when there was none. What the collection keeps of
+// an item is never put back as it is: after "+" or a save it may be
+// another item, or this one as it was before its last save.
 void TFrBeneficiarios::BbDesfazerClick() {
   if (!itens_ || !item_) return;
-  TVeskItem& carregado = itens_->ItemCarregado();
-  const bool guardado = !item_->VeskItemDk().empty();
-  if (guardado && carregado.VeskItemDk().empty()) {
-    itens_->CarregaItem(*item_);
-  } else {
-    carregado.CopiaPara(*item_);
+  if (item_->VeskItemDk().empty()) {
+    const TVeskItem& anterior = itens_->ItemGravado();
+    if (!anterior.VeskItemDk().empty()) anterior.CopiaPara(*item_);
+  }
+  if (item_->VeskItemDk().empty() || !itens_->CarregaItem(*item_)) {
+    item_->Limpa();
     item_->DefineAlterado(false);
     item_->Beneficiario().DefineAlterado(false);
-    if (!item_->VeskItemDk().empty()) item_->DefineAlterado(true);
   }
   RefazTela();
+  AtualizaBotoes();
   Foca(dblcCodRet_);
 }
 

@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -488,13 +489,17 @@ TEST_F(PendenciasPrincipal, TheReportPrintsTheListFromThePreview) {
   ASSERT_TRUE(j);
   TFrVeskVerifica& f = *j->Frame();
   ASSERT_TRUE(f.BbImprimir()->isEnabled());
+  const auto acima = [j] { return j->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint); };
+  EXPECT_TRUE(acima());
   QStringList vistas;
   QTimer vigia;
-  bool visto = false;
+  bool visto = false, acimaDaVista = true;
   QObject::connect(&vigia, &QTimer::timeout, [&] {
     auto* janela = platform::report::PreviewWindow::current();
     if (!janela || !janela->generationEnded() || visto) return;
     visto = true;
+    // The preview opened from the window stands above it.
+    acimaDaVista = acima();
     const QString arquivo = QString::fromStdString((pasta.path() / "visto.pdf").string());
     platform::report::writePdf(*janela->view().pageStore(), arquivo, QStringLiteral("Teste"), 1,
                                janela->view().pageStore()->count());
@@ -512,6 +517,8 @@ TEST_F(PendenciasPrincipal, TheReportPrintsTheListFromThePreview) {
   f.BbImprimir()->click();
   vigia.stop();
   ASSERT_TRUE(visto);
+  EXPECT_FALSE(acimaDaVista);
+  EXPECT_TRUE(acima());
   EXPECT_EQ(vistas.value(0), "Verificação de pendências Vesk 2010");
   EXPECT_TRUE(vistas.contains("11.222.333/0001-81 EMPRESA TESTE Ano-calendário: 2009"));
   EXPECT_TRUE(vistas.contains("Identificação do declarante"));

@@ -274,6 +274,46 @@ TEST(FBeneficiariosAnexosBanco, UndoGoesBackToTheSourceShownBeforeAddOnEachPage)
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
+// Undo of a new source that was stored and changed since brings it back as
+// it is stored, not as it was at its first save, so that leaving the page
+// stores nothing older: the fund's new name, the lawyer of a new process.
+TEST(FBeneficiariosAnexosBanco, UndoOfANewSourceChangedSinceKeepsWhatWasStored) {
+  FichaBeneficiarios f(kCnpj, "2009", Declarante(true, true));
+  f.Abre();
+  TFrBeneficiarios& a = f.Entra(f.anexo, true);
+  Seletor(a, kFundo);
+  Digita(a.DeNomeFundo(), u("FUNDO NOVO"));
+  Tab();
+  FichaBeneficiarios::Texto(a.DeNomeFundo(), u("FUNDO RENOMEADO"));
+  Tab();
+  ASSERT_EQ(FonteDe("445566770001").at("NM_NM_EMPR"), "FUNDO RENOMEADO");
+  ASSERT_TRUE(a.NovoAnexoPendente());
+  Clica(a.BbDesfazerFundo());
+  EXPECT_EQ(a.DeNomeFundo()->text(), u("FUNDO RENOMEADO"));
+  EXPECT_TRUE(a.PodeSair());
+  EXPECT_EQ(FonteDe("445566770001").at("NM_NM_EMPR"), "FUNDO RENOMEADO");
+
+  TFrBeneficiarios& p = f.Entra(f.adv, true);
+  Seletor(p, "123");  // stored at once
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Return);
+  ASSERT_EQ(Focado(), p.DeCpfCnpjAdvogado());
+  FichaBeneficiarios::Texto(p.DeCpfCnpjAdvogado(), q(Cpf(7)));
+  Tab();
+  Digita(p.DeNomeAdvogado(), u("ADVOGADO NOVO"));
+  Tab();
+  ASSERT_EQ(FonteDe("00000000000000123").at("NM_ADVOGADO"), "ADVOGADO NOVO");
+  ASSERT_TRUE(p.NovoAnexoPendente());
+  Clica(p.BbDesfazerAdv());
+  EXPECT_EQ(p.AnexoEditado()->Advogado().ObtemNi(), Cpf(7));
+  EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), 0);
+  EXPECT_TRUE(p.PodeSair());
+  const auto processo = FonteDe("00000000000000123");
+  EXPECT_EQ(processo.at("NM_ADVOGADO"), "ADVOGADO NOVO");
+  EXPECT_EQ(processo.at("TIPO_PROCESSO"), "1");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+}
+
 // A process number typed is padded to 17 characters and stored at once; its
 // type is stored when the panel is left and decides the one code of its
 // items.

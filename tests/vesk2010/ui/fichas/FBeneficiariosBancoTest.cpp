@@ -552,9 +552,9 @@ TEST(FBeneficiariosBanco, DeleteAsksAndTakesTheItemAndItsTotalsAway) {
   EXPECT_EQ(FichaBeneficiarios::Itens(), 2);
 }
 
-// Undo puts back the item as it was loaded, and the next moment of saving
-// stores what is shown, also after its changes had been saved.
-TEST(FBeneficiariosBanco, UndoRestoresTheLoadedItemOnScreenAndInTheDatabase) {
+// Undo puts back what was last stored of the item: on screen and in the
+// database they agree, and nothing is stored by it.
+TEST(FBeneficiariosBanco, UndoPutsBackWhatWasLastStoredOfTheItem) {
   FichaBeneficiarios f(kCnpj, "2009", TresItens());
   f.Abre();
   TFrBeneficiarios& b = f.Entra(f.vesk);
@@ -563,11 +563,17 @@ TEST(FBeneficiariosBanco, UndoRestoresTheLoadedItemOnScreenAndInTheDatabase) {
   FichaBeneficiarios::Celula(b.DgrRendimentosDeducoes(), 1, 1, "999");
   Foca(b.DblcCodRet()->Edit());  // leaving the grid saves
   EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", onde), 99900);
+  // A value typed after the save goes, not stored on the way to the
+  // button; the saved one stays.
+  FichaBeneficiarios::Celula(b.DgrRendimentosDeducoes(), 1, 2, "555");
   Clica(b.BbDesfazer());
-  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(1).Valor(), 100 * R);
+  EXPECT_EQ(Centavos("REND_02", "VESK_ITENS", onde), 0);
+  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(1).Valor(), 999 * R);
+  EXPECT_EQ(b.Item()->Rendimentos().Rendimento(2).Valor(), 0);
   EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
   b.BbNextClick();
-  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", onde), 10000);
+  EXPECT_EQ(Centavos("REND_01", "VESK_ITENS", onde), 99900);
+  EXPECT_EQ(Centavos("REND_02", "VESK_ITENS", onde), 0);
 
   // A name typed and undone before any save: nothing changes.
   b.BbPriorClick();
@@ -584,6 +590,54 @@ TEST(FBeneficiariosBanco, UndoRestoresTheLoadedItemOnScreenAndInTheDatabase) {
   Clica(b.BbDesfazer());
   EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(9));
   EXPECT_EQ(b.DeNomeBenef()->text(), "NOVO");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
+}
+
+// Undo on the new item that "+" started drops it and stores nothing: the
+// item shown before comes back as stored, never with the figures it had
+// before its last save, and moving on keeps them.
+TEST(FBeneficiariosBanco, UndoOnANewItemDropsItAndStoresNothing) {
+  FichaBeneficiarios f(kCnpj, "2009", Declarante(false, false, [](Ficha& fi) {
+    for (int i : {1, 2}) GravaItemDe(fi.d.vesk, nullptr, "5565", Cpf(i), {{"I", 12, 1000000}, {"T", 12, 200000}});
+  }));
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  b.BbFirstClick();
+  ASSERT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(1));
+  const std::string chave = b.Item()->VeskItemDk();
+  const std::string onde = OndeItem("5565", Cpf(1));
+  // December's tax typed, then "+" (Enter in that cell would start the new
+  // item by itself).
+  TVeskCustomGrid* g = b.DgrRendimentosDeducoes();
+  Foca(g);
+  g->SelecionaCelula(2, 12);
+  Digita(g, "30");
+  Clica(b.BbAdd());
+  EXPECT_EQ(Centavos("IRRF_12", "VESK_ITENS", onde), 3000);
+  ASSERT_TRUE(b.Item()->VeskItemDk().empty());
+  const auto totais = FichaBeneficiarios::Resumo();
+
+  Clica(b.BbDesfazer());
+  EXPECT_EQ(b.Item()->VeskItemDk(), chave);
+  EXPECT_EQ(b.Item()->Rendimentos().ImpostoRetido(12).Valor(), 30 * R);
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit());
+  b.BbNextClick();
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  EXPECT_EQ(Centavos("IRRF_12", "VESK_ITENS", onde), 3000);
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 2);
+  EXPECT_EQ(FichaBeneficiarios::Resumo(), totais);
+
+  // Undone again on a new item with something typed: nothing is stored.
+  Clica(b.BbAdd());
+  FichaBeneficiarios::Codigo(b, "5565");
+  Tab();
+  FichaBeneficiarios::Texto(b.DeCpfCnpjBenef(), QString::fromStdString(Cpf(3)));
+  Clica(b.BbDesfazer());
+  EXPECT_EQ(b.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  b.BbPriorClick();
+  EXPECT_EQ(b.Item()->VeskItemDk(), chave);
+  EXPECT_EQ(FichaBeneficiarios::Itens(), 2);
+  EXPECT_EQ(Centavos("IRRF_12", "VESK_ITENS", OndeItem("5565", Cpf(2))), 200000);
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
 }
 

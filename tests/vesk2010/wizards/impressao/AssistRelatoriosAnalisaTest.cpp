@@ -1,7 +1,7 @@
 // The print wizard of recorded delivery files over a drive table holding
 // three delivery files packed by the compression library, one of them with
-// its receipt: the receipts list only that one, the other reports every
-// file, and Vesk.ini keeps the choice.
+// its receipt: the receipts list only that one, within the wizard, the other
+// reports every file, and Vesk.ini keeps the choice.
 
 #include "platform/IniFile.h"
 #include "vesk2010/ui/Janelas.h"
@@ -13,6 +13,7 @@
 #include "vesk2010/wizards/impressao/AssistRelatoriosAnalisa.h"
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 #include "wizards/EntregasTeste.h"
+#include "wizards/PesquisaTeste.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -56,6 +57,9 @@ protected:
 TEST_F(RelatoriosAnalisa, ReceiptsListOnlyTransmittedFiles) {
   QuandoAbrir<TFoAssistRelatoriosAnalisa>([&](TFoAssistRelatoriosAnalisa* a) {
     EXPECT_EQ(a->windowTitle(), "Recibo de entrega");
+    // The receipt's number and the kind whole, nothing beyond the wizard.
+    EXPECT_FALSE(a->FrPesquisaDeclaracoes1()->DbgGeradas()->isColumnHidden(TFrPesquisaDeclaracoes::ColRecibo));
+    testsupport::ColunasDentroDaGrade(a->FrPesquisaDeclaracoes1()->DbgGeradas());
     EscolheTodas(a, 1);
   });
   EXPECT_EQ(ExecutaAssistRelatoriosAnalisa(arquivos, vesk, 2), CodigoRelatorio::Recibos);

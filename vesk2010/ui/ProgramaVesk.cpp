@@ -16,6 +16,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace vesk {
@@ -90,6 +91,7 @@ void MostraApresentacao(const QString&) {}
 TProgramaVesk::TProgramaVesk() = default;
 
 TProgramaVesk::~TProgramaVesk() {
+  FechaRetidos();
   if (notificador_) {
     struct sigaction padrao {};
     padrao.sa_handler = SIG_DFL;
@@ -115,12 +117,17 @@ std::optional<int> TProgramaVesk::Inicia() {
   auto* aplicacao = dynamic_cast<TAplicacaoVesk*>(QCoreApplication::instance());
   retidos_ = aplicacao && aplicacao->SinaisRetidos().Retidos() ? &aplicacao->SinaisRetidos() : &aqui.emplace();
   struct Solta {
-    TSinaisRetidos*& retidos;
+    TProgramaVesk& programa;
     ~Solta() {
-      retidos->Libera();
-      retidos = nullptr;
+      programa.FechaRetidos();
+      programa.retidos_->Libera();
+      programa.retidos_ = nullptr;
     }
-  } solta{retidos_};
+  } solta{*this};
+  // A box of the start (a question about the data folder, a database that
+  // does not open) waits for the clerk: an end requested meanwhile is read
+  // while it is held back, and the box gives way at once.
+  if (retidos_->Retidos()) EscutaRetidos();
   if (ExisteInstanciaAnterior()) return 0;
   // The compression library and the paths the user sees go through drive
   // letters: a program folder copied where no drive holds it is given one.
@@ -147,6 +154,7 @@ std::optional<int> TProgramaVesk::Inicia() {
 
 void TProgramaVesk::EscutaEncerramento() {
   if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) {
+    FechaRetidos();
     if (retidos_) retidos_->Libera();
     return;
   }
@@ -155,15 +163,41 @@ void TProgramaVesk::EscutaEncerramento() {
     char c;
     while (::read(canalSinal[0], &c, 1) > 0) {
     }
-    encerrar_ = true;
-    QCoreApplication::exit(0);
+    PedeEncerramento();
   });
   struct sigaction acao {};
   acao.sa_handler = aoSinal;
   sigemptyset(&acao.sa_mask);
   acao.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
+  // A signal that comes between the two stays pending and goes to the
+  // handler just set.
+  FechaRetidos();
   if (retidos_) retidos_->Libera();
+}
+
+void TProgramaVesk::EscutaRetidos() {
+  const sigset_t sinais = SinaisDeFim();
+  canalRetido_ = ::signalfd(-1, &sinais, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (canalRetido_ < 0) return;
+  notificadorRetido_ = std::make_unique<QSocketNotifier>(canalRetido_, QSocketNotifier::Read);
+  QObject::connect(notificadorRetido_.get(), &QSocketNotifier::activated, notificadorRetido_.get(), [this] {
+    signalfd_siginfo sinal;
+    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) {
+    }
+    PedeEncerramento();
+  });
+}
+
+void TProgramaVesk::FechaRetidos() {
+  notificadorRetido_.reset();
+  if (canalRetido_ >= 0) ::close(canalRetido_);
+  canalRetido_ = -1;
+}
+
+void TProgramaVesk::PedeEncerramento() {
+  encerrar_ = true;
+  QCoreApplication::exit(0);
 }
 
 void TProgramaVesk::AbreDialogoInicial() {
@@ -172,7 +206,7 @@ void TProgramaVesk::AbreDialogoInicial() {
 
 int TProgramaVesk::Executa() {
   if (auto fim = Inicia()) return *fim;
-  AbreDialogoInicial();
+  if (!encerrar_) AbreDialogoInicial();
   // An end requested while a dialog was open leaves later loops at once.
   const int status = encerrar_ || !principal_->isVisible() ? 0 : QApplication::exec();
   // Ended from outside with a declaration still open: what was typed into

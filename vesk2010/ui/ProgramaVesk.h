@@ -82,12 +82,14 @@ public:
   // The end signals are held back while the databases open (from the
   // application's making when it is a TAplicacaoVesk, from here in this
   // thread otherwise) and the mask found is back however the start ends.
+  // One that comes while a box of the start waits for the clerk is taken
+  // there: the box gives way and the program ends once it is up.
   std::optional<int> Inicia();
   // The opening sequence unless the control database is unusable.
   void AbreDialogoInicial();
-  // Inicia, the opening sequence, then the message loop. A declaration still
-  // open when the loop ends (the end came from outside) is closed after it,
-  // keeping what was being typed.
+  // Inicia, the opening sequence (not when the end came during the start),
+  // then the message loop. A declaration still open when the loop ends (the
+  // end came from outside) is closed after it, keeping what was being typed.
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }
@@ -102,7 +104,18 @@ public:
   bool EncerramentoPedido() const { return encerrar_; }
 
 private:
+  // While the start holds the end signals back, they are read from a
+  // channel of their own, so that a box the start shows does not keep the
+  // program from ending.
+  void EscutaRetidos();
+  void FechaRetidos();
+  // Every event loop is left, open boxes included; loops started later
+  // return at once.
+  void PedeEncerramento();
+
   TSinaisRetidos* retidos_ = nullptr;  // while Inicia runs
+  int canalRetido_ = -1;
+  std::unique_ptr<QSocketNotifier> notificadorRetido_;
   std::unique_ptr<QSocketNotifier> notificador_;
   bool encerrar_ = false;
   std::unique_ptr<TDmGeral> dmGeral_;

@@ -4,7 +4,8 @@
 // step; the refusals of the new declaration dialog; the adoption or removal
 // of declaration files the catalogue does not list; the start refused for a
 // date format; the second start; an end requested from outside, from
-// another process while the databases open among them.
+// another process while the databases open or while a box waits for the
+// clerk among them.
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "support/DeclaracaoTeste.h"
 #include "support/JanelaTeste.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
@@ -542,9 +544,9 @@ TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
 // The session ends (another process sends SIGTERM) while the databases
 // open, the engine's handlers in place by then: the program, started in a
 // process of its own as its main starts it, with a thread beside its own as
-// the window system's platform has, holds the signal back, takes it through
-// its own handler once it is up and ends cleanly, without its start dialog
-// and with the engine still answering (its handler never ran).
+// the window system's platform has, holds the signal back, takes it itself
+// and ends cleanly, without its start dialog and with the engine still
+// answering (its handler never ran).
 TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
   // A declaration file the catalogue does not list: the start asks about it
   // once the control database is open, and the program waits there for the
@@ -592,6 +594,108 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
   ASSERT_TRUE(platform::readWholeFile(saida, visto));
   EXPECT_EQ(visto, "pendente=1\nstatus=0\npedido=1\ndialogo=0\nmotor=1\n");
   EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));  // answered No: kept
+}
+
+// The program with real boxes started on a program folder in a process of
+// its own: once its first box is up, the session's end (SIGTERM) is sent
+// from here. A program that waits for the clerk never ends by itself: it is
+// given a generous while, then killed.
+struct FimComCaixa {
+  bool caixa = false;     // a box came up
+  bool terminou = false;  // the program ended by itself
+  int estado = 0;
+  std::string visto;      // what it wrote it saw
+};
+
+FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
+  FimComCaixa fim;
+  const fs::path saida = guardas / "visto.txt";
+  const std::vector<std::string> argumentos = {CAIXA_FILHO, programa.string(), guardas.string(),
+                                               (guardas / "registry.ini").string(), saida.string()};
+  std::vector<char*> argv;
+  for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int caixa[2];
+  if (::pipe2(caixa, O_CLOEXEC) != 0) return fim;
+  const int escreve = ::fcntl(caixa[1], F_DUPFD_CLOEXEC, 10);  // its descriptor 3
+  ::close(caixa[1]);
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::dup2(escreve, 3);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(escreve);
+  char c = 0;
+  ssize_t lido;
+  while ((lido = ::read(caixa[0], &c, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(caixa[0]);
+  fim.caixa = lido == 1;
+  if (fim.caixa) ::kill(filho, SIGTERM);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    const pid_t r = ::waitpid(filho, &fim.estado, WNOHANG);
+    if (r == filho) {
+      fim.terminou = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > limite) {
+      ::kill(filho, SIGKILL);
+      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    ::usleep(20000);
+  }
+  if (fim.terminou) platform::readWholeFile(saida, fim.visto);
+  return fim;
+}
+
+// The session ends while a box of the start waits for the clerk: the
+// question about a declaration file the catalogue does not list, asked
+// while the end signals are held back for the databases opening. The box
+// gives way, the program ends, and the file is neither taken nor deleted.
+TEST_F(ProgramaVeskTest, AnEndRequestedWhileABoxOfTheStartWaitsEndsTheProgram) {
+  writeFile(bancos.Dados() / kArquivoCpf, std::string(4096, 'x'));
+  const FimComCaixa fim = TerminaComCaixa(bancos.Dados().parent_path(), guardas.path());
+  ASSERT_TRUE(fim.caixa) << "the program ended before its question";
+  ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
+  ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);
+  EXPECT_EQ(WEXITSTATUS(fim.estado), 0);
+  EXPECT_EQ(fim.visto, "status=0\npedido=1\ncaixa=Existe 1 arquivo de banco de dados de declaração no diretório de "
+                       "trabalho. Deseja que essa declaração fique disponível para trabalho?\n");
+  EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// The session ends while a field's refusal waits for the clerk, a
+// declaration open: the name typed before is in the declaration's database
+// and in the catalogue afterwards.
+TEST_F(ProgramaVeskTest, AnEndRequestedWhileAFieldsRefusalWaitsKeepsWhatWasTyped) {
+  DeclaracaoTeste declaracao("11222333000181", "2009", "NOME ANTIGO LTDA");
+  declaracao.vesk.ObtemResponsavel().AtribuiNi("11144477735");
+  declaracao.vesk.ObtemResponsavel().Nome.CarregaNome("FULANO");
+  declaracao.Catalogo().Grava(declaracao.vesk);
+  const fs::path arquivo = declaracao.bancos.Dados() / vesk::TColecaoVesk::NomeArquivo(declaracao.vesk);
+  declaracao.vesk.LiberaColecoes();
+  vesk::TColecao::FechaConexoes();
+  vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+
+  const FimComCaixa fim = TerminaComCaixa(declaracao.bancos.Dados().parent_path(), guardas.path());
+  ASSERT_TRUE(fim.caixa) << "the program ended before the refusal";
+  ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
+  ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);
+  EXPECT_EQ(WEXITSTATUS(fim.estado), 0);
+  EXPECT_EQ(fim.visto, "status=0\npedido=1\ncaixa=Correio eletrônico do responsável pelo preenchimento da "
+                       "declaração inválido: abc.\n");
+  EXPECT_EQ(Catalogo()["NM_NM_EMPR"], "NOME DIGITADO LTDA");
+  platform::fb::Database banco(arquivo.string());
+  banco.addParam("user_name=SYSDBA");
+  banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
+  banco.connect();
+  EXPECT_EQ(BancosVesk::PrimeiraLinha(&banco, "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"], "NOME DIGITADO LTDA");
+  banco.disconnect();
 }
 
 // A start that fails with an exception leaves the signals' mask as it found

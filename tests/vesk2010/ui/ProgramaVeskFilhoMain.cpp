@@ -11,7 +11,7 @@
 //   pendente  1: the signal waits, held back, while the databases open
 //   status    Executa's status; 3 when the program came up and waited for
 //             the clerk (the end was lost), which this one does not do
-//   pedido    1: the program took the end through its own handler
+//   pedido    1: the program took the end itself (not the engine's handler)
 //   dialogo   1: the start went on to its dialog (the end was lost)
 //   motor     1: the engine still answers after it (it was not stopped)
 #include "platform/Dialogs.h"

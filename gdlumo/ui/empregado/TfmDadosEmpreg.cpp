@@ -443,11 +443,14 @@ void TfmDadosEmpreg::ativaPagina(int pagina) {
   if (pagina >= 0 && pagina < paginas_->count()) paginas_->setCurrentIndex(pagina);
 }
 
-// The program moves the focus: the page of the control comes forward first.
+// The program moves the focus, and the control's page comes forward. The
+// control takes the focus first: a page brought forward while the focus is
+// on another one hands it to the control it last held, and that may be its
+// end sentinel, which would carry the user on to the page after it.
 void TfmDadosEmpreg::foca(QWidget* controle) {
   if (!controle) return;
-  ativaPagina(paginaDe(controle));
   controle->setFocus(Qt::OtherFocusReason);
+  ativaPagina(paginaDe(controle));
 }
 
 void TfmDadosEmpreg::Ajuda() { AjudaDoCampo(ultimoCampo_); }

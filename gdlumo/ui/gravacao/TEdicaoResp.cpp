@@ -186,6 +186,21 @@ void TEdicaoResp::RegistraSaidas(bool exigeTipo) {
   });
   // Going to the pick button checks nothing: the pick checks afterwards.
   convencoes_.IsentaDestino(c_.bbMunicipio);
+  // The code goes on from the pick button without a pick: it is checked as
+  // the focus leaves the button (the pick window taking it leaves the
+  // window, which checks nothing), unless the clerk goes back to the code.
+  convencoes_.Verificacao(c_.bbMunicipio, [this, preenchida] {
+    if (!Editando() || QApplication::focusWidget() == c_.deCodMunicipio || !preenchida(c_.deCodMunicipio))
+      return true;
+    return CriticaMunicipioResp() || RecusaSaida();
+  });
+  // The name and state shown are those of the code as last checked: a code
+  // being typed has none until it is.
+  QObject::connect(c_.deCodMunicipio, &QLineEdit::textEdited, &contexto_, [this] {
+    if (!Editando()) return;
+    Define("NoMunicipioRespArquivo", "");
+    Define("SgUfRespArquivo", "");
+  });
   sempre(c_.deDDD, [this] { return CriticaDddResp(); });
   sempre(c_.deTelefone, [this] { return CriticaTelefoneResp(c_.deTelefone, c_.deDDD); });
   sempre(c_.deEmail, [this] { return CriticaEmailResp(); });

@@ -439,7 +439,9 @@ private:
       b.TextoDireita(l + 1, fim, cnpj.empty() ? std::string("-") : cnpj);
       b.TextoDireita(l + 2, fim, d.Texto(std::string("VaGlobal") + campos[i]));
     }
-    b.Traco(l + 2);
+    // The rule that closes the link goes on the blank line below its last
+    // row: a rule in that row's own line would run through its letters.
+    b.Traco(l + 3);
     b.DefineLinhas(l + 4);
   }
 

@@ -349,8 +349,14 @@ void TfmTransmite::BitBtnCClick() {
 }
 
 void TfmTransmite::BitBtnAClick() {
+  // A machine without a diskette drive has no disk to wait for.
+  if (platform::DriveTable::instance().typeOf('A') != platform::DriveType::Removable) {
+    mensagem(u("Este computador não tem unidade de disquete (A:)."), platform::DialogType::Warning);
+    return;
+  }
+  if (!esperaDisquete()) return;
   disquete_ = true;
-  if (AguardaDisquete('A') && ExisteArquivoDeclaracao('A', Atributo::Qualquer)) {
+  if (ExisteArquivoDeclaracao('A', Atributo::Qualquer)) {
     BitBtnCClick();
     return;
   }
@@ -359,6 +365,19 @@ void TfmTransmite::BitBtnAClick() {
   consulta_->setEnabled(false);
   limpaLista();
   mensagem(u("Unidade não contém declaração."), platform::DialogType::Warning);
+}
+
+// Until a disk in A: answers, the clerk inserts one and tries again (OK)
+// or gives the listing up (Cancelar), which ends the command.
+bool TfmTransmite::esperaDisquete() {
+  while (!DiscoPresente('A')) {
+    platform::MessageRequest pedido;
+    pedido.text = u("Disquete com problema ou não há disquete no drive A:");
+    pedido.type = platform::DialogType::Information;
+    pedido.buttons = platform::Button::Ok | platform::Button::Cancel;
+    if (platform::dialogs().message(pedido) != platform::Result::Ok) return false;
+  }
+  return true;
 }
 
 void TfmTransmite::btnTransmiteClick() {

@@ -85,6 +85,7 @@ protected:
 
 private:
   void AddColumns(int quantidade);
+  bool esperaDisquete();
   void adicionaLinha(const TArquivoListado& arquivo);
   void limpaLista();
   void habilitaAcoes(bool sim);

@@ -163,6 +163,45 @@ TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   EXPECT_EQ(f.mensagens.numeros, std::vector<std::string>{"1061"}); // no 13th salary at all
 }
 
+// The clerk has been through the bond page (the work municipality, Tab to
+// the leaves), goes back to the admission page by its tab, clicks into the
+// occupation, types it and presses Tab: the bond page comes next with its
+// first box, for a new link as for a stored one, however the page was left.
+TEST(TabAposCboEmpreg, TheBondPageFollowsTheOccupation) {
+  using P = gdlumo::TfmDadosEmpreg::Pagina;
+  for (const bool novo : {true, false}) {
+    SCOPED_TRACE(novo ? "new link" : "stored link");
+    FormularioEmpreg f;
+    const std::string pis = Pis(novo ? 1500000001 : 1800000002);
+    if (novo) {
+      ASSERT_TRUE(f.Abre());
+      f.Digita("dePisPasep", QString::fromStdString(pis));
+      f.Tecla(Qt::Key_Tab);
+      ASSERT_EQ(f.Foco(), "deNomeEmpregado");
+      QTest::keyClicks(f.foco(), QStringLiteral("ANA PAULA"));
+    } else {
+      f.GravaLink(pis, "ANA PAULA", {{"CoCpfEmpregado", "11144477735"}});
+      ASSERT_TRUE(f.AbreVinculo(pis));
+    }
+    f.Digita("deUsoEmpregado", QStringLiteral("MATR 12"));
+    f.Digita("deMunicipioTrabalho", QStringLiteral("3550308"));
+    f.Tecla(Qt::Key_Tab);
+    ASSERT_EQ(f.pagina(), P::kAfastamento);
+    f.ClicaAbaNaTela(P::kAdmissao);
+    ASSERT_EQ(f.pagina(), P::kAdmissao);
+    QLineEdit* cbo = f.controle("deCBO");
+    testsupport::ClicaComoOSistema(cbo);
+    ASSERT_EQ(f.Foco(), "deCBO");
+    cbo->selectAll();
+    QTest::keyClicks(cbo, QStringLiteral("411005"));
+    f.Tecla(Qt::Key_Tab);
+    EXPECT_TRUE(f.mensagens.numeros.empty());
+    EXPECT_EQ(f.pagina(), P::kVinculo);
+    EXPECT_EQ(f.Foco(), "deVinculo");
+    EXPECT_TRUE(f.foco() && f.foco()->isVisible());
+  }
+}
+
 TEST_F(TfmDadosEmpregTest, EscCancelsF1AndHelpOpenTheFieldsTopic) {
   std::vector<int> abertos;
   gdlumo::DefineAbridorExterno([&](const QUrl&, int contexto) {

@@ -358,6 +358,46 @@ TEST_F(DadosRespTest, MunicipalityFillsNameAndState) {
   EXPECT_EQ(c().bbMunicipio->focusPolicy(), Qt::ClickFocus);
 }
 
+// A code typed over a stored one and left by Tab: the pick button takes the
+// focus and checks nothing, but the stored municipality's name goes as the
+// clerk types, and leaving the button for the next box checks the code: a
+// wrong one comes back to be corrected, a right one shows its own name.
+TEST_F(DadosRespTest, ACodeLeftByTabNeverShowsAnotherMunicipalitysName) {
+  insere("bd8resp", {{{"InInscrResponsavel", "1"},
+                      {"CoCepRespArquivo", "01001000"},
+                      {"CoMunicipioRespArquivo", "3550308"},
+                      {"NoMunicipioRespArquivo", "SAO PAULO"},
+                      {"SgUfRespArquivo", "SP"}}});
+  Abre();
+  ASSERT_EQ(c().deNomeMunicipio->text(), "SAO PAULO");
+  const struct {
+    const char* codigo;
+    std::vector<std::string> mensagens;
+    const char* foco;
+    const char* nome;
+    const char* uf;
+  } casos[] = {
+      {"9999999", {"0090"}, "deCodMunicipio", "", ""},
+      {"3509502", {}, "deDDD", "CAMPINAS", "SP"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.codigo);
+    Foca(c().deCodMunicipio);
+    c().deCodMunicipio->selectAll();
+    QTest::keyClicks(c().deCodMunicipio, QString::fromLatin1(caso.codigo));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), c().bbMunicipio->objectName().toStdString());
+    EXPECT_TRUE(numeros().empty());
+    EXPECT_EQ(c().deNomeMunicipio->text(), "");
+    EXPECT_EQ(c().deUF->text(), "");
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(numeros(), caso.mensagens);
+    EXPECT_EQ(Foco(), caso.foco);
+    EXPECT_EQ(c().deNomeMunicipio->text(), caso.nome);
+    EXPECT_EQ(c().deUF->text(), caso.uf);
+  }
+}
+
 // OK runs the checks in their order and stops at the first refusal, with
 // the focus on its field; nothing is written.
 TEST_F(DadosRespTest, OkStopsAtTheFirstFaultInItsOrder) {

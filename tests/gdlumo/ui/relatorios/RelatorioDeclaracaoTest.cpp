@@ -3,6 +3,11 @@
 // money, counts and percentages, each row by its own type and closing date.
 #include "RelatoriosTeste.h"
 
+#include <QImage>
+
+#include <algorithm>
+#include <map>
+
 using namespace gdlumo_test;
 
 namespace {
@@ -146,9 +151,10 @@ TEST_F(RelatorioDeclaracao, SummaryWrapsALongNameInItsColumn) {
   EXPECT_EQ(linhas.at(i + 1), "SANTOS ALBUQUERQ");
 }
 
-// The words of a PDF's pages with their boxes, as pdftotext -bbox gives them.
+// The words of a PDF's pages with their boxes (points from the page's top
+// left), as pdftotext -bbox gives them.
 struct Palavra {
-  double xMax;
+  double xMin, yMin, xMax, yMax;
   QString texto;
 };
 struct PaginaPdf {
@@ -159,15 +165,80 @@ std::vector<PaginaPdf> palavrasPdf(const QString& pdf) {
   const QString html = reporttest::run("pdftotext", {"-bbox", "-enc", "UTF-8", pdf, "-"});
   std::vector<PaginaPdf> paginas;
   static const QRegularExpression item(
-      R"re(<page width="([\d.]+)"|<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+      R"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   for (auto m = item.globalMatch(html); m.hasNext();) {
     const auto r = m.next();
     if (!r.captured(1).isEmpty())
       paginas.push_back({r.captured(1).toDouble(), {}});
     else if (!paginas.empty())
-      paginas.back().palavras.push_back({r.captured(2).toDouble(), r.captured(3)});
+      paginas.back().palavras.push_back({r.captured(2).toDouble(), r.captured(3).toDouble(),
+                                         r.captured(4).toDouble(), r.captured(5).toDouble(), r.captured(6)});
   }
   return paginas;
+}
+
+// The rules drawn across a PDF page (points from its top): the page drawn
+// at 144 dpi, the rows of pixels holding a dark run over half its width.
+std::vector<double> tracosPdf(const QString& pdf, int pagina, const std::filesystem::path& pasta) {
+  const QString base = QString::fromStdString((pasta / ("pagina" + std::to_string(pagina))).string());
+  reporttest::run("pdftoppm", {"-r", "144", "-gray", "-f", QString::number(pagina), "-l", QString::number(pagina),
+                               "-singlefile", pdf, base});
+  const QImage imagem(base + ".pgm");
+  EXPECT_FALSE(imagem.isNull()) << base.toStdString();
+  std::vector<double> tracos;
+  int inicio = -1;
+  for (int y = 0; y <= imagem.height(); ++y) {
+    int maior = 0;
+    for (int x = 0, corrida = 0; y < imagem.height() && x < imagem.width(); ++x) {
+      corrida = qGray(imagem.pixel(x, y)) < 160 ? corrida + 1 : 0;
+      maior = std::max(maior, corrida);
+    }
+    const bool traco = maior > imagem.width() / 2;
+    if (traco && inicio < 0) inicio = y;
+    if (!traco && inicio >= 0) {
+      tracos.push_back((inicio + y) / 2.0 * 72.0 / 144.0);
+      inicio = -1;
+    }
+  }
+  return tracos;
+}
+
+// The rule that closes each link of the complete report lies below the
+// link's last row, the contributions' values, clear of its letters and
+// above the next link.
+TEST_F(RelatorioDeclaracao, TheRuleUnderEachLinkLiesBelowItsLastRow) {
+  const auto arquivo = saida.path() / "RelatorioCompleto.pdf";
+  relatorio("RelatorioCompleto", "Relatório Completo do Estabelecimento");
+  const QString pdf = QString::fromStdString(arquivo.string());
+  const auto paginas = palavrasPdf(pdf);
+  int vinculos = 0;
+  for (size_t n = 0; n < paginas.size(); ++n) {
+    // The page's rows, top to bottom, each its words from the left.
+    std::map<double, std::vector<Palavra>> linhas;
+    for (const Palavra& w : paginas[n].palavras) {
+      auto linha = linhas.lower_bound(w.yMin - 1);
+      if (linha == linhas.end() || linha->first > w.yMin + 1) linha = linhas.emplace(w.yMin, std::vector<Palavra>{}).first;
+      linha->second.push_back(w);
+    }
+    for (auto& [y, palavras] : linhas)
+      std::sort(palavras.begin(), palavras.end(), [](const Palavra& a, const Palavra& b) { return a.xMin < b.xMin; });
+    const std::vector<double> tracos = tracosPdf(pdf, static_cast<int>(n) + 1, saida.path());
+    for (auto linha = linhas.begin(); linha != linhas.end(); ++linha) {
+      if (linha == linhas.begin() || linha->second.front().texto != "Valor" ||
+          std::prev(linha)->second.front().texto != "CNPJ")
+        continue;
+      ++vinculos;
+      double fundo = 0;
+      for (const Palavra& w : linha->second) fundo = std::max(fundo, w.yMax);
+      const auto seguinte = std::next(linha);
+      const double limite = seguinte == linhas.end() ? 1e9 : seguinte->first;
+      const auto traco = std::find_if(tracos.begin(), tracos.end(),
+                                      [&](double t) { return t > linha->first && t < limite; });
+      ASSERT_NE(traco, tracos.end()) << "page " << n + 1 << " row at " << linha->first;
+      EXPECT_GT(*traco, fundo) << "page " << n + 1 << " row at " << linha->first;
+    }
+  }
+  EXPECT_EQ(vinculos, 3);
 }
 
 // A stored description at its full width: words up to 100 characters.

@@ -15,6 +15,7 @@
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
+#include "support/CliqueDoSistema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,16 +341,39 @@ TEST_F(JanelaTransmissao, DriveA) {
   EXPECT_EQ(textos(), QStringList{QString::fromUtf8("Unidade não contém declaração.")});
   EXPECT_FALSE(janela.Disquete());
 
-  // No disk: the user gives up waiting.
-  platform::DriveTable::instance().setDrive('A', {disquete.path() / "ausente", platform::DriveType::Removable, 0});
-  dialogos.clear();
-  dialogos.answer(platform::Result::Cancel);
-  dialogos.answer(platform::Result::Yes);
-  janela.BitBtnA()->click();
-  ASSERT_EQ(textos().size(), 3);
-  EXPECT_EQ(textos()[1], "Deseja interromper?");
-  EXPECT_EQ(textos()[2], QString::fromUtf8("Unidade não contém declaração."));
+  // No disk: a retry that still finds none asks again, and "Cancelar" ends
+  // the command there, the list as it was.
+  const fs::path ausente = disquete.path() / "ausente";
+  platform::DriveTable::instance().setDrive('A', {ausente, platform::DriveType::Removable, 0});
+  poe(kNomeInteiro, arquivoInteiro());
+  lista_C();
+  ASSERT_EQ(janela.ArquivosListados().size(), 1u);
+  const QString pedido = QString::fromUtf8("Disquete com problema ou não há disquete no drive A:");
+  {
+    platform::ScriptedDialogs caixas;
+    caixas.setDefaultAnswer(platform::Result::Cancel);
+    for (int r : {platform::Result::Ok, platform::Result::Cancel, platform::Result::Yes}) caixas.answer(r);
+    janela.BitBtnA()->click();
+    EXPECT_EQ(caixas.texts(), (QStringList{pedido, pedido}));
+    ASSERT_EQ(caixas.shown().size(), 2u);
+    EXPECT_EQ(caixas.shown()[1].buttons, platform::Button::Ok | platform::Button::Cancel);
+  }
   EXPECT_FALSE(janela.Disquete());
+  EXPECT_EQ(janela.ArquivosListados().size(), 1u);
+  // A disk put in while the box is up is read after "OK".
+  {
+    testsupport::CaixasModais caixas([&] {
+      fs::create_directories(ausente);
+      poe(kNomeInteiro, arquivoInteiro(), ausente);
+    });
+    dialogos.clear();
+    janela.BitBtnA()->click();
+    EXPECT_EQ(textos(), QStringList{pedido});
+  }
+  ASSERT_EQ(janela.ArquivosListados().size(), 1u);
+  EXPECT_EQ(janela.ArquivosListados()[0], ausente / kNomeInteiro);
+  fs::remove_all(ausente);
+  fs::remove(transmite() / kNomeInteiro);
   platform::DriveTable::instance().reset();
 
   instalaTransmissor();
@@ -369,6 +393,21 @@ TEST_F(JanelaTransmissao, DriveA) {
   ASSERT_EQ(janela.ArquivosListados().size(), 1u);
   EXPECT_EQ(janela.ArquivosListados()[0], disquete.path() / kNomeInteiro);
   EXPECT_EQ(figura(0), FiguraTransmitida);
+}
+
+// A machine without a diskette drive: A: says so once and waits for nothing.
+TEST_F(JanelaTransmissao, DriveAOfAMachineWithoutIt) {
+  poe(kNomeInteiro, arquivoInteiro());
+  lista_C();
+  ASSERT_EQ(janela.ArquivosListados().size(), 1u);
+  platform::ScriptedDialogs caixas;
+  caixas.setDefaultAnswer(platform::Result::Cancel);
+  for (int r : {platform::Result::Ok, platform::Result::Cancel, platform::Result::Yes}) caixas.answer(r);
+  janela.BitBtnA()->click();
+  EXPECT_EQ(caixas.texts(), QStringList{QString::fromUtf8("Este computador não tem unidade de disquete (A:).")});
+  EXPECT_FALSE(janela.Disquete());
+  EXPECT_EQ(janela.ArquivosListados().size(), 1u);
+  EXPECT_TRUE(janela.BitBtnA()->isEnabled());
 }
 
 TEST_F(JanelaTransmissao, PrintModeAndClosing) {

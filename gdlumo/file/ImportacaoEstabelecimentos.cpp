@@ -112,17 +112,18 @@ bool PrefixoNovoImportacao(const std::string& prefixo) {
 std::optional<std::string> ProximoPrefixoLivre(Transaction& transacao, const std::string& ano,
                                                const std::string& inscricao, const std::string& inicial) {
   // Every stored prefix of the registration at once: the search walks at
-  // most one cycle of 36 x 36 candidates.
+  // most the 20 x 36 prefixes of the series.
   std::set<std::string> usados;
   Statement s = transacao.prepare(
       "select upper(NuPrefixoEstabelecimento) from bd8emp where AnBase = ? and CoCgcCeiEstabelecimento = ?");
   vincula(s, {ano, inscricao});
   while (s.step()) usados.insert(s.columnCp1252(0));
-  std::string candidato = inicial;
-  do {
+  // The series ends at "ZZ": after it come the prefixes clerks type, where
+  // a later import of the same file would not know the establishment again.
+  for (std::string candidato = platform::cp1252UpperText(inicial); PrefixoNovoImportacao(candidato);
+       candidato = IncrementaPrefixo(candidato)) {
     if (!usados.count(candidato)) return candidato;
-    candidato = IncrementaPrefixo(candidato);
-  } while (candidato != inicial);
+  }
   return std::nullopt;
 }
 
@@ -279,11 +280,6 @@ TImportacaoEstabelecimentos::armazenadoEmOutroPrefixo(Transaction& t, const std:
   const std::string inscricao = platform::cp1252UpperText(l.inscricao);
   const std::string cei = CompletaComZeros(Apara(l.ceiVinculado), 14);
   std::optional<Armazenado> achado;
-  // In the order the prefixes are given out, "G0" on.
-  auto ordem = [](const std::string& p) {
-    const std::string m = platform::cp1252UpperText(p);
-    return std::make_pair(m < "G0", m);
-  };
   Statement s = t.prepare("select rowid, NuPrefixoEstabelecimento, CoCgcVinculado, InLumoNegEstabelecimento, "
                           "NoRazaoEstabelecimento from bd8emp where AnBase = ? and CoCgcCeiEstabelecimento = ? "
                           "collate nocase");
@@ -295,7 +291,9 @@ TImportacaoEstabelecimentos::armazenadoEmOutroPrefixo(Transaction& t, const std:
     if (doArquivo.count(maiusculo) || prefixosTomados_.count({inscricao, maiusculo})) continue;
     if (CompletaComZeros(Apara(s.columnCp1252(2)), 14) != cei) continue;
     if (platform::cp1252UpperText(Apara(s.columnCp1252(4))) != nome) continue;
-    if (achado && ordem(achado->prefixo) < ordem(prefixo)) continue;
+    // The first in the order the prefixes are given out, which within the
+    // series is the order of the characters.
+    if (achado && platform::cp1252UpperText(achado->prefixo) < maiusculo) continue;
     achado = Armazenado{s.columnInt(0), prefixo, s.columnCp1252(3) == "1"};
   }
   return achado;

@@ -71,11 +71,12 @@ bool PrefixoItemValido(const std::string& item);
 std::string IncrementaPrefixo(const std::string& prefixo);
 
 // True for the prefixes the import gives an establishment whose own prefix
-// holds another one (1505): "G0" to "ZZ", either case.
+// holds another one (1505): the series "G0" to "ZZ", either case.
 bool PrefixoNovoImportacao(const std::string& prefixo);
 
-// The first prefix from `inicial` on that no Bd8emp row of that year and
-// CNPJ/CEI uses; nullopt when all of them, one whole cycle, are taken.
+// The first prefix of that series from `inicial` on that no Bd8emp row of
+// that year and CNPJ/CEI uses; nullopt when every one up to "ZZ" is taken
+// (the series does not wrap into the prefixes clerks type).
 std::optional<std::string> ProximoPrefixoLivre(platform::table::Transaction& transacao, const std::string& ano,
                                                const std::string& inscricao, const std::string& inicial);
 

@@ -2,9 +2,9 @@
 // the project's writer made, loaded by the structure check in import mode,
 // imported establishment by establishment, and Bd8emp, Bd8vinc and TE8Imp
 // read back. Covers the stored-establishment cases, the previous year's
-// carry, the identification refusals, the prefix cycle, establishments of
-// one registration that must stay apart, and an establishment whose write
-// fails while the others are imported.
+// carry, the identification refusals, the series of new prefixes,
+// establishments of one registration that must stay apart, and an
+// establishment whose write fails while the others are imported.
 #include "AnaliseEstruturaTeste.h"
 
 #include "gdlumo/file/ImportacaoEstabelecimentos.h"
@@ -256,29 +256,38 @@ TEST_F(ImportacaoTest, ImportingTheSameFileAgainChangesNothing) {
 }
 
 // The file's prefix holds another establishment (another linked CEI) and the
-// clerk typed one of the same registration under another prefix with a
-// blank linked CEI, as most are: that one is not the file's. The file's
-// establishment takes a new prefix (1505), and the clerk's keeps its data
-// and its links.
+// clerk typed two of the same registration under other prefixes with a
+// blank linked CEI, as most are, one of them even with the file's name:
+// neither is the file's, an import never giving out prefix 03 or 04. The
+// file's establishment takes a new prefix (1505), and the clerk's keep
+// their data and their links.
 TEST_F(ImportacaoTest, AnEstablishmentTypedUnderAnotherPrefixIsNotTheFiles) {
   declaracao();
   const fs::path caminho = arquivo();
-  Linha digitado = estabelecimentoAscii(kTerceira, "03");
-  digitado["CoCgcVinculado"] = "";
-  digitado["NoRazaoEstabelecimento"] = "LOJA DO CENTRO";
-  digitado["NuVinculosEstabelecimento"] = "000001";
-  digitado["NuEstrangeirosEstabelec"] = "00000";
-  t.decl.insere("Bd8emp", {outroCei("01"), digitado});
-  t.decl.insere("Bd8vinc", {vinculo("17033259504", "MARIA DIGITADA", kTerceira, "03")});
-  const auto digitadoAntes = t.linhas("Bd8emp").at(1);
+  std::vector<Linha> digitados;
+  for (const auto& [prefixo, nome] : {std::pair{"03", "PADARIA SAO JOAO LTDA"}, std::pair{"04", "LOJA DO CENTRO"}}) {
+    Linha digitado = estabelecimentoAscii(kTerceira, prefixo);
+    digitado["CoCgcVinculado"] = "";
+    digitado["NoRazaoEstabelecimento"] = nome;
+    digitado["NuVinculosEstabelecimento"] = "000001";
+    digitado["NuEstrangeirosEstabelec"] = "00000";
+    digitados.push_back(digitado);
+  }
+  t.decl.insere("Bd8emp", {outroCei("01"), digitados[0], digitados[1]});
+  t.decl.insere("Bd8vinc", {vinculo("17033259504", "MARIA DIGITADA", kTerceira, "03"),
+                            vinculo("19050010217", "JOSE DIGITADO", kTerceira, "04")});
+  const auto antes = t.linhas("Bd8emp");
   carrega(caminho);
   importa(2009, {{kTerceira, "01"}});
   EXPECT_EQ(relatorio(), std::vector<std::string>{"33444555000181/G0 1 0 0 1505 1"});
   EXPECT_EQ(estabelecimentos(), (std::vector<std::string>{"2009 33444555000181/01   OUTRO CEI",
-                                                          "2009 33444555000181/03 000001 00000 LOJA DO CENTRO",
+                                                          "2009 33444555000181/03 000001 00000 PADARIA SAO JOAO LTDA",
+                                                          "2009 33444555000181/04 000001 00000 LOJA DO CENTRO",
                                                           "2009 33444555000181/G0 000001 00000 PADARIA SAO JOAO LTDA"}));
-  EXPECT_EQ(t.linhas("Bd8emp").at(1), digitadoAntes);
+  EXPECT_EQ(t.linhas("Bd8emp").at(1), antes.at(1));
+  EXPECT_EQ(t.linhas("Bd8emp").at(2), antes.at(2));
   EXPECT_EQ(vinculos(), (std::vector<std::string>{"2009 33444555000181/03 MARIA DIGITADA",
+                                                  "2009 33444555000181/04 JOSE DIGITADO",
                                                   "2009 33444555000181/G0 RUI COSTA"}));
 }
 
@@ -392,8 +401,8 @@ TEST(IncrementaPrefixo, OrderOfDigitsThenLetters) {
   for (const auto& [de, para] : casos) EXPECT_EQ(IncrementaPrefixo(de), para) << de;
 }
 
-// Every prefix of the registration taken: the search stops after one cycle
-// and the establishment stays out (1506); the others are imported.
+// Every prefix of the registration taken: no new prefix is free and the
+// establishment stays out (1506); the others are imported.
 TEST_F(ImportacaoTest, NoFreePrefixLeavesTheEstablishmentOut) {
   declaracao();
   carrega(arquivo());
@@ -411,6 +420,46 @@ TEST_F(ImportacaoTest, NoFreePrefixLeavesTheEstablishmentOut) {
   EXPECT_EQ(relatorio(), (std::vector<std::string>{"12345678000195/00 2 0 0  ", "22333444000181/00 0 0 0  ",
                                                    "33444555000181/01 0 0 0 1506 1"}));
   EXPECT_EQ(vinculos().size(), 2u);
+}
+
+// The new prefixes end at "ZZ": with "G0" to "ZY" taken by others, the
+// first establishment of the file whose prefix holds another one takes
+// "ZZ" and the second stays out (1506) instead of taking a prefix that
+// clerks type ("00" on), where no later import would find it. Importing
+// the same file again finds the first under "ZZ" and stores nothing new.
+TEST_F(ImportacaoTest, TheNewPrefixesEndAtZZ) {
+  declaracao();
+  t.decl.insere("Bd8emp", {estabelecimentoAscii(kTerceira, "02")});
+  t.decl.insere("Bd8vinc", {vinculo("17033259504", "LUIS SOUZA", kTerceira, "02")});
+  const fs::path caminho = arquivo();
+  for (const char* prefixo : {"01", "02"}) t.decl.insere("Bd8emp", {outroCei(prefixo)});
+  {
+    platform::table::Transaction tr(t.decl.banco(), {"bd8emp"});
+    for (std::string p = "G0"; p != "ZZ"; p = IncrementaPrefixo(p))
+      tr.exec("insert into bd8emp (AnBase, CoCgcCeiEstabelecimento, NuPrefixoEstabelecimento, CoCgcVinculado, "
+              "NoRazaoEstabelecimento) values ('2009', ?, ?, '00123456789012', 'OUTRO CEI')",
+              {kTerceira, p});
+    tr.commit();
+  }
+  carrega(caminho);
+  const std::vector<EscolhaImportacao> terceira{{kTerceira, "01"}, {kTerceira, "02"}};
+  // Bd8emp without the others' rows, and its size.
+  auto doArquivo = [this] {
+    std::vector<std::string> r;
+    for (const std::string& e : estabelecimentos())
+      if (e.find("OUTRO CEI") == std::string::npos) r.push_back(e);
+    r.push_back(std::to_string(t.linhas("Bd8emp").size()) + " rows");
+    return r;
+  };
+  const std::vector<std::string> esperados{"2009 33444555000181/ZZ 000001 00000 PADARIA SAO JOAO LTDA", "722 rows"};
+  importa(2009, terceira);
+  EXPECT_EQ(relatorio(), (std::vector<std::string>{"33444555000181/ZZ 1 0 0 1505 1",
+                                                   "33444555000181/02 0 0 0 1506 2"}));
+  EXPECT_EQ(doArquivo(), esperados);
+  importa(2009, terceira);
+  EXPECT_EQ(relatorio(), (std::vector<std::string>{"33444555000181/ZZ 0 1 0  ", "33444555000181/02 0 0 0 1506 1"}));
+  EXPECT_EQ(doArquivo(), esperados);
+  EXPECT_EQ(vinculos(), std::vector<std::string>{"2009 33444555000181/ZZ RUI COSTA"});
 }
 
 // A write that fails midway (the engine refuses a link) takes nothing of

@@ -695,7 +695,7 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileAFieldsRefusalWaitsKeepsWhatWasTyped
   banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
   banco.connect();
   EXPECT_EQ(BancosVesk::PrimeiraLinha(&banco, "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"], "NOME DIGITADO LTDA");
-  banco.disconnect();
+  banco.disconnect(platform::fb::Database::EndAction::Rollback);
 }
 
 // A start that fails with an exception leaves the signals' mask as it found

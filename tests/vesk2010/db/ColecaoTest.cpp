@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/firebird/ArquivosDanificados.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/banco/Colecao.h"
@@ -15,6 +16,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using bancosteste::ProgramaComBancos;
 using testsupport::cp;
@@ -365,6 +369,59 @@ TEST_F(ColecaoTest, ADamagedDeclarationFileFromOutsideGoesToTheRepairPath) {
     ASSERT_EQ(depois.size(), b.size());
     EXPECT_TRUE(std::equal(depois.begin() + ad::kPagina, depois.end(), b.begin() + ad::kPagina));
   }
+}
+
+// A declaration file another program of ours has open is refused with the
+// reason, and without the advice to repair it: it is sound, and is opened
+// once the other program has closed it.
+TEST_F(ColecaoTest, ADeclarationHeldByAnotherProgramIsRefusedWithoutRepairAdvice) {
+  const fs::path arquivo = declaracao("VESK2010OCUPADA.FDB", 1);
+  // Another process holds the file as a program of ours does while its
+  // engine has it open, until the pipe closes.
+  int pronto[2], fim[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  ASSERT_EQ(::pipe(fim), 0);
+  const pid_t outro = ::fork();
+  ASSERT_GE(outro, 0);
+  if (outro == 0) {
+    ::close(pronto[0]);
+    ::close(fim[1]);
+    fb::detail::FileLock trava = fb::detail::FileLock::take(arquivo.string());
+    const char c = trava.held() ? '1' : '0';
+    if (::write(pronto[1], &c, 1) != 1) ::_exit(2);
+    char x;
+    while (::read(fim[0], &x, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(pronto[1]);
+  ::close(fim[0]);
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  ::close(pronto[0]);
+  EXPECT_EQ(c, '1');
+  {
+    ColecaoFontes col(arquivo.filename().string());
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_FALSE(TColecao::ObtemBancoDeclaracao()->connected());
+  }
+  ::close(fim[1]);
+  int estado = 0;
+  ASSERT_EQ(::waitpid(outro, &estado, 0), outro);
+  ASSERT_EQ(dialogos.texts().size(), 1);
+  const QString texto = dialogos.texts()[0];
+  EXPECT_TRUE(texto.contains(QString::fromUtf8("está em uso por outro programa"))) << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QString::fromUtf8("reparar"))) << texto.toStdString();
+
+  // Let go, it opens.
+  reinicia();
+  dialogos.clear();
+  {
+    ColecaoFontes col(arquivo.filename().string());
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join("\n").toStdString();
+  EXPECT_EQ(contaFontes(arquivo), 1);
 }
 
 namespace {

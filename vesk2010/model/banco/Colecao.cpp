@@ -109,7 +109,9 @@ bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* c
     return true;
   }
   if (v.result == Resultado::OtherVersion) motivo = cp(kMensagemVersao);
-  else if (v.result == Resultado::NotVerified || v.result == Resultado::Cancelled) motivo = v.detail;
+  // A file another program holds needs no repair: it is closed there first.
+  else if (v.result == Resultado::NotVerified || v.result == Resultado::Cancelled || v.result == Resultado::InUse)
+    motivo = v.detail;
   else motivo = v.detail + cp(conselho);
   return false;
 }

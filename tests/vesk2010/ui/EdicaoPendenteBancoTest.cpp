@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -238,6 +239,14 @@ protected:
         << Caixas();
     EXPECT_TRUE(texto.contains(QString::fromLatin1(motivo))) << Caixas();
     EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
+  }
+
+  // The declaration is closed once the failure's box and every handler
+  // around it have returned, after turns of the event loop whose number
+  // depends on the pace of the window system: they are let run until it is,
+  // or for a minute.
+  static bool Fechada(const TVesk2010& w) {
+    return QTest::qWaitFor([&] { return !w.DeclaracaoAberta(); }, 60000);
   }
 
   // Closes the program by one way out.
@@ -551,7 +560,7 @@ TEST_F(EdicaoPendente, AnEngineFailureReachingTheHandlerClosesTheDeclarationUndo
   // Closed, nothing more said, and the program goes on as with no
   // declaration open.
   Processa();
-  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_TRUE(Fechada(w));
   EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
   EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
   EXPECT_FALSE(w.Acao(Comando::MiFecharDeclaracao)->isEnabled());
@@ -577,7 +586,7 @@ TEST_F(EdicaoPendente, ACommitTheEngineRefusesClosesTheDeclarationUndoingTheSave
   Foca(Beneficiarios().DeCpfCnpjBenef());
   UmaCaixaDeDescarte("GRAVACAO_RECUSADA");
   Processa();
-  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_TRUE(Fechada(w));
   EXPECT_FALSE(w.FrDeclaracao()->isVisible());
   EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
   EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
@@ -596,7 +605,7 @@ TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
   TVesk2010::ApplicationEvents1Exception(falha);
   ASSERT_TRUE(w.DeclaracaoAberta());
   VaiPara(P::TsResumo);
-  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_TRUE(Fechada(w));
   UmaCaixaDeDescarte("TABELA_QUE_NAO_EXISTE");
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <mutex>
 #include <type_traits>
+#include <vector>
 
 namespace platform::fb {
 
@@ -23,6 +25,19 @@ struct EngineShutdown {
     if (engineUsed) fb_shutdown(0, fb_shutrsn_app_stopped);
   }
 } engineShutdownAtExit;
+
+// Connections whose end the engine refused, with their transactions it
+// could not roll back.
+struct LeftConnection {
+  unsigned int handle = 0;
+  std::vector<unsigned int> transactions;
+  detail::FileLock lock;
+};
+std::mutex leftMutex;
+std::vector<LeftConnection>& leftConnections() {
+  static std::vector<LeftConnection> list;
+  return list;
+}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -68,6 +83,7 @@ void Database::setFileName(std::string fileName) { fileName_ = std::move(fileNam
 
 void Database::connect() {
   if (connected()) return;
+  endLeftConnections();
   const detail::ParameterBlock dpb = buildDpb(params_);
   detail::FileLock lock = detail::FileLock::take(fileName_);
   ISC_STATUS_ARRAY status{};
@@ -82,12 +98,38 @@ void Database::connect() {
 
 void Database::disconnect(EndAction action) {
   if (!connected()) return;
-  for (Transaction* t : transactions_) t->endForDisconnect(action == EndAction::Commit);
+  LeftConnection left;
+  for (Transaction* t : transactions_)
+    if (const unsigned int h = t->endForDisconnect(action == EndAction::Commit)) left.transactions.push_back(h);
   ISC_STATUS_ARRAY status{};
   isc_detach_database(status, &handle_);
+  if (detail::failed(status) && handle_ != 0) {
+    // Kept with its lock, and ended again later: forgotten, it would hold
+    // the file in this engine until the process ends.
+    left.handle = handle_;
+    left.lock = std::move(fileLock_);
+    std::lock_guard guard(leftMutex);
+    leftConnections().push_back(std::move(left));
+  }
   handle_ = 0;
   fileLock_.release();
   ++generation_;
+}
+
+void endLeftConnections() {
+  std::lock_guard guard(leftMutex);
+  std::vector<LeftConnection>& all = leftConnections();
+  std::erase_if(all, [](LeftConnection& c) {
+    ISC_STATUS_ARRAY status{};
+    std::erase_if(c.transactions, [&](unsigned int& h) {
+      isc_rollback_transaction(status, &h);
+      return !detail::failed(status) || h == 0;
+    });
+    // Tried even when a rollback still fails: the engine may have shut the
+    // connection down meanwhile, and then lets it go with what it held.
+    isc_detach_database(status, &c.handle);
+    return !detail::failed(status) || c.handle == 0;
+  });
 }
 
 void Database::writePages() {

@@ -68,4 +68,12 @@ private:
 // connection was closed).
 void shutdownEngine();
 
+// A connection whose end the engine refused (a file it could no longer
+// write: its transaction could not be rolled back) still holds its file in
+// this process's engine, and another engine cannot check or open it. Such
+// connections are ended again here: their transactions rolled back, then
+// detached. Done before every connection and every outside check or service
+// on a file; those the engine still refuses stay for the next time.
+void endLeftConnections();
+
 } // namespace platform::fb

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "platform/firebird/FbChildProcess.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbValidationWatch.h"
 
 #include <sys/wait.h>
@@ -51,6 +52,7 @@ namespace detail {
 OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono::milliseconds timeout,
                                            const std::function<bool()>& stop, const ChildLook& look) {
   using R = OutsideDatabaseCheck::Result;
+  endLeftConnections();
   // The header first, here: a page-buffer bomb never reaches any engine.
   const HeaderCheck header = checkHeaderPage(path);
   const auto answer = [&](R r, std::string detailCp1252) {

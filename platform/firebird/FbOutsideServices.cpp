@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Text.h"
 #include "platform/firebird/FbChildProcess.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 
 #include <sys/wait.h>
@@ -41,6 +42,7 @@ OutsideServices::OutsideServices(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
 ServiceEnd OutsideServices::run(const std::vector<std::string>& arguments, const ServiceOutput& output) {
+  endLeftConnections();
   const std::filesystem::path program = detail::findHelperProgram(kServiceProgram);
   if (program.empty())
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados (") + kServiceProgram +

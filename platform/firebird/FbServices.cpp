@@ -1,5 +1,6 @@
 #include "platform/firebird/FbServices.h"
 
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbStatus.h"
 
@@ -56,6 +57,7 @@ std::string Services::run(const std::string& database, const std::string& reques
 }
 
 bool Services::run(const std::string& database, const std::string& request, const ServiceOutput& output) {
+  endLeftConnections();
   const detail::FileLock lock = detail::FileLock::take(database);
   detail::ParameterBlock spb(isc_spb_version);
   spb.tag(isc_spb_current_version);

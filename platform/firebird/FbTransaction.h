@@ -40,7 +40,10 @@ public:
   // For the layer: the engine's handle, and the database telling it that the
   // connection goes away.
   unsigned int* handle() { return &handle_; }
-  void endForDisconnect(bool commit);
+  // Ends it for its connection's end. Answers the engine's handle when the
+  // engine could not end it (a file it can no longer write), 0 otherwise;
+  // either way this object is done with it.
+  unsigned int endForDisconnect(bool commit);
   void forgetDatabase();
   // Statements running in this transaction are told when it goes away, so
   // that none keeps a dangling reference to it or to its database.

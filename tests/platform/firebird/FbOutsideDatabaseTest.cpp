@@ -29,7 +29,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace platform::fb;
@@ -339,6 +342,68 @@ TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpOrEndedWhenTheCallerStops)
   // The header as read comes with the answer.
   EXPECT_TRUE(r.header.forcedWrites());
   EXPECT_EQ(r.header.pageSize, ad::kPagina);
+}
+
+namespace {
+
+// The file made immutable, as a file system that refuses every write would
+// leave it, while the object lives or until let go. Only a privileged user
+// on a file system that has the flag can do so.
+class SemEscrita {
+public:
+  explicit SemEscrita(const std::string& arquivo) : fd_(::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &antes_) == 0) {
+      int com = antes_ | FS_IMMUTABLE_FL;
+      feito_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &com) == 0;
+    }
+  }
+  ~SemEscrita() {
+    solta();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool feito() const { return feito_; }
+  void solta() {
+    if (feito_) ::ioctl(fd_, FS_IOC_SETFLAGS, &antes_);
+    feito_ = false;
+  }
+
+private:
+  int fd_;
+  int antes_ = 0;
+  bool feito_ = false;
+};
+
+} // namespace
+
+// A connection whose end the engine refused (its file could no longer be
+// written, so its transaction could not be rolled back) is ended once the
+// file can be written again: another engine then finds the file free and
+// sound, without what the refused transaction wrote.
+TEST_F(FbOutsideDatabase, AConnectionWhoseEndFailedIsEndedOnceTheFileCanBeWrittenAgain) {
+  ad::grava(arquivo, original);
+  {
+    Database db(arquivo);
+    db.connect();
+    Transaction t(&db);
+    Query q(&t);
+    q.setSql("INSERT INTO FONTES (FONTE_DK, IN_TIPO, IN_PF_PJ, NR_PF_PJ) VALUES (2, 0, '2', '123456780001')");
+    q.execute();
+    SemEscrita semEscrita(arquivo);
+    if (!semEscrita.feito()) GTEST_SKIP() << "a file cannot be made immutable here (it takes a privileged user)";
+    EXPECT_THROW(t.commit(), Error);
+    db.disconnect(Database::EndAction::Rollback);
+    EXPECT_FALSE(db.connected());
+    semEscrita.solta();
+    const OutsideDatabaseCheck c = verifyOutsideDatabase(arquivo, kFolga);
+    EXPECT_EQ(c.result, R::Sound) << c.detail;
+  }
+  Database db(arquivo);
+  db.connect();
+  Transaction t(&db);
+  Query q(&t);
+  q.setSql("SELECT COUNT(*) AS N FROM FONTES WHERE FONTE_DK = 2");
+  q.open();
+  EXPECT_EQ(q.field("N").asInt(), 0);
 }
 
 // Warnings alone are what a process killed mid-write leaves: space, not damage.

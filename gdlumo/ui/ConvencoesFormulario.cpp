@@ -148,7 +148,9 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+    // The numeric pad's Enter carries the keypad flag; it moves on as Return does.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
         break;
       bool proprio = false;

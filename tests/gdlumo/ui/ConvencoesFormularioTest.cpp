@@ -334,6 +334,12 @@ TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {
   foca(a);
   tecla(a, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), b);
+  // The numeric pad's Enter as well.
+  foca(a);
+  QKeyEvent enterDoTeclado(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+  QApplication::sendEvent(a, &enterDoTeclado);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), b);
   tecla(b, Qt::Key_Escape);
   EXPECT_EQ(cancelamentos, 1);
 

@@ -7,6 +7,8 @@
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
+#include <QTest>
+
 using namespace empreg_teste;
 
 namespace {
@@ -151,6 +153,30 @@ TEST_F(GravaVinculoFormTest, ThirteenthAboveTheAverageIsANotice3508) {
   Campos v = f.Linha(pis);
   EXPECT_EQ(v["Va13AdiantamentoEmpregado"], "000090000");
   EXPECT_EQ(v["Va13ParcelaFinalEmpregado"], "000090000");
+}
+
+// The twelve months typed at the keyboard's speed with the numeric pad's
+// Enter after each amount and each overtime box, as with Return: every
+// month holds its own amount, none is typed into another box or lost.
+TEST_F(GravaVinculoFormTest, MonthsTypedWithTheKeypadEnterAreStored) {
+  f.GravaLink(pis, "JOSE DOS SANTOS", {{"CoCpfEmpregado", "11144477735"}});
+  ASSERT_TRUE(f.AbreVinculo(pis));
+  f.Sai("edJaneiro");
+  for (int m = 1; m <= 12; ++m) {
+    QTest::keyClicks(f.foco(), QStringLiteral("16%1,00").arg(m, 2, 10, QLatin1Char('0')));
+    QTest::keyClick(f.foco(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(f.foco(), Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  EXPECT_EQ(f.Foco(), "deMesAdiantamento");
+  Ok();
+  EXPECT_FALSE(f.janela->isVisible());
+  Campos v = f.Linha(pis);
+  const char* const meses[] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_EQ(v[std::string("Va") + meses[m - 1] + "Empregado"],
+              QStringLiteral("%1").arg(160000 + m * 100, 9, 10, QLatin1Char('0')).toStdString())
+        << meses[m - 1];
 }
 
 // Another program writes the same link while "&Ok" runs (here while its

@@ -147,7 +147,9 @@ bool TListaPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
     entradaPorTab_ = static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason;
   if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && tecla->modifiers() == Qt::NoModifier) {
+    // The numeric pad's Enter carries the keypad flag: it opens the row too.
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+        (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       AbreLinha();
       return true;
     }

@@ -238,6 +238,12 @@ TEST_F(TfmConEstabTest, OpenCheckRepairsTheKindAndHandsTheRowToTheForm) {
   EXPECT_TRUE(lista.isVisible()); // back after the form
   EXPECT_FALSE(entrada.ta8Empresa.active());
 
+  // And the numeric pad's Enter, as Return.
+  escolhe("CNPJ GUARDADO COMO CEI");
+  QTest::keyClick(lista.grade(), Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(janelas.estabelecimentos.size(), 3u);
+  janelas.estabelecimentos.pop_back();
+
   QApplication::processEvents();
   escolhe("PREFIXO CURTO");
   lista.btExibir()->click();

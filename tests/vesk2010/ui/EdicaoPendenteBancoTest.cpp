@@ -10,7 +10,8 @@
 // the main window's handler or a save meets it at its commit, is told once
 // and closes the declaration, rolling back the step it broke, once the
 // handler running (one that pumps events too) has returned; the session
-// ending while the pending-issues check runs keeps what was typed.
+// ending while the pending-issues check runs keeps what was typed; closing
+// the declaration from a field of the responsible person keeps the person.
 
 #include "ferramentas/FerramentasTeste.h"
 #include "fichas/FichaTeste.h"
@@ -24,6 +25,7 @@
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/edicao/VeskLookupCombo.h"
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
@@ -344,6 +346,53 @@ TEST_F(EdicaoPendente, ARefusedEmailKeepsTheSavedAddress) {
   EXPECT_FALSE(w.DeclaracaoAberta());
   EXPECT_EQ(Caixas(), Msg(98, "jose@@padaria").toStdString());
   EXPECT_EQ(EmailGuardado(), kEmail);
+}
+
+// "&Fechar" (Ctrl+F) with the cursor in any field of the responsible person,
+// something typed there: no box, the declaration keeps its person with what
+// was typed, and reopened it shows them.
+TEST_F(EdicaoPendente, ClosingFromAFieldOfTheResponsiblePersonKeepsThePerson) {
+  struct Caso {
+    const char* nome;
+    TVeskEdit* (TFrInformacoesVesk::*campo)() const;
+    const char* digitado;
+    const char* coluna;
+  };
+  const Caso casos[] = {
+      {"Nome", &TFrInformacoesVesk::DeNomeResp, "MARIA DA SILVA", "NM_RESP"},
+      {"DDD", &TFrInformacoesVesk::DeDDD, "62", "ED_DDD"},
+      {"Telefone", &TFrInformacoesVesk::DeTelefone, "33334444", "ED_TELEFONE"},
+      {"E-mail", &TFrInformacoesVesk::DeEmail, "maria@padaria.com.br", "ED_EMAIL"},
+  };
+  TVesk2010& w = Abre();
+  const std::string base = w.ObtemDeclaracao().ObtemContribuinte().ObtemNiSemDV();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VaiPara(P::TsInformacoes);
+    TVeskEdit* campo = (Informacoes().*c.campo)();
+    Foca(campo);
+    campo->selectAll();
+    Digita(campo, QString::fromLatin1(c.digitado));
+    ASSERT_EQ(Focado(), campo);
+    caixas.clear();
+    Tecla(campo, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(w.DeclaracaoAberta());
+    EXPECT_EQ(Caixas(), "");
+    const auto guardado =
+        NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
+                  "SELECT D.RESP_PF, R.* FROM VESKS D LEFT JOIN RESPONSAVEIS R ON R.NR_PF = D.RESP_PF");
+    EXPECT_EQ(guardado.at("RESP_PF"), "111444777");
+    EXPECT_EQ(guardado.at(c.coluna), c.digitado);
+
+    TVesk& v = w.ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiBase(base);
+    v.AtribuiAnoCalendario("2009");
+    ASSERT_TRUE(w.ObtemColecaoVesk().AbreDeclaracao(v));
+    ASSERT_TRUE(w.AbrirDeclaracao());
+    Processa();
+    EXPECT_EQ(Informacoes().DblcResponsavel()->Texto(), "111.444.777-35");
+    EXPECT_EQ(Informacoes().DeNomeResp()->text(), QString::fromLatin1(guardado.at("NM_RESP")));
+  }
 }
 
 // The session ends (the program is told so by a signal) while a month value

@@ -2,18 +2,23 @@
 // folder: "&Transmitir via internet ..." closes the open declaration, the
 // wizard finds the delivery file, sends it through the tests' transmission
 // library and the receipt lands beside it; the analyser's command opens the
-// same wizard.
+// same wizard; the shortcut from the responsible person's name keeps the
+// person.
 #include "PondavixTeste.h"
 
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "vesk2010/db/BancosVesk.h"
+#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
@@ -110,4 +115,54 @@ TEST_F(TransmissaoPrincipal, TheCommandClosesTheDeclarationAndSendsTheChosenFile
   ASSERT_TRUE(principal->ExecutaComando(Comando::actTransmitir));
   EXPECT_TRUE(aberto);
   EXPECT_EQ(Chamadas().size(), 1u);
+}
+
+// Ctrl+T with the cursor in the name of the person responsible for filling
+// in the declaration, a name typed there: the declaration is closed without
+// a box, keeping its person with the typed name.
+TEST_F(TransmissaoPrincipal, TheShortcutFromTheResponsiblesNameKeepsThePerson) {
+  {
+    vesk::TVesk nova;
+    vesk::TErros erros;
+    nova.DefineErros(&erros);
+    nova.ObtemContribuinte().AtribuiNi("11144477735");
+    nova.ObtemContribuinte().Nome.CarregaNome("FULANO DE TAL");
+    nova.AtribuiAnoCalendario("2009");
+    principal->ObtemColecaoVesk().IncluiDeclaracao(nova);
+    vesk::TResponsavel& r = nova.ObtemResponsavel();
+    r.AtribuiNi("52998224725");
+    r.Nome.AtribuiTexto("RESPONSAVEL TESTE");
+    r.Fone.DDD.AtribuiTexto("61");
+    r.Fone.Numero.AtribuiTexto("32345678");
+    r.Email.AtribuiTexto("resp@empresa.com.br");
+    principal->ObtemColecaoVesk().Grava(nova);
+  }
+  vesk::TVesk& v = principal->ObtemDeclaracao();
+  v.ObtemContribuinte().AtribuiBase("111444777");
+  v.AtribuiAnoCalendario("2009");
+  ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
+  ASSERT_TRUE(principal->AbrirDeclaracao());
+  Processa();
+
+  auto& informacoes = *static_cast<vesk::TFrInformacoesVesk*>(
+      principal->FrDeclaracao()->Frame(vesk::TFrDeclaracao::TsInformacoes));
+  vesk::TVeskEdit* nome = informacoes.DeNomeResp();
+  Foca(nome);
+  ASSERT_EQ(Focado(), nome);
+  nome->selectAll();
+  Digita(nome, "MARIA DA SILVA");
+  bool aberto = false;
+  QuandoAbrir<vesk::TFormAssist>([&](vesk::TFormAssist* w) {
+    aberto = true;
+    EXPECT_FALSE(principal->DeclaracaoAberta());
+    Clica(w->CancelBtn());
+  });
+  Tecla(nome, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(aberto);
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  const auto guardado = BancosVesk::PrimeiraLinha(
+      vesk::TColecao::ObtemBancoControle(),
+      "SELECT D.RESP_PF, R.NM_RESP FROM VESKS D LEFT JOIN RESPONSAVEIS R ON R.NR_PF = D.RESP_PF");
+  EXPECT_EQ(guardado.at("RESP_PF"), "529982247");
+  EXPECT_EQ(guardado.at("NM_RESP"), "MARIA DA SILVA");
 }

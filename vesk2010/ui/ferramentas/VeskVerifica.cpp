@@ -491,7 +491,10 @@ void TFrVeskVerifica::BbImprimirClick() {
                             platform::DialogType::Warning);
     if (ImprimeRelatorioPendencias) ImprimeRelatorioPendencias(Visualizar, *this);
   } else {
-    TErro::MostraMensagem(TErro::ObtemMensagem(182), TipoDialogo::Informacao);
+    // Shown directly: the model's message routine keeps quiet while the
+    // pending-issues window exists (the check's messages go into its list),
+    // but this one answers the clerk's own click.
+    platform::showMessage(platform::cp1252ToQString(TErro::ObtemMensagem(182)), platform::DialogType::Information);
   }
 }
 

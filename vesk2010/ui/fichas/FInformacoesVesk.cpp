@@ -507,6 +507,12 @@ void TFrInformacoesVesk::CarregaControles() {
 }
 
 void TFrInformacoesVesk::Finaliza() {
+  // The declaration goes first: emptying and hiding the fields moves the
+  // focus out of them, and their exit handlers must find nothing to check
+  // or save (an emptied name would otherwise unlink the responsible person).
+  vesk_ = nullptr;
+  catalogo_ = nullptr;
+  carregado_ = false;
   for (TVeskEdit* e : {deCpfCnpj_, deNome_, deRespNoCnpj_, deNomeResp_, deDDD_, deTelefone_, deRamal_, deFax_,
                        deEmail_})
     e->AssociaDado(nullptr);
@@ -521,9 +527,6 @@ void TFrInformacoesVesk::Finaliza() {
   ibTransResponsaveis_.reset();
   dblcResponsavel_->DefineLinhas({});
   dblcResponsavel_->DefineTexto({});
-  vesk_ = nullptr;
-  catalogo_ = nullptr;
-  carregado_ = false;
   inicializado_ = false;
 }
 

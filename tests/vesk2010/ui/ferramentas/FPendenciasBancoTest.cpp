@@ -4,7 +4,8 @@
 // natures, the go-to arguments, Verifica.xml after each run, and, through
 // the main window, the window's life: the main window disabled during the
 // run, a close during a run, the close of the declaration refused while the
-// check runs, the Alt keys, and the report printed from the window.
+// check runs, the Alt keys, and the report printed from the window, or,
+// with no printer, the message that says why nothing prints.
 
 #include "FerramentasTeste.h"
 #include "ReportTestSupport.h"
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -536,4 +538,21 @@ TEST_F(PendenciasPrincipal, TheReportPrintsTheListFromThePreview) {
     for (const QString& l : p.split('\n'))
       if (!l.simplified().isEmpty()) impressas << l.simplified();
   EXPECT_EQ(impressas, vistas);
+}
+
+// No printer installed: "Imprimir" tells the clerk why nothing prints, the
+// window being open, and nothing is printed.
+TEST_F(PendenciasPrincipal, WithoutAPrinterThePrintButtonSaysWhy) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  LigaRelatorios();
+  PdfRedirection semPdf{QString()};
+  Abre("2009");
+  TFoPendencias* j = Verifica();
+  ASSERT_TRUE(j);
+  ASSERT_TRUE(j->Frame()->BbImprimir()->isEnabled());
+  dialogos.clear();
+  Clica(j->Frame()->BbImprimir());
+  EXPECT_EQ(dialogos.texts(), QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(182))});
+  EXPECT_EQ(platform::report::PreviewWindow::current(), nullptr);
+  EXPECT_EQ(FoPendencias(), j);
 }

@@ -257,29 +257,40 @@ TEST_F(ConvencoesFormularioTest, ATabClickedOnScreenChecksTheFieldLeft) {
   EXPECT_EQ(paginas->currentIndex(), 1);
 }
 
+// A shown window with a field whose exit runs the given check and an OK
+// button that counts its clicks, the field focused.
+struct CampoEOk {
+  explicit CampoEOk(gdlumo::VerificacaoCampo verificacao) {
+    auto* coluna = new QVBoxLayout(&janela);
+    campo = new QLineEdit(&janela);
+    ok = new QPushButton(QStringLiteral("&Ok"), &janela);
+    coluna->addWidget(campo);
+    coluna->addWidget(ok);
+    (new gdlumo::TConvencoesFormulario(&janela))->Verificacao(campo, std::move(verificacao));
+    QObject::connect(ok, &QPushButton::clicked, [this] { ++cliques; });
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+    campo->setFocus();
+    QApplication::processEvents();
+  }
+  QWidget janela;
+  QLineEdit* campo;
+  QPushButton* ok;
+  int cliques = 0;
+};
+
 // A button clicked on screen while the field left shows a notice (a box
 // with its own event loop, which takes the button's release) is clicked
 // once the notice is answered.
 TEST(ConvencoesFormularioAviso, AButtonClickedWhileTheFieldLeftShowsANoticeIsClicked) {
   platform::ScriptedDialogs dialogos;
-  QWidget janela;
-  auto* coluna = new QVBoxLayout(&janela);
-  auto* campo = new QLineEdit(&janela);
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), &janela);
-  coluna->addWidget(campo);
-  coluna->addWidget(ok);
-  auto* conv = new gdlumo::TConvencoesFormulario(&janela);
-  conv->Verificacao(campo, [] {
+  CampoEOk f([] {
     platform::showMessage(QStringLiteral("Confira o valor."), platform::DialogType::Warning);
     return true;
   });
-  int cliques = 0;
-  QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
-  janela.show();
-  janela.activateWindow();
-  QApplication::processEvents();
-  campo->setFocus();
-  QApplication::processEvents();
+  QPushButton* ok = f.ok;
+  const int& cliques = f.cliques;
   testsupport::ClicaComoOSistema(ok);
   EXPECT_EQ(dialogos.texts(), QStringList{"Confira o valor."});
   EXPECT_EQ(cliques, 1);
@@ -292,27 +303,17 @@ TEST(ConvencoesFormularioAviso, AButtonClickedWhileTheFieldLeftShowsANoticeIsCli
 // costs no later click on it.
 TEST(ConvencoesFormularioCliques, ARefusalDropsOnlyThePressThatMovedTheFocus) {
   platform::ScriptedDialogs dialogos;
-  QWidget janela;
-  auto* coluna = new QVBoxLayout(&janela);
-  auto* campo = new QLineEdit(&janela);
-  auto* ok = new QPushButton(QStringLiteral("&Ok"), &janela);
-  ok->setAutoDefault(false);
-  coluna->addWidget(campo);
-  coluna->addWidget(ok);
-  auto* conv = new gdlumo::TConvencoesFormulario(&janela);
-  conv->Verificacao(campo, [campo] {
+  QLineEdit* campo = nullptr;
+  CampoEOk f([&campo] {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (campo->text() != "x") return true;
     platform::showMessage(QStringLiteral("Valor inválido."), platform::DialogType::Warning);
     return false;
   });
-  int cliques = 0;
-  QObject::connect(ok, &QPushButton::clicked, [&] { ++cliques; });
-  janela.show();
-  janela.activateWindow();
-  QApplication::processEvents();
-  campo->setFocus();
-  QApplication::processEvents();
+  campo = f.campo;
+  QPushButton* ok = f.ok;
+  ok->setAutoDefault(false);
+  const int& cliques = f.cliques;
 
   campo->setText("x");
   testsupport::ClicaComoOSistema(ok);

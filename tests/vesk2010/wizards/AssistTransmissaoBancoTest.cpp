@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
+
 using namespace testsupport;
 using vesk::Comando;
 
@@ -58,6 +60,29 @@ protected:
     ComPondavix::TearDown();
   }
 
+  // FULANO DE TAL's declaration of 2009, catalogued (with what preenche
+  // adds to it) and open in the editor.
+  void AbreDeclaracao(const std::function<void(vesk::TVesk&)>& preenche = {}) {
+    {
+      vesk::TVesk nova;
+      vesk::TErros erros;
+      nova.DefineErros(&erros);
+      nova.ObtemContribuinte().AtribuiNi("11144477735");
+      nova.ObtemContribuinte().Nome.CarregaNome("FULANO DE TAL");
+      nova.AtribuiAnoCalendario("2009");
+      principal->ObtemColecaoVesk().IncluiDeclaracao(nova);
+      if (preenche) {
+        preenche(nova);
+        principal->ObtemColecaoVesk().Grava(nova);
+      }
+    }
+    vesk::TVesk& v = principal->ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiBase("111444777");
+    v.AtribuiAnoCalendario("2009");
+    ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
+    ASSERT_TRUE(principal->AbrirDeclaracao());
+  }
+
   BancosVesk bancos;
   vesk::TDmGeral dm;
   std::unique_ptr<vesk::TVesk2010> principal;
@@ -67,20 +92,8 @@ protected:
 
 TEST_F(TransmissaoPrincipal, TheCommandClosesTheDeclarationAndSendsTheChosenFile) {
   // A catalogued declaration, open in the editor.
-  {
-    vesk::TVesk nova;
-    vesk::TErros erros;
-    nova.DefineErros(&erros);
-    nova.ObtemContribuinte().AtribuiNi("11144477735");
-    nova.ObtemContribuinte().Nome.CarregaNome("FULANO DE TAL");
-    nova.AtribuiAnoCalendario("2009");
-    principal->ObtemColecaoVesk().IncluiDeclaracao(nova);
-  }
-  vesk::TVesk& v = principal->ObtemDeclaracao();
-  v.ObtemContribuinte().AtribuiBase("111444777");
-  v.AtribuiAnoCalendario("2009");
-  ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
-  ASSERT_TRUE(principal->AbrirDeclaracao());
+  AbreDeclaracao();
+  ASSERT_FALSE(HasFatalFailure());
 
   const std::string caminho = CriaEntrega("11144477735", "111.444.777-35");
   ASSERT_TRUE(principal->Acao(Comando::MiTransmitirviaInternet)->isEnabled());
@@ -121,27 +134,15 @@ TEST_F(TransmissaoPrincipal, TheCommandClosesTheDeclarationAndSendsTheChosenFile
 // in the declaration, a name typed there: the declaration is closed without
 // a box, keeping its person with the typed name.
 TEST_F(TransmissaoPrincipal, TheShortcutFromTheResponsiblesNameKeepsThePerson) {
-  {
-    vesk::TVesk nova;
-    vesk::TErros erros;
-    nova.DefineErros(&erros);
-    nova.ObtemContribuinte().AtribuiNi("11144477735");
-    nova.ObtemContribuinte().Nome.CarregaNome("FULANO DE TAL");
-    nova.AtribuiAnoCalendario("2009");
-    principal->ObtemColecaoVesk().IncluiDeclaracao(nova);
+  AbreDeclaracao([](vesk::TVesk& nova) {
     vesk::TResponsavel& r = nova.ObtemResponsavel();
     r.AtribuiNi("52998224725");
     r.Nome.AtribuiTexto("RESPONSAVEL TESTE");
     r.Fone.DDD.AtribuiTexto("61");
     r.Fone.Numero.AtribuiTexto("32345678");
     r.Email.AtribuiTexto("resp@empresa.com.br");
-    principal->ObtemColecaoVesk().Grava(nova);
-  }
-  vesk::TVesk& v = principal->ObtemDeclaracao();
-  v.ObtemContribuinte().AtribuiBase("111444777");
-  v.AtribuiAnoCalendario("2009");
-  ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
-  ASSERT_TRUE(principal->AbrirDeclaracao());
+  });
+  ASSERT_FALSE(HasFatalFailure());
   Processa();
 
   auto& informacoes = *static_cast<vesk::TFrInformacoesVesk*>(

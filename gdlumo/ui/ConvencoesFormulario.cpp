@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -151,8 +152,11 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     // The numeric pad's Enter carries the keypad flag; it moves on as Return does.
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
         (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
-        break;
+      // A button takes Enter as its press; an item of a choice is a field
+      // like any other: Enter leaves the choice as Tab does, and its exit
+      // handling runs.
+      const bool botao = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QRadioButton*>(w);
+      if (botao || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) break;
       bool proprio = false;
       for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));
       if (proprio) break;

@@ -18,7 +18,8 @@
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
 // - Keys: Enter moves to the next control as Tab does (not in multi-line
-//   boxes or on buttons); Esc presses the Cancel button; F1 opens the help
+//   boxes or on buttons; an item of a choice is no button: Enter leaves the
+//   choice); Esc presses the Cancel button; F1 opens the help
 //   topic of the focused control (property "helpContext", see
 //   ugHtmlHelpAPI).
 

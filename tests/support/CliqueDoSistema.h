@@ -1,11 +1,11 @@
 #pragma once
-// Clicks as the window system delivers them, for window tests offscreen.
-// The press and its release are read together: whatever the press starts
-// before it reaches its control (the checks of the field it leaves, with a
-// box they show) runs before the release arrives. A box shown meanwhile is
-// a real modal window here, so that it takes the release as on screen; the
-// dialogs service in use still answers it. Test programs that use this link
-// Qt6::Test.
+// Clicks and keys as the window system delivers them, for window tests
+// offscreen. A click's press and its release are read together: whatever
+// the press starts before it reaches its control (the checks of the field it
+// leaves, with a box they show) runs before the release arrives. A box
+// shown meanwhile is a real modal window here, so that it takes the release
+// as on screen; the dialogs service in use still answers it. Test programs
+// that use this link Qt6::Test.
 
 #include "platform/Dialogs.h"
 
@@ -86,6 +86,13 @@ inline void ClicaComoOSistema(QWidget* alvo, QPoint ponto = {}) {
     janela->activateWindow();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
+}
+
+// A key pressed and released as the window system delivers it: to the
+// window, whose shortcuts see it first, then to its focused control.
+inline void TeclaComoOSistema(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = {}) {
+  QTest::keyClick(janela->window()->windowHandle(), tecla, modificadores);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 } // namespace testsupport

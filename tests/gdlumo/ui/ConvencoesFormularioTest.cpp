@@ -13,12 +13,16 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -361,6 +365,64 @@ TEST_F(ConvencoesFormularioTest, EnterEscAndF1) {
   EXPECT_EQ(contextos, (std::vector<int>{905, 831}));
   platform::setProgramFolder(anterior);
   gdlumo::DefineAbridorExterno({});
+}
+
+// A choice between a field before and a field after it, with its own check,
+// in a window whose OK button does not take Enter.
+struct CampoEscolhaCampo {
+  CampoEscolhaCampo() {
+    auto* coluna = new QVBoxLayout(&janela);
+    antes = new QLineEdit(&janela);
+    escolha = new QGroupBox(QStringLiteral("Escolha"), &janela);
+    auto* linha = new QHBoxLayout(escolha);
+    auto* itens = new QButtonGroup(escolha);
+    for (const char* rotulo : {"Sim", "Não"}) {
+      auto* b = new QRadioButton(QString::fromUtf8(rotulo), escolha);
+      linha->addWidget(b);
+      itens->addButton(b);
+      item.push_back(b);
+    }
+    depois = new QLineEdit(&janela);
+    ok = new QPushButton(QStringLiteral("&Ok"), &janela);
+    ok->setAutoDefault(false);
+    for (QWidget* w : {static_cast<QWidget*>(antes), static_cast<QWidget*>(escolha), static_cast<QWidget*>(depois),
+                       static_cast<QWidget*>(ok)})
+      coluna->addWidget(w);
+    (new gdlumo::TConvencoesFormulario(&janela))->Verificacao(escolha, [this] {
+      ++saidas;
+      return true;
+    });
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+  }
+  QWidget janela;
+  QLineEdit *antes, *depois;
+  QGroupBox* escolha;
+  std::vector<QRadioButton*> item;
+  QPushButton* ok;
+  int saidas = 0;
+};
+
+// Enter, as Return or the numeric pad's, on an item of a choice moves on as
+// Tab does: from the item chosen, or from the first with none chosen, past
+// the other one to the next field, the choice's check run as it is left.
+TEST(ConvencoesFormularioEscolha, EnterOnAnItemLeavesTheChoiceAsTab) {
+  platform::ScriptedDialogs dialogos;
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                               {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& [tecla, modificadores] : enters)
+    for (int escolhido : {-1, 0, 1}) {
+      SCOPED_TRACE(testing::Message() << "item " << escolhido << ", key " << tecla);
+      CampoEscolhaCampo f;
+      QRadioButton* item = f.item[static_cast<size_t>(escolhido < 0 ? 0 : escolhido)];
+      if (escolhido >= 0) item->setChecked(true);
+      item->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      testsupport::TeclaComoOSistema(&f.janela, tecla, modificadores);
+      EXPECT_EQ(QApplication::focusWidget(), f.depois);
+      EXPECT_EQ(f.saidas, 1);
+    }
 }
 
 TEST(AbortoSilenciosoTest, EndsTheActionWithoutAMessage) {

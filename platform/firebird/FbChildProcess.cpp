@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -136,6 +137,18 @@ void collectLeftChildren() {
   });
 }
 
+void endWithStarter() {
+  const char* starter = std::getenv(kStarterVariable);
+  if (!starter || !*starter) return;
+  char* rest = nullptr;
+  const long pid = std::strtol(starter, &rest, 10);
+  if (pid <= 0 || *rest) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // One that ended before the line above has made no one's end ours: this
+  // process belongs to another parent already, and ends at once.
+  if (::getppid() != static_cast<pid_t>(pid)) ::raise(SIGKILL);
+}
+
 fs::path findHelperProgram(const char* name) {
   for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
     if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p;
@@ -180,6 +193,8 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   const auto given = [&](const std::string& name) {
     return std::any_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
   };
+  if (!given(std::string(kStarterVariable) + "="))
+    env.push_back(std::string(kStarterVariable) + "=" + std::to_string(::getpid()));
   if (!given("FIREBIRD_LOCK=")) {
     engineFolder_ = makeEngineFolder();
     if (!engineFolder_.empty()) env.push_back("FIREBIRD_LOCK=" + engineFolder_.string());

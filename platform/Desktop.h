@@ -1,7 +1,8 @@
 #pragma once
 // Documents and web addresses handed to the desktop, which opens each with
 // the program associated with its kind (xdg-open, after asking xdg-mime
-// whether there is one; $BROWSER also serves for web pages). When nothing can
+// whether there is one; $BROWSER also serves for web pages), started apart
+// from the program and given none of its files (see Spawn.h). When nothing can
 // open it (no browser, no viewer for the file's kind, a missing file, no
 // desktop tools) or the program cannot be started, the user is told in a
 // message box what could not be opened, instead of a line on standard error.

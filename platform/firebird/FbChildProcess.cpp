@@ -1,10 +1,12 @@
 #include "platform/firebird/FbChildProcess.h"
 
+#include "platform/Spawn.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -135,6 +137,18 @@ void collectLeftChildren() {
   });
 }
 
+void endWithStarter() {
+  const char* starter = std::getenv(kStarterVariable);
+  if (!starter || !*starter) return;
+  char* rest = nullptr;
+  const long pid = std::strtol(starter, &rest, 10);
+  if (pid <= 0 || *rest) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // One that ended before the line above has made no one's end ours: this
+  // process belongs to another parent already, and ends at once.
+  if (::getppid() != static_cast<pid_t>(pid)) ::raise(SIGKILL);
+}
+
 fs::path findHelperProgram(const char* name) {
   for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
     if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p;
@@ -173,32 +187,14 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
       if (fd >= 0) ::close(fd);
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, mergeErrors ? out[1] : err[1], 2);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  // Signals the program may block or ignore go back to their defaults.
-  sigset_t none, reset;
-  sigemptyset(&none);
-  sigemptyset(&reset);
-  for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&reset, sig);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &reset);
-
   std::vector<std::string> args{program.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env(environment);
   const auto given = [&](const std::string& name) {
     return std::any_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
   };
+  if (!given(std::string(kStarterVariable) + "="))
+    env.push_back(std::string(kStarterVariable) + "=" + std::to_string(::getpid()));
   if (!given("FIREBIRD_LOCK=")) {
     engineFolder_ = makeEngineFolder();
     if (!engineFolder_.empty()) env.push_back("FIREBIRD_LOCK=" + engineFolder_.string());
@@ -215,10 +211,17 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // Its own pipes for its output and no other file of this process: a
+  // helper still running (one the kernel holds after a kill) would keep the
+  // program's databases open otherwise.
+  platform::SpawnOptions options;
+  options.standard[0] = platform::SpawnOptions::kNullDevice;
+  options.standard[1] = out[1];
+  options.standard[2] = mergeErrors ? out[1] : err[1];
+  options.ownGroup = true;
+  options.environment = envp.data();
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, args[0].c_str(), &actions, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  const int rc = platform::spawnProgram(args[0], args, options, pid);
   ::close(out[1]);
   if (!mergeErrors) ::close(err[1]);
   if (rc != 0) {

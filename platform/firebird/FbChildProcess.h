@@ -19,6 +19,18 @@ namespace platform::fb::detail {
 // this library; empty when there is none.
 std::filesystem::path findHelperProgram(const char* name);
 
+// A helper that outlives the process that started it works on for no one,
+// and may hold a database the next start of the program needs: each helper
+// program calls endWithStarter() first, and then ends with its starter,
+// however that one ends. The starter's process id reaches it in the
+// environment (kStarterVariable, set by ChildProcess::start unless its
+// caller names it); a program started otherwise is left alone. The system
+// sends the end when the thread that started the child ends, so a child is
+// started on a thread that outlives it (a ChildProcess ends its child
+// before it goes).
+inline constexpr char kStarterVariable[] = "SUITE_HELPER_STARTER";
+void endWithStarter();
+
 // How long kill() waits for a killed child to go. One asleep in the kernel
 // on a drive that does not answer goes only once the drive does, if ever: it
 // is left then, and collected later (collectLeftChildren).

@@ -7,8 +7,9 @@
 //   fbservice backup <database> <backup file>
 //   fbservice restore <backup file> <database> <replace 0|1> <page buffers>
 // The user name and password come from ISC_USER and ISC_PASSWORD. Ends with
-// one of the service exit codes.
+// one of the service exit codes, or with the process that started it.
 
+#include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideServices.h"
@@ -49,6 +50,7 @@ std::string environment(const char* name, const char* fallback) {
 } // namespace
 
 int main(int argc, char** argv) {
+  platform::fb::detail::endWithStarter();
   namespace code = platform::fb::serviceProgram;
   const std::string action = argc > 1 ? argv[1] : "";
   const bool validation = action == "mend" || action == "validate";

@@ -4,8 +4,10 @@
 // trial of what the first statements do: attach, read a row of every table
 // and view, prepare a call of every stored procedure; a file another process
 // has open is left alone (kInUse). Writes what it found to
-// standard output (CP1252) and ends with one of the verifier exit codes.
+// standard output (CP1252) and ends with one of the verifier exit codes, or
+// with the process that started it.
 
+#include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
@@ -84,6 +86,7 @@ void tryFirstStatements(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+  platform::fb::detail::endWithStarter();
   namespace v = platform::fb::verifier;
   if (argc != 2) finish(v::kUsage, "uso: fbverify <banco de dados>\n");
   const std::string path = argv[1];

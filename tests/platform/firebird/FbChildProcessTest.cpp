@@ -1,10 +1,12 @@
-// The layer's child processes: what the guard reads of their state, and a
+// The layer's child processes: what the guard reads of their state, a
 // kill that does not hang the caller when the child does not go, nor leaves
-// zombies behind.
+// zombies behind, and helpers that end with the process that started them.
 
 #include "FilhosDeixados.h"
 
 #include "platform/firebird/FbChildProcess.h"
+#include "platform/firebird/FbDatabase.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,4 +167,99 @@ TEST(ChildProcess, EachChildKeepsTheEnginesLocksInAFolderOfItsOwn) {
   }
   EXPECT_FALSE(pasta.empty());
   EXPECT_FALSE(std::filesystem::exists(pasta));
+}
+
+namespace {
+
+// Whether the process has the file open.
+bool segura(pid_t pid, const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), fim; !ec && it != fim;
+       it.increment(ec)) {
+    std::error_code e;
+    if (std::filesystem::read_symlink(it->path(), e) == arquivo) return true;
+  }
+  return false;
+}
+
+// This process takes in the orphans of its descendants while it lives.
+class Adotante {
+public:
+  Adotante() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~Adotante() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  Adotante(const Adotante&) = delete;
+  Adotante& operator=(const Adotante&) = delete;
+};
+
+} // namespace
+
+// The process that started a helper is killed (nothing of it runs to end
+// the helper) while the helper is in the middle of a backup it cannot
+// finish (into a named pipe no one reads), with nothing more to write: the
+// helper ends too, and does not go on holding the database.
+TEST(ChildProcess, AHelperEndsWhenTheProcessThatStartedItIsKilled) {
+  const std::filesystem::path servico = findHelperProgram("fbservice");
+  ASSERT_FALSE(servico.empty());
+  testsupport::TempDir pasta;
+  const std::filesystem::path banco = pasta / "BANCO.FDB", copia = pasta / "BANCO.GBK";
+  platform::fb::Database::create(banco.string());
+  ASSERT_EQ(::mkfifo(copia.c_str(), 0600), 0);
+
+  Adotante adotante;
+  ChildProcess iniciador;
+  std::string por;
+  ASSERT_TRUE(iniciador.start(INICIADOR, {servico.string(), "backup", banco.string(), copia.string()}, false, {}, por))
+      << por;
+  // At work: it said it writes the backup, and it holds the database.
+  const bool trabalha = aguarda([&] {
+    iniciador.read(100);
+    return iniciador.output().find(copia.string()) != std::string::npos || !iniciador.outputOpen();
+  });
+  const pid_t ajudante = std::atoi(iniciador.output().c_str());
+  ASSERT_GT(ajudante, 0) << iniciador.output() << iniciador.errors();
+  EXPECT_TRUE(segura(ajudante, banco));
+  ::kill(iniciador.pid(), SIGKILL);
+  ASSERT_TRUE(aguarda([&] { return iniciador.ended(); }));
+  // Its orphan is this process's now.
+  int estado = 0;
+  const bool terminou = aguarda([&] { return ::waitpid(ajudante, &estado, WNOHANG) == ajudante; });
+  if (!terminou) {
+    ::kill(ajudante, SIGKILL);
+    ::waitpid(ajudante, &estado, 0);
+  }
+  EXPECT_TRUE(trabalha) << "the helper did not get to its backup: " << iniciador.output();
+  ASSERT_TRUE(terminou) << "the helper went on after its starter was killed";
+  EXPECT_TRUE(WIFSIGNALED(estado));
+}
+
+// A helper whose starter is gone by the time it runs (it belongs to another
+// parent already) ends at once, doing nothing: each helper program.
+TEST(ChildProcess, AHelperWhoseStarterIsGoneEndsAtOnce) {
+  testsupport::TempDir pasta;
+  const std::filesystem::path banco = pasta / "BANCO.FDB";
+  platform::fb::Database::create(banco.string());
+  const std::vector<std::string> casos[] = {{"fbverify", banco.string()}, {"fbservice", "validate", banco.string()}};
+  for (const std::vector<std::string>& caso : casos) {
+    SCOPED_TRACE(caso[0]);
+    const std::filesystem::path programa = findHelperProgram(caso[0].c_str());
+    ASSERT_FALSE(programa.empty());
+    // Its own starter first: it does its work.
+    for (const bool ausente : {false, true}) {
+      ChildProcess ajudante;
+      std::string por;
+      std::vector<std::string> ambiente;
+      if (ausente) ambiente.push_back(std::string(kStarterVariable) + "=1");
+      ASSERT_TRUE(ajudante.start(programa, {caso.begin() + 1, caso.end()}, true, ambiente, por)) << por;
+      ASSERT_TRUE(aguarda([&] {
+        ajudante.read(100);
+        return !ajudante.outputOpen() && ajudante.ended();
+      }));
+      if (ausente) {
+        EXPECT_TRUE(WIFSIGNALED(ajudante.status()) && WTERMSIG(ajudante.status()) == SIGKILL) << ajudante.output();
+        EXPECT_EQ(ajudante.output(), "");
+      } else {
+        EXPECT_TRUE(WIFEXITED(ajudante.status()) && WEXITSTATUS(ajudante.status()) == 0) << ajudante.output();
+      }
+    }
+  }
 }

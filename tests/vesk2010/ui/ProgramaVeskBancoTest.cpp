@@ -59,6 +59,9 @@
 #include <pthread.h>
 #include <stdexcept>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -696,6 +699,134 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileAFieldsRefusalWaitsKeepsWhatWasTyped
   banco.connect();
   EXPECT_EQ(BancosVesk::PrimeiraLinha(&banco, "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"], "NOME DIGITADO LTDA");
   banco.disconnect(platform::fb::Database::EndAction::Rollback);
+}
+
+// The program with a browser of the desktop's: the stand-in opener hands
+// the address to $BROWSER, as the desktop's does, and the stand-in browser
+// lists the descriptors it was given and stays until it is killed. Runs the
+// program on a program folder in a process of its own, in the mode given
+// ("site" or "reabre"); one that does not end is given a generous while,
+// then killed.
+class ComNavegador {
+public:
+  explicit ComNavegador(const fs::path& pasta) : bin_(pasta / "bin"), listas_(pasta / "listas") {
+    fs::create_directories(bin_);
+    fs::create_directories(listas_);
+    fs::create_symlink(DESCRITORES_FILHO, bin_ / "xdg-open");
+    fs::create_symlink(DESCRITORES_FILHO, bin_ / "navegador");
+    qputenv("PATH", QByteArray::fromStdString(bin_.string()) + ":" + path_);
+    qputenv("BROWSER", QByteArray::fromStdString((bin_ / "navegador").string()));
+    qputenv("SUITE_DESCRITORES", QByteArray::fromStdString(listas_.string()));
+    // The browser outlives the program that started it: this process takes
+    // it in then, and ends it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  }
+  ~ComNavegador() {
+    if (const pid_t pid = Navegador(); pid > 0) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    qputenv("PATH", path_);
+    if (browser_.isNull()) qunsetenv("BROWSER");
+    else qputenv("BROWSER", browser_);
+    qunsetenv("SUITE_DESCRITORES");
+  }
+  ComNavegador(const ComNavegador&) = delete;
+  ComNavegador& operator=(const ComNavegador&) = delete;
+
+  struct Fim {
+    bool terminou = false;
+    int estado = 0;
+    std::string visto;
+  };
+  Fim Executa(const fs::path& programa, const fs::path& guardas, const char* modo) {
+    Fim fim;
+    const fs::path saida = guardas / "visto.txt";
+    fs::remove(saida);
+    const std::vector<std::string> argumentos = {NAVEGADOR_FILHO, programa.string(), guardas.string(),
+                                                 (guardas / "registry.ini").string(), saida.string(), modo};
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      const pid_t r = ::waitpid(filho, &fim.estado, WNOHANG);
+      if (r == filho) {
+        fim.terminou = true;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > limite) {
+        ::kill(filho, SIGKILL);
+        while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      ::usleep(20000);
+    }
+    if (fim.terminou) platform::readWholeFile(saida, fim.visto);
+    return fim;
+  }
+
+  // The browser's process id once it listed what it holds (0 before).
+  pid_t Navegador() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(listas_, ec), fim; !ec && it != fim; it.increment(ec))
+      if (it->path().stem() == "navegador" && it->path().extension() != ".tmp")
+        return static_cast<pid_t>(std::stoi(it->path().extension().string().substr(1)));
+    return 0;
+  }
+  // What it holds, one "number target" a line.
+  std::string Segura() const {
+    const pid_t pid = Navegador();
+    return pid > 0 ? readFile(listas_ / ("navegador." + std::to_string(pid))) : std::string();
+  }
+
+private:
+  fs::path bin_, listas_;
+  QByteArray path_ = qgetenv("PATH");
+  QByteArray browser_ = qgetenv("BROWSER");
+};
+
+// The clerk opens the legislation page while a declaration is open; the
+// browser it starts stays open. The program closes with its automatic
+// backup, starts again and opens the declaration: the browser holds none of
+// its files, only its standard streams.
+TEST_F(ProgramaVeskTest, ABrowserTheProgramStartedHoldsNoneOfItsFiles) {
+  DeclaracaoTeste declaracao("11222333000181", "2009", "NAVEGADOR LTDA");
+  declaracao.Catalogo().Grava(declaracao.vesk);
+  declaracao.vesk.LiberaColecoes();
+  vesk::TColecao::FechaConexoes();
+  vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+  const fs::path programa = declaracao.bancos.Dados().parent_path();
+  ComNavegador navegador(guardas.path());
+
+  const ComNavegador::Fim primeira = navegador.Executa(programa, guardas.path(), "site");
+  ASSERT_TRUE(primeira.terminou) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(primeira.estado)) << "ended by signal " << WTERMSIG(primeira.estado);
+  EXPECT_EQ(primeira.visto, "aberta=1\nsite=1\nstatus=0\ncaixas=Deseja sair do programa?\n");
+  EXPECT_TRUE(fs::exists(programa / "CopSeg" / "copsegauto.cmp"));
+  const pid_t pid = navegador.Navegador();
+  ASSERT_GT(pid, 0) << "no browser came up";
+  EXPECT_EQ(navegador.Segura().find(programa.string()), std::string::npos) << navegador.Segura();
+  std::istringstream segura(navegador.Segura());
+  std::set<int> descritores;
+  for (std::string linha; std::getline(segura, linha);) descritores.insert(std::stoi(linha));
+  EXPECT_EQ(descritores, (std::set<int>{0, 1, 2})) << navegador.Segura();
+
+  const ComNavegador::Fim segunda = navegador.Executa(programa, guardas.path(), "reabre");
+  ASSERT_TRUE(segunda.terminou) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(segunda.estado)) << "ended by signal " << WTERMSIG(segunda.estado);
+  EXPECT_EQ(segunda.visto, "aberta=1\nsite=0\nstatus=0\ncaixas=Deseja sair do programa?\n");
+  // The browser stayed open throughout.
+  int estado = 0;
+  EXPECT_EQ(::waitpid(pid, &estado, WNOHANG), 0);
 }
 
 // A start that fails with an exception leaves the signals' mask as it found

@@ -38,8 +38,6 @@ using Passo = vesk::TRestauracaoCopia::TPasso;
 
 namespace {
 
-QString u(const char* t) { return QString::fromUtf8(t); }
-
 const char* const kInterrompida =
     "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi restaurado: os "
     "arquivos da pasta de dados estão como estavam antes dela.";

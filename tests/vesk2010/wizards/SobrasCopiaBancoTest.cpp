@@ -21,9 +21,9 @@ using namespace testsupport;
 
 namespace {
 
-// The packing is complete: the archive written, not yet renamed.
+// The packing has read the last byte: its archive is not yet in place.
 void ParaNoFim(std::int32_t percentual) {
-  if (percentual >= 100) ChildProcess::stopHere();
+  if (percentual >= 99) ChildProcess::stopHere();
 }
 
 struct Depois {

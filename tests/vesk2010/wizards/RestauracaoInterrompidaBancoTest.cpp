@@ -1,8 +1,8 @@
 // A restore that does not finish never costs the data folder. The restore
 // runs through its wizard in a process of its own, killed (SIGKILL) after
-// each step of its swap in turn; then the program starts, through its real
-// start: every file of the data folder is back, byte for byte, as it was
-// before the swap, and the clerk is told once. Killed once the swap was
+// one step of its swap, each step a case; then the program starts, through
+// its real start: every file of the data folder is back, byte for byte, as
+// it was before the swap, and the clerk is told once. Killed once the swap was
 // complete, the start keeps what came back and says nothing. A restore
 // refuses, and names, the files another process holds (a real process
 // holding them through the engine).
@@ -113,14 +113,6 @@ protected:
     a = readFile(Unidades() / "a.txt");
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(fs::exists(Dados() / "TEMP"));
-    modelo_ = Unidades() / "modelo";
-    fs::copy(Dados(), modelo_, fs::copy_options::recursive);
-  }
-
-  // The data folder as Prepara left it.
-  void Repoe() {
-    fs::remove_all(Dados());
-    fs::copy(modelo_, Dados(), fs::copy_options::recursive);
   }
 
   // In a child: the restore wizard from its first page to its result page;
@@ -164,99 +156,110 @@ protected:
   }
 
   std::string a;
-
-private:
-  fs::path modelo_;
 };
 
+// One kind of restore, killed after one step of its swap (parada); the
+// position after the last step is a run that completes. The steps of each
+// kind, in order, are all there is: every position is a case.
 struct Caso {
   const char* nome;
   bool declaracao;
   const char* arquivo;
-  std::vector<Passo> passos;  // of the swap, in order
+  std::vector<Passo> passos;
+  std::size_t parada;
 };
 
-std::ostream& operator<<(std::ostream& o, const Caso& c) { return o << c.nome; }
+std::ostream& operator<<(std::ostream& o, const Caso& c) { return o << c.nome << c.parada; }
+
+std::vector<Caso> Casos() {
+  const Caso tipos[] = {
+      // Vesk.FDB, a and c set aside; a, b and VESK.FDB put in.
+      {"WholeDatabase", false, "D:\\tudo.cmp",
+       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Movimento, Passo::Movimento, Passo::Movimento,
+        Passo::Movimento, Passo::Concluida},
+       0},
+      // a set aside, the archive's put in, the catalogue written.
+      {"OneDeclaration", true, "D:\\uma.dbk",
+       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Catalogo, Passo::Concluida},
+       0},
+  };
+  std::vector<Caso> casos;
+  for (const Caso& tipo : tipos)
+    for (std::size_t parada = 0; parada <= tipo.passos.size(); ++parada) {
+      casos.push_back(tipo);
+      casos.back().parada = parada;
+    }
+  return casos;
+}
 
 class RestauracaoMorta : public RestauracaoInterrompida, public ::testing::WithParamInterface<Caso> {};
 
 } // namespace
 
-// Killed after each step of the swap in turn, every one, until a run
-// completes: the start takes an unfinished swap back and says so, once; a
-// complete one it keeps, silently.
-TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtEveryStep) {
+// Killed after a step of the swap, the start takes an unfinished swap back
+// and says so, once; a complete one it keeps, silently. Not killed, the
+// restore goes through after the last step.
+TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThisStep) {
   if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
   const Caso caso = GetParam();
   Prepara();
-  std::vector<Passo> vistos;
-  for (int parada = 0;; ++parada) {
-    SCOPED_TRACE("killed after step " + std::to_string(parada));
-    Repoe();
-    const fs::path passo = Unidades() / "passo.txt";
-    const fs::path antes = Unidades() / "antes.txt", depois = Unidades() / "depois.txt";
-    fs::remove(passo);
-    const int restauracao = Filho([&] {
-      int n = 0;
-      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
-        // The data folder as the swap found it, and as it leaves it.
-        if (p == Passo::Diario) writeFile(antes, RetratoDados(true));
-        if (p == Passo::Concluida) writeFile(depois, RetratoDados(true));
-        if (n++ == parada) {
-          writeFile(passo, NomePasso(p));
-          ChildProcess::stopHere();
-        }
-      });
-      return Assistente(caso.declaracao, caso.arquivo);
+  const fs::path passo = Unidades() / "passo.txt";
+  const fs::path antes = Unidades() / "antes.txt", depois = Unidades() / "depois.txt";
+  const int restauracao = Filho([&] {
+    std::vector<Passo> vistos;
+    vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+      // The data folder as the swap found it, and as it leaves it.
+      if (p == Passo::Diario) writeFile(antes, RetratoDados(true));
+      if (p == Passo::Concluida) writeFile(depois, RetratoDados(true));
+      vistos.push_back(p);
+      if (vistos.size() == caso.parada + 1) {
+        writeFile(passo, vistos == std::vector<Passo>(caso.passos.begin(), caso.passos.begin() + vistos.size())
+                             ? NomePasso(p)
+                             : "fora de ordem");
+        ChildProcess::stopHere();
+      }
     });
-    if (restauracao != -1) {
-      // Not killed: the restore went through after the last step.
-      EXPECT_EQ(restauracao, 0) << readFile(Unidades() / "resultado.txt");
-      break;
-    }
-    ASSERT_LT(parada, 20) << "a swap of that many steps";
-    const std::string nome = readFile(passo);
-    vistos.push_back(nome == "diario" ? Passo::Diario : nome == "movimento" ? Passo::Movimento
-                                                      : nome == "catalogo"  ? Passo::Catalogo
-                                                                            : Passo::Concluida);
-    const bool concluida = vistos.back() == Passo::Concluida;
-
-    ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
-    std::string inicio = readFile(Unidades() / "inicio.txt");
-    const auto fim = inicio.find("--\n");
-    ASSERT_NE(fim, std::string::npos);
-    const std::string dados = inicio.substr(0, fim);
-    // Every file, TEMP and the restore's work gone.
-    EXPECT_EQ(dados, readFile(concluida ? depois : antes)) << "killed after " << nome;
-    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
-    const std::string caixas = concluida ? "--\n\n--\n" : "--\n" + std::string(kInterrompida) + "\n--\n";
-    EXPECT_EQ(inicio.substr(fim, caixas.size()), caixas);
-    // The catalogue lists what is in the data folder.
-    const std::string catalogo = inicio.substr(fim + caixas.size());
-    std::istringstream linhas(catalogo);
-    for (std::string arquivo; std::getline(linhas, arquivo);)
-      EXPECT_NE(dados.find(arquivo + "\t"), std::string::npos) << arquivo << " is catalogued and missing";
-
-    // Said once: the next start shows nothing.
-    if (parada == 1) {
-      ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
-      inicio = readFile(Unidades() / "inicio.txt");
-      EXPECT_NE(inicio.find("--\n\n--\n"), std::string::npos) << inicio;
-    }
+    const int r = Assistente(caso.declaracao, caso.arquivo);
+    return r == 0 && vistos != caso.passos ? 11 : r;
+  });
+  if (caso.parada == caso.passos.size()) {
+    // After the last step: not killed, the restore went through.
+    EXPECT_EQ(restauracao, 0) << readFile(Unidades() / "resultado.txt");
+    return;
   }
-  EXPECT_EQ(vistos, caso.passos);
+  ASSERT_EQ(restauracao, -1) << "the swap ended before this step";
+  const std::string nome = readFile(passo);
+  ASSERT_EQ(nome, NomePasso(caso.passos[caso.parada]));
+  const bool concluida = caso.passos[caso.parada] == Passo::Concluida;
+
+  ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
+  std::string inicio = readFile(Unidades() / "inicio.txt");
+  const auto fim = inicio.find("--\n");
+  ASSERT_NE(fim, std::string::npos);
+  const std::string dados = inicio.substr(0, fim);
+  // Every file as it was, TEMP and the restore's work gone.
+  EXPECT_EQ(dados, readFile(concluida ? depois : antes)) << "killed after " << nome;
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  const std::string caixas = concluida ? "--\n\n--\n" : "--\n" + std::string(kInterrompida) + "\n--\n";
+  EXPECT_EQ(inicio.substr(fim, caixas.size()), caixas);
+  // The catalogue lists what is in the data folder.
+  const std::string catalogo = inicio.substr(fim + caixas.size());
+  std::istringstream linhas(catalogo);
+  for (std::string arquivo; std::getline(linhas, arquivo);)
+    EXPECT_NE(dados.find(arquivo + "\t"), std::string::npos) << arquivo << " is catalogued and missing";
+
+  // Said once: the next start shows nothing.
+  if (!concluida) {
+    ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
+    inicio = readFile(Unidades() / "inicio.txt");
+    EXPECT_NE(inicio.find("--\n\n--\n"), std::string::npos) << inicio;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Restauracoes, RestauracaoMorta,
-    ::testing::Values(Caso{"WholeDatabase", false, "D:\\tudo.cmp",
-                           // Vesk.FDB, a and c set aside; a, b and VESK.FDB put in
-                           {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Movimento, Passo::Movimento,
-                            Passo::Movimento, Passo::Movimento, Passo::Concluida}},
-                      Caso{"OneDeclaration", true, "D:\\uma.dbk",
-                           // a set aside, the archive's put in, the catalogue written
-                           {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Catalogo, Passo::Concluida}}),
-    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Restauracoes, RestauracaoMorta, ::testing::ValuesIn(Casos()),
+                         [](const ::testing::TestParamInfo<Caso>& i) {
+                           return std::string(i.param.nome) + "_Step" + std::to_string(i.param.parada);
+                         });
 
 namespace {
 
@@ -361,17 +364,21 @@ TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNam
                          " está em uso por outro programa ou por outra execução deste programa."),
               std::string::npos)
         << texto;
-    // Nothing set aside or replaced; the catalogue's file only read.
+    // Nothing set aside or replaced. The files opened (the held one, and
+    // the catalogue the wizard reads) keep their place; their headers tell
+    // that they were opened.
     EXPECT_EQ(Inode(Dados() / "Vesk.FDB"), inodeControle);
     EXPECT_EQ(Inode(Dados() / a), inodeA);
-    std::string depois = RetratoDados(true), semControle = antes;
-    const auto tira = [](std::string& r) {
-      const auto p = r.find("Vesk.FDB\t");
-      if (p != std::string::npos) r.erase(p, r.find('\n', p) + 1 - p);
+    std::string depois = RetratoDados(true), outros = antes;
+    const auto tira = [&](std::string& r) {
+      for (const std::string& aberto : {std::string("Vesk.FDB"), a}) {
+        const auto p = r.find(aberto + "\t");
+        if (p != std::string::npos) r.erase(p, r.find('\n', p) + 1 - p);
+      }
     };
     tira(depois);
-    tira(semControle);
-    EXPECT_EQ(depois, semControle);
+    tira(outros);
+    EXPECT_EQ(depois, outros);
     EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
   }
   // Let go, the same restores go through.

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <system_error>
+#include <vector>
 
 namespace vesk {
 
@@ -222,8 +223,12 @@ bool TFormAssistRestCopSeg::ExecutaEstado(int n) {
   if (!catalogo_) catalogo_ = std::make_unique<TColecaoVesk>();
   if (TColecao::BancoControleInutilizavel()) {
     catalogo_.reset();
-    rbCopDec_->setEnabled(false);
-    rbCopBanco_->setChecked(true);
+    // A catalogue another program holds is not broken: the restore will
+    // say it is in use, whatever the kind chosen.
+    if (TRestauracaoCopia::EmUso(false).empty()) {
+      rbCopDec_->setEnabled(false);
+      rbCopBanco_->setChecked(true);
+    }
   }
   switch (n) {
     case 2: {
@@ -289,12 +294,22 @@ void TFormAssistRestCopSeg::Descompacta() {
   gauge1_->SetMinValue(0);
   gauge1_->SetMaxValue(100);
   gauge1_->SetProgress(0);
-  restauracao_ = std::make_unique<TRestauracaoCopia>();
-  restauracao_->PreparaPastaTrabalho();
-  label2_->setText(u("Descompactando cópia de segurança..."));
-  label2_->repaint();
   falha_.clear();
   quantidadeCopia_ = 0;
+  // Files another program holds are never set aside: nothing is touched.
+  if (const std::vector<std::string> emUso = TRestauracaoCopia::EmUso(RestauraBanco()); !emUso.empty()) {
+    resultado_ = 1;
+    falha_ = TRestauracaoCopia::TextoEmUso(emUso);
+    SetaErroEstadoAtual(true);
+    CancelBtn()->setEnabled(true);
+    FocaBotoes();
+    return;
+  }
+  restauracao_ = std::make_unique<TRestauracaoCopia>();
+  restauracao_->PreparaPastaTrabalho();
+  TRestauracaoCopia::Avisa(restauracao_->Interrompidas());
+  label2_->setText(u("Descompactando cópia de segurança..."));
+  label2_->repaint();
   instancia = this;
   resultado_ = restauracao_->Descompacta(arquivo_, &TFormAssistRestCopSeg::Progresso);
   instancia = nullptr;
@@ -336,7 +351,8 @@ void TFormAssistRestCopSeg::MoveArquivos() {
       platform::pumpEvents();
     });
   } else if (catalogo_) {
-    const int r = restauracao_->RestauraDeclaracao(*catalogo_);
+    catalogo_.reset();
+    const int r = restauracao_->RestauraDeclaracao();
     if (r == 2003) resultado_ = 2003;
     ok = r == 1;
   } else {

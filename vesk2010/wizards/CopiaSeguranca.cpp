@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -10,9 +11,14 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace vesk {
@@ -65,7 +71,60 @@ void esvaziaFila() {
   Comprimir("", nullptr);
 }
 
+bool soDigitos(std::string_view s) {
+  return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The library writes an archive under ".NAME.PROCESS-N" beside it and
+// renames it once complete; for a backup NAME is the archive's ".tmp". One
+// whose process no longer runs was left by a packing that ended midway.
+bool sobraDeCopia(std::string_view nome) {
+  if (nome.size() < 2 || nome.front() != '.') return false;
+  const auto traco = nome.rfind('-');
+  if (traco == std::string_view::npos || !soDigitos(nome.substr(traco + 1))) return false;
+  const auto ponto = nome.rfind('.', traco);
+  if (ponto == std::string_view::npos || ponto == 0 || !soDigitos(nome.substr(ponto + 1, traco - ponto - 1)))
+    return false;
+  const std::string base = platform::cp1252UpperText(nome.substr(1, ponto - 1));
+  if (base.size() <= 8 || (!base.ends_with(".CMP.TMP") && !base.ends_with(".DBK.TMP"))) return false;
+  const long processo = std::stol(std::string(nome.substr(ponto + 1, traco - ponto - 1)));
+  if (processo <= 0 || static_cast<pid_t>(processo) == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(processo), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
+
+void LimpaSobrasCopia(const fs::path& pasta) {
+  std::vector<fs::path> sobras;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e;
+    if (sobraDeCopia(it->path().filename().string()) && fs::is_regular_file(fs::symlink_status(it->path(), e)))
+      sobras.push_back(it->path());
+  }
+  for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
+}
+
+void LimpaSobrasCopias() {
+  const std::string pastas[] = {TArquivoIni::LeValor(SecaoCopia, "DirCsDefault", ""),
+                                TArquivoIni::LeValor(SecaoCopia, "DirCsUltimo", ""),
+                                platform::readRegistry(ChaveRegistroCopia, "DirCsDefault").value_or(""),
+                                PastaCopiaPadrao()};
+  std::vector<fs::path> vistas;
+  for (const std::string& texto : pastas) {
+    const std::string pasta = RetiraBarraFinal(texto);
+    if (pasta.empty()) continue;
+    // Diskettes and CDs are never asked.
+    if (TemUnidade(pasta) && (platform::DriveTable::instance().typeOf(pasta[0]) != platform::DriveType::Fixed ||
+                              !platform::DriveTable::instance().ready(pasta[0])))
+      continue;
+    const fs::path local = CaminhoLocalCopia(pasta);
+    std::error_code ec;
+    if (!fs::is_directory(local, ec) || std::find(vistas.begin(), vistas.end(), local) != vistas.end()) continue;
+    vistas.push_back(local);
+    LimpaSobrasCopia(local);
+  }
+}
 
 TPreferenciasCopia TPreferenciasCopia::Le(bool comPadroes) {
   const std::string pasta = comPadroes ? PastaCopiaPadrao() : std::string();
@@ -211,6 +270,7 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   }
   const std::string arquivo = direto ? alvo : alvo + ".tmp";
   const fs::path local = CaminhoLocalCopia(arquivo);
+  if (!direto) LimpaSobrasCopia(local.parent_path());
   esvaziaFila();
   for (const TArquivoCopia& a : lista.arquivos) {
     std::vector<char> caminho(a.biblioteca.begin(), a.biblioteca.end());

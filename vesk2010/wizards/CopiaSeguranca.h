@@ -96,12 +96,22 @@ struct TResultadoCopia {
   std::string falha;  // what failed besides the library's own boxes
 };
 
+// What a packing that ended midway (the program killed before its archive
+// was complete and renamed) left in a folder: the library's hidden file for
+// an archive's ".tmp" (".NAME.cmp.tmp.PROCESS-N", ".dbk" alike) of a process
+// that no longer runs. Nothing else is touched.
+void LimpaSobrasCopia(const fs::path& pasta);
+// The same in every folder backups are remembered to go to (the settings,
+// the registry, the default one) that is on a fixed drive.
+void LimpaSobrasCopias();
+
 // Packs the list into alvo (drive-letter form). Whatever an earlier caller
 // left in the library's list is dropped first, and the files are queued
 // right before packing, which empties the list. The archive is written to
 // alvo + ".tmp" and then renamed over alvo, so that a previous archive stays
 // as it was until the new one is complete; a failed or cancelled packing
-// removes the ".tmp". direto: written straight to alvo (diskettes).
+// removes the ".tmp", and what ended packings left in alvo's folder goes
+// first. direto: written straight to alvo (diskettes).
 TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bool direto, VeskProgresso progresso);
 
 } // namespace vesk

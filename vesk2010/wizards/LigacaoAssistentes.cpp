@@ -10,11 +10,13 @@
 #include "vesk2010/wizards/AssistCopSeg.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/AssistTransmissao.h"
+#include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
 #include "vesk2010/wizards/RestauracaoCopia.h"
 #include "vesk2010/wizards/analise/LigacaoAnalise.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 #include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
+#include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
 #include <QString>
 
@@ -43,9 +45,12 @@ bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
 } // namespace
 
 void LigaAssistentes(TVesk2010& principal) {
-  // A restore ended midway by the program's end leaves its work folder:
-  // cleared at the start, before anything can use TEMP.
-  TRestauracaoCopia::LimpaSobras();
+  // Work that ended midway with the program: a restore's swap is taken back
+  // (the clerk is told), and what a restore, a repair or a backup left goes,
+  // at the start, before anything uses the data folder.
+  TRestauracaoCopia::Avisa(TRestauracaoCopia::LimpaSobras());
+  TReparoBanco::LimpaSobras();
+  LimpaSobrasCopias();
 
   // "&Transmitir via internet ..." of the declaration menu and of the
   // analyser: the open declaration is closed first (whatever that answers).

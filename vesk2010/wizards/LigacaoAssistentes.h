@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands that the wizards serve, given to the main
-// window once it exists (the program's start does it); what a restore ended
-// midway left in the data folder's TEMP is cleared then.
+// window once it exists (the program's start does it); a restore ended
+// midway is taken back then, and what ended work left is cleared.
 
 namespace vesk {
 

@@ -1,19 +1,29 @@
 #pragma once
 // Restoring a backup archive. It is unpacked into a work folder of its own
-// inside TEMP of the data folder, marked as the restore's by a file in it,
-// so that what a restore ended midway (the program killed, the machine
-// switched off) left there is told apart from anything else in TEMP and
-// cleared at the next start or restore. Every database taken from there
-// passes the outside-database guard (in a wait box the user may cancel)
-// before it is attached or moved, and the file names the archive's
-// catalogue gives must be plain declaration database names. Only then are
-// files moved into the data folder: those they replace are first set aside
-// in the work folder, any failure puts them back, and they go, with the
-// work folder, only once everything is in place. So a damaged or hostile
-// archive, a cancelled verification, or a move that fails, leaves the data
-// folder as it was.
+// inside TEMP of the data folder, marked as the restore's by a file in it
+// that the running restore holds (TMarcaExecucao), so that what a restore
+// ended midway (the program killed, the machine switched off) left there
+// is told apart from anything else in TEMP and from a restore still at
+// work, and cleared at the next start or restore. Every database taken from
+// there passes the outside-database guard (in a wait box the user may
+// cancel) before it is attached or moved, and the file names the archive's
+// catalogue gives must be plain declaration database names. A file of the
+// data folder that another process holds is never set aside or replaced:
+// the restore refuses first and names them.
+//
+// Only then are files moved into the data folder, as one swap that is taken
+// back whole: a journal of every move is on the disk before the first one;
+// the files they replace are set aside in the work folder, the catalogue's
+// file copied there when a declaration is entered into it; the journal is
+// marked complete once everything is in place and on the disk. A failure
+// takes the swap back at once; a swap found unfinished (the run ended in
+// the middle of it) is taken back by the next start or restore, file by
+// file according to where each one is, so that the data folder is as it was
+// before; a complete one is only cleared.
 
 #include "vesknet10/Vesknet10.h"
+
+#include "vesk2010/wizards/MarcaExecucao.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,26 +38,52 @@ class Database;
 
 namespace vesk {
 
-class TColecaoVesk;
-
 class TRestauracaoCopia {
 public:
+  // Steps of the swap, for tests that end a restore between two of them.
+  enum class TPasso { Diario, Movimento, Catalogo, Concluida };
+  // Called after the journal is on the disk, after each file moved, after
+  // the catalogue took a declaration's header, after the swap is marked
+  // complete. nullptr: nothing.
+  static void DefineAposPasso(std::function<void(TPasso)> aposPasso);
+
+  // Restores that ended in the middle of their swap, found by LimpaSobras.
+  struct TInterrompidas {
+    int desfeitas = 0;       // taken back: the data folder is as before them
+    std::string restantes;   // where what could not be put back waits (CP1252)
+    bool Alguma() const { return desfeitas > 0 || !restantes.empty(); }
+  };
+  // Tells the clerk, in one box, that a restore was interrupted and that the
+  // data is as it was (or where what could not be put back is).
+  static void Avisa(const TInterrompidas& interrompidas);
+
+  // The data folder's files (CP1252 names) that a restore of the whole
+  // database (completo) or of one declaration would set aside or write,
+  // as far as they are known before the archive is unpacked, and that
+  // another process holds.
+  static std::vector<std::string> EmUso(bool completo);
+  // "Nothing was restored: ... in use": the refusal's text for those names.
+  static std::string TextoEmUso(const std::vector<std::string>& nomes);
+
   TRestauracaoCopia();
   ~TRestauracaoCopia();  // Conclui()
   TRestauracaoCopia(const TRestauracaoCopia&) = delete;
   TRestauracaoCopia& operator=(const TRestauracaoCopia&) = delete;
 
   // The work folder, new and empty but for its mark, inside DADOS\TEMP
-  // (created when missing), after what ended restores left; false when it
-  // cannot be made.
+  // (created when missing), after what ended restores left (Interrompidas
+  // says what was taken back then); false when it cannot be made.
   bool PreparaPastaTrabalho();
+  const TInterrompidas& Interrompidas() const { return interrompidas_; }
   const std::filesystem::path& PastaTrabalho() const { return trabalho_; }
-  // What restores ended midway left in DADOS\TEMP goes: the contents of
-  // the work folders that carry the restore's mark, except the files of
-  // the data folder set aside there that could not be put back; then the
-  // work folders themselves, and TEMP when a restore made it and nothing
-  // else is in it. Nothing else in TEMP is touched.
-  static void LimpaSobras();
+  // What restores that ended (their mark held by no running process) left
+  // in DADOS\TEMP: a swap that was not marked complete is taken back first;
+  // then the work folders go, and TEMP when a restore made it and nothing
+  // else is in it. What could not be put back stays with its journal for
+  // the next try, as do the files of the data folder that a restore of an
+  // earlier version set aside and could not put back. Nothing else in TEMP
+  // is touched.
+  static TInterrompidas LimpaSobras();
   // Unpacks the archive (drive-letter path) into the work folder: 0 failed,
   // 1 done, 2 cancelled (as the library answers).
   int Descompacta(const std::string& arquivo, VeskProgresso progresso);
@@ -66,8 +102,9 @@ public:
   // One declaration: 1 done, 2003 when the archive's database holds no
   // declaration of a year after 2003, 0 failed. The file is put in place and
   // its header goes into the catalogue; if the catalogue cannot take it the
-  // file put in place is taken back.
-  int RestauraDeclaracao(TColecaoVesk& catalogo);
+  // swap is taken back, the catalogue's file included. The program's
+  // connections are closed here (no collection may be alive).
+  int RestauraDeclaracao();
 
   // Closes the archive's database and removes the work folder (and TEMP
   // when this restore made it and nothing else is in it), unless it keeps
@@ -88,7 +125,11 @@ private:
   void Falhou(std::string texto);
   void Desfaz(TTroca& troca);
 
+  void DesfazPendente();
+
   std::filesystem::path trabalho_;
+  TMarcaExecucao marca_;
+  TInterrompidas interrompidas_;
   bool criouTemp_ = false;  // DADOS\TEMP was made for this restore
   std::unique_ptr<platform::fb::Database> controle_;
   std::string falha_;

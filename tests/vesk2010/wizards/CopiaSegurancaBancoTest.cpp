@@ -301,9 +301,8 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
   // The catalogue cannot take the header.
   {
     Restauracao restauracao("D:\\uma.dbk");
-    vesk::TColecaoVesk catalogo;
     vesk::TColecao::DefineBancoControleInutilizavel(true);
-    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(), 0);
     vesk::TColecao::DefineBancoControleInutilizavel(false);
     EXPECT_NE(restauracao.r.Falha().find("VESK.FDB"), std::string::npos) << restauracao.r.Falha();
   }
@@ -319,8 +318,7 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
   });
   {
     Restauracao restauracao("D:\\uma.dbk");
-    vesk::TColecaoVesk catalogo;
-    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(), 0);
   }
   vesk::DefineMoveArquivo({});
   vesk::TColecao::FechaConexoes();
@@ -397,9 +395,8 @@ TEST_F(CopiaBancos, EachVerificationWaitsInACancellableBoxAndACancelLeavesTheDat
   // At a single declaration.
   {
     Restauracao restauracao("D:\\uma.dbk");
-    vesk::TColecaoVesk catalogo;
     Dialogos().cancelWaitAfter(1);
-    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 0);
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(), 0);
     Dialogos().cancelWaitAfter(std::nullopt);
     EXPECT_TRUE(restauracao.r.Cancelada());
     EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
@@ -411,8 +408,7 @@ TEST_F(CopiaBancos, EachVerificationWaitsInACancellableBoxAndACancelLeavesTheDat
   // Not cancelled, the same restore goes through.
   Restauracao restauracao("D:\\uma.dbk");
   {
-    vesk::TColecaoVesk catalogo;
-    EXPECT_EQ(restauracao.r.RestauraDeclaracao(catalogo), 1) << restauracao.r.Falha();
+    EXPECT_EQ(restauracao.r.RestauraDeclaracao(), 1) << restauracao.r.Falha();
   }
   EXPECT_FALSE(restauracao.r.Cancelada());
   restauracao.r.Conclui();

@@ -11,7 +11,10 @@
 // engine down brings down that process only. Until the very last step the
 // declaration's file is never written but by the mending validation: a
 // cancel or a failure leaves it as it was, with the .GBK (and the .FBK) of
-// that run beside it.
+// that run beside it. Those two are marked as the run's by a hidden file
+// beside them, made before the backup starts and held while the run works
+// (TMarcaExecucao); the next start or repair removes what an ended run
+// left, and nothing that carries no such mark.
 
 #include <functional>
 #include <stdexcept>
@@ -49,6 +52,11 @@ public:
   // declaration's file stays as it was, the restored one stays for the user
   // to put in place, and EReparoBanco says so.
   static void Substitui(const std::string& banco, const std::string& restaurado);
+
+  // The backup images and restored files that ended repairs left in the
+  // data folder go, with their marks; a file another process holds stays,
+  // with its mark, for a later try.
+  static void LimpaSobras();
 };
 
 } // namespace vesk

@@ -99,6 +99,7 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* dono) : TFormAssist(dono) {
   l2->setContentsMargins(4, 4, 4, 4);
   pesquisa_ = new TFrPesquisaDeclaracoes(panel2);
   pesquisa_->SetaModo(TPesquisaDeclaracoes::SemRecibo);
+  pesquisa_->SetaMostraRecibo(false);  // files without a receipt
   DefineContextoAjuda(pesquisa_, kAjuda);
   l2->addWidget(pesquisa_);
 
@@ -142,7 +143,8 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* dono) : TFormAssist(dono) {
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, 3, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, 4, TEstadoAssist::Vai(2)));
   pesquisa_->OnChangeSelection = [this] { MudouSelecao(); };
-  resize(720, 470);
+  // Wide enough for every column of the list of files.
+  resize(LarguraAssistente(*this, 720), 470);
   ExecutaEstadoAtual();
 }
 

@@ -43,6 +43,11 @@ public:
   void DefineIncluiCD(bool inclui) { pesquisa_.IncluiCD = inclui; }
   void SetaMostraRecibo(bool mostra);
 
+  // Wide enough for every shown column: the short ones whole with their
+  // widest values, the file's name, its folder and the declarant's name at
+  // their least readable width.
+  QSize sizeHint() const override;
+
   int QtdSelecionadas() const { return qtdSelecionadas_; }
   // After every change of the selection.
   std::function<void()> OnChangeSelection;
@@ -54,6 +59,10 @@ public:
 private:
   void MudouSelecao();
   void Preenche();
+  void AjustaColunas();
+  std::vector<int> Larguras(int disponivel) const;
+  int LarguraNatural(int coluna) const;
+  int LarguraLegivel() const;
 
   TPesquisaDeclaracoes pesquisa_;
   std::vector<TDeclaracaoGerada> linhas_;
@@ -62,6 +71,7 @@ private:
   std::vector<std::string> listaPropria_;
   int qtdSelecionadas_ = 0;
   bool silencio_ = false;
+  bool ajustando_ = false;
   QLabel* lbMens_ = nullptr;
   QTableWidget* dbgGeradas_ = nullptr;
 };

@@ -75,10 +75,10 @@ protected:
   fs::path E() const { return dir / "e"; }
   static void Grava(const fs::path& arquivo, const std::string& conteudo) { writeFile(arquivo, conteudo); }
 
-  // A real delivery file of the declarant in its layout folder on C:, packed
-  // by the compression library; answers its drive-letter path.
+  // A real delivery file of the declarant in its layout folder on C: (or in
+  // pasta), packed by the compression library; answers its drive-letter path.
   std::string CriaEntrega(const std::string& ni, const std::string& nrDeclar, const std::string& crc = "0123456789",
-                          const std::string& pasta = {}) {
+                          const std::string& pasta = {}, const std::string& nome = {}) {
     writeFile(C() / "DADOS" / "RECIBO.INI",
               "[Declarante]\r\nNR_DECLAR=" + nrDeclar + "\r\n[Declaracao]\r\nCRC=" + crc + "\r\n");
     std::string texto;
@@ -93,6 +93,7 @@ protected:
     cab.ni = ni;
     cab.tipoPessoa = ni.size() == 11 ? '1' : '2';
     cab.crc = std::string(10, ' ');
+    if (!nome.empty()) cab.nome = nome;
     const std::string destino =
         (pasta.empty() ? "C:\\Declaracoes Gravadas OZT\\Vesk2010\\" + ni + "\\2009" : pasta) + "\\" + NomeEntrega(ni);
     fs::create_directories(platform::toLocalPath(platform::cp1252ToUtf8(destino)).parent_path());

@@ -111,7 +111,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
       u("O assistente pesquisará em todas as unidades de disco por declarações já gravadas e transmitidas."), panel13));
   c->addStretch(1);
 
-  QWidget* panel8 = PaginaAssistente("Panel8", faixa, c);
+  // The list of files takes the page's whole width.
+  QWidget* panel8 = PaginaSemFigura("Panel8", c);
   pesquisa_ = new TFrPesquisaDeclaracoes(panel8);
   pesquisa_->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
   c->addWidget(pesquisa_, 1);
@@ -131,8 +132,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 2, EstInstrucoesRecibo, TEstadoAssist::Vai(EstRecibos)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, EstRecibos, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, EstBeneficiario, TEstadoAssist::Vai(0)));
-  // Wide enough for the finder's columns up to the receipt number.
-  resize(760, 440);
+  // Wide enough for every column of the list of files.
+  resize(LarguraAssistente(*this, 760), 440);
 }
 
 TFoAssistRelatorios::~TFoAssistRelatorios() = default;

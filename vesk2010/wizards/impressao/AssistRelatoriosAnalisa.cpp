@@ -7,7 +7,6 @@
 #include "vesk2010/wizards/impressao/AssistRelatorios.h"
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,16 +37,6 @@ Codigo DadosCodigo(int codigo) {
   }
 }
 
-QPixmap Faixa() {
-  return FaixaAssistente(u("Impressão"), [](QPainter& p) {
-    p.setPen(QPen(QColor(0x20, 0x20, 0x60), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(30, 116, 40, 52);
-    p.drawRect(38, 124, 40, 52);
-    for (int y = 134; y < 170; y += 7) p.drawLine(44, y, 72, y);
-  });
-}
-
 } // namespace
 
 TFoAssistRelatoriosAnalisa::TFoAssistRelatoriosAnalisa(QWidget* dono, int codigo) : TFormAssist(dono), codigo_(codigo) {
@@ -59,15 +48,16 @@ TFoAssistRelatoriosAnalisa::TFoAssistRelatoriosAnalisa(QWidget* dono, int codigo
     DefineContextoAjudaBotoes(dados.ajuda);
   }
   QVBoxLayout* c = nullptr;
-  QWidget* panel5 = PaginaAssistente("Panel5", Faixa(), c);
+  // The list of files takes the page's whole width.
+  QWidget* panel5 = PaginaSemFigura("Panel5", c);
   pesquisa_ = new TFrPesquisaDeclaracoes(panel5);
   pesquisa_->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
   c->addWidget(pesquisa_, 1);
   pesquisa_->OnChangeSelection = [this] { MudouSelecao(); };
   AdicionaPainel(panel5);
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 1, 1, TEstadoAssist::Vai(0)));
-  // Wide enough for the finder's columns up to the receipt number.
-  resize(760, 440);
+  // Wide enough for every column of the list of files.
+  resize(LarguraAssistente(*this, 760), 440);
 }
 
 void TFoAssistRelatoriosAnalisa::showEvent(QShowEvent* evento) {

@@ -45,6 +45,8 @@
 using namespace vesk;
 using namespace testsupport;
 using namespace ferramentasteste;
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -100,6 +102,27 @@ constexpr const char* kResponsavel = "11144477735";
 constexpr const char* kEmail = "jose@padaria.com.br";
 
 // The fixture's beneficiaries, and a responsible person with a phone and an
+// Calls back when the widget is hidden.
+class AoOcultar : public QObject {
+public:
+  AoOcultar(QWidget* alvo, std::function<void()> acao) : alvo_(alvo), acao_(std::move(acao)) {
+    alvo_->installEventFilter(this);
+  }
+  ~AoOcultar() override {
+    if (alvo_) alvo_->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == alvo_ && evento->type() == QEvent::Hide) acao_();
+    return false;
+  }
+
+private:
+  QPointer<QWidget> alvo_;
+  std::function<void()> acao_;
+};
+
 // e-mail.
 void ComResponsavel(TVesk& v) {
   Beneficiarios(v);
@@ -644,8 +667,9 @@ TEST_F(EdicaoPendente, ACommitTheEngineRefusesClosesTheDeclarationUndoingTheSave
 }
 
 // The failure comes, and before the event loop is back a handler that pumps
-// events runs (entering the summary page refreshes it so): the declaration
-// is closed once that handler has returned, not under it.
+// events runs (a click on the summary's tab: entering the page refreshes
+// it so): the declaration is closed once that handler has returned, not
+// under it.
 TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
   TVesk2010& w = Abre();
   item_ = ItemDeJose();
@@ -653,7 +677,15 @@ TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
   ASSERT_TRUE(falha);
   TVesk2010::ApplicationEvents1Exception(falha);
   ASSERT_TRUE(w.DeclaracaoAberta());
-  VaiPara(P::TsResumo);
+  // At the moment the declaration's pages go: whether the click was still
+  // being handled.
+  bool noClique = false;
+  std::vector<bool> fechamentos;
+  AoOcultar vigia(w.FrDeclaracao(), [&] { fechamentos.push_back(noClique); });
+  TBarraFichas* fichas = w.FrDeclaracao()->Fichas();
+  noClique = true;
+  QTest::mouseClick(fichas, Qt::LeftButton, {}, fichas->tabRect(P::TsResumo).center());
+  noClique = false;
   EXPECT_TRUE(Fechada(w));
   UmaCaixaDeDescarte("TABELA_QUE_NAO_EXISTE");
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
@@ -696,6 +728,7 @@ TEST_P(EncerramentoDuranteVerificacao, KeepsWhatWasTyped) {
     EXPECT_EQ(RendimentoGuardado(), 765 * 100);
   else
     EXPECT_EQ(TelefoneGuardado(), "33334444");
+  EXPECT_EQ(fechamentos, std::vector<bool>{false});
 }
 
 INSTANTIATE_TEST_SUITE_P(CelulaOuCampo, EncerramentoDuranteVerificacao, ::testing::Bool(),

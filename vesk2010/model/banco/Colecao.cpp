@@ -331,6 +331,23 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
   }
 }
 
+void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
+  if (!nomeSimples(arquivo)) return;  // refused with its own message when opened
+  const fs::path alvo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(arquivo));
+  const std::string nomeAlvo = nomeLocal(alvo);
+  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
+  std::error_code ec;
+  if (fs::exists(alvo, ec)) return;
+  if (bancoDeclaracao) encerraDeclaracao(false);
+  else bancoDeclaracao = std::make_unique<Database>();
+  bancoDeclaracao->setFileName(nomeAlvo);
+  defineParametros(*bancoDeclaracao);
+  declaracaoRecusada = true;
+  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + platform::utf8ToCp1252(nomeAlvo) +
+                       cp(".\nA declaração não foi aberta."));
+}
+
 namespace {
 // Indexes of the items that declarations made by earlier versions lack (the
 // template has them): name and definition.

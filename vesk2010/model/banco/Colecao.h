@@ -160,6 +160,12 @@ public:
   static std::filesystem::path PastaDados();
 
 protected:
+  // A declaration the catalogue lists opens from its own file only: when
+  // that file is missing (and not the one attached), it is refused as a file
+  // the engine refuses, the clerk told which file it is, so that the open
+  // that follows copies no template in and opens nothing.
+  void RecusaArquivoAusente(const std::string& arquivo);
+
   // The catalogue of declarations marks the control database unusable on a
   // statement failure; every other collection the declaration database.
   virtual bool EhCatalogo() const { return false; }

@@ -367,6 +367,7 @@ bool TColecaoVesk::AbreDeclaracao(TVesk& vesk) {
   if (!ExisteDeclaracao(vesk)) return false;
   vesk.LiberaColecoes();
   CarregaObjeto(vesk, *consultaPrincipal_);
+  RecusaArquivoAusente(vesk.Arquivo);
   AbreBancoDeclaracao(vesk.Arquivo, false);
   return true;
 }

@@ -16,14 +16,19 @@ int depth = 0;
 bool counting = false;
 
 class OutsideHandlers;
-// Work whose event came inside a handler: posted again once the outermost
-// dispatch has returned.
+// Work whose event came inside a handler or under a modal window: posted
+// again once the outermost dispatch has returned with no modal window up.
 std::vector<QPointer<OutsideHandlers>>& waiting() {
   static std::vector<QPointer<OutsideHandlers>> list;
   return list;
 }
 
 const QEvent::Type kEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// A modal window is up: its loop runs (begun inside a handler or outside
+// every one), or it stands over the others without one. Work waits until it
+// has gone, so that nothing it shows or uses changes under it.
+bool modalWindowUp() { return QApplication::activeModalWidget() != nullptr; }
 
 class OutsideHandlers : public QObject {
 public:
@@ -33,7 +38,7 @@ public:
 protected:
   bool event(QEvent* event) override {
     if (event->type() != kEventType) return QObject::event(event);
-    if (counting && depth > 1) {
+    if (counting && (depth > 1 || modalWindowUp())) {
       waiting().emplace_back(this);
       return true;
     }
@@ -67,7 +72,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   struct Level {
     Level() { ++depth; }
     ~Level() {
-      if (--depth == 0 && !waiting().empty()) postWaiting();
+      if (--depth == 0 && !waiting().empty() && !modalWindowUp()) postWaiting();
     }
   } level;
   return QApplication::notify(receiver, event);

@@ -17,13 +17,15 @@ public:
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Runs work on the user-interface thread once no event handler runs: from
-// an event of its own that the event loop delivers. Delivered inside a
-// handler (one that pumps events, a modal window's loop), it waits until
-// that handler and every one around it have returned, and is delivered
-// again then. Dropped when context goes first. Under an application object
-// that is not an Application the nesting is not seen, and the work runs
-// when its event is delivered.
+// Runs work on the user-interface thread once no event handler runs and no
+// modal window is up: from an event of its own that the event loop
+// delivers. Delivered inside a handler (one that pumps events, a modal
+// window's loop), it waits until that handler and every one around it have
+// returned; delivered while a modal window is up (one whose loop was begun
+// outside every handler, or one shown without a loop), it waits until no
+// modal window is left. It is delivered again then. Dropped when context
+// goes first. Under an application object that is not an Application
+// neither is seen, and the work runs when its event is delivered.
 void runOutsideHandlers(QObject* context, std::function<void()> work);
 
 } // namespace platform

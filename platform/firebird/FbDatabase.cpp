@@ -90,7 +90,7 @@ void Database::connect() {
   isc_db_handle h = 0;
   engineUsed = true;
   isc_attach_database(status, 0, fileName_.c_str(), &h, dpb.size(), dpb.data());
-  detail::check(status);
+  detail::check(status, fileName_);
   handle_ = h;
   fileLock_ = std::move(lock);
   ++generation_;
@@ -138,7 +138,7 @@ void Database::writePages() {
   char answer[64];
   ISC_STATUS_ARRAY status{};
   isc_database_info(status, &handle_, sizeof items, items, sizeof answer, answer);
-  detail::check(status);
+  detail::check(status, fileName_);
 }
 
 void Database::create(const std::string& fileName, int pageSize) {

@@ -137,6 +137,11 @@ struct Statement::Impl {
   }
 };
 
+const std::string& Statement::databaseFile() const {
+  static const std::string none;
+  return impl_->database ? impl_->database->fileName() : none;
+}
+
 Statement::Statement(Transaction* transaction) : impl_(std::make_unique<Impl>()) { setTransaction(transaction); }
 
 Statement::~Statement() {
@@ -201,7 +206,7 @@ void Statement::prepare() {
   Impl& m = *impl_;
   ISC_STATUS_ARRAY status{};
   isc_dsql_allocate_statement(status, db->handle(), &m.handle);
-  detail::check(status);
+  detail::check(status, db->fileName());
   m.database = db;
   m.dbGeneration = db->generation();
 
@@ -209,7 +214,7 @@ void Statement::prepare() {
   m.out = newSqlda(1);
   isc_dsql_prepare(status, transaction_->handle(), &m.handle, 0, engineSql_.c_str(), SQL_DIALECT_V6, m.out);
   if (detail::failed(status)) {
-    Error e = detail::errorFrom(status);
+    Error e = detail::errorFrom(status, db->fileName());
     unprepare();
     throw e;
   }
@@ -218,7 +223,7 @@ void Statement::prepare() {
     std::free(m.out);
     m.out = newSqlda(n);
     isc_dsql_describe(status, &m.handle, SQL_DIALECT_V6, m.out);
-    detail::check(status);
+    detail::check(status, databaseFile());
   }
   const int nOut = m.out->sqld;
   m.outBuffers.assign(static_cast<size_t>(nOut), {});
@@ -237,13 +242,13 @@ void Statement::prepare() {
   std::free(m.in);
   m.in = newSqlda(static_cast<int>(paramNames_.size()));
   isc_dsql_describe_bind(status, &m.handle, SQL_DIALECT_V6, m.in);
-  detail::check(status);
+  detail::check(status, databaseFile());
   if (m.in->sqld > m.in->sqln) {
     const int n = m.in->sqld;
     std::free(m.in);
     m.in = newSqlda(n);
     isc_dsql_describe_bind(status, &m.handle, SQL_DIALECT_V6, m.in);
-    detail::check(status);
+    detail::check(status, databaseFile());
   }
   const int nIn = m.in->sqld;
   if (nIn != static_cast<int>(paramNames_.size())) {
@@ -271,7 +276,7 @@ void Statement::prepare() {
   char item = isc_info_sql_stmt_type;
   char info[16]{};
   isc_dsql_sql_info(status, &m.handle, 1, &item, sizeof info, info);
-  detail::check(status);
+  detail::check(status, databaseFile());
   if (info[0] == isc_info_sql_stmt_type) {
     const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
     m.statementType = static_cast<int>(isc_vax_integer(info + 3, len));
@@ -423,7 +428,7 @@ std::vector<Value> Statement::execute() {
   ISC_STATUS_ARRAY status{};
   const bool hasOutput = m.statementType == isc_info_sql_stmt_exec_procedure && m.out->sqld > 0;
   isc_dsql_execute2(status, transaction_->handle(), &m.handle, SQL_DIALECT_V6, m.in, hasOutput ? m.out : nullptr);
-  detail::check(status);
+  detail::check(status, databaseFile());
   std::vector<Value> row;
   if (hasOutput) readRow(row);
   return row;
@@ -437,7 +442,7 @@ void Statement::openCursor() {
   Impl& m = *impl_;
   ISC_STATUS_ARRAY status{};
   isc_dsql_execute(status, transaction_->handle(), &m.handle, SQL_DIALECT_V6, m.in);
-  detail::check(status);
+  detail::check(status, databaseFile());
   m.cursor = true;
   m.cursorTrGeneration = transaction_->generation();
   m.cursorDbGeneration = m.database->generation();
@@ -455,7 +460,7 @@ bool Statement::fetch(std::vector<Value>& row) {
   ISC_STATUS_ARRAY status{};
   const ISC_STATUS rc = isc_dsql_fetch(status, &m.handle, SQL_DIALECT_V6, m.out);
   if (rc == 100) return false;
-  detail::check(status);
+  detail::check(status, databaseFile());
   readRow(row);
   return true;
 }
@@ -575,7 +580,7 @@ void Statement::readRow(std::vector<Value>& row) {
       ISC_STATUS_ARRAY status{};
       isc_blob_handle blob = 0;
       isc_open_blob2(status, m.database->handle(), transaction_->handle(), &blob, &id, 0, nullptr);
-      detail::check(status);
+      detail::check(status, databaseFile());
       std::string content;
       char segment[8192];
       unsigned short got = 0;
@@ -589,7 +594,7 @@ void Statement::readRow(std::vector<Value>& row) {
       }
       ISC_STATUS_ARRAY closeStatus{};
       isc_close_blob(closeStatus, &blob);
-      if (status[1] != isc_segstr_eof) detail::check(status);
+      if (status[1] != isc_segstr_eof) detail::check(status, databaseFile());
       r = Value::text(content);
       break;
     }

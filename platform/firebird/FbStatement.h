@@ -68,6 +68,8 @@ public:
 
 private:
   struct Impl;
+  // The file of the database the statement was prepared on, for its errors.
+  const std::string& databaseFile() const;
   void ensurePrepared();
   void bindParams();
   void readRow(std::vector<Value>& row);

@@ -7,12 +7,13 @@
 #include <ibase.h>
 
 #include <string>
+#include <utility>
 
 namespace platform::fb::detail {
 
 inline bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 
-inline Error errorFrom(const ISC_STATUS* status) {
+inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
   std::string text;
   const ISC_STATUS* p = status;
   char line[1024];
@@ -21,12 +22,19 @@ inline Error errorFrom(const ISC_STATUS* status) {
     text += line;
   }
   const long sqlCode = static_cast<long>(isc_sqlcode(status));
-  return Error(text.empty() ? std::string("Erro desconhecido do banco de dados") : text, sqlCode,
-               static_cast<std::intptr_t>(status[1]));
+  Error e(text.empty() ? std::string("Erro desconhecido do banco de dados") : text, sqlCode,
+          static_cast<std::intptr_t>(status[1]));
+  e.setDatabase(std::move(database));
+  return e;
 }
 
 inline void check(const ISC_STATUS* status) {
   if (failed(status)) throw errorFrom(status);
+}
+
+// The same for a step on the database of that file.
+inline void check(const ISC_STATUS* status, const std::string& database) {
+  if (failed(status)) throw errorFrom(status, database);
 }
 
 // A clumplet buffer (parameter block) of the classic API.

@@ -51,6 +51,11 @@ Transaction::~Transaction() {
   if (database_) database_->detach(this);
 }
 
+const std::string& Transaction::databaseFile() const {
+  static const std::string none;
+  return database_ ? database_->fileName() : none;
+}
+
 void Transaction::setDatabase(Database* database) {
   if (database_ == database) return;
   for (Statement* s : statements_) s->unprepare();
@@ -66,14 +71,14 @@ void Transaction::start() {
   ISC_STATUS_ARRAY status{};
   isc_start_transaction(status, &handle_, 1, database_->handle(), static_cast<unsigned short>(tpb.size()),
                         tpb.data());
-  detail::check(status);
+  detail::check(status, databaseFile());
 }
 
 void Transaction::commit() {
   if (!active()) return;
   ISC_STATUS_ARRAY status{};
   isc_commit_transaction(status, &handle_);
-  detail::check(status);
+  detail::check(status, databaseFile());
   ended();
 }
 
@@ -81,14 +86,14 @@ void Transaction::commitRetaining() {
   if (!active()) return;
   ISC_STATUS_ARRAY status{};
   isc_commit_retaining(status, &handle_);
-  detail::check(status);
+  detail::check(status, databaseFile());
 }
 
 void Transaction::rollback() {
   if (!active()) return;
   ISC_STATUS_ARRAY status{};
   isc_rollback_transaction(status, &handle_);
-  detail::check(status);
+  detail::check(status, databaseFile());
   ended();
 }
 
@@ -96,7 +101,7 @@ void Transaction::rollbackRetaining() {
   if (!active()) return;
   ISC_STATUS_ARRAY status{};
   isc_rollback_retaining(status, &handle_);
-  detail::check(status);
+  detail::check(status, databaseFile());
 }
 
 void Transaction::ended() {

@@ -52,6 +52,8 @@ public:
 
 private:
   void ended();
+  // The database's file, for the errors of its steps (empty without one).
+  const std::string& databaseFile() const;
 
   Database* database_ = nullptr;
   std::vector<std::string> params_;

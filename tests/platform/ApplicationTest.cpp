@@ -1,11 +1,14 @@
 // The application object counts nested event handlers: work asked to run
 // outside them waits until the handler that runs others inside itself (by
-// pumping events or in a loop of its own) has returned, and goes with its
-// context.
+// pumping events or in a loop of its own) has returned, and until no modal
+// window is up (one begun outside every handler included), and goes with
+// its context.
 
 #include "platform/Application.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
@@ -66,6 +69,49 @@ TEST(Application, WorkWaitsUntilTheHandlerThatRunsOthersHasReturned) {
     platform::runOutsideHandlers(&context, [&] { trace += "work;"; });
     processUntil(trace, "work;");
     EXPECT_EQ(trace, "handler;returns;work;");
+  }
+}
+
+// A modal window begun outside every handler (as the program's first
+// dialog is, before its event loop): its loop delivers the work's event
+// with no handler around it, and the work still waits until the window has
+// gone, whether the window runs a loop of its own or stands without one.
+TEST(Application, WorkWaitsUntilAModalWindowBegunOutsideEveryHandlerHasGone) {
+  struct Caso {
+    const char* nome;
+    std::function<void(QDialog&, Handler&)> mostra;
+  };
+  const Caso casos[] = {
+      {"runs a loop of its own",
+       [](QDialog& modal, Handler& fecha) {
+         // Queued after the work's event: the window's loop delivers the work first.
+         QCoreApplication::postEvent(&fecha, new QEvent(QEvent::User));
+         modal.exec();
+       }},
+      {"stands without a loop",
+       [](QDialog& modal, Handler& fecha) {
+         modal.setWindowModality(Qt::ApplicationModal);
+         modal.show();
+         QCoreApplication::postEvent(&fecha, new QEvent(QEvent::User));
+         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string trace;
+    QDialog modal;
+    Handler fecha;
+    fecha.onEvent = [&] {
+      trace += "closes;";
+      modal.done(0);
+    };
+    QObject context;
+    platform::runOutsideHandlers(&context, [&] {
+      trace += QApplication::activeModalWidget() ? "work under a modal window;" : "work;";
+    });
+    c.mostra(modal, fecha);
+    processUntil(trace, "work");
+    EXPECT_EQ(trace, "closes;work;");
   }
 }
 

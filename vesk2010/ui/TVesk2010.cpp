@@ -762,14 +762,25 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
   } catch (const TErro& e) {
     texto = platform::cp1252ToQString(e.Mensagem());
   } catch (const platform::fb::Error& e) {
-    // A failure of the engine that no collection caught: the declaration's
-    // work stopped half-way on its shared transaction, and no later write
-    // may build on it. The clerk is told so as the collections tell it, and
-    // the declaration is closed with what the step left rolled back.
     texto = platform::cp1252ToQString(e.text());
-    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao(); banco && banco->connected()) {
+    const TColecao::BancoDaFalha origem = TColecao::BancoDe(e);
+    auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
+    if (origem == TColecao::BancoDaFalha::Controle) {
+      // The catalogue's own database failed: it is marked unusable, as its
+      // collections mark it, and its commands go; the declaration open
+      // keeps its work.
+      TColecao::DefineBancoControleInutilizavel(true);
+      texto = u("Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ") + texto + u(".");
+      if (principal) principal->atualizaMenus();
+    }
+    // A failure of the engine on the declaration's database that no
+    // collection caught: the declaration's work stopped half-way on its
+    // shared transaction, and no later write may build on it. The clerk is
+    // told so as the collections tell it, and the declaration is closed
+    // with what the step left rolled back.
+    if (TColecao::Database* banco = TColecao::ObtemBancoDeclaracao();
+        origem == TColecao::BancoDaFalha::Declaracao && banco && banco->connected()) {
       TColecao::DefineBancoDeclaracaoInutilizavel(true);
-      auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
       descarta = principal && principal->declaracaoAberta_;
       if (descarta)
         texto = u("Não foi possível salvar as alterações. Mensagem retornada: ") + texto +

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 using namespace platform::fb;
@@ -577,6 +578,54 @@ TEST_F(FbLayer, ErrorsCarryTheEngineCodesAndText) {
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), cp("Operação não permitida num conjunto unidirecional."));
+  }
+}
+
+// Each failure of the engine names the database it happened on, so that a
+// caller far from the step can tell which of its databases failed.
+TEST_F(FbLayer, EngineFailuresNameTheirDatabase) {
+  ddl("CREATE EXCEPTION RECUSADA 'recusada'");
+  ddl("CREATE TRIGGER RECUSA_99 ON TRANSACTION COMMIT AS BEGIN "
+      "IF (EXISTS (SELECT 1 FROM PESSOAS WHERE ID = 99)) THEN EXCEPTION RECUSADA; END");
+  Database ausente((dir / "nada.fdb").string());
+  struct Caso {
+    const char* passo;
+    std::function<void()> falha;
+    std::string arquivo;
+  };
+  const Caso casos[] = {
+      {"prepare",
+       [&] {
+         Transaction t(&db);
+         Query q(&t);
+         q.setSql("SELECT * FROM NAO_EXISTE");
+         q.open();
+       },
+       file},
+      {"execute",
+       [&] {
+         Transaction t(&db);
+         insere(t, 1, "A");
+         insere(t, 1, "B");
+       },
+       file},
+      {"commit",
+       [&] {
+         Transaction t(&db);
+         insere(t, 99, "X");
+         t.commit();
+       },
+       file},
+      {"connect", [&] { ausente.connect(); }, ausente.fileName()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.passo);
+    try {
+      c.falha();
+      ADD_FAILURE() << "no failure";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.database(), c.arquivo) << e.text();
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ArquivosDanificados.h"
 #include "FilhosDeixados.h"
+#include "SemEscrita.h"
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
@@ -30,9 +31,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace platform::fb;
@@ -343,37 +342,6 @@ TEST_F(FbOutsideDatabase, AnEndlessValidationIsGivenUpOrEndedWhenTheCallerStops)
   EXPECT_TRUE(r.header.forcedWrites());
   EXPECT_EQ(r.header.pageSize, ad::kPagina);
 }
-
-namespace {
-
-// The file made immutable, as a file system that refuses every write would
-// leave it, while the object lives or until let go. Only a privileged user
-// on a file system that has the flag can do so.
-class SemEscrita {
-public:
-  explicit SemEscrita(const std::string& arquivo) : fd_(::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &antes_) == 0) {
-      int com = antes_ | FS_IMMUTABLE_FL;
-      feito_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &com) == 0;
-    }
-  }
-  ~SemEscrita() {
-    solta();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool feito() const { return feito_; }
-  void solta() {
-    if (feito_) ::ioctl(fd_, FS_IOC_SETFLAGS, &antes_);
-    feito_ = false;
-  }
-
-private:
-  int fd_;
-  int antes_ = 0;
-  bool feito_ = false;
-};
-
-} // namespace
 
 // A connection whose end the engine refused (its file could no longer be
 // written, so its transaction could not be rolled back) is ended once the

@@ -16,11 +16,14 @@
 #include "ferramentas/FerramentasTeste.h"
 #include "fichas/FichaTeste.h"
 #include "support/ModalTeste.h"
+#include "support/PdfRedirection.h"
+#include "tests/platform/firebird/SemEscrita.h"
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/report/PreviewWindow.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
@@ -29,7 +32,9 @@
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
+#include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
+#include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +45,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace vesk;
@@ -93,6 +100,27 @@ private:
         MostraAtiva(janela);
     });
   }
+};
+
+// Calls back when the widget is hidden.
+class AoOcultar : public QObject {
+public:
+  AoOcultar(QWidget* alvo, std::function<void()> acao) : alvo_(alvo), acao_(std::move(acao)) {
+    alvo_->installEventFilter(this);
+  }
+  ~AoOcultar() override {
+    if (alvo_) alvo_->removeEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (objeto == alvo_ && evento->type() == QEvent::Hide) acao_();
+    return false;
+  }
+
+private:
+  QPointer<QWidget> alvo_;
+  std::function<void()> acao_;
 };
 
 constexpr const char* kResponsavel = "11144477735";
@@ -230,6 +258,42 @@ protected:
       q.execute();
       t.commit();
     }
+  }
+
+  // A step on the catalogue's own database that fails in the engine.
+  static std::exception_ptr PassoQuebradoNoCatalogo() {
+    platform::fb::Transaction transacao(TColecao::ObtemBancoControle());
+    try {
+      platform::fb::Query q(&transacao);
+      q.setSql("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1");
+      q.execute();
+    } catch (const platform::fb::Error&) {
+      return std::current_exception();
+    }
+    return {};
+  }
+
+  // Reading the list of responsible persons fails in the engine once
+  // LeituraRecusada() was called (a column computed from nothing while the
+  // table FALHA_LEITURA holds a row); saving a person still works. Made
+  // before the program reads the list.
+  static void ResponsaveisIlegiveis() {
+    for (const char* ddl : {"CREATE TABLE FALHA_LEITURA (X INTEGER)",
+                            "ALTER TABLE RESPONSAVEIS ADD ILEGIVEL COMPUTED BY "
+                            "(CASE WHEN EXISTS (SELECT 1 FROM FALHA_LEITURA) THEN CAST('x' AS INTEGER) ELSE 0 END)"}) {
+      platform::fb::Transaction t(TColecao::ObtemBancoControle());
+      platform::fb::Query q(&t);
+      q.setSql(ddl);
+      q.execute();
+      t.commit();
+    }
+  }
+  static void LeituraRecusada() {
+    platform::fb::Transaction t(TColecao::ObtemBancoControle());
+    platform::fb::Query q(&t);
+    q.setSql("INSERT INTO FALHA_LEITURA (X) VALUES (1)");
+    q.execute();
+    t.commit();
   }
 
   // The one box shown says, in the program's words, that the changes were
@@ -644,8 +708,9 @@ TEST_F(EdicaoPendente, ACommitTheEngineRefusesClosesTheDeclarationUndoingTheSave
 }
 
 // The failure comes, and before the event loop is back a handler that pumps
-// events runs (entering the summary page refreshes it so): the declaration
-// is closed once that handler has returned, not under it.
+// events runs (a click on the summary's tab: entering the page refreshes
+// it so): the declaration is closed once that handler has returned, not
+// under it.
 TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
   TVesk2010& w = Abre();
   item_ = ItemDeJose();
@@ -653,11 +718,148 @@ TEST_F(EdicaoPendente, TheCloseAfterAFailureWaitsForAHandlerThatPumpsEvents) {
   ASSERT_TRUE(falha);
   TVesk2010::ApplicationEvents1Exception(falha);
   ASSERT_TRUE(w.DeclaracaoAberta());
-  VaiPara(P::TsResumo);
+  // At the moment the declaration's pages go: whether the click was still
+  // being handled.
+  bool noClique = false;
+  std::vector<bool> fechamentos;
+  AoOcultar vigia(w.FrDeclaracao(), [&] { fechamentos.push_back(noClique); });
+  TBarraFichas* fichas = w.FrDeclaracao()->Fichas();
+  noClique = true;
+  QTest::mouseClick(fichas, Qt::LeftButton, {}, fichas->tabRect(P::TsResumo).center());
+  noClique = false;
   EXPECT_TRUE(Fechada(w));
+  EXPECT_EQ(fechamentos, std::vector<bool>{false});
   UmaCaixaDeDescarte("TABELA_QUE_NAO_EXISTE");
   EXPECT_EQ(RendimentoGuardado(), 100 * 100);
 }
+
+// The pending-issues window is open, its check over, and the clerk working
+// from it types a month whose save the engine refuses: the failure is told
+// in the one box all the same, and both windows go, the save rolled back.
+TEST_F(EdicaoPendente, AFailureWhileThePendingIssuesWindowIsOpenIsTold) {
+  TVesk2010& w = Abre();
+  RecusaConfirmacaoDe987();
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiVerificarPendencias));
+  TFoPendencias* janela = FoPendencias();
+  ASSERT_TRUE(janela);
+  ASSERT_TRUE(AguardaVerificacao(janela));
+  MostraAtiva(&w);
+  DigitaNaCelula(1, 1, "987");
+  ASSERT_TRUE(FoPendencias());
+  caixas.clear();
+  Foca(Beneficiarios().DeCpfCnpjBenef());
+  UmaCaixaDeDescarte("GRAVACAO_RECUSADA");
+  Processa();
+  EXPECT_TRUE(Fechada(w));
+  EXPECT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_EQ(FoPendencias(), nullptr);
+  EXPECT_EQ(RendimentoGuardado(), 100 * 100);
+}
+
+// A failure on the catalogue's own database, in a window's read of it (the
+// list of responsible persons, read again once the person's phone was
+// saved) or reaching the main window's handler: the clerk is told once, the
+// catalogue is marked unusable, and the declaration, whose database is
+// sound, stays open with what was stored.
+class FalhaNoCatalogo : public EdicaoPendente, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoCatalogo, KeepsTheDeclarationOpenWithItsWork) {
+  struct Caso {
+    const char* inicio;
+    std::function<void()> falha;
+  };
+  const Caso casos[] = {
+      {"Não foi possível abrir a consulta. Mensagem retornada: ",
+       [this] {
+         DigitaTelefone("33334444");
+         LeituraRecusada();
+         Foca(Informacoes().DeNome());
+       }},
+      {"Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ",
+       [] {
+         const std::exception_ptr falha = PassoQuebradoNoCatalogo();
+         ASSERT_TRUE(falha);
+         TVesk2010::ApplicationEvents1Exception(falha);
+       }},
+  };
+  const Caso& c = casos[GetParam()];
+  ResponsaveisIlegiveis();
+  TVesk2010& w = Abre();
+  // A month typed and stored.
+  DigitaNaCelula(1, 1, "432");
+  VaiPara(P::TsInformacoes);
+  ASSERT_EQ(RendimentoGuardado(), 432 * 100);
+  caixas.clear();
+  c.falha();
+  Processa();
+  ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_TRUE(caixas.texts()[0].startsWith(QString::fromUtf8(c.inicio))) << Caixas();
+  EXPECT_FALSE(caixas.texts()[0].contains(QString::fromUtf8("será fechada"))) << Caixas();
+  EXPECT_TRUE(TColecao::BancoControleInutilizavel());
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_TRUE(w.FrDeclaracao()->isVisible());
+  EXPECT_EQ(RendimentoGuardado(), 432 * 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeituraOuTratador, FalhaNoCatalogo, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& caso) {
+                           return std::string(caso.param == 0 ? "LeituraDeUmaJanela" : "TratadorDaJanelaPrincipal");
+                         });
+
+// The declarant's name changed and the page left, when the declaration's
+// file can no longer be written (with or without a report of the
+// declaration shown in its preview and closed before): the one box says
+// that the changes were not saved and the declaration closes; the undoing
+// the file refuses too belongs to that failure. The name stays as stored.
+class FalhaSemEscrita : public EdicaoPendente, public ::testing::WithParamInterface<std::optional<Comando>> {};
+
+TEST_P(FalhaSemEscrita, IsToldOnce) {
+  TVesk2010& w = Abre();
+  if (const std::optional<Comando> relatorio = GetParam()) {
+    testsupport::TempDir pasta;
+    PdfRedirection pdf(QString::fromStdString((pasta.path() / "impresso.pdf").string()));
+    TOpcoesRelatorio::Grava("Relatorio", "Impressao", "Visualizar");
+    int previas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      auto* janela = platform::report::PreviewWindow::current();
+      if (!janela || !janela->isVisible() || !janela->generationEnded()) return;
+      ++previas;
+      janela->closeButton();
+    });
+    vigia.start(20);
+    ASSERT_TRUE(w.ExecutaComando(*relatorio));
+    TipoImpressao = 0;
+    ASSERT_EQ(previas, 1) << Caixas();
+    ASSERT_TRUE(caixas.texts().isEmpty()) << Caixas();
+    MostraAtiva(&w);
+  }
+  VaiPara(P::TsInformacoes);
+  TVeskEdit* nome = Informacoes().DeNome();
+  Foca(nome);
+  nome->selectAll();
+  Digita(nome, "EMPRESA RENOMEADA");
+  SemEscrita semEscrita(arquivo_.string());
+  if (!semEscrita.feito()) GTEST_SKIP() << "a file cannot be made immutable here (it takes a privileged user)";
+  VaiPara(P::TsBeneficiariosVesk);
+  Processa();
+  EXPECT_TRUE(Fechada(w));
+  ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
+  EXPECT_TRUE(caixas.texts()[0].contains(QString::fromLatin1("I/O error"))) << Caixas();
+  EXPECT_TRUE(caixas.texts()[0].endsWith(QString::fromUtf8(" será fechada."))) << Caixas();
+  semEscrita.solta();
+  EXPECT_EQ(NoArquivo(bancos.Dados() / TColecao::ArquivoControle, "SELECT NM_NM_EMPR FROM VESKS")["NM_NM_EMPR"],
+            "EMPRESA TESTE");
+}
+
+INSTANTIATE_TEST_SUITE_P(ComOuSemPrevia, FalhaSemEscrita,
+                         ::testing::Values(std::nullopt, Comando::actImpListaBenef, Comando::actImpDecComp),
+                         [](const ::testing::TestParamInfo<std::optional<Comando>>& caso) {
+                           if (!caso.param) return std::string("SemPrevia");
+                           return std::string(*caso.param == Comando::actImpListaBenef ? "AposListaDeBeneficiarios"
+                                                                                       : "AposDeclaracaoCompleta");
+                         });
 
 // The session ends while the pending-issues check runs, with what was typed
 // into a cell or a field still to be saved: the close the running check

@@ -59,6 +59,7 @@
 #include <pthread.h>
 #include <stdexcept>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/prctl.h>
@@ -309,6 +310,60 @@ TEST_F(ProgramaVeskTest, ADamagedDeclarationIsRefusedOnceAndOpensAgainWhenPutRig
 
   ad::grava(arquivo, original);
   abre();
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);
+}
+
+// A catalogued declaration whose file went away while it was closed:
+// opening it, from the open command or from the start dialog, says which
+// file is missing and opens nothing, and no file is made in its place; put
+// back, the file opens again.
+TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOpens) {
+  const std::pair<const char*, std::function<void(vesk::TVesk2010&)>> modos[] = {
+      {"open command",
+       [](vesk::TVesk2010& w) {
+         QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
+         w.ExecutaComando(Comando::MiAbrir);
+       }},
+      {"start dialog",
+       [](vesk::TVesk2010& w) {
+         QuandoAbrir<vesk::TFoInicial>([](vesk::TFoInicial* d) {
+           EXPECT_TRUE(d->RbAbrir()->isChecked());
+           d->OKBtn()->click();
+         });
+         w.AbrirDialogoInicial();
+       }},
+  };
+  vesk::TVesk2010& w = Cria();
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
+    d->OKBtn()->click();
+  });
+  w.AbrirDialogoInicial();
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+
+  const fs::path arquivo = bancos.Dados() / kArquivoCpf;
+  const fs::path afastado = bancos.Dados().parent_path() / kArquivoCpf;
+  fs::rename(arquivo, afastado);
+  for (const auto& [nome, abre] : modos) {
+    SCOPED_TRACE(nome);
+    bancos.dialogos.clear();
+    abre(w);
+    EXPECT_FALSE(w.DeclaracaoAberta());
+    ASSERT_EQ(bancos.dialogos.texts().size(), 1) << bancos.dialogos.texts().join("|").toStdString();
+    const QString texto = bancos.dialogos.texts()[0];
+    EXPECT_TRUE(texto.startsWith(u("O arquivo da declaração não foi encontrado: "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromStdString(kArquivoCpf))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(u(".\nA declaração não foi aberta."))) << texto.toStdString();
+    EXPECT_FALSE(fs::exists(arquivo));
+    EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
+  }
+
+  fs::rename(afastado, arquivo);
+  bancos.dialogos.clear();
+  modos[0].second(w);
   EXPECT_TRUE(w.DeclaracaoAberta());
   EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
   EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);

@@ -176,7 +176,18 @@ void TColecao::FalhaBancoDeclaracao(const std::string& mensagem) {
   // more is written on it.
   declaracaoInutilizavel = true;
   const bool descartada = novo && descarte && descarte();
-  mostra(descartada ? comDescarte(mensagem) : mensagem);
+  // A declaration closed under the clerk's eyes is always explained, even
+  // from the pending-issues window, which otherwise silences messages.
+  if (descartada) TErro::MostraMensagemSempre(comDescarte(mensagem), TipoDialogo::Erro, 0, Botao::Ok);
+  else mostra(mensagem);
+}
+
+TColecao::BancoDaFalha TColecao::BancoDe(const Error& erro) {
+  const std::string& arquivo = erro.database();
+  if (arquivo.empty()) return BancoDaFalha::Declaracao;
+  if (bancoControle && mesmoArquivo(bancoControle->fileName(), arquivo)) return BancoDaFalha::Controle;
+  if (bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), arquivo)) return BancoDaFalha::Declaracao;
+  return BancoDaFalha::Outro;
 }
 
 void TColecao::EncerraBancoDeclaracao() { encerraDeclaracao(false); }
@@ -331,6 +342,23 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
   }
 }
 
+void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
+  if (!nomeSimples(arquivo)) return;  // refused with its own message when opened
+  const fs::path alvo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(arquivo));
+  const std::string nomeAlvo = nomeLocal(alvo);
+  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
+  std::error_code ec;
+  if (fs::exists(alvo, ec)) return;
+  if (bancoDeclaracao) encerraDeclaracao(false);
+  else bancoDeclaracao = std::make_unique<Database>();
+  bancoDeclaracao->setFileName(nomeAlvo);
+  defineParametros(*bancoDeclaracao);
+  declaracaoRecusada = true;
+  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + platform::utf8ToCp1252(nomeAlvo) +
+                       cp(".\nA declaração não foi aberta."));
+}
+
 namespace {
 // Indexes of the items that declarations made by earlier versions lack (the
 // template has them): name and definition.
@@ -429,7 +457,17 @@ void TColecao::VerificaVersao(Database& banco, bool controle) {
 
 // --- transactions ------------------------------------------------------------------
 
-void TColecao::FalhaTransacao(const char* texto, const Error& erro) {
+void TColecao::FalhaTransacao(const Transaction* transacao, const char* texto, const Error& erro) {
+  // A step refused on a database already marked unusable (the undoing a
+  // file that can no longer be written refuses too) belongs to the failure
+  // that marked it, which was told: the connection's end undoes the rest.
+  if (SemConfirmacao(transacao)) return;
+  const Database* banco = transacao ? transacao->database() : nullptr;
+  if (banco && banco == bancoControle.get()) {
+    mostra(cp(texto) + textoMotor(erro));
+    controleInutilizavel = true;
+    return;
+  }
   FalhaBancoDeclaracao(cp(texto) + textoMotor(erro));
 }
 
@@ -453,7 +491,7 @@ void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFal
   try {
     ((*transacaoDeclaracao_).*passo)();
   } catch (const Error& e) {
-    FalhaTransacao(textoFalha, e);
+    FalhaTransacao(transacaoDeclaracao_, textoFalha, e);
   }
 }
 
@@ -471,7 +509,7 @@ void TColecao::IniciaTransacao() {
       transacaoDeclaracao_->start();
     }
   } catch (const Error& e) {
-    FalhaTransacao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
+    FalhaTransacao(transacaoDeclaracao_, "Não foi possível iniciar a transação. Mensagem retornada: ", e);
   }
 }
 
@@ -555,12 +593,20 @@ bool TColecao::AbreDataSet(Query& dataset) {
     dataset.open();
     return true;
   } catch (const Error& e) {
-    if (e.outOfMemory())
-      FalhaBancoDeclaracao(cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está "
-                              "instável. Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") +
-                           textoMotor(e));
-    else
-      FalhaBancoDeclaracao(cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e));
+    const std::string texto =
+        e.outOfMemory() ? cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está "
+                             "instável. Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") +
+                              textoMotor(e)
+                        : cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e);
+    // Charged to the database it failed on: a query of the catalogue's own
+    // database (codes, persons, the list of declarations) leaves the open
+    // declaration and its work alone.
+    if (banco && banco == bancoControle.get()) {
+      mostra(texto);
+      controleInutilizavel = true;
+    } else {
+      FalhaBancoDeclaracao(texto);
+    }
     return false;
   }
 }
@@ -589,7 +635,7 @@ void TColecao::Reabre() {
       else t->commit();
       t->start();
     } catch (const Error& e) {
-      FalhaTransacao("Não foi possível iniciar a transação. Mensagem retornada: ", e);
+      FalhaTransacao(t, "Não foi possível iniciar a transação. Mensagem retornada: ", e);
       return;
     }
   }

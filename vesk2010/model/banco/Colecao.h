@@ -93,13 +93,18 @@ public:
   // unusable and the message shown. When this is what made it unusable and
   // the program closes the declaration in use because of it (DefineDescarte),
   // the message also says that the changes were not saved and that the
-  // declaration will be closed.
+  // declaration will be closed, and it is shown whatever window is open.
   static void FalhaBancoDeclaracao(const std::string& mensagem);
   // Who closes the declaration in use once its database has become
   // unusable: called then (before the failure's message shows), it answers
   // true when it will close it, rolling back what the failed step left, as
   // soon as nothing that uses it runs any more. nullptr: nobody.
   static void DefineDescarte(std::function<bool()> descarte);
+  // The database an engine failure happened on: the control database, the
+  // declaration's (also when the failure does not say which), or another
+  // one (a file a window opened on its own).
+  enum class BancoDaFalha { Controle, Declaracao, Outro };
+  static BancoDaFalha BancoDe(const platform::fb::Error& erro);
   // The guard for a declaration file from outside this run, behind a wait
   // the user may end: true when it is sound (its writes are then made
   // synchronous again); otherwise motivo says why, CP1252. The file must not
@@ -147,7 +152,9 @@ public:
   bool ExecutaConsulta(Query& consulta);
   // A failed open here ends the program after its message.
   bool AbreConsulta(Query& consulta);
-  // Windows' own queries: a failed open is reported and the program goes on.
+  // Windows' own queries: a failed open is reported, the database it ran on
+  // (the control database or the declaration's) is marked unusable, and the
+  // program goes on.
   static bool AbreDataSet(Query& dataset);
 
   void VerificaVersaoControle();
@@ -160,6 +167,12 @@ public:
   static std::filesystem::path PastaDados();
 
 protected:
+  // A declaration the catalogue lists opens from its own file only: when
+  // that file is missing (and not the one attached), it is refused as a file
+  // the engine refuses, the clerk told which file it is, so that the open
+  // that follows copies no template in and opens nothing.
+  void RecusaArquivoAusente(const std::string& arquivo);
+
   // The catalogue of declarations marks the control database unusable on a
   // statement failure; every other collection the declaration database.
   virtual bool EhCatalogo() const { return false; }
@@ -195,7 +208,8 @@ private:
   bool Pulado(const Transaction* transacao) const;
   // A failed statement: its message, and its database marked unusable.
   void Falha(const std::string& mensagem);
-  void FalhaTransacao(const char* texto, const platform::fb::Error& erro);
+  // A failed step of the transaction: charged to the database it runs on.
+  void FalhaTransacao(const Transaction* transacao, const char* texto, const platform::fb::Error& erro);
   bool MarcaSeVazio();
   // How a load moves the cursor; the marks each step leaves follow from it.
   enum class Passo { Primeiro, Anterior, Proximo, ProximoChave, Ultimo, Atual };

@@ -89,8 +89,16 @@ std::string TErro::FormataTexto(std::string_view modelo, std::string_view args) 
 
 int TErro::MostraMensagem(std::string_view texto, std::uint8_t tipo, std::int32_t contextoAjuda,
                           std::uint16_t botoes) {
+  if (JanelasPrincipais::FoPendencias) {
+    if (JanelasPrincipais::FoPesquisar) JanelasPrincipais::FoPesquisar->setWindowState(Qt::WindowMinimized);
+    return Resposta::Nenhuma;
+  }
+  return MostraMensagemSempre(texto, tipo, contextoAjuda, botoes);
+}
+
+int TErro::MostraMensagemSempre(std::string_view texto, std::uint8_t tipo, std::int32_t contextoAjuda,
+                                std::uint16_t botoes) {
   if (JanelasPrincipais::FoPesquisar) JanelasPrincipais::FoPesquisar->setWindowState(Qt::WindowMinimized);
-  if (JanelasPrincipais::FoPendencias) return Resposta::Nenhuma;
   platform::MessageRequest r;
   r.text = platform::cp1252ToQString(texto);
   r.type = static_cast<platform::DialogType>(tipo);

@@ -92,6 +92,11 @@ public:
   // first and shows nothing (answers 0) while the pending-issues window exists.
   static int MostraMensagem(std::string_view texto, std::uint8_t tipo, std::int32_t contextoAjuda = 0,
                             std::uint16_t botoes = Botao::Ok);
+  // The same, shown whatever window is open: for what the clerk must be told
+  // even while the pending-issues window exists (the declaration it works
+  // on being closed under it).
+  static int MostraMensagemSempre(std::string_view texto, std::uint8_t tipo, std::int32_t contextoAjuda = 0,
+                                  std::uint16_t botoes = Botao::Ok);
   // The same dialog with its buttons captioned from legendas, in order.
   static int MostraMensagemLegendas(std::string_view texto, std::uint8_t tipo, const std::vector<std::string>& legendas,
                                     std::uint16_t botoes);

@@ -100,12 +100,17 @@ bool TColecaoVesk::Pronto() const { return veskAtual_ && procedimento_ && !Banco
 
 // --- transactions --------------------------------------------------------------
 
+// A step refused on a database already marked unusable (the undoing a file
+// that can no longer be written refuses too) belongs to the failure that
+// marked it, which was told.
 void TColecaoVesk::FalhaControle(const char* texto, const Error& erro) {
+  if (BancoControleInutilizavel()) return;
   mostra(cp(texto) + erro.text());
   DefineBancoControleInutilizavel(true);
 }
 
 void TColecaoVesk::FalhaDeclaracao(const char* texto, const Error& erro) {
+  if (BancoDeclaracaoInutilizavel()) return;
   FalhaBancoDeclaracao(cp(texto) + erro.text());
 }
 
@@ -367,6 +372,7 @@ bool TColecaoVesk::AbreDeclaracao(TVesk& vesk) {
   if (!ExisteDeclaracao(vesk)) return false;
   vesk.LiberaColecoes();
   CarregaObjeto(vesk, *consultaPrincipal_);
+  RecusaArquivoAusente(vesk.Arquivo);
   AbreBancoDeclaracao(vesk.Arquivo, false);
   return true;
 }

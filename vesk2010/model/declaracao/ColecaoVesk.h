@@ -43,6 +43,9 @@ public:
   // Removes the catalogue row and the file. Throws EColecaoError 169 (and
   // keeps the row) when the file cannot be deleted.
   void ExcluiDeclaracao(TVesk& vesk);
+  // Loads the catalogued declaration and opens its file; false when the
+  // catalogue does not list it. A file that is missing is refused (said,
+  // naming it) and nothing is opened; the template is never copied here.
   bool AbreDeclaracao(TVesk& vesk);
   void Grava(TVesk& vesk) { GravaCabecalho(vesk); }
   void GravaCabecalho(TVesk& vesk);

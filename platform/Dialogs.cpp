@@ -201,10 +201,12 @@ void widenForTitle(QMessageBox& box) {
   buttons->setMinimumWidth(std::max(0, wanted - margins.left() - margins.right()));
 }
 
+bool gEndRequested = false;
+
 class QtDialogs : public Dialogs {
 public:
   int message(const MessageRequest& r) override {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Result::None;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || gEndRequested) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
     box.setText(normalizedLineBreaks(r.text));
@@ -235,6 +237,9 @@ public:
     widenForTitle(box);
     for (;;) {
       box.exec();
+      // The box gave way to an end requested from outside: no button was
+      // pressed, not even the one that closing the box stands for.
+      if (gEndRequested) return Result::None;
       auto* clicked = box.clickedButton();
       if (clicked && clicked == help) {
         showHelp(r.helpContext);
@@ -322,7 +327,7 @@ public:
       pumpEvents(true);
     }
     pumpEvents();
-    return box_ && box_->wasCanceled();
+    return gEndRequested || (box_ && box_->wasCanceled());
   }
 
 private:
@@ -374,6 +379,15 @@ int resultOfButton(std::uint16_t button) {
     default: return Result::None;
   }
 }
+
+void requestEnd() {
+  gEndRequested = true;
+  if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+bool endRequested() { return gEndRequested; }
+
+void forgetEndRequest() { gEndRequested = false; }
 
 Dialogs& dialogs() { return gCurrent ? *gCurrent : qtDialogs(); }
 void setDialogs(Dialogs* service) { gCurrent = service; }
@@ -433,10 +447,13 @@ ScriptedDialogs::~ScriptedDialogs() { gCurrent = previous_; }
 
 int ScriptedDialogs::message(const MessageRequest& request) {
   shown_.push_back(request);
+  if (gEndRequested) return Result::None;
   if (!answers_.empty()) {
     int a = answers_.front();
     answers_.pop_front();
-    return a;
+    if (a != kEnd) return a;
+    requestEnd();
+    return Result::None;
   }
   if (defaultAnswer_) return *defaultAnswer_;
   std::uint16_t b = request.buttons ? request.buttons : Button::Ok;
@@ -479,7 +496,7 @@ public:
 class ScriptedWait : public Wait {
 public:
   explicit ScriptedWait(std::optional<int> after) : after_(after) {}
-  bool cancelled() override { return after_ && ++questions_ >= *after_; }
+  bool cancelled() override { return endRequested() || (after_ && ++questions_ >= *after_); }
 
 private:
   std::optional<int> after_;

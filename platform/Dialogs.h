@@ -42,6 +42,20 @@ constexpr int None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Ye
 // The result a button gives when pressed (Help gives none).
 int resultOfButton(std::uint16_t button);
 
+// An end of the program requested from outside (the session ending). Every
+// event loop is left, and loops started later return at once. An end
+// request answers no question: a box up gives way and one asked later is not
+// shown, either returning Result::None (whatever its buttons), and a wait
+// counts as cancelled. So a caller whose box returned no answer asks
+// endRequested() and, when it is set, stops what it was doing without acting
+// on the question.
+void requestEnd();
+bool endRequested();
+// Forgets the request (a program run again in the same process, as tests
+// do; loops started later still return at once until an outermost loop
+// runs).
+void forgetEndRequest();
+
 struct MessageRequest {
   QString text;
   DialogType type = DialogType::Information;
@@ -124,6 +138,9 @@ public:
   ~ScriptedDialogs() override;  // restores the previous service
 
   void answer(int result) { answers_.push_back(result); }
+  // The box is up when the end is requested from outside (requestEnd): it
+  // returns no answer.
+  void answerEnd() { answers_.push_back(kEnd); }
   // A chosen path (nullopt: cancelled) and the filter it was chosen with
   // (0: the request's own filterIndex).
   void answerFile(std::optional<QString> path, int filterIndex = 0);
@@ -148,6 +165,7 @@ public:
   void clear() { shown_.clear(); fileRequests_.clear(); }
 
 private:
+  static constexpr int kEnd = -1;
   Dialogs* previous_;
   std::deque<int> answers_;
   std::deque<std::pair<std::optional<QString>, int>> fileAnswers_;

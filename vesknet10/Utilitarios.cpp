@@ -131,7 +131,11 @@ int caixa(const QString& text, bool erro, std::uint16_t buttons) {
   r.buttons = buttons ? buttons : platform::Button::Ok;
   r.caption = erro ? QString("Erro") : QString::fromUtf8("Informação");
   r.noOwner = true;
-  return platform::dialogs().message(r);
+  const int resposta = platform::dialogs().message(r);
+  // An end requested from outside answers nothing: the work stops as after
+  // its Cancel, the one answer that acts on nothing.
+  if (platform::endRequested() && (r.buttons & platform::Button::Cancel)) return platform::Result::Cancel;
+  return resposta;
 }
 } // namespace
 

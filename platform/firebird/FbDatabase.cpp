@@ -84,13 +84,18 @@ void Database::setFileName(std::string fileName) { fileName_ = std::move(fileNam
 void Database::connect() {
   if (connected()) return;
   endLeftConnections();
+  if (heldByLeftConnection(fileName_)) throw FileHeldHere(fileName_);
   const detail::ParameterBlock dpb = buildDpb(params_);
   detail::FileLock lock = detail::FileLock::take(fileName_);
   ISC_STATUS_ARRAY status{};
   isc_db_handle h = 0;
   engineUsed = true;
   isc_attach_database(status, 0, fileName_.c_str(), &h, dpb.size(), dpb.data());
-  detail::check(status, fileName_);
+  try {
+    detail::check(status, fileName_);
+  } catch (const Error& e) {
+    rethrowForFile(e, fileName_);
+  }
   handle_ = h;
   fileLock_ = std::move(lock);
   ++generation_;
@@ -130,6 +135,12 @@ void endLeftConnections() {
     isc_detach_database(status, &c.handle);
     return !detail::failed(status) || c.handle == 0;
   });
+}
+
+bool heldByLeftConnection(const std::string& fileName) {
+  std::lock_guard guard(leftMutex);
+  const std::vector<LeftConnection>& all = leftConnections();
+  return std::any_of(all.begin(), all.end(), [&](const LeftConnection& c) { return c.lock.heldOn(fileName); });
 }
 
 void Database::writePages() {

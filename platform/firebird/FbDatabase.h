@@ -28,8 +28,10 @@ public:
   void addParam(std::string line) { params_.push_back(std::move(line)); }
   const std::vector<std::string>& params() const { return params_; }
 
-  // Throws Error when the engine refuses, FileInUse when another process
-  // has the file open.
+  // Throws Error when the engine refuses; FileInUse when another process
+  // (or another engine) has the file open, FileNotWritable when it cannot
+  // be written, FileHeldHere while a connection of this process whose end
+  // was refused holds it.
   void connect();
   // Ends the transactions still active on it (committing them, or rolling
   // them back when what they hold must not be kept), then detaches. The
@@ -75,5 +77,8 @@ void shutdownEngine();
 // detached. Done before every connection and every outside check or service
 // on a file; those the engine still refuses stay for the next time.
 void endLeftConnections();
+// True when such a connection still holds the file: the file is refused
+// (FileHeldHere) until it is ended.
+bool heldByLeftConnection(const std::string& fileName);
 
 } // namespace platform::fb

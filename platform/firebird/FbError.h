@@ -11,9 +11,19 @@
 
 namespace platform::fb {
 
+// Why a database file was refused when the file itself is sound: the clerk
+// is told what is true (close the other program, let the file be written,
+// restart this one), never to repair or restore it.
+enum class FileRefusal {
+  None,         // any other failure
+  InUse,        // another process, or another engine, has the file open
+  NotWritable,  // the file cannot be written (read-only, immutable)
+  HeldHere,     // a connection of this process whose end the engine refused
+};
+
 class Error : public std::runtime_error {
 public:
-  Error(std::string text, long sqlCode = 0, std::intptr_t gdsCode = 0);
+  Error(std::string text, long sqlCode = 0, std::intptr_t gdsCode = 0, FileRefusal refusal = FileRefusal::None);
 
   long sqlCode() const { return sqlCode_; }
   std::intptr_t gdsCode() const { return gdsCode_; }
@@ -25,12 +35,16 @@ public:
   // failed, as the connection names it; empty when not known.
   const std::string& database() const { return database_; }
   void setDatabase(std::string fileName) { database_ = std::move(fileName); }
+  // Set when the failure is a refusal of the file that is no fault of the
+  // file (see FileRefusal).
+  FileRefusal refusal() const { return refusal_; }
 
 private:
   long sqlCode_;
   std::intptr_t gdsCode_;
   std::string text_;
   std::string database_;
+  FileRefusal refusal_;
 };
 
 } // namespace platform::fb

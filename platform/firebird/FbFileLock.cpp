@@ -17,7 +17,40 @@ namespace platform::fb {
 FileInUse::FileInUse(const std::string& fileName)
     : Error(utf8ToCp1252("O banco de dados " + std::filesystem::path(fileName).filename().string() +
                          " está em uso por outro programa ou por outra execução deste programa. "
-                         "Feche-o e tente novamente.")) {}
+                         "Feche-o e tente novamente."),
+            0, 0, FileRefusal::InUse) {}
+
+FileNotWritable::FileNotWritable(const std::string& fileName)
+    : Error(utf8ToCp1252("Não é possível gravar no banco de dados " +
+                         std::filesystem::path(fileName).filename().string() + ": o arquivo " + fileName +
+                         " é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e "
+                         "tente novamente."),
+            0, 0, FileRefusal::NotWritable) {}
+
+FileHeldHere::FileHeldHere(const std::string& fileName)
+    : Error(utf8ToCp1252("O banco de dados " + std::filesystem::path(fileName).filename().string() +
+                         " continua aberto nesta execução do programa, que não conseguiu fechá-lo. Ele será "
+                         "liberado quando o programa for reiniciado: feche o programa e abra-o novamente."),
+            0, 0, FileRefusal::HeldHere) {}
+
+namespace {
+// The program's own message keeps the database the failure happened on.
+template <class Refusal> [[noreturn]] void throwFor(const Error& e, const std::string& fileName) {
+  Refusal refusal(fileName);
+  refusal.setDatabase(e.database().empty() ? fileName : e.database());
+  throw refusal;
+}
+} // namespace
+
+void rethrowForFile(const Error& e, const std::string& fileName) {
+  switch (e.refusal()) {
+  case FileRefusal::InUse: throwFor<FileInUse>(e, fileName);
+  case FileRefusal::NotWritable: throwFor<FileNotWritable>(e, fileName);
+  case FileRefusal::HeldHere: throwFor<FileHeldHere>(e, fileName);
+  case FileRefusal::None: break;
+  }
+  throw;
+}
 
 namespace detail {
 
@@ -75,7 +108,11 @@ FileLock FileLock::take(const std::string& fileName) {
   FileLock lock;
   // Not inherited by the children this process starts: each takes its own.
   const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return lock;
+  if (fd < 0) {
+    // The engine would refuse it as well, in its own words.
+    if (errno == EACCES || errno == EPERM || errno == EROFS) throw FileNotWritable(fileName);
+    return lock;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -113,6 +150,11 @@ void FileLock::release() {
   if (it == h.byFile.end() || --it->second.count > 0) return;
   ::close(it->second.fd);
   h.byFile.erase(it);
+}
+
+bool FileLock::heldOn(const std::string& fileName) const {
+  struct stat st {};
+  return held_ && ::stat(fileName.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 bool heldElsewhere(const std::string& fileName) {

@@ -27,6 +27,26 @@ public:
   explicit FileInUse(const std::string& fileName);
 };
 
+// The file cannot be written (read-only, immutable, on a read-only file
+// system): no engine of ours works on it. The text names the file.
+class FileNotWritable : public Error {
+public:
+  explicit FileNotWritable(const std::string& fileName);
+};
+
+// A connection of this process whose end the engine refused still holds the
+// file (see endLeftConnections in FbDatabase.h): nothing else may have it
+// until that connection ends, at the latest with the process.
+class FileHeldHere : public Error {
+public:
+  explicit FileHeldHere(const std::string& fileName);
+};
+
+// Called from a handler of e, a failure on fileName: an engine's refusal
+// that is no fault of the file (Error::refusal) is thrown again as the
+// program's own message for it; any other failure is thrown on as it came.
+[[noreturn]] void rethrowForFile(const Error& e, const std::string& fileName);
+
 namespace detail {
 
 // This process's hold on one database file. Holds taken on one file in one
@@ -42,12 +62,14 @@ public:
   FileLock& operator=(FileLock&& other) noexcept;
 
   // Takes the lock on the file, or joins this process's hold on it. Throws
-  // FileInUse when another process holds it. A file that is missing, or
-  // that this process may not write (no engine of ours writes it then), is
-  // not locked: the engine answers for it.
+  // FileInUse when another process holds it, FileNotWritable when this
+  // process may not write it. A file that is missing is not locked: the
+  // engine answers for it.
   static FileLock take(const std::string& fileName);
   void release();
   bool held() const { return held_; }
+  // Held, and on that file (whatever name reaches it).
+  bool heldOn(const std::string& fileName) const;
 
 private:
   bool held_ = false;

@@ -60,6 +60,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     c.header = header.header;
     return c;
   };
+  // The child would find the file held and blame another program.
+  if (heldByLeftConnection(path)) return answer(R::InUse, FileHeldHere(path).text());
   switch (header.result) {
   case HeaderCheck::Result::Sound:
     break;
@@ -125,6 +127,8 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::Damaged, report);
   case verifier::kInUse:
     return answer(R::InUse, report);
+  case verifier::kNotWritable:
+    return answer(R::NotWritable, report);
   default:
     return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (código ") +
                                   std::to_string(WEXITSTATUS(status)) + ")." + (report.empty() ? "" : "\n" + report));

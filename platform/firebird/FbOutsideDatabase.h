@@ -29,7 +29,10 @@ struct OutsideDatabaseCheck {
     Crashed,       // the validation ended abnormally
     NotVerified,   // the validation program could not be run
     Cancelled,     // the caller stopped the wait
-    InUse,         // another process has the file open (see FbFileLock.h)
+    InUse,         // another process or engine has the file open, or a
+                   // connection of this one whose end was refused (see
+                   // FbFileLock.h)
+    NotWritable,   // the file cannot be written (read-only, immutable)
   };
   Result result = Result::NotVerified;
   // What was found, CP1252, to follow the connection message: the header
@@ -74,6 +77,7 @@ inline constexpr int kUnreadable = 10;
 inline constexpr int kOtherVersion = 11;
 inline constexpr int kDamaged = 12;
 inline constexpr int kInUse = 13;
+inline constexpr int kNotWritable = 14;
 } // namespace verifier
 
 } // namespace platform::fb

@@ -41,8 +41,11 @@ bool deliverLines(std::string& text, const ServiceOutput& output) {
 OutsideServices::OutsideServices(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
-ServiceEnd OutsideServices::run(const std::vector<std::string>& arguments, const ServiceOutput& output) {
+ServiceEnd OutsideServices::run(const std::string& database, const std::vector<std::string>& arguments,
+                                const ServiceOutput& output) {
   endLeftConnections();
+  // The child would find the file held and blame another program.
+  if (heldByLeftConnection(database)) throw FileHeldHere(database);
   const std::filesystem::path program = detail::findHelperProgram(kServiceProgram);
   if (program.empty())
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados (") + kServiceProgram +
@@ -90,21 +93,22 @@ ServiceEnd OutsideServices::run(const std::vector<std::string>& arguments, const
 }
 
 ServiceEnd OutsideServices::mend(const std::string& database, const ServiceOutput& output) {
-  return run({"mend", database}, output);
+  return run(database, {"mend", database}, output);
 }
 
 ServiceEnd OutsideServices::validate(const std::string& database, const ServiceOutput& output) {
-  return run({"validate", database}, output);
+  return run(database, {"validate", database}, output);
 }
 
 ServiceEnd OutsideServices::backup(const std::string& database, const std::string& backupFile,
                                    const ServiceOutput& output) {
-  return run({"backup", database, backupFile}, output);
+  return run(database, {"backup", database, backupFile}, output);
 }
 
 ServiceEnd OutsideServices::restore(const std::string& backupFile, const std::string& database,
                                     const RestoreOptions& options, const ServiceOutput& output) {
-  return run({"restore", backupFile, database, options.replace ? "1" : "0", std::to_string(options.pageBuffers)},
+  return run(database,
+             {"restore", backupFile, database, options.replace ? "1" : "0", std::to_string(options.pageBuffers)},
              output);
 }
 

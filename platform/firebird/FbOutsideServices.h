@@ -8,7 +8,9 @@
 //
 // The file must not be attached in this process while a service runs on it:
 // the child refuses a file that another process has open, with the message
-// of FileInUse (FbFileLock.h).
+// of FileInUse (FbFileLock.h), and one it cannot write with that of
+// FileNotWritable; one that a connection of this process whose end was
+// refused still holds is refused here (FileHeldHere).
 
 #include "platform/firebird/FbServices.h"
 
@@ -42,7 +44,9 @@ public:
                      const ServiceOutput& output);
 
 private:
-  ServiceEnd run(const std::vector<std::string>& arguments, const ServiceOutput& output);
+  // database: the file the service works on (the one written by a restore).
+  ServiceEnd run(const std::string& database, const std::vector<std::string>& arguments,
+                 const ServiceOutput& output);
 
   std::string userName_;
   std::string password_;

@@ -58,7 +58,16 @@ std::string Services::run(const std::string& database, const std::string& reques
 
 bool Services::run(const std::string& database, const std::string& request, const ServiceOutput& output) {
   endLeftConnections();
+  if (heldByLeftConnection(database)) throw FileHeldHere(database);
   const detail::FileLock lock = detail::FileLock::take(database);
+  try {
+    return serve(request, output);
+  } catch (const Error& e) {
+    rethrowForFile(e, database);
+  }
+}
+
+bool Services::serve(const std::string& request, const ServiceOutput& output) {
   detail::ParameterBlock spb(isc_spb_version);
   spb.tag(isc_spb_current_version);
   spb.text(isc_spb_user_name, userName_);

@@ -72,9 +72,12 @@ public:
 
 private:
   // The service runs on database, which this process holds meanwhile (see
-  // FbFileLock.h): FileInUse when another process has it open.
+  // FbFileLock.h): FileInUse when another process or engine has it open,
+  // FileNotWritable when it cannot be written, FileHeldHere while a
+  // connection of this process whose end was refused holds it.
   std::string run(const std::string& database, const std::string& request);
   bool run(const std::string& database, const std::string& request, const ServiceOutput& output);
+  bool serve(const std::string& request, const ServiceOutput& output);
 
   std::string userName_;
   std::string password_;

@@ -13,6 +13,28 @@ namespace platform::fb::detail {
 
 inline bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 
+// The engine's refusals of a file that are no fault of the file: another
+// engine has it open ("already opened with engine instance, incompatible
+// with current"), or it may not be written ("no permission for read-write
+// access to database").
+inline FileRefusal refusalIn(const ISC_STATUS* status) {
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    const ISC_STATUS kind = *p++;
+    if (kind == isc_arg_gds || kind == isc_arg_warning) {
+      const ISC_STATUS code = *p++;
+      if (code == isc_already_opened) return FileRefusal::InUse;
+      if (code == isc_no_priv && *p == isc_arg_string &&
+          std::string(reinterpret_cast<const char*>(p[1])) == "read-write")
+        return FileRefusal::NotWritable;
+    } else if (kind == isc_arg_cstring) {
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return FileRefusal::None;
+}
+
 inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
   std::string text;
   const ISC_STATUS* p = status;
@@ -23,7 +45,7 @@ inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
   }
   const long sqlCode = static_cast<long>(isc_sqlcode(status));
   Error e(text.empty() ? std::string("Erro desconhecido do banco de dados") : text, sqlCode,
-          static_cast<std::intptr_t>(status[1]));
+          static_cast<std::intptr_t>(status[1]), refusalIn(status));
   e.setDatabase(std::move(database));
   return e;
 }

@@ -168,6 +168,42 @@ TEST(Dialogs, ScriptedWaitsAreRecordedAndCancelledWhenTold) {
   EXPECT_EQ(d.waits(), (QStringList{"Verificando", "Outra"}));
 }
 
+// An end requested from outside answers no question: a box up gives way
+// and returns no answer, whatever its buttons (not even the Cancel that
+// closing a box stands for); a box asked afterwards is not shown; a wait
+// counts as cancelled.
+TEST(Dialogs, AnEndRequestedAnswersNoQuestion) {
+  const std::uint16_t botoes[] = {Button::Yes | Button::No, Button::Ok | Button::Cancel,
+                                  Button::Yes | Button::No | Button::Cancel, Button::Ok};
+  for (const std::uint16_t b : botoes) {
+    SCOPED_TRACE(b);
+    int caixas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && !endRequested()) {
+        ++caixas;
+        requestEnd();
+      }
+    });
+    vigia.start(5);
+    EXPECT_EQ(showMessage("Deseja continuar?", DialogType::Confirmation, b), Result::None);
+    EXPECT_EQ(caixas, 1);
+    EXPECT_TRUE(endRequested());
+    vigia.stop();
+    // Asked after the end: nothing comes up.
+    QTimer::singleShot(0, [&] {
+      if (QApplication::activeModalWidget()) ++caixas;
+    });
+    EXPECT_EQ(showMessage("E agora?", DialogType::Confirmation, b), Result::None);
+    QApplication::processEvents();
+    EXPECT_EQ(caixas, 1);
+    EXPECT_TRUE(dialogs().beginWait("Aguarde")->cancelled());
+    forgetEndRequest();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+  }
+}
+
 // Qt's own file dialog, with Qt's Portuguese catalogue installed as the
 // programs do at start: its labels and buttons, the kinds, sizes and dates
 // of its list in Portuguese, and the folder asked for (or, while that one is

@@ -7,7 +7,9 @@
 #include "Ambiente.h"
 #include "TextoSintetico.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <map>
 #include <random>
 #include <utility>
@@ -347,6 +349,60 @@ TEST_F(CopiaSeguranca, DisketteWithoutRoomOrDiskOrWithTheFileAsks) {
     for (int r : caso.respostas) dialogs.answer(r);
     EXPECT_EQ(Comprimir("A:\\COPIA.CMP", registraProgresso), 2);
     EXPECT_EQ(dialogs.texts(), caso.textos);
+    if (caso.existente) {
+      EXPECT_EQ(testsupport::readFile(a / "COPIA.CMP"), caso.existente);
+    }
+  }
+}
+
+// An end requested from outside while a prompt of the diskette drive waits
+// answers it not: the packing stops as after its Cancel (2), asking nothing
+// more, and the disk keeps what it had.
+TEST_F(CopiaSeguranca, AnEndRequestedAtADiskettePromptStopsThePacking) {
+  escreve("A.DAT", "abc");
+  const fs::path a = dir.path() / "a";
+  // The end comes at the first prompt; a loop that went on asking would be
+  // stopped at the sixth, as by Cancel, and seen in the count.
+  struct Prompts : platform::ScriptedDialogs {
+    int message(const platform::MessageRequest& pedido) override {
+      if (++vezes == 1) answerEnd();
+      if (vezes > 5) return platform::Result::Cancel;
+      return ScriptedDialogs::message(pedido);
+    }
+    int vezes = 0;
+  };
+  struct Caso {
+    const char* nome;
+    bool disco;
+    std::uint64_t capacidade;
+    const char* existente;  // COPIA.CMP already on the disk
+    int perguntas;
+  };
+  const Caso casos[] = {
+      {"sem espaço", true, 60000, nullptr, 1},
+      {"sem disco", false, 60000, nullptr, 1},
+      // Not overwritten: the next volume would be asked for, and is not.
+      {"arquivo existente", true, 1440000, "antigo", 2},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::remove_all(a);
+    if (caso.disco) fs::create_directories(a);
+    if (caso.existente) testsupport::writeFile(a / "COPIA.CMP", caso.existente);
+    platform::DriveTable::instance().setDrive('A', platform::Drive{a, platform::DriveType::Removable, caso.capacidade});
+    adiciona("C:\\A.DAT");
+    int resultado = -1, perguntas = 0;
+    {
+      Prompts prompts;
+      resultado = Comprimir("A:\\COPIA.CMP", registraProgresso);
+      perguntas = prompts.vezes;
+    }
+    EXPECT_TRUE(platform::endRequested());
+    platform::forgetEndRequest();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    EXPECT_EQ(resultado, 2);
+    EXPECT_EQ(perguntas, caso.perguntas);
     if (caso.existente) {
       EXPECT_EQ(testsupport::readFile(a / "COPIA.CMP"), caso.existente);
     }

@@ -221,20 +221,29 @@ void TFoNovaDeclaracao::BbOkClick() {
                             TipoDialogo::Erro);
       return;
     }
+    // Whether the establishment is the head office: an end requested from
+    // outside while the question waits answers it not, and nothing is made.
     if (ano >= "2005") {
-      if (catalogo_.ExisteRaizCnpj(vesk_) &&
-          TErro::MostraMensagem(TErro::FormataMensagem(39, ""), TipoDialogo::Confirmacao, 0,
-                                Botao::Sim | Botao::Nao) == Resposta::Sim) {
-        TErro::MostraMensagem(TErro::FormataMensagem(367, TNi::RemoveMascara(deCpfCnpj_->text().toStdString())),
-                              TipoDialogo::Erro);
-        return;
+      if (catalogo_.ExisteRaizCnpj(vesk_)) {
+        const int matriz = TErro::MostraMensagem(TErro::FormataMensagem(39, ""), TipoDialogo::Confirmacao, 0,
+                                                 Botao::Sim | Botao::Nao);
+        if (platform::endRequested()) return;
+        if (matriz == Resposta::Sim) {
+          TErro::MostraMensagem(TErro::FormataMensagem(367, TNi::RemoveMascara(deCpfCnpj_->text().toStdString())),
+                                TipoDialogo::Erro);
+          return;
+        }
       }
     } else {
       const std::string ordem = TNi::ObtemOrdemCnpj(vesk_.ObtemContribuinte().ObtemNi());
-      if (ordem != "0001" && TErro::MostraMensagem(TErro::FormataMensagem(39, ordem), TipoDialogo::Confirmacao, 0,
-                                                   Botao::Sim | Botao::Nao) == Resposta::Sim) {
-        TErro::MostraMensagem(TErro::ObtemMensagem(65), TipoDialogo::Informacao);
-        return;
+      if (ordem != "0001") {
+        const int matriz = TErro::MostraMensagem(TErro::FormataMensagem(39, ordem), TipoDialogo::Confirmacao, 0,
+                                                 Botao::Sim | Botao::Nao);
+        if (platform::endRequested()) return;
+        if (matriz == Resposta::Sim) {
+          TErro::MostraMensagem(TErro::ObtemMensagem(65), TipoDialogo::Informacao);
+          return;
+        }
       }
     }
   }

@@ -104,6 +104,7 @@ TProgramaVesk::~TProgramaVesk() {
   principal_.reset();
   DefineDmGeral(nullptr);
   dmGeral_.reset();
+  platform::forgetEndRequest();
 }
 
 std::optional<int> TProgramaVesk::Inicia() {
@@ -144,6 +145,9 @@ std::optional<int> TProgramaVesk::Inicia() {
   if (InicioAbortado) return 1;
   // After the databases are open: the engine has set its handlers by then.
   EscutaEncerramento();
+  // An end that came while a question of the start waited answered it not:
+  // the start stops there.
+  if (encerrar_) return 0;
   if (TArquivoIni::LeValor("Apresentacao", "exibe", "1") == "1") MostraApresentacao(QString::fromUtf8("Versão 1.0"));
   QApplication::processEvents();
   principal_->show();
@@ -197,7 +201,7 @@ void TProgramaVesk::FechaRetidos() {
 
 void TProgramaVesk::PedeEncerramento() {
   encerrar_ = true;
-  QCoreApplication::exit(0);
+  platform::requestEnd();
 }
 
 void TProgramaVesk::AbreDialogoInicial() {

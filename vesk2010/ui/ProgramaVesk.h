@@ -83,7 +83,8 @@ public:
   // application's making when it is a TAplicacaoVesk, from here in this
   // thread otherwise) and the mask found is back however the start ends.
   // One that comes while a box of the start waits for the clerk is taken
-  // there: the box gives way and the program ends once it is up.
+  // there: the box gives way, answering nothing, the start stops and the
+  // program ends (exit code 0) once it listens for the end signals.
   std::optional<int> Inicia();
   // The opening sequence unless the control database is unusable.
   void AbreDialogoInicial();

@@ -4,6 +4,7 @@
 #include "vesk2010/ui/TVesk2010.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -148,6 +149,8 @@ void TVesk2010::VerificaExistenciaBancos() {
   const std::size_t n = arquivos.size();
   if (n == 0) return;
 
+  // An end requested from outside answers no question: the scan stops
+  // there, with nothing adopted or deleted from then on.
   auto pergunta = [](const std::string& t) {
     return TErro::MostraMensagem(t, TipoDialogo::Confirmacao, 0, Botao::Sim | Botao::Nao);
   };
@@ -157,10 +160,12 @@ void TVesk2010::VerificaExistenciaBancos() {
              : "Existem " + std::to_string(n) +
                    platform::utf8ToCp1252(" arquivos de banco de dados de declaração no diretório de trabalho. "
                                           "Deseja que essas declarações fiquem disponíveis para trabalho?");
-  if (pergunta(adotar) == Resposta::Nao) {
+  const int resposta = pergunta(adotar);
+  if (platform::endRequested()) return;
+  if (resposta == Resposta::Nao) {
     const std::string excluir = n == 1 ? platform::utf8ToCp1252("Deseja que este arquivo seja excluído?")
                                        : platform::utf8ToCp1252("Deseja que estes arquivos sejam excluídos?");
-    if (pergunta(excluir) == Resposta::Sim)
+    if (pergunta(excluir) == Resposta::Sim && !platform::endRequested())
       for (const fs::path& a : arquivos) fs::remove(a, ec);
     return;
   }
@@ -177,13 +182,24 @@ void TVesk2010::VerificaExistenciaBancos() {
   banco.addParam("user_name=SYSDBA");
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
   banco.addParam("lc_ctype=WIN1252");
+  const auto desliga = [&banco] {
+    try {
+      banco.disconnect(platform::fb::Database::EndAction::Commit);
+    } catch (const std::exception&) {
+    }
+  };
   for (const fs::path& arquivo : arquivos) {
+    if (platform::endRequested()) break;
     platform::BusyCursor ampulheta;
     bool compativel = false;
     // A file from outside is checked before the engine is given it: a
     // damaged one counts as refused instead of hanging or ending the start.
+    // One held by another program, or that cannot be written, is sound:
+    // the clerk is told why it was left out, and it is neither counted as
+    // refused nor offered for deletion.
     std::string motivo;
-    if (TColecao::VerificaArquivoExterno(arquivo.string(), motivo)) {
+    bool semDano = false;
+    if (TColecao::VerificaArquivoExterno(arquivo.string(), motivo, &semDano)) {
       try {
         banco.disconnect(platform::fb::Database::EndAction::Commit);
         banco.setFileName(arquivo.string());
@@ -207,7 +223,7 @@ void TVesk2010::VerificaExistenciaBancos() {
             q.close();
             t.commit();
             banco.disconnect(platform::fb::Database::EndAction::Commit);
-            if (!rascunho.ObtemContribuinte().ObtemNi().empty()) {
+            if (!rascunho.ObtemContribuinte().ObtemNi().empty() && !platform::endRequested()) {
               rascunho.DefineVeskDk({});
               rascunho.Arquivo = platform::utf8ToCp1252(arquivo.filename().string());
               catalogo.AtualizaControle(rascunho);
@@ -218,13 +234,24 @@ void TVesk2010::VerificaExistenciaBancos() {
           continue;
         }
         t.commit();
+      } catch (const platform::fb::Error& e) {
+        compativel = false;
+        if (e.refusal() != platform::fb::FileRefusal::None) {
+          semDano = true;
+          motivo = e.text();
+        }
       } catch (const std::exception&) {
         compativel = false;
       }
     }
-    try {
-      banco.disconnect(platform::fb::Database::EndAction::Commit);
-    } catch (const std::exception&) {
+    desliga();
+    if (semDano) {
+      if (!motivo.empty() && !platform::endRequested())
+        TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
+                                  platform::utf8ToCp1252(arquivo.string()) +
+                                  platform::utf8ToCp1252(". Mensagem retornada: ") + motivo,
+                              TipoDialogo::Erro);
+      continue;
     }
     ++recusados;
     if (!perguntou) {
@@ -235,10 +262,8 @@ void TVesk2010::VerificaExistenciaBancos() {
     }
     if (excluirRecusados) exclusoes.push_back(arquivo);
   }
-  try {
-    banco.disconnect(platform::fb::Database::EndAction::Commit);
-  } catch (const std::exception&) {
-  }
+  desliga();
+  if (platform::endRequested()) return;
   if (recusados > 0)
     TErro::MostraMensagem(
         std::to_string(recusados) +
@@ -247,7 +272,7 @@ void TVesk2010::VerificaExistenciaBancos() {
                                                   : " arquivos não foram incorporados pois versão do banco de dados "
                                                     "é incompatível com esta versão do programa. "),
         TipoDialogo::Informacao);
-  if (excluirRecusados)
+  if (excluirRecusados && !platform::endRequested())
     for (const fs::path& a : exclusoes) fs::remove(a, ec);
   catalogo.Reabre();
   atualizaMenus();

@@ -3,7 +3,8 @@
 // process down. Runs the header check, the engine's full validation, and a
 // trial of what the first statements do: attach, read a row of every table
 // and view, prepare a call of every stored procedure; a file another process
-// has open is left alone (kInUse). Writes what it found to
+// or another engine has open is left alone (kInUse), and one it cannot
+// write is not judged either (kNotWritable). Writes what it found to
 // standard output (CP1252) and ends with one of the verifier exit codes, or
 // with the process that started it.
 
@@ -104,11 +105,21 @@ int main(int argc, char** argv) {
   }
   // The file is this process's for the whole check: one another process
   // has open is refused, not judged.
+  // A refusal that is no fault of the file says so in the program's words.
+  const auto refused = [&](const Error& e) {
+    switch (e.refusal()) {
+    case FileRefusal::InUse: finish(v::kInUse, FileInUse(path).text());
+    case FileRefusal::NotWritable: finish(v::kNotWritable, FileNotWritable(path).text());
+    case FileRefusal::HeldHere:
+    case FileRefusal::None: break;
+    }
+  };
   detail::FileLock hold;
   try {
     hold = detail::FileLock::take(path);
-  } catch (const FileInUse& e) {
-    finish(v::kInUse, e.text());
+  } catch (const Error& e) {
+    refused(e);
+    finish(v::kDamaged, e.text());
   }
   try {
     // The service answers its findings as a failure; any other failure is
@@ -123,13 +134,14 @@ int main(int argc, char** argv) {
         report = Services().validate(path);
       } catch (const Error& e) {
         report = e.text();
-        if (report.empty()) throw;
+        if (report.empty() || e.refusal() != FileRefusal::None) throw;
       }
       if (!countValidationFindings(report).titleOnly) break;
     }
     if (!report.empty() && countValidationFindings(report).damaged()) finish(v::kDamaged, report);
     tryFirstStatements(path);
   } catch (const Error& e) {
+    refused(e);
     finish(v::kDamaged, e.text());
   }
   shutdownEngine();

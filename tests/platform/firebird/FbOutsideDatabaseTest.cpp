@@ -8,10 +8,13 @@
 
 #include "ArquivosDanificados.h"
 #include "FilhosDeixados.h"
+#include "ArquivosRecusados.h"
 #include "SemEscrita.h"
 #include "platform/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbOutsideServices.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/FbTransaction.h"
@@ -26,16 +29,21 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform::fb;
 namespace ad = arquivosdanificados;
+using namespace arquivosrecusados;
 using namespace std::chrono_literals;
 
 namespace {
@@ -372,6 +380,83 @@ TEST_F(FbOutsideDatabase, AConnectionWhoseEndFailedIsEndedOnceTheFileCanBeWritte
   q.setSql("SELECT COUNT(*) AS N FROM FONTES WHERE FONTE_DK = 2");
   q.open();
   EXPECT_EQ(q.field("N").asInt(), 0);
+}
+
+
+// A sound file refused for what is no fault of its own (another engine has
+// it open, it cannot be written, a connection of this program whose end was
+// refused held it): the guard, a connection and the services, here and in
+// a child, say what is true in the program's words, and none takes the file
+// for damaged.
+TEST_F(FbOutsideDatabase, ASoundFileRefusedForNoFaultOfItsOwnSaysWhy) {
+  struct Causa {
+    const char* nome;
+    std::function<std::shared_ptr<void>(std::string& semCausa)> prepara;
+    R resultado;
+    FileRefusal recusa;
+    std::string texto;
+  };
+  const Causa causas[] = {
+      {"another engine has it open",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<OutroMotor>(arquivo, dir / "outro-motor");
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       R::InUse, FileRefusal::InUse, FileInUse(arquivo).text()},
+      {"it cannot be written",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<SemGravacao>(arquivo);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       R::NotWritable, FileRefusal::NotWritable, FileNotWritable(arquivo).text()},
+      // Ended again before anything else is tried, it lets the file go;
+      // the file still cannot be written, and that is what is said, not
+      // that another program has it.
+      {"a connection of this program whose end was refused held it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto deixada = std::make_shared<ConexaoDeixada>(arquivo);
+         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
+         return deixada;
+       },
+       R::NotWritable, FileRefusal::NotWritable, FileNotWritable(arquivo).text()},
+  };
+  for (const Causa& c : causas) {
+    SCOPED_TRACE(c.nome);
+    ad::grava(arquivo, original);
+    std::string semCausa;
+    const std::shared_ptr<void> causa = c.prepara(semCausa);
+    if (!semCausa.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
+      continue;
+    }
+    const OutsideDatabaseCheck v = verifyOutsideDatabase(arquivo, kFolga);
+    EXPECT_EQ(v.result, c.resultado) << v.detail;
+    EXPECT_EQ(v.detail, c.texto);
+    Database db(arquivo);
+    try {
+      db.connect();
+      ADD_FAILURE() << "the file was attached";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.refusal(), c.recusa) << e.text();
+      EXPECT_EQ(e.text(), c.texto);
+    }
+    try {
+      Services().validate(arquivo);
+      ADD_FAILURE() << "the service ran here";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.text(), c.texto);
+    }
+    try {
+      OutsideServices().mend(arquivo, {});
+      ADD_FAILURE() << "the service ran in the child";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.text(), c.texto);
+    }
+  }
+  // Every cause gone, the file is the same sound file.
+  EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
 }
 
 // Warnings alone are what a process killed mid-write leaves: space, not damage.

@@ -12,6 +12,7 @@
 #include "support/ModalTeste.h"
 #include "support/PdfRedirection.h"
 #include "tests/platform/firebird/ArquivosDanificados.h"
+#include "tests/platform/firebird/ArquivosRecusados.h"
 
 #include "platform/Desktop.h"
 #include "platform/Drives.h"
@@ -19,6 +20,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -53,6 +55,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -73,6 +78,32 @@ using vesk::Comando;
 namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
+
+// An end requested in this test's process (a box answered with it): it is
+// forgotten, and the event loops, which it left, run again.
+void EsqueceFim() {
+  platform::forgetEndRequest();
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+}
+
+// Every file of a folder, name -> contents; the catalogue, which the start
+// attaches (and the engine stamps), left out when asked.
+std::map<std::string, std::string> Conteudo(const fs::path& pasta, bool semCatalogo) {
+  std::map<std::string, std::string> arquivos;
+  for (const auto& e : fs::directory_iterator(pasta)) {
+    const std::string nome = e.path().filename().string();
+    arquivos[nome] = semCatalogo && nome == "Vesk.FDB" ? std::string() : readFile(e.path());
+  }
+  return arquivos;
+}
+
+// Advice that sends the clerk to repair or restore a file.
+bool AconselhaReparo(const QString& texto) {
+  for (const char* conselho : {"reparar", "Restaure", "restaure", "instale", "cópia de segurança"})
+    if (texto.contains(u(conselho))) return true;
+  return false;
+}
 
 // One program folder with fresh databases, scripted dialogs, the tips turned
 // off, guards and registry of its own.
@@ -369,6 +400,136 @@ TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOp
   EXPECT_EQ(w.ObtemDeclaracao().ObtemContribuinte().ObtemNi(), kCpf);
 }
 
+// A declaration whose file is sound but refused for what is no fault of
+// its own (another program holds it, it cannot be written, a connection of
+// this run whose end was refused held it) is refused with one message
+// that says so, without advice to repair or restore it; once the cause is
+// gone, it opens.
+TEST_F(ProgramaVeskTest, ADeclarationRefusedForNoFaultOfItsFileSaysWhyWithoutAdviceToRepairIt) {
+  namespace ar = arquivosrecusados;
+  vesk::TVesk2010& w = Cria();
+  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
+    d->OKBtn()->click();
+  });
+  w.AbrirDialogoInicial();
+  ASSERT_TRUE(w.DeclaracaoAberta());
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+
+  const std::string caminho = (bancos.Dados() / kArquivoCpf).string();
+  struct Causa {
+    const char* nome;
+    std::function<std::shared_ptr<void>(std::string&)> prepara;
+    std::string texto;
+  };
+  const Causa causas[] = {
+      {"another program holds it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<ar::OutroMotor>(caminho, guardas / "outro-motor");
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       platform::fb::FileInUse(caminho).text()},
+      {"it cannot be written",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<ar::SemGravacao>(caminho);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       platform::fb::FileNotWritable(caminho).text()},
+      // Ended again first, it lets the file go, which still cannot be
+      // written: that is said, not that another program has it.
+      {"a connection of this run whose end was refused held it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto deixada = std::make_shared<ar::ConexaoDeixada>(caminho);
+         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
+         return deixada;
+       },
+       platform::fb::FileNotWritable(caminho).text()},
+  };
+  auto abre = [&] {
+    bancos.dialogos.clear();
+    QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
+    w.ExecutaComando(Comando::MiAbrir);
+  };
+  for (const Causa& c : causas) {
+    SCOPED_TRACE(c.nome);
+    {
+      std::string semCausa;
+      const std::shared_ptr<void> causa = c.prepara(semCausa);
+      if (!semCausa.empty()) {
+        std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
+        continue;
+      }
+      abre();
+      EXPECT_FALSE(w.DeclaracaoAberta());
+      const QStringList t = bancos.dialogos.texts();
+      ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
+      EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto))) << t[0].toStdString();
+      EXPECT_FALSE(AconselhaReparo(t[0])) << t[0].toStdString();
+    }
+    abre();
+    EXPECT_TRUE(w.DeclaracaoAberta()) << bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+    ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  }
+}
+
+// The catalogue refused at the start for what is no fault of its file
+// (another program holds it, it cannot be written) says so, without telling
+// the clerk to restore a backup over it or to install the program again.
+// (A connection of a run whose end was refused goes with that run: a start
+// never meets one.)
+TEST_F(ProgramaVeskTest, TheCatalogueRefusedAtTheStartForNoFaultOfItsFileSaysWhy) {
+  namespace ar = arquivosrecusados;
+  vesk::TColecao::FechaConexoes();
+  const fs::path controle = bancos.Dados() / "Vesk.FDB";
+  const std::string caminho = controle.string();
+  struct Causa {
+    const char* nome;
+    std::function<std::shared_ptr<void>(std::string&)> prepara;
+    std::string texto;
+  };
+  const Causa causas[] = {
+      {"another program holds it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<ar::OutroMotor>(controle, guardas / "outro-motor");
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       platform::fb::FileInUse(caminho).text()},
+      {"it cannot be written",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<ar::SemGravacao>(caminho);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       platform::fb::FileNotWritable(caminho).text()},
+  };
+  for (const Causa& c : causas) {
+    SCOPED_TRACE(c.nome);
+    std::string semCausa;
+    const std::shared_ptr<void> causa = c.prepara(semCausa);
+    if (!semCausa.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
+      continue;
+    }
+    bancos.dialogos.clear();
+    Cria();
+    EXPECT_TRUE(vesk::TColecao::BancoControleInutilizavel());
+    const QStringList t = bancos.dialogos.texts();
+    ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
+    EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto))) << t[0].toStdString();
+    EXPECT_FALSE(AconselhaReparo(t[0])) << t[0].toStdString();
+    principal.reset();
+    vesk::TColecao::FechaConexoes();
+  }
+  bancos.dialogos.clear();
+  Cria();
+  EXPECT_FALSE(vesk::TColecao::BancoControleInutilizavel());
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+}
+
 TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
   vesk::TVesk2010& w = Cria();
   {
@@ -456,6 +617,46 @@ TEST_F(ProgramaVeskTest, NewDeclarationRefusesDuplicatesAndBadYears) {
   EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
 }
 
+// Whether a company's establishment is its head office, asked before a new
+// declaration is made, gets no answer from an end requested from outside:
+// nothing is made.
+TEST_F(ProgramaVeskTest, AnEndRequestedAtTheNewDeclarationsQuestionMakesNothing) {
+  vesk::TVesk2010& w = Cria();
+  {
+    // Another establishment of a public body in 2009: its root is known.
+    vesk::TVesk& v = w.ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiNi("11222333000181");
+    v.ObtemContribuinte().Nome.CarregaNome("ORGAO PUBLICO");
+    v.AtribuiAnoCalendario("2009");
+    v.CarregaNatureza(v.EntradaNatureza(1));
+    w.ObtemColecaoVesk().IncluiDeclaracao(v);
+    w.ObtemColecaoVesk().Reabre();
+  }
+  ASSERT_EQ(QuantasNoCatalogo(), 1);
+  struct Caso {
+    const char* ni;
+    const char* ano;
+  };
+  const Caso casos[] = {{"11222333000262", "2009"}, {"11444777000242", "2004"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ni);
+    const auto antes = Conteudo(bancos.Dados(), true);
+    bancos.dialogos.clear();
+    bancos.dialogos.answerEnd();
+    QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) { Preenche(d, c.ni, c.ano, u("NOME")); });
+    w.ExecutaComando(Comando::MiNova);
+    EXPECT_TRUE(platform::endRequested());
+    EsqueceFim();
+    ASSERT_FALSE(bancos.dialogos.texts().isEmpty());
+    EXPECT_TRUE(bancos.dialogos.texts()[0].startsWith(u("O declarante é pessoa jurídica de direito privado")))
+        << bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_EQ(bancos.dialogos.texts().size(), 1) << bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_FALSE(w.DeclaracaoAberta());
+    EXPECT_EQ(QuantasNoCatalogo(), 1);
+    EXPECT_EQ(Conteudo(bancos.Dados(), true), antes);
+  }
+}
+
 // A declaration file made elsewhere and put into the data folder of a
 // program whose catalogue is empty.
 class ArquivosOrfaosTest : public ProgramaVeskTest {
@@ -535,6 +736,105 @@ TEST_F(ArquivosOrfaosTest, OtherVersionsAndDamagedFilesAreRefusedAndKeptUnlessTh
   EXPECT_TRUE(fs::exists(antigo));
   EXPECT_TRUE(fs::exists(estragado));
   EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// An end requested from outside while a question of the start about
+// unlisted declaration files waits answers it not: from then on nothing is
+// adopted, nothing deleted, nothing more is asked.
+TEST_F(ArquivosOrfaosTest, AnEndRequestedAtAQuestionOfTheStartAdoptsAndDeletesNothing) {
+  const fs::path sadio = Orfao("11222333000181", "2009");
+  const std::string bytesSadio = readFile(sadio);
+  // Named so that it comes first: refused, it brings the question about
+  // deleting refused files before the sound one is reached.
+  const fs::path estragado = bancos.Dados() / "VESK2010111444777352009.FDB";
+  struct Caso {
+    const char* nome;
+    bool comEstragado;
+    std::vector<int> respostas;  // the last one is the end
+    const char* pergunta;        // the question the end came at
+  };
+  const Caso casos[] = {
+      {"at the adoption", false, {}, "Existe 1 arquivo de banco de dados de declaração"},
+      {"at the deletion", false, {platform::Result::No}, "Deseja que este arquivo seja excluído?"},
+      {"at the deletion of refused files", true, {platform::Result::Yes},
+       "Deseja que os arquivos com versão do banco de dados incompatível"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    writeFile(sadio, bytesSadio);
+    if (c.comEstragado) writeFile(estragado, std::string(4096, 'x'));
+    const auto antes = Conteudo(bancos.Dados(), true);
+    bancos.dialogos.clear();
+    for (int r : c.respostas) bancos.dialogos.answer(r);
+    bancos.dialogos.answerEnd();
+    Cria();
+    EXPECT_TRUE(platform::endRequested());
+    principal.reset();
+    EsqueceFim();
+    const QStringList t = bancos.dialogos.texts();
+    ASSERT_EQ(t.size(), static_cast<qsizetype>(c.respostas.size() + 1)) << t.join("|").toStdString();
+    EXPECT_TRUE(t.last().startsWith(u(c.pergunta))) << t.join("|").toStdString();
+    EXPECT_EQ(QuantasNoCatalogo(), 0);
+    EXPECT_EQ(Conteudo(bancos.Dados(), true), antes);
+    fs::remove(estragado);
+    vesk::TColecao::FechaConexoes();
+  }
+}
+
+// Unlisted declaration files that an engine of this program may not take for
+// what is no fault of theirs (another program holds one, one cannot be
+// written) are left out with the reason, never refused as another version
+// nor offered for deletion.
+TEST_F(ArquivosOrfaosTest, AnUnlistedFileHeldElsewhereOrNotWritableIsLeftWithTheReason) {
+  namespace ar = arquivosrecusados;
+  const fs::path arquivo = Orfao("11222333000181", "2009");
+  const std::string caminho = arquivo.string();
+  struct Causa {
+    const char* nome;
+    std::function<std::shared_ptr<void>(std::string&)> prepara;
+    std::string texto;
+  };
+  const Causa causas[] = {
+      {"another program holds it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<ar::OutroMotor>(arquivo, guardas / "outro-motor");
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       platform::fb::FileInUse(caminho).text()},
+      {"it cannot be written",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<ar::SemGravacao>(caminho);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       platform::fb::FileNotWritable(caminho).text()},
+  };
+  for (const Causa& c : causas) {
+    SCOPED_TRACE(c.nome);
+    std::string semCausa;
+    const std::shared_ptr<void> causa = c.prepara(semCausa);
+    if (!semCausa.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
+      continue;
+    }
+    bancos.dialogos.clear();
+    bancos.dialogos.answer(platform::Result::Yes);  // adopt
+    Cria();
+    principal.reset();
+    vesk::TColecao::FechaConexoes();
+    const QStringList t = bancos.dialogos.texts();
+    ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
+    EXPECT_TRUE(t[1].contains(platform::cp1252ToQString(c.texto))) << t[1].toStdString();
+    EXPECT_FALSE(AconselhaReparo(t[1])) << t[1].toStdString();
+    EXPECT_EQ(QuantasNoCatalogo(), 0);
+    EXPECT_TRUE(fs::exists(arquivo));
+  }
+  // The cause gone, the file is taken.
+  bancos.dialogos.clear();
+  bancos.dialogos.answer(platform::Result::Yes);
+  Cria();
+  EXPECT_EQ(QuantasNoCatalogo(), 1) << bancos.dialogos.texts().join("|").toStdString();
 }
 
 TEST_F(ProgramaVeskTest, AShortDateFormatWithoutTheFullYearEndsTheStart) {
@@ -724,6 +1024,24 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileABoxOfTheStartWaitsEndsTheProgram) {
   EXPECT_EQ(fim.visto, "status=0\npedido=1\ncaixa=Existe 1 arquivo de banco de dados de declaração no diretório de "
                        "trabalho. Deseja que essa declaração fique disponível para trabalho?\n");
   EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// The same with a sound declaration file, which the program would take into
+// its catalogue on "Sim": the end answers nothing, and the data folder is as
+// it was (the catalogue, which the start attaches, lists nothing).
+TEST_F(ArquivosOrfaosTest, AnEndRequestedAtTheQuestionAboutASoundFileTakesNothing) {
+  Orfao("11222333000181", "2009");
+  vesk::TColecao::FechaConexoes();
+  const auto antes = Conteudo(bancos.Dados(), true);
+  const FimComCaixa fim = TerminaComCaixa(bancos.Dados().parent_path(), guardas.path());
+  ASSERT_TRUE(fim.caixa) << "the program ended before its question";
+  ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
+  ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);
+  EXPECT_EQ(WEXITSTATUS(fim.estado), 0);
+  EXPECT_EQ(fim.visto, "status=0\npedido=1\ncaixa=Existe 1 arquivo de banco de dados de declaração no diretório de "
+                       "trabalho. Deseja que essa declaração fique disponível para trabalho?\n");
+  EXPECT_EQ(Conteudo(bancos.Dados(), true), antes);
   EXPECT_EQ(QuantasNoCatalogo(), 0);
 }
 

@@ -95,9 +95,15 @@ const char* const kConselhoControle =
 // guard's wait can be ended by the user. A file whose writes were left
 // asynchronous (an import that never finished) gets safe writes back before
 // it is attached.
-bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* conselho) {
+bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* conselho, bool* semDano = nullptr) {
   using Resultado = platform::fb::OutsideDatabaseCheck::Result;
   const platform::fb::OutsideDatabaseCheck v = VerificaArquivoDeFora(arquivo);
+  // A file another program holds, or that cannot be written, is sound: it
+  // needs no repair, nor a backup over the clerk's work, only what is said;
+  // so is one left unchecked.
+  const bool naoJulgado = v.result == Resultado::NotVerified || v.result == Resultado::Cancelled ||
+                          v.result == Resultado::InUse || v.result == Resultado::NotWritable;
+  if (semDano) *semDano = naoJulgado;
   if (v.sound()) {
     if (!v.header.forcedWrites()) {
       try {
@@ -109,9 +115,7 @@ bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* c
     return true;
   }
   if (v.result == Resultado::OtherVersion) motivo = cp(kMensagemVersao);
-  // A file another program holds needs no repair: it is closed there first.
-  else if (v.result == Resultado::NotVerified || v.result == Resultado::Cancelled || v.result == Resultado::InUse)
-    motivo = v.detail;
+  else if (naoJulgado) motivo = v.detail;
   else motivo = v.detail + cp(conselho);
   return false;
 }
@@ -204,8 +208,8 @@ void TColecao::ReabilitaBancoDeclaracao() {
 
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
 
-bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo) {
-  return arquivoSadio(arquivo, motivo, kConselhoDeclaracao);
+bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {
+  return arquivoSadio(arquivo, motivo, kConselhoDeclaracao, semDano);
 }
 
 namespace {

@@ -108,8 +108,11 @@ public:
   // The guard for a declaration file from outside this run, behind a wait
   // the user may end: true when it is sound (its writes are then made
   // synchronous again); otherwise motivo says why, CP1252. The file must not
-  // be attached in this process.
-  static bool VerificaArquivoExterno(const std::string& arquivo, std::string& motivo);
+  // be attached in this process. semDano, when given, is set when the
+  // refusal says nothing against the file: it is held elsewhere or by this
+  // run, cannot be written, or was not checked (the wait was ended, the
+  // check could not run).
+  static bool VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano = nullptr);
 
   // --- transactions -----------------------------------------------------------
   virtual void Confirma();

@@ -6,7 +6,9 @@
 // was.
 
 #include "ManutencaoTeste.h"
+#include "tests/platform/firebird/ArquivosRecusados.h"
 
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
@@ -25,6 +27,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
 
 using namespace testsupport;
 using namespace manutencaoteste;
@@ -195,6 +200,62 @@ TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
   EXPECT_TRUE(textos.front().contains(QString::fromStdString(arquivo))) << textos.front().toStdString();
   EXPECT_FALSE(fs::exists(caminho));
   EXPECT_EQ(Arquivos(bancos.Dados()), (std::vector<std::string>{"VESK2010PD.FDB", "Vesk.FDB", "guardado"}));
+}
+
+// A file refused for what is no fault of its own (another program holds
+// it, it cannot be written, a connection of this run whose end was refused
+// held it) is not repaired, and the clerk is told the true reason in
+// the program's words, not the engine's; nothing is left beside it.
+TEST_F(Reparo, AFileRefusedForNoFaultOfItsOwnIsNotRepairedAndTheReasonIsSaid) {
+  namespace ar = arquivosrecusados;
+  const std::string nome = caminho.string();
+  struct Causa {
+    const char* nome;
+    std::function<std::shared_ptr<void>(std::string&)> prepara;
+    std::string texto;
+  };
+  const Causa causas[] = {
+      {"another program holds it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<ar::OutroMotor>(caminho, bancos.Dados().parent_path() / "outro-motor");
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       platform::fb::FileInUse(nome).text()},
+      {"it cannot be written",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<ar::SemGravacao>(nome);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       platform::fb::FileNotWritable(nome).text()},
+      // Ended again first, it lets the file go, which still cannot be
+      // written: that is said, not that another program has it.
+      {"a connection of this run whose end was refused held it",
+       [&](std::string& semCausa) -> std::shared_ptr<void> {
+         auto deixada = std::make_shared<ar::ConexaoDeixada>(nome);
+         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
+         return deixada;
+       },
+       platform::fb::FileNotWritable(nome).text()},
+  };
+  const std::vector<std::string> arquivos = Arquivos(bancos.Dados());
+  for (const Causa& c : causas) {
+    SCOPED_TRACE(c.nome);
+    std::string semCausa;
+    const std::shared_ptr<void> causa = c.prepara(semCausa);
+    if (!semCausa.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
+      continue;
+    }
+    bancos.dialogos.clear();
+    auto j = Janela();
+    Clica(j->OKBtn());
+    EXPECT_EQ(bancos.dialogos.texts(), QStringList{platform::cp1252ToQString(c.texto)});
+    EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
+    EXPECT_EQ(Inode(caminho), inode);
+    EXPECT_EQ(Arquivos(bancos.Dados()), arquivos);
+  }
 }
 
 // The restored file cannot take the place (here the data folder refuses

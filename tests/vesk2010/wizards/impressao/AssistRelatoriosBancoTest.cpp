@@ -250,8 +250,14 @@ TEST_F(Relatorios, AnUnreadableCatalogueAnswersZeroAndLeavesVeskIniAlone) {
   fs::copy_file(bancos.Dados() / "VESK2010PD.FDB", bancos.Dados() / "Vesk.FDB", fs::copy_options::overwrite_existing);
   for (int tipo : {5, 3}) {
     SCOPED_TRACE(tipo);
+    // Each as at a new start of the program: once failed, the catalogue is
+    // marked unusable and its commands go until then.
+    TColecao::FechaConexoes();
+    TColecao::DefineBancoControleInutilizavel(false);
+    janela.dialogos.clear();
     EXPECT_EQ(Executa(tipo), 0);
     EXPECT_FALSE(janela.Mensagens().isEmpty());
+    EXPECT_TRUE(TColecao::BancoControleInutilizavel());
     EXPECT_FALSE(fs::exists(TOpcoesRelatorio::Arquivo()));
   }
 }

@@ -9,6 +9,7 @@
 #include "SemEscrita.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 
@@ -24,6 +25,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,5 +188,60 @@ private:
   bool aberto_ = false;
   std::string lido_;
 };
+
+// One of the causes above, for one file, with what the program says of it.
+struct Causa {
+  const char* nome;
+  std::function<std::shared_ptr<void>(std::string& semCausa)> prepara;
+  platform::fb::FileRefusal recusa;
+  std::string texto;  // the program's own message (CP1252)
+
+  // The cause made, held while the answer lives; null, with the skip said,
+  // where this machine cannot make it.
+  std::shared_ptr<void> Produz() const {
+    std::string semCausa;
+    std::shared_ptr<void> causa = prepara(semCausa);
+    if (semCausa.empty()) return causa;
+    std::cout << "[ SKIPPED  ] " << nome << ": " << semCausa << std::endl;
+    return nullptr;
+  }
+};
+
+// The causes for arquivo: another engine holds it (its lock folder in
+// travas), it cannot be written and, with conexaoDeixada, a connection of
+// this run whose end was refused held it. That connection, ended again
+// before anything else is tried, lets the file go; the file still cannot be
+// written, and that is what is said, not that another program has it.
+inline std::vector<Causa> Causas(const std::filesystem::path& arquivo, const std::filesystem::path& travas,
+                                 bool conexaoDeixada) {
+  using platform::fb::FileRefusal;
+  const std::string caminho = arquivo.string();
+  std::vector<Causa> causas{
+      {"another program holds it",
+       [=](std::string& semCausa) -> std::shared_ptr<void> {
+         auto outro = std::make_shared<OutroMotor>(arquivo, travas);
+         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
+         return outro;
+       },
+       FileRefusal::InUse, platform::fb::FileInUse(caminho).text()},
+      {"it cannot be written",
+       [=](std::string& semCausa) -> std::shared_ptr<void> {
+         auto sem = std::make_shared<SemGravacao>(caminho);
+         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
+         return sem;
+       },
+       FileRefusal::NotWritable, platform::fb::FileNotWritable(caminho).text()},
+  };
+  if (conexaoDeixada)
+    causas.push_back({"a connection of this run whose end was refused held it",
+                      [=](std::string& semCausa) -> std::shared_ptr<void> {
+                        auto deixada = std::make_shared<ConexaoDeixada>(caminho);
+                        if (!deixada->feita())
+                          semCausa = "a file cannot be made immutable here (it takes a privileged user)";
+                        return deixada;
+                      },
+                      FileRefusal::NotWritable, platform::fb::FileNotWritable(caminho).text()});
+  return causas;
+}
 
 } // namespace arquivosrecusados

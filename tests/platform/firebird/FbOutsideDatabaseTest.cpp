@@ -382,57 +382,19 @@ TEST_F(FbOutsideDatabase, AConnectionWhoseEndFailedIsEndedOnceTheFileCanBeWritte
   EXPECT_EQ(q.field("N").asInt(), 0);
 }
 
-
 // A sound file refused for what is no fault of its own (another engine has
 // it open, it cannot be written, a connection of this program whose end was
 // refused held it): the guard, a connection and the services, here and in
 // a child, say what is true in the program's words, and none takes the file
 // for damaged.
 TEST_F(FbOutsideDatabase, ASoundFileRefusedForNoFaultOfItsOwnSaysWhy) {
-  struct Causa {
-    const char* nome;
-    std::function<std::shared_ptr<void>(std::string& semCausa)> prepara;
-    R resultado;
-    FileRefusal recusa;
-    std::string texto;
-  };
-  const Causa causas[] = {
-      {"another engine has it open",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto outro = std::make_shared<OutroMotor>(arquivo, dir / "outro-motor");
-         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
-         return outro;
-       },
-       R::InUse, FileRefusal::InUse, FileInUse(arquivo).text()},
-      {"it cannot be written",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto sem = std::make_shared<SemGravacao>(arquivo);
-         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
-         return sem;
-       },
-       R::NotWritable, FileRefusal::NotWritable, FileNotWritable(arquivo).text()},
-      // Ended again before anything else is tried, it lets the file go;
-      // the file still cannot be written, and that is what is said, not
-      // that another program has it.
-      {"a connection of this program whose end was refused held it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto deixada = std::make_shared<ConexaoDeixada>(arquivo);
-         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
-         return deixada;
-       },
-       R::NotWritable, FileRefusal::NotWritable, FileNotWritable(arquivo).text()},
-  };
-  for (const Causa& c : causas) {
+  for (const arquivosrecusados::Causa& c : arquivosrecusados::Causas(arquivo, dir / "outro-motor", true)) {
     SCOPED_TRACE(c.nome);
     ad::grava(arquivo, original);
-    std::string semCausa;
-    const std::shared_ptr<void> causa = c.prepara(semCausa);
-    if (!semCausa.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
-      continue;
-    }
+    const std::shared_ptr<void> causa = c.Produz();
+    if (!causa) continue;
     const OutsideDatabaseCheck v = verifyOutsideDatabase(arquivo, kFolga);
-    EXPECT_EQ(v.result, c.resultado) << v.detail;
+    EXPECT_EQ(v.result, c.recusa == FileRefusal::InUse ? R::InUse : R::NotWritable) << v.detail;
     EXPECT_EQ(v.detail, c.texto);
     Database db(arquivo);
     try {

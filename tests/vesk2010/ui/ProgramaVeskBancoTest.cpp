@@ -417,50 +417,16 @@ TEST_F(ProgramaVeskTest, ADeclarationRefusedForNoFaultOfItsFileSaysWhyWithoutAdv
   ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
 
   const std::string caminho = (bancos.Dados() / kArquivoCpf).string();
-  struct Causa {
-    const char* nome;
-    std::function<std::shared_ptr<void>(std::string&)> prepara;
-    std::string texto;
-  };
-  const Causa causas[] = {
-      {"another program holds it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto outro = std::make_shared<ar::OutroMotor>(caminho, guardas / "outro-motor");
-         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
-         return outro;
-       },
-       platform::fb::FileInUse(caminho).text()},
-      {"it cannot be written",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto sem = std::make_shared<ar::SemGravacao>(caminho);
-         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
-         return sem;
-       },
-       platform::fb::FileNotWritable(caminho).text()},
-      // Ended again first, it lets the file go, which still cannot be
-      // written: that is said, not that another program has it.
-      {"a connection of this run whose end was refused held it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto deixada = std::make_shared<ar::ConexaoDeixada>(caminho);
-         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
-         return deixada;
-       },
-       platform::fb::FileNotWritable(caminho).text()},
-  };
   auto abre = [&] {
     bancos.dialogos.clear();
     QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
     w.ExecutaComando(Comando::MiAbrir);
   };
-  for (const Causa& c : causas) {
+  for (const ar::Causa& c : ar::Causas(caminho, guardas / "outro-motor", true)) {
     SCOPED_TRACE(c.nome);
     {
-      std::string semCausa;
-      const std::shared_ptr<void> causa = c.prepara(semCausa);
-      if (!semCausa.empty()) {
-        std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
-        continue;
-      }
+      const std::shared_ptr<void> causa = c.Produz();
+      if (!causa) continue;
       abre();
       EXPECT_FALSE(w.DeclaracaoAberta());
       const QStringList t = bancos.dialogos.texts();
@@ -484,36 +450,10 @@ TEST_F(ProgramaVeskTest, TheCatalogueRefusedAtTheStartForNoFaultOfItsFileSaysWhy
   namespace ar = arquivosrecusados;
   vesk::TColecao::FechaConexoes();
   const fs::path controle = bancos.Dados() / "Vesk.FDB";
-  const std::string caminho = controle.string();
-  struct Causa {
-    const char* nome;
-    std::function<std::shared_ptr<void>(std::string&)> prepara;
-    std::string texto;
-  };
-  const Causa causas[] = {
-      {"another program holds it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto outro = std::make_shared<ar::OutroMotor>(controle, guardas / "outro-motor");
-         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
-         return outro;
-       },
-       platform::fb::FileInUse(caminho).text()},
-      {"it cannot be written",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto sem = std::make_shared<ar::SemGravacao>(caminho);
-         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
-         return sem;
-       },
-       platform::fb::FileNotWritable(caminho).text()},
-  };
-  for (const Causa& c : causas) {
+  for (const ar::Causa& c : ar::Causas(controle, guardas / "outro-motor", false)) {
     SCOPED_TRACE(c.nome);
-    std::string semCausa;
-    const std::shared_ptr<void> causa = c.prepara(semCausa);
-    if (!semCausa.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
-      continue;
-    }
+    const std::shared_ptr<void> causa = c.Produz();
+    if (!causa) continue;
     bancos.dialogos.clear();
     Cria();
     EXPECT_TRUE(vesk::TColecao::BancoControleInutilizavel());
@@ -788,36 +728,10 @@ TEST_F(ArquivosOrfaosTest, AnEndRequestedAtAQuestionOfTheStartAdoptsAndDeletesNo
 TEST_F(ArquivosOrfaosTest, AnUnlistedFileHeldElsewhereOrNotWritableIsLeftWithTheReason) {
   namespace ar = arquivosrecusados;
   const fs::path arquivo = Orfao("11222333000181", "2009");
-  const std::string caminho = arquivo.string();
-  struct Causa {
-    const char* nome;
-    std::function<std::shared_ptr<void>(std::string&)> prepara;
-    std::string texto;
-  };
-  const Causa causas[] = {
-      {"another program holds it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto outro = std::make_shared<ar::OutroMotor>(arquivo, guardas / "outro-motor");
-         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
-         return outro;
-       },
-       platform::fb::FileInUse(caminho).text()},
-      {"it cannot be written",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto sem = std::make_shared<ar::SemGravacao>(caminho);
-         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
-         return sem;
-       },
-       platform::fb::FileNotWritable(caminho).text()},
-  };
-  for (const Causa& c : causas) {
+  for (const ar::Causa& c : ar::Causas(arquivo, guardas / "outro-motor", false)) {
     SCOPED_TRACE(c.nome);
-    std::string semCausa;
-    const std::shared_ptr<void> causa = c.prepara(semCausa);
-    if (!semCausa.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
-      continue;
-    }
+    const std::shared_ptr<void> causa = c.Produz();
+    if (!causa) continue;
     bancos.dialogos.clear();
     bancos.dialogos.answer(platform::Result::Yes);  // adopt
     Cria();

@@ -208,46 +208,11 @@ TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
 // the program's words, not the engine's; nothing is left beside it.
 TEST_F(Reparo, AFileRefusedForNoFaultOfItsOwnIsNotRepairedAndTheReasonIsSaid) {
   namespace ar = arquivosrecusados;
-  const std::string nome = caminho.string();
-  struct Causa {
-    const char* nome;
-    std::function<std::shared_ptr<void>(std::string&)> prepara;
-    std::string texto;
-  };
-  const Causa causas[] = {
-      {"another program holds it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto outro = std::make_shared<ar::OutroMotor>(caminho, bancos.Dados().parent_path() / "outro-motor");
-         if (!outro->Aberto()) semCausa = "the other engine did not open the file: " + outro->Lido();
-         return outro;
-       },
-       platform::fb::FileInUse(nome).text()},
-      {"it cannot be written",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto sem = std::make_shared<ar::SemGravacao>(nome);
-         if (!sem->feito()) semCausa = "a file cannot be made read-only here";
-         return sem;
-       },
-       platform::fb::FileNotWritable(nome).text()},
-      // Ended again first, it lets the file go, which still cannot be
-      // written: that is said, not that another program has it.
-      {"a connection of this run whose end was refused held it",
-       [&](std::string& semCausa) -> std::shared_ptr<void> {
-         auto deixada = std::make_shared<ar::ConexaoDeixada>(nome);
-         if (!deixada->feita()) semCausa = "a file cannot be made immutable here (it takes a privileged user)";
-         return deixada;
-       },
-       platform::fb::FileNotWritable(nome).text()},
-  };
   const std::vector<std::string> arquivos = Arquivos(bancos.Dados());
-  for (const Causa& c : causas) {
+  for (const ar::Causa& c : ar::Causas(caminho, bancos.Dados().parent_path() / "outro-motor", true)) {
     SCOPED_TRACE(c.nome);
-    std::string semCausa;
-    const std::shared_ptr<void> causa = c.prepara(semCausa);
-    if (!semCausa.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.nome << ": " << semCausa << std::endl;
-      continue;
-    }
+    const std::shared_ptr<void> causa = c.Produz();
+    if (!causa) continue;
     bancos.dialogos.clear();
     auto j = Janela();
     Clica(j->OKBtn());

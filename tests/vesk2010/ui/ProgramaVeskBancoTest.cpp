@@ -868,6 +868,22 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
   EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));  // answered No: kept
 }
 
+// Waits for a child program to end, at most limite; one still running then
+// is killed. True when it ended by itself, with its status in estado.
+bool TerminaEm(pid_t filho, int& estado, std::chrono::seconds limite) {
+  const auto ate = std::chrono::steady_clock::now() + limite;
+  for (;;) {
+    if (::waitpid(filho, &estado, WNOHANG) == filho) return true;
+    if (std::chrono::steady_clock::now() > ate) {
+      ::kill(filho, SIGKILL);
+      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+    ::usleep(20000);
+  }
+}
+
 // The program with real boxes started on a program folder in a process of
 // its own: once its first box is up, the session's end (SIGTERM) is sent
 // from here. A program that waits for the clerk never ends by itself: it is
@@ -905,21 +921,7 @@ FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
   ::close(caixa[0]);
   fim.caixa = lido == 1;
   if (fim.caixa) ::kill(filho, SIGTERM);
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    const pid_t r = ::waitpid(filho, &fim.estado, WNOHANG);
-    if (r == filho) {
-      fim.terminou = true;
-      break;
-    }
-    if (std::chrono::steady_clock::now() > limite) {
-      ::kill(filho, SIGKILL);
-      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      break;
-    }
-    ::usleep(20000);
-  }
+  fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(60));
   if (fim.terminou) platform::readWholeFile(saida, fim.visto);
   return fim;
 }
@@ -1042,21 +1044,7 @@ public:
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    for (;;) {
-      const pid_t r = ::waitpid(filho, &fim.estado, WNOHANG);
-      if (r == filho) {
-        fim.terminou = true;
-        break;
-      }
-      if (std::chrono::steady_clock::now() > limite) {
-        ::kill(filho, SIGKILL);
-        while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        break;
-      }
-      ::usleep(20000);
-    }
+    fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(120));
     if (fim.terminou) platform::readWholeFile(saida, fim.visto);
     return fim;
   }

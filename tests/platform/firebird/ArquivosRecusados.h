@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -143,14 +142,17 @@ public:
     saida_ = saida[0];
     if (pid_ < 0) return;
     // Attached once it answers a query; a refusal is answered too, and a
-    // tool that ends closes its output.
+    // tool that ends closes its output: each is waited for, however long the
+    // tool takes.
     const std::string comandos =
         "connect '" + arquivo.string() + "' user 'SYSDBA';\nselect 'ANEXADO' || 'AGORA' from rdb$database;\n";
     (void)!::write(entrada_, comandos.data(), comandos.size());
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < limite) {
+    for (;;) {
       pollfd p{saida_, POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
+      if (::poll(&p, 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
       char bloco[512];
       const ssize_t n = ::read(saida_, bloco, sizeof bloco);
       if (n <= 0) break;

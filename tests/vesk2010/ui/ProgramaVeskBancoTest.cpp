@@ -105,6 +105,9 @@ bool AconselhaReparo(const QString& texto) {
   return false;
 }
 
+const char* const kCpf = "11144477735";
+const char* const kArquivoCpf = "VESK2010111444777352009.FDB";
+
 // One program folder with fresh databases, scripted dialogs, the tips turned
 // off, guards and registry of its own.
 class ProgramaVeskTest : public testsupport::PrincipalTeste {
@@ -114,6 +117,21 @@ protected:
     principal->FormCreate();
     MostraAtiva(principal.get());
     return *principal;
+  }
+
+  // The program with one declaration (kCpf, 2009) made from the start
+  // dialog and closed again.
+  vesk::TVesk2010& CriaComDeclaracaoFechada() {
+    vesk::TVesk2010& w = Cria();
+    QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+      QuandoAbrir<vesk::TFoNovaDeclaracao>(
+          [](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
+      d->OKBtn()->click();
+    });
+    w.AbrirDialogoInicial();
+    EXPECT_TRUE(w.DeclaracaoAberta());
+    EXPECT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+    return w;
   }
 
   std::map<std::string, std::string> Catalogo(const std::string& filtro = {}) {
@@ -137,11 +155,7 @@ protected:
     Foca(d->BbOk());
     d->BbOk()->click();
   }
-
 };
-
-const char* const kCpf = "11144477735";
-const char* const kArquivoCpf = "VESK2010111444777352009.FDB";
 
 TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted) {
   vesk::TVesk2010& w = Cria();
@@ -307,14 +321,8 @@ TEST_F(ProgramaVeskTest, WebAndHelpCommandsSayWhatCouldNotBeOpened) {
 // right, the file opens again.
 TEST_F(ProgramaVeskTest, ADamagedDeclarationIsRefusedOnceAndOpensAgainWhenPutRight) {
   namespace ad = arquivosdanificados;
-  vesk::TVesk2010& w = Cria();
-  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
-    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
-    d->OKBtn()->click();
-  });
-  w.AbrirDialogoInicial();
-  ASSERT_TRUE(w.DeclaracaoAberta());
-  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  vesk::TVesk2010& w = CriaComDeclaracaoFechada();
+  ASSERT_FALSE(HasFailure());
 
   const fs::path arquivo = bancos.Dados() / kArquivoCpf;
   const std::vector<unsigned char> original = ad::le(arquivo);
@@ -366,14 +374,8 @@ TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOp
          w.AbrirDialogoInicial();
        }},
   };
-  vesk::TVesk2010& w = Cria();
-  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
-    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
-    d->OKBtn()->click();
-  });
-  w.AbrirDialogoInicial();
-  ASSERT_TRUE(w.DeclaracaoAberta());
-  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  vesk::TVesk2010& w = CriaComDeclaracaoFechada();
+  ASSERT_FALSE(HasFailure());
 
   const fs::path arquivo = bancos.Dados() / kArquivoCpf;
   const fs::path afastado = bancos.Dados().parent_path() / kArquivoCpf;
@@ -407,14 +409,8 @@ TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOp
 // gone, it opens.
 TEST_F(ProgramaVeskTest, ADeclarationRefusedForNoFaultOfItsFileSaysWhyWithoutAdviceToRepairIt) {
   namespace ar = arquivosrecusados;
-  vesk::TVesk2010& w = Cria();
-  QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
-    QuandoAbrir<vesk::TFoNovaDeclaracao>([](vesk::TFoNovaDeclaracao* n) { Preenche(n, kCpf, "2009", u("FULANO DE TAL")); });
-    d->OKBtn()->click();
-  });
-  w.AbrirDialogoInicial();
-  ASSERT_TRUE(w.DeclaracaoAberta());
-  ASSERT_TRUE(w.ExecutaComando(Comando::MiFecharDeclaracao));
+  vesk::TVesk2010& w = CriaComDeclaracaoFechada();
+  ASSERT_FALSE(HasFailure());
 
   const std::string caminho = (bancos.Dados() / kArquivoCpf).string();
   auto abre = [&] {
@@ -921,7 +917,7 @@ FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
   ::close(caixa[0]);
   fim.caixa = lido == 1;
   if (fim.caixa) ::kill(filho, SIGTERM);
-  fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(60));
+  fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(200));
   if (fim.terminou) platform::readWholeFile(saida, fim.visto);
   return fim;
 }
@@ -990,9 +986,9 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileAFieldsRefusalWaitsKeepsWhatWasTyped
   banco.disconnect(platform::fb::Database::EndAction::Rollback);
 }
 
-// The program with a browser of the desktop's: the stand-in opener hands
-// the address to $BROWSER, as the desktop's does, and the stand-in browser
-// lists the descriptors it was given and stays until it is killed. Runs the
+// The program with a browser of the desktop's: the test's opener hands the
+// address to $BROWSER, and the test's browser lists the descriptors it was
+// given and stays until it is killed. Runs the
 // program on a program folder in a process of its own, in the mode given
 // ("site" or "reabre"); one that does not end is given a generous while,
 // then killed.

@@ -7,7 +7,7 @@
 //
 // The clerk opens the declaration the start dialog lists; with "site", then
 // chooses "Legislação no sítio da OZT" and waits for the browser to be up
-// (the stand-in browser lists its descriptors in $SUITE_DESCRITORES, in a
+// (the test's browser lists its descriptors in $SUITE_DESCRITORES, in a
 // file named "navegador.<process id>"); then closes the program, answering
 // Yes to every question. What the program saw, one "name=value" a line:
 //   aberta  1: the declaration opened

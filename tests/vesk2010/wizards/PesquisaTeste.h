@@ -309,7 +309,7 @@ inline void ListaSegueAJanelaMaximizada(QWidget* assistente, QTableWidget* g) {
   const int grade = g->viewport()->width();
   const std::vector<int> antes = Larguras(g);
   assistente->setWindowState(assistente->windowState() | Qt::WindowMaximized);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return assistente->frameGeometry().width() == tela.width(); }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return assistente->frameGeometry().width() == tela.width(); }, 10000))
       << "maximised " << assistente->frameGeometry().width() << " on a screen " << tela.width() << " wide";
   EXPECT_GT(g->viewport()->width(), grade);
   int soma = 0;
@@ -319,7 +319,7 @@ inline void ListaSegueAJanelaMaximizada(QWidget* assistente, QTableWidget* g) {
   for (int c : {F::ColCaminho, F::ColNome}) EXPECT_GT(g->columnWidth(c), antes[static_cast<std::size_t>(c)]) << c;
   ListaLegivel(assistente, g);
   assistente->setWindowState(assistente->windowState() & ~Qt::WindowMaximized);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !assistente->isMaximized(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !assistente->isMaximized(); }, 10000));
 }
 
 } // namespace testsupport

@@ -143,7 +143,9 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* dono) : TFormAssist(dono) {
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, 3, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, 4, TEstadoAssist::Vai(2)));
   pesquisa_->OnChangeSelection = [this] { MudouSelecao(); };
-  // Wide enough for every column of the list of files.
+  // As wide as the list of files asks, within the screen; it can be
+  // maximised.
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
   resize(LarguraAssistente(*this, 720), 470);
   ExecutaEstadoAtual();
 }

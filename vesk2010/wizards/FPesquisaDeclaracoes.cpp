@@ -104,25 +104,30 @@ const char* const kTitulos[] = {" ",
                                 "Caminho Completo",
                                 "Nome/Nome Empresarial"};
 
-// The widest value of each short column, so that its width does not hang
-// on the files found and the wizard can take its size before the search.
+// The widest value of each column, so that the widths do not hang on the
+// files found and the wizard can take its size before the search: the
+// longest name the generation gives a delivery file, the layout's folder of
+// a legal entity's declaration.
 const char* const kMaisLargos[] = {"",
                                    "00.000.000/0000-00",
                                    "0000",
                                    "00/00/0000 00:00:00",
                                    "00.00.00.00.00-00",
                                    "Retificadora",
-                                   "",
-                                   "",
+                                   "00000000000-VESK-2010-0000-RETIF-ESPOLIOSAIDA.dec",
+                                   "C:\\Declaracoes Gravadas OZT\\Vesk2010\\00000000000000\\0000",
                                    ""};
 
-// The least the file's name, its folder and the declarant's name are given,
-// in characters of the grid's font: enough to tell files apart by their
-// ends (name and folder are cut in the middle).
-constexpr int kCaracteresLegiveis = 18;
+// What the declarant's name asks before any file is found, in capitals of
+// the grid's font.
+constexpr int kCaracteresNome = 45;
 
-// The file's name and its folder are told apart by their ends: cut in the
-// middle when narrower than their text.
+// The least the folder and the declarant's name are given, in capitals of
+// the grid's font: cut in the middle, both ends still tell one from another.
+constexpr int kCaracteresLegiveis = 8;
+
+// Long values are cut in the middle, so that both ends show: the file's
+// kind and extension, the folder's number and year, the end of a name.
 class TCorteNoMeio : public QStyledItemDelegate {
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -134,9 +139,18 @@ protected:
   }
 };
 
+// The file's name, its folder and the declarant's name: the columns whose
+// values run long.
 bool Longa(int coluna) {
   using F = TFrPesquisaDeclaracoes;
   return coluna == F::ColArquivo || coluna == F::ColCaminho || coluna == F::ColNome;
+}
+
+// Of those, the ones that may be cut: the file's name is what tells the
+// files apart and is shown whole.
+bool Cortavel(int coluna) {
+  using F = TFrPesquisaDeclaracoes;
+  return coluna == F::ColCaminho || coluna == F::ColNome;
 }
 
 } // namespace
@@ -167,6 +181,14 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
   dbgGeradas_->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgGeradas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgGeradas_->setWordWrap(false);
+  // Sideways by pixels: a list fitted again to another width is scrolled
+  // within its new length, never past its last column.
+  dbgGeradas_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The wizards' font, narrower than the system's: the file's name whole
+  // and room left for the folder and the declarant's name on a small screen.
+  QFont fonte(QStringLiteral("Arial"));
+  fonte.setPixelSize(12);
+  dbgGeradas_->setFont(fonte);
   dbgGeradas_->verticalHeader()->hide();
   dbgGeradas_->verticalHeader()->setDefaultSectionSize(dbgGeradas_->fontMetrics().height() + 6);
   auto* cabecalho = new TCabecalhoGeradas(Qt::Horizontal, dbgGeradas_);
@@ -183,42 +205,67 @@ TFrPesquisaDeclaracoes::TFrPesquisaDeclaracoes(QWidget* parent) : QWidget(parent
   dbgGeradas_->setHorizontalHeaderLabels(titulos);
   for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
     if (!titulos[c].trimmed().isEmpty()) dbgGeradas_->horizontalHeaderItem(c)->setToolTip(titulos[c]);
-  // The widths are set by AjustaColunas whenever the grid's width changes.
+  // The widths are set by AjustaColunas whenever the grid's width changes;
+  // every column can be widened or narrowed by dragging its border, and a
+  // width the user chose stays.
   cabecalho->setStretchLastSection(false);
-  cabecalho->setSectionResizeMode(QHeaderView::Fixed);
+  cabecalho->setSectionResizeMode(QHeaderView::Interactive);
+  connect(cabecalho, &QHeaderView::sectionResized, this, [this](int coluna, int, int nova) {
+    if (!ajustando_ && nova > 0 && !dbgGeradas_->isColumnHidden(coluna)) escolhidas_[coluna] = nova;
+  });
   // Their titles, when the column is narrower, read from the start.
   for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
     if (Longa(c)) dbgGeradas_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grade->AoRedimensionar = [this] { AjustaColunas(); };
+  grade->AoRedimensionar = [this] {
+    if (dbgGeradas_->viewport()->width() != larguraAjustada_) AjustaColunas();
+  };
   auto* corte = new TCorteNoMeio(dbgGeradas_);
-  dbgGeradas_->setItemDelegateForColumn(ColArquivo, corte);
-  dbgGeradas_->setItemDelegateForColumn(ColCaminho, corte);
+  for (int c = 0; c < static_cast<int>(std::size(kTitulos)); ++c)
+    if (Longa(c)) dbgGeradas_->setItemDelegateForColumn(c, corte);
   layout->addWidget(dbgGeradas_, 1);
   connect(dbgGeradas_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { MudouSelecao(); });
 }
 
 void TFrPesquisaDeclaracoes::SetaMostraRecibo(bool mostra) {
+  ajustando_ = true;
   dbgGeradas_->setColumnHidden(ColRecibo, !mostra);
+  ajustando_ = false;
   AjustaColunas();
 }
 
 int TFrPesquisaDeclaracoes::LarguraLegivel() const {
-  return dbgGeradas_->fontMetrics().averageCharWidth() * kCaracteresLegiveis +
-         static_cast<const TGradeGeradas*>(dbgGeradas_)->LarguraCelula(QString(), false);
+  return static_cast<const TGradeGeradas*>(dbgGeradas_)->LarguraCelula(QString(kCaracteresLegiveis, QLatin1Char('X')),
+                                                                       false);
 }
 
-// A short column with its title and widest value whole.
-int TFrPesquisaDeclaracoes::LarguraNatural(int coluna) const {
+// The widest value of the column. Short columns: the widest their format
+// has, so that their width does not hang on the files found. The others:
+// the widest of the files found, or before a search (amostra) the widest a
+// file can have.
+int TFrPesquisaDeclaracoes::LarguraValores(int coluna, bool amostra) const {
   const auto* grade = static_cast<const TGradeGeradas*>(dbgGeradas_);
-  return std::max({grade->LarguraCelula(u(kMaisLargos[coluna]), coluna == ColSelecionada),
-                   grade->sizeHintForColumn(coluna), grade->horizontalHeader()->sectionSizeHint(coluna)});
+  int largura = 0;
+  if (!Longa(coluna) || amostra || dbgGeradas_->rowCount() == 0) {
+    largura = grade->LarguraCelula(u(kMaisLargos[coluna]), coluna == ColSelecionada);
+    if (coluna == ColNome)
+      largura = std::max(largura, grade->LarguraCelula(QString(kCaracteresNome, QLatin1Char('X')), false));
+  }
+  for (int r = 0; r < dbgGeradas_->rowCount(); ++r)
+    if (const QTableWidgetItem* item = dbgGeradas_->item(r, coluna))
+      largura = std::max(largura, grade->LarguraCelula(item->text(), coluna == ColSelecionada));
+  return largura;
+}
+
+// The column with its title and widest value whole.
+int TFrPesquisaDeclaracoes::LarguraNatural(int coluna, bool amostra) const {
+  return std::max(LarguraValores(coluna, amostra), dbgGeradas_->horizontalHeader()->sectionSizeHint(coluna));
 }
 
 QSize TFrPesquisaDeclaracoes::sizeHint() const {
   QSize dica = QWidget::sizeHint();
   int largura = 0;
   for (int c = 0; c < dbgGeradas_->columnCount(); ++c)
-    if (!dbgGeradas_->isColumnHidden(c)) largura += Longa(c) ? LarguraLegivel() : LarguraNatural(c);
+    if (!dbgGeradas_->isColumnHidden(c)) largura += LarguraNatural(c, true);
   const QMargins margens = layout()->contentsMargins();
   largura += margens.left() + margens.right() + 2 * dbgGeradas_->frameWidth() +
              dbgGeradas_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgGeradas_);
@@ -226,38 +273,44 @@ QSize TFrPesquisaDeclaracoes::sizeHint() const {
   return dica;
 }
 
-// The short columns as wide as their titles and widest values; the file's
-// name, its folder and the declarant's name share the rest, each given what
-// its longest value asks while there is room, never less than a readable
-// width. When that does not fit, the short columns' titles are cut (their
-// values stay whole); when even that does not fit, the list scrolls
-// sideways.
+// The columns the user sized keep their width. Of the others, the short
+// ones and the file's name get their widest values and titles whole; the
+// folder and the declarant's name share the rest, each given what its
+// longest value asks while there is room, never less than a readable width
+// (they are cut in the middle). When that does not fit, the short columns'
+// titles are cut (their values stay whole); when even that does not fit,
+// the list scrolls sideways: no value of the file's name or of a short
+// column is ever cut to make room.
 std::vector<int> TFrPesquisaDeclaracoes::Larguras(int disponivel) const {
-  const auto* grade = static_cast<const TGradeGeradas*>(dbgGeradas_);
   const int n = dbgGeradas_->columnCount();
   const int legivel = LarguraLegivel();
   std::vector<int> largura(static_cast<std::size_t>(n), 0), natural(largura), minimo(largura), desejo(largura);
-  std::vector<int> curtas, longas;
+  std::vector<int> inteiras, cortaveis;
   int somaNatural = 0, somaMinimo = 0;
   for (int c = 0; c < n; ++c) {
     if (dbgGeradas_->isColumnHidden(c)) continue;
     const auto i = static_cast<std::size_t>(c);
-    if (Longa(c)) {
-      longas.push_back(c);
-      desejo[i] = std::max({legivel, grade->sizeHintForColumn(c), grade->horizontalHeader()->sectionSizeHint(c)});
+    if (const auto escolhida = escolhidas_.find(c); escolhida != escolhidas_.end()) {
+      largura[i] = escolhida->second;
+      disponivel -= escolhida->second;
       continue;
     }
-    curtas.push_back(c);
-    minimo[i] = std::max(grade->LarguraCelula(u(kMaisLargos[c]), c == ColSelecionada), grade->sizeHintForColumn(c));
+    if (Cortavel(c)) {
+      cortaveis.push_back(c);
+      desejo[i] = std::max(legivel, LarguraNatural(c));
+      continue;
+    }
+    inteiras.push_back(c);
+    minimo[i] = LarguraValores(c);
     natural[i] = LarguraNatural(c);
     somaNatural += natural[i];
     somaMinimo += minimo[i];
   }
-  const int paraLongas = static_cast<int>(longas.size()) * legivel;
-  if (disponivel - somaNatural >= paraLongas) {
-    for (int c : curtas) largura[static_cast<std::size_t>(c)] = natural[static_cast<std::size_t>(c)];
+  const int paraCortaveis = static_cast<int>(cortaveis.size()) * legivel;
+  if (disponivel - somaNatural >= paraCortaveis) {
+    for (int c : inteiras) largura[static_cast<std::size_t>(c)] = natural[static_cast<std::size_t>(c)];
     // The narrowest wishes first: what one does not need goes to the others.
-    std::vector<int> ordem = longas;
+    std::vector<int> ordem = cortaveis;
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
       return desejo[static_cast<std::size_t>(a)] < desejo[static_cast<std::size_t>(b)];
     });
@@ -268,16 +321,16 @@ std::vector<int> TFrPesquisaDeclaracoes::Larguras(int disponivel) const {
       resto -= largura[i];
     }
     // Room beyond every wish is shared alike, so that the list fills the grid.
-    for (std::size_t k = 0; k < longas.size(); ++k) {
-      const int parte = resto / static_cast<int>(longas.size() - k);
-      largura[static_cast<std::size_t>(longas[k])] += parte;
+    for (std::size_t k = 0; k < cortaveis.size(); ++k) {
+      const int parte = resto / static_cast<int>(cortaveis.size() - k);
+      largura[static_cast<std::size_t>(cortaveis[k])] += parte;
       resto -= parte;
     }
   } else {
-    for (int c : longas) largura[static_cast<std::size_t>(c)] = legivel;
-    const int sobra = std::max(0, disponivel - paraLongas - somaMinimo);
+    for (int c : cortaveis) largura[static_cast<std::size_t>(c)] = legivel;
+    const int sobra = std::max(0, disponivel - paraCortaveis - somaMinimo);
     const int cortavel = somaNatural - somaMinimo;
-    for (int c : curtas) {
+    for (int c : inteiras) {
       const auto i = static_cast<std::size_t>(c);
       const int parte = cortavel > 0 ? static_cast<int>(static_cast<long long>(natural[i] - minimo[i]) *
                                                         std::min(sobra, cortavel) / cortavel)
@@ -293,7 +346,8 @@ void TFrPesquisaDeclaracoes::AjustaColunas() {
   // calls this again.
   if (ajustando_) return;
   ajustando_ = true;
-  const std::vector<int> largura = Larguras(dbgGeradas_->viewport()->width());
+  larguraAjustada_ = dbgGeradas_->viewport()->width();
+  const std::vector<int> largura = Larguras(larguraAjustada_);
   for (int c = 0; c < dbgGeradas_->columnCount(); ++c)
     if (!dbgGeradas_->isColumnHidden(c))
       dbgGeradas_->horizontalHeader()->resizeSection(c, largura[static_cast<std::size_t>(c)]);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,8 @@ public:
   void DefineIncluiCD(bool inclui) { pesquisa_.IncluiCD = inclui; }
   void SetaMostraRecibo(bool mostra);
 
-  // Wide enough for every shown column: the short ones whole with their
-  // widest values, the file's name, its folder and the declarant's name at
-  // their least readable width.
+  // What the list asks to show every column whole: each title and the
+  // widest value of the files found or that a file can have.
   QSize sizeHint() const override;
 
   int QtdSelecionadas() const { return qtdSelecionadas_; }
@@ -61,7 +61,8 @@ private:
   void Preenche();
   void AjustaColunas();
   std::vector<int> Larguras(int disponivel) const;
-  int LarguraNatural(int coluna) const;
+  int LarguraValores(int coluna, bool amostra = false) const;
+  int LarguraNatural(int coluna, bool amostra = false) const;
   int LarguraLegivel() const;
 
   TPesquisaDeclaracoes pesquisa_;
@@ -72,6 +73,8 @@ private:
   int qtdSelecionadas_ = 0;
   bool silencio_ = false;
   bool ajustando_ = false;
+  int larguraAjustada_ = -1;       // the grid's width the columns were fitted to
+  std::map<int, int> escolhidas_;  // column -> the width the user dragged it to
   QLabel* lbMens_ = nullptr;
   QTableWidget* dbgGeradas_ = nullptr;
 };

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -111,8 +113,12 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
       u("O assistente pesquisará em todas as unidades de disco por declarações já gravadas e transmitidas."), panel13));
   c->addStretch(1);
 
-  // The list of files takes the page's whole width.
+  // The list of files takes the page's whole width. Its width counts only
+  // when the receipts are asked for (LarguraDaLista).
   QWidget* panel8 = PaginaSemFigura("Panel8", c);
+  panel8_ = panel8;
+  panel8->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  c->setContentsMargins(4, 4, 4, 4);
   pesquisa_ = new TFrPesquisaDeclaracoes(panel8);
   pesquisa_->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
   c->addWidget(pesquisa_, 1);
@@ -132,8 +138,12 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 2, EstInstrucoesRecibo, TEstadoAssist::Vai(EstRecibos)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, EstRecibos, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, EstBeneficiario, TEstadoAssist::Vai(0)));
-  // Wide enough for every column of the list of files.
   resize(LarguraAssistente(*this, 760), 440);
+}
+
+void TFoAssistRelatorios::LarguraDaLista() {
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  resize(LarguraAssistente(*this, std::max(760, panel8_->sizeHint().width())), height());
 }
 
 TFoAssistRelatorios::~TFoAssistRelatorios() = default;
@@ -235,6 +245,8 @@ int ExecutaAssistRelatorios(std::vector<std::string>& arquivos, TVesk& vesk, TCo
   // cannot be read ends the wizard before anything is remembered.
   if (!assistente.Catalogo()->Abre()) return CodigoRelatorio::Nenhum;
   const bool mostra = inicio != 0;
+  // The receipts: wide enough for every column of the list of files.
+  if (tipo == 2) assistente.LarguraDaLista();
   if (mostra) {
     assistente.IndiceAtual = inicio;
     assistente.ExecutaEstadoAtual();

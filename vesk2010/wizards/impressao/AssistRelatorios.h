@@ -55,6 +55,10 @@ public:
   bool ExecutaEstado(int n) override;
   bool PodeSair(int indice) override;
 
+  // Opens as wide as the list of files asks, within the screen, and can be
+  // maximised: the wizard of the receipts.
+  void LarguraDaLista();
+
   TCatalogoRelatorios* Catalogo() const { return catalogo_; }
   TFrPesquisaDeclaracoes* FrPesquisaDeclaracoes1() const { return pesquisa_; }
   TFrPesquisarVesk* FrPesquisarVesk() const { return beneficiarios_; }
@@ -67,6 +71,7 @@ private:
   TVesk& declaracao_;
   TColecaoVesk& colecao_;
   TCatalogoRelatorios* catalogo_ = nullptr;
+  QWidget* panel8_ = nullptr;
   TFrPesquisaDeclaracoes* pesquisa_ = nullptr;
   TFrPesquisarVesk* beneficiarios_ = nullptr;
   std::vector<std::string> arquivosEscolhidos_;

@@ -50,13 +50,16 @@ TFoAssistRelatoriosAnalisa::TFoAssistRelatoriosAnalisa(QWidget* dono, int codigo
   QVBoxLayout* c = nullptr;
   // The list of files takes the page's whole width.
   QWidget* panel5 = PaginaSemFigura("Panel5", c);
+  c->setContentsMargins(4, 4, 4, 4);
   pesquisa_ = new TFrPesquisaDeclaracoes(panel5);
   pesquisa_->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
   c->addWidget(pesquisa_, 1);
   pesquisa_->OnChangeSelection = [this] { MudouSelecao(); };
   AdicionaPainel(panel5);
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 1, 1, TEstadoAssist::Vai(0)));
-  // Wide enough for every column of the list of files.
+  // As wide as the list of files asks, within the screen; it can be
+  // maximised.
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
   resize(LarguraAssistente(*this, 760), 440);
 }
 

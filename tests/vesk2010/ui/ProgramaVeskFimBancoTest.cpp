@@ -19,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,82 +235,101 @@ void Sadio(const fs::path& banco) {
   EXPECT_TRUE(c.sound()) << banco << ": " << static_cast<int>(c.result) << " " << c.detail;
 }
 
-// The display goes at each step of a start and of an end; at the session's
-// end SIGTERM comes with it. The program ends within its bound for that
-// case, keeping the name typed (the start's box comes before any), and its
-// databases are sound and held by no one.
-TEST(ProgramaVeskFimTest, TheDisplayGoingAtEachStepEndsTheProgramKeepingWhatWasTyped) {
-  struct Caso {
-    const char* etapa;
-    bool sigterm;      // the session's end is asked for with it
-    bool copia;        // the backup at exit is on
-    const char* nome;  // the name kept
-  };
-  const Caso casos[] = {
-      {"caixa-inicio", false, false, "NOME ANTIGO LTDA"},  // not listed
-      {"caixa-campo", false, false, "NOME DIGITADO LTDA"},
-      {"digitado", false, false, "NOME DIGITADO LTDA"},
-      {"digitado", true, false, "NOME DIGITADO LTDA"},
-      {"copia", false, true, "NOME DIGITADO LTDA"},
-      {"fechando", false, false, "NOME DIGITADO LTDA"},
-  };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(std::string(caso.etapa) + (caso.sigterm ? " with SIGTERM" : ""));
-    Cenario cenario;
-    const bool inicio = std::string(caso.etapa) == "caixa-inicio";
-    if (inicio) cenario.Descataloga();
-    vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", caso.copia ? "1" : "0");
-    ServidorTela tela;
-    ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-    ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
-    ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
-    tela.Encerra();
-    if (caso.sigterm) programa.Sinal(SIGTERM);
-    programa.Segue();
-    ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
-        << "the program was still running";
-    ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
-    // The databases closing: the program ends as it was ending.
-    const int status = std::string(caso.etapa) == "fechando" ? 0 : platform::kEndCutShort;
-    EXPECT_EQ(WEXITSTATUS(programa.estado), status);
-    Sadio(cenario.arquivo);
-    Sadio(cenario.Catalogo());
-    // At the start's question, answered nothing: the file is neither taken
-    // nor deleted.
-    EXPECT_EQ(cenario.NomeGravado(), std::make_pair(std::string(caso.nome), std::string(inicio ? "" : caso.nome)));
-  }
+// A step at which the display goes; at the session's end SIGTERM comes
+// with it.
+struct SemTela {
+  const char* etapa;
+  bool sigterm;      // the session's end is asked for with it
+  bool copia;        // the backup at exit is on
+  const char* nome;  // the name kept
+};
+
+void PrintTo(const SemTela& caso, std::ostream* saida) { *saida << caso.etapa << (caso.sigterm ? " with SIGTERM" : ""); }
+
+class ProgramaVeskFimSemTela : public ::testing::TestWithParam<SemTela> {};
+
+// The program ends within its bound for that case, keeping the name typed
+// (the start's box comes before any), and its databases are sound and held
+// by no one.
+TEST_P(ProgramaVeskFimSemTela, TheDisplayGoingEndsTheProgramKeepingWhatWasTyped) {
+  const SemTela& caso = GetParam();
+  Cenario cenario;
+  const bool inicio = std::string(caso.etapa) == "caixa-inicio";
+  if (inicio) cenario.Descataloga();
+  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", caso.copia ? "1" : "0");
+  ServidorTela tela;
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
+  tela.Encerra();
+  if (caso.sigterm) programa.Sinal(SIGTERM);
+  programa.Segue();
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  // The databases closing: the program ends as it was ending.
+  const int status = std::string(caso.etapa) == "fechando" ? 0 : platform::kEndCutShort;
+  EXPECT_EQ(WEXITSTATUS(programa.estado), status);
+  Sadio(cenario.arquivo);
+  Sadio(cenario.Catalogo());
+  // At the start's question, answered nothing: the file is neither taken
+  // nor deleted.
+  EXPECT_EQ(cenario.NomeGravado(), std::make_pair(std::string(caso.nome), std::string(inicio ? "" : caso.nome)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Etapas, ProgramaVeskFimSemTela,
+                         ::testing::Values(SemTela{"caixa-inicio", false, false, "NOME ANTIGO LTDA"},  // not listed
+                                           SemTela{"caixa-campo", false, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"digitado", false, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"digitado", true, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"copia", false, true, "NOME DIGITADO LTDA"},
+                                           SemTela{"fechando", false, false, "NOME DIGITADO LTDA"}),
+                         [](const ::testing::TestParamInfo<SemTela>& caso) {
+                           std::string nome = caso.param.etapa;
+                           std::replace(nome.begin(), nome.end(), '-', '_');
+                           return nome + (caso.param.sigterm ? "_sigterm" : "");
+                         });
 
 // An end asked for while the program ends (the clerk closed it), or a second
 // one after the end from outside was taken, ends a program whose end does
 // not end, within the bound for it; what the end had closed by then is kept.
-TEST(ProgramaVeskFimTest, AnEndAskedForDuringTheEndEndsTheProgram) {
-  struct Caso {
-    const char* etapa;
-    int pedidosAntes;  // ends asked for before the end stopped
-  };
-  for (const Caso caso : {Caso{"parado", 0}, Caso{"parado-fora", 1}}) {
-    SCOPED_TRACE(caso.etapa);
-    Cenario cenario;
-    vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
-    ServidorTela tela;
-    ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-    ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
-    for (int i = 0; i < caso.pedidosAntes; ++i) {
-      ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
-      programa.Sinal(SIGTERM);
-      programa.Segue();
-    }
-    // The end has stopped for good.
-    ASSERT_TRUE(programa.Etapa()) << "the program ended before its end stopped";
+struct Parado {
+  const char* etapa;
+  int pedidosAntes;  // ends asked for before the end stopped
+};
+
+void PrintTo(const Parado& caso, std::ostream* saida) { *saida << caso.etapa; }
+
+class ProgramaVeskFimParado : public ::testing::TestWithParam<Parado> {};
+
+TEST_P(ProgramaVeskFimParado, AnEndAskedForDuringTheEndEndsTheProgram) {
+  const Parado& caso = GetParam();
+  Cenario cenario;
+  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
+  ServidorTela tela;
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  for (int i = 0; i < caso.pedidosAntes; ++i) {
+    ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
     programa.Sinal(SIGTERM);
-    ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::Insistencia * kMargem)))
-        << "the program was still running";
-    ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
-    EXPECT_EQ(WEXITSTATUS(programa.estado), platform::kEndCutShort);
-    Sadio(cenario.arquivo);
-    EXPECT_EQ(cenario.NomeGravado().first, "NOME DIGITADO LTDA");
+    programa.Segue();
   }
+  // The end has stopped for good.
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its end stopped";
+  programa.Sinal(SIGTERM);
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::Insistencia * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  EXPECT_EQ(WEXITSTATUS(programa.estado), platform::kEndCutShort);
+  Sadio(cenario.arquivo);
+  EXPECT_EQ(cenario.NomeGravado().first, "NOME DIGITADO LTDA");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pedidos, ProgramaVeskFimParado,
+                         ::testing::Values(Parado{"parado", 0}, Parado{"parado-fora", 1}),
+                         [](const ::testing::TestParamInfo<Parado>& caso) {
+                           return caso.param.pedidosAntes == 0 ? std::string("AfterTheClerksClose")
+                                                                : std::string("ASecondOne");
+                         });
 
 } // namespace

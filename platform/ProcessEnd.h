@@ -28,9 +28,11 @@ void boundExit(unsigned seconds);
 
 // Work that runs, in the user-interface thread, when the window system's
 // connection is lost, before the plug-in ends the process: the program ends
-// there what it can (closes its databases) and ends the process itself. A
-// second loss reported while the work runs is left to the plug-in. An empty
-// function takes the work away.
+// there what it can (closes its databases) and ends the process itself.
+// The windows have let go of the display by then, so that the windows' code
+// the work runs reaches no call that would end the process on the broken
+// connection; a window shown anew would. A second loss reported while the
+// work runs is left to the plug-in. An empty function takes the work away.
 void onDisplayLost(std::function<void()> work);
 
 } // namespace platform

@@ -233,8 +233,10 @@ void TProgramaVesk::EscutaRetidos() {
   notificadorRetido_ = std::make_unique<QSocketNotifier>(canalRetido_, QSocketNotifier::Read);
   QObject::connect(notificadorRetido_.get(), &QSocketNotifier::activated, notificadorRetido_.get(), [this] {
     signalfd_siginfo sinal;
-    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) {
-    }
+    int lidos = 0;
+    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) ++lidos;
+    // As in the handler: one more while the program ends is bounded.
+    if (fimEmCurso || pedidosFim.fetch_add(lidos) + lidos >= 2) platform::boundEnd(LimitesFim::Insistencia);
     PedeEncerramento();
   });
 }

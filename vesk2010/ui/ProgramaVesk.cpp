@@ -3,15 +3,20 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/ProcessEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
+#include "platform/firebird/FbEngineStop.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/LimitesFim.h"
 #include "vesk2010/ui/TVesk2010.h"
 
 #include <QSocketNotifier>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <fcntl.h>
@@ -28,9 +33,20 @@ constexpr const char* kNomeInstancia = "Vesk 2010";
 // Written by the signal handler, read by the event loop.
 int canalSinal[2] = {-1, -1};
 
+// Requests to end the handler took, and whether the program ends already.
+std::atomic<int> pedidosFim = 0;
+std::atomic<bool> fimEmCurso = false;
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// The open declaration is being closed as the program ends.
+bool encerrandoSessao = false;
+
 void aoSinal(int) {
   const char c = 1;
   (void)!::write(canalSinal[1], &c, 1);
+  // One that comes while the program ends, or a second one before the first
+  // was taken: the end may be stuck where no one reads the channel any
+  // more. It gets a bounded while more.
+  if (fimEmCurso || pedidosFim.fetch_add(1) >= 1) platform::boundEnd(LimitesFim::Insistencia);
 }
 
 // The signals that end the program from outside.
@@ -61,7 +77,11 @@ void TSinaisRetidos::Libera() {
   ::pthread_sigmask(SIG_SETMASK, &original_, nullptr);
 }
 
-TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {}
+TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {
+  // The engine's shutdown at exit waits without end when connections are
+  // left open (a library that ends the process from where it is).
+  platform::boundExit(LimitesFim::Saida);
+}
 
 bool TAplicacaoVesk::notify(QObject* receptor, QEvent* evento) {
   try {
@@ -91,6 +111,7 @@ void MostraApresentacao(const QString&) {}
 TProgramaVesk::TProgramaVesk() = default;
 
 TProgramaVesk::~TProgramaVesk() {
+  platform::onDisplayLost({});
   FechaRetidos();
   if (notificador_) {
     struct sigaction padrao {};
@@ -105,6 +126,8 @@ TProgramaVesk::~TProgramaVesk() {
   DefineDmGeral(nullptr);
   dmGeral_.reset();
   platform::forgetEndRequest();
+  pedidosFim = 0;
+  fimEmCurso = false;
 }
 
 std::optional<int> TProgramaVesk::Inicia() {
@@ -129,6 +152,27 @@ std::optional<int> TProgramaVesk::Inicia() {
   // does not open) waits for the clerk: an end requested meanwhile is read
   // while it is held back, and the box gives way at once.
   if (retidos_->Retidos()) EscutaRetidos();
+  // The display went (a logout): its plug-in would end the process from
+  // wherever the event loop is, and the engine's shutdown run by exit then
+  // waits without end while the databases are open. The program ends
+  // there itself, as when the end is requested from outside: what was typed
+  // is kept and the databases are closed; then the engine is stopped, all
+  // within a bound.
+  platform::onDisplayLost([this] {
+    platform::boundEnd(LimitesFim::SemTela);
+    fimEmCurso = true;
+    encerrar_ = true;
+    try {
+      if (principal_ && !encerrandoSessao) principal_->EncerraSessao();
+    } catch (...) {
+    }
+    try {
+      TColecao::FechaConexoes();
+    } catch (...) {
+    }
+    platform::fb::shutdownEngineWithin(std::chrono::seconds(LimitesFim::Motor));
+    ::_exit(platform::kEndCutShort);
+  });
   if (ExisteInstanciaAnterior()) return 0;
   // The compression library and the paths the user sees go through drive
   // letters: a program folder copied where no drive holds it is given one.
@@ -173,6 +217,8 @@ void TProgramaVesk::EscutaEncerramento() {
   acao.sa_handler = aoSinal;
   sigemptyset(&acao.sa_mask);
   acao.sa_flags = SA_RESTART;
+  pedidosFim = 0;
+  fimEmCurso = encerrar_;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
   // A signal that comes between the two stays pending and goes to the
   // handler just set.
@@ -187,8 +233,10 @@ void TProgramaVesk::EscutaRetidos() {
   notificadorRetido_ = std::make_unique<QSocketNotifier>(canalRetido_, QSocketNotifier::Read);
   QObject::connect(notificadorRetido_.get(), &QSocketNotifier::activated, notificadorRetido_.get(), [this] {
     signalfd_siginfo sinal;
-    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) {
-    }
+    int lidos = 0;
+    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) ++lidos;
+    // As in the handler: one more while the program ends is bounded.
+    if (fimEmCurso || pedidosFim.fetch_add(lidos) + lidos >= 2) platform::boundEnd(LimitesFim::Insistencia);
     PedeEncerramento();
   });
 }
@@ -200,6 +248,7 @@ void TProgramaVesk::FechaRetidos() {
 }
 
 void TProgramaVesk::PedeEncerramento() {
+  fimEmCurso = true;
   encerrar_ = true;
   platform::requestEnd();
 }
@@ -213,8 +262,13 @@ int TProgramaVesk::Executa() {
   if (!encerrar_) AbreDialogoInicial();
   // An end requested while a dialog was open leaves later loops at once.
   const int status = encerrar_ || !principal_->isVisible() ? 0 : QApplication::exec();
+  fimEmCurso = true;
   // Ended from outside with a declaration still open: what was typed into
   // it is kept.
+  struct Encerrando {
+    Encerrando() { encerrandoSessao = true; }
+    ~Encerrando() { encerrandoSessao = false; }
+  } encerrando;
   principal_->EncerraSessao();
   return status;
 }

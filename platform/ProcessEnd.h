@@ -1,0 +1,38 @@
+#pragma once
+// How the process ends when it cannot end the normal way. The window
+// system's plug-in ends the process with exit() when its connection breaks
+// (the display went: a logout), from wherever the event loop happened to
+// be; exit() then runs every exit handler, the database engine's shutdown
+// among them, which may never return while connections are still open.
+// And a request to end that comes while the program is already ending must
+// still end it.
+
+#include <functional>
+
+namespace platform {
+
+// The exit status of a process whose end was cut short or whose display
+// went away.
+constexpr int kEndCutShort = 1;
+
+// At most `seconds` from now the process ends (status kEndCutShort), from a
+// signal handler, running no exit handler, unless it ended before. A bound
+// set earlier that ends sooner is kept. Safe to call from a signal handler.
+void boundEnd(unsigned seconds);
+
+// From now on, a process that ends through exit() gives its exit handlers
+// and the destructors that follow at most `seconds` (boundEnd, from the
+// first of them to run: every exit handler registered before this call runs
+// after it). Once per process; later calls change nothing.
+void boundExit(unsigned seconds);
+
+// Work that runs, in the user-interface thread, when the window system's
+// connection is lost, before the plug-in ends the process: the program ends
+// there what it can (closes its databases) and ends the process itself.
+// The windows have let go of the display by then, so that the windows' code
+// the work runs reaches no call that would end the process on the broken
+// connection; a window shown anew would. A second loss reported while the
+// work runs is left to the plug-in. An empty function takes the work away.
+void onDisplayLost(std::function<void()> work);
+
+} // namespace platform

@@ -1,0 +1,335 @@
+// The program's end when its display goes away (a logout: the display
+// server ends, and the program is often sent SIGTERM at the same time) at
+// each step of a start and of an end, and when an end is asked for while the
+// program already ends. The program runs in a process of its own on a
+// display server of the test's own; it must end within its bounds, with
+// what was typed kept and its databases closed sound.
+#include "vesk2010/ui/support/PrincipalTeste.h"
+#include "support/DeclaracaoTeste.h"
+
+#include "platform/ProcessEnd.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/ui/LimitesFim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a busy machine may add to a bound of the program's own.
+constexpr int kMargem = 3;
+
+// Reads one byte; nullopt at the end of the pipe.
+std::optional<char> LeByte(int fd) {
+  char c;
+  ssize_t n;
+  while ((n = ::read(fd, &c, 1)) < 0 && errno == EINTR) {
+  }
+  if (n != 1) return std::nullopt;
+  return c;
+}
+
+// Waits for a child to end, at most limite; one still running then is
+// killed. True when it ended by itself, with its status in estado.
+bool TerminaEm(pid_t filho, int& estado, std::chrono::seconds limite) {
+  const auto ate = std::chrono::steady_clock::now() + limite;
+  for (;;) {
+    if (::waitpid(filho, &estado, WNOHANG) == filho) return true;
+    if (std::chrono::steady_clock::now() > ate) {
+      ::kill(filho, SIGKILL);
+      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+    ::usleep(20000);
+  }
+}
+
+// A display server of the test's own, on a display number it picks itself.
+class ServidorTela {
+public:
+  ServidorTela() {
+    int numero[2];
+    if (::pipe2(numero, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(numero[1], 3);
+      ::close_range(4, ~0U, 0);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(numero[1]);
+    // The number comes once the server takes connections.
+    std::string numeroLido;
+    while (auto c = LeByte(numero[0])) {
+      if (*c == '\n') break;
+      numeroLido += *c;
+    }
+    ::close(numero[0]);
+    if (!numeroLido.empty()) nome_ = ":" + numeroLido;
+  }
+  ~ServidorTela() { Encerra(); }
+  ServidorTela(const ServidorTela&) = delete;
+  ServidorTela& operator=(const ServidorTela&) = delete;
+
+  const std::string& Nome() const { return nome_; }
+  // Ends it as a session's end does, and waits until it is gone.
+  void Encerra() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int estado = 0;
+    if (!TerminaEm(pid_, estado, 30s)) ADD_FAILURE() << "the display server did not end";
+    pid_ = -1;
+  }
+
+private:
+  pid_t pid_ = -1;
+  std::string nome_;
+};
+
+// The program on the display given, at the step given (see
+// ProgramaVeskTelaFilhoMain.cpp): each step it reaches is read with Etapa(),
+// and it goes on from there with Segue().
+class ProgramaNaTela {
+public:
+  ProgramaNaTela(const fs::path& programa, const fs::path& guardas, const std::string& tela,
+                 const std::string& etapa) {
+    const std::vector<std::string> argumentos = {TELA_FILHO, programa.string(), guardas.string(),
+                                                 (guardas / "registry.ini").string(), etapa};
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int avisa[2], segue[2];
+    if (::pipe2(avisa, O_CLOEXEC) != 0 || ::pipe2(segue, O_CLOEXEC) != 0) return;
+    // The program's ends, as its descriptors 3 and 4.
+    const int escreve = ::fcntl(avisa[1], F_DUPFD_CLOEXEC, 10), le = ::fcntl(segue[0], F_DUPFD_CLOEXEC, 10);
+    ::close(avisa[1]);
+    ::close(segue[0]);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(escreve, 3);
+      ::dup2(le, 4);
+      ::close_range(5, ~0U, 0);
+      ::setenv("DISPLAY", tela.c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(escreve);
+    ::close(le);
+    avisa_ = avisa[0];
+    segue_ = segue[1];
+  }
+  ~ProgramaNaTela() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (avisa_ >= 0) ::close(avisa_);
+    if (segue_ >= 0) ::close(segue_);
+  }
+  ProgramaNaTela(const ProgramaNaTela&) = delete;
+  ProgramaNaTela& operator=(const ProgramaNaTela&) = delete;
+
+  // True once the program reached its step; false when it ended before.
+  bool Etapa() { return avisa_ >= 0 && LeByte(avisa_).has_value(); }
+  void Segue() {
+    const char c = 's';
+    (void)!::write(segue_, &c, 1);
+  }
+  void Sinal(int sinal) { ::kill(pid_, sinal); }
+  // True when it ended by itself within limite (its status in estado).
+  bool TerminaEm(std::chrono::seconds limite) {
+    const bool terminou = ::TerminaEm(pid_, estado, limite);
+    pid_ = -1;
+    return terminou;
+  }
+
+  int estado = 0;
+
+private:
+  pid_t pid_ = -1;
+  int avisa_ = -1;
+  int segue_ = -1;
+};
+
+// A program folder with one catalogued declaration, closed; the program's
+// guards and registry of its own.
+struct Cenario {
+  Cenario() {
+    declaracao.vesk.ObtemResponsavel().AtribuiNi("11144477735");
+    declaracao.vesk.ObtemResponsavel().Nome.CarregaNome("FULANO");
+    declaracao.Catalogo().Grava(declaracao.vesk);
+    arquivo = declaracao.bancos.Dados() / vesk::TColecaoVesk::NomeArquivo(declaracao.vesk);
+    declaracao.vesk.LiberaColecoes();
+    vesk::TColecao::FechaConexoes();
+  }
+  ~Cenario() { vesk::TColecao::FechaConexoes(); }
+
+  fs::path Programa() const { return declaracao.bancos.Dados().parent_path(); }
+  fs::path Catalogo() const { return declaracao.bancos.Dados() / vesk::TColecao::ArquivoControle; }
+
+  // The catalogue lists nothing: the start asks about the declaration's
+  // file.
+  void Descataloga() {
+    {
+      platform::fb::Transaction t(vesk::TColecao::ObtemBancoControle());
+      platform::fb::Query q(&t);
+      q.setSql("delete from VESKS");
+      q.execute();
+      t.commit();
+    }
+    vesk::TColecao::FechaConexoes();
+  }
+
+  // The declarant's name in the declaration's database and in the
+  // catalogue (empty when it lists nothing).
+  std::pair<std::string, std::string> NomeGravado() {
+    platform::fb::Database banco(arquivo.string());
+    banco.addParam("user_name=SYSDBA");
+    banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
+    banco.connect();
+    const std::string naDeclaracao = BancosVesk::PrimeiraLinha(&banco, "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"];
+    banco.disconnect(platform::fb::Database::EndAction::Rollback);
+    auto noCatalogo =
+        BancosVesk::PrimeiraLinha(vesk::TColecao::ObtemBancoControle(), "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"];
+    vesk::TColecao::FechaConexoes();
+    return {naDeclaracao, noCatalogo};
+  }
+
+  DeclaracaoTeste declaracao{"11222333000181", "2009", "NOME ANTIGO LTDA"};
+  TempDir guardas;
+  AmbientePrincipal ambiente{guardas.path()};
+  fs::path arquivo;  // the declaration's database
+};
+
+// The engine's own validation passes over the file, which no process holds
+// any more.
+void Sadio(const fs::path& banco) {
+  const platform::fb::OutsideDatabaseCheck c =
+      platform::fb::verifyOutsideDatabase(banco.string(), platform::fb::verificationTimeFor(banco.string()) * kMargem);
+  EXPECT_TRUE(c.sound()) << banco << ": " << static_cast<int>(c.result) << " " << c.detail;
+}
+
+// A step at which the display goes; at the session's end SIGTERM comes
+// with it.
+struct SemTela {
+  const char* etapa;
+  bool sigterm;      // the session's end is asked for with it
+  bool copia;        // the backup at exit is on
+  const char* nome;  // the name kept
+};
+
+void PrintTo(const SemTela& caso, std::ostream* saida) { *saida << caso.etapa << (caso.sigterm ? " with SIGTERM" : ""); }
+
+class ProgramaVeskFimSemTela : public ::testing::TestWithParam<SemTela> {};
+
+// The program ends within its bound for that case, keeping the name typed
+// (the start's box comes before any), and its databases are sound and held
+// by no one.
+TEST_P(ProgramaVeskFimSemTela, TheDisplayGoingEndsTheProgramKeepingWhatWasTyped) {
+  const SemTela& caso = GetParam();
+  Cenario cenario;
+  const bool inicio = std::string(caso.etapa) == "caixa-inicio";
+  if (inicio) cenario.Descataloga();
+  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", caso.copia ? "1" : "0");
+  ServidorTela tela;
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
+  tela.Encerra();
+  if (caso.sigterm) programa.Sinal(SIGTERM);
+  programa.Segue();
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  // The databases closing: the program ends as it was ending.
+  const int status = std::string(caso.etapa) == "fechando" ? 0 : platform::kEndCutShort;
+  EXPECT_EQ(WEXITSTATUS(programa.estado), status);
+  Sadio(cenario.arquivo);
+  Sadio(cenario.Catalogo());
+  // At the start's question, answered nothing: the file is neither taken
+  // nor deleted.
+  EXPECT_EQ(cenario.NomeGravado(), std::make_pair(std::string(caso.nome), std::string(inicio ? "" : caso.nome)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, ProgramaVeskFimSemTela,
+                         ::testing::Values(SemTela{"caixa-inicio", false, false, "NOME ANTIGO LTDA"},  // not listed
+                                           SemTela{"caixa-campo", false, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"digitado", false, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"digitado", true, false, "NOME DIGITADO LTDA"},
+                                           SemTela{"copia", false, true, "NOME DIGITADO LTDA"},
+                                           SemTela{"fechando", false, false, "NOME DIGITADO LTDA"}),
+                         [](const ::testing::TestParamInfo<SemTela>& caso) {
+                           std::string nome = caso.param.etapa;
+                           std::replace(nome.begin(), nome.end(), '-', '_');
+                           return nome + (caso.param.sigterm ? "_sigterm" : "");
+                         });
+
+// An end asked for while the program ends (the clerk closed it), or a second
+// one after the end from outside was taken, ends a program whose end does
+// not end, within the bound for it; what the end had closed by then is kept.
+struct Parado {
+  const char* etapa;
+  int pedidosAntes;  // ends asked for before the end stopped
+};
+
+void PrintTo(const Parado& caso, std::ostream* saida) { *saida << caso.etapa; }
+
+class ProgramaVeskFimParado : public ::testing::TestWithParam<Parado> {};
+
+TEST_P(ProgramaVeskFimParado, AnEndAskedForDuringTheEndEndsTheProgram) {
+  const Parado& caso = GetParam();
+  Cenario cenario;
+  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
+  ServidorTela tela;
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  for (int i = 0; i < caso.pedidosAntes; ++i) {
+    ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
+    programa.Sinal(SIGTERM);
+    programa.Segue();
+  }
+  // The end has stopped for good.
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its end stopped";
+  programa.Sinal(SIGTERM);
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::Insistencia * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  EXPECT_EQ(WEXITSTATUS(programa.estado), platform::kEndCutShort);
+  Sadio(cenario.arquivo);
+  EXPECT_EQ(cenario.NomeGravado().first, "NOME DIGITADO LTDA");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pedidos, ProgramaVeskFimParado,
+                         ::testing::Values(Parado{"parado", 0}, Parado{"parado-fora", 1}),
+                         [](const ::testing::TestParamInfo<Parado>& caso) {
+                           return caso.param.pedidosAntes == 0 ? std::string("AfterTheClerksClose")
+                                                                : std::string("ASecondOne");
+                         });
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// How long the program's end may take, in seconds, once it can no longer
+// end the normal way.
+
+namespace vesk::LimitesFim {
+
+// The display went (a logout): the declaration is closed keeping what was
+// typed, the databases are closed and the engine stopped within this
+// while from the loss; the process ends then in any case.
+constexpr unsigned SemTela = 20;
+// Of that while, the engine's stop, once the databases are closed.
+constexpr unsigned Motor = 5;
+// A request to end that comes while the program ends, or a second one
+// before the first was taken: the end goes on at most this while more.
+constexpr unsigned Insistencia = 10;
+// The exit handlers (the engine's shutdown among them) once the program
+// calls or is made to call exit.
+constexpr unsigned Saida = 10;
+
+} // namespace vesk::LimitesFim

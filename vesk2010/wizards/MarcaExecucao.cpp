@@ -118,6 +118,13 @@ std::string TMarcaExecucao::Texto() const {
   return fim == std::string::npos ? std::string() : texto.substr(fim + 2);
 }
 
+bool TMarcaExecucao::Reescreve(std::string_view texto) {
+  if (fd_ < 0) return false;
+  const std::string linha = std::to_string(::getpid()) + "\r\n" + std::string(texto);
+  return ::pwrite(fd_, linha.data(), linha.size(), 0) == static_cast<ssize_t>(linha.size()) &&
+         ::ftruncate(fd_, static_cast<off_t>(linha.size())) == 0 && ::fsync(fd_) == 0;
+}
+
 bool SincronizaPasta(const fs::path& pasta) {
   const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;

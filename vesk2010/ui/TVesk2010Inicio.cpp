@@ -12,6 +12,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -111,6 +112,20 @@ void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
   }
 }
 
+// Whether the files should be deleted, naming each one; Enter answers
+// "Não". qualidade follows "o arquivo"/"os arquivos" in the question.
+int PerguntaExclusao(const std::vector<std::filesystem::path>& arquivos, const std::string& qualidade) {
+  const auto nome = [](const std::filesystem::path& a) { return platform::utf8ToCp1252(a.string()); };
+  std::string texto;
+  if (arquivos.size() == 1) {
+    texto = "Deseja que o arquivo " + nome(arquivos.front()) + qualidade + platform::utf8ToCp1252(" seja excluído?");
+  } else {
+    texto = "Deseja que os arquivos" + qualidade + platform::utf8ToCp1252(" abaixo sejam excluídos?\r");
+    for (const auto& a : arquivos) texto += "\r  - " + nome(a);
+  }
+  return PerguntaDestrutiva(texto, TipoDialogo::Confirmacao);
+}
+
 } // namespace
 
 void TVesk2010::FormCreate() {
@@ -163,9 +178,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   const int resposta = pergunta(adotar);
   if (platform::endRequested()) return;
   if (resposta == Resposta::Nao) {
-    const std::string excluir = n == 1 ? platform::utf8ToCp1252("Deseja que este arquivo seja excluído?")
-                                       : platform::utf8ToCp1252("Deseja que estes arquivos sejam excluídos?");
-    if (pergunta(excluir) == Resposta::Sim && !platform::endRequested())
+    if (PerguntaExclusao(arquivos, "") == Resposta::Sim && !platform::endRequested())
       for (const fs::path& a : arquivos) fs::remove(a, ec);
     return;
   }
@@ -174,10 +187,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   TVesk rascunho;
   rascunho.DefineErros(&erros);
   TColecaoVesk& catalogo = ObtemColecaoVesk();
-  int recusados = 0;
-  bool excluirRecusados = false;
-  bool perguntou = false;  // the deletion question is asked once
-  std::vector<fs::path> exclusoes;
+  std::vector<fs::path> recusados;
   platform::fb::Database banco;
   banco.addParam("user_name=SYSDBA");
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
@@ -253,27 +263,27 @@ void TVesk2010::VerificaExistenciaBancos() {
                               TipoDialogo::Erro);
       continue;
     }
-    ++recusados;
-    if (!perguntou) {
-      perguntou = true;
-      excluirRecusados =
-          pergunta(platform::utf8ToCp1252("Deseja que os arquivos com versão do banco de dados incompatível com esta "
-                                          "versão do programa sejam excluídos?")) == Resposta::Sim;
-    }
-    if (excluirRecusados) exclusoes.push_back(arquivo);
+    recusados.push_back(arquivo);
   }
   desliga();
   if (platform::endRequested()) return;
-  if (recusados > 0)
+  // Asked once, when every refused file is known, naming each one.
+  const bool excluirRecusados =
+      !recusados.empty() &&
+      PerguntaExclusao(recusados, platform::utf8ToCp1252(" com versão do banco de dados incompatível com esta versão "
+                                                         "do programa")) == Resposta::Sim;
+  if (platform::endRequested()) return;
+  if (!recusados.empty())
     TErro::MostraMensagem(
-        std::to_string(recusados) +
-            platform::utf8ToCp1252(recusados == 1 ? " arquivo não foi incorporado pois versão do banco de dados é "
-                                                    "incompatível com esta versão do programa. "
-                                                  : " arquivos não foram incorporados pois versão do banco de dados "
-                                                    "é incompatível com esta versão do programa. "),
+        std::to_string(recusados.size()) +
+            platform::utf8ToCp1252(recusados.size() == 1
+                                       ? " arquivo não foi incorporado pois versão do banco de dados é "
+                                         "incompatível com esta versão do programa. "
+                                       : " arquivos não foram incorporados pois versão do banco de dados "
+                                         "é incompatível com esta versão do programa. "),
         TipoDialogo::Informacao);
   if (excluirRecusados && !platform::endRequested())
-    for (const fs::path& a : exclusoes) fs::remove(a, ec);
+    for (const fs::path& a : recusados) fs::remove(a, ec);
   catalogo.Reabre();
   atualizaMenus();
 }

@@ -184,10 +184,9 @@ void TVesk2010::VerificaExistenciaBancos() {
   }
 
   TErros erros;
-  TVesk rascunho;
-  rascunho.DefineErros(&erros);
   TColecaoVesk& catalogo = ObtemColecaoVesk();
   std::vector<fs::path> recusados;
+  std::vector<fs::path> semCabecalho;  // sound, but naming no declarant
   platform::fb::Database banco;
   banco.addParam("user_name=SYSDBA");
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
@@ -224,16 +223,19 @@ void TVesk2010::VerificaExistenciaBancos() {
         q.close();
         if (compativel) {
           try {
+            // Each file is catalogued under its own header only: nothing of
+            // the file read before it.
+            TVesk rascunho;
+            rascunho.DefineErros(&erros);
             q.setSql("SELECT * FROM VESKS");
             q.open();
-            if (!q.isEmpty()) {
-              rascunho.Limpa();
-              carregaCabecalho(rascunho, q);
-            }
+            if (!q.isEmpty()) carregaCabecalho(rascunho, q);
             q.close();
             t.commit();
             banco.disconnect(platform::fb::Database::EndAction::Commit);
-            if (!rascunho.ObtemContribuinte().ObtemNi().empty() && !platform::endRequested()) {
+            if (rascunho.ObtemContribuinte().ObtemNi().empty()) {
+              semCabecalho.push_back(arquivo);
+            } else if (!platform::endRequested()) {
               rascunho.DefineVeskDk({});
               rascunho.Arquivo = platform::utf8ToCp1252(arquivo.filename().string());
               catalogo.AtualizaControle(rascunho);
@@ -267,6 +269,20 @@ void TVesk2010::VerificaExistenciaBancos() {
   }
   desliga();
   if (platform::endRequested()) return;
+  if (!semCabecalho.empty()) {
+    const auto nome = [](const fs::path& a) { return platform::utf8ToCp1252(a.string()); };
+    std::string texto;
+    if (semCabecalho.size() == 1) {
+      texto = "O arquivo " + nome(semCabecalho.front()) +
+              platform::utf8ToCp1252(" não foi incorporado pois não contém os dados de identificação da declaração.");
+    } else {
+      texto = platform::utf8ToCp1252("Os arquivos abaixo não foram incorporados pois não contêm os dados de "
+                                     "identificação da declaração:\r");
+      for (const fs::path& a : semCabecalho) texto += "\r  - " + nome(a);
+    }
+    TErro::MostraMensagem(texto, TipoDialogo::Informacao);
+    if (platform::endRequested()) return;
+  }
   // Asked once, when every refused file is known, naming each one.
   const bool excluirRecusados =
       !recusados.empty() &&

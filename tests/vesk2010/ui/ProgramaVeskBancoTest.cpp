@@ -621,6 +621,9 @@ protected:
     return bancos.Dados() / arquivo.filename();
   }
   static void MudaVersao(const fs::path& arquivo, int ano) {
+    Executa(arquivo, "update VERSAO set ANO = " + std::to_string(ano));
+  }
+  static void Executa(const fs::path& arquivo, const std::string& sql) {
     platform::fb::Database banco(arquivo.string());
     banco.addParam("user_name=SYSDBA");
     banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
@@ -628,7 +631,7 @@ protected:
     {
       platform::fb::Transaction t(&banco);
       platform::fb::Query q(&t);
-      q.setSql("update VERSAO set ANO = " + std::to_string(ano));
+      q.setSql(sql);
       q.execute();
       t.commit();
     }
@@ -729,6 +732,29 @@ TEST_F(ArquivosOrfaosTest, EnterOnTheStartsDeletionQuestionsKeepsTheFilesItNames
     EXPECT_TRUE(fs::exists(antigo));
     EXPECT_EQ(readFile(estragado), std::string(4096, 'x'));
   }
+}
+
+// Each adopted file is catalogued under its own header: a file whose header
+// row is missing takes nothing of the file adopted before it, is left out,
+// and the clerk is told why.
+TEST_F(ArquivosOrfaosTest, AFileWithoutItsOwnHeaderIsLeftOutWithTheReason) {
+  const fs::path comCabecalho = Orfao(kCpf, "2009");
+  const fs::path semCabecalho = Orfao("11222333000181", "2009");
+  ASSERT_LT(comCabecalho, semCabecalho);  // the one with a header is read first
+  Executa(semCabecalho, "delete from VESKS");
+  bancos.dialogos.answer(platform::Result::Yes);  // adopt
+  Cria();
+  EXPECT_EQ(QuantasNoCatalogo(), 1);
+  auto linha = Catalogo();
+  EXPECT_EQ(linha["NR_PF_PJ"], "111444777");
+  EXPECT_EQ(linha["NM_NM_EMPR"], "ORFAO LTDA");
+  EXPECT_EQ(linha["ARQUIVO"], comCabecalho.filename().string());
+  EXPECT_TRUE(Catalogo("where ARQUIVO = '" + semCabecalho.filename().string() + "'").empty());
+  EXPECT_TRUE(bancos.dialogos.texts().contains(u("O arquivo ") + QString::fromStdString(semCabecalho.string()) +
+                                               u(" não foi incorporado pois não contém os dados de identificação da "
+                                                 "declaração.")))
+      << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(fs::exists(semCabecalho));
 }
 
 TEST_F(ArquivosOrfaosTest, OtherVersionsAndDamagedFilesAreRefusedAndKeptUnlessTheUserSaysSo) {

@@ -467,6 +467,10 @@ TEST_F(ProgramaVeskTest, TheCatalogueRefusedAtTheStartForNoFaultOfItsFileSaysWhy
     ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
     EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto))) << t[0].toStdString();
     EXPECT_FALSE(AconselhaReparo(t[0])) << t[0].toStdString();
+    // The copy works with the reduced commands, under the program's whole
+    // title.
+    EXPECT_FALSE(principal->Acao(Comando::MiAbrir)->isEnabled());
+    EXPECT_EQ(principal->windowTitle(), u("Vesk 2010 - Versão 1.0"));
     principal.reset();
     vesk::TColecao::FechaConexoes();
   }

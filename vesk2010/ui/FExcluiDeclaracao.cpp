@@ -1,5 +1,6 @@
 #include "vesk2010/ui/FExcluiDeclaracao.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -61,11 +62,21 @@ void TFoExcluiDeclaracao::OKBtnClick() {
   const std::vector<int> selecao = lista_->Selecionadas();
   const std::size_t n = selecao.size();
   if (n == 0) return;
-  const QString pergunta = n > 1 ? u("Tem certeza que deseja excluir as ") + QString::number(n) + u(" declarações?")
-                                 : u("Tem certeza que deseja excluir a declaração selecionada?");
-  if (platform::showMessage(pergunta, platform::DialogType::Confirmation, platform::Button::Yes | platform::Button::No) !=
-      platform::Result::Yes)
-    return;
+  // The question names each declaration it would delete; Enter answers
+  // "Não".
+  platform::MessageRequest pergunta;
+  pergunta.text = n > 1 ? u("Tem certeza que deseja excluir as ") + QString::number(n) + u(" declarações?")
+                        : u("Tem certeza que deseja excluir a declaração selecionada?");
+  pergunta.text += u("\r");
+  for (int i : selecao) {
+    const TListaCatalogo::Linha& l = lista_->Linhas()[static_cast<std::size_t>(i)];
+    pergunta.text += u("\r  - ") + platform::cp1252ToQString(l.cpfCnpj) + u(" - ") + platform::cp1252ToQString(l.ano) +
+                     u(" - ") + platform::cp1252ToQString(l.nome);
+  }
+  pergunta.type = platform::DialogType::Confirmation;
+  pergunta.buttons = platform::Button::Yes | platform::Button::No;
+  pergunta.defaultButton = platform::Button::No;
+  if (platform::dialogs().message(pergunta) != platform::Result::Yes) return;
   lista_->setEnabled(false);
   {
     platform::BusyCursor ampulheta;

@@ -462,6 +462,8 @@ void TVesk2010::atualizaMenus() {
       permite(c, false);
     permite(C::MiApresentacao, true);
     aplicaHabilitacao();
+    // No declaration can be open: the title without one.
+    AtualizaTituloPrincipal("");
     return;
   }
   HabilitaMenus(true);

@@ -12,6 +12,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -111,6 +112,20 @@ void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
   }
 }
 
+// Whether the files should be deleted, naming each one; Enter answers
+// "Não". qualidade follows "o arquivo"/"os arquivos" in the question.
+int PerguntaExclusao(const std::vector<std::filesystem::path>& arquivos, const std::string& qualidade) {
+  const auto nome = [](const std::filesystem::path& a) { return platform::utf8ToCp1252(a.string()); };
+  std::string texto;
+  if (arquivos.size() == 1) {
+    texto = "Deseja que o arquivo " + nome(arquivos.front()) + qualidade + platform::utf8ToCp1252(" seja excluído?");
+  } else {
+    texto = "Deseja que os arquivos" + qualidade + platform::utf8ToCp1252(" abaixo sejam excluídos?\r");
+    for (const auto& a : arquivos) texto += "\r  - " + nome(a);
+  }
+  return PerguntaDestrutiva(texto, TipoDialogo::Confirmacao);
+}
+
 } // namespace
 
 void TVesk2010::FormCreate() {
@@ -163,21 +178,15 @@ void TVesk2010::VerificaExistenciaBancos() {
   const int resposta = pergunta(adotar);
   if (platform::endRequested()) return;
   if (resposta == Resposta::Nao) {
-    const std::string excluir = n == 1 ? platform::utf8ToCp1252("Deseja que este arquivo seja excluído?")
-                                       : platform::utf8ToCp1252("Deseja que estes arquivos sejam excluídos?");
-    if (pergunta(excluir) == Resposta::Sim && !platform::endRequested())
+    if (PerguntaExclusao(arquivos, "") == Resposta::Sim && !platform::endRequested())
       for (const fs::path& a : arquivos) fs::remove(a, ec);
     return;
   }
 
   TErros erros;
-  TVesk rascunho;
-  rascunho.DefineErros(&erros);
   TColecaoVesk& catalogo = ObtemColecaoVesk();
-  int recusados = 0;
-  bool excluirRecusados = false;
-  bool perguntou = false;  // the deletion question is asked once
-  std::vector<fs::path> exclusoes;
+  std::vector<fs::path> recusados;
+  std::vector<fs::path> semCabecalho;  // sound, but naming no declarant
   platform::fb::Database banco;
   banco.addParam("user_name=SYSDBA");
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
@@ -214,16 +223,19 @@ void TVesk2010::VerificaExistenciaBancos() {
         q.close();
         if (compativel) {
           try {
+            // Each file is catalogued under its own header only: nothing of
+            // the file read before it.
+            TVesk rascunho;
+            rascunho.DefineErros(&erros);
             q.setSql("SELECT * FROM VESKS");
             q.open();
-            if (!q.isEmpty()) {
-              rascunho.Limpa();
-              carregaCabecalho(rascunho, q);
-            }
+            if (!q.isEmpty()) carregaCabecalho(rascunho, q);
             q.close();
             t.commit();
             banco.disconnect(platform::fb::Database::EndAction::Commit);
-            if (!rascunho.ObtemContribuinte().ObtemNi().empty() && !platform::endRequested()) {
+            if (rascunho.ObtemContribuinte().ObtemNi().empty()) {
+              semCabecalho.push_back(arquivo);
+            } else if (!platform::endRequested()) {
               rascunho.DefineVeskDk({});
               rascunho.Arquivo = platform::utf8ToCp1252(arquivo.filename().string());
               catalogo.AtualizaControle(rascunho);
@@ -253,27 +265,41 @@ void TVesk2010::VerificaExistenciaBancos() {
                               TipoDialogo::Erro);
       continue;
     }
-    ++recusados;
-    if (!perguntou) {
-      perguntou = true;
-      excluirRecusados =
-          pergunta(platform::utf8ToCp1252("Deseja que os arquivos com versão do banco de dados incompatível com esta "
-                                          "versão do programa sejam excluídos?")) == Resposta::Sim;
-    }
-    if (excluirRecusados) exclusoes.push_back(arquivo);
+    recusados.push_back(arquivo);
   }
   desliga();
   if (platform::endRequested()) return;
-  if (recusados > 0)
+  if (!semCabecalho.empty()) {
+    const auto nome = [](const fs::path& a) { return platform::utf8ToCp1252(a.string()); };
+    std::string texto;
+    if (semCabecalho.size() == 1) {
+      texto = "O arquivo " + nome(semCabecalho.front()) +
+              platform::utf8ToCp1252(" não foi incorporado pois não contém os dados de identificação da declaração.");
+    } else {
+      texto = platform::utf8ToCp1252("Os arquivos abaixo não foram incorporados pois não contêm os dados de "
+                                     "identificação da declaração:\r");
+      for (const fs::path& a : semCabecalho) texto += "\r  - " + nome(a);
+    }
+    TErro::MostraMensagem(texto, TipoDialogo::Informacao);
+    if (platform::endRequested()) return;
+  }
+  // Asked once, when every refused file is known, naming each one.
+  const bool excluirRecusados =
+      !recusados.empty() &&
+      PerguntaExclusao(recusados, platform::utf8ToCp1252(" com versão do banco de dados incompatível com esta versão "
+                                                         "do programa")) == Resposta::Sim;
+  if (platform::endRequested()) return;
+  if (!recusados.empty())
     TErro::MostraMensagem(
-        std::to_string(recusados) +
-            platform::utf8ToCp1252(recusados == 1 ? " arquivo não foi incorporado pois versão do banco de dados é "
-                                                    "incompatível com esta versão do programa. "
-                                                  : " arquivos não foram incorporados pois versão do banco de dados "
-                                                    "é incompatível com esta versão do programa. "),
+        std::to_string(recusados.size()) +
+            platform::utf8ToCp1252(recusados.size() == 1
+                                       ? " arquivo não foi incorporado pois versão do banco de dados é "
+                                         "incompatível com esta versão do programa. "
+                                       : " arquivos não foram incorporados pois versão do banco de dados "
+                                         "é incompatível com esta versão do programa. "),
         TipoDialogo::Informacao);
   if (excluirRecusados && !platform::endRequested())
-    for (const fs::path& a : exclusoes) fs::remove(a, ec);
+    for (const fs::path& a : recusados) fs::remove(a, ec);
   catalogo.Reabre();
   atualizaMenus();
 }

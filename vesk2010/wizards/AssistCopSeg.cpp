@@ -1,3 +1,4 @@
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/wizards/AssistCopSeg.h"
 
 #include "platform/Cp1252.h"
@@ -401,8 +402,7 @@ bool TFormAssistCopSeg::PodeSair(int indice) {
   alvo_ = pasta + "\\" + nome;
   std::error_code ec;
   if (std::filesystem::exists(CaminhoLocalCopia(alvo_), ec) &&
-      TErro::MostraMensagem(cp("Esta cópia já foi gravada, deseja sobrescrevê-la?"), TipoDialogo::Confirmacao, 0,
-                            Botao::Sim | Botao::Nao) != Resposta::Sim)
+      PerguntaDestrutiva(cp("Esta cópia já foi gravada, deseja sobrescrevê-la?\r\r") + alvo_) != Resposta::Sim)
     return Recusa(cp("Você optou por não sobrescrever a cópia."), TipoDialogo::Aviso);
   HabilitaSeguir(true);
   return true;

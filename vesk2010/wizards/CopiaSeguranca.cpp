@@ -1,6 +1,7 @@
 #include "vesk2010/wizards/CopiaSeguranca.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -10,14 +11,18 @@
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/wizards/MarcaExecucao.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -92,6 +97,122 @@ bool sobraDeCopia(std::string_view nome) {
   return ::kill(static_cast<pid_t>(processo), 0) != 0 && errno == ESRCH;
 }
 
+// A backup into a folder is marked, before anything is written there, by a
+// hidden file in the data folder (".copia-N.marca", held while the backup
+// runs): it says "copia", the archive, its ".tmp", and once the library's
+// file is found, that file's device and number (kept by its renames), so
+// that only the file the backup made is ever taken for it.
+constexpr std::string_view kCabecalhoMarcaCopia = "copia\r\n";
+
+bool marcaDeCopia(std::string_view nome) {
+  return nome.starts_with(".copia-") && nome.ends_with(".marca") && nome.size() > 13 &&
+         soDigitos(nome.substr(7, nome.size() - 13));
+}
+
+struct TIdentidade {
+  dev_t dispositivo = 0;
+  ino_t numero = 0;
+  bool operator==(const TIdentidade&) const = default;
+};
+
+std::optional<TIdentidade> identidade(const fs::path& arquivo) {
+  struct stat st {};
+  if (::lstat(arquivo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return TIdentidade{st.st_dev, st.st_ino};
+}
+
+struct TMarcaLida {
+  fs::path alvo, temporario;
+  std::optional<TIdentidade> feito;
+};
+
+std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
+  if (!texto.starts_with(kCabecalhoMarcaCopia)) return std::nullopt;
+  std::vector<std::string> linhas;
+  for (std::size_t i = kCabecalhoMarcaCopia.size(); i < texto.size();) {
+    const std::size_t fim = texto.find("\r\n", i);
+    if (fim == std::string::npos) return std::nullopt;
+    linhas.push_back(texto.substr(i, fim - i));
+    i = fim + 2;
+  }
+  if (linhas.size() < 2 || linhas.size() > 3 || linhas[0].empty() || linhas[1].empty()) return std::nullopt;
+  TMarcaLida m{linhas[0], linhas[1], std::nullopt};
+  if (linhas.size() == 3) {
+    std::istringstream in(linhas[2]);
+    unsigned long long d = 0, n = 0;
+    if (!(in >> d >> n)) return std::nullopt;
+    m.feito = TIdentidade{static_cast<dev_t>(d), static_cast<ino_t>(n)};
+  }
+  return m;
+}
+
+// The backup at work in this process: its mark, and the library's file
+// once found.
+struct TCopiaEmCurso {
+  TMarcaExecucao marca;
+  fs::path alvo, temporario;
+  bool identificada = false;
+  VeskProgresso progresso = nullptr;
+
+  bool Cria(const fs::path& dados) {
+    for (int n = 1; n < 1000; ++n)
+      if (marca.Cria(dados / (".copia-" + std::to_string(n) + ".marca"), Texto())) return true;
+      else if (!fs::exists(dados / (".copia-" + std::to_string(n) + ".marca"))) return false;
+    return false;
+  }
+  std::string Texto(std::optional<TIdentidade> feito = std::nullopt) const {
+    std::string t = std::string(kCabecalhoMarcaCopia) + alvo.string() + "\r\n" + temporario.string() + "\r\n";
+    if (feito) t += std::to_string(feito->dispositivo) + " " + std::to_string(feito->numero) + "\r\n";
+    return t;
+  }
+  void Identifica(const fs::path& arquivo) {
+    if (identificada) return;
+    if (const std::optional<TIdentidade> feito = identidade(arquivo)) identificada = marca.Reescreve(Texto(feito));
+  }
+  // The library writes ".<name>.<process>-<n>" beside the ".tmp".
+  void ProcuraArquivoDaBiblioteca() {
+    const std::string prefixo = "." + temporario.filename().string() + "." + std::to_string(::getpid()) + "-";
+    std::error_code ec;
+    for (fs::directory_iterator it(temporario.parent_path(), ec), fim; !ec && it != fim; it.increment(ec))
+      if (it->path().filename().string().starts_with(prefixo)) {
+        Identifica(it->path());
+        return;
+      }
+  }
+};
+
+TCopiaEmCurso* copiaEmCurso = nullptr;
+
+void progressoDaCopia(std::int32_t percentual) {
+  if (copiaEmCurso && !copiaEmCurso->identificada) copiaEmCurso->ProcuraArquivoDaBiblioteca();
+  if (copiaEmCurso && copiaEmCurso->progresso) copiaEmCurso->progresso(percentual);
+}
+
+// What the backups that ended midway left, gone; their archives, when they
+// were not complete.
+std::vector<std::string> limpaCopiasInterrompidas() {
+  std::vector<std::string> interrompidas;
+  const fs::path dados = DiretorioDados();
+  std::vector<fs::path> marcas;
+  std::error_code ec;
+  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
+    if (marcaDeCopia(it->path().filename().string())) marcas.push_back(it->path());
+  std::sort(marcas.begin(), marcas.end());
+  for (const fs::path& caminho : marcas) {
+    TMarcaExecucao marca;
+    if (!marca.Assume(caminho)) continue;  // a backup at work
+    const std::optional<TMarcaLida> lida = leMarcaCopia(marca.Texto());
+    if (!lida) continue;  // no mark of a backup
+    std::error_code e;
+    if (lida->feito && identidade(lida->temporario) == lida->feito) fs::remove(lida->temporario, e);
+    LimpaSobrasCopia(lida->temporario.parent_path());
+    const bool concluida = lida->feito && identidade(lida->alvo) == lida->feito;
+    if (!concluida) interrompidas.push_back(TextoCaminho(lida->alvo));
+    marca.Remove();
+  }
+  return interrompidas;
+}
+
 } // namespace
 
 void LimpaSobrasCopia(const fs::path& pasta) {
@@ -105,7 +226,8 @@ void LimpaSobrasCopia(const fs::path& pasta) {
   for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
 }
 
-void LimpaSobrasCopias() {
+std::vector<std::string> LimpaSobrasCopias() {
+  std::vector<std::string> interrompidas = limpaCopiasInterrompidas();
   const std::string pastas[] = {TArquivoIni::LeValor(SecaoCopia, "DirCsDefault", ""),
                                 TArquivoIni::LeValor(SecaoCopia, "DirCsUltimo", ""),
                                 platform::readRegistry(ChaveRegistroCopia, "DirCsDefault").value_or(""),
@@ -124,6 +246,24 @@ void LimpaSobrasCopias() {
     vistas.push_back(local);
     LimpaSobrasCopia(local);
   }
+  return interrompidas;
+}
+
+void AvisaCopiasInterrompidas(const std::vector<std::string>& alvos) {
+  if (alvos.empty()) return;
+  std::string texto;
+  if (alvos.size() == 1)
+    texto = cp("A última cópia de segurança, ") + alvos.front() +
+            cp(", não foi concluída: o programa foi encerrado enquanto ela era gravada. O que ela deixou foi "
+               "removido, e a cópia anterior com esse nome, se havia, ficou como estava. Faça a cópia de segurança "
+               "novamente.");
+  else {
+    texto = cp("As cópias de segurança abaixo não foram concluídas: o programa foi encerrado enquanto elas eram "
+               "gravadas. O que elas deixaram foi removido, e as cópias anteriores com esses nomes, se havia, "
+               "ficaram como estavam. Faça as cópias de segurança novamente.\r");
+    for (const std::string& a : alvos) texto += "\r  - " + a;
+  }
+  platform::showMessage(platform::cp1252ToQString(texto), platform::DialogType::Warning);
 }
 
 TPreferenciasCopia TPreferenciasCopia::Le(bool comPadroes) {
@@ -271,6 +411,22 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   const std::string arquivo = direto ? alvo : alvo + ".tmp";
   const fs::path local = CaminhoLocalCopia(arquivo);
   if (!direto) LimpaSobrasCopia(local.parent_path());
+  // The folder is remembered before anything is written into it: what this
+  // backup leaves if it ends midway goes at the next start.
+  TCopiaEmCurso emCurso;
+  emCurso.alvo = CaminhoLocalCopia(alvo);
+  emCurso.temporario = local;
+  emCurso.progresso = progresso;
+  if (!direto && emCurso.Cria(DiretorioDados())) {
+    copiaEmCurso = &emCurso;
+    progresso = &progressoDaCopia;
+  }
+  struct Solta {
+    ~Solta() {
+      if (copiaEmCurso) copiaEmCurso->marca.Remove();
+      copiaEmCurso = nullptr;
+    }
+  } solta;
   esvaziaFila();
   for (const TArquivoCopia& a : lista.arquivos) {
     std::vector<char> caminho(a.biblioteca.begin(), a.biblioteca.end());
@@ -291,6 +447,7 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
     if (!direto) fs::remove(local, ec);
     return r;
   }
+  if (copiaEmCurso) copiaEmCurso->Identifica(local);
   if (!direto && !MoveArquivo(local, CaminhoLocalCopia(alvo))) {
     r.resultado = 0;
     r.falha = cp("A nova cópia de segurança foi gravada em ") + arquivo +

@@ -102,8 +102,15 @@ struct TResultadoCopia {
 // that no longer runs. Nothing else is touched.
 void LimpaSobrasCopia(const fs::path& pasta);
 // The same in every folder backups are remembered to go to (the settings,
-// the registry, the default one) that is on a fixed drive.
-void LimpaSobrasCopias();
+// the registry, the default one) that is on a fixed drive, and in every
+// folder a backup that ended midway was writing into: each backup into a
+// folder is marked in the data folder before anything is written there, and
+// what an ended one made goes (its ".tmp" too, even once complete; the
+// previous archive stays as it was). Answers the archives (drive-letter
+// form) of the backups that ended before they were complete.
+std::vector<std::string> LimpaSobrasCopias();
+// Tells the clerk, once, which backups did not finish.
+void AvisaCopiasInterrompidas(const std::vector<std::string>& alvos);
 
 // Packs the list into alvo (drive-letter form). Whatever an earlier caller
 // left in the library's list is dropped first, and the files are queued

@@ -47,10 +47,11 @@ bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
 void LigaAssistentes(TVesk2010& principal) {
   // Work that ended midway with the program: a restore's swap is taken back
   // (the clerk is told), and what a restore, a repair or a backup left goes,
-  // at the start, before anything uses the data folder.
+  // at the start, before anything uses the data folder; a backup that did
+  // not finish is told.
   TRestauracaoCopia::Avisa(TRestauracaoCopia::LimpaSobras());
   TReparoBanco::LimpaSobras();
-  LimpaSobrasCopias();
+  AvisaCopiasInterrompidas(LimpaSobrasCopias());
 
   // "&Transmitir via internet ..." of the declaration menu and of the
   // analyser: the open declaration is closed first (whatever that answers).

@@ -50,6 +50,9 @@ bool processoVivo(const std::string& texto) {
 
 bool semTravas(int erro) { return erro == EINVAL || erro == ENOLCK || erro == EOPNOTSUPP; }
 
+// What a mark of this process holds: its number, then the text.
+std::string conteudoDaMarca(std::string_view texto) { return std::to_string(::getpid()) + "\r\n" + std::string(texto); }
+
 } // namespace
 
 TMarcaExecucao::~TMarcaExecucao() { Solta(); }
@@ -78,7 +81,7 @@ bool TMarcaExecucao::Cria(const fs::path& arquivo, std::string_view texto) {
     ::unlink(arquivo.c_str());
     return false;
   }
-  const std::string linha = std::to_string(::getpid()) + "\r\n" + std::string(texto);
+  const std::string linha = conteudoDaMarca(texto);
   bool ok = ::write(fd, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
   ok = ok && ::fsync(fd) == 0;
   ok = ok && SincronizaPasta(arquivo.parent_path());
@@ -116,6 +119,13 @@ std::string TMarcaExecucao::Texto() const {
   const std::string texto = conteudo(fd_);
   const auto fim = texto.find("\r\n");
   return fim == std::string::npos ? std::string() : texto.substr(fim + 2);
+}
+
+bool TMarcaExecucao::Reescreve(std::string_view texto) {
+  if (fd_ < 0) return false;
+  const std::string linha = conteudoDaMarca(texto);
+  return ::pwrite(fd_, linha.data(), linha.size(), 0) == static_cast<ssize_t>(linha.size()) &&
+         ::ftruncate(fd_, static_cast<off_t>(linha.size())) == 0 && ::fsync(fd_) == 0;
 }
 
 bool SincronizaPasta(const fs::path& pasta) {

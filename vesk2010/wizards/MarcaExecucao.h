@@ -31,6 +31,10 @@ public:
   bool Assume(const std::filesystem::path& arquivo);
   // What the mark says after the process number.
   std::string Texto() const;
+  // Writes what the mark says after the process number anew (with this
+  // process's number), on the disk before this answers true. Killed midway
+  // it may say something no run wrote, which names nothing to remove.
+  bool Reescreve(std::string_view texto);
   bool Mantida() const { return fd_ >= 0; }
   // Removes the file and lets go.
   void Remove();

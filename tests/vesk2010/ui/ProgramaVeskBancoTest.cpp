@@ -45,15 +45,18 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <map>
@@ -232,7 +235,14 @@ TEST_F(ProgramaVeskTest, DeclarationCreatedListedOpenedClosedReopenedAndDeleted)
     d->OKBtn()->click();
   });
   ASSERT_TRUE(w.ExecutaComando(Comando::MiExcluir));
-  EXPECT_TRUE(bancos.dialogos.texts().contains(u("Tem certeza que deseja excluir a declaração selecionada?")));
+  // The question names the declaration, and Enter answers "Não".
+  const auto pergunta = std::find_if(bancos.dialogos.shown().begin(), bancos.dialogos.shown().end(), [](const auto& r) {
+    return r.text.startsWith(u("Tem certeza que deseja excluir a declaração selecionada?"));
+  });
+  ASSERT_NE(pergunta, bancos.dialogos.shown().end());
+  EXPECT_EQ(pergunta->text,
+            u("Tem certeza que deseja excluir a declaração selecionada?\r\r  - 111.444.777-35 - 2009 - FULANO DE TAL"));
+  EXPECT_EQ(pergunta->defaultButton, platform::Button::No);
   EXPECT_FALSE(w.DeclaracaoAberta());
   EXPECT_FALSE(fs::exists(bancos.Dados() / kArquivoCpf));
   EXPECT_EQ(QuantasNoCatalogo(), 0);
@@ -457,6 +467,10 @@ TEST_F(ProgramaVeskTest, TheCatalogueRefusedAtTheStartForNoFaultOfItsFileSaysWhy
     ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
     EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto))) << t[0].toStdString();
     EXPECT_FALSE(AconselhaReparo(t[0])) << t[0].toStdString();
+    // The copy works with the reduced commands, under the program's whole
+    // title.
+    EXPECT_FALSE(principal->Acao(Comando::MiAbrir)->isEnabled());
+    EXPECT_EQ(principal->windowTitle(), u("Vesk 2010 - Versão 1.0"));
     principal.reset();
     vesk::TColecao::FechaConexoes();
   }
@@ -611,6 +625,9 @@ protected:
     return bancos.Dados() / arquivo.filename();
   }
   static void MudaVersao(const fs::path& arquivo, int ano) {
+    Executa(arquivo, "update VERSAO set ANO = " + std::to_string(ano));
+  }
+  static void Executa(const fs::path& arquivo, const std::string& sql) {
     platform::fb::Database banco(arquivo.string());
     banco.addParam("user_name=SYSDBA");
     banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
@@ -618,7 +635,7 @@ protected:
     {
       platform::fb::Transaction t(&banco);
       platform::fb::Query q(&t);
-      q.setSql("update VERSAO set ANO = " + std::to_string(ano));
+      q.setSql(sql);
       q.execute();
       t.commit();
     }
@@ -647,11 +664,101 @@ TEST_F(ArquivosOrfaosTest, NoThenYesDeletesOnlyTheDeclarationFile) {
   bancos.dialogos.answer(platform::Result::No);
   bancos.dialogos.answer(platform::Result::Yes);
   Cria();
-  EXPECT_EQ(bancos.dialogos.texts().value(1), u("Deseja que este arquivo seja excluído?"));
+  EXPECT_EQ(bancos.dialogos.texts().value(1),
+            u("Deseja que o arquivo ") + QString::fromStdString(arquivo.string()) + u(" seja excluído?"));
   EXPECT_FALSE(fs::exists(arquivo));
   EXPECT_TRUE(fs::exists(bancos.Dados() / "Vesk.FDB"));
   EXPECT_TRUE(fs::exists(bancos.Dados() / "VESK2010PD.FDB"));
   EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// The questions of the start whose "Sim" deletes shown in the program's own
+// box, Enter pressed on it as soon as it is up; every other box answered
+// from the script.
+class EnterNasExclusoes : public platform::ScriptedDialogs {
+public:
+  int message(const platform::MessageRequest& r) override {
+    if (!r.text.contains(u("seja excluído")) && !r.text.contains(u("sejam excluídos")))
+      return ScriptedDialogs::message(r);
+    perguntas << r.text;
+    int voltas = 0;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+      if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        enter.stop();
+        QTest::keyClick(caixa, Qt::Key_Return);
+      } else if (++voltas > 2000) {
+        enter.stop();
+        ADD_FAILURE() << "the box never came up";
+      }
+    });
+    enter.start(5);
+    platform::setDialogs(nullptr);
+    const int resposta = platform::dialogs().message(r);
+    platform::setDialogs(this);
+    return resposta;
+  }
+  QStringList perguntas;
+};
+
+// Enter on a question of the start that would delete declaration files
+// keeps them: "Não" is the default, and the question names each file.
+TEST_F(ArquivosOrfaosTest, EnterOnTheStartsDeletionQuestionsKeepsTheFilesItNames) {
+  {
+    SCOPED_TRACE("a file not adopted");
+    const fs::path arquivo = Orfao("11222333000181", "2009");
+    const std::string bytes = readFile(arquivo);
+    EnterNasExclusoes caixas;
+    caixas.answer(platform::Result::No);  // not adopted
+    Cria();
+    principal.reset();
+    vesk::TColecao::FechaConexoes();
+    ASSERT_EQ(caixas.perguntas.size(), 1);
+    EXPECT_EQ(caixas.perguntas[0], u("Deseja que o arquivo ") + QString::fromStdString(arquivo.string()) +
+                                       u(" seja excluído?"));
+    ASSERT_TRUE(fs::exists(arquivo));
+    EXPECT_EQ(readFile(arquivo), bytes);
+    fs::remove(arquivo);
+  }
+  {
+    SCOPED_TRACE("files of other versions");
+    const fs::path antigo = Orfao(kCpf, "2009");
+    MudaVersao(antigo, 2009);
+    const fs::path estragado = bancos.Dados() / "VESK2010999888777000172009.FDB";
+    writeFile(estragado, std::string(4096, 'x'));
+    EnterNasExclusoes caixas;
+    caixas.answer(platform::Result::Yes);  // adopted
+    Cria();
+    ASSERT_EQ(caixas.perguntas.size(), 1);
+    EXPECT_TRUE(caixas.perguntas[0].contains(QString::fromStdString(antigo.string()))) << caixas.perguntas[0].toStdString();
+    EXPECT_TRUE(caixas.perguntas[0].contains(QString::fromStdString(estragado.string())))
+        << caixas.perguntas[0].toStdString();
+    EXPECT_TRUE(fs::exists(antigo));
+    EXPECT_EQ(readFile(estragado), std::string(4096, 'x'));
+  }
+}
+
+// Each adopted file is catalogued under its own header: a file whose header
+// row is missing takes nothing of the file adopted before it, is left out,
+// and the clerk is told why.
+TEST_F(ArquivosOrfaosTest, AFileWithoutItsOwnHeaderIsLeftOutWithTheReason) {
+  const fs::path comCabecalho = Orfao(kCpf, "2009");
+  const fs::path semCabecalho = Orfao("11222333000181", "2009");
+  ASSERT_LT(comCabecalho, semCabecalho);  // the one with a header is read first
+  Executa(semCabecalho, "delete from VESKS");
+  bancos.dialogos.answer(platform::Result::Yes);  // adopt
+  Cria();
+  EXPECT_EQ(QuantasNoCatalogo(), 1);
+  auto linha = Catalogo();
+  EXPECT_EQ(linha["NR_PF_PJ"], "111444777");
+  EXPECT_EQ(linha["NM_NM_EMPR"], "ORFAO LTDA");
+  EXPECT_EQ(linha["ARQUIVO"], comCabecalho.filename().string());
+  EXPECT_TRUE(Catalogo("where ARQUIVO = '" + semCabecalho.filename().string() + "'").empty());
+  EXPECT_TRUE(bancos.dialogos.texts().contains(u("O arquivo ") + QString::fromStdString(semCabecalho.string()) +
+                                               u(" não foi incorporado pois não contém os dados de identificação da "
+                                                 "declaração.")))
+      << bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(fs::exists(semCabecalho));
 }
 
 TEST_F(ArquivosOrfaosTest, OtherVersionsAndDamagedFilesAreRefusedAndKeptUnlessTheUserSaysSo) {
@@ -665,8 +772,10 @@ TEST_F(ArquivosOrfaosTest, OtherVersionsAndDamagedFilesAreRefusedAndKeptUnlessTh
   const QStringList t = bancos.dialogos.texts();
   EXPECT_TRUE(t.value(0).startsWith(u("Existem 2 arquivos de banco de dados de declaração")));
   EXPECT_EQ(t.count(u("Deseja que os arquivos com versão do banco de dados incompatível com esta versão do "
-                      "programa sejam excluídos?")),
-            1);
+                      "programa abaixo sejam excluídos?\r\r  - ") +
+                    QString::fromStdString(antigo.string()) + u("\r  - ") + QString::fromStdString(estragado.string())),
+            1)
+      << t.join("|").toStdString();
   EXPECT_EQ(t.last(), u("2 arquivos não foram incorporados pois versão do banco de dados é incompatível com esta "
                         "versão do programa. "));
   EXPECT_TRUE(fs::exists(antigo));
@@ -685,19 +794,20 @@ TEST_F(ArquivosOrfaosTest, AnEndRequestedAtAQuestionOfTheStartAdoptsAndDeletesNo
   const fs::path estragado = bancos.Dados() / "VESK2010111444777352009.FDB";
   struct Caso {
     const char* nome;
-    bool comEstragado;
+    bool comSadio, comEstragado;
     std::vector<int> respostas;  // the last one is the end
     const char* pergunta;        // the question the end came at
   };
   const Caso casos[] = {
-      {"at the adoption", false, {}, "Existe 1 arquivo de banco de dados de declaração"},
-      {"at the deletion", false, {platform::Result::No}, "Deseja que este arquivo seja excluído?"},
-      {"at the deletion of refused files", true, {platform::Result::Yes},
-       "Deseja que os arquivos com versão do banco de dados incompatível"},
+      {"at the adoption", true, false, {}, "Existe 1 arquivo de banco de dados de declaração"},
+      {"at the deletion", true, false, {platform::Result::No}, "Deseja que o arquivo "},
+      {"at the deletion of refused files", false, true, {platform::Result::Yes},
+       "Deseja que o arquivo "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    writeFile(sadio, bytesSadio);
+    if (c.comSadio) writeFile(sadio, bytesSadio);
+    else fs::remove(sadio);
     if (c.comEstragado) writeFile(estragado, std::string(4096, 'x'));
     const auto antes = Conteudo(bancos.Dados(), true);
     bancos.dialogos.clear();

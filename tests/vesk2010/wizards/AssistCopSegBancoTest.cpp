@@ -175,8 +175,12 @@ TEST_F(AssistCopSeg, AnExistingArchiveIsReplacedOnlyWhenTheUserSaysSo) {
   Dialogos().answer(platform::Result::No);
   Clica(w->BtnAvancar());
   EXPECT_EQ(w->PaginaAtual, 2);
-  EXPECT_EQ(Dialogos().texts(), (QStringList{u("Esta cópia já foi gravada, deseja sobrescrevê-la?"),
-                                             u("Você optou por não sobrescrever a cópia.")}));
+  ASSERT_EQ(Dialogos().texts().size(), 2);
+  EXPECT_TRUE(Dialogos().texts()[0].startsWith(u("Esta cópia já foi gravada, deseja sobrescrevê-la?\r\r")))
+      << Dialogos().texts()[0].toStdString();
+  EXPECT_TRUE(Dialogos().texts()[0].endsWith(u("\\CopSeg\\CopSeg.cmp"))) << Dialogos().texts()[0].toStdString();
+  EXPECT_EQ(Dialogos().shown()[0].defaultButton, platform::Button::No);
+  EXPECT_EQ(Dialogos().texts()[1], u("Você optou por não sobrescrever a cópia."));
   EXPECT_EQ(Dialogos().shown()[1].type, platform::DialogType::Warning);
   EXPECT_EQ(Sha256(Programa() / "CopSeg" / "CopSeg.cmp"), anterior);
   // Until the name is typed again, there is nothing to go on with.

@@ -3,6 +3,7 @@
 // text's CRC compared with the one the driver computed, a file with the
 // wrong CRC deleted, and the optional plain text copy beside it.
 
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 
 #include "vesk2010/layout/linha/Medidor.h"
@@ -81,8 +82,7 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
 
   if (!removivel && Existe(CaminhoLocal(nome.Entrega()))) {
     const int resposta =
-        TErro::MostraMensagem(cp("Esta declaração já foi gravada, deseja sobrescrevê-la?"), TipoDialogo::Confirmacao,
-                              0, static_cast<std::uint16_t>(Botao::Sim | Botao::Nao));
+        PerguntaDestrutiva(cp("Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r") + nome.Entrega());
     if (resposta != Resposta::Sim) numero = 179;
   }
   if (Existe(CaminhoLocal(nome.Recibo()))) numero = 177;

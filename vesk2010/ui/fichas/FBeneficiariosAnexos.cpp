@@ -3,6 +3,7 @@
 // adding, deleting and undoing a source (each frame its own pending new
 // source), the lawyer of a process, and the process type with the re-coding
 // of the process's items, which stands or falls whole.
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
 #include "platform/Cp1252.h"
@@ -373,8 +374,7 @@ void TFrBeneficiarios::BbDeleteFundoClick() {
       numero = 322;
       argumento = Apara(nome) + " ( " + ni + " )";
     }
-    if (TErro::MostraMensagem(TErro::FormataMensagem(numero, argumento), TipoDialogo::Confirmacao, 0,
-                              Botao::Sim | Botao::Nao) == Resposta::Sim) {
+    if (PerguntaDestrutiva(TErro::FormataMensagem(numero, argumento)) == Resposta::Sim) {
       const int linha = dblcFundos_->LinhaAtual();
       anexos_->Exclui(*anexoEditado_);
       ReabreListaAnexos();
@@ -655,8 +655,7 @@ void TFrBeneficiarios::BbDeleteAdvClick() {
     deCpfCnpjAdvogado_->setModified(false);
     deNomeAdvogado_->setModified(false);
     const std::string argumento = advogado.Nome.ObtemTexto() + " ( CNPJ/CPF " + advogado.ObtemNiFormatado() + " )";
-    if (TErro::MostraMensagem(TErro::FormataMensagem(238, argumento), TipoDialogo::Confirmacao, 0,
-                              Botao::Sim | Botao::Nao) == Resposta::Sim) {
+    if (PerguntaDestrutiva(TErro::FormataMensagem(238, argumento)) == Resposta::Sim) {
       advogado.Limpa();
       Foca(deCpfCnpjAdvogado_);
       bbDeleteAdv_->setEnabled(false);

@@ -2,6 +2,7 @@
 // decided (an existing item is loaded instead of a duplicate; the question of
 // the silent partnership), the moments of saving, moving through the items,
 // starting, deleting and undoing one, and the screen reshaped by the code.
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
 #include "platform/Cp1252.h"
@@ -369,8 +370,7 @@ void TFrBeneficiarios::BbDeleteClick() {
   if (!itens_ || !item_) return;
   if (!item_->VeskItemDk().empty()) {
     const std::string argumentos = cp(deCpfCnpjBenef_->text()) + ";" + cp(CodigoDigitado());
-    if (TErro::MostraMensagem(TErro::FormataMensagem(40, argumentos), TipoDialogo::Confirmacao, 0,
-                              Botao::Sim | Botao::Nao) == Resposta::Sim)
+    if (PerguntaDestrutiva(TErro::FormataMensagem(40, argumentos)) == Resposta::Sim)
       itens_->ExcluiItem(*item_);
   } else {
     // A new item is dropped: back to the collection's current row, or a

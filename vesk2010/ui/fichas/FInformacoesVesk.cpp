@@ -1,3 +1,4 @@
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 
 #include "platform/Cp1252.h"
@@ -672,7 +673,7 @@ void TFrInformacoesVesk::RBAdmFCClick(bool sim) {
     if (carregado_ && QuantidadeAnexos(0) > 0) {
       bool mantem = false;
       if (NaturezaComAnexos()) {
-        if (Mensagem(260, TipoDialogo::Confirmacao, Botao::Sim | Botao::Nao) == Resposta::Sim) {
+        if (PerguntaDestrutiva(TErro::FormataMensagem(260, "")) == Resposta::Sim) {
           TColecaoAnexo& anexos = ObtemAnexos(*vesk_);
           anexos.ExcluiTipo(0);
           anexos.AbreTodas();
@@ -715,7 +716,7 @@ void TFrInformacoesVesk::RbAdvClick(bool sim) {
     if (carregado_ && QuantidadeAnexos(1) > 0) {
       bool mantem = false;
       if (NaturezaComAnexos()) {
-        if (Mensagem(ano >= "2005" ? 261 : 262, TipoDialogo::Confirmacao, Botao::Sim | Botao::Nao) == Resposta::Sim) {
+        if (PerguntaDestrutiva(TErro::FormataMensagem(ano >= "2005" ? 261 : 262, "")) == Resposta::Sim) {
           TColecaoAnexo& anexos = ObtemAnexos(*vesk_);
           anexos.ExcluiTipo(1);
           anexos.AbreTodas();

@@ -10,11 +10,12 @@
 // so a cancel ends the work at once and a damaged file that brings the
 // engine down brings down that process only. Until the very last step the
 // declaration's file is never written but by the mending validation: a
-// cancel or a failure leaves it as it was, with the .GBK (and the .FBK) of
-// that run beside it. Those two are marked as the run's by a hidden file
-// beside them, made before the backup starts and held while the run works
-// (TMarcaExecucao); the next start or repair removes what an ended run
-// left, and nothing that carries no such mark.
+// cancel or a failure leaves it as it was. The .GBK and the .FBK are made in
+// a work folder the run makes new beside the declaration's file, so that no
+// file of the clerk's is ever written over or removed; the folder is named
+// in a hidden mark beside the file, made before the backup starts and held
+// while the run works (TMarcaExecucao). The next start or repair removes
+// what an ended run made, and nothing else.
 
 #include <functional>
 #include <stdexcept>
@@ -49,13 +50,15 @@ public:
   static std::string Caminho(const std::string& arquivo, const char* extensao = nullptr);
   // The restored file takes the place of the declaration's in one step: at
   // no moment is there no file of that name. When the system refuses, the
-  // declaration's file stays as it was, the restored one stays for the user
-  // to put in place, and EReparoBanco says so.
+  // declaration's file stays as it was, the restored one is kept for the
+  // user to put in place (beside the declaration's under a name no file
+  // had, where it can be moved there), and EReparoBanco says where.
   static void Substitui(const std::string& banco, const std::string& restaurado);
 
-  // The backup images and restored files that ended repairs left in the
-  // data folder go, with their marks; a file another process holds stays,
-  // with its mark, for a later try.
+  // The backup images and restored files that ended repairs left in their
+  // work folders go, with the folders and their marks; a file another
+  // process holds stays, with its mark, for a later try. A restored file
+  // kept for the user is no longer a run's and stays.
   static void LimpaSobras();
 };
 

@@ -218,8 +218,12 @@ TEST_F(AnaliseEntrega, RefusalsLeaveNothingBehind) {
     std::string resultado;
     EXPECT_EQ(Gera(driver, resultado), 179);
     ASSERT_EQ(bancos.dialogos.texts().size(), 1);
-    EXPECT_EQ(bancos.dialogos.texts()[0],
-              QString::fromUtf8("Esta declaração já foi gravada, deseja sobrescrevê-la?"));
+    EXPECT_TRUE(bancos.dialogos.texts()[0].startsWith(
+        QString::fromUtf8("Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r")))
+        << bancos.dialogos.texts()[0].toStdString();
+    EXPECT_TRUE(bancos.dialogos.texts()[0].endsWith(QString::fromStdString(dec.filename().string())))
+        << bancos.dialogos.texts()[0].toStdString();
+    EXPECT_EQ(bancos.dialogos.shown()[0].defaultButton, platform::Button::No);
     EXPECT_EQ(testsupport::readFile(dec), "anterior");
     EXPECT_EQ(Entregas().size(), 1u);
   }

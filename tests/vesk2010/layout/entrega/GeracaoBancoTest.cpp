@@ -383,7 +383,9 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
     std::string resultado;
     EXPECT_EQ(Gera(driver, Parametros(1), resultado), 179);
     ASSERT_EQ(d.bancos.dialogos.texts().size(), 1);
-    EXPECT_EQ(d.bancos.dialogos.texts()[0], QString::fromUtf8("Esta declaração já foi gravada, deseja sobrescrevê-la?"));
+    EXPECT_EQ(d.bancos.dialogos.texts()[0], QString::fromUtf8("Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r") +
+                                                QString::fromStdString(dec));
+    EXPECT_EQ(d.bancos.dialogos.shown()[0].defaultButton, platform::Button::No);
     EXPECT_FALSE(fs::exists(Declar()));
     EXPECT_EQ(testsupport::readFile(local(dec)), "anterior");
     // "Yes" writes it anew.

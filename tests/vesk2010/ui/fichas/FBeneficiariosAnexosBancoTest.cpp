@@ -174,6 +174,8 @@ TEST(FBeneficiariosAnexosBanco, DeletingASourceAsksByItsKind) {
   const QString pergunta = Msg(41, "FUNDO DE ACOES ( CNPJ " + Mascara(kFundo) + " )");
   f.Dialogos().answer(Resposta::Nao);
   Clica(a.BbDeleteFundo());
+  ASSERT_FALSE(f.Dialogos().shown().empty());
+  EXPECT_EQ(f.Dialogos().shown().back().defaultButton, Botao::Nao);  // Enter keeps the fund
   EXPECT_EQ(Textos(f.Mensagens()), Textos({pergunta}));
   EXPECT_EQ(Ficha::Fontes(0), 1);
   EXPECT_EQ(Focado(), a.DblcFundos()->Edit());
@@ -484,6 +486,8 @@ TEST(FBeneficiariosAnexosBanco, TheLawyerOfAProcess) {
   // Deleted (238), the process is stored without it when the panel is left.
   f.Dialogos().answer(Resposta::Sim);
   Clica(p.BbDeleteAdv());
+  ASSERT_FALSE(f.Dialogos().shown().empty());
+  EXPECT_EQ(f.Dialogos().shown().back().defaultButton, Botao::Nao);
   EXPECT_EQ(Textos(f.Mensagens()), Textos({Msg(238, "JOSE DA SILVA ( CNPJ/CPF " + Mascara(Cpf(1)) + " )")}));
   EXPECT_TRUE(p.DeCpfCnpjAdvogado()->text().isEmpty());
   EXPECT_FALSE(p.BbDeleteAdv()->isEnabled());

@@ -529,6 +529,7 @@ TEST(FBeneficiariosBanco, DeleteAsksAndTakesTheItemAndItsTotalsAway) {
   ASSERT_EQ(f.Dialogos().shown().size(), 1u);
   EXPECT_EQ(f.Dialogos().shown()[0].type, platform::DialogType::Confirmation);
   EXPECT_EQ(f.Dialogos().shown()[0].buttons, Botao::Sim | Botao::Nao);
+  EXPECT_EQ(f.Dialogos().shown()[0].defaultButton, Botao::Nao);  // Enter keeps the item
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{pergunta}));
   EXPECT_EQ(FichaBeneficiarios::Itens(), 3);
 

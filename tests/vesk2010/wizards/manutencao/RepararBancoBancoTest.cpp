@@ -14,6 +14,7 @@
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/wizards/manutencao/FRepararBanco.h"
 #include "vesk2010/wizards/manutencao/GradeCatalogo.h"
+#include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -87,6 +89,20 @@ protected:
       if (i < esperadas.size() && l == esperadas[i]) ++i;
     EXPECT_EQ(i, esperadas.size()) << "missing from the log: " << esperadas.value(i).toStdString() << "\nlog:\n"
                                    << log.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // The work folder of a repair: the n-th made beside the file.
+  fs::path Trabalho(int n) const { return bancos.Dados() / ("." + arquivo + ".reparo." + std::to_string(n)); }
+  std::string Base() const { return arquivo.substr(0, arquivo.size() - 4); }
+
+  // "&Fechar" at the first engine line after that step's title.
+  static void CancelaNaEtapa(TFoRepararBanco& j, const char* etapa) {
+    auto naEtapa = std::make_shared<bool>(false);
+    QObject::connect(j.Memo1(), &QPlainTextEdit::textChanged, &j, [&j, naEtapa, etapa] {
+      const QString ultima = j.Memo1()->document()->lastBlock().text();
+      if (ultima == QString::fromUtf8(etapa)) *naEtapa = true;
+      if (*naEtapa && ultima.startsWith(QStringLiteral("gbak:")) && !j.Cancelado()) j.BitBtn2()->click();
+    });
   }
 
   // The declaration's file is the same file with the same content.
@@ -155,12 +171,7 @@ TEST_F(Reparo, ACancelDuringTheBackupOrTheRestoreLeavesTheFileAsItWas) {
   for (const char* etapa : {"Iniciando cópia", "Iniciando restauração"}) {
     SCOPED_TRACE(etapa);
     auto j = Janela();
-    bool naEtapa = false;
-    QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&, etapa] {
-      const QString ultima = j->Memo1()->document()->lastBlock().text();
-      if (ultima == QString::fromUtf8(etapa)) naEtapa = true;
-      if (naEtapa && ultima.startsWith(QStringLiteral("gbak:")) && !j->Cancelado()) j->BitBtn2()->click();
-    });
+    CancelaNaEtapa(*j, etapa);
     Clica(j->OKBtn());
     EXPECT_TRUE(j->Cancelado());
     EXPECT_FALSE(j->isVisible());
@@ -168,9 +179,35 @@ TEST_F(Reparo, ACancelDuringTheBackupOrTheRestoreLeavesTheFileAsItWas) {
     EXPECT_TRUE(bancos.dialogos.texts().isEmpty());
     EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
     Intocado();
-    if (std::string(etapa) == "Iniciando restauração") EXPECT_TRUE(fs::exists(bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "GBK")));
-    else EXPECT_FALSE(fs::exists(bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "FBK")));
+    // What the run made stays in its own folder until the next start or
+    // repair (which took the first run's folder away before making its own).
+    if (std::string(etapa) == "Iniciando restauração") EXPECT_TRUE(fs::exists(Trabalho(1) / (Base() + ".GBK")));
+    else EXPECT_FALSE(fs::exists(Trabalho(1) / (Base() + ".FBK")));
+    for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(bancos.Dados() / (Base() + extensao)));
   }
+  vesk::TReparoBanco::LimpaSobras();
+  EXPECT_EQ(Arquivos(bancos.Dados()), (std::vector<std::string>{arquivo, "VESK2010PD.FDB", "Vesk.FDB"}));
+}
+
+// The clerk's own files named like the repair's backup image and restored
+// file, beside the declaration's, in any case: a repair neither writes over
+// them nor removes them, and the repair itself is done.
+TEST_F(Reparo, TheClerksFilesNamedLikeTheRepairsImagesAreLeftAlone) {
+  const std::vector<std::string> alheios = {Base() + ".GBK", Base() + ".FBK", Base() + ".gbk",
+                                            "." + arquivo + ".reparo.1"};
+  for (const std::string& nome : alheios) writeFile(bancos.Dados() / nome, "da contadora: " + nome);
+  auto j = Janela();
+  Clica(j->OKBtn());
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join('\n').toStdString();
+  EXPECT_EQ(Log(*j).back(), QStringLiteral("Concluído."));
+  EXPECT_NE(Inode(caminho), inode);
+  EXPECT_EQ(Conteudo(caminho), antes);
+  vesk::TReparoBanco::LimpaSobras();
+  for (const std::string& nome : alheios) EXPECT_EQ(readFile(bancos.Dados() / nome), "da contadora: " + nome) << nome;
+  std::vector<std::string> esperados = {arquivo, "VESK2010PD.FDB", "Vesk.FDB"};
+  esperados.insert(esperados.end(), alheios.begin(), alheios.end());
+  std::sort(esperados.begin(), esperados.end());
+  EXPECT_EQ(Arquivos(bancos.Dados()), esperados);
 }
 
 TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
@@ -229,7 +266,6 @@ TEST_F(Reparo, AFileRefusedForNoFaultOfItsOwnIsNotRepairedAndTheReasonIsSaid) {
 // not logged.
 TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   auto j = Janela();
-  const fs::path restaurado = bancos.Dados() / (arquivo.substr(0, arquivo.size() - 3) + "FBK");
   bool travada = false;
   QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&] {
     if (!travada && j->Memo1()->document()->lastBlock().text().startsWith(QStringLiteral("gbak:terminando")))
@@ -242,10 +278,35 @@ TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   ASSERT_EQ(textos.size(), 1);
   EXPECT_TRUE(textos.front().startsWith(QStringLiteral("Não foi possível substituir o arquivo ")))
       << textos.front().toStdString();
-  EXPECT_TRUE(textos.front().contains(QString::fromStdString(restaurado.string())));
+  const QString mantidoEm = QStringLiteral("O banco de dados reparado foi mantido em ");
+  const qsizetype p = textos.front().indexOf(mantidoEm);
+  ASSERT_GE(p, 0) << textos.front().toStdString();
+  ASSERT_TRUE(textos.front().endsWith(QLatin1Char('.')));
+  const fs::path restaurado =
+      textos.front().mid(p + mantidoEm.size(), textos.front().size() - p - mantidoEm.size() - 1).toStdString();
+  EXPECT_EQ(restaurado.filename(), Base() + ".FBK");
   EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
   Intocado();
   EXPECT_EQ(Conteudo(restaurado), antes);
+  j.reset();
+
+  // The copy kept for the clerk is no later run's: repairs of the same file
+  // cancelled during the backup and during the restore, and the next start,
+  // leave it as it is.
+  for (const char* etapa : {"Iniciando cópia", "Iniciando restauração"}) {
+    SCOPED_TRACE(etapa);
+    bancos.dialogos.clear();
+    auto k = Janela();
+    CancelaNaEtapa(*k, etapa);
+    Clica(k->OKBtn());
+    EXPECT_TRUE(k->Cancelado());
+    EXPECT_TRUE(bancos.dialogos.texts().isEmpty());
+    Intocado();
+  }
+  vesk::TReparoBanco::LimpaSobras();
+  ASSERT_TRUE(fs::exists(restaurado));
+  EXPECT_EQ(Conteudo(restaurado), antes);
+  Intocado();
 }
 
 // The step itself: the restored file goes over the declaration's, which is

@@ -1,9 +1,10 @@
 // A repair killed midway (SIGKILL, in a process of its own), while the
 // engine writes its backup image or restores it, leaves the .GBK (and the
-// .FBK) beside the declaration's file. The next start, or the next repair
-// (of another declaration), removes them, and nothing of the clerk's: not
-// files of those kinds that no repair made, not the files of a repair still
-// at work.
+// .FBK) in its work folder beside the declaration's file. The next start,
+// or the next repair (of another declaration), removes them, and nothing of
+// the clerk's: not files of those kinds that no repair made (named like the
+// killed run's, beside the file, before it started), not a copy an earlier
+// repair kept for the clerk, not the files of a repair still at work.
 #include "ManutencaoTeste.h"
 #include "support/ChildProcess.h"
 
@@ -78,6 +79,9 @@ TEST_P(SobrasReparo, WhatAKilledRepairLeftGoesAndNothingElse) {
     ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
     const std::string arquivo = CriaDeclaracao(dados, "11222333000181", "2009", "EMPRESA A REPARAR", 300);
     writeFile(outra / "arquivos.txt", arquivo + "\n" + CriaDeclaracao(dados, "11144477735", "2009", "OUTRA", 20));
+    // The clerk's own files named like the repair's images.
+    const std::string base = arquivo.substr(0, arquivo.size() - 4);
+    for (const char* extensao : {".GBK", ".FBK"}) writeFile(dados / (base + extensao), "da contadora: " + base + extensao);
     vesk::TReparoBanco reparo;
     reparo.Registra = [&](const std::string& linha) {
       if (linha.find(caso.linha) != std::string::npos) ChildProcess::stopHere();
@@ -91,20 +95,29 @@ TEST_P(SobrasReparo, WhatAKilledRepairLeftGoesAndNothingElse) {
   const std::string arquivo = arquivos.substr(0, arquivos.find('\n'));
   const std::string outro = arquivos.substr(arquivos.find('\n') + 1);
   const std::string base = arquivo.substr(0, arquivo.size() - 4);
+  const std::string trabalho = "." + arquivo + ".reparo.1";
   std::vector<std::string> deixados;
   for (const char* extensao : {".GBK", ".FBK"})
-    if (fs::exists(dados / (base + extensao))) deixados.push_back(base + extensao);
+    if (fs::exists(dados / trabalho / (base + extensao))) deixados.push_back(trabalho + "/" + base + extensao);
   ASSERT_FALSE(deixados.empty()) << "the killed repair left nothing";
-
-  // The clerk's files of those kinds, and a repair at work (its mark held
-  // by this process) with its image.
-  const std::vector<std::string> alheios = {"VESK2010999999999992009.GBK", "VESK2010999999999992009.FBK", "copia.gbk",
-                                            ".notas.reparo", ".VESK2010999999999992009.FDB.reparo",
-                                            "VESK2010888888888882009.GBK", "VESK2010888888888882009.FBK"};
+  deixados.push_back(trabalho);
+  // A copy an earlier repair kept for the clerk in its folder, and the
+  // clerk's files named like the images.
+  const std::string guardada = "." + arquivo + ".reparo.7/" + base + ".FBK";
+  fs::create_directory(dados / ("." + arquivo + ".reparo.7"));
+  writeFile(dados / guardada, "da contadora: " + guardada);
+  std::vector<std::string> alheios = {"VESK2010999999999992009.GBK", "VESK2010999999999992009.FBK", "copia.gbk",
+                                      ".notas.reparo", ".VESK2010999999999992009.FDB.reparo",
+                                      "VESK2010888888888882009.GBK", "VESK2010888888888882009.FBK"};
   for (const std::string& nome : alheios) writeFile(dados / nome, "da contadora: " + nome);
+  alheios.push_back(guardada);
+  for (const char* extensao : {".GBK", ".FBK"}) alheios.push_back(base + extensao);
+
+  // A repair at work (its mark held by this process) with its image.
+  fs::create_directory(dados / ".VESK2010888888888882009.FDB.reparo.1");
+  writeFile(dados / ".VESK2010888888888882009.FDB.reparo.1/VESK2010888888888882009.GBK", "imagem");
   vesk::TMarcaExecucao emCurso;
-  ASSERT_TRUE(emCurso.Cria(dados / ".VESK2010888888888882009.FDB.reparo",
-                           "VESK2010888888888882009.GBK\r\nVESK2010888888888882009.FBK\r\n"));
+  ASSERT_TRUE(emCurso.Cria(dados / ".VESK2010888888888882009.FDB.reparo", "reparo\r\n.VESK2010888888888882009.FDB.reparo.1\r\n"));
 
   if (caso.reparo) {
     vesk::TReparoBanco reparo;
@@ -121,6 +134,7 @@ TEST_P(SobrasReparo, WhatAKilledRepairLeftGoesAndNothingElse) {
   EXPECT_TRUE(fs::exists(dados / arquivo));
   for (const std::string& nome : alheios) EXPECT_EQ(readFile(dados / nome), "da contadora: " + nome) << nome;
   EXPECT_TRUE(fs::exists(dados / ".VESK2010888888888882009.FDB.reparo"));
+  EXPECT_EQ(readFile(dados / ".VESK2010888888888882009.FDB.reparo.1/VESK2010888888888882009.GBK"), "imagem");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pontos, SobrasReparo,

@@ -5,8 +5,11 @@
 #include "platform/forms/FocusRouting.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,14 +31,26 @@ bool EhBotaoComando(const QWidget* controle) {
   return qobject_cast<const QPushButton*>(controle) || qobject_cast<const QToolButton*>(controle);
 }
 
+bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla) {
+  const Qt::KeyboardModifiers m = tecla->modifiers();
+  // AltGr arrives as Ctrl+Alt on some systems and types its character.
+  if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier)) return false;
+  const QString texto = tecla->text();
+  if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+  return qobject_cast<const QLineEdit*>(destino) || qobject_cast<const QAbstractSpinBox*>(destino) ||
+         qobject_cast<const QComboBox*>(destino) || qobject_cast<const QTextEdit*>(destino) ||
+         qobject_cast<const QPlainTextEdit*>(destino);
+}
+
 namespace {
 
 bool multiLinha(const QObject* controle) {
   return qobject_cast<const QPlainTextEdit*>(controle) || qobject_cast<const QTextEdit*>(controle);
 }
 
-// The key rule of EnterComoNosFormularios: Enter once the focused control
-// left it to its window.
+// The key rule of EnterComoNosFormularios: an unmatched Alt chord before
+// the focused control sees it, and Enter once the focused control left it
+// to its window.
 class TEnterComoTab : public QObject {
 public:
   explicit TEnterComoTab(QWidget* janela) : QObject(janela), janela_(janela) { qApp->installEventFilter(this); }
@@ -47,6 +62,7 @@ protected:
     auto* tecla = static_cast<QKeyEvent*>(evento);
     QWidget* foco = QApplication::focusWidget();
     if (!foco || !janela_->isAncestorOf(foco)) return false;
+    if (objeto == foco && AltDigitaria(objeto, tecla)) return true;
     if (objeto != janela_ || !EhEnter(tecla) || multiLinha(foco)) return false;
     if (auto* botao = qobject_cast<QPushButton*>(foco)) {
       if (botao->isEnabled()) botao->click();
@@ -197,6 +213,8 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
+    // No command took the chord (shortcuts see it first): it types nothing.
+    if (AltDigitaria(w, k)) return true;
     if (EhEnter(k)) {
       // A push button takes Enter as its press; an item of a choice or a
       // check box is a field like any other: Enter leaves it as Tab does,

@@ -22,7 +22,8 @@
 //   item of a choice, a check box: Enter leaves them as Tab does and never
 //   reaches the window's default button); Esc presses the Cancel button; F1
 //   opens the help topic of the focused control (property "helpContext", see
-//   ugHtmlHelpAPI).
+//   ugHtmlHelpAPI). An Alt chord is a command or nothing: one that no
+//   command takes never types its letter into a box.
 
 #include <QAbstractButton>
 #include <QObject>
@@ -53,6 +54,9 @@ bool EhEnter(const QKeyEvent* tecla);
 // A push button: Enter on it is its press. Enter on any other control moves
 // on as Tab does.
 bool EhBotaoComando(const QWidget* controle);
+// A key with Alt (AltGr aside) that would type its character into a box:
+// no command took the chord, so it is dropped.
+bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla);
 // A window without field checks (a notice, a plain dialog) takes Enter as
 // the forms do: the focused push button is pressed; on any other control
 // Enter moves to the next one as Tab does, never to the window's default

@@ -1,5 +1,6 @@
 // The labour-registry declaration program.
 #include "gdlumo/data/ugExcecoes.h"
+#include "gdlumo/ui/EstiloPrograma.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/TAplicacaoGDLumo.h"
 
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv) {
   gdlumo::TAplicacaoGDLumo app(argc, argv);
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  gdlumo::AplicaEstiloPrograma();
   gdlumo::TProgramaGDLumo programa;
   try {
     return programa.Executa();

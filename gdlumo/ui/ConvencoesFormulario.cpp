@@ -5,18 +5,82 @@
 #include "platform/forms/FocusRouting.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QRadioButton>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace gdlumo {
 
 void Aborta() { throw AbortoSilencioso(); }
+
+bool EhEnter(const QKeyEvent* tecla) {
+  return (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+         (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool EhBotaoComando(const QWidget* controle) {
+  return qobject_cast<const QPushButton*>(controle) || qobject_cast<const QToolButton*>(controle);
+}
+
+bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla) {
+  const Qt::KeyboardModifiers m = tecla->modifiers();
+  // AltGr arrives as Ctrl+Alt on some systems and types its character.
+  if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier)) return false;
+  const QString texto = tecla->text();
+  if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
+  return qobject_cast<const QLineEdit*>(destino) || qobject_cast<const QAbstractSpinBox*>(destino) ||
+         qobject_cast<const QComboBox*>(destino) || qobject_cast<const QTextEdit*>(destino) ||
+         qobject_cast<const QPlainTextEdit*>(destino);
+}
+
+namespace {
+
+bool multiLinha(const QObject* controle) {
+  return qobject_cast<const QPlainTextEdit*>(controle) || qobject_cast<const QTextEdit*>(controle);
+}
+
+// The key rule of EnterComoNosFormularios: an unmatched Alt chord before
+// the focused control sees it, and Enter once the focused control left it
+// to its window.
+class TEnterComoTab : public QObject {
+public:
+  explicit TEnterComoTab(QWidget* janela) : QObject(janela), janela_(janela) { qApp->installEventFilter(this); }
+  ~TEnterComoTab() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !janela_->isAncestorOf(foco)) return false;
+    if (objeto == foco && AltDigitaria(objeto, tecla)) return true;
+    if (objeto != janela_ || !EhEnter(tecla) || multiLinha(foco)) return false;
+    if (auto* botao = qobject_cast<QPushButton*>(foco)) {
+      if (botao->isEnabled()) botao->click();
+      return true;
+    }
+    if (EhBotaoComando(foco)) return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(foco, &tab);
+    return true;
+  }
+
+private:
+  QWidget* janela_;
+};
+
+} // namespace
+
+void EnterComoNosFormularios(QWidget* janela) { new TEnterComoTab(janela); }
 
 VerificacaoCampo PorMensagem(std::function<std::string()> regra) {
   return [regra = std::move(regra)] {
@@ -149,14 +213,14 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
-    // The numeric pad's Enter carries the keypad flag; it moves on as Return does.
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-        (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      // A button takes Enter as its press; an item of a choice is a field
-      // like any other: Enter leaves the choice as Tab does, and its exit
-      // handling runs.
-      const bool botao = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QRadioButton*>(w);
-      if (botao || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) break;
+    // No command took the chord (shortcuts see it first): it types nothing.
+    if (AltDigitaria(w, k)) return true;
+    if (EhEnter(k)) {
+      // A push button takes Enter as its press; an item of a choice or a
+      // check box is a field like any other: Enter leaves it as Tab does,
+      // its exit handling runs, and the window's default button is not
+      // pressed.
+      if (EhBotaoComando(w) || multiLinha(w)) break;
       bool proprio = false;
       for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));
       if (proprio) break;

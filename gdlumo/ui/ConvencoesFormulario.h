@@ -17,11 +17,13 @@
 //   handler simply returns (the silent abort). Deep inside a handler,
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
-// - Keys: Enter moves to the next control as Tab does (not in multi-line
-//   boxes or on buttons; an item of a choice is no button: Enter leaves the
-//   choice); Esc presses the Cancel button; F1 opens the help
-//   topic of the focused control (property "helpContext", see
-//   ugHtmlHelpAPI).
+// - Keys: Enter moves to the next control as Tab does and is swallowed; only
+//   a push button takes it as its press, and a multi-line box keeps it (an
+//   item of a choice, a check box: Enter leaves them as Tab does and never
+//   reaches the window's default button); Esc presses the Cancel button; F1
+//   opens the help topic of the focused control (property "helpContext", see
+//   ugHtmlHelpAPI). An Alt chord is a command or nothing: one that no
+//   command takes never types its letter into a box.
 
 #include <QAbstractButton>
 #include <QObject>
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 
 namespace gdlumo {
 
@@ -44,6 +47,21 @@ public:
 [[noreturn]] void Aborta();
 
 using VerificacaoCampo = std::function<bool()>;
+
+// Return, or the numeric pad's Enter (it carries the keypad flag), with no
+// other modifier.
+bool EhEnter(const QKeyEvent* tecla);
+// A push button: Enter on it is its press. Enter on any other control moves
+// on as Tab does.
+bool EhBotaoComando(const QWidget* controle);
+// A key with Alt (AltGr aside) that would type its character into a box:
+// no command took the chord, so it is dropped.
+bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla);
+// A window without field checks (a notice, a plain dialog) takes Enter as
+// the forms do: the focused push button is pressed; on any other control
+// Enter moves to the next one as Tab does, never to the window's default
+// button.
+void EnterComoNosFormularios(QWidget* janela);
 
 // A check from a rule answering a message number: any number but "0000" is
 // shown through MostraMensagemCodigo and refuses the field.

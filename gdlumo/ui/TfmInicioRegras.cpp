@@ -1,5 +1,7 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 
+#include "gdlumo/ui/ConvencoesFormulario.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -97,6 +99,9 @@ TfmInicioRegras::TfmInicioRegras(const platform::table::Database& banco, QWidget
   timer_->setInterval(1000);
   connect(timer_, &QTimer::timeout, this, &TfmInicioRegras::TimerTick);
   connect(ok_, &QPushButton::clicked, this, &TfmInicioRegras::confirma);
+  // Once Ok is enabled, Enter on it closes the notice; on the check box it
+  // moves to Ok.
+  EnterComoNosFormularios(this);
 }
 
 TfmInicioRegras::~TfmInicioRegras() {
@@ -148,7 +153,11 @@ void TfmInicioRegras::TimerTick() {
 
 void TfmInicioRegras::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
-  naoMostrar_->setFocus();
+  // With Ok enabled at once (the help menu's notice) the focus starts where
+  // the countdown leaves it, so that Enter closes the notice; during the
+  // countdown it waits on the check box.
+  if (ok_->isEnabled()) ok_->setFocus();
+  else naoMostrar_->setFocus();
 }
 
 void TfmInicioRegras::confirma() {

@@ -1,5 +1,6 @@
 #include "gdlumo/ui/assistentes/TPaginaAssistente.h"
 
+#include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 
 #include <QApplication>
@@ -148,15 +149,17 @@ void TPaginaAssistente::showEvent(QShowEvent* evento) {
 
 void TPaginaAssistente::keyPressEvent(QKeyEvent* evento) {
   const int tecla = evento->key();
-  const bool enter = (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
-                     (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (enter) {
+  if (EhEnter(evento)) {
     evento->accept();
-    if (enterAvanca_) {
+    QWidget* foco = QApplication::focusWidget();
+    // A check box or any other field is left as Tab leaves it, on every
+    // page: Enter never reaches a button the clerk is not on.
+    const bool campo = foco && isAncestorOf(foco) && !EhBotaoComando(foco);
+    if (enterAvanca_ || campo) {
       focusNextChild();
       return;
     }
-    if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && isAncestorOf(b) && b->isEnabled()) {
+    if (auto* b = qobject_cast<QPushButton*>(foco); b && isAncestorOf(b) && b->isEnabled()) {
       b->click();
       return;
     }

@@ -12,9 +12,10 @@
 //   when it is enabled, and do nothing else.
 // - Enter: by default it moves the focus to the next control, as Tab does,
 //   and never presses a button. DefineEnterAvanca(false) gives the dialog
-//   habit instead: Enter presses the focused button, or else the page's
-//   default button (QPushButton::setDefault). A check list under the toggle
-//   rule (TRegraMarcacao) keeps its Enter either way.
+//   habit to buttons instead: Enter on a button presses it, and with the
+//   focus nowhere, the page's default button (QPushButton::setDefault); on
+//   a check box or any other field it still moves on. A check list under
+//   the toggle rule (TRegraMarcacao) keeps its Enter either way.
 // - The chain: Avanca(proxima) hides this page (unless told to keep it
 //   visible) and shows the next one modally until it ends. When it ended with
 //   Volta(), this page shows again and Avanca answers Voltou; when it ended

@@ -2,6 +2,7 @@
 
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
@@ -59,6 +60,8 @@ TfmSemEmpregados::TfmSemEmpregados(const platform::table::Database& banco, QWidg
   linha->addWidget(ok_);
   coluna->addLayout(linha);
   connect(ok_, &QPushButton::clicked, this, &TfmSemEmpregados::confirma);
+  // Enter on the check box moves to Ok; it does not close the notice.
+  EnterComoNosFormularios(this);
 
   taResp_.open();
   taResp_.first();

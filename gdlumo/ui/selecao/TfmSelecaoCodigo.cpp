@@ -3,6 +3,7 @@
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugMensagens.h"
+#include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -122,6 +123,7 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     connect(proxima_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Proxima);
     connect(anterior_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Anterior);
     connect(localizar_, &QLineEdit::returnPressed, this, &TfmSelecaoCodigo::Proxima);
+    localizar_->installEventFilter(this);
   }
   if (definicao_.botaoSelecionar) {
     auto* linha = new QHBoxLayout;
@@ -333,6 +335,8 @@ void TfmSelecaoCodigo::enter() {
 bool TfmSelecaoCodigo::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
+    // An Alt chord that no button took types nothing into the search box.
+    if (objeto == localizar_ && AltDigitaria(objeto, tecla)) return true;
     if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
       if (objeto == arvore_) {
         enter();

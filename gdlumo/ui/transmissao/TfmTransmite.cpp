@@ -4,6 +4,7 @@
 #include "gdlumo/data/ugDrives.h"
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -223,6 +224,9 @@ TfmTransmite::TfmTransmite(QWidget* parent) : QDialog(parent), analiseEstrutura_
   connect(lista_, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (linhaSelecionada() >= 0) habilitaAcoes(true);
   });
+
+  // Enter on the check box moves on; the focused button takes it as its press.
+  EnterComoNosFormularios(this);
 
   AddColumns(9);
   resize(1000, 540);

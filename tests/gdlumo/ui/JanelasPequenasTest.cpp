@@ -2,6 +2,7 @@
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/ui/EstiloPrograma.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TfmGeraIndice.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
@@ -11,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
+#include "support/CliqueDoSistema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -106,6 +109,101 @@ TEST_F(JanelasPequenasTest, TipsCountDownSixSecondsAndStoreTheChoice) {
   t.open();
   EXPECT_FALSE(t.fieldByName("InDicas").asBoolean());
   EXPECT_EQ(t.recordCount(), 1);
+}
+
+// Enter on the tips window, given to it as the window system gives it, the
+// countdown driven through the window's own timer: nothing before Ok is
+// enabled; then the focus is on Ok, marked, and Enter closes the notice,
+// storing the check box. Enter on the check box goes to Ok and closes
+// nothing. The help menu's notice, Ok enabled at once, closes with Enter too.
+TEST_F(JanelasPequenasTest, TipsCloseWithEnterOnceOkIsEnabled) {
+  gdlumo::AplicaEstiloPrograma();
+  struct Restaura {
+    ~Restaura() { QApplication::setStyle(QStringLiteral("Fusion")); }
+  } restaura;
+  using testsupport::TeclaComoOSistema;
+  // However a step ends, the notice does not stay up.
+  struct Fecha {
+    gdlumo::TfmInicioRegras& dicas;
+    ~Fecha() {
+      if (!dicas.isVisible()) return;
+      ADD_FAILURE() << "the notice stayed open";
+      dicas.btOk()->setEnabled(true);
+      dicas.btOk()->click();
+    }
+  };
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                               {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& [enter, teclado] : enters) {
+    SCOPED_TRACE(enter == Qt::Key_Enter ? "keypad Enter" : "Return");
+    {
+      gdlumo::TfmInicioRegras dicas(codigos.dbLumo());
+      // The timer runs, but only the test makes it tick.
+      dicas.tmContagem()->setInterval(24 * 3600 * 1000);
+      const auto tique = [&] { QMetaObject::invokeMethod(dicas.tmContagem(), "timeout"); };
+      QTimer::singleShot(0, &dicas, [&] {
+        Fecha fecha{dicas};
+        ASSERT_TRUE(dicas.tmContagem()->isActive());
+        for (int n = 1; n <= 5; ++n) {
+          TeclaComoOSistema(&dicas, enter, teclado);
+          EXPECT_TRUE(dicas.isVisible()) << n;
+          tique();
+        }
+        EXPECT_FALSE(dicas.btOk()->isEnabled());
+        TeclaComoOSistema(&dicas, enter, teclado);
+        EXPECT_TRUE(dicas.isVisible());
+        tique();
+        ASSERT_TRUE(dicas.btOk()->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), dicas.btOk());
+        dicas.cbNaoMostrar()->setChecked(true);
+        TeclaComoOSistema(&dicas, enter, teclado);
+      });
+      EXPECT_TRUE(dicas.AbreNaPrimeiraAtivacao());
+      EXPECT_FALSE(dicas.isVisible());
+      platform::table::Table t(codigos.dbLumo(), "bd8resp");
+      t.open();
+      EXPECT_TRUE(t.fieldByName("InDicas").asBoolean());
+      t.close();
+      QTimer::singleShot(0, &dicas, [&] {
+        dicas.cbNaoMostrar()->setChecked(false); // shown at start again
+        dicas.btOk()->click();
+      });
+      dicas.MostraInformacoes();
+    }
+    {
+      gdlumo::TfmInicioRegras dicas(codigos.dbLumo());
+      dicas.tmContagem()->setInterval(24 * 3600 * 1000);
+      QTimer::singleShot(0, &dicas, [&] {
+        Fecha fecha{dicas};
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dicas));
+        for (int n = 1; n <= 6; ++n) QMetaObject::invokeMethod(dicas.tmContagem(), "timeout");
+        // The countdown put the focus on Ok; no key has been pressed yet.
+        ASSERT_EQ(QApplication::focusWidget(), dicas.btOk());
+        const QImage marcado = dicas.btOk()->grab().toImage();
+        TeclaComoOSistema(&dicas, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), dicas.cbNaoMostrar());
+        EXPECT_NE(dicas.btOk()->grab().toImage(), marcado) << "no mark on the focused Ok";
+        TeclaComoOSistema(&dicas, enter, teclado);
+        EXPECT_TRUE(dicas.isVisible());
+        EXPECT_FALSE(dicas.cbNaoMostrar()->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), dicas.btOk());
+        TeclaComoOSistema(&dicas, enter, teclado);
+      });
+      EXPECT_TRUE(dicas.AbreNaPrimeiraAtivacao());
+      EXPECT_FALSE(dicas.isVisible());
+
+      bool focoNoOk = false;
+      QTimer::singleShot(0, &dicas, [&] {
+        Fecha fecha{dicas};
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dicas));
+        focoNoOk = QApplication::focusWidget() == dicas.btOk();
+        TeclaComoOSistema(&dicas, enter, teclado);
+      });
+      dicas.MostraInformacoes();
+      EXPECT_TRUE(focoNoOk);
+      EXPECT_FALSE(dicas.isVisible());
+    }
+  }
 }
 
 TEST(RespostaPesquisaTest, MarksAndCodes) {

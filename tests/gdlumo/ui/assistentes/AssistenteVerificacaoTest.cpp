@@ -11,6 +11,7 @@
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
 #include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/EstiloPrograma.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -18,6 +19,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/table/Table.h"
+#include "support/CliqueDoSistema.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -285,6 +287,44 @@ TEST_F(VerificacaoTest, InterruptionKeepsTheTicksAndNoLetsTheRunFinish) {
   EXPECT_TRUE(principal.ExecutaComando(gdlumo::Comando::VerificarInconsistencias));
   ASSERT_TRUE(r.concluido());
   EXPECT_EQ(dialogos.texts().size(), 3);  // the second question answered No
+}
+
+// The page puts the focus on "&Avançar >" itself; the clerk sees where it
+// is from the start, and after Tab sees it on "&Cancelar" before Space
+// presses it.
+TEST_F(VerificacaoTest, TheFocusedButtonOfEachPageIsMarked) {
+  insere("Bd8emp", {gdlumo_test::limpa::estabelecimento()});
+  gdlumo::AplicaEstiloPrograma();
+  struct Restaura {
+    ~Restaura() { QApplication::setStyle(QStringLiteral("Fusion")); }
+  } restaura;
+  using testsupport::TeclaComoOSistema;
+  const auto imagem = [](QWidget* w) { return w->grab().toImage(); };
+
+  Roteiro r;
+  r.em<TfmVerInco00>("intro", [&](TfmVerInco00* p) {
+    ASSERT_EQ(QApplication::focusWidget(), p->btAvancar());
+    const QImage marcado = imagem(p->btAvancar());
+    TeclaComoOSistema(p, Qt::Key_Tab);
+    EXPECT_NE(imagem(p->btAvancar()), marcado);
+    TeclaComoOSistema(p, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), p->btAvancar());
+    TeclaComoOSistema(p, Qt::Key_Space);
+  });
+  r.em<TfmVerInco01>("selection", [&](TfmVerInco01* p) {
+    ASSERT_EQ(QApplication::focusWidget(), p->btAvancar());
+    const QImage avancarMarcado = imagem(p->btAvancar());
+    const QImage cancelarSemFoco = imagem(p->btCancelar());
+    TeclaComoOSistema(p, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p->btCancelar());
+    EXPECT_NE(imagem(p->btAvancar()), avancarMarcado) << "no mark on the focused Avançar";
+    EXPECT_NE(imagem(p->btCancelar()), cancelarSemFoco) << "no mark on the focused Cancelar";
+    TeclaComoOSistema(p, Qt::Key_Space); // Cancelar, where the mark is
+  });
+  gdlumo::ExecutaVerificacaoInconsistencias(nullptr);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(aberta<gdlumo::TPaginaAssistente>(), nullptr);
+  EXPECT_TRUE(mensagens.numeros.empty());
 }
 
 TEST_F(VerificacaoTest, NoEstablishmentInTheBaseYear) {

@@ -86,13 +86,20 @@ TEST(TPaginaAssistenteTest, NoCloseBoxCentredAndItsKeys) {
     EXPECT_EQ(QApplication::focusWidget(), pagina.cancelar);
     EXPECT_TRUE(pagina.cliques.isEmpty());
 
-    // Without Enter moving on: the focused button, else the default one.
+    // Without Enter moving on: the focused button, else the default one; a
+    // box or a check box still moves on and never reaches the default.
     pagina.DefineEnterAvanca(false);
     pagina.voltar->setFocus();
     tecla(pagina.voltar, Qt::Key_Return);
     pagina.avancar->setDefault(true);
     pagina.caixa->setFocus();
     tecla(pagina.caixa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), pagina.marca);
+    tecla(pagina.marca, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), pagina.lista);
+    EXPECT_EQ(pagina.cliques, QStringList{"btVoltar"});
+    QApplication::focusWidget()->clearFocus(); // the focus on no control
+    tecla(&pagina, Qt::Key_Return);
     EXPECT_EQ(pagina.cliques, (QStringList{"btVoltar", "btAvancar"}));
 
     // Esc and the window's close press Cancel; a disabled Cancel, nothing.

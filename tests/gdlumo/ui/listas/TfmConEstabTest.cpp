@@ -7,6 +7,7 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/listas/TfmExcluir.h"
+#include "support/CliqueDoSistema.h"
 
 #include <QAction>
 #include <QLabel>
@@ -161,6 +162,40 @@ TEST_F(TfmConEstabTest, TheNumberBoxIsReachedByAClickOrShiftTabAndFindsTheEstabl
 
 // "Exibir" opens the row that shows selected; with none selected (a
 // Ctrl+click takes the selection away, the current row staying) it says so.
+// An Alt chord that no command takes types nothing into a search box: the
+// list keeps every row, and "&Exibir" by its own chord opens the row chosen
+// instead of saying that none was.
+TEST_F(TfmConEstabTest, AnAltChordNeverTypesIntoASearchBox) {
+  gdlumo::TFormulariosDoComando comando;
+  GravaEstabelecimento(banco(), "2009", Cnpj(11222333), "00", "PADARIA");
+  GravaEstabelecimento(banco(), "2009", Cnpj(44555666), "00", "MERCADO");
+  struct Caso {
+    const char* caixa;
+    Qt::Key tecla;
+  } casos[] = {{"name", Qt::Key_D}, {"name", Qt::Key_M}, {"number", Qt::Key_4}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.caixa << " box, Alt+" << QKeySequence(c.tecla).toString().toStdString());
+    janelas.estabelecimentos.clear();
+    abre(false);
+    QLineEdit* caixa = std::string(c.caixa) == "name" ? lista.caixaNome() : lista.caixaNumero();
+    if (QApplication::focusWidget() != caixa)
+      testsupport::TeclaComoOSistema(&lista, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), caixa);
+    testsupport::TeclaComoOSistema(&lista, c.tecla, Qt::AltModifier);
+    EXPECT_TRUE(lista.caixaNome()->text().isEmpty());
+    EXPECT_TRUE(lista.caixaNumero()->Valor().isEmpty());
+    EXPECT_EQ(nomes(), (Nomes{"PADARIA", "MERCADO"}));
+
+    // "&Exibir" by its chord: the button shows itself pressed a moment first.
+    testsupport::TeclaComoOSistema(&lista, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janelas.estabelecimentos.empty(); }));
+    ASSERT_EQ(janelas.estabelecimentos.size(), 1u);
+    EXPECT_EQ(janelas.estabelecimentos[0].chave, (gdlumo::TChaveEstabelecimento{"2009", Cnpj(11222333), "00"}));
+    EXPECT_TRUE(mensagens.numeros.empty());
+    lista.Encerra();
+  }
+}
+
 TEST_F(TfmConEstabTest, ExibirOpensTheRowThatLooksSelected) {
   gdlumo::TFormulariosDoComando comando;
   GravaEstabelecimento(banco(), "2009", Cnpj(11222333), "00", "PADARIA");

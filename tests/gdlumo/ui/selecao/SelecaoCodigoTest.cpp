@@ -11,6 +11,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/table/Query.h"
+#include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -137,6 +138,26 @@ TEST_F(SelecaoCodigoTest, EnterOpensGroupsAsTheirLevelSaysAndPicksOccupations) {
   QTest::keyClick(arvore, Qt::Key_Return);
   EXPECT_FALSE(janela.isVisible());
   EXPECT_EQ(campoVinculo("CoCbo"), "010110");
+}
+
+// An Alt chord that no button takes types nothing into the search box;
+// "&Próxima" by its chord still searches.
+TEST_F(SelecaoCodigoTest, AnAltChordTypesNothingIntoTheSearchBox) {
+  TfmSelecaoCodigo janela(TabelaSelecao::Cbo);
+  mostra(janela);
+  janela.edLocalizar()->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(janela.edLocalizar(), "padeiro");
+  for (Qt::Key tecla : {Qt::Key_D, Qt::Key_X, Qt::Key_5}) {
+    testsupport::TeclaComoOSistema(&janela, tecla, Qt::AltModifier);
+    EXPECT_EQ(janela.edLocalizar()->text(), "padeiro") << tecla;
+  }
+  // "&Próxima" by its chord: the button shows itself pressed a moment first.
+  testsupport::TeclaComoOSistema(&janela, Qt::Key_P, Qt::AltModifier);
+  const QString padeiros = QStringLiteral("8483  - PADEIROS,CONFEITEIROS E AFINS");
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return janela.tvCodigos()->currentItem() && janela.tvCodigos()->currentItem()->text(0) == padeiros;
+  }));
+  EXPECT_EQ(janela.edLocalizar()->text(), "padeiro");
 }
 
 TEST_F(SelecaoCodigoTest, SearchWalksCollapsedBranchesAndStopsAtTheEnds) {

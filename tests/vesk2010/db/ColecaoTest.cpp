@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -447,6 +448,25 @@ std::chrono::steady_clock::duration desde(std::chrono::steady_clock::time_point 
   return std::chrono::steady_clock::now() - inicio;
 }
 
+// The check's limit counts the processor time of its validation, which a
+// machine busy with other work gives it more slowly: the wait in wall time is
+// bounded by that limit times the slowdown such a machine keeps (seen at
+// about six on a machine loaded three times over), and some seconds for the
+// engine's start. Far below the check's own last resort (many times its
+// limit in wall time), so that a check that only ends there is seen.
+constexpr int kMargemMaquinaOcupada = 8;
+std::chrono::milliseconds comFolga(std::chrono::milliseconds limite) {
+  return limite * kMargemMaquinaOcupada + std::chrono::seconds(5);
+}
+
+// The processor time this process's children spent in their own code, once
+// they were collected.
+std::chrono::microseconds tempoDosFilhos() {
+  rusage uso{};
+  ::getrusage(RUSAGE_CHILDREN, &uso);
+  return std::chrono::seconds(uso.ru_utime.tv_sec) + std::chrono::microseconds(uso.ru_utime.tv_usec);
+}
+
 } // namespace
 
 // A declaration file whose validation never ends (a pointer page chain that
@@ -459,15 +479,22 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
   cadeiaCircular(b);
   ad::grava(arquivo, b);
 
+  // The check's own limit for this file: seconds, not minutes.
+  const std::chrono::milliseconds limite = fb::verificationTimeFor(arquivo.string());
+  ASSERT_LE(limite, std::chrono::seconds(10));
+
   const auto inicio = std::chrono::steady_clock::now();
+  const auto processadorAntes = tempoDosFilhos();
   {
     ColecaoFontes a(arquivo.filename().string());
     ColecaoFontes outra(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  // Bounds far above the check's own limit: a machine busy with other work
-  // takes longer, and what is shown is that the wait ends at all.
-  EXPECT_LT(desde(inicio), std::chrono::seconds(90));
+  EXPECT_LT(desde(inicio), comFolga(limite));
+  // It is that limit that ended it, whatever the machine's load: the
+  // validation spent no more than it (and what goes by between two looks at
+  // it), or less when its memory limit came first.
+  EXPECT_LE(tempoDosFilhos() - processadorAntes, limite + limite / 2);
   ASSERT_EQ(dialogos.texts().size(), 1);
   // Given up at its time or its memory limit, whichever comes first.
   EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8("e foi interrompida.")))
@@ -485,7 +512,7 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
     ColecaoFontes a(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  EXPECT_LT(desde(outra), std::chrono::seconds(45));
+  EXPECT_LT(desde(outra), comFolga(limite));
   ASSERT_EQ(dialogos.texts().size(), 1);
   EXPECT_TRUE(dialogos.texts()[0].endsWith(QString::fromUtf8("A verificação do banco de dados foi cancelada.")))
       << dialogos.texts()[0].toStdString();
@@ -505,6 +532,7 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       {"data page", [](Bytes& b) { ad::rabisca(b, ad::paginaDeDados(b), 0xFF); }, ""},
   };
   const Bytes original = ad::le(dados() / "Vesk.FDB");
+  const std::chrono::milliseconds limite = fb::verificationTimeFor((dados() / "Vesk.FDB").string());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     reinicia();
@@ -520,7 +548,7 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       EXPECT_FALSE(a.ObtemBancoControle()->connected());
       EXPECT_FALSE(a.AbreConsulta(a.contagem()));
     }
-    EXPECT_LT(desde(inicio), std::chrono::seconds(90));
+    EXPECT_LT(desde(inicio), comFolga(limite));
     ASSERT_EQ(dialogos.texts().size(), 1);
     const QString texto = dialogos.texts()[0];
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))

@@ -1,6 +1,5 @@
 #include "platform/firebird/FbNormalClose.h"
 
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbFileLock.h"
 
 #include <fcntl.h>
@@ -66,7 +65,10 @@ bool readNow(const std::string& path, Key& key, Record& now) {
 } // namespace
 
 void rememberNormalClose(const std::string& path) {
-  if (detail::heldHere(path) || heldByLeftConnection(path)) return;
+  // Any hold of this process on it (another connection, a service, or a
+  // connection whose end was refused, which keeps its hold) means the close
+  // was not the file's last.
+  if (detail::heldHere(path)) return;
   Key key;
   Record now;
   if (!readNow(path, key, now)) return;

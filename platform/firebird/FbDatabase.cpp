@@ -101,13 +101,15 @@ void Database::connect() {
   ++generation_;
 }
 
-void Database::disconnect(EndAction action) {
-  if (!connected()) return;
+bool Database::disconnect(EndAction action) {
+  if (!connected()) return false;
   LeftConnection left;
+  bool asAsked = true;
   for (Transaction* t : transactions_)
-    if (const unsigned int h = t->endForDisconnect(action == EndAction::Commit)) left.transactions.push_back(h);
+    if (const unsigned int h = t->endForDisconnect(action == EndAction::Commit, asAsked)) left.transactions.push_back(h);
   ISC_STATUS_ARRAY status{};
   isc_detach_database(status, &handle_);
+  if (detail::failed(status)) asAsked = false;
   if (detail::failed(status) && handle_ != 0) {
     // Kept with its lock, and ended again later: forgotten, it would hold
     // the file in this engine until the process ends.
@@ -119,6 +121,7 @@ void Database::disconnect(EndAction action) {
   handle_ = 0;
   fileLock_.release();
   ++generation_;
+  return asAsked;
 }
 
 void endLeftConnections() {

@@ -37,9 +37,11 @@ public:
   // them back when what they hold must not be kept), then detaches. The
   // caller always says which: a commit by default once kept the work of a
   // database already known to be broken. Never throws; a connection that is
-  // already gone is just forgotten.
+  // already gone is just forgotten. True when a connection was ended here
+  // exactly as asked: every transaction ended that way and the engine let
+  // the file go.
   enum class EndAction { Commit, Rollback };
-  void disconnect(EndAction action);
+  bool disconnect(EndAction action);
   bool connected() const { return handle_ != 0; }
   // Changes whenever the connection is made again, so that prepared
   // statements of an earlier connection are known to be gone.

@@ -1,6 +1,7 @@
 #include "platform/firebird/FbFileLock.h"
 
 #include "platform/Cp1252.h"
+#include "platform/firebird/FbNormalClose.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,6 +106,9 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 FileLock FileLock::take(const std::string& fileName) {
+  // An engine starts on the file: how a normal close left it no longer
+  // counts, whatever happens next.
+  forgetNormalClose(fileName);
   FileLock lock;
   // Not inherited by the children this process starts: each takes its own.
   const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -171,6 +175,14 @@ bool heldElsewhere(const std::string& fileName) {
   }
   ::close(fd);
   return elsewhere;
+}
+
+bool heldHere(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return false;
+  Holds& h = holds();
+  std::lock_guard guard(h.mutex);
+  return h.byFile.contains({st.st_dev, st.st_ino});
 }
 
 } // namespace detail

@@ -79,6 +79,8 @@ private:
 
 // True when a process other than this one holds the lock on the file.
 bool heldElsewhere(const std::string& fileName);
+// True when this process holds the lock on the file.
+bool heldHere(const std::string& fileName);
 
 } // namespace detail
 

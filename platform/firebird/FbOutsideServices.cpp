@@ -5,6 +5,7 @@
 #include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbNormalClose.h"
 
 #include <sys/wait.h>
 
@@ -43,6 +44,9 @@ OutsideServices::OutsideServices(std::string userName, std::string password)
 
 ServiceEnd OutsideServices::run(const std::string& database, const std::vector<std::string>& arguments,
                                 const ServiceOutput& output) {
+  // A restore or a repair writes the file in the child, which has its own
+  // records: this process's record of the file goes before it starts.
+  forgetNormalClose(database);
   endLeftConnections();
   // The child would find the file held and blame another program.
   if (heldByLeftConnection(database)) throw FileHeldHere(database);

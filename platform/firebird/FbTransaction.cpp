@@ -109,15 +109,17 @@ void Transaction::ended() {
   ++generation_;
 }
 
-unsigned int Transaction::endForDisconnect(bool commit) {
+unsigned int Transaction::endForDisconnect(bool commit, bool& asAsked) {
   if (!active()) return 0;
   // What was written stays written: a connection closed under an open
   // transaction commits it, and rolls back only what cannot be committed
   // (or everything, when the program gives up after a failure).
   ISC_STATUS_ARRAY status{};
   if (commit) isc_commit_transaction(status, &handle_);
+  if (commit && detail::failed(status)) asAsked = false;
   if (!commit || detail::failed(status)) isc_rollback_transaction(status, &handle_);
   const unsigned int left = detail::failed(status) ? handle_ : 0;
+  if (left) asAsked = false;
   ended();
   return left;
 }

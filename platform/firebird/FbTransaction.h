@@ -42,8 +42,9 @@ public:
   unsigned int* handle() { return &handle_; }
   // Ends it for its connection's end. Answers the engine's handle when the
   // engine could not end it (a file it can no longer write), 0 otherwise;
-  // either way this object is done with it.
-  unsigned int endForDisconnect(bool commit);
+  // either way this object is done with it. asAsked is cleared when it was
+  // not ended the way asked (a commit that failed and was rolled back).
+  unsigned int endForDisconnect(bool commit, bool& asAsked);
   void forgetDatabase();
   // Statements running in this transaction are told when it goes away, so
   // that none keeps a dangling reference to it or to its database.

@@ -2,8 +2,9 @@
 // by which the suite starts one (an outside program, the desktop's tools,
 // the database layer's helpers), while this process holds what the programs
 // hold: a declaration database and the catalogue open through the engine,
-// which opens them without close-on-exec, and a table file. The child is a
-// small program that lists its own descriptors.
+// which opens them without close-on-exec, a table file, and a plain
+// descriptor without close-on-exec. The child is a small program that lists
+// its own descriptors.
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
@@ -15,6 +16,9 @@
 #include "tests/platform/firebird/FilhosDeixados.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -48,6 +52,17 @@ std::string texto(const Descritores& d) {
   return s.str();
 }
 
+// The descriptors of this process on the file that a started program
+// would inherit (no close-on-exec).
+int herdaveis(const std::string& arquivo) {
+  int n = 0;
+  for (const auto& [fd, alvo] : abertosEm("/proc/self/fd")) {
+    const int marcas = ::fcntl(fd, F_GETFD);
+    if (alvo == arquivo && marcas >= 0 && !(marcas & FD_CLOEXEC)) ++n;
+  }
+  return n;
+}
+
 std::set<int> numeros(const Descritores& d) {
   std::set<int> n;
   for (const auto& [fd, alvo] : d) n.insert(fd);
@@ -76,15 +91,26 @@ protected:
     tabela = std::make_unique<platform::table::Table>(*tabelas, "Bd8emp");
     tabela->open();
     arquivos.push_back((pasta / "bd8emp.db").string());
+    // A plain descriptor without close-on-exec, as any library may leave:
+    // what is not shut out of a started program would reach it.
+    simples = ::open(arquivoSimples.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(simples, 0);
+    arquivos.push_back(arquivoSimples);
     // They are open here: a child that holds none of them shows something.
     const std::string aqui = texto(abertosEm("/proc/self/fd"));
     for (const std::string& a : arquivos) ASSERT_NE(aqui.find(a), std::string::npos) << a << " is not open\n" << aqui;
+    // The engine opens its files without close-on-exec: a child holding none
+    // of them shows that the start shut them out, not that they were never
+    // offered. The plain descriptor stands for them should the engine change.
+    for (const std::string& a : {arquivos[0], arquivos[1], arquivoSimples})
+      ASSERT_GT(herdaveis(a), 0) << a << " would not reach a started program anyway\n" << aqui;
 
     ::setenv("SUITE_DESCRITORES", listas.c_str(), 1);
     qputenv("PATH", QByteArray::fromStdString(bin.string()));
     qunsetenv("BROWSER");
   }
   void TearDown() override {
+    if (simples >= 0) ::close(simples);
     ::unsetenv("SUITE_DESCRITORES");
     qputenv("PATH", path_);
     if (temBrowser_) qputenv("BROWSER", browser_);
@@ -133,6 +159,8 @@ protected:
   std::unique_ptr<platform::table::Database> tabelas;
   std::unique_ptr<platform::table::Table> tabela;
   std::vector<std::string> arquivos;
+  const std::string arquivoSimples = (pasta / "simples.txt").string();
+  int simples = -1;
   platform::ScriptedDialogs dialogos;
 
 private:

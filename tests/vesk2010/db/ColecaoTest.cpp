@@ -7,6 +7,7 @@
 #include "platform/firebird/ArquivosDanificados.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
+#include "platform/firebird/FbOutsideServices.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 
@@ -17,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +136,9 @@ protected:
     db.disconnect(platform::fb::Database::EndAction::Commit);
     return n;
   }
+
+  // The waits shown since the n-th, one a line.
+  std::string esperas(qsizetype n = 0) const { return dialogos.waits().mid(n).join("\n").toStdString(); }
 
   platform::ScriptedDialogs dialogos;
 };
@@ -440,6 +448,25 @@ std::chrono::steady_clock::duration desde(std::chrono::steady_clock::time_point 
   return std::chrono::steady_clock::now() - inicio;
 }
 
+// The check's limit counts the processor time of its validation, which a
+// machine busy with other work gives it more slowly: the wait in wall time is
+// bounded by that limit times the slowdown such a machine keeps (seen at
+// about six on a machine loaded three times over), and some seconds for the
+// engine's start. Far below the check's own last resort (many times its
+// limit in wall time), so that a check that only ends there is seen.
+constexpr int kMargemMaquinaOcupada = 8;
+std::chrono::milliseconds comFolga(std::chrono::milliseconds limite) {
+  return limite * kMargemMaquinaOcupada + std::chrono::seconds(5);
+}
+
+// The processor time this process's children spent in their own code, once
+// they were collected.
+std::chrono::microseconds tempoDosFilhos() {
+  rusage uso{};
+  ::getrusage(RUSAGE_CHILDREN, &uso);
+  return std::chrono::seconds(uso.ru_utime.tv_sec) + std::chrono::microseconds(uso.ru_utime.tv_usec);
+}
+
 } // namespace
 
 // A declaration file whose validation never ends (a pointer page chain that
@@ -452,15 +479,22 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
   cadeiaCircular(b);
   ad::grava(arquivo, b);
 
+  // The check's own limit for this file: seconds, not minutes.
+  const std::chrono::milliseconds limite = fb::verificationTimeFor(arquivo.string());
+  ASSERT_LE(limite, std::chrono::seconds(10));
+
   const auto inicio = std::chrono::steady_clock::now();
+  const auto processadorAntes = tempoDosFilhos();
   {
     ColecaoFontes a(arquivo.filename().string());
     ColecaoFontes outra(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  // Bounds far above the check's own limit: a machine busy with other work
-  // takes longer, and what is shown is that the wait ends at all.
-  EXPECT_LT(desde(inicio), std::chrono::seconds(90));
+  EXPECT_LT(desde(inicio), comFolga(limite));
+  // It is that limit that ended it, whatever the machine's load: the
+  // validation spent no more than it (and what goes by between two looks at
+  // it), or less when its memory limit came first.
+  EXPECT_LE(tempoDosFilhos() - processadorAntes, limite + limite / 2);
   ASSERT_EQ(dialogos.texts().size(), 1);
   // Given up at its time or its memory limit, whichever comes first.
   EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8("e foi interrompida.")))
@@ -478,7 +512,7 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
     ColecaoFontes a(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  EXPECT_LT(desde(outra), std::chrono::seconds(45));
+  EXPECT_LT(desde(outra), comFolga(limite));
   ASSERT_EQ(dialogos.texts().size(), 1);
   EXPECT_TRUE(dialogos.texts()[0].endsWith(QString::fromUtf8("A verificação do banco de dados foi cancelada.")))
       << dialogos.texts()[0].toStdString();
@@ -498,6 +532,7 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       {"data page", [](Bytes& b) { ad::rabisca(b, ad::paginaDeDados(b), 0xFF); }, ""},
   };
   const Bytes original = ad::le(dados() / "Vesk.FDB");
+  const std::chrono::milliseconds limite = fb::verificationTimeFor((dados() / "Vesk.FDB").string());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     reinicia();
@@ -513,7 +548,7 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       EXPECT_FALSE(a.ObtemBancoControle()->connected());
       EXPECT_FALSE(a.AbreConsulta(a.contagem()));
     }
-    EXPECT_LT(desde(inicio), std::chrono::seconds(90));
+    EXPECT_LT(desde(inicio), comFolga(limite));
     ASSERT_EQ(dialogos.texts().size(), 1);
     const QString texto = dialogos.texts()[0];
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))
@@ -532,6 +567,117 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
   EXPECT_FALSE(TColecao::BancoControleInutilizavel());
   EXPECT_TRUE(a.ObtemBancoControle()->connected());
   EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+namespace {
+
+std::string esperaDe(const std::string& arquivo) { return "Verificando o banco de dados " + arquivo + ". Aguarde..."; }
+
+// A session of another process on the file, killed while it is attached
+// and after it wrote.
+void sessaoMorta(const fs::path& arquivo) {
+  int saida[2];
+  ASSERT_EQ(::pipe2(saida, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
+  const std::string programa = SESSAO_INTERROMPIDA, caminho = arquivo.string();
+  char* argv[] = {const_cast<char*>(programa.c_str()), const_cast<char*>(caminho.c_str()), nullptr};
+  pid_t filho = 0;
+  const int erro = ::posix_spawn(&filho, argv[0], &acoes, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  ::close(saida[1]);
+  ASSERT_EQ(erro, 0);
+  std::string dito;
+  char buf[64];
+  for (ssize_t n; dito.find('\n') == std::string::npos && (n = ::read(saida[0], buf, sizeof buf)) > 0;)
+    dito.append(buf, static_cast<size_t>(n));
+  ::close(saida[0]);
+  ::kill(filho, SIGKILL);
+  int estado = 0;
+  ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+  ASSERT_EQ(dito, "pronto\n") << "the session did not write";
+  ASSERT_TRUE(WIFSIGNALED(estado));
+}
+
+} // namespace
+
+// A declaration this run closed normally, and that is unchanged since, opens
+// again without a new check: no wait, no second validation; so does the
+// catalogue after all connections were closed.
+TEST_F(ColecaoTest, AFileClosedNormallyOpensAgainWithoutACheck) {
+  const fs::path arquivo = declaracao("VESK2010REABRE.FDB", 2);
+  for (int vez = 0; vez < 3; ++vez) {
+    SCOPED_TRACE(vez);
+    ColecaoFontes c(arquivo.filename().string());
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_EQ(c.ObtemQuantidade(), 2 + vez);
+    fb::Query q(&c.transacaoDeclaracao());
+    q.setSql("INSERT INTO FONTES (FONTE_DK, IN_TIPO, IN_PF_PJ, NR_PF_PJ) VALUES (" + std::to_string(10 + vez) +
+             ", 0, '2', '22345678000100')");
+    q.execute();
+    c.transacaoDeclaracao().commit();
+    // The declaration is closed as the main window closes it.
+    TColecao::DesligaBancoDeclaracao();
+  }
+  EXPECT_EQ(esperas(), esperaDe("VESK2010REABRE.FDB"));
+  EXPECT_EQ(contaFontes(arquivo), 5);
+
+  const qsizetype antes = dialogos.waits().size();
+  for (int vez = 0; vez < 2; ++vez) {
+    ColecaoCatalogo catalogo;
+    EXPECT_TRUE(catalogo.ObtemBancoControle()->connected());
+    TColecao::FechaConexoes();
+  }
+  EXPECT_EQ(esperas(antes), esperaDe("Vesk.FDB"));
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join("\n").toStdString();
+}
+
+// Anything but a normal close in this run leaves a file to check again:
+// a change from outside, a session that ended in a failure, a session of
+// another process that was killed, a repair, a restore.
+TEST_F(ColecaoTest, AFileIsCheckedAgainAfterAnythingButANormalClose) {
+  const fs::path salva = dir.path() / "REABRE.FBK";
+  const struct {
+    const char* nome;
+    std::function<void(const fs::path&)> depois;
+  } casos[] = {
+      {"touched", [](const fs::path& a) { fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(2)); }},
+      {"written over with its own bytes", [](const fs::path& a) { ad::grava(a, ad::le(a)); }},
+      {"a session that failed",
+       [](const fs::path& a) {
+         ColecaoFontes c(a.filename().string());
+         ASSERT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+         TColecao::DefineBancoDeclaracaoInutilizavel(true);
+         TColecao::ReabilitaBancoDeclaracao();
+       }},
+      {"a session killed in another process", [](const fs::path& a) { sessaoMorta(a); }},
+      {"repaired", [](const fs::path& a) { ASSERT_EQ(fb::OutsideServices().mend(a.string(), {}), fb::ServiceEnd::Done); }},
+      {"restored",
+       [&](const fs::path& a) {
+         fb::RestoreOptions opcoes;
+         opcoes.replace = true;
+         ASSERT_EQ(fb::OutsideServices().restore(salva.string(), a.string(), opcoes, {}), fb::ServiceEnd::Done);
+       }},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    reinicia();
+    const std::string nome = "VESK2010REABRE" + std::to_string(++n) + ".FDB";
+    const fs::path arquivo = declaracao(nome, 1);
+    if (!fs::exists(salva)) {
+      ASSERT_EQ(fb::OutsideServices().backup(arquivo.string(), salva.string(), {}), fb::ServiceEnd::Done);
+    }
+    { ColecaoFontes col(nome); }
+    TColecao::DesligaBancoDeclaracao();
+    dialogos.clear();
+    c.depois(arquivo);
+    reinicia();
+    const qsizetype antes = dialogos.waits().size();
+    { ColecaoFontes col(nome); }
+    EXPECT_EQ(esperas(antes), esperaDe(nome));
+  }
 }
 
 // A declaration left with asynchronous writes (an import that never

@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
 
@@ -97,6 +98,15 @@ const char* const kConselhoControle =
 // it is attached.
 bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* conselho, bool* semDano = nullptr) {
   using Resultado = platform::fb::OutsideDatabaseCheck::Result;
+  // One this run closed normally and nobody touched since is as sound as it
+  // was then: no new wait for it (unless its writes were left asynchronous).
+  if (platform::fb::unchangedSinceNormalClose(arquivo)) {
+    const platform::fb::HeaderCheck cabecalho = platform::fb::checkHeaderPage(arquivo);
+    if (cabecalho.sound() && cabecalho.header.forcedWrites()) {
+      if (semDano) *semDano = false;
+      return true;
+    }
+  }
   const platform::fb::OutsideDatabaseCheck v = VerificaArquivoDeFora(arquivo);
   // A file another program holds, or that cannot be written, is sound: it
   // needs no repair, nor a backup over the clerk's work, only what is said;
@@ -122,12 +132,19 @@ bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* c
 
 using Fim = TColecao::Database::EndAction;
 
+// A connection ends normally when its database is usable and the program
+// does not give up on it; a file whose connection so ended, all its work
+// kept, is remembered as it was left.
+void fecha(TColecao::Database& banco, bool normal) {
+  if (banco.disconnect(normal ? Fim::Commit : Fim::Rollback) && normal)
+    platform::fb::rememberNormalClose(banco.fileName());
+}
+
 // The one way the declaration's connection ends. What its transactions hold
 // is never committed while the database is unusable (a step broke half-way
 // on it) nor when the program gives up; otherwise it is.
 void encerraDeclaracao(bool desiste) {
-  if (bancoDeclaracao)
-    bancoDeclaracao->disconnect(desiste || declaracaoInutilizavel ? Fim::Rollback : Fim::Commit);
+  if (bancoDeclaracao) fecha(*bancoDeclaracao, !desiste && !declaracaoInutilizavel);
 }
 
 // A connection still attached when the process ends ends the same way
@@ -220,7 +237,7 @@ void conectaControle() {
   if (bancoControle && bancoControle->connected()) return;
   const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
   if (!bancoControle) bancoControle = std::make_unique<TColecao::Database>();
-  bancoControle->disconnect(controleInutilizavel ? Fim::Rollback : Fim::Commit);
+  fecha(*bancoControle, !controleInutilizavel);
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
   if (controleInutilizavel && controleRecusado) return;
@@ -258,7 +275,7 @@ std::unique_ptr<TColecao::Transaction> TColecao::CriaTransacaoDeclaracao() {
 
 void TColecao::FechaConexoes() {
   encerraDeclaracao(false);
-  if (bancoControle) bancoControle->disconnect(controleInutilizavel ? Fim::Rollback : Fim::Commit);
+  if (bancoControle) fecha(*bancoControle, !controleInutilizavel);
   bancoDeclaracao.reset();
   bancoControle.reset();
 }

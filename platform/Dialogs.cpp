@@ -209,7 +209,7 @@ public:
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || gEndRequested) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
-    box.setText(normalizedLineBreaks(r.text));
+    box.setText(drivesKeptWithPaths(normalizedLineBreaks(r.text)));
     switch (r.type) {
       case DialogType::Warning: box.setIcon(QMessageBox::Warning); break;
       case DialogType::Error: box.setIcon(QMessageBox::Critical); break;
@@ -347,6 +347,20 @@ QtDialogs& qtDialogs() {
 Dialogs* gCurrent = nullptr;
 
 } // namespace
+
+QString drivesKeptWithPaths(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    out += text[i];
+    // "X:\" that starts a word: the letter, the colon, then the rest.
+    const bool drive = text[i] == QLatin1Char(':') && i >= 1 && i + 1 < text.size() &&
+                       text[i + 1] == QLatin1Char('\\') && text[i - 1].isLetter() && text[i - 1].unicode() < 128 &&
+                       (i == 1 || !text[i - 2].isLetterOrNumber());
+    if (drive) out += QChar(0x2060);
+  }
+  return out;
+}
 
 QString normalizedLineBreaks(const QString& text) {
   QString out;

@@ -123,6 +123,11 @@ QString captionOfButton(std::uint16_t button);
 // each is one line break on screen.
 QString normalizedLineBreaks(const QString& text);
 
+// A path in drive-letter form ("D:\prog\DADOS") is never broken between
+// its drive and the rest when a box wraps its text (a word joiner goes in
+// between): the drive alone at a line's end reads as another path.
+QString drivesKeptWithPaths(const QString& text);
+
 // Shorthand for the common case.
 int showMessage(const QString& text, DialogType type, std::uint16_t buttons = Button::Ok, int helpContext = 0);
 

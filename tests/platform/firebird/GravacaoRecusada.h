@@ -2,16 +2,19 @@
 // From now on, every write of this process to a file (through each
 // descriptor open on it at this moment) fails with the given system error,
 // as a disk that is full, gone or broken answers: a filter of the kernel on
-// the process's system calls. It cannot be taken back, so only a test that
-// runs in a process of its own may use it, and only once its descriptors on
-// the file will not be closed and reused for another file. feito() tells
-// whether the kernel took it.
+// the process's system calls, on those descriptors' numbers. It cannot be
+// taken back, so only a test that runs in a process of its own may use it;
+// at the object's end the numbers already let go are kept, open on
+// /dev/null, for the rest of the process, so that no file opened later
+// (the sanitizers' own at exit) gets one of them. feito() tells whether the
+// kernel took it.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -33,12 +36,28 @@ public:
     }
     if (descritores.empty()) return;
     feito_ = Filtra(descritores, erro);
+    descritores_ = descritores;
   }
+
+  ~GravacaoRecusada() {
+    if (!feito_) return;
+    for (int d : descritores_)
+      if (::fcntl(d, F_GETFD) < 0) {
+        const int nulo = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nulo >= 0 && nulo != d) {
+          ::dup2(nulo, d);
+          ::close(nulo);
+        }
+      }
+  }
+  GravacaoRecusada(const GravacaoRecusada&) = delete;
+  GravacaoRecusada& operator=(const GravacaoRecusada&) = delete;
 
   bool feito() const { return feito_; }
 
 private:
   bool feito_ = false;
+  std::vector<int> descritores_;
 
   static bool Filtra(const std::vector<int>& descritores, int erro) {
 #if defined(__x86_64__)

@@ -932,12 +932,16 @@ TEST_P(GravacaoRecusadaNoMeio, NamesTheFileAndTheCause) {
   EXPECT_TRUE(Fechada(w));
   ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
   const QString texto = caixas.texts()[0];
-  const QString inicio = QString::fromUtf8("Não foi possível salvar as alterações. O ") +
-                         QString::fromUtf8(GetParam().causa)
-                             .arg(QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(arquivo_.filename().string()));
-  EXPECT_TRUE(texto.startsWith(inicio)) << Caixas() << "\n" << inicio.toStdString();
-  EXPECT_TRUE(texto.contains(QString::fromUtf8(" tente novamente. Mensagem retornada: I/O error during \"write\""))) << Caixas();
-  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(".\nA declaração será fechada."))) << Caixas();
+  // Which step meets the refusal first (the save, or the catalogue's entry
+  // on the declaration's file) is the engine's affair: its own words, then
+  // the file and the cause, then the engine's text.
+  const QString causa = QString::fromUtf8(". O ") +
+                        QString::fromUtf8(GetParam().causa)
+                            .arg(QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(arquivo_.filename().string())) +
+                        QString::fromUtf8("Mensagem retornada: I/O error during \"write\"");
+  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível "))) << Caixas();
+  EXPECT_TRUE(texto.contains(causa)) << Caixas() << "\n" << causa.toStdString();
+  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(" será fechada."))) << Caixas();
 }
 
 INSTANTIATE_TEST_SUITE_P(

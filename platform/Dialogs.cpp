@@ -351,13 +351,18 @@ Dialogs* gCurrent = nullptr;
 QString drivesKeptWithPaths(const QString& text) {
   QString out;
   out.reserve(text.size());
+  bool inPath = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    out += text[i];
-    // "X:\" that starts a word: the letter, the colon, then the rest.
-    const bool drive = text[i] == QLatin1Char(':') && i >= 1 && i + 1 < text.size() &&
-                       text[i + 1] == QLatin1Char('\\') && text[i - 1].isLetter() && text[i - 1].unicode() < 128 &&
-                       (i == 1 || !text[i - 2].isLetterOrNumber());
-    if (drive) out += QChar(0x2060);
+    const QChar c = text[i];
+    // "X:\" that starts a word starts a path, which runs to the next blank.
+    if (!inPath)
+      inPath = c.isLetter() && c.unicode() < 128 && i + 2 < text.size() && text[i + 1] == QLatin1Char(':') &&
+               text[i + 2] == QLatin1Char('\\') && (i == 0 || !text[i - 1].isLetterOrNumber());
+    else if (c.isSpace())
+      inPath = false;
+    out += c;
+    // No break after any character of the path but its last.
+    if (inPath && i + 1 < text.size() && !text[i + 1].isSpace()) out += QChar(0x2060);
   }
   return out;
 }

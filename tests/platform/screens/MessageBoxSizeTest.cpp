@@ -70,7 +70,7 @@ TEST(MessageBoxSize, ABoxIsWideEnoughForItsTitle) {
 // it, wherever the box wraps the text before it: the text is laid out as
 // the box's label lays it out, at the label's width.
 TEST(MessageBoxSize, APathStaysWholeOnOneLine) {
-  const QString caminho = QStringLiteral("D:\\prog\\DADOS\\Copias");
+  const QString caminho = QString::fromUtf8("D:\\prog-vesk\\DADOS\\Cópias-2010");
   for (int palavras = 0; palavras < 30; ++palavras) {
     SCOPED_TRACE(palavras);
     MessageRequest r;
@@ -88,8 +88,8 @@ TEST(MessageBoxSize, APathStaysWholeOnOneLine) {
       const auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
       ASSERT_TRUE(rotulo);
       const QString texto = rotulo->text();
-      const qsizetype inicio = texto.lastIndexOf(QStringLiteral("D:"));
-      ASSERT_GE(inicio, 0);
+      const qsizetype inicio = texto.lastIndexOf(QStringLiteral("pasta ")) + 6;  // the path's drive
+      ASSERT_GE(inicio, 6);
       const qsizetype fim = texto.size() - 1;  // the final stop
       QTextLayout layout(texto, rotulo->font());
       QTextOption opcao;

@@ -209,7 +209,7 @@ public:
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || gEndRequested) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
-    box.setText(normalizedLineBreaks(r.text));
+    box.setText(drivesKeptWithPaths(normalizedLineBreaks(r.text)));
     switch (r.type) {
       case DialogType::Warning: box.setIcon(QMessageBox::Warning); break;
       case DialogType::Error: box.setIcon(QMessageBox::Critical); break;
@@ -347,6 +347,25 @@ QtDialogs& qtDialogs() {
 Dialogs* gCurrent = nullptr;
 
 } // namespace
+
+QString drivesKeptWithPaths(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  bool inPath = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    // "X:\" that starts a word starts a path, which runs to the next blank.
+    if (!inPath)
+      inPath = c.isLetter() && c.unicode() < 128 && i + 2 < text.size() && text[i + 1] == QLatin1Char(':') &&
+               text[i + 2] == QLatin1Char('\\') && (i == 0 || !text[i - 1].isLetterOrNumber());
+    else if (c.isSpace())
+      inPath = false;
+    out += c;
+    // No break after any character of the path but its last.
+    if (inPath && i + 1 < text.size() && !text[i + 1].isSpace()) out += QChar(0x2060);
+  }
+  return out;
+}
 
 QString normalizedLineBreaks(const QString& text) {
   QString out;

@@ -123,6 +123,11 @@ QString captionOfButton(std::uint16_t button);
 // each is one line break on screen.
 QString normalizedLineBreaks(const QString& text);
 
+// A path in drive-letter form ("D:\\prog\\DADOS\\x.FDB", up to the next
+// blank) is kept whole on one line when a box wraps its text (word joiners
+// go between its characters): a path broken across lines reads as two.
+QString drivesKeptWithPaths(const QString& text);
+
 // Shorthand for the common case.
 int showMessage(const QString& text, DialogType type, std::uint16_t buttons = Button::Ok, int helpContext = 0);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -110,6 +111,33 @@ std::optional<std::uint64_t> DriveTable::totalSpace(char letter) const {
   auto info = fs::space(d.folder, ec);
   if (ec) return std::nullopt;
   return info.capacity;
+}
+
+std::optional<std::string> DriveTable::drivePath(const fs::path& path) const {
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) target = path.lexically_normal();
+  std::optional<std::string> best;
+  std::size_t depth = 0;
+  for (const auto& [letter, d] : drives_) {
+    if (d.type == DriveType::None || d.folder.empty()) continue;
+    std::error_code e;
+    fs::path root = fs::weakly_canonical(fs::absolute(d.folder, e), e);
+    if (e) root = d.folder.lexically_normal();
+    const fs::path relative = target.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") continue;
+    const auto parts = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (best && parts <= depth) continue;
+    std::string text = std::string(1, letter) + ":";
+    for (const fs::path& part : relative) {
+      if (part == "." || part.empty()) continue;
+      text += "\\" + part.string();
+    }
+    if (text.size() == 2) text += "\\";
+    best = text;
+    depth = parts;
+  }
+  return best;
 }
 
 std::optional<char> DriveTable::letterOf(const fs::path& path) const {

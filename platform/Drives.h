@@ -51,6 +51,11 @@ public:
   // nest); nullopt when none does.
   std::optional<char> letterOf(const std::filesystem::path& path) const;
 
+  // The path as a program of the drive letters writes it, "D:\x\y" (UTF-8),
+  // through the drive whose folder holds it (the deepest one); nullopt when
+  // none does.
+  std::optional<std::string> drivePath(const std::filesystem::path& path) const;
+
   // The drive that holds the folder. When none does, the folder that holds
   // it (the folder itself when it is a root) becomes a fixed drive under the
   // first free letter from D: on, as every folder lies on some drive where

@@ -38,6 +38,21 @@ public:
   // Set when the failure is a refusal of the file that is no fault of the
   // file (see FileRefusal).
   FileRefusal refusal() const { return refusal_; }
+  // A read or write of a database file that the operating system refused:
+  // its error number (errno), the operation ("read", "write", ...) and the
+  // file, as the engine reported them. osError() is 0 for any other failure.
+  int osError() const { return osError_; }
+  const std::string& ioOperation() const { return ioOperation_; }
+  const std::string& ioFile() const { return ioFile_; }
+  // The failure came while rows were read (a dataset's open or fetch), not
+  // while something was written.
+  bool duringRead() const { return duringRead_; }
+  void setDuringRead() { duringRead_ = true; }
+  void setIoFailure(int osError, std::string operation, std::string file) {
+    osError_ = osError;
+    ioOperation_ = std::move(operation);
+    ioFile_ = std::move(file);
+  }
 
 private:
   long sqlCode_;
@@ -45,6 +60,10 @@ private:
   std::string text_;
   std::string database_;
   FileRefusal refusal_;
+  bool duringRead_ = false;
+  int osError_ = 0;
+  std::string ioOperation_;
+  std::string ioFile_;
 };
 
 } // namespace platform::fb

@@ -19,20 +19,26 @@ FileInUse::FileInUse(const std::string& fileName)
     : Error(utf8ToCp1252("O banco de dados " + std::filesystem::path(fileName).filename().string() +
                          " está em uso por outro programa ou por outra execução deste programa. "
                          "Feche-o e tente novamente."),
-            0, 0, FileRefusal::InUse) {}
+            0, 0, FileRefusal::InUse) {
+  setDatabase(fileName);
+}
 
 FileNotWritable::FileNotWritable(const std::string& fileName)
     : Error(utf8ToCp1252("Não é possível gravar no banco de dados " +
                          std::filesystem::path(fileName).filename().string() + ": o arquivo " + fileName +
                          " é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e "
                          "tente novamente."),
-            0, 0, FileRefusal::NotWritable) {}
+            0, 0, FileRefusal::NotWritable) {
+  setDatabase(fileName);
+}
 
 FileHeldHere::FileHeldHere(const std::string& fileName)
     : Error(utf8ToCp1252("O banco de dados " + std::filesystem::path(fileName).filename().string() +
                          " continua aberto nesta execução do programa, que não conseguiu fechá-lo. Ele será "
                          "liberado quando o programa for reiniciado: feche o programa e abra-o novamente."),
-            0, 0, FileRefusal::HeldHere) {}
+            0, 0, FileRefusal::HeldHere) {
+  setDatabase(fileName);
+}
 
 namespace {
 // The program's own message keeps the database the failure happened on.

@@ -85,11 +85,24 @@ ServiceEnd OutsideServices::run(const std::string& database, const std::vector<s
   if (WIFSIGNALED(status))
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (sinal ") +
                 std::to_string(WTERMSIG(status)) + ")." + (errors.empty() ? "" : "\n" + errors));
+  // A failure on the file is one on the database worked on; a refusal of
+  // the file keeps its kind.
+  auto failure = [&](FileRefusal refusal) {
+    Error e(errors.empty() ? std::string("Erro desconhecido do banco de dados") : errors, 0, 0, refusal);
+    e.setDatabase(database);
+    return e;
+  };
   switch (WEXITSTATUS(status)) {
   case serviceProgram::kDone:
     return ServiceEnd::Done;
   case serviceProgram::kFailed:
-    throw Error(errors.empty() ? std::string("Erro desconhecido do banco de dados") : errors);
+    throw failure(FileRefusal::None);
+  case serviceProgram::kInUse:
+    throw failure(FileRefusal::InUse);
+  case serviceProgram::kNotWritable:
+    throw failure(FileRefusal::NotWritable);
+  case serviceProgram::kHeldHere:
+    throw failure(FileRefusal::HeldHere);
   default:
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (código ") +
                 std::to_string(WEXITSTATUS(status)) + ")." + (errors.empty() ? "" : "\n" + errors));

@@ -29,9 +29,10 @@ public:
   // comes and asks output.stop after each line and about every 20 ms while
   // none comes (a caller on the user-interface thread keeps its windows
   // alive there); true ends the child at once and answers Stopped.
-  // A failure of the service throws Error with the engine's message; a
-  // child that could not be started or ended abnormally throws Error saying
-  // so (CP1252).
+  // A failure of the service throws Error with the engine's message, on the
+  // database worked on, and a refusal of the file keeps its kind
+  // (Error::refusal); a child that could not be started or ended abnormally
+  // throws Error saying so (CP1252).
 
   // Validation that mends what it finds (ignoring checksums); the report of
   // what it found comes as output lines.
@@ -59,6 +60,10 @@ namespace serviceProgram {
 inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
+// The failure was a refusal of the file (FileRefusal): its kind.
+inline constexpr int kInUse = 3;
+inline constexpr int kNotWritable = 4;
+inline constexpr int kHeldHere = 5;
 } // namespace serviceProgram
 
 } // namespace platform::fb

@@ -103,7 +103,12 @@ void Query::open() {
     for (int i = 0; i < statement_.paramCount(); ++i) params.push_back(statement_.param(i));
     prefetch_ = Prefetch::start(*t->database(), statement_.sql(), params);
   }
-  if (!prefetch_) statement_.openCursor();
+  try {
+    if (!prefetch_) statement_.openCursor();
+  } catch (Error& e) {
+    e.setDuringRead();
+    throw;
+  }
   openTransactionStep_ = t->generation();
   openConnection_ = t->database()->generation();
   columns_.clear();
@@ -132,6 +137,11 @@ bool Query::fetchOne() {
   bool got = false;
   try {
     got = prefetch_ ? prefetch_->next(row) : statement_.fetch(row);
+  } catch (Error& e) {
+    exhausted_ = true;
+    if (reuse) rows_.clear();
+    e.setDuringRead();
+    throw;
   } catch (...) {
     exhausted_ = true;
     if (reuse) rows_.clear();

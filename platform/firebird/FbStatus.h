@@ -35,6 +35,34 @@ inline FileRefusal refusalIn(const ISC_STATUS* status) {
   return FileRefusal::None;
 }
 
+// The operating system's refusal of a read or write of a database file:
+// "I/O error during <operation> for file <file>", with the system's error
+// number further on in the vector.
+inline void ioFailureIn(const ISC_STATUS* status, Error& e) {
+  std::string texts[2];
+  int strings = -1; // the texts after isc_io_error; -1 before it
+  int osError = 0;
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    const ISC_STATUS kind = *p++;
+    if (kind == isc_arg_gds || kind == isc_arg_warning) {
+      if (*p++ == isc_io_error && strings < 0) strings = 0;
+    } else if (kind == isc_arg_string || kind == isc_arg_interpreted) {
+      if (strings >= 0 && strings < 2) texts[strings++] = reinterpret_cast<const char*>(*p);
+      ++p;
+    } else if (kind == isc_arg_cstring) {
+      if (strings >= 0 && strings < 2)
+        texts[strings++].assign(reinterpret_cast<const char*>(p[1]), static_cast<std::size_t>(p[0]));
+      p += 2;
+    } else if (kind == isc_arg_unix) {
+      if (strings >= 0 && osError == 0) osError = static_cast<int>(*p);
+      ++p;
+    } else {
+      ++p;
+    }
+  }
+  if (strings >= 0 && osError != 0) e.setIoFailure(osError, texts[0], texts[1]);
+}
+
 inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
   std::string text;
   const ISC_STATUS* p = status;
@@ -47,6 +75,7 @@ inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
   Error e(text.empty() ? std::string("Erro desconhecido do banco de dados") : text, sqlCode,
           static_cast<std::intptr_t>(status[1]), refusalIn(status));
   e.setDatabase(std::move(database));
+  ioFailureIn(status, e);
   return e;
 }
 

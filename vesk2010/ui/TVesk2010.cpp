@@ -7,6 +7,7 @@
 #include "platform/ForegroundRequest.h"
 #include "platform/firebird/FbError.h"
 #include "platform/printing/PrintJob.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -772,7 +773,10 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
       // collections mark it, and its commands go; the declaration open
       // keeps its work.
       TColecao::DefineBancoControleInutilizavel(true);
-      texto = u("Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ") + texto + u(".");
+      // A read that failed is told as one, not as changes left unsaved.
+      const char* inicio = e.duringRead() ? "Não foi possível ler os dados do banco Vesk. Mensagem retornada: "
+                                          : "Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: ";
+      texto = platform::cp1252ToQString(MensagemRetornada(platform::utf8ToCp1252(inicio), e)) + u(".");
       if (principal) principal->atualizaMenus();
     }
     // A failure of the engine on the declaration's database that no
@@ -785,7 +789,8 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
       TColecao::DefineBancoDeclaracaoInutilizavel(true);
       descarta = principal && principal->declaracaoAberta_;
       if (descarta)
-        texto = u("Não foi possível salvar as alterações. Mensagem retornada: ") + texto +
+        texto = platform::cp1252ToQString(MensagemRetornada(
+                    platform::utf8ToCp1252("Não foi possível salvar as alterações. Mensagem retornada: "), e)) +
                 u(".\nA declaração será fechada.");
     }
   } catch (const std::exception& e) {

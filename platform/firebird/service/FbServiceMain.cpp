@@ -90,6 +90,12 @@ int main(int argc, char** argv) {
     }
   } catch (const Error& e) {
     std::fwrite(e.text().data(), 1, e.text().size(), stderr);
+    switch (e.refusal()) {
+    case FileRefusal::InUse: finish(code::kInUse);
+    case FileRefusal::NotWritable: finish(code::kNotWritable);
+    case FileRefusal::HeldHere: finish(code::kHeldHere);
+    case FileRefusal::None: break;
+    }
     finish(code::kFailed);
   }
   // The service has closed its files; the engine is not shut down, since

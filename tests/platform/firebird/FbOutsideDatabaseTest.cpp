@@ -403,18 +403,25 @@ TEST_F(FbOutsideDatabase, ASoundFileRefusedForNoFaultOfItsOwnSaysWhy) {
     } catch (const Error& e) {
       EXPECT_EQ(e.refusal(), c.recusa) << e.text();
       EXPECT_EQ(e.text(), c.texto);
+      EXPECT_EQ(e.database(), arquivo);
     }
+    // Each refusal keeps its kind and the database it refused, so that a
+    // caller far from it can tell which of its databases it was.
     try {
       Services().validate(arquivo);
       ADD_FAILURE() << "the service ran here";
     } catch (const Error& e) {
       EXPECT_EQ(e.text(), c.texto);
+      EXPECT_EQ(e.refusal(), c.recusa);
+      EXPECT_EQ(e.database(), arquivo);
     }
     try {
       OutsideServices().mend(arquivo, {});
       ADD_FAILURE() << "the service ran in the child";
     } catch (const Error& e) {
       EXPECT_EQ(e.text(), c.texto);
+      EXPECT_EQ(e.refusal(), c.recusa);
+      EXPECT_EQ(e.database(), arquivo);
     }
   }
   // Every cause gone, the file is the same sound file.

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,50 @@ TEST(MessageBoxSize, ABoxIsWideEnoughForItsTitle) {
       const int precisa = QFontMetrics(titleFont()).horizontalAdvance(titulo) + titleBarRoom(caixa);
       EXPECT_GE(caixa->width(), precisa) << titulo.toStdString();
       EXPECT_TRUE(area.contains(caixa->geometry().marginsAdded(moldura)));
+      caixa->reject();
+    };
+    QTimer::singleShot(0, confere);
+    dialogs().message(r);
+    EXPECT_TRUE(visto);
+  }
+}
+
+// A path in drive-letter form is shown whole on one line, its drive with
+// it, wherever the box wraps the text before it: the text is laid out as
+// the box's label lays it out, at the label's width.
+TEST(MessageBoxSize, APathStaysWholeOnOneLine) {
+  const QString caminho = QString::fromUtf8("D:\\prog-vesk\\DADOS\\Cópias-2010");
+  for (int palavras = 0; palavras < 30; ++palavras) {
+    SCOPED_TRACE(palavras);
+    MessageRequest r;
+    r.text = QString::fromUtf8("A cópia de segurança automática falhou.\r") + QStringLiteral("ab ").repeated(palavras) +
+             QString::fromUtf8("Não foi possível gravar na pasta ") + caminho + QStringLiteral(".");
+    r.type = DialogType::Error;
+    bool visto = false;
+    std::function<void()> confere = [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa) {
+        QTimer::singleShot(0, confere);
+        return;
+      }
+      visto = true;
+      const auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_TRUE(rotulo);
+      const QString texto = rotulo->text();
+      const qsizetype inicio = texto.lastIndexOf(QStringLiteral("pasta ")) + 6;  // the path's drive
+      ASSERT_GE(inicio, 6);
+      const qsizetype fim = texto.size() - 1;  // the final stop
+      QTextLayout layout(texto, rotulo->font());
+      QTextOption opcao;
+      opcao.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(opcao);
+      layout.beginLayout();
+      for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine())
+        linha.setLineWidth(rotulo->contentsRect().width());
+      layout.endLayout();
+      const QTextLine primeira = layout.lineForTextPosition(static_cast<int>(inicio));
+      const QTextLine ultima = layout.lineForTextPosition(static_cast<int>(fim - 1));
+      EXPECT_EQ(primeira.lineNumber(), ultima.lineNumber()) << texto.toStdString();
       caixa->reject();
     };
     QTimer::singleShot(0, confere);

@@ -2,6 +2,7 @@
 // unusable flags, cursor walks, template copies and file names.
 
 #include "BancosTeste.h"
+#include "support/UnidadeNaPasta.h"
 
 #include "platform/Dialogs.h"
 #include "platform/firebird/ArquivosDanificados.h"
@@ -187,12 +188,52 @@ TEST_F(ColecaoTest, VersionChecksRefuseAnotherYearAndVersionsBelow100WithOneMess
   }
 }
 
-TEST_F(ColecaoTest, VersionCheckOfADatabaseWithoutTheTableRefusesIt) {
-  const fs::path arquivo = declaracao("VESK2010SEMVERSAO.FDB", 0);
-  executa(arquivo, {"DROP TABLE VERSAO"});
-  ColecaoFontes c("VESK2010SEMVERSAO.FDB");
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
-  EXPECT_EQ(dialogos.texts(), QStringList{kVersao});
+// A version row that cannot be read is no other version: the one message
+// says that the version of the file could not be read, and why, of the
+// catalogue or of a declaration, and the database is not used.
+TEST_F(ColecaoTest, VersionCheckTellsAFailedReadAsWhatItIs) {
+  struct Caso {
+    const char* nome;
+    bool controle;
+    const char* comando;
+    const char* motivo;  // after the database's file name
+  } casos[] = {
+      {"semTabela", false, "DROP TABLE VERSAO", ". Mensagem retornada: "},
+      {"semTabelaNoCatalogo", true, "DROP TABLE VERSAO", ". Mensagem retornada: "},
+      {"tabelaVazia", false, "DELETE FROM VERSAO", ": a tabela VERSAO está vazia."},
+  };
+  // The file named as its drive names it.
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    reinicia();
+    dialogos.clear();
+    const std::string nome = std::string("VESK2010") + c.nome + ".FDB";
+    const fs::path arquivo = c.controle ? dados() / "Vesk.FDB" : declaracao(nome, 0);
+    if (c.controle) fs::copy_file(dados() / "Vesk.FDB", dados() / "Vesk.orig", fs::copy_options::overwrite_existing);
+    executa(arquivo, {c.comando});
+    if (c.controle) {
+      ColecaoCatalogo a;
+      EXPECT_TRUE(TColecao::BancoControleInutilizavel());
+    } else {
+      ColecaoFontes a(nome);
+      EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    }
+    ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+    const QString texto = dialogos.texts()[0];
+    const QString inicio = QString::fromUtf8("Não foi possível ler a versão do banco de dados ") +
+                           QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(arquivo.filename().string()) +
+                           QString::fromUtf8(c.motivo);
+    EXPECT_TRUE(texto.startsWith(inicio)) << texto.toStdString();
+    // The engine's text follows "Mensagem retornada: ".
+    if (inicio.endsWith(QString::fromUtf8(": "))) EXPECT_GT(texto.size(), inicio.size()) << texto.toStdString();
+    else EXPECT_EQ(texto, inicio);
+    EXPECT_FALSE(texto.contains(kVersao));
+    if (c.controle) {
+      reinicia();
+      fs::copy_file(dados() / "Vesk.orig", dados() / "Vesk.FDB", fs::copy_options::overwrite_existing);
+    }
+  }
 }
 
 TEST_F(ColecaoTest, CursorWalksVisitEveryRowOnceWithTheBeginAndEndMarks) {

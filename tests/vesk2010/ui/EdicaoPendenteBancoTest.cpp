@@ -17,10 +17,13 @@
 #include "fichas/FichaTeste.h"
 #include "support/ModalTeste.h"
 #include "support/PdfRedirection.h"
+#include "support/UnidadeNaPasta.h"
+#include "tests/platform/firebird/GravacaoRecusada.h"
 #include "tests/platform/firebird/SemEscrita.h"
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/report/PreviewWindow.h"
@@ -43,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -287,6 +291,19 @@ protected:
       q.execute();
       t.commit();
     }
+  }
+  // A read of the catalogue's own database that fails in the engine (once
+  // LeituraRecusada() was called).
+  static std::exception_ptr LeituraQuebradaNoCatalogo() {
+    platform::fb::Transaction transacao(TColecao::ObtemBancoControle());
+    try {
+      platform::fb::Query q(&transacao);
+      q.setSql("SELECT ILEGIVEL FROM RESPONSAVEIS");
+      q.open();
+    } catch (const platform::fb::Error&) {
+      return std::current_exception();
+    }
+    return {};
   }
   static void LeituraRecusada() {
     platform::fb::Transaction t(TColecao::ObtemBancoControle());
@@ -758,7 +775,9 @@ TEST_F(EdicaoPendente, AFailureWhileThePendingIssuesWindowIsOpenIsTold) {
 
 // A failure on the catalogue's own database, in a window's read of it (the
 // list of responsible persons, read again once the person's phone was
-// saved) or reaching the main window's handler: the clerk is told once, the
+// saved) or reaching the main window's handler (a failed step, a failed
+// read told as a read, a refusal of its file before the engine was
+// reached): the clerk is told once, the
 // catalogue is marked unusable, and the declaration, whose database is
 // sound, stays open with what was stored.
 class FalhaNoCatalogo : public EdicaoPendente, public ::testing::WithParamInterface<int> {};
@@ -781,6 +800,20 @@ TEST_P(FalhaNoCatalogo, KeepsTheDeclarationOpenWithItsWork) {
          ASSERT_TRUE(falha);
          TVesk2010::ApplicationEvents1Exception(falha);
        }},
+      {"Não foi possível ler os dados do banco Vesk. Mensagem retornada: ",
+       [] {
+         LeituraRecusada();
+         const std::exception_ptr falha = LeituraQuebradaNoCatalogo();
+         ASSERT_TRUE(falha);
+         TVesk2010::ApplicationEvents1Exception(falha);
+       }},
+      // Refused before the engine was reached, as the lock refuses a file
+      // another program holds.
+      {"Não foi possível salvar as alterações no banco Vesk. Mensagem retornada: O banco de dados Vesk.FDB está em uso",
+       [] {
+         TVesk2010::ApplicationEvents1Exception(std::make_exception_ptr(
+             platform::fb::FileInUse(TColecao::ObtemBancoControle()->fileName())));
+       }},
   };
   const Caso& c = casos[GetParam()];
   ResponsaveisIlegiveis();
@@ -802,10 +835,13 @@ TEST_P(FalhaNoCatalogo, KeepsTheDeclarationOpenWithItsWork) {
   EXPECT_EQ(RendimentoGuardado(), 432 * 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(LeituraOuTratador, FalhaNoCatalogo, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& caso) {
-                           return std::string(caso.param == 0 ? "LeituraDeUmaJanela" : "TratadorDaJanelaPrincipal");
-                         });
+std::string NomeDaFalhaNoCatalogo(const ::testing::TestParamInfo<int>& caso) {
+  static const char* const nomes[] = {"LeituraDeUmaJanela", "TratadorDaJanelaPrincipal", "LeituraNoTratador",
+                                      "RecusaAntesDoMotor"};
+  return nomes[caso.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(LeituraOuTratador, FalhaNoCatalogo, ::testing::Values(0, 1, 2, 3), NomeDaFalhaNoCatalogo);
 
 // The declarant's name changed and the page left, when the declaration's
 // file can no longer be written (with or without a report of the
@@ -847,6 +883,10 @@ TEST_P(FalhaSemEscrita, IsToldOnce) {
   EXPECT_TRUE(Fechada(w));
   ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
   EXPECT_TRUE(caixas.texts()[0].contains(QString::fromLatin1("I/O error"))) << Caixas();
+  EXPECT_TRUE(caixas.texts()[0].contains(QString::fromUtf8(" é somente leitura ou está protegido contra gravação. "
+                                                           "Permita a gravação do arquivo e tente novamente. "
+                                                           "Mensagem retornada: ")))
+      << Caixas();
   EXPECT_TRUE(caixas.texts()[0].endsWith(QString::fromUtf8(" será fechada."))) << Caixas();
   semEscrita.solta();
   EXPECT_EQ(NoArquivo(bancos.Dados() / TColecao::ArquivoControle, "SELECT NM_NM_EMPR FROM VESKS")["NM_NM_EMPR"],
@@ -860,6 +900,65 @@ INSTANTIATE_TEST_SUITE_P(ComOuSemPrevia, FalhaSemEscrita,
                            return std::string(*caso.param == Comando::actImpListaBenef ? "AposListaDeBeneficiarios"
                                                                                        : "AposDeclaracaoCompleta");
                          });
+
+// The declarant's name changed and the page left when the system refuses
+// the writes of the declaration's file, for each cause a clerk meets: the
+// one box says that the changes were not saved, names the file (as its
+// drive names it) and the cause in the program's words, then gives the
+// engine's text, and the declaration closes.
+struct CausaDaGravacaoRecusada {
+  const char* nome;
+  int erro;
+  const char* causa;  // after the file's name
+};
+
+void PrintTo(const CausaDaGravacaoRecusada& causa, std::ostream* saida) { *saida << causa.nome; }
+
+class GravacaoRecusadaNoMeio : public EdicaoPendente, public ::testing::WithParamInterface<CausaDaGravacaoRecusada> {
+};
+
+TEST_P(GravacaoRecusadaNoMeio, NamesTheFileAndTheCause) {
+  testsupport::UnidadeNaPasta unidade('D', bancos.Dados().parent_path());
+  TVesk2010& w = Abre();
+  VaiPara(P::TsInformacoes);
+  TVeskEdit* nome = Informacoes().DeNome();
+  Foca(nome);
+  nome->selectAll();
+  Digita(nome, "EMPRESA RENOMEADA");
+  GravacaoRecusada recusada(arquivo_, GetParam().erro);
+  if (!recusada.feito()) GTEST_SKIP() << "the kernel takes no filter of system calls here";
+  VaiPara(P::TsBeneficiariosVesk);
+  Processa();
+  EXPECT_TRUE(Fechada(w));
+  ASSERT_EQ(caixas.texts().size(), 1) << Caixas();
+  const QString texto = caixas.texts()[0];
+  // Which step meets the refusal first (the save, or the catalogue's entry
+  // on the declaration's file) is the engine's affair: its own words, then
+  // the file and the cause, then the engine's text.
+  const QString causa = QString::fromUtf8(". O ") +
+                        QString::fromUtf8(GetParam().causa)
+                            .arg(QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(arquivo_.filename().string())) +
+                        QString::fromUtf8("Mensagem retornada: I/O error during \"write\"");
+  EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível "))) << Caixas();
+  EXPECT_TRUE(texto.contains(causa)) << Caixas() << "\n" << causa.toStdString();
+  EXPECT_TRUE(texto.endsWith(QString::fromUtf8(" será fechada."))) << Caixas();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaCausa, GravacaoRecusadaNoMeio,
+    ::testing::Values(
+        CausaDaGravacaoRecusada{"ProtegidoContraGravacao", EPERM,
+                                "arquivo %1 é somente leitura ou está protegido contra gravação. Permita a gravação do "
+                                "arquivo e tente novamente. "},
+        CausaDaGravacaoRecusada{"DiscoCheio", ENOSPC,
+                                "disco do arquivo %1 está cheio. Libere espaço no disco e tente novamente. "},
+        CausaDaGravacaoRecusada{"ArquivoAusente", ENOENT,
+                                "arquivo %1 não foi encontrado: foi apagado ou movido, ou o disco em que estava foi "
+                                "desconectado. Verifique o arquivo e tente novamente. "},
+        CausaDaGravacaoRecusada{"ErroDoDisco", EIO,
+                                "disco do arquivo %1 apresentou um erro de entrada e saída ao gravar. Verifique o disco "
+                                "e tente novamente. "}),
+    [](const ::testing::TestParamInfo<CausaDaGravacaoRecusada>& caso) { return std::string(caso.param.nome); });
 
 // The session ends while the pending-issues check runs, with what was typed
 // into a cell or a field still to be saved: the close the running check

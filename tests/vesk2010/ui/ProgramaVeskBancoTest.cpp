@@ -11,6 +11,7 @@
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
 #include "support/PdfRedirection.h"
+#include "support/UnidadeNaPasta.h"
 #include "tests/platform/firebird/ArquivosDanificados.h"
 #include "tests/platform/firebird/ArquivosRecusados.h"
 
@@ -366,8 +367,8 @@ TEST_F(ProgramaVeskTest, ADamagedDeclarationIsRefusedOnceAndOpensAgainWhenPutRig
 
 // A catalogued declaration whose file went away while it was closed:
 // opening it, from the open command or from the start dialog, says which
-// file is missing and opens nothing, and no file is made in its place; put
-// back, the file opens again.
+// file is missing (as the drive that holds it names it) and opens nothing,
+// and no file is made in its place; put back, the file opens again.
 TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOpens) {
   const std::pair<const char*, std::function<void(vesk::TVesk2010&)>> modos[] = {
       {"open command",
@@ -390,16 +391,16 @@ TEST_F(ProgramaVeskTest, ACataloguedDeclarationWhoseFileIsGoneIsSaidAndNothingOp
   const fs::path arquivo = bancos.Dados() / kArquivoCpf;
   const fs::path afastado = bancos.Dados().parent_path() / kArquivoCpf;
   fs::rename(arquivo, afastado);
+  testsupport::UnidadeNaPasta unidade('D', bancos.Dados().parent_path());
   for (const auto& [nome, abre] : modos) {
     SCOPED_TRACE(nome);
     bancos.dialogos.clear();
     abre(w);
     EXPECT_FALSE(w.DeclaracaoAberta());
     ASSERT_EQ(bancos.dialogos.texts().size(), 1) << bancos.dialogos.texts().join("|").toStdString();
-    const QString texto = bancos.dialogos.texts()[0];
-    EXPECT_TRUE(texto.startsWith(u("O arquivo da declaração não foi encontrado: "))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QString::fromStdString(kArquivoCpf))) << texto.toStdString();
-    EXPECT_TRUE(texto.endsWith(u(".\nA declaração não foi aberta."))) << texto.toStdString();
+    EXPECT_EQ(bancos.dialogos.texts()[0], u("O arquivo da declaração não foi encontrado: D:\\DADOS\\") +
+                                              QString::fromStdString(kArquivoCpf) +
+                                              u(".\nA declaração não foi aberta."));
     EXPECT_FALSE(fs::exists(arquivo));
     EXPECT_TRUE(w.Acao(Comando::MiAbrir)->isEnabled());
   }
@@ -428,6 +429,10 @@ TEST_F(ProgramaVeskTest, ADeclarationRefusedForNoFaultOfItsFileSaysWhyWithoutAdv
     QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
     w.ExecutaComando(Comando::MiAbrir);
   };
+  // The file is named as the drive that holds it names it, wherever the
+  // message names it.
+  testsupport::UnidadeNaPasta unidade('D', bancos.Dados().parent_path());
+  const QString naUnidade = u("D:\\DADOS\\") + QString::fromStdString(kArquivoCpf);
   for (const ar::Causa& c : ar::Causas(caminho, guardas / "outro-motor", true)) {
     SCOPED_TRACE(c.nome);
     {
@@ -437,7 +442,11 @@ TEST_F(ProgramaVeskTest, ADeclarationRefusedForNoFaultOfItsFileSaysWhyWithoutAdv
       EXPECT_FALSE(w.DeclaracaoAberta());
       const QStringList t = bancos.dialogos.texts();
       ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
-      EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto))) << t[0].toStdString();
+      EXPECT_TRUE(t[0].startsWith(u("Não foi possível estabelecer a conexão com o banco de dados ") + naUnidade + u(". ")))
+          << t[0].toStdString();
+      EXPECT_TRUE(t[0].contains(platform::cp1252ToQString(c.texto).replace(QString::fromStdString(caminho), naUnidade)))
+          << t[0].toStdString();
+      EXPECT_FALSE(t[0].contains(QString::fromStdString(caminho))) << t[0].toStdString();
       EXPECT_FALSE(AconselhaReparo(t[0])) << t[0].toStdString();
     }
     abre();

@@ -34,31 +34,9 @@ fs::path CaminhoLocal(std::string_view caminho) {
 }
 
 std::optional<std::string> CaminhoComUnidade(const fs::path& local) {
-  std::error_code erro;
-  fs::path alvo = fs::weakly_canonical(fs::absolute(local, erro), erro);
-  if (erro) alvo = local.lexically_normal();
-  std::optional<std::string> melhor;
-  std::size_t profundidade = 0;
-  for (char letra = 'A'; letra <= 'Z'; ++letra) {
-    const auto unidade = platform::DriveTable::instance().drive(letra);
-    if (!unidade || unidade->type == platform::DriveType::None) continue;
-    std::error_code e;
-    fs::path raiz = fs::weakly_canonical(fs::absolute(unidade->folder, e), e);
-    if (e) raiz = unidade->folder.lexically_normal();
-    const fs::path relativo = alvo.lexically_relative(raiz);
-    if (relativo.empty() || *relativo.begin() == "..") continue;
-    const std::size_t n = static_cast<std::size_t>(std::distance(raiz.begin(), raiz.end()));
-    if (melhor && n <= profundidade) continue;
-    std::string texto = std::string(1, letra) + ":";
-    for (const fs::path& parte : relativo) {
-      if (parte == ".") continue;
-      texto += "\\" + platform::utf8ToCp1252(parte.string());
-    }
-    if (texto.size() == 2) texto += "\\";
-    melhor = texto;
-    profundidade = n;
-  }
-  return melhor;
+  const auto caminho = platform::DriveTable::instance().drivePath(local);
+  if (!caminho) return std::nullopt;
+  return platform::utf8ToCp1252(*caminho);
 }
 
 std::string TextoSemUnidade(std::string_view pasta) {

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -66,7 +67,8 @@ TColecaoAnexo::TColecaoAnexo(TVesk& vesk) : vesk_(vesk) {
     consultaExecucao_->prepare();
     procedimento_ = std::move(procedimento);
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
     return;
   }
   AbreTodas();

@@ -1,5 +1,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 
+#include "vesk2010/model/banco/MensagemRetornada.h"
+
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -51,9 +53,22 @@ void defineParametros(TColecao::Database& banco) {
   banco.addParam(std::string("password=") + TColecao::SenhaBanco);
 }
 
-std::string mensagemConexao(const std::string& arquivo, const std::string& motivo) {
-  return cp("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo +
-         cp(". Mensagem retornada: ") + motivo;
+// The file named as the clerk knows it wherever the text names it.
+std::string comCaminhoExibido(std::string texto, const std::string& arquivo) {
+  const std::string local = platform::utf8ToCp1252(arquivo);
+  const std::string exibido = CaminhoExibido(fs::path(arquivo));
+  if (local.empty() || local == exibido) return texto;
+  for (auto pos = texto.find(local); pos != std::string::npos; pos = texto.find(local, pos + exibido.size()))
+    texto.replace(pos, local.size(), exibido);
+  return texto;
+}
+
+// causa: what the system refused the engine on the file, in the program's
+// words (CausaDoArquivo), before the engine's text.
+std::string mensagemConexao(const std::string& arquivo, const std::string& motivo, const std::string& causa = {}) {
+  return comCaminhoExibido(cp("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo + cp(". ") +
+                               causa + cp("Mensagem retornada: ") + motivo,
+                           arquivo);
 }
 
 bool mesmoArquivo(const std::string& a, const std::string& b) { return platform::cp1252EqualsNoCase(a, b); }
@@ -119,7 +134,7 @@ bool arquivoSadio(const std::string& arquivo, std::string& motivo, const char* c
       try {
         platform::fb::Services(TColecao::UsuarioBanco, TColecao::SenhaBanco).setForcedWrites(arquivo, true);
       } catch (const Error& e) {
-        mostra(cp("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + textoMotor(e));
+        mostra(MensagemRetornada(cp("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: "), e));
       }
     }
     return true;
@@ -241,8 +256,8 @@ void conectaControle() {
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
   if (controleInutilizavel && controleRecusado) return;
-  auto recusa = [&](const std::string& motivo) {
-    if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), motivo));
+  auto recusa = [&](const std::string& motivo, const std::string& causa = {}) {
+    if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), motivo, causa));
     controleInutilizavel = true;
     controleRecusado = true;
   };
@@ -255,7 +270,7 @@ void conectaControle() {
     bancoControle->connect();
     controleRecusado = false;
   } catch (const Error& e) {
-    recusa(textoMotor(e));
+    recusa(textoMotor(e), CausaDoArquivo(e));
   }
 }
 
@@ -322,6 +337,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     else bancoDeclaracao = std::make_unique<Database>();
 
     std::string motivo;
+    std::string causa;
     bool pronto = nomeSimples(arquivo);
     if (!pronto) motivo = cp("Nome de arquivo inválido: ") + arquivo;
     // A file already connected once is never replaced by the template again
@@ -349,11 +365,12 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
         bancoDeclaracao->connect();
       } catch (const Error& e) {
         motivo = textoMotor(e);
+        causa = CausaDoArquivo(e);
         pronto = false;
       }
     }
     declaracaoRecusada = !pronto;
-    if (!pronto) FalhaBancoDeclaracao(mensagemConexao(nomeAlvo, motivo));
+    if (!pronto) FalhaBancoDeclaracao(mensagemConexao(nomeAlvo, motivo, causa));
   }
   bancoDeclaracao_ = bancoDeclaracao.get();
   if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);
@@ -376,7 +393,7 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   bancoDeclaracao->setFileName(nomeAlvo);
   defineParametros(*bancoDeclaracao);
   declaracaoRecusada = true;
-  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + platform::utf8ToCp1252(nomeAlvo) +
+  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) +
                        cp(".\nA declaração não foi aberta."));
 }
 
@@ -418,7 +435,7 @@ void TColecao::ReativaIndicesItens() {
     }
     transacao.commit();
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
+    mostra(MensagemRetornada(cp("Não foi possível executar a consulta. Mensagem retornada: "), e));
     return;
   }
   // Each missing index in a step of its own. They only make reading faster:
@@ -445,15 +462,19 @@ void TColecao::VerificaVersaoDeclaracao() {
   if (bancoDeclaracao_) VerificaVersao(*bancoDeclaracao_, false);
 }
 
+// Only a row that says so refuses the database as of another version; a
+// failure to read it is told as what it is.
 void TColecao::VerificaVersao(Database& banco, bool controle) {
-  auto recusa = [&] {
+  auto recusa = [&](const std::string& mensagem) {
     if (!controle) {
-      if (!declaracaoInutilizavel) FalhaBancoDeclaracao(cp(kMensagemVersao));
+      if (!declaracaoInutilizavel) FalhaBancoDeclaracao(mensagem);
       return;
     }
-    if (!controleInutilizavel) mostra(cp(kMensagemVersao));
+    if (!controleInutilizavel) mostra(mensagem);
     controleInutilizavel = true;
   };
+  const std::string leitura =
+      cp("Não foi possível ler a versão do banco de dados ") + CaminhoExibido(fs::path(banco.fileName()));
   // Outside the collection's transactions: a short one of its own.
   Transaction transacao(&banco);
   try {
@@ -461,18 +482,18 @@ void TColecao::VerificaVersao(Database& banco, bool controle) {
     versao.setSql("SELECT * FROM VERSAO");
     versao.open();
     if (versao.isEmpty()) {
-      recusa();
+      recusa(leitura + cp(": a tabela VERSAO está vazia."));
     } else {
-      if (versao.field("ANO").asInt() != AnoBanco) recusa();
+      if (versao.field("ANO").asInt() != AnoBanco) recusa(cp(kMensagemVersao));
       versaoBanco_ = -1;
       const int numero = versao.field("VERSAO").asInt();
-      if (numero < VersaoMinima) recusa();
+      if (numero < VersaoMinima) recusa(cp(kMensagemVersao));
       else versaoBanco_ = numero;
     }
     versao.close();
     transacao.commit();
-  } catch (const Error&) {
-    recusa();
+  } catch (const Error& e) {
+    recusa(MensagemRetornada(leitura + cp(". Mensagem retornada: "), e));
   }
 }
 
@@ -485,11 +506,11 @@ void TColecao::FalhaTransacao(const Transaction* transacao, const char* texto, c
   if (SemConfirmacao(transacao)) return;
   const Database* banco = transacao ? transacao->database() : nullptr;
   if (banco && banco == bancoControle.get()) {
-    mostra(cp(texto) + textoMotor(erro));
+    mostra(MensagemRetornada(cp(texto), erro));
     controleInutilizavel = true;
     return;
   }
-  FalhaBancoDeclaracao(cp(texto) + textoMotor(erro));
+  FalhaBancoDeclaracao(MensagemRetornada(cp(texto), erro));
 }
 
 namespace {
@@ -557,8 +578,8 @@ bool TColecao::ExecutaProcedure(StoredProcedure& procedimento) {
     procedimento.execute();
     return true;
   } catch (const Error& e) {
-    Falha(cp("Não foi possível executar a procedure ") + procedimento.name() + cp(". Mensagem retornada: ") +
-          textoMotor(e));
+    Falha(MensagemRetornada(
+        cp("Não foi possível executar a procedure ") + procedimento.name() + cp(". Mensagem retornada: "), e));
     return false;
   }
 }
@@ -569,7 +590,7 @@ bool TColecao::ExecutaConsulta(Query& consulta) {
     consulta.execute();
     return true;
   } catch (const Error& e) {
-    Falha(cp("Não foi possível executar a consulta. Mensagem retornada: ") + textoMotor(e));
+    Falha(MensagemRetornada(cp("Não foi possível executar a consulta. Mensagem retornada: "), e));
     return false;
   }
 }
@@ -581,11 +602,12 @@ bool TColecao::AbreConsulta(Query& consulta) {
     return true;
   } catch (const Error& e) {
     if (e.outOfMemory())
-      mostra(cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável.\n"
-                "O programa será fechado automaticamente. Mensagem retornada: ") +
-             textoMotor(e));
+      mostra(MensagemRetornada(
+          cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável.\n"
+             "O programa será fechado automaticamente. Mensagem retornada: "),
+          e));
     else
-      mostra(cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e) +
+      mostra(MensagemRetornada(cp("Não foi possível abrir a consulta. Mensagem retornada: "), e) +
              cp(".\nO programa será fechado automaticamente. Por favor entrar em contato com o suporte Vesk."));
     // The program ends: no declaration is closed on the way.
     if (EhCatalogo()) controleInutilizavel = true;
@@ -615,10 +637,11 @@ bool TColecao::AbreDataSet(Query& dataset) {
     return true;
   } catch (const Error& e) {
     const std::string texto =
-        e.outOfMemory() ? cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está "
-                             "instável. Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: ") +
-                              textoMotor(e)
-                        : cp("Não foi possível abrir a consulta. Mensagem retornada: ") + textoMotor(e);
+        e.outOfMemory()
+            ? MensagemRetornada(cp("Recurso de Memória insuficiente para esta operação. Esta execução do sistema está "
+                                   "instável. Deve-se obrigatóriamente reiniciar o programa. Mensagem retornada: "),
+                                e)
+            : MensagemRetornada(cp("Não foi possível abrir a consulta. Mensagem retornada: "), e);
     // Charged to the database it failed on: a query of the catalogue's own
     // database (codes, persons, the list of declarations) leaves the open
     // declaration and its work alone.

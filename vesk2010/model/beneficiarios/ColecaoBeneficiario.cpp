@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
 #include <tuple>
@@ -36,7 +37,8 @@ TColecaoBeneficiario::TColecaoBeneficiario(TVesk& vesk) : vesk_(vesk), atual_(&v
   try {
     consultaContagem_->prepare();
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 
@@ -87,7 +89,8 @@ void TColecaoBeneficiario::DefineModoLista(bool lista) {
     consultaPrincipal_->prepare();
     consultaPrincipal_->setParam("QUANTIDADE", Value::integer(100));
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 

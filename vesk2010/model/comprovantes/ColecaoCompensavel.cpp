@@ -1,6 +1,7 @@
 #include "vesk2010/model/comprovantes/ColecaoCompensavel.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
@@ -25,7 +26,8 @@ TColecaoCompensavel::TColecaoCompensavel(TVesk& vesk) : vesk_(vesk) {
     procedimento_->prepare();
     preparada_ = true;
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -27,7 +28,8 @@ TColecaoComprovantePF::TColecaoComprovantePF(TVesk& vesk) : vesk_(vesk) {
     consultaExecucao_->prepare();
     preparada_ = true;
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 

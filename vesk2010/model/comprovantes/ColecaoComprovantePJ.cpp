@@ -1,10 +1,11 @@
 #include "vesk2010/model/comprovantes/ColecaoComprovantePJ.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/model/comum/Formatacao.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"
 #include "vesk2010/model/comprovantes/ValoresBanco.h"
+#include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/valores/BeneficiarioVesk.h"
 
@@ -47,7 +48,8 @@ TColecaoComprovantePJ::TColecaoComprovantePJ(TVesk& vesk) : vesk_(vesk) {
     consultaExecucao_->prepare();
     preparada_ = true;
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 

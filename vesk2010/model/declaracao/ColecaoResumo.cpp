@@ -1,6 +1,7 @@
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
@@ -36,9 +37,10 @@ bool TColecaoResumo::Conecta() {
     procedimento_->prepare();
   } catch (const platform::fb::Error& e) {
     procedimento_.reset();
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
-                                                "Mensagem retornada: ") +
-                         e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
+                                                 "Mensagem retornada: "),
+                          e));
     return false;
   }
   consultaPrincipal_->setTransaction(transacaoDeclaracao_);

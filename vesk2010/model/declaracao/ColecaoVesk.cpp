@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
@@ -87,7 +88,7 @@ TColecaoVesk::TColecaoVesk() {
     procedimentoStatus_ = std::make_unique<StoredProcedure>(transacaoControle_.get(), "ATUALIZA_IN_STATUS");
     procedimentoStatus_->prepare();
   } catch (const Error& e) {
-    mostra(cp("Não foi possível executar a procedure INCLUI_ATU_VESK. Mensagem retornada: ") + e.text());
+    mostra(MensagemRetornada(cp("Não foi possível executar a procedure INCLUI_ATU_VESK. Mensagem retornada: "), e));
     DefineBancoControleInutilizavel(true);
   }
 }
@@ -105,13 +106,13 @@ bool TColecaoVesk::Pronto() const { return veskAtual_ && procedimento_ && !Banco
 // marked it, which was told.
 void TColecaoVesk::FalhaControle(const char* texto, const Error& erro) {
   if (BancoControleInutilizavel()) return;
-  mostra(cp(texto) + erro.text());
+  mostra(MensagemRetornada(cp(texto), erro));
   DefineBancoControleInutilizavel(true);
 }
 
 void TColecaoVesk::FalhaDeclaracao(const char* texto, const Error& erro) {
   if (BancoDeclaracaoInutilizavel()) return;
-  FalhaBancoDeclaracao(cp(texto) + erro.text());
+  FalhaBancoDeclaracao(MensagemRetornada(cp(texto), erro));
 }
 
 void TColecaoVesk::Confirma() {
@@ -184,8 +185,8 @@ void TColecaoVesk::PreparaDeclaracao(const char* nome) {
     p->prepare();
     procedimentoDeclaracao_ = std::move(p);
   } catch (const Error& e) {
-    FalhaBancoDeclaracao(cp("Não foi possível executar a procedure ") + nome + cp(". Mensagem retornada: ") +
-                         e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(cp("Não foi possível executar a procedure ") + nome + cp(". Mensagem retornada: "), e));
   }
 }
 
@@ -442,8 +443,8 @@ bool TColecaoVesk::GravaDeclaracao(TVesk& vesk) {
       PreencheCabecalho(p, vesk, false, false);
     }
   } catch (const Error& e) {
-    FalhaBancoDeclaracao(cp("Não foi possível executar a procedure ") + p.name() + cp(". Mensagem retornada: ") +
-                         e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(cp("Não foi possível executar a procedure ") + p.name() + cp(". Mensagem retornada: "), e));
     return false;
   }
   try {

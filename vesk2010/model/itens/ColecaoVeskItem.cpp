@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/firebird/FbError.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
@@ -296,7 +297,8 @@ TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk)
     consultaExecucao_->prepare();
     preparada_ = 1;
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 
@@ -371,7 +373,8 @@ void TColecaoVeskItem::DefineModoLista(std::uint8_t lista) {
       cursorAtual_ = Janela(kIni);
     }
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
   modoLista_ = lista;
 }
@@ -465,8 +468,8 @@ void TColecaoVeskItem::ReativaIndices() {
     }
     transacaoDeclaracao_->commitRetaining();
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") +
-                         e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: "), e));
   }
 }
 
@@ -506,7 +509,8 @@ void TColecaoVeskItem::PreparaEncena() {
     encena->prepare();
     encena_ = std::move(encena);
   } catch (const platform::fb::Error& e) {
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: ") + e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível abrir a consulta. Mensagem retornada: "), e));
   }
 }
 
@@ -520,8 +524,8 @@ std::optional<std::pair<int, std::uint8_t>> TColecaoVeskItem::Encena() {
     return std::pair{saida.empty() ? 0 : saida[0].asInt(), static_cast<std::uint8_t>(Novo)};
   } catch (const platform::fb::Error& e) {
     if (e.sqlCode() == kChaveDuplicada) return std::pair{0, static_cast<std::uint8_t>(DuplicadoArquivo)};
-    FalhaBancoDeclaracao(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: ") +
-                         e.text());
+    FalhaBancoDeclaracao(
+        MensagemRetornada(platform::utf8ToCp1252("Não foi possível executar a consulta. Mensagem retornada: "), e));
     return std::nullopt;
   }
 }
@@ -543,7 +547,8 @@ void TColecaoVeskItem::EscritaSincrona(bool sincrona) {
     escritaAssincrona_ = !sincrona;
   } catch (const platform::fb::Error& e) {
     TErro::MostraMensagem(
-        platform::utf8ToCp1252("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") + e.text(),
+        MensagemRetornada(
+            platform::utf8ToCp1252("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: "), e),
         TipoDialogo::Erro, 0, Botao::Ok);
   }
 }

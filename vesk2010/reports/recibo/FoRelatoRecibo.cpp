@@ -709,6 +709,8 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
     ~Fim() { emCurso = false; }
   } fim;
   const fs::path dados = DiretorioDados();
+  // Receipts that reached the printer: the end says so only when one did.
+  int impressos = 0;
   // The receipt file: the delivery file's name with "REC" for its last three
   // characters.
   auto rec = [](const std::string& entrega) {
@@ -752,14 +754,17 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
       if (situacao == SituacaoRecibo::Imprime) relato.MostraAssinatura(r);
     }
     switch (situacao) {
-    case SituacaoRecibo::Imprime: relato.Imprime(); break;
+    case SituacaoRecibo::Imprime:
+      if (relato.Imprime()) ++impressos;
+      break;
     case SituacaoRecibo::Corrompido: MostraMensagemRecibo(5); break;
     case SituacaoRecibo::AssinaturaRecusada:
     case SituacaoRecibo::OutroDeclarante: MostraMensagemRecibo(6); break;
     case SituacaoRecibo::SemBiblioteca: MostraMensagemRecibo(7); break;
     }
   }
-  platform::showMessage(QStringLiteral("Fim da Impressão."), platform::DialogType::Information);
+  if (impressos > 0) platform::showMessage(QStringLiteral("Fim da Impressão."), platform::DialogType::Information);
+  else platform::showMessage(QStringLiteral("Nenhum recibo foi impresso."), platform::DialogType::Warning);
 }
 
 } // namespace vesk

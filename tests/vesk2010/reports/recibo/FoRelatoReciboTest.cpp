@@ -210,7 +210,7 @@ TEST(ReciboEntrega, BrokenReceiptFilesAndLibrariesGiveTheirMessageAndNoPrintout)
     ImprimeRelatoRecibo({a.nome}, true, a.nome);
     EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
               (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(static_cast<std::uint16_t>(c.mensagem)) + "."),
-                           "Fim da Impressão."}));
+                           "Nenhum recibo foi impresso."}));
     EXPECT_FALSE(fs::exists(a.f.Pdf(kRecibo).toStdString()));
   }
 }
@@ -238,7 +238,7 @@ TEST(ReciboEntrega, AYearOfDigitsThatIsNoYearIsRefusedWithItsMessage) {
     a.Rec(d);
     ImprimeRelatoRecibo({a.nome}, true, a.nome);
     EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
-              (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(8) + "."), "Fim da Impressão."}));
+              (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(8) + "."), "Nenhum recibo foi impresso."}));
     EXPECT_FALSE(fs::exists(a.f.Pdf(kRecibo).toStdString()));
     EXPECT_FALSE(fs::exists(a.f.Pdf("BOLK preto").toStdString()));
   }

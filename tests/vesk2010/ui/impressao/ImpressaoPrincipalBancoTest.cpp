@@ -407,14 +407,15 @@ TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   EscolheTodas(1);
   EXPECT_TRUE(Executa(Comando::actImpAnRecibo).empty());
   ASSERT_FALSE(Dialogos().texts().isEmpty());
-  EXPECT_EQ(Dialogos().texts().back(), u("Fim da Impressão."));
+  EXPECT_EQ(Dialogos().texts().back(), u("Nenhum recibo foi impresso."));
   EXPECT_TRUE(Trabalho().empty());
 }
 
 // The receipt command over transmitted delivery files whose receipt
 // settings give a calendar year of eleven digits, or 2147483647: each is
 // refused with its message instead of ending the program, and the run goes
-// on with the next file (a broken receipt file here) to its end.
+// on with the next file (a broken receipt file here) to its end, which says
+// that nothing was printed.
 TEST_F(ImpressaoPrincipal, TheReceiptCommandRefusesAYearThatIsNoYear) {
   Prepara("2009");
   for (const auto& [ni, ano] : std::vector<std::pair<std::string, std::string>>{
@@ -439,7 +440,8 @@ TEST_F(ImpressaoPrincipal, TheReceiptCommandRefusesAYearThatIsNoYear) {
   const QString reciboCorrompido = platform::cp1252ToQString(vesk::TErro::ObtemMensagem(5) + ".");
   QStringList mensagens = Dialogos().texts();
   ASSERT_FALSE(mensagens.isEmpty());
-  EXPECT_EQ(mensagens.takeLast(), u("Fim da Impressão."));
+  // Nothing printed: no end of a printout is reported.
+  EXPECT_EQ(mensagens.takeLast(), u("Nenhum recibo foi impresso."));
   mensagens.sort();
   QStringList esperadas{corrompida, corrompida, reciboCorrompido};
   esperadas.sort();

@@ -1,0 +1,84 @@
+#include "vesk2010/model/banco/MensagemRetornada.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Drives.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string cp(const std::string& utf8) { return platform::utf8ToCp1252(utf8); }
+
+enum class Causa { ProtegidoContraGravacao, DiscoCheio, ArquivoAusente, ErroDoDisco };
+
+Causa CausaDe(int erroDoSistema, const fs::path& arquivo) {
+  // A file that is no longer there (deleted, moved, its drive taken away)
+  // is told as such whatever the system answered the engine.
+  std::error_code ec;
+  if (!arquivo.empty() && !fs::exists(arquivo, ec) && !ec) return Causa::ArquivoAusente;
+  switch (erroDoSistema) {
+  case EPERM:
+  case EACCES:
+  case EROFS:
+  case ETXTBSY:
+    return Causa::ProtegidoContraGravacao;
+  case ENOSPC:
+  case EDQUOT:
+  case EFBIG:
+    return Causa::DiscoCheio;
+  case ENOENT:
+  case ESTALE:
+  case ENODEV:
+  case ENXIO:
+    return Causa::ArquivoAusente;
+  default:
+    return Causa::ErroDoDisco;
+  }
+}
+
+} // namespace
+
+std::string CaminhoExibido(const fs::path& caminho) {
+  if (const auto comUnidade = platform::DriveTable::instance().drivePath(caminho)) return cp(*comUnidade);
+  return cp(caminho.string());
+}
+
+std::string CausaDoArquivo(const platform::fb::Error& erro) {
+  if (erro.osError() == 0) return {};
+  const fs::path arquivo(erro.ioFile().empty() ? erro.database() : erro.ioFile());
+  const std::string nome = CaminhoExibido(arquivo);
+  const std::string& operacao = erro.ioOperation();
+  const char* ao = operacao == "read" ? " ao ler" : operacao == "write" ? " ao gravar" : "";
+  switch (CausaDe(erro.osError(), arquivo)) {
+  case Causa::ProtegidoContraGravacao:
+    return cp("O arquivo ") + nome +
+           cp(" é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e tente "
+              "novamente. ");
+  case Causa::DiscoCheio:
+    return cp("O disco do arquivo ") + nome + cp(" está cheio. Libere espaço no disco e tente novamente. ");
+  case Causa::ArquivoAusente:
+    return cp("O arquivo ") + nome +
+           cp(" não foi encontrado: foi apagado ou movido, ou o disco em que estava foi desconectado. Verifique "
+              "o arquivo e tente novamente. ");
+  case Causa::ErroDoDisco:
+    break;
+  }
+  return cp("O disco do arquivo ") + nome + cp(" apresentou um erro de entrada e saída") + cp(ao) +
+         cp(". Verifique o disco e tente novamente. ");
+}
+
+std::string MensagemRetornada(const std::string& inicio, const platform::fb::Error& erro) {
+  static const std::string retornada = "Mensagem retornada: ";
+  const std::string causa = CausaDoArquivo(erro);
+  if (causa.empty() || inicio.size() < retornada.size() ||
+      inicio.compare(inicio.size() - retornada.size(), retornada.size(), retornada) != 0)
+    return inicio + erro.text();
+  return inicio.substr(0, inicio.size() - retornada.size()) + causa + retornada + erro.text();
+}
+
+} // namespace vesk

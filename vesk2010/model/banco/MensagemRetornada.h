@@ -1,0 +1,26 @@
+#pragma once
+// Failures of the database engine told in the program's words: a read or a
+// write of a database file that the system refused names the file and the
+// cause before the engine's own text ("Mensagem retornada: ...").
+
+#include "platform/firebird/FbError.h"
+
+#include <filesystem>
+#include <string>
+
+namespace vesk {
+
+// The path as the clerk knows it: in drive-letter form ("D:\prog\DADOS\x")
+// when a drive holds it, else as it is. CP1252.
+std::string CaminhoExibido(const std::filesystem::path& caminho);
+
+// The cause of a failed read or write of a database file, naming the file,
+// ending with a blank; empty for any other failure of the engine. CP1252.
+std::string CausaDoArquivo(const platform::fb::Error& erro);
+
+// inicio (CP1252), ending with "Mensagem retornada: ", followed by the
+// engine's text; the cause, when there is one, goes before "Mensagem
+// retornada".
+std::string MensagemRetornada(const std::string& inicio, const platform::fb::Error& erro);
+
+} // namespace vesk

@@ -113,6 +113,8 @@ void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
 
 } // namespace
 
+void AbortaInicio() { InicioAbortado = true; }
+
 void TVesk2010::FormCreate() {
   InicioAbortado = false;
   {

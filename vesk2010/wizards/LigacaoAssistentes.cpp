@@ -47,8 +47,15 @@ bool Importa(TVesk2010& principal, TVesk& vesk, TColecaoVesk& catalogo) {
 void LigaAssistentes(TVesk2010& principal) {
   // Work that ended midway with the program: a restore's swap is taken back
   // (the clerk is told), and what a restore, a repair or a backup left goes,
-  // at the start, before anything uses the data folder.
-  TRestauracaoCopia::Avisa(TRestauracaoCopia::LimpaSobras());
+  // at the start, before anything uses the data folder. A take-back that
+  // waits for a file another program holds keeps the program from the data
+  // folder: the start stops there and the next one finishes it.
+  const TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras();
+  TRestauracaoCopia::Avisa(interrompidas);
+  if (interrompidas.Bloqueia()) {
+    AbortaInicio();
+    return;
+  }
   TReparoBanco::LimpaSobras();
   LimpaSobrasCopias();
 

@@ -4,6 +4,7 @@
 #include "platform/firebird/FbNormalClose.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,8 +177,15 @@ bool heldElsewhere(const std::string& fileName) {
     Holds& h = holds();
     std::lock_guard guard(h.mutex);
     struct flock l = lockOf(F_WRLCK);
-    elsewhere = !h.byFile.contains({st.st_dev, st.st_ino}) && ::fcntl(fd, F_OFD_GETLK, &l) == 0 &&
-                l.l_type != F_UNLCK;
+    const bool ours = h.byFile.contains({st.st_dev, st.st_ino});
+    elsewhere = !ours && ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    // The database engine locks every file it has open as a whole (flock),
+    // whichever program runs it: a tool with an engine of its own holds the
+    // file as surely as a process of ours. Asked, then let go at once.
+    if (!ours && !elsewhere) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) elsewhere = errno == EWOULDBLOCK;
+      else ::flock(fd, LOCK_UN);
+    }
   }
   ::close(fd);
   return elsewhere;

@@ -183,7 +183,10 @@ std::optional<int> TProgramaVesk::Inicia() {
   dmGeral_ = std::make_unique<TDmGeral>();
   DefineDmGeral(dmGeral_.get());
   principal_ = std::make_unique<TVesk2010>();
+  InicioAbortado = false;
   if (LigaComandos) LigaComandos(*principal_);
+  // Commands that found the data folder unfit to work on stop the start.
+  if (InicioAbortado) return 1;
   principal_->setEnabled(false);
   principal_->FormCreate();
   if (InicioAbortado) return 1;

@@ -45,6 +45,9 @@ class TFrDeclaracao;
 inline std::uint8_t Ocupado = 0;
 // Set by the date-format check only: the program block then ends.
 inline bool InicioAbortado = false;
+// Sets it from another library (each keeps its own copy of the flag): for
+// the commands' set-up, which may find the data folder unfit to work on.
+void AbortaInicio();
 
 class TVesk2010 : public QMainWindow {
   Q_OBJECT

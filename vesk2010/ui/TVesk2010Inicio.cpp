@@ -128,6 +128,8 @@ int PerguntaExclusao(const std::vector<std::filesystem::path>& arquivos, const s
 
 } // namespace
 
+void AbortaInicio() { InicioAbortado = true; }
+
 void TVesk2010::FormCreate() {
   InicioAbortado = false;
   {

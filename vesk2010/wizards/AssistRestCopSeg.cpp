@@ -306,7 +306,17 @@ void TFormAssistRestCopSeg::Descompacta() {
     return;
   }
   restauracao_ = std::make_unique<TRestauracaoCopia>();
-  restauracao_->PreparaPastaTrabalho();
+  // Without its work folder and mark there is no restore: what it left
+  // could not be told apart if it ended midway.
+  if (!restauracao_->PreparaPastaTrabalho()) {
+    resultado_ = 1;
+    falha_ = restauracao_->Falha();
+    restauracao_->Conclui();
+    SetaErroEstadoAtual(true);
+    CancelBtn()->setEnabled(true);
+    FocaBotoes();
+    return;
+  }
   TRestauracaoCopia::Avisa(restauracao_->Interrompidas());
   label2_->setText(u("Descompactando cópia de segurança..."));
   label2_->repaint();

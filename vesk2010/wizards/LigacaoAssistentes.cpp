@@ -48,8 +48,15 @@ void LigaAssistentes(TVesk2010& principal) {
   // Work that ended midway with the program: a restore's swap is taken back
   // (the clerk is told), and what a restore, a repair or a backup left goes,
   // at the start, before anything uses the data folder; a backup that did
-  // not finish is told.
-  TRestauracaoCopia::Avisa(TRestauracaoCopia::LimpaSobras());
+  // not finish is told. A take-back that waits for a file another program
+  // holds keeps the program from the data folder: the start stops there and
+  // the next one finishes it.
+  const TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras();
+  TRestauracaoCopia::Avisa(interrompidas);
+  if (interrompidas.Bloqueia()) {
+    AbortaInicio();
+    return;
+  }
   TReparoBanco::LimpaSobras();
   AvisaCopiasInterrompidas(LimpaSobrasCopias());
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -38,20 +39,62 @@ std::string conteudo(int fd) {
   return texto;
 }
 
+// This machine and this boot of it: a process number means something only
+// there.
+std::string maquina() {
+  char nome[256] = {};
+  if (::gethostname(nome, sizeof nome - 1) != 0) nome[0] = '\0';
+  std::string boot;
+  const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char b[64] = {};
+    const ssize_t n = ::read(fd, b, sizeof b - 1);
+    if (n > 0) boot.assign(b, static_cast<std::size_t>(n));
+    ::close(fd);
+  }
+  while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r')) boot.pop_back();
+  std::string t = nome;
+  for (char& c : t)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return t + "\t" + boot;
+}
+
 // The process that wrote the mark still runs (or cannot be told from one
-// that does).
+// that does). Its number is judged only on the machine and boot that wrote
+// it: after a restart of the machine it has ended; on another machine it
+// cannot be told.
 bool processoVivo(const std::string& texto) {
+  const std::string linha = texto.substr(0, texto.find("\r\n"));
   char* fim = nullptr;
-  const long pid = std::strtol(texto.c_str(), &fim, 10);
-  if (fim == texto.c_str() || pid <= 0 || pid > 0x7fffffffL) return false;
+  const long pid = std::strtol(linha.c_str(), &fim, 10);
+  if (fim == linha.c_str() || pid <= 0 || pid > 0x7fffffffL) return false;
+  if (*fim == '\t') {
+    const std::string onde = fim + 1;
+    const std::string aqui = maquina();
+    if (onde != aqui) {
+      const std::string host = onde.substr(0, onde.find('\t'));
+      return host != aqui.substr(0, aqui.find('\t'));
+    }
+  }
   if (static_cast<pid_t>(pid) == ::getpid()) return true;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+// In place without replacing anything there; false when a file is there.
+bool colocaSemSubstituir(const fs::path& de, const fs::path& para) {
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(de.c_str(), para.c_str()) != 0) return false;
+  ::unlink(de.c_str());
+  return true;
 }
 
 bool semTravas(int erro) { return erro == EINVAL || erro == ENOLCK || erro == EOPNOTSUPP; }
 
 // What a mark of this process holds: its number, then the text.
-std::string conteudoDaMarca(std::string_view texto) { return std::to_string(::getpid()) + "\r\n" + std::string(texto); }
+std::string conteudoDaMarca(std::string_view texto) {
+  return std::to_string(::getpid()) + "\t" + maquina() + "\r\n" + std::string(texto);
+}
 
 } // namespace
 
@@ -73,22 +116,31 @@ void TMarcaExecucao::Remove() {
 
 bool TMarcaExecucao::Cria(const fs::path& arquivo, std::string_view texto) {
   Solta();
-  const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Locked and written under another name, then put in place: no other run
+  // ever sees the mark unlocked or empty (and takes it for an ended run's).
+  const fs::path novo =
+      arquivo.parent_path() / ("." + arquivo.filename().string() + "." + std::to_string(::getpid()) + ".nova");
+  ::unlink(novo.c_str());
+  const int fd = ::open(novo.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct flock l = todoArquivo(F_WRLCK);
-  if (::fcntl(fd, F_OFD_SETLK, &l) != 0 && !semTravas(errno)) {
+  bool ok = ::fcntl(fd, F_OFD_SETLK, &l) == 0 || semTravas(errno);
+  const std::string linha = conteudoDaMarca(texto);
+  ok = ok && ::write(fd, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
+  ok = ok && ::fsync(fd) == 0;
+  ok = ok && colocaSemSubstituir(novo, arquivo);
+  if (!ok) {
     ::close(fd);
-    ::unlink(arquivo.c_str());
+    ::unlink(novo.c_str());
     return false;
   }
-  const std::string linha = conteudoDaMarca(texto);
-  bool ok = ::write(fd, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
-  ok = ok && ::fsync(fd) == 0;
-  ok = ok && SincronizaPasta(arquivo.parent_path());
   fd_ = fd;
   arquivo_ = arquivo;
-  if (!ok) Remove();
-  return ok;
+  if (!SincronizaPasta(arquivo.parent_path())) {
+    Remove();
+    return false;
+  }
+  return true;
 }
 
 bool TMarcaExecucao::Assume(const fs::path& arquivo) {
@@ -113,6 +165,8 @@ bool TMarcaExecucao::Assume(const fs::path& arquivo) {
   arquivo_ = arquivo;
   return true;
 }
+
+bool TMarcaExecucao::ExecucaoViva(const std::string& conteudo) { return processoVivo(conteudo); }
 
 std::string TMarcaExecucao::Texto() const {
   if (fd_ < 0) return {};

@@ -6,7 +6,7 @@
 // names may go; a clerk's file never carries one, and a run still at work
 // (this copy of the program or another one on the same folder) keeps its
 // own. Where the file system keeps no locks, the number of the process
-// written in the mark decides.
+// written in the mark decides, on the machine (and boot) that wrote it.
 
 #include <filesystem>
 #include <string>
@@ -22,13 +22,18 @@ public:
   TMarcaExecucao& operator=(const TMarcaExecucao&) = delete;
 
   // Makes the mark (a new file: false when one is there already) with this
-  // process's number and the text after it, on the disk with its folder
-  // entry before this answers true, and holds it.
+  // process's number, machine and boot, and the text after them, on the
+  // disk with its folder entry before this answers true, and holds it. The
+  // mark appears only held and whole.
   bool Cria(const std::filesystem::path& arquivo, std::string_view texto = {});
   // Takes the mark of an ended run, so that its leftovers are this run's
   // to clear and no other run clears them at the same time; false when a
   // running process holds it or it is no plain file.
   bool Assume(const std::filesystem::path& arquivo);
+  // Whether the run that wrote a mark (its whole content) may still be at
+  // work, by its process number alone: asked where the file system keeps
+  // no locks.
+  static bool ExecucaoViva(const std::string& conteudo);
   // What the mark says after the process number.
   std::string Texto() const;
   // Writes what the mark says after the process number anew (with this

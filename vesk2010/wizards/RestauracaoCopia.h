@@ -11,23 +11,33 @@
 // data folder that another process holds is never set aside or replaced:
 // the restore refuses first and names them.
 //
+// The archive is unpacked into a folder of its own in the work folder, so
+// that no entry of it, whatever its name, meets the restore's own files.
+//
 // Only then are files moved into the data folder, as one swap that is taken
-// back whole: a journal of every move is on the disk before the first one;
-// the files they replace are set aside in the work folder, the catalogue's
-// file copied there when a declaration is entered into it; the journal is
-// marked complete once everything is in place and on the disk. A failure
-// takes the swap back at once; a swap found unfinished (the run ended in
-// the middle of it) is taken back by the next start or restore, file by
-// file according to where each one is, so that the data folder is as it was
-// before; a complete one is only cleared.
+// back whole: a journal of every move, with the identity of each file, is on
+// the disk before the first one; the files they replace are set aside in
+// the work folder, the catalogue's file copied there (whole, with its
+// checksum) when a declaration is entered into it; nothing is ever put over
+// a file that is there; the journal is marked complete once everything is
+// in place and on the disk. A failure takes the swap back at once, from
+// what the run did; a swap found unfinished (the run ended in the middle of
+// it) is taken back by the next start or restore, newest first, moving out
+// of the data folder only the files the restore put there, so that the
+// data folder is as it was before; a complete one is only cleared. A
+// journal is read only with the token of the mark of the run that wrote it.
+// A take-back that waits for a file another program holds keeps the
+// program from the data folder until it is done.
 
 #include "vesknet10/Vesknet10.h"
 
 #include "vesk2010/wizards/MarcaExecucao.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,21 +51,32 @@ namespace vesk {
 class TRestauracaoCopia {
 public:
   // Steps of the swap, for tests that end a restore between two of them.
-  enum class TPasso { Diario, Movimento, Catalogo, Concluida };
+  enum class TPasso { Diario, Movimento, Catalogo, Concluida, Desfeita };
   // Called after the journal is on the disk, after each file moved, after
   // the catalogue took a declaration's header, after the swap is marked
-  // complete. nullptr: nothing.
+  // complete, after a take-back is marked done (before its work folder
+  // goes). nullptr: nothing.
   static void DefineAposPasso(std::function<void(TPasso)> aposPasso);
+  // The room left on the device for what the restore itself writes (its
+  // copies, its journal): past it, writing fails as on a full device.
+  // nullopt: the device's own.
+  static void DefineEspacoLivre(std::optional<std::uintmax_t> bytes);
 
-  // Restores that ended in the middle of their swap, found by LimpaSobras.
+  // Restores that ended before they finished, found by LimpaSobras.
   struct TInterrompidas {
-    int desfeitas = 0;       // taken back: the data folder is as before them
-    std::string restantes;   // where what could not be put back waits (CP1252)
-    bool Alguma() const { return desfeitas > 0 || !restantes.empty(); }
+    int desfeitas = 0;                   // taken back, or ended before anything moved: as before them
+    std::vector<std::string> restantes;  // each place where what could not be put back waits (CP1252)
+    std::vector<std::string> emUso;      // files another process holds, which stop a take-back (CP1252)
+    bool Alguma() const { return desfeitas > 0 || !restantes.empty() || !emUso.empty(); }
+    // A take-back waits for files another program holds: nothing may work
+    // on the data folder until it is done (at the next start).
+    bool Bloqueia() const { return !emUso.empty(); }
   };
   // Tells the clerk, in one box, that a restore was interrupted and that the
-  // data is as it was (or where what could not be put back is).
+  // data is as it was (or where what could not be put back is, or which
+  // file to close so that it can be taken back).
   static void Avisa(const TInterrompidas& interrompidas);
+  static std::string TextoInterrompidas(const TInterrompidas& interrompidas);
 
   // The data folder's files (CP1252 names) that a restore of the whole
   // database (completo) or of one declaration would set aside or write,
@@ -72,7 +93,9 @@ public:
 
   // The work folder, new and empty but for its mark, inside DADOS\TEMP
   // (created when missing), after what ended restores left (Interrompidas
-  // says what was taken back then); false when it cannot be made.
+  // says what was taken back then); false (see Falha) when it cannot be
+  // made, or an ended restore could not be taken back: then nothing may be
+  // restored.
   bool PreparaPastaTrabalho();
   const TInterrompidas& Interrompidas() const { return interrompidas_; }
   const std::filesystem::path& PastaTrabalho() const { return trabalho_; }
@@ -84,7 +107,8 @@ public:
   // earlier version set aside and could not put back. Nothing else in TEMP
   // is touched.
   static TInterrompidas LimpaSobras();
-  // Unpacks the archive (drive-letter path) into the work folder: 0 failed,
+  // Unpacks the archive (drive-letter path) into a folder of its own in the
+  // work folder: 0 failed,
   // 1 done, 2 cancelled (as the library answers).
   int Descompacta(const std::string& arquivo, VeskProgresso progresso);
 
@@ -123,12 +147,15 @@ private:
   bool Sadio(const std::filesystem::path& arquivo);
   std::filesystem::path ArquivoNaPasta(const std::string& nome) const;
   void Falhou(std::string texto);
-  void Desfaz(TTroca& troca);
-
-  void DesfazPendente();
+  void Desfaz();
+  void FalhouPreparacao();
 
   std::filesystem::path trabalho_;
   TMarcaExecucao marca_;
+  std::string ficha_;  // the token of this run, in its mark and its journal
+  // The swap under way, as this run made it: a failure takes it back from
+  // this, never from what is on the disk.
+  std::unique_ptr<TTroca> troca_;
   TInterrompidas interrompidas_;
   bool criouTemp_ = false;  // DADOS\TEMP was made for this restore
   std::unique_ptr<platform::fb::Database> controle_;

@@ -127,7 +127,12 @@ TEST_F(AssistRestCopSeg, TheCommandRestoresTheWholeDatabaseOnceConfirmed) {
       EXPECT_EQ(w->Label9()->text(),
                 u("A sua base de dados atual contém 2 declarações. Você estará substituindo esta base por outra com "
                   "2 declarações. Caso não deseje efetuar o procedimento cancele a execução deste assistente."));
-      EXPECT_TRUE(fs::exists(Dados() / "TEMP" / ".restauracao" / "VESK.FDB"));
+      // Unpacked into a folder of its own; the catalogue under the name it
+      // has everywhere, in its wait box as well.
+      EXPECT_TRUE(fs::exists(Dados() / "TEMP" / "Restauracao" / "copia" / "Vesk.FDB"));
+      EXPECT_TRUE(Dialogos().waits().contains(u("Verificando o banco de dados Vesk.FDB. Aguarde...")))
+          << Dialogos().waits().join(u("\n")).toStdString();
+      EXPECT_FALSE(Dialogos().waits().join(u("\n")).contains(u("VESK.FDB")));
       // Confirmed: the files are moved and the result shown.
       Clica(w->BtnAvancar());
       EXPECT_EQ(w->PaginaAtual, 4);
@@ -243,7 +248,7 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
       {true, "D:\\duas.dbk", erro.c_str(), "deve conter um só banco de dados"},
       {true, "D:\\danificada.dbk", erro.c_str(), "não pode ser usado"},
       {false, "D:\\lixo.cmp", "Houve um erro na descompressão do arquivo de cópia de segurança.", ""},
-      {false, "D:\\controle.cmp", erro.c_str(), "VESK.FDB da cópia de segurança não pode ser usado"},
+      {false, "D:\\controle.cmp", erro.c_str(), "Vesk.FDB da cópia de segurança não pode ser usado"},
       {false, "D:\\semcontrole.cmp", erro.c_str(), "não contém o banco de dados VESK.FDB"},
   };
   const auto antes = Estado();
@@ -291,7 +296,7 @@ TEST_F(AssistRestCopSeg, ACancelledVerificationEndsTheRestoreWithTheDataFolderAs
     ASSERT_GT(Dialogos().waits().size(), n);
     EXPECT_TRUE(Dialogos().waits().back().startsWith(u("Verificando o banco de dados VESK2010")) == declaracoes)
         << Dialogos().waits().back().toStdString();
-    EXPECT_EQ(Dialogos().waits()[static_cast<int>(n)], u("Verificando o banco de dados VESK.FDB. Aguarde..."));
+    EXPECT_EQ(Dialogos().waits()[static_cast<int>(n)], u("Verificando o banco de dados Vesk.FDB. Aguarde..."));
     Clica(w->BtnOK());
     w.reset();
     EXPECT_EQ(Estado(), antes);
@@ -396,14 +401,14 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     fs::copy(temp, sobra, fs::copy_options::recursive);
   }
   ASSERT_FALSE(fs::exists(temp));
-  // The work folder is where the control database was unpacked; a file of
-  // the data folder that a restore could not put back is set aside there.
+  // The work folder is the one its mark is in; a file of the data folder
+  // that a restore could not put back is set aside there.
   fs::path trabalho;
   for (const auto& e : fs::recursive_directory_iterator(sobra))
-    if (e.path().filename() == "VESK.FDB") trabalho = e.path().parent_path();
+    if (e.path().filename() == "restauracao.marca") trabalho = e.path().parent_path();
   ASSERT_FALSE(trabalho.empty());
   fs::create_directories(trabalho / ".anteriores");
-  fs::copy_file(trabalho / "VESK.FDB", trabalho / ".anteriores" / "VESK.FDB");
+  fs::copy_file(trabalho / "copia" / "Vesk.FDB", trabalho / ".anteriores" / "VESK.FDB");
   const auto deixado = Retrato(sobra);
   ASSERT_GE(deixado.size(), 3u);
 

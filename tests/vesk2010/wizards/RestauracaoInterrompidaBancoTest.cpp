@@ -13,6 +13,7 @@
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
 
+#include "platform/firebird/FbFileLock.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
@@ -27,10 +28,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 using namespace testsupport;
@@ -48,6 +53,7 @@ const char* NomePasso(Passo p) {
     case Passo::Movimento: return "movimento";
     case Passo::Catalogo: return "catalogo";
     case Passo::Concluida: return "concluida";
+    case Passo::Desfeita: return "desfeita";
   }
   return "?";
 }
@@ -147,7 +153,13 @@ protected:
         vesk::LigaAssistentes(principal);
         visto = RetratoDados(false);
       };
-      if (programa.Inicia()) return 20;
+      if (programa.Inicia()) {
+        // The start stopped: what it showed, and the data folder as it left it.
+        writeFile(Unidades() / "inicio.txt", RetratoDados(false) + "--\n" +
+                                                 Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() +
+                                                 "\n--\n");
+        return 20;
+      }
       visto += "--\n" + Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() + "\n--\n";
       for (const std::string& arquivo : Catalogo(Dados() / "Vesk.FDB")) visto += arquivo + "\n";
     }
@@ -384,4 +396,510 @@ TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNam
   // Let go, the same restores go through.
   EXPECT_EQ(Filho([&] { return Assistente(true, "D:\\uma.dbk"); }), 0) << readFile(Unidades() / "resultado.txt");
   EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 0) << readFile(Unidades() / "resultado.txt");
+}
+
+// The device fills while the restore writes its own files (the catalogue's
+// copy, the journal): nothing of the data folder was moved, so nothing of it
+// changes, and no work file stays behind. The clerk reads that nothing was
+// restored and why.
+TEST_F(RestauracaoInterrompida, AFullDeviceWhileTheRestorePreparesLeavesTheDataFolderAsItWas) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const std::uintmax_t catalogo = fs::file_size(Dados() / "Vesk.FDB");
+  struct Caso {
+    const char* nome;
+    std::uintmax_t livre;
+  };
+  const Caso casos[] = {
+      {"nothing free", 0},
+      {"the copy cut in the middle", catalogo / 2},
+      {"the copy whole, no room for the journal", catalogo + 16},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    // The catalogue's header changes when the wizard opens it: its size,
+    // its place and what it lists are compared.
+    const auto semCatalogo = [&] {
+      std::string r = RetratoDados(false);
+      const auto p = r.find("Vesk.FDB\t");
+      if (p != std::string::npos) r.erase(p, r.find('\n', p) + 1 - p);
+      return r;
+    };
+    const auto lista = [&] {
+      EXPECT_EQ(Filho([&] {
+                  std::string t;
+                  for (const std::string& arquivo : Catalogo(Dados() / "Vesk.FDB")) t += arquivo + "\n";
+                  writeFile(Unidades() / "catalogo.txt", t);
+                  return 0;
+                }),
+                0);
+      return readFile(Unidades() / "catalogo.txt");
+    };
+    const std::string antes = semCatalogo(), listaAntes = lista();
+    ASSERT_NE(listaAntes.find(a), std::string::npos);
+    const ino_t inode = Inode(Dados() / "Vesk.FDB");
+    const int resultado = Filho([&] {
+      vesk::TRestauracaoCopia::DefineEspacoLivre(caso.livre);
+      return Assistente(true, "D:\\uma.dbk");
+    });
+    EXPECT_EQ(resultado, 10);
+    const std::string texto = readFile(Unidades() / "resultado.txt");
+    EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+    EXPECT_NE(texto.find("Nada foi restaurado"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("espaço"), std::string::npos) << texto;
+    EXPECT_EQ(semCatalogo(), antes);
+    EXPECT_EQ(Inode(Dados() / "Vesk.FDB"), inode);
+    EXPECT_EQ(fs::file_size(Dados() / "Vesk.FDB"), catalogo);
+    EXPECT_EQ(lista(), listaAntes);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+  // With room, the same restore goes through.
+  EXPECT_EQ(Filho([&] { return Assistente(true, "D:\\uma.dbk"); }), 0) << readFile(Unidades() / "resultado.txt");
+}
+
+namespace {
+
+// A process of its own holding a file's whole-file lock (flock), as a
+// database engine holds every file it has open, until it is let go.
+class TravaInteira {
+public:
+  explicit TravaInteira(const fs::path& arquivo) {
+    int pronto[2], solta[2];
+    if (::pipe(pronto) != 0 || ::pipe(solta) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(pronto[0]);
+      ::close(solta[1]);
+      const int fd = ::open(arquivo.c_str(), O_RDWR | O_CLOEXEC);
+      char c = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+      (void)!::write(pronto[1], &c, 1);
+      (void)!::read(solta[0], &c, 1);
+      ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(solta[0]);
+    solta_ = solta[1];
+    char c = 0;
+    presa_ = ::read(pronto[0], &c, 1) == 1 && c == '1';
+    ::close(pronto[0]);
+  }
+  ~TravaInteira() {
+    if (solta_ >= 0) ::close(solta_);
+    if (pid_ > 0)
+      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+  }
+  bool Presa() const { return presa_; }
+
+private:
+  pid_t pid_ = -1;
+  int solta_ = -1;
+  bool presa_ = false;
+};
+
+class RestauracaoDesfeita : public RestauracaoInterrompida {
+protected:
+  // The restore through its wizard in a child, killed right after the n-th
+  // step of its swap; the data folder as the swap found it is Antes().
+  void MataApos(bool declaracao, const char* arquivo, std::size_t n) {
+    const int r = Filho([&] {
+      std::size_t vistos = 0;
+      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+        if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
+        if (++vistos == n) ChildProcess::stopHere();
+      });
+      return Assistente(declaracao, arquivo);
+    });
+    ASSERT_EQ(r, -1) << readFile(Unidades() / "resultado.txt");
+  }
+  std::string Antes() { return readFile(Unidades() / "antes.txt"); }
+
+  // A start in a child: its code, the data folder it left and the boxes it
+  // showed.
+  struct Visto {
+    int codigo;
+    std::string dados, caixas;
+  };
+  Visto Inicia() {
+    Visto v;
+    v.codigo = Filho([&] { return Inicio(); });
+    const std::string t = readFile(Unidades() / "inicio.txt");
+    const auto fim = t.find("--\n");
+    v.dados = t.substr(0, fim);
+    if (fim != std::string::npos) {
+      const auto depois = t.find("\n--\n", fim + 3);
+      v.caixas = t.substr(fim + 3, depois == std::string::npos ? std::string::npos : depois - fim - 3);
+    }
+    return v;
+  }
+  fs::path Trabalho() { return Dados() / "TEMP" / "Restauracao"; }
+};
+
+std::string SemTemp(const std::string& retrato) {
+  std::istringstream linhas(retrato);
+  std::string r;
+  for (std::string l; std::getline(linhas, l);)
+    if (l.rfind("TEMP/", 0) != 0) r += l + "\n";
+  return r;
+}
+
+} // namespace
+
+// Killed in the middle of its swap, the restore is taken back at the next
+// start; while another program holds a file the take-back would move, the
+// start stops before anything works on the data folder (the catalogue is
+// not even opened), says which file and what to close, and does so again
+// at every start until the file is let go; then the take-back is done, and
+// said once.
+TEST_F(RestauracaoDesfeita, ATakeBackRefusedAtTheStartKeepsTheProgramFromTheDataFolderUntilItIsDone) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  MataApos(false, "D:\\tudo.cmp", 6);  // the journal, the three set aside, a and b put in
+  const std::string antes = Antes(), meio = RetratoDados(false);
+  ASSERT_NE(antes, SemTemp(meio));
+  {
+    TravaInteira outro(Dados() / a);
+    ASSERT_TRUE(outro.Presa());
+    for (int vez = 1; vez <= 2; ++vez) {
+      SCOPED_TRACE(vez);
+      const Visto v = Inicia();
+      EXPECT_EQ(v.codigo, 20);
+      EXPECT_EQ(v.dados, meio);
+      EXPECT_NE(v.caixas.find("o arquivo " + a + " da pasta de dados está em uso"), std::string::npos) << v.caixas;
+      EXPECT_NE(v.caixas.find("Feche esse programa e abra este novamente"), std::string::npos) << v.caixas;
+      EXPECT_EQ(RetratoDados(false), meio);
+    }
+  }
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, antes);
+  EXPECT_EQ(v.caixas, kInterrompida);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  const Visto depois = Inicia();
+  EXPECT_EQ(depois.codigo, 0);
+  EXPECT_EQ(depois.caixas, "");
+}
+
+// The clerk put the files set aside back by hand, over what the restore
+// had put in: the take-back moves out only what the restore put in and is
+// still as it put it, and deletes nothing that came out of the data folder.
+TEST_F(RestauracaoDesfeita, FilesPutBackByHandStayAndOnlyTheRestoresOwnGoBack) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  MataApos(false, "D:\\tudo.cmp", 6);
+  const std::string antes = Antes();
+  std::vector<fs::path> guardados;
+  for (const auto& e : fs::directory_iterator(Trabalho() / "anteriores")) guardados.push_back(e.path());
+  ASSERT_EQ(guardados.size(), 3u);
+  for (const fs::path& p : guardados) fs::rename(p, Dados() / p.filename());
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, antes);
+  EXPECT_EQ(v.caixas, kInterrompida);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// Two restores left unfinished, the newer over what the older had put in:
+// the newer is taken back first, then the older, and the data folder is as
+// before both.
+TEST_F(RestauracaoDesfeita, TwoUnfinishedRestoresAreTakenBackNewestFirst) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  MataApos(false, "D:\\tudo.cmp", 7);  // everything in, not marked complete
+  const std::string antes = Antes();
+  const fs::path velha = Unidades() / "velha";
+  fs::rename(Trabalho(), velha);
+  // The newer one, with nothing else opening the data folder: the older
+  // one's files set aside, one of the archive's put in.
+  ASSERT_EQ(Filho([&] {
+              std::size_t vistos = 0;
+              vesk::TRestauracaoCopia::DefineAposPasso([&](Passo) {
+                if (++vistos == 5) ChildProcess::stopHere();
+              });
+              vesk::TRestauracaoCopia r;
+              int quantas = 0;
+              return r.PreparaPastaTrabalho() && r.Descompacta("D:\\tudo.cmp", nullptr) == 1 &&
+                             r.AbreControle(quantas) && r.RestauraBancoCompleto({})
+                         ? 0
+                         : 1;
+            }),
+            -1);
+  fs::rename(Trabalho(), Dados() / "TEMP" / "Restauracao-1");
+  fs::rename(velha, Trabalho());
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, antes);
+  EXPECT_EQ(v.caixas, kInterrompida);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// Every interrupted restore is told once at the next start: one ended
+// before it moved anything (the archive unpacked), and one whose take-back
+// was itself ended right after it marked the take-back done.
+TEST_F(RestauracaoDesfeita, EveryInterruptedRestoreIsToldOnceAtTheNextStart) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  {
+    SCOPED_TRACE("ended before anything moved");
+    const std::string antes = RetratoDados(false);
+    ASSERT_EQ(Filho([&] {
+                vesk::TRestauracaoCopia r;
+                if (!r.PreparaPastaTrabalho() || r.Descompacta("D:\\tudo.cmp", nullptr) != 1) return 1;
+                ChildProcess::stopHere();
+                return 2;
+              }),
+              -1);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.dados, antes);
+    EXPECT_EQ(v.caixas, kInterrompida);
+    EXPECT_EQ(Inicia().caixas, "");
+  }
+  {
+    SCOPED_TRACE("the take-back ended once done");
+    MataApos(false, "D:\\tudo.cmp", 6);
+    const std::string antes = Antes();
+    ASSERT_EQ(Filho([&] {
+                vesk::TRestauracaoCopia::DefineAposPasso([](Passo p) {
+                  if (p == Passo::Desfeita) ChildProcess::stopHere();
+                });
+                return Inicio();
+              }),
+              -1);
+    EXPECT_EQ(SemTemp(RetratoDados(false)), antes);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.dados, antes);
+    EXPECT_EQ(v.caixas, kInterrompida);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    EXPECT_EQ(Inicia().caixas, "");
+  }
+}
+
+// An archive is input from outside: entries named like the restore's own
+// journal and mark, in any case, are only files of the archive. Unpacked,
+// they neither make another run take the live restore for an ended one nor
+// make a cancelled restore move anything of the data folder.
+TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFilesOfTheArchive) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  // A journal an earlier version would have taken back, naming a.
+  const fs::path nomes = D() / "nomes";
+  fs::create_directories(nomes);
+  struct Entrada {
+    const char* nome;
+    std::string conteudo;
+  };
+  const std::string diario = "restauracao 1\nC\tNADA.FDB\t" + a + "\nfim\n";
+  const Entrada entradas[] = {{"restauracao.diario", diario}, {"Restauracao.Marca", "1\r\n"}};
+  ASSERT_EQ(Filho([&] {
+              vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+              vesk::TColecao::FechaConexoes();
+              for (const Entrada& e : entradas) {
+                writeFile(nomes / e.nome, e.conteudo);
+                lista.arquivos.push_back({nomes / e.nome, std::string("D:\\nomes\\") + e.nome});
+                lista.tamanhoTotal += (e.conteudo.size() + 127) / 128 * 128;
+              }
+              return vesk::GravaCopia(lista, "D:\\estranha.cmp", false, nullptr).resultado == 1 ? 0 : 1;
+            }),
+            0);
+  const auto semCatalogo = [&] {
+    std::string r = RetratoDados(false);
+    const auto p = r.find("Vesk.FDB\t");
+    if (p != std::string::npos) r.erase(p, r.find('\n', p) + 1 - p);
+    return r;
+  };
+  for (const bool cancela : {true, false}) {
+    SCOPED_TRACE(cancela ? "cancelled" : "gone through");
+    const std::string antes = semCatalogo();
+    const int r = Filho([&] {
+      auto w = std::make_unique<vesk::TFormAssistRestCopSeg>(nullptr);
+      MostraAtiva(w.get());
+      Clica(w->BtnAvancar());
+      Clica(w->BtnAvancar());
+      w->EdArquivo()->setText(QStringLiteral("D:\\estranha.cmp"));
+      Processa();
+      Clica(w->BtnAvancar());
+      if (w->PaginaAtual != 6) return 1;
+      // Another run's start meanwhile: the live restore is not its to clear.
+      const vesk::TRestauracaoCopia::TInterrompidas outra = vesk::TRestauracaoCopia::LimpaSobras();
+      if (outra.Alguma()) return 2;
+      if (!fs::exists(Trabalho() / "copia" / "VESK.FDB") && !fs::exists(Trabalho() / "copia" / "Vesk.FDB")) return 3;
+      if (cancela) {
+        Clica(w->CancelBtn());
+        w.reset();
+      } else {
+        Clica(w->BtnAvancar());
+        if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+        if (w->PaginaAtual != 4) return 4;
+        w.reset();
+      }
+      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      return 0;
+    });
+    EXPECT_EQ(r, 0) << readFile(Unidades() / "caixas.txt");
+    EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
+    EXPECT_TRUE(fs::exists(Dados() / a));
+    // Cancelled, every file as it was; gone through, the archive's (each
+    // opened by its check on the way).
+    if (cancela) {
+      EXPECT_EQ(semCatalogo(), antes);
+    }
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+}
+
+// The database engine of another program (its command-line client, a tool
+// with an engine and lock folder of its own) holds a declaration through
+// its whole-file lock: a whole restore refuses it and names it, as for a
+// run of this program, and goes through once it is let go.
+TEST_F(RestauracaoDesfeita, AFileAnotherEngineHoldsIsInUseForTheRestore) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const std::string antes = RetratoDados(false);
+  const auto recusa = [&](const char* quem) {
+    SCOPED_TRACE(quem);
+    EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 10);
+    const std::string texto = readFile(Unidades() / "resultado.txt");
+    EXPECT_NE(texto.find("o arquivo " + a + " está em uso por outro programa"), std::string::npos) << texto;
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  };
+  {
+    TravaInteira outro(Dados() / a);
+    ASSERT_TRUE(outro.Presa());
+    recusa("a process holding the engine's lock");
+  }
+  // The engine's own command-line client, with a lock folder of its own.
+  if (::access("/usr/bin/isql-fb", X_OK) == 0) {
+    const fs::path motor = Unidades() / "isql";
+    fs::create_directories(motor);
+    int entrada[2], saida[2];
+    ASSERT_EQ(::pipe(entrada), 0);
+    ASSERT_EQ(::pipe(saida), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(entrada[0], 0);
+      ::dup2(saida[1], 1);
+      ::dup2(saida[1], 2);
+      ::close(entrada[1]);
+      ::close(saida[0]);
+      ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+      const std::string banco = (Dados() / a).string();
+      ::execl("/usr/bin/isql-fb", "isql-fb", "-q", "-user", "SYSDBA", "-password", vesk::TColecao::SenhaBanco,
+              banco.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(entrada[0]);
+    ::close(saida[1]);
+    // Connected once its engine holds the file (its output comes only at
+    // its end, into a pipe): asked until then, or until it ends.
+    const std::string pergunta = "select 1 from rdb$database;\n";
+    ASSERT_EQ(::write(entrada[1], pergunta.data(), pergunta.size()), static_cast<ssize_t>(pergunta.size()));
+    bool detido = false;
+    while (!(detido = platform::fb::detail::heldElsewhere((Dados() / a).string())) &&
+           ::waitpid(pid, nullptr, WNOHANG) == 0)
+      ::usleep(20000);
+    ASSERT_TRUE(detido) << "isql-fb ended without holding the file";
+    recusa("the engine's command-line client");
+    ::close(entrada[1]);
+    ::close(saida[0]);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // Nothing set aside or replaced; the files opened (the held one, the
+  // catalogue the wizard reads) tell it in their headers.
+  const auto semAbertos = [&](std::string t) {
+    for (const std::string& aberto : {std::string("Vesk.FDB"), a}) {
+      const auto p = t.find(aberto + "\t");
+      if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+    }
+    return t;
+  };
+  EXPECT_EQ(semAbertos(RetratoDados(false)), semAbertos(antes));
+  EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 0) << readFile(Unidades() / "resultado.txt");
+}
+
+// A declaration the program cannot write (immutable): a whole restore
+// cannot set it aside and ends on its failure page with the true cause,
+// every file as it was, the wizard's buttons at work; once writable again
+// the restore goes through.
+TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailurePageWithTheCause) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const std::string chattr = "chattr +i '" + (Dados() / a).string() + "' 2>/dev/null";
+  if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable files here";
+  struct Solta {
+    std::string arquivo;
+    ~Solta() { (void)!std::system(("chattr -i '" + arquivo + "' 2>/dev/null").c_str()); }
+  } solta{(Dados() / a).string()};
+  const std::string antes = RetratoDados(false);
+  const int r = Filho([&] {
+    const int fim = Assistente(false, "D:\\tudo.cmp");
+    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    return fim;
+  });
+  EXPECT_EQ(r, 10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+  EXPECT_NE(texto.find("Não foi possível retirar o arquivo " + a + " da pasta de dados: o arquivo está protegido"),
+            std::string::npos)
+      << texto;
+  EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
+  const auto semCatalogo = [](std::string t) {
+    const auto p = t.find("Vesk.FDB\t");
+    if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+    return t;
+  };
+  EXPECT_EQ(semCatalogo(RetratoDados(false)), semCatalogo(antes));
+  EXPECT_TRUE(fs::exists(Dados() / "Vesk.FDB"));
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// No mark, no restore: where the work folder and its mark cannot be made,
+// the restore stops before it unpacks anything and says where.
+TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  fs::create_directories(Dados() / "TEMP");
+  const std::string chattr = "chattr +i '" + (Dados() / "TEMP").string() + "' 2>/dev/null";
+  if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable folders here";
+  struct Solta {
+    std::string pasta;
+    ~Solta() { (void)!std::system(("chattr -i '" + pasta + "' 2>/dev/null").c_str()); }
+  } solta{(Dados() / "TEMP").string()};
+  const std::string antes = SemTemp(RetratoDados(false));
+  EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_NE(texto.find("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em"),
+            std::string::npos)
+      << texto;
+  const auto semCatalogo = [](std::string t) {
+    const auto p = t.find("Vesk.FDB\t");
+    if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+    return t;
+  };
+  EXPECT_EQ(semCatalogo(SemTemp(RetratoDados(false))), semCatalogo(antes));
+  EXPECT_TRUE(fs::is_empty(Dados() / "TEMP"));
+}
+
+// What a take-back cannot put back (the clerk changed the file the restore
+// had put in; the catalogue is another file now) waits in a folder in
+// sight, and the box names each place, the catalogue's copy as well.
+TEST_F(RestauracaoDesfeita, WhatCannotBePutBackWaitsInSightAndTheBoxNamesEachPlace) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  MataApos(true, "D:\\uma.dbk", 3);  // the journal, a set aside, the archive's a put in
+  {
+    std::ofstream mudado(Dados() / a, std::ios::binary | std::ios::app);
+    mudado << "mais";
+  }
+  fs::copy_file(Dados() / "Vesk.FDB", Dados() / "outro.tmp");
+  fs::rename(Dados() / "outro.tmp", Dados() / "Vesk.FDB");
+  const std::string guardado = Sha256(Trabalho() / "anteriores" / a);
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  const std::string lugares = "C:\\DADOS\\TEMP\\Restauracao\\anteriores e C:\\DADOS\\TEMP\\Restauracao\\copias.";
+  EXPECT_NE(v.caixas.find("os que faltam estão em " + lugares), std::string::npos) << v.caixas;
+  EXPECT_EQ(Sha256(Trabalho() / "anteriores" / a), guardado);
+  EXPECT_TRUE(fs::exists(Trabalho() / "copias" / "Vesk.FDB"));
 }

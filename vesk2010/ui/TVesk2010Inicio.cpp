@@ -12,6 +12,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -115,7 +116,7 @@ void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
 // Whether the files should be deleted, naming each one; Enter answers
 // "Não". qualidade follows "o arquivo"/"os arquivos" in the question.
 int PerguntaExclusao(const std::vector<std::filesystem::path>& arquivos, const std::string& qualidade) {
-  const auto nome = [](const std::filesystem::path& a) { return platform::utf8ToCp1252(a.string()); };
+  const auto nome = [](const std::filesystem::path& a) { return CaminhoExibido(a); };
   std::string texto;
   if (arquivos.size() == 1) {
     texto = "Deseja que o arquivo " + nome(arquivos.front()) + qualidade + platform::utf8ToCp1252(" seja excluído?");
@@ -262,7 +263,7 @@ void TVesk2010::VerificaExistenciaBancos() {
     if (semDano) {
       if (!motivo.empty() && !platform::endRequested())
         TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
-                                  platform::utf8ToCp1252(arquivo.string()) +
+                                  CaminhoExibido(arquivo) +
                                   platform::utf8ToCp1252(". Mensagem retornada: ") + motivo,
                               TipoDialogo::Erro);
       continue;
@@ -272,7 +273,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   desliga();
   if (platform::endRequested()) return;
   if (!semCabecalho.empty()) {
-    const auto nome = [](const fs::path& a) { return platform::utf8ToCp1252(a.string()); };
+    const auto nome = [](const fs::path& a) { return CaminhoExibido(a); };
     std::string texto;
     if (semCabecalho.size() == 1) {
       texto = "O arquivo " + nome(semCabecalho.front()) +

@@ -342,6 +342,8 @@ bool NomeBancoDeclaracao(std::string_view nome) {
 
 void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
 
+bool MoveArquivoDefinido() { return static_cast<bool>(moveAtual()); }
+
 bool MoveArquivo(const fs::path& de, const fs::path& para) {
   if (moveAtual()) return moveAtual()(de, para);
   std::error_code ec;

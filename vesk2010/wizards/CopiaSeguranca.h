@@ -70,6 +70,8 @@ bool NomeBancoDeclaracao(std::string_view nome);
 using TMoveArquivo = std::function<bool(const fs::path& de, const fs::path& para)>;
 void DefineMoveArquivo(TMoveArquivo move);
 bool MoveArquivo(const fs::path& de, const fs::path& para);
+// True while a move of its own was given (tests make moves fail with it).
+bool MoveArquivoDefinido();
 
 struct TArquivoCopia {
   fs::path local;

@@ -137,7 +137,7 @@ std::string causaMovimento(int erro) {
 }
 
 // Never over a file that is there.
-bool moveSemSubstituir(const fs::path& de, const fs::path& para) {
+bool renomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
   if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system that cannot do it in one step: asked first.
@@ -147,6 +147,22 @@ bool moveSemSubstituir(const fs::path& de, const fs::path& para) {
     return false;
   }
   return ::rename(de.c_str(), para.c_str()) == 0;
+}
+
+// A move into or out of the data folder (tests make it fail through the
+// move they give).
+bool moveSemSubstituir(const fs::path& de, const fs::path& para) {
+  if (MoveArquivoDefinido()) {
+    struct stat st {};
+    if (::lstat(para.c_str(), &st) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    if (MoveArquivo(de, para)) return true;
+    errno = EIO;
+    return false;
+  }
+  return renomeiaSemSubstituir(de, para);
 }
 
 // A token no other run has.
@@ -967,7 +983,7 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
   // case the archive wrote it in.
   if (r == 1) {
     const fs::path controle = platform::resolveNoCase(pasta / TColecao::ArquivoControle);
-    if (controle.filename() != TColecao::ArquivoControle) moveSemSubstituir(controle, pasta / TColecao::ArquivoControle);
+    if (controle.filename() != TColecao::ArquivoControle) renomeiaSemSubstituir(controle, pasta / TColecao::ArquivoControle);
   }
   return r;
 }

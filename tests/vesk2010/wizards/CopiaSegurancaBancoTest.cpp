@@ -277,11 +277,11 @@ TEST_F(CopiaBancos, AMoveThatFailsPutsEveryFileBack) {
   {
     Restauracao restauracao("D:\\tudo.cmp");
     EXPECT_FALSE(restauracao.Completa());
-    EXPECT_NE(restauracao.r.Falha().find("C:\\DADOS\\TEMP\\.restauracao\\.anteriores"), std::string::npos)
+    EXPECT_NE(restauracao.r.Falha().find("C:\\DADOS\\TEMP\\Restauracao\\anteriores"), std::string::npos)
         << restauracao.r.Falha();
     vesk::DefineMoveArquivo({});
   }
-  EXPECT_EQ(Retrato(Dados() / "TEMP" / ".restauracao" / ".anteriores").size(), 2u);
+  EXPECT_EQ(Retrato(Dados() / "TEMP" / "Restauracao" / "anteriores").size(), 2u);
 }
 
 TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
@@ -311,7 +311,7 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
 
   // The file cannot be put in place.
   vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) {
-    if (de.parent_path().filename() == ".restauracao") return false;
+    if (de.parent_path().filename() == "copia") return false;
     std::error_code ec;
     fs::rename(de, para, ec);
     return !ec;
@@ -366,7 +366,7 @@ TEST_F(CopiaBancos, EachVerificationWaitsInACancellableBoxAndACancelLeavesTheDat
     Dialogos().cancelWaitAfter(std::nullopt);
     EXPECT_TRUE(restauracao.r.Cancelada());
     EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
-    EXPECT_EQ(Dialogos().waits().mid(n), QStringList{espera("VESK.FDB")});
+    EXPECT_EQ(Dialogos().waits().mid(n), QStringList{espera("Vesk.FDB")});
   }
   EXPECT_EQ(Retrato(Dados()), antes);
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
@@ -386,7 +386,7 @@ TEST_F(CopiaBancos, EachVerificationWaitsInACancellableBoxAndACancelLeavesTheDat
     EXPECT_EQ(platform::cp1252ToQString(restauracao.r.Falha()), cancelada);
     const QStringList vistas = Dialogos().waits().mid(n);
     ASSERT_EQ(vistas.size(), 2);
-    EXPECT_EQ(vistas[0], espera("VESK.FDB"));
+    EXPECT_EQ(vistas[0], espera("Vesk.FDB"));
     EXPECT_TRUE(vistas[1] == espera(Maiusculo(a)) || vistas[1] == espera(Maiusculo(b))) << vistas[1].toStdString();
   }
   EXPECT_EQ(Retrato(Dados()), antes);

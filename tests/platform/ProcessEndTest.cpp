@@ -1,5 +1,7 @@
 #include "platform/ProcessEnd.h"
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,17 +23,7 @@ bool FilhoTerminaEm(const std::function<void()>& passo, std::chrono::seconds lim
     ::_exit(0);
   }
   if (filho < 0) return false;
-  const auto ate = std::chrono::steady_clock::now() + limite;
-  for (;;) {
-    if (::waitpid(filho, &estado, WNOHANG) == filho) return true;
-    if (std::chrono::steady_clock::now() > ate) {
-      ::kill(filho, SIGKILL);
-      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      return false;
-    }
-    ::usleep(20000);
-  }
+  return testsupport::endsWithin(filho, estado, limite);
 }
 
 // What a busy machine may add to a bound.

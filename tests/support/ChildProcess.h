@@ -15,12 +15,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <string>
 
 namespace testsupport {
+
+// Waits for a child to end, at most limit; one still running then is killed.
+// True when it ended by itself, with its status in status.
+inline bool endsWithin(pid_t child, int& status, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (::waitpid(child, &status, WNOHANG) == child) return true;
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(child, SIGKILL);
+      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+    ::usleep(20000);
+  }
+}
 
 class ChildProcess {
 public:

@@ -55,6 +55,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -983,22 +985,6 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileTheDatabasesOpenIsNotLost) {
   EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));  // answered No: kept
 }
 
-// Waits for a child program to end, at most limite; one still running then
-// is killed. True when it ended by itself, with its status in estado.
-bool TerminaEm(pid_t filho, int& estado, std::chrono::seconds limite) {
-  const auto ate = std::chrono::steady_clock::now() + limite;
-  for (;;) {
-    if (::waitpid(filho, &estado, WNOHANG) == filho) return true;
-    if (std::chrono::steady_clock::now() > ate) {
-      ::kill(filho, SIGKILL);
-      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      return false;
-    }
-    ::usleep(20000);
-  }
-}
-
 // The program with real boxes started on a program folder in a process of
 // its own: once its first box is up, the session's end (SIGTERM) is sent
 // from here. A program that waits for the clerk never ends by itself: it is
@@ -1036,7 +1022,7 @@ FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
   ::close(caixa[0]);
   fim.caixa = lido == 1;
   if (fim.caixa) ::kill(filho, SIGTERM);
-  fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(200));
+  fim.terminou = testsupport::endsWithin(filho, fim.estado, std::chrono::seconds(200));
   if (fim.terminou) platform::readWholeFile(saida, fim.visto);
   return fim;
 }
@@ -1159,7 +1145,7 @@ public:
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
-    fim.terminou = TerminaEm(filho, fim.estado, std::chrono::seconds(120));
+    fim.terminou = testsupport::endsWithin(filho, fim.estado, std::chrono::seconds(120));
     if (fim.terminou) platform::readWholeFile(saida, fim.visto);
     return fim;
   }

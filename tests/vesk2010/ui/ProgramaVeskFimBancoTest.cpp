@@ -17,6 +17,8 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/ui/LimitesFim.h"
 
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,22 +54,6 @@ std::optional<char> LeByte(int fd) {
   return c;
 }
 
-// Waits for a child to end, at most limite; one still running then is
-// killed. True when it ended by itself, with its status in estado.
-bool TerminaEm(pid_t filho, int& estado, std::chrono::seconds limite) {
-  const auto ate = std::chrono::steady_clock::now() + limite;
-  for (;;) {
-    if (::waitpid(filho, &estado, WNOHANG) == filho) return true;
-    if (std::chrono::steady_clock::now() > ate) {
-      ::kill(filho, SIGKILL);
-      while (::waitpid(filho, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      return false;
-    }
-    ::usleep(20000);
-  }
-}
-
 // A display server of the test's own, on a display number it picks itself.
 class ServidorTela {
 public:
@@ -101,7 +87,7 @@ public:
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int estado = 0;
-    if (!TerminaEm(pid_, estado, 30s)) ADD_FAILURE() << "the display server did not end";
+    if (!testsupport::endsWithin(pid_, estado, 30s)) ADD_FAILURE() << "the display server did not end";
     pid_ = -1;
   }
 
@@ -164,7 +150,7 @@ public:
   void Sinal(int sinal) { ::kill(pid_, sinal); }
   // True when it ended by itself within limite (its status in estado).
   bool TerminaEm(std::chrono::seconds limite) {
-    const bool terminou = ::TerminaEm(pid_, estado, limite);
+    const bool terminou = testsupport::endsWithin(pid_, estado, limite);
     pid_ = -1;
     return terminou;
   }

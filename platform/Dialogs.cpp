@@ -16,6 +16,7 @@
 #include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -310,6 +311,29 @@ private:
   }
 };
 
+// The box comes up by itself, under keys typed for the window below: an
+// Enter pressed out of habit must not stop what is under way. Escape, Space
+// on the button or a click do.
+class WaitBox : public QProgressDialog {
+public:
+  explicit WaitBox(const QString& text) : QProgressDialog(text, QString(), 0, 0) {
+    auto* cancelar = new QPushButton(captionOfButton(Button::Cancel));
+    cancelar->setAutoDefault(false);
+    cancelar->setDefault(false);
+    setCancelButton(cancelar);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: e->accept(); return;
+      case Qt::Key_Escape: cancel(); e->accept(); return;
+      default: QProgressDialog::keyPressEvent(e);
+    }
+  }
+};
+
 // Shown after a moment, so that a short wait does not flash a box.
 class QtWait : public Wait {
 public:
@@ -317,7 +341,7 @@ public:
 
   bool cancelled() override {
     if (!box_ && clock_.elapsed() >= kDelayMs && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      box_ = std::make_unique<QProgressDialog>(normalizedLineBreaks(text_), captionOfButton(Button::Cancel), 0, 0);
+      box_ = std::make_unique<WaitBox>(normalizedLineBreaks(text_));
       box_->setWindowTitle(QStringLiteral("Aguarde"));
       box_->setWindowModality(Qt::ApplicationModal);
       box_->setMinimumDuration(0);
@@ -334,7 +358,7 @@ private:
   static constexpr qint64 kDelayMs = 500;
   QString text_;
   QElapsedTimer clock_;
-  std::unique_ptr<QProgressDialog> box_;
+  std::unique_ptr<WaitBox> box_;
 };
 
 std::unique_ptr<Wait> QtDialogs::beginWait(const QString& text) { return std::make_unique<QtWait>(text); }
@@ -528,6 +552,7 @@ std::unique_ptr<Wait> Dialogs::beginWait(const QString&) { return std::make_uniq
 
 std::unique_ptr<Wait> ScriptedDialogs::beginWait(const QString& text) {
   waits_ << text;
+  if (onWait_) onWait_(text);
   return std::make_unique<ScriptedWait>(cancelWaitAfter_);
 }
 

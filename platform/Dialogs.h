@@ -161,6 +161,8 @@ public:
   std::unique_ptr<Wait> beginWait(const QString& text) override;
   void cancelWaitAfter(std::optional<int> questions) { cancelWaitAfter_ = questions; }
   const QStringList& waits() const { return waits_; }
+  // Called as each wait begins, to see what the windows show at that moment.
+  void onWait(std::function<void(const QString&)> seen) { onWait_ = std::move(seen); }
 
   const std::vector<MessageRequest>& shown() const { return shown_; }
   const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
@@ -180,6 +182,7 @@ private:
   int beeps_ = 0;
   std::optional<int> cancelWaitAfter_;
   QStringList waits_;
+  std::function<void(const QString&)> onWait_;
 };
 
 } // namespace platform

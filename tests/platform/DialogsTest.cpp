@@ -8,8 +8,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -166,6 +168,41 @@ TEST(Dialogs, ScriptedWaitsAreRecordedAndCancelledWhenTold) {
   EXPECT_FALSE(w->cancelled());
   EXPECT_TRUE(w->cancelled());
   EXPECT_EQ(d.waits(), (QStringList{"Verificando", "Outra"}));
+}
+
+// The wait box comes up by itself after a moment, under keys typed for the
+// window below: Return or keypad Enter, on the box or on its button, stops
+// nothing; Escape, Space on the button and a click do.
+TEST(Dialogs, AnEnterTypedIntoAWaitBoxStopsNothing) {
+  enum class Tecla { Escape, Espaco, Clique };
+  for (const Tecla final : {Tecla::Escape, Tecla::Espaco, Tecla::Clique}) {
+    SCOPED_TRACE(static_cast<int>(final));
+    auto espera = dialogs().beginWait("Verificando o banco de dados X.FDB. Aguarde...");
+    QProgressDialog* caixa = nullptr;
+    while (!caixa) {
+      ASSERT_FALSE(espera->cancelled());
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) caixa = p;
+      if (!caixa) QThread::msleep(20);
+    }
+    // Keys reach it as they do on screen: the box is the active window.
+    caixa->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(caixa));
+    auto* botao = caixa->findChild<QPushButton*>();
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->text(), QString::fromUtf8("Cancelar"));
+    for (QWidget* alvo : {static_cast<QWidget*>(caixa), static_cast<QWidget*>(botao)}) {
+      QTest::keyClick(alvo, Qt::Key_Return);
+      QTest::keyClick(alvo, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    EXPECT_FALSE(espera->cancelled());
+    switch (final) {
+      case Tecla::Escape: QTest::keyClick(caixa, Qt::Key_Escape); break;
+      case Tecla::Espaco: QTest::keyClick(botao, Qt::Key_Space); break;
+      case Tecla::Clique: QTest::mouseClick(botao, Qt::LeftButton); break;
+    }
+    EXPECT_TRUE(espera->cancelled());
+  }
 }
 
 // An end requested from outside answers no question: a box up gives way

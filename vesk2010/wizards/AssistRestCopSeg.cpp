@@ -366,7 +366,7 @@ void TFormAssistRestCopSeg::MoveArquivos() {
     if (r == 2003) resultado_ = 2003;
     ok = r == 1;
   } else {
-    falha_ = cp("O banco de dados VESK.FDB não pode ser usado.");
+    falha_ = cp("O banco de dados Vesk.FDB não pode ser usado.");
   }
   if (restauracao_) {
     if (!ok && falha_.empty()) falha_ = restauracao_->Falha();
@@ -376,6 +376,9 @@ void TFormAssistRestCopSeg::MoveArquivos() {
     }
     restauracao_->Conclui();
   }
+  // The catalogue now in place is checked and connected while this page is
+  // up, so that the result comes only after the last wait.
+  if (ok && !catalogo_) catalogo_ = std::make_unique<TColecaoVesk>();
   if (!ok) SetaErroEstadoAtual(true);
   BtnRetornar()->setEnabled(false);
   HabilitaSeguir(true);

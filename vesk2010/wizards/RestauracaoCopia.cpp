@@ -1028,7 +1028,7 @@ bool TRestauracaoCopia::AbreControle(int& quantidade) {
     return true;
   } catch (const platform::fb::Error& e) {
     controle_.reset();
-    Falhou(cp("Não foi possível ler o banco de dados VESK.FDB da cópia de segurança: ") + e.text());
+    Falhou(cp("Não foi possível ler o banco de dados Vesk.FDB da cópia de segurança: ") + e.text());
     return false;
   }
 }
@@ -1060,7 +1060,7 @@ void TRestauracaoCopia::Desfaz() {
 
 bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)>& progresso) {
   if (!controle_ || !controle_->connected()) {
-    Falhou(cp("A cópia de segurança não contém o banco de dados VESK.FDB."));
+    Falhou(cp("A cópia de segurança não contém o banco de dados Vesk.FDB."));
     return false;
   }
   std::vector<std::string> nomes;
@@ -1276,7 +1276,7 @@ int TRestauracaoCopia::RestauraDeclaracao() {
   TColecao::FechaConexoes();
   if (gravou) passo(TPasso::Catalogo);
   if (!gravou) {
-    Falhou(cp("Não foi possível registrar a declaração no banco de dados VESK.FDB."));
+    Falhou(cp("Não foi possível registrar a declaração no banco de dados Vesk.FDB."));
     Desfaz();
     return 0;
   }

@@ -133,8 +133,17 @@ TEST_F(AssistRestCopSeg, TheCommandRestoresTheWholeDatabaseOnceConfirmed) {
       EXPECT_TRUE(Dialogos().waits().contains(u("Verificando o banco de dados Vesk.FDB. Aguarde...")))
           << Dialogos().waits().join(u("\n")).toStdString();
       EXPECT_FALSE(Dialogos().waits().join(u("\n")).contains(u("VESK.FDB")));
-      // Confirmed: the files are moved and the result shown.
+      // Confirmed: the files are moved and the result shown, once every
+      // check of the files now in place is over.
+      const auto antes = Dialogos().waits().size();
+      QStringList naPaginaFinal;
+      Dialogos().onWait([&](const QString& texto) {
+        if (w->PaginaAtual != 7) naPaginaFinal << texto;
+      });
       Clica(w->BtnAvancar());
+      Dialogos().onWait({});
+      EXPECT_GT(Dialogos().waits().size(), antes);
+      EXPECT_TRUE(naPaginaFinal.isEmpty()) << naPaginaFinal.join(u("\n")).toStdString();
       EXPECT_EQ(w->PaginaAtual, 4);
       EXPECT_EQ(w->Label7()->text(), u("Sua restauração de cópia de segurança foi efetuada com sucesso."));
       Clica(w->BtnOK());
@@ -249,7 +258,7 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
       {true, "D:\\danificada.dbk", erro.c_str(), "não pode ser usado"},
       {false, "D:\\lixo.cmp", "Houve um erro na descompressão do arquivo de cópia de segurança.", ""},
       {false, "D:\\controle.cmp", erro.c_str(), "Vesk.FDB da cópia de segurança não pode ser usado"},
-      {false, "D:\\semcontrole.cmp", erro.c_str(), "não contém o banco de dados VESK.FDB"},
+      {false, "D:\\semcontrole.cmp", erro.c_str(), "não contém o banco de dados Vesk.FDB"},
   };
   const auto antes = Estado();
   for (const Caso& caso : casos) {

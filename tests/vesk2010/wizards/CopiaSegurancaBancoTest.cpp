@@ -304,7 +304,7 @@ TEST_F(CopiaBancos, AOneDeclarationRestoreThatCannotBeCompletedIsTakenBack) {
     vesk::TColecao::DefineBancoControleInutilizavel(true);
     EXPECT_EQ(restauracao.r.RestauraDeclaracao(), 0);
     vesk::TColecao::DefineBancoControleInutilizavel(false);
-    EXPECT_NE(restauracao.r.Falha().find("VESK.FDB"), std::string::npos) << restauracao.r.Falha();
+    EXPECT_NE(restauracao.r.Falha().find("banco de dados Vesk.FDB"), std::string::npos) << restauracao.r.Falha();
   }
   vesk::TColecao::FechaConexoes();
   EXPECT_EQ(estado(), antes);

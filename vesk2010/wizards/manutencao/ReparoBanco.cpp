@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "platform/firebird/FbFileLock.h"
 #include "vesk2010/wizards/MarcaExecucao.h"
@@ -208,7 +209,7 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
         [&registra, traduz](const std::string& l) { registra(traduz(platform::utf8ToCp1252(l))); }, cancelado};
   };
 
-  registra("ARQUIVO: " + platform::cp1252UpperText(platform::utf8ToCp1252(banco)));
+  registra("ARQUIVO: " + platform::cp1252UpperText(CaminhoExibido(banco)));
   {
     platform::BusyCursor espera;
     registra(kTraco);

@@ -8,6 +8,7 @@
 #include "ManutencaoTeste.h"
 #include "tests/platform/firebird/ArquivosRecusados.h"
 
+#include "platform/Drives.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideDatabase.h"
@@ -125,13 +126,20 @@ TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
   EXPECT_EQ(j->DBGrDeclaracao()->item(0, 1)->text(), QStringLiteral("2009"));
   EXPECT_EQ(j->DBGrDeclaracao()->item(0, 2)->text(), QStringLiteral("EMPRESA A REPARAR"));
   ASSERT_TRUE(j->OKBtn()->isEnabled());
+  // The program's folder on drive D:, as at a start.
+  platform::DriveTable::instance().set({{'D', platform::Drive{platform::programFolder(), platform::DriveType::Fixed, 0}}});
+  struct SemUnidades {
+    ~SemUnidades() { platform::DriveTable::instance().reset(); }
+  } semUnidades;
   Clica(j->OKBtn());
   EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join('\n').toStdString();
   EXPECT_TRUE(j->OKBtn()->isEnabled());
 
   const QStringList log = Log(*j);
   ASSERT_FALSE(log.isEmpty());
-  EXPECT_EQ(log.front(), QStringLiteral("ARQUIVO: ") + QString::fromStdString(caminho.string()).toUpper());
+  // The file as the clerk knows it, in drive-letter form.
+  const QString relativo = QString::fromStdString(fs::relative(caminho, platform::programFolder()).string());
+  EXPECT_EQ(log.front(), QStringLiteral("ARQUIVO: D:\\") + QString(relativo).replace(u'/', u'\\').toUpper());
   const QString t = QString::fromLatin1(kTraco);
   EmOrdem(log, {t, QStringLiteral("Iniciando validação"), t, QStringLiteral("procurando registros corrompidos ..."),
                 QStringLiteral("validando estrutura de páginas ..."), QString(), t, QStringLiteral("Iniciando cópia"), t,

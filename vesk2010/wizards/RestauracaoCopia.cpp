@@ -7,6 +7,7 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -243,7 +244,7 @@ std::vector<platform::fb::detail::FileLock> trava(const std::vector<fs::path>& a
       continue;
     }
     try {
-      travas.push_back(FileLock::take(arquivo.string()));
+      travas.push_back(FileLock::takeWithoutEngine(arquivo.string()));
     } catch (const platform::fb::FileInUse&) {
       emUso.push_back(nome);
     } catch (const platform::fb::FileNotWritable& e) {
@@ -1225,6 +1226,10 @@ int TRestauracaoCopia::RestauraDeclaracao() {
 
   // The catalogue's file is copied aside as it is, with no connection of
   // this process on it, so that taking the swap back restores it whole.
+  // Opened (when it was not) and closed normally first: then its connection
+  // after the swap needs no check in a helper process, and the catalogue
+  // stays held by this process from the check below to the end.
+  TColecao::ObtemBancoControle();
   TColecao::FechaConexoes();
   const fs::path dados = DiretorioDados();
   const fs::path destino = platform::resolveNoCase(dados / platform::cp1252ToUtf8(proprio));
@@ -1263,9 +1268,11 @@ int TRestauracaoCopia::RestauraDeclaracao() {
     Desfaz();
     return 0;
   }
-  // The catalogue's own connection checks its file first, in a helper
-  // process that must be able to take it.
-  travaControle.clear();
+  // The catalogue this run closed normally and nobody changed since is
+  // attached as it is, under this process's hold. Any other is checked
+  // first, in a helper process that must be able to take it.
+  if (!platform::fb::unchangedSinceNormalClose(controle.string())) travaControle.clear();
+  passo(TPasso::Trocada);
   bool gravou = false;
   try {
     TColecaoVesk catalogo;

@@ -14,6 +14,7 @@
 #include "support/ChildProcess.h"
 
 #include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbOutsideDatabase.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
@@ -34,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,6 +53,7 @@ const char* NomePasso(Passo p) {
   switch (p) {
     case Passo::Diario: return "diario";
     case Passo::Movimento: return "movimento";
+    case Passo::Trocada: return "trocada";
     case Passo::Catalogo: return "catalogo";
     case Passo::Concluida: return "concluida";
     case Passo::Desfeita: return "desfeita";
@@ -192,7 +195,7 @@ std::vector<Caso> Casos() {
        0},
       // a set aside, the archive's put in, the catalogue written.
       {"OneDeclaration", true, "D:\\uma.dbk",
-       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Catalogo, Passo::Concluida},
+       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Trocada, Passo::Catalogo, Passo::Concluida},
        0},
   };
   std::vector<Caso> casos;
@@ -396,6 +399,63 @@ TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNam
   // Let go, the same restores go through.
   EXPECT_EQ(Filho([&] { return Assistente(true, "D:\\uma.dbk"); }), 0) << readFile(Unidades() / "resultado.txt");
   EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 0) << readFile(Unidades() / "resultado.txt");
+}
+
+// From the check that no other process holds it to the end of a
+// declaration's restore, the catalogue stays held by the restore: another
+// process of ours that asks for it (the program's own check of a database,
+// which takes the file as any run of ours does) once the files are swapped,
+// before the catalogue is opened to take the declaration's header, and
+// again once it took it, finds it in use; the restore goes through, and the
+// catalogue, closed normally before, is not checked again. Through the
+// wizard, which had the catalogue open, and through the restore alone,
+// which had not.
+TEST_F(RestauracaoInterrompida, TheCatalogueStaysHeldFromTheCheckToTheEndOfADeclarationsRestore) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  for (const bool assistente : {true, false}) {
+    SCOPED_TRACE(assistente ? "through the wizard" : "the restore alone");
+    const fs::path vistos = Unidades() / "vistos.txt";
+    const int resultado = Filho([&] {
+      const std::string controle = (Dados() / "Vesk.FDB").string();
+      std::string visto;
+      qsizetype esperas = -1;
+      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+        if (p == Passo::Trocada) esperas = Dialogos().waits().size();
+        if (p != Passo::Trocada && p != Passo::Catalogo) return;
+        using Resultado = platform::fb::OutsideDatabaseCheck::Result;
+        const Resultado r =
+            platform::fb::verifyOutsideDatabase(controle, platform::fb::verificationTimeFor(controle)).result;
+        visto += std::string(NomePasso(p)) + (r == Resultado::InUse ? " em uso\n" : " livre\n");
+      });
+      int fim = 0;
+      if (assistente) {
+        fim = Assistente(true, "D:\\uma.dbk");
+      } else {
+        vesk::TRestauracaoCopia r;
+        fim = r.PreparaPastaTrabalho() && r.Descompacta("D:\\uma.dbk", nullptr) == 1 && r.RestauraDeclaracao() == 1
+                  ? 0
+                  : 10;
+        r.Conclui();
+        writeFile(Unidades() / "resultado.txt", "-\n" + platform::cp1252ToUtf8(r.Falha()));
+      }
+      vesk::TRestauracaoCopia::DefineAposPasso({});
+      // The catalogue's check, a wait the clerk sees, is not made again.
+      for (qsizetype i = std::max<qsizetype>(esperas, 0); i < Dialogos().waits().size(); ++i)
+        if (Dialogos().waits()[i].contains(QStringLiteral("VESK.FDB"), Qt::CaseInsensitive))
+          visto += Dialogos().waits()[i].toStdString() + "\n";
+      writeFile(vistos, visto);
+      return fim;
+    });
+    EXPECT_EQ(resultado, 0) << readFile(Unidades() / "resultado.txt");
+    EXPECT_EQ(readFile(vistos), "trocada em uso\ncatalogo em uso\n");
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    EXPECT_EQ(Filho([&] {
+                const std::vector<std::string> lista = Catalogo(Dados() / "Vesk.FDB");
+                return std::find(lista.begin(), lista.end(), a) != lista.end() ? 0 : 1;
+              }),
+              0);
+  }
 }
 
 // The device fills while the restore writes its own files (the catalogue's

@@ -481,6 +481,15 @@ public:
       std::string soma;
       const Identidade la = identidade(lugar);
       const bool dela = !la.valida || (la.dispositivo == m.id.dispositivo && la.inode == m.id.inode);
+      // Never written (the swap failed before): the file stays as it is,
+      // the same file with its own permissions, and the copy goes.
+      std::uintmax_t tamanhoLa = 0;
+      std::string somaLa;
+      if (dela && la.valida && somaDoArquivo(lugar, tamanhoLa, somaLa) && tamanhoLa == m.tamanho &&
+          somaLa == m.soma) {
+        tudo = ::unlink(copia.c_str()) == 0 && tudo;
+        continue;
+      }
       tudo = dela && somaDoArquivo(copia, tamanho, soma) && tamanho == m.tamanho && soma == m.soma &&
              ::rename(copia.c_str(), lugar.c_str()) == 0 && tudo;
     }
@@ -680,12 +689,19 @@ private:
   static bool copiaNoDisco(const fs::path& de, const fs::path& para, std::uintmax_t& tamanho, std::string& soma) {
     const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (origem < 0) return false;
-    const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       const int erro = errno;
       ::close(origem);
       errno = erro;
       return false;
+    }
+    // Put back, the copy has the file's own permissions and, where this
+    // process may give them, its owner and group.
+    struct stat st {};
+    if (::fstat(origem, &st) == 0) {
+      (void)!::fchown(fd, st.st_uid, st.st_gid);
+      ::fchmod(fd, st.st_mode & 07777);
     }
     bool ok = true;
     QCryptographicHash hash(QCryptographicHash::Sha256);

@@ -919,6 +919,69 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
+// A declaration's restore that fails at its swap (the declaration it
+// replaces immutable) never wrote the catalogue: the take-back leaves the
+// catalogue the very file it was, with its own permissions, rather than
+// putting its copy in its place; the failure page gives the cause, and no
+// box is shown.
+TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalogueTheSameFile) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const std::string chattr = "chattr +i '" + (Dados() / a).string() + "' 2>/dev/null";
+  if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable files here";
+  struct Solta {
+    std::string arquivo;
+    ~Solta() { (void)!std::system(("chattr -i '" + arquivo + "' 2>/dev/null").c_str()); }
+  } solta{(Dados() / a).string()};
+  const fs::path controle = Dados() / "Vesk.FDB";
+  ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
+  const std::string antes = RetratoDados(false);
+  const ino_t inode = Inode(controle);
+  const int r = Filho([&] {
+    const int fim = Assistente(true, "D:\\uma.dbk");
+    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    return fim;
+  });
+  EXPECT_EQ(r, 10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+  EXPECT_NE(texto.find("Não foi possível retirar o arquivo " + a + " da pasta de dados: o arquivo está protegido"),
+            std::string::npos)
+      << texto;
+  EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
+  EXPECT_EQ(Inode(controle), inode);
+  struct stat st {};
+  ASSERT_EQ(::stat(controle.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  // Every other file as it was; the catalogue the wizard read tells it in
+  // its header.
+  const auto semCatalogo = [](std::string t) {
+    const auto p = t.find("Vesk.FDB\t");
+    if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+    return t;
+  };
+  EXPECT_EQ(semCatalogo(RetratoDados(false)), semCatalogo(antes));
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// Killed once the catalogue took the declaration, a declaration's restore
+// is taken back at the next start: the catalogue's copy, put back in its
+// place, has the catalogue's own permissions.
+TEST_F(RestauracaoDesfeita, TheCataloguePutBackKeepsItsPermissions) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const fs::path controle = Dados() / "Vesk.FDB";
+  ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
+  MataApos(true, "D:\\uma.dbk", 5);  // the journal, a set aside, the archive's put in, swapped, catalogued
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, Antes());
+  EXPECT_EQ(v.caixas, kInterrompida);
+  struct stat st {};
+  ASSERT_EQ(::stat(controle.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
 // No mark, no restore: where the work folder and its mark cannot be made,
 // the restore stops before it unpacks anything and says where.
 TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {

@@ -83,6 +83,7 @@ struct flock lockOf(short type) {
 struct Hold {
   int fd = -1;
   int count = 0;
+  int engines = 0;  // of count, the holds of engines
 };
 
 // This process's holds, by file (device and inode, whatever name reached it).
@@ -100,23 +101,30 @@ Holds& holds() {
 } // namespace
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : held_(std::exchange(other.held_, false)), device_(other.device_), inode_(other.inode_) {}
+    : held_(std::exchange(other.held_, false)), engine_(other.engine_), device_(other.device_),
+      inode_(other.inode_) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     release();
     held_ = std::exchange(other.held_, false);
+    engine_ = other.engine_;
     device_ = other.device_;
     inode_ = other.inode_;
   }
   return *this;
 }
 
-FileLock FileLock::take(const std::string& fileName) {
+FileLock FileLock::take(const std::string& fileName) { return take(fileName, true); }
+
+FileLock FileLock::takeWithoutEngine(const std::string& fileName) { return take(fileName, false); }
+
+FileLock FileLock::take(const std::string& fileName, bool engine) {
   // An engine starts on the file: how a normal close left it no longer
   // counts, whatever happens next.
-  forgetNormalClose(fileName);
+  if (engine) forgetNormalClose(fileName);
   FileLock lock;
+  lock.engine_ = engine;
   // Not inherited by the children this process starts: each takes its own.
   const int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
@@ -135,6 +143,7 @@ FileLock FileLock::take(const std::string& fileName) {
   if (const auto it = h.byFile.find(key); it != h.byFile.end()) {
     ::close(fd);
     ++it->second.count;
+    if (engine) ++it->second.engines;
   } else {
     struct flock l = lockOf(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
@@ -144,7 +153,7 @@ FileLock FileLock::take(const std::string& fileName) {
       // A file system without locks: the engine's own lock is all there is.
       return lock;
     }
-    h.byFile.emplace(key, Hold{fd, 1});
+    h.byFile.emplace(key, Hold{fd, 1, engine ? 1 : 0});
   }
   lock.held_ = true;
   lock.device_ = st.st_dev;
@@ -158,7 +167,9 @@ void FileLock::release() {
   Holds& h = holds();
   std::lock_guard guard(h.mutex);
   const auto it = h.byFile.find({device_, inode_});
-  if (it == h.byFile.end() || --it->second.count > 0) return;
+  if (it == h.byFile.end()) return;
+  if (engine_) --it->second.engines;
+  if (--it->second.count > 0) return;
   ::close(it->second.fd);
   h.byFile.erase(it);
 }
@@ -191,12 +202,13 @@ bool heldElsewhere(const std::string& fileName) {
   return elsewhere;
 }
 
-bool heldHere(const std::string& fileName) {
+bool engineHoldsHere(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return false;
   Holds& h = holds();
   std::lock_guard guard(h.mutex);
-  return h.byFile.contains({st.st_dev, st.st_ino});
+  const auto it = h.byFile.find({st.st_dev, st.st_ino});
+  return it != h.byFile.end() && it->second.engines > 0;
 }
 
 } // namespace detail

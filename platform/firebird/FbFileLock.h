@@ -66,21 +66,29 @@ public:
   // process may not write it. A file that is missing is not locked: the
   // engine answers for it.
   static FileLock take(const std::string& fileName);
+  // The same hold for a process that moves or copies the file with no
+  // engine of its own on it: it keeps every other process off the file as
+  // take does, but a normal close (FbNormalClose.h) made or kept under it
+  // still counts.
+  static FileLock takeWithoutEngine(const std::string& fileName);
   void release();
   bool held() const { return held_; }
   // Held, and on that file (whatever name reaches it).
   bool heldOn(const std::string& fileName) const;
 
 private:
+  static FileLock take(const std::string& fileName, bool engine);
+
   bool held_ = false;
+  bool engine_ = true;
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };
 
 // True when a process other than this one holds the lock on the file.
 bool heldElsewhere(const std::string& fileName);
-// True when this process holds the lock on the file.
-bool heldHere(const std::string& fileName);
+// True when an engine of this process (a connection, a service) holds it.
+bool engineHoldsHere(const std::string& fileName);
 
 } // namespace detail
 

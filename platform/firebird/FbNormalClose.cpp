@@ -65,10 +65,10 @@ bool readNow(const std::string& path, Key& key, Record& now) {
 } // namespace
 
 void rememberNormalClose(const std::string& path) {
-  // Any hold of this process on it (another connection, a service, or a
-  // connection whose end was refused, which keeps its hold) means the close
-  // was not the file's last.
-  if (detail::heldHere(path)) return;
+  // Any engine's hold of this process on it (another connection, a
+  // service, or a connection whose end was refused, which keeps its hold)
+  // means the close was not the file's last.
+  if (detail::engineHoldsHere(path)) return;
   Key key;
   Record now;
   if (!readNow(path, key, now)) return;

@@ -7,6 +7,7 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -243,7 +244,7 @@ std::vector<platform::fb::detail::FileLock> trava(const std::vector<fs::path>& a
       continue;
     }
     try {
-      travas.push_back(FileLock::take(arquivo.string()));
+      travas.push_back(FileLock::takeWithoutEngine(arquivo.string()));
     } catch (const platform::fb::FileInUse&) {
       emUso.push_back(nome);
     } catch (const platform::fb::FileNotWritable& e) {
@@ -480,6 +481,15 @@ public:
       std::string soma;
       const Identidade la = identidade(lugar);
       const bool dela = !la.valida || (la.dispositivo == m.id.dispositivo && la.inode == m.id.inode);
+      // Never written (the swap failed before): the file stays as it is,
+      // the same file with its own permissions, and the copy goes.
+      std::uintmax_t tamanhoLa = 0;
+      std::string somaLa;
+      if (dela && la.valida && somaDoArquivo(lugar, tamanhoLa, somaLa) && tamanhoLa == m.tamanho &&
+          somaLa == m.soma) {
+        tudo = ::unlink(copia.c_str()) == 0 && tudo;
+        continue;
+      }
       tudo = dela && somaDoArquivo(copia, tamanho, soma) && tamanho == m.tamanho && soma == m.soma &&
              ::rename(copia.c_str(), lugar.c_str()) == 0 && tudo;
     }
@@ -679,12 +689,19 @@ private:
   static bool copiaNoDisco(const fs::path& de, const fs::path& para, std::uintmax_t& tamanho, std::string& soma) {
     const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (origem < 0) return false;
-    const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       const int erro = errno;
       ::close(origem);
       errno = erro;
       return false;
+    }
+    // Put back, the copy has the file's own permissions and, where this
+    // process may give them, its owner and group.
+    struct stat st {};
+    if (::fstat(origem, &st) == 0) {
+      (void)!::fchown(fd, st.st_uid, st.st_gid);
+      ::fchmod(fd, st.st_mode & 07777);
     }
     bool ok = true;
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -1225,6 +1242,10 @@ int TRestauracaoCopia::RestauraDeclaracao() {
 
   // The catalogue's file is copied aside as it is, with no connection of
   // this process on it, so that taking the swap back restores it whole.
+  // Opened (when it was not) and closed normally first: then its connection
+  // after the swap needs no check in a helper process, and the catalogue
+  // stays held by this process from the check below to the end.
+  TColecao::ObtemBancoControle();
   TColecao::FechaConexoes();
   const fs::path dados = DiretorioDados();
   const fs::path destino = platform::resolveNoCase(dados / platform::cp1252ToUtf8(proprio));
@@ -1263,9 +1284,11 @@ int TRestauracaoCopia::RestauraDeclaracao() {
     Desfaz();
     return 0;
   }
-  // The catalogue's own connection checks its file first, in a helper
-  // process that must be able to take it.
-  travaControle.clear();
+  // The catalogue this run closed normally and nobody changed since is
+  // attached as it is, under this process's hold. Any other is checked
+  // first, in a helper process that must be able to take it.
+  if (!platform::fb::unchangedSinceNormalClose(controle.string())) travaControle.clear();
+  passo(TPasso::Trocada);
   bool gravou = false;
   try {
     TColecaoVesk catalogo;

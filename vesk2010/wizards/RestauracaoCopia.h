@@ -51,9 +51,10 @@ namespace vesk {
 class TRestauracaoCopia {
 public:
   // Steps of the swap, for tests that end a restore between two of them.
-  enum class TPasso { Diario, Movimento, Catalogo, Concluida, Desfeita };
+  enum class TPasso { Diario, Movimento, Trocada, Catalogo, Concluida, Desfeita };
   // Called after the journal is on the disk, after each file moved, after
-  // the catalogue took a declaration's header, after the swap is marked
+  // a declaration's file is in place (before the catalogue is opened to
+  // take its header), after the catalogue took it, after the swap is marked
   // complete, after a take-back is marked done (before its work folder
   // goes). nullptr: nothing.
   static void DefineAposPasso(std::function<void(TPasso)> aposPasso);

@@ -5,6 +5,7 @@
 // service run on it (a repair, a restore) make it a file to check again.
 
 #include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "platform/firebird/FbQuery.h"
@@ -137,6 +138,27 @@ TEST_F(FbNormalClose, AnyChangeFromOutsideMakesItAFileToCheck) {
     sessaoNormal();
     ASSERT_TRUE(unchangedSinceNormalClose(arquivo));
     c.muda(arquivo);
+    EXPECT_FALSE(unchangedSinceNormalClose(arquivo));
+  }
+}
+
+// A hold of this process with no engine on the file (a restore that moves
+// or copies it) neither forgets how a normal close left it nor keeps a
+// normal close made under it from counting; an engine's hold does both.
+TEST_F(FbNormalClose, AHoldWithoutAnEngineKeepsWhatANormalCloseLeft) {
+  sessaoNormal();
+  {
+    const detail::FileLock trava = detail::FileLock::takeWithoutEngine(arquivo);
+    ASSERT_TRUE(trava.held());
+    EXPECT_TRUE(unchangedSinceNormalClose(arquivo));
+    sessaoNormal();
+    EXPECT_TRUE(unchangedSinceNormalClose(arquivo));
+  }
+  EXPECT_TRUE(unchangedSinceNormalClose(arquivo));
+  {
+    const detail::FileLock trava = detail::FileLock::take(arquivo);
+    EXPECT_FALSE(unchangedSinceNormalClose(arquivo));
+    sessaoNormal();
     EXPECT_FALSE(unchangedSinceNormalClose(arquivo));
   }
 }

@@ -14,6 +14,7 @@
 #include "support/ChildProcess.h"
 
 #include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbOutsideDatabase.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
@@ -29,11 +30,16 @@
 #include <QRadioButton>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,6 +57,7 @@ const char* NomePasso(Passo p) {
   switch (p) {
     case Passo::Diario: return "diario";
     case Passo::Movimento: return "movimento";
+    case Passo::Trocada: return "trocada";
     case Passo::Catalogo: return "catalogo";
     case Passo::Concluida: return "concluida";
     case Passo::Desfeita: return "desfeita";
@@ -192,7 +199,7 @@ std::vector<Caso> Casos() {
        0},
       // a set aside, the archive's put in, the catalogue written.
       {"OneDeclaration", true, "D:\\uma.dbk",
-       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Catalogo, Passo::Concluida},
+       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Trocada, Passo::Catalogo, Passo::Concluida},
        0},
   };
   std::vector<Caso> casos;
@@ -396,6 +403,63 @@ TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNam
   // Let go, the same restores go through.
   EXPECT_EQ(Filho([&] { return Assistente(true, "D:\\uma.dbk"); }), 0) << readFile(Unidades() / "resultado.txt");
   EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 0) << readFile(Unidades() / "resultado.txt");
+}
+
+// From the check that no other process holds it to the end of a
+// declaration's restore, the catalogue stays held by the restore: another
+// process of ours that asks for it (the program's own check of a database,
+// which takes the file as any run of ours does) once the files are swapped,
+// before the catalogue is opened to take the declaration's header, and
+// again once it took it, finds it in use; the restore goes through, and the
+// catalogue, closed normally before, is not checked again. Through the
+// wizard, which had the catalogue open, and through the restore alone,
+// which had not.
+TEST_F(RestauracaoInterrompida, TheCatalogueStaysHeldFromTheCheckToTheEndOfADeclarationsRestore) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  for (const bool assistente : {true, false}) {
+    SCOPED_TRACE(assistente ? "through the wizard" : "the restore alone");
+    const fs::path vistos = Unidades() / "vistos.txt";
+    const int resultado = Filho([&] {
+      const std::string controle = (Dados() / "Vesk.FDB").string();
+      std::string visto;
+      qsizetype esperas = -1;
+      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+        if (p == Passo::Trocada) esperas = Dialogos().waits().size();
+        if (p != Passo::Trocada && p != Passo::Catalogo) return;
+        using Resultado = platform::fb::OutsideDatabaseCheck::Result;
+        const Resultado r =
+            platform::fb::verifyOutsideDatabase(controle, platform::fb::verificationTimeFor(controle)).result;
+        visto += std::string(NomePasso(p)) + (r == Resultado::InUse ? " em uso\n" : " livre\n");
+      });
+      int fim = 0;
+      if (assistente) {
+        fim = Assistente(true, "D:\\uma.dbk");
+      } else {
+        vesk::TRestauracaoCopia r;
+        fim = r.PreparaPastaTrabalho() && r.Descompacta("D:\\uma.dbk", nullptr) == 1 && r.RestauraDeclaracao() == 1
+                  ? 0
+                  : 10;
+        r.Conclui();
+        writeFile(Unidades() / "resultado.txt", "-\n" + platform::cp1252ToUtf8(r.Falha()));
+      }
+      vesk::TRestauracaoCopia::DefineAposPasso({});
+      // The catalogue's check, a wait the clerk sees, is not made again.
+      for (qsizetype i = std::max<qsizetype>(esperas, 0); i < Dialogos().waits().size(); ++i)
+        if (Dialogos().waits()[i].contains(QStringLiteral("VESK.FDB"), Qt::CaseInsensitive))
+          visto += Dialogos().waits()[i].toStdString() + "\n";
+      writeFile(vistos, visto);
+      return fim;
+    });
+    EXPECT_EQ(resultado, 0) << readFile(Unidades() / "resultado.txt");
+    EXPECT_EQ(readFile(vistos), "trocada em uso\ncatalogo em uso\n");
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    EXPECT_EQ(Filho([&] {
+                const std::vector<std::string> lista = Catalogo(Dados() / "Vesk.FDB");
+                return std::find(lista.begin(), lista.end(), a) != lista.end() ? 0 : 1;
+              }),
+              0);
+  }
 }
 
 // The device fills while the restore writes its own files (the catalogue's
@@ -855,6 +919,69 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
+// A declaration's restore that fails at its swap (the declaration it
+// replaces immutable) never wrote the catalogue: the take-back leaves the
+// catalogue the very file it was, with its own permissions, rather than
+// putting its copy in its place; the failure page gives the cause, and no
+// box is shown.
+TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalogueTheSameFile) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const std::string chattr = "chattr +i '" + (Dados() / a).string() + "' 2>/dev/null";
+  if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable files here";
+  struct Solta {
+    std::string arquivo;
+    ~Solta() { (void)!std::system(("chattr -i '" + arquivo + "' 2>/dev/null").c_str()); }
+  } solta{(Dados() / a).string()};
+  const fs::path controle = Dados() / "Vesk.FDB";
+  ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
+  const std::string antes = RetratoDados(false);
+  const ino_t inode = Inode(controle);
+  const int r = Filho([&] {
+    const int fim = Assistente(true, "D:\\uma.dbk");
+    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    return fim;
+  });
+  EXPECT_EQ(r, 10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+  EXPECT_NE(texto.find("Não foi possível retirar o arquivo " + a + " da pasta de dados: o arquivo está protegido"),
+            std::string::npos)
+      << texto;
+  EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
+  EXPECT_EQ(Inode(controle), inode);
+  struct stat st {};
+  ASSERT_EQ(::stat(controle.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  // Every other file as it was; the catalogue the wizard read tells it in
+  // its header.
+  const auto semCatalogo = [](std::string t) {
+    const auto p = t.find("Vesk.FDB\t");
+    if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+    return t;
+  };
+  EXPECT_EQ(semCatalogo(RetratoDados(false)), semCatalogo(antes));
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// Killed once the catalogue took the declaration, a declaration's restore
+// is taken back at the next start: the catalogue's copy, put back in its
+// place, has the catalogue's own permissions.
+TEST_F(RestauracaoDesfeita, TheCataloguePutBackKeepsItsPermissions) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const fs::path controle = Dados() / "Vesk.FDB";
+  ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
+  MataApos(true, "D:\\uma.dbk", 5);  // the journal, a set aside, the archive's put in, swapped, catalogued
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, Antes());
+  EXPECT_EQ(v.caixas, kInterrompida);
+  struct stat st {};
+  ASSERT_EQ(::stat(controle.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
 // No mark, no restore: where the work folder and its mark cannot be made,
 // the restore stops before it unpacks anything and says where.
 TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {
@@ -902,4 +1029,206 @@ TEST_F(RestauracaoDesfeita, WhatCannotBePutBackWaitsInSightAndTheBoxNamesEachPla
   EXPECT_NE(v.caixas.find("os que faltam estão em " + lugares), std::string::npos) << v.caixas;
   EXPECT_EQ(Sha256(Trabalho() / "anteriores" / a), guardado);
   EXPECT_TRUE(fs::exists(Trabalho() / "copias" / "Vesk.FDB"));
+}
+
+namespace {
+
+// The user a clerk's child process runs as: neither root nor the owner of
+// the files the test leaves to root.
+constexpr uid_t kOutroUsuario = 65534;
+constexpr gid_t kOutroGrupo = 65534;
+
+void DonoDeTudo(const fs::path& pasta, uid_t dono, gid_t grupo) {
+  ASSERT_EQ(::lchown(pasta.c_str(), dono, grupo), 0) << pasta;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    ASSERT_EQ(::lchown(e.path().c_str(), dono, grupo), 0) << e.path();
+}
+
+// In a child: from here on the clerk, with an engine folder of the clerk's
+// own. False when the system refused.
+bool TornaOutroUsuario(const fs::path& motor) {
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(kOutroGrupo, kOutroGrupo, kOutroGrupo) != 0 ||
+      ::setresuid(kOutroUsuario, kOutroUsuario, kOutroUsuario) != 0 || ::geteuid() != kOutroUsuario)
+    return false;
+  std::error_code ec;
+  fs::create_directories(motor / "lock", ec);
+  fs::create_directories(motor / "tmp", ec);
+  ::setenv("FIREBIRD_LOCK", (motor / "lock").c_str(), 1);
+  ::setenv("FIREBIRD_TMP", (motor / "tmp").c_str(), 1);
+  ::setenv("TMPDIR", (motor / "tmp").c_str(), 1);
+  return !ec;
+}
+
+} // namespace
+
+// A declaration the clerk may only read (mode 0444, another user's), the
+// clerk being neither its owner nor root: in a data folder the clerk may
+// write, a restore, of the whole database or of that declaration, replaces
+// it by rename (only the folder needs to be writable) and goes through
+// without a box. In a shared folder where only a file's owner may move it,
+// the whole restore ends on its failure page with the cause, every file as
+// it was and no box.
+TEST_F(RestauracaoDesfeita, AReadOnlyDeclarationOfAnotherUserForAClerkWhoIsNotRoot) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (::geteuid() != 0) GTEST_SKIP() << "makes files of another user: runs as root";
+  Prepara();
+  struct Caso {
+    const char* nome;
+    bool declaracao;
+    bool compartilhada;  // the data folder another user's, open to all with only owners moving their files
+  };
+  const Caso casos[] = {
+      {"whole database", false, false},
+      {"one declaration", true, false},
+      {"whole database, shared folder", false, true},
+  };
+  int n = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    DonoDeTudo(Programa(), kOutroUsuario, kOutroGrupo);
+    DonoDeTudo(Unidades(), kOutroUsuario, kOutroGrupo);
+    ASSERT_EQ(::chown((Dados() / a).c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod((Dados() / a).c_str(), 0444), 0);
+    if (caso.compartilhada) {
+      ASSERT_EQ(::chown(Dados().c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod(Dados().c_str(), 01777), 0);
+    }
+    const std::string antes = RetratoDados(false);
+    const ino_t inodeA = Inode(Dados() / a);
+    const fs::path motor = Unidades() / ("usuario" + std::to_string(++n));
+    const int r = Filho([&] {
+      if (!TornaOutroUsuario(motor)) return 30;
+      const int fim = Assistente(caso.declaracao, caso.declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp");
+      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      return fim;
+    });
+    const std::string texto = readFile(Unidades() / "resultado.txt");
+    EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    if (!caso.compartilhada) {
+      EXPECT_EQ(r, 0) << texto;
+      // The archive's file, put in by the clerk, in its place.
+      struct stat st {};
+      ASSERT_EQ(::stat((Dados() / a).c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, kOutroUsuario);
+      EXPECT_NE(st.st_ino, inodeA);
+      EXPECT_EQ(Filho([&] {
+                  const std::vector<std::string> lista = Catalogo(Dados() / "Vesk.FDB");
+                  return std::find(lista.begin(), lista.end(), a) != lista.end() ? 0 : 1;
+                }),
+                0);
+      continue;
+    }
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+    EXPECT_NE(texto.find("Não foi possível retirar o arquivo " + a + " da pasta de dados: "), std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("a pasta de dados não permite a gravação"), std::string::npos) << texto;
+    // Every file as it was (the catalogue the wizard reads tells it in its
+    // header), a still the other user's.
+    const auto semCatalogo = [](std::string t) {
+      const auto p = t.find("Vesk.FDB\t");
+      if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+      return t;
+    };
+    EXPECT_EQ(semCatalogo(RetratoDados(false)), semCatalogo(antes));
+    EXPECT_EQ(Inode(Dados() / a), inodeA);
+  }
+}
+
+// The same on a real device that fills: the program folder on a small file
+// system of its own (in a mount namespace of the child's, gone with it),
+// filled once the archive is unpacked so that the catalogue's copy runs out
+// of room half-way. Nothing of the data folder changes, byte for byte (the
+// catalogue, opened and closed on the way, but for its header page); the
+// restore says once that nothing was restored and why; with room again,
+// the same restore goes through.
+TEST_F(RestauracaoInterrompida, AFullSmallFileSystemDuringTheCataloguesCopyLeavesTheDataFolderByteForByte) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const fs::path guarda = Unidades() / "programa";
+  const fs::path antes = Unidades() / "antes.txt", depois = Unidades() / "depois.txt";
+  const int r = Filho([&] {
+    // A file system of its own over the program folder, its files copied in.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 40;
+    std::error_code ec;
+    fs::copy(Programa(), guarda, fs::copy_options::recursive, ec);
+    if (ec) return 41;
+    if (::mount("tmpfs", Programa().c_str(), "tmpfs", 0, "size=64m,mode=0700") != 0) return 40;
+    fs::copy(guarda, Programa(), fs::copy_options::recursive, ec);
+    if (ec) return 41;
+    const fs::path controle = Dados() / "Vesk.FDB";
+    // As in the wizard, the catalogue is open when the restore starts.
+    if (!vesk::TColecao::ObtemBancoControle()->connected()) return 42;
+    const auto retrato = [&] {
+      std::string t = RetratoDados(false);
+      const auto p = t.find("Vesk.FDB\t");
+      if (p != std::string::npos) t.erase(p, t.find('\n', p) + 1 - p);
+      return t;
+    };
+    writeFile(antes, retrato());
+    fs::copy_file(controle, Unidades() / "controle-antes");
+    const ino_t inode = Inode(controle);
+    const auto enche = [&](std::uintmax_t deixa) {
+      struct statvfs s {};
+      if (::statvfs(Programa().c_str(), &s) != 0) return false;
+      const std::uintmax_t livre = std::uintmax_t{s.f_bavail} * s.f_frsize;
+      if (livre <= deixa) return false;
+      std::ofstream enchimento(Programa() / "enchimento", std::ios::binary);
+      const std::string bloco(1 << 16, '\0');
+      for (std::uintmax_t falta = livre - deixa; falta > 0;) {
+        const std::size_t parte = static_cast<std::size_t>(std::min<std::uintmax_t>(falta, bloco.size()));
+        enchimento.write(bloco.data(), static_cast<std::streamsize>(parte));
+        falta -= parte;
+      }
+      return static_cast<bool>(enchimento.flush());
+    };
+    std::string visto;
+    {
+      vesk::TRestauracaoCopia restauracao;
+      if (!restauracao.PreparaPastaTrabalho() || restauracao.Descompacta("D:\\uma.dbk", nullptr) != 1) return 43;
+      if (!enche(fs::file_size(controle) / 2)) return 44;
+      const int feita = restauracao.RestauraDeclaracao();
+      visto += std::to_string(feita) + "\n" + platform::cp1252ToUtf8(restauracao.Falha()) + "\n";
+      restauracao.Conclui();
+    }
+    visto += "--\n" + Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString();
+    fs::remove(Programa() / "enchimento", ec);
+    fs::copy_file(controle, Unidades() / "controle-depois");
+    writeFile(Unidades() / "inodes.txt", Inode(controle) == inode ? "igual" : "outro");
+    writeFile(depois, retrato() + "==\n" + visto);
+    // With room again.
+    vesk::TRestauracaoCopia restauracao;
+    return restauracao.PreparaPastaTrabalho() && restauracao.Descompacta("D:\\uma.dbk", nullptr) == 1 &&
+                   restauracao.RestauraDeclaracao() == 1
+               ? 0
+               : 45;
+  });
+  if (r == 40) GTEST_SKIP() << "no file system of its own can be mounted here; the injected full device stands";
+  ASSERT_NE(r, 41) << "the program folder could not be copied";
+  ASSERT_NE(r, 42);
+  ASSERT_NE(r, 43);
+  ASSERT_NE(r, 44) << "too little room on the small file system";
+  const std::string visto = readFile(depois);
+  const auto meio = visto.find("==\n");
+  ASSERT_NE(meio, std::string::npos);
+  EXPECT_EQ(visto.substr(0, meio), readFile(antes));
+  // The catalogue the restore opened and closed: the same file, every page
+  // but its header (which counts the connections) as it was.
+  const auto semCabecalho = [](const std::string& banco) {
+    if (banco.size() < 18) return banco;
+    const std::size_t pagina = static_cast<unsigned char>(banco[16]) | static_cast<unsigned char>(banco[17]) << 8;
+    return banco.substr(std::min(pagina, banco.size()));
+  };
+  const std::string controleAntes = readFile(Unidades() / "controle-antes");
+  const std::string controleDepois = readFile(Unidades() / "controle-depois");
+  EXPECT_EQ(controleDepois.size(), controleAntes.size());
+  EXPECT_TRUE(semCabecalho(controleDepois) == semCabecalho(controleAntes));
+  EXPECT_EQ(readFile(Unidades() / "inodes.txt"), "igual");
+  const std::string falha = visto.substr(meio + 3);
+  EXPECT_EQ(falha.substr(0, 2), "0\n") << falha;
+  EXPECT_NE(falha.find("Nada foi restaurado"), std::string::npos) << falha;
+  EXPECT_NE(falha.find("não há espaço suficiente no disco"), std::string::npos) << falha;
+  EXPECT_EQ(falha.substr(falha.find("--\n")), "--\n") << "no box besides";
+  EXPECT_EQ(r, 0) << "with room again";
 }

@@ -8,8 +8,10 @@
 // and its header row read. Each ends with the connection's normal end, which
 // is not timed. Target: the program's opening, median, within 1.5x of the
 // plain attach's. The opening of the declaration's database alone, through a
-// collection that prepares nothing there, is shown too: what the program adds
-// to it is what its collections prepare. The plain attaches are made on a copy of the file (an
+// collection that reads nothing there, is shown too: what the program adds
+// to it is what its collections read there (the totals); what writes the
+// declaration is prepared at the first write, not at the opening. The plain
+// attaches are made on a copy of the file (an
 // engine started on the program's own file makes it one to check again), in
 // turn with the program's openings. The program's first opening, of the file
 // touched from outside, is checked, and shown beside them. Run from the
@@ -75,7 +77,7 @@ double AbrePeloPrograma(vesk::TColecaoVesk& catalogo, vesk::TVesk& vesk) {
 
 // A collection over the declaration's database and nothing else: its
 // opening is the database's own (the check, the attach, the version check,
-// the indexes), without what the declaration's collections prepare there.
+// the indexes), without what the declaration's collections read there.
 class SoBanco : public vesk::TColecao {
 public:
   explicit SoBanco(const std::string& arquivo) { AbreBancoDeclaracao(arquivo, false); }

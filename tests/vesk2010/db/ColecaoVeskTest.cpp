@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vesk;
 using testsupport::BancosVesk;
@@ -454,4 +455,64 @@ TEST(ColecaoVesk, UnusableControlDatabaseMakesTheCatalogueInert) {
   ASSERT_EQ(bancos.dialogos.shown().size(), 1u);
   EXPECT_EQ(bancos.dialogos.texts().front().toStdString(),
             "A versão do banco de dados é incompatível com esta versão do programa.");
+}
+
+// An opening only reads the declaration: a file that lacks a procedure the
+// program writes through opens without a word and shows its totals. The
+// write that needs the procedure is refused with one message naming it, the
+// declaration's database is marked unusable, and the catalogue keeps its row
+// as it was; a second write says nothing more.
+TEST(ColecaoVesk, AProcedureMissingFromTheFileIsToldAtTheFirstWriteNotAtTheOpening) {
+  struct Caso {
+    const char* procedimento;
+    std::function<void(TColecaoVesk&, TVesk&)> grava;
+  } casos[] = {
+      {"INCLUI_ATU_VESK", [](TColecaoVesk& catalogo, TVesk& vesk) { catalogo.Grava(vesk); }},
+      {"INCLUI_ATU_RESUMO", [](TColecaoVesk&, TVesk& vesk) { vesk.ObtemResumos().Grava(vesk.ObtemResumo()); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.procedimento);
+    BancosVesk bancos;
+    std::string chave;
+    {
+      TColecaoVesk catalogo;
+      NovaDeclaracao d(kCnpj);
+      catalogo.IncluiDeclaracao(d.vesk);
+      chave = d.vesk.ObtemVeskDk();
+      d.vesk.LiberaColecoes();
+    }
+    TColecao::DesligaBancoDeclaracao();
+    {
+      platform::fb::Database banco((bancos.Dados() / (std::string("VESK2010") + kCnpj + "2009.FDB")).string());
+      banco.addParam("user_name=sysdba");
+      banco.connect();
+      platform::fb::Transaction t(&banco);
+      platform::fb::Query q(&t);
+      q.setSql(std::string("DROP PROCEDURE ") + c.procedimento);
+      q.execute();
+      t.commit();
+      banco.disconnect(platform::fb::Database::EndAction::Commit);
+    }
+    ASSERT_TRUE(bancos.dialogos.shown().empty()) << bancos.dialogos.texts().join("|").toStdString();
+
+    TColecaoVesk catalogo;
+    TErros erros;
+    TVesk vesk;
+    vesk.DefineErros(&erros);
+    vesk.DefineVeskDk(chave);
+    ASSERT_TRUE(catalogo.AbreDeclaracao(vesk));
+    EXPECT_TRUE(bancos.dialogos.shown().empty()) << bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_EQ(vesk.ObtemResumo().OK, 1);
+
+    vesk.ObtemContribuinte().Nome.CarregaNome("OUTRO NOME");
+    for (int vez = 0; vez < 2; ++vez) c.grava(catalogo, vesk);
+    ASSERT_EQ(bancos.dialogos.shown().size(), 1u) << bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_TRUE(bancos.dialogos.texts()[0].startsWith(QString::fromUtf8("Não foi possível executar a procedure ") +
+                                                      c.procedimento + ". Mensagem retornada: "))
+        << bancos.dialogos.texts()[0].toStdString();
+    EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_FALSE(TColecao::BancoControleInutilizavel());
+    EXPECT_EQ(LinhaCatalogo("VESK_DK = " + chave).at("NM_NM_EMPR"), "DECLARANTE TESTE");
+  }
 }

@@ -398,6 +398,9 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
 }
 
 namespace {
+// A transaction that only reads: it leaves the file untouched.
+const std::vector<std::string> kSoLeitura = {"read", "read_committed", "rec_version", "nowait"};
+
 // Indexes of the items that declarations made by earlier versions lack (the
 // template has them): name and definition.
 const std::pair<const char*, const char*> kIndicesNovos[] = {
@@ -416,10 +419,12 @@ void TColecao::ReativaIndicesItens() {
   if (declaracaoInutilizavel || !bancoDeclaracao_) return;
   std::vector<std::string> existentes;
   try {
-    Transaction transacao(bancoDeclaracao_);
+    // Read in a transaction that writes nothing: the usual case, all of them
+    // there and active, then costs the file no write.
     std::vector<std::string> inativos;
     {
-      Query q(&transacao, Query::Mode::Forward);
+      Transaction leitura(bancoDeclaracao_, kSoLeitura);
+      Query q(&leitura, Query::Mode::Forward);
       q.setSql("SELECT TRIM(RDB$INDEX_NAME) AS NOME, RDB$INDEX_INACTIVE AS INATIVO FROM RDB$INDICES "
                "WHERE RDB$RELATION_NAME IN ('VESK_ITENS', 'BENEFICIARIOS')");
       for (q.open(); !q.eof(); q.next()) {
@@ -427,13 +432,17 @@ void TColecao::ReativaIndicesItens() {
         if (q.field("INATIVO").asInt() == 1) inativos.push_back(existentes.back());
       }
       q.close();
+      leitura.commit();
     }
-    for (const std::string& indice : inativos) {
-      Query q(&transacao, Query::Mode::Forward);
-      q.setSql("ALTER INDEX " + indice + " ACTIVE");
-      q.execute();
+    if (!inativos.empty()) {
+      Transaction transacao(bancoDeclaracao_);
+      for (const std::string& indice : inativos) {
+        Query q(&transacao, Query::Mode::Forward);
+        q.setSql("ALTER INDEX " + indice + " ACTIVE");
+        q.execute();
+      }
+      transacao.commit();
     }
-    transacao.commit();
   } catch (const Error& e) {
     mostra(MensagemRetornada(cp("Não foi possível executar a consulta. Mensagem retornada: "), e));
     return;
@@ -475,8 +484,9 @@ void TColecao::VerificaVersao(Database& banco, bool controle) {
   };
   const std::string leitura =
       cp("Não foi possível ler a versão do banco de dados ") + CaminhoExibido(fs::path(banco.fileName()));
-  // Outside the collection's transactions: a short one of its own.
-  Transaction transacao(&banco);
+  // Outside the collection's transactions: a short one of its own, which
+  // writes nothing.
+  Transaction transacao(&banco, kSoLeitura);
   try {
     Query versao(&transacao, Query::Mode::Cached);
     versao.setSql("SELECT * FROM VERSAO");

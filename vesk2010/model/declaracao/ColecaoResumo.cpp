@@ -31,23 +31,31 @@ bool TColecaoResumo::Conecta() {
   if (vesk_.Arquivo.empty()) return false;
   AbreBancoDeclaracao(vesk_.Arquivo, false);
   if (BancoDeclaracaoInutilizavel() || BancoControleInutilizavel()) return false;
+  if (consultaTotal_) return true;
+  consultaPrincipal_->setTransaction(transacaoDeclaracao_);
+  consultaPrincipal_->setSql(std::vector<std::string>{"Select * from RESUMOS", "order by E_FONTE_DK"});
+  consultaTotal_ = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Cached);
+  consultaTotal_->setSql("Select * from BUSCA_RESUMO_TOTAL");
+  return true;
+}
+
+// Every opening of a declaration reads its totals; the procedure that
+// stores them is prepared only when a total is first stored, and a failure
+// to prepare it is told then.
+bool TColecaoResumo::PreparaGravacao() {
   if (procedimento_) return true;
   try {
-    procedimento_ = std::make_unique<StoredProcedure>(transacaoDeclaracao_, "INCLUI_ATU_RESUMO");
-    procedimento_->prepare();
+    auto p = std::make_unique<StoredProcedure>(transacaoDeclaracao_, "INCLUI_ATU_RESUMO");
+    p->prepare();
+    procedimento_ = std::move(p);
+    return true;
   } catch (const platform::fb::Error& e) {
-    procedimento_.reset();
     FalhaBancoDeclaracao(
         MensagemRetornada(platform::utf8ToCp1252("Não foi possível executar a procedure INCLUI_ATU_RESUMO. "
                                                  "Mensagem retornada: "),
                           e));
     return false;
   }
-  consultaPrincipal_->setTransaction(transacaoDeclaracao_);
-  consultaPrincipal_->setSql(std::vector<std::string>{"Select * from RESUMOS", "order by E_FONTE_DK"});
-  consultaTotal_ = std::make_unique<Query>(transacaoDeclaracao_, Query::Mode::Cached);
-  consultaTotal_->setSql("Select * from BUSCA_RESUMO_TOTAL");
-  return true;
 }
 
 TColecaoResumo::~TColecaoResumo() { ConfirmaMantendo(); }
@@ -97,7 +105,7 @@ void TColecaoResumo::CarregaTotal(TResumo& resumo) {
 
 void TColecaoResumo::Grava(TResumo& resumo) {
   const TVeskAnexo* fonte = resumo.Fonte() ? resumo.Fonte() : &vesk_;
-  if (vesk_.ObtemFonteDk().empty() || fonte->ObtemFonteDk().empty() || !Conecta()) return;
+  if (vesk_.ObtemFonteDk().empty() || fonte->ObtemFonteDk().empty() || !Conecta() || !PreparaGravacao()) return;
   StoredProcedure& p = *procedimento_;
   p.clearParams();
   p.setParam("E_FONTE_DK", Value::integer(Value::text(fonte->ObtemFonteDk()).asInt64()));

@@ -26,6 +26,7 @@ public:
 
 private:
   bool Conecta();
+  bool PreparaGravacao();
 
   TVesk& vesk_;
   // BUSCA_RESUMO_TOTAL: one row, so it is kept apart from the count query.

@@ -177,27 +177,38 @@ void TColecaoVesk::IniciaTransacao() {
 
 // --- databases ---------------------------------------------------------------------
 
-void TColecaoVesk::PreparaDeclaracao(const char* nome) {
+// Opening a declaration only reads it: the procedure that writes its header
+// is prepared when a header is first written on the connection, and a
+// failure to prepare it is told then.
+void TColecaoVesk::EscolheDeclaracao(const char* nome) {
+  if (procedimentoDeclaracao_ && procedimentoDeclaracao_->name() != nome) procedimentoDeclaracao_.reset();
+  nomeDeclaracao_ = nome;
+}
+
+bool TColecaoVesk::PreparaDeclaracao() {
+  if (procedimentoDeclaracao_ && procedimentoDeclaracao_->prepared()) return true;
   procedimentoDeclaracao_.reset();
-  if (BancoDeclaracaoInutilizavel() || !bancoDeclaracao_ || !bancoDeclaracao_->connected()) return;
+  if (BancoDeclaracaoInutilizavel() || !bancoDeclaracao_ || !bancoDeclaracao_->connected()) return false;
   try {
-    auto p = std::make_unique<StoredProcedure>(transacaoDeclaracao_, nome);
+    auto p = std::make_unique<StoredProcedure>(transacaoDeclaracao_, nomeDeclaracao_);
     p->prepare();
     procedimentoDeclaracao_ = std::move(p);
+    return true;
   } catch (const Error& e) {
-    FalhaBancoDeclaracao(
-        MensagemRetornada(cp("Não foi possível executar a procedure ") + nome + cp(". Mensagem retornada: "), e));
+    FalhaBancoDeclaracao(MensagemRetornada(
+        cp("Não foi possível executar a procedure ") + nomeDeclaracao_ + cp(". Mensagem retornada: "), e));
+    return false;
   }
 }
 
 void TColecaoVesk::AbreBancoDeclaracao(const std::string& arquivo, bool copiaModelo) {
   TColecao::AbreBancoDeclaracao(arquivo, copiaModelo);
-  PreparaDeclaracao("INCLUI_ATU_VESK");
+  EscolheDeclaracao("INCLUI_ATU_VESK");
 }
 
 void TColecaoVesk::AbreBancoAtualizacao(const std::string& arquivo, bool copiaModelo) {
   TColecao::AbreBancoDeclaracao(arquivo, copiaModelo);
-  PreparaDeclaracao("ATU_VESK");
+  EscolheDeclaracao("ATU_VESK");
 }
 
 // --- loading a row -----------------------------------------------------------------
@@ -430,7 +441,7 @@ void TColecaoVesk::PreencheCabecalho(StoredProcedure& p, const TVesk& vesk, bool
 // The header inside the declaration's file; false (after its message) when
 // it could not be written.
 bool TColecaoVesk::GravaDeclaracao(TVesk& vesk) {
-  if (!procedimentoDeclaracao_ || BancoDeclaracaoInutilizavel()) return false;
+  if (BancoDeclaracaoInutilizavel() || !PreparaDeclaracao()) return false;
   StoredProcedure& p = *procedimentoDeclaracao_;
   try {
     p.clearParams();

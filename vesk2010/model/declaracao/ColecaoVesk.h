@@ -76,11 +76,16 @@ private:
   void PreencheCabecalho(StoredProcedure& p, const TVesk& vesk, bool controle, bool responsavelSempre) const;
   void FalhaControle(const char* texto, const platform::fb::Error& erro);
   void FalhaDeclaracao(const char* texto, const platform::fb::Error& erro);
-  void PreparaDeclaracao(const char* nome);
+  // Which procedure writes the header inside the declaration's file.
+  void EscolheDeclaracao(const char* nome);
+  // That procedure, prepared on the current connection; false (told once,
+  // the declaration's database marked unusable) when it cannot be.
+  bool PreparaDeclaracao();
   bool GravaDeclaracao(TVesk& vesk);
 
   std::unique_ptr<TErros> errosAtual_;
   std::unique_ptr<TVesk> veskAtual_;
+  const char* nomeDeclaracao_ = "INCLUI_ATU_VESK";
   std::unique_ptr<StoredProcedure> procedimentoDeclaracao_;
   std::unique_ptr<StoredProcedure> procedimentoStatus_;
 };

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ForegroundRequest.h"
+#include "platform/ProcessEnd.h"
 #include "platform/firebird/FbError.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
@@ -704,9 +705,11 @@ void TVesk2010::changeEvent(QEvent* evento) {
   // modal window of the program's own: it opens in the middle of something
   // (a field's refusal, a row's warning, a question, a command that has
   // posted already), and posting again would run the very check whose
-  // message is opening a second time.
+  // message is opening a second time. Nor when the display went: the window
+  // lets go of it, and the end posts what is pending, with no one to answer
+  // a box.
   if (evento->type() == QEvent::ActivationChange && !isActiveWindow() && declaracaoAberta_ && !Ocupado &&
-      !QApplication::activeModalWidget())
+      !QApplication::activeModalWidget() && !platform::displayGone())
     PodeAbrirForm(QString());
 }
 

@@ -1,7 +1,8 @@
 // The program's end when its display goes away (a logout: the display
 // server ends, and the program is often sent SIGTERM at the same time) at
-// each step of a start and of an end, and when an end is asked for while the
-// program already ends. The program runs in a process of its own on a
+// each step of a start and of an end, and of the editing of a declaration's
+// header and beneficiaries, and when an end is asked for while the program
+// already ends. The program runs in a process of its own on a
 // display server of the test's own; it must end within its bounds, with
 // what was typed kept and its databases closed sound.
 #include "vesk2010/ui/support/PrincipalTeste.h"
@@ -12,9 +13,13 @@
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/db/ItensVesk.h"
+#include "vesk2010/model/anexos/AnexoFC.h"
+#include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/ui/LimitesFim.h"
 
 #include "support/ChildProcess.h"
@@ -27,6 +32,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -163,12 +170,13 @@ private:
   int segue_ = -1;
 };
 
-// A program folder with one catalogued declaration, closed; the program's
-// guards and registry of its own.
+// A program folder with one catalogued declaration, closed, holding what
+// monta stores; the program's guards and registry of its own.
 struct Cenario {
-  Cenario() {
+  explicit Cenario(const std::function<void(vesk::TVesk&)>& monta = {}) {
     declaracao.vesk.ObtemResponsavel().AtribuiNi("11144477735");
     declaracao.vesk.ObtemResponsavel().Nome.CarregaNome("FULANO");
+    if (monta) monta(declaracao.vesk);
     declaracao.Catalogo().Grava(declaracao.vesk);
     arquivo = declaracao.bancos.Dados() / vesk::TColecaoVesk::NomeArquivo(declaracao.vesk);
     declaracao.vesk.LiberaColecoes();
@@ -192,15 +200,22 @@ struct Cenario {
     vesk::TColecao::FechaConexoes();
   }
 
-  // The declarant's name in the declaration's database and in the
-  // catalogue (empty when it lists nothing).
-  std::pair<std::string, std::string> NomeGravado() {
+  // The first row of a select on the declaration's database, through a
+  // connection of its own, as the program's next start reads it.
+  std::map<std::string, std::string> NoArquivo(const std::string& sql) {
     platform::fb::Database banco(arquivo.string());
     banco.addParam("user_name=SYSDBA");
     banco.addParam(std::string("password=") + vesk::TColecao::SenhaBanco);
     banco.connect();
-    const std::string naDeclaracao = BancosVesk::PrimeiraLinha(&banco, "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"];
+    auto linha = BancosVesk::PrimeiraLinha(&banco, sql);
     banco.disconnect(platform::fb::Database::EndAction::Rollback);
+    return linha;
+  }
+
+  // The declarant's name in the declaration's database and in the
+  // catalogue (empty when it lists nothing).
+  std::pair<std::string, std::string> NomeGravado() {
+    const std::string naDeclaracao = NoArquivo("select NM_NM_EMPR from VESKS")["NM_NM_EMPR"];
     auto noCatalogo =
         BancosVesk::PrimeiraLinha(vesk::TColecao::ObtemBancoControle(), "select NM_NM_EMPR from VESKS")["NM_NM_EMPR"];
     vesk::TColecao::FechaConexoes();
@@ -275,6 +290,107 @@ INSTANTIATE_TEST_SUITE_P(Etapas, ProgramaVeskFimSemTela,
                            std::replace(nome.begin(), nome.end(), '-', '_');
                            return nome + (caso.param.sigterm ? "_sigterm" : "");
                          });
+
+// A company declaration (nature 0, fund administrator) whose own source
+// holds 0561 of JOSE DA SILVA with 100,00 in January and 50,00 in February,
+// and whose fund holds 6800 of Cpf(3) with 100,00 in January and 25,00 in
+// March.
+void ComBeneficiarios(vesk::TVesk& v) {
+  v.CalculaRegras2007();
+  v.AtribuiNatureza(v.EntradaNatureza(0));
+  v.DefineAdministradorFundos(1);
+  v.DefineScp(false);
+  using vesk::TColecaoVeskItem;
+  ASSERT_TRUE(TColecaoVeskItem::Gravado(GravaItemDe(v, nullptr, "0561", Cpf(1), {{"I", 1, 10000}, {"I", 2, 5000}})));
+  vesk::TAnexoFC fundo(v, 0);
+  GravaFonteAnexo(v, fundo, "12345678000195", "FUNDO TESTE");
+  ASSERT_TRUE(TColecaoVeskItem::Gravado(GravaItemDe(v, &fundo, "6800", Cpf(3), {{"I", 1, 10000}, {"I", 3, 2500}})));
+  vesk::LiberaAnexos(v);
+}
+
+// The same, whose database refuses to commit any work after which a
+// month's income of 7.777,00 is stored (as a file that can no longer be
+// written refuses every commit).
+void ComBeneficiariosQueRecusam7777(vesk::TVesk& v) {
+  ComBeneficiarios(v);
+  for (const char* ddl :
+       {"CREATE EXCEPTION GRAVACAO_RECUSADA 'Gravacao recusada'",
+        "CREATE TRIGGER RECUSA_GRAVACAO ON TRANSACTION COMMIT AS BEGIN "
+        "IF (EXISTS (SELECT 1 FROM VESK_ITENS WHERE REND_01 = 7777)) THEN EXCEPTION GRAVACAO_RECUSADA; END"}) {
+    platform::fb::Transaction t(vesk::TColecao::ObtemBancoDeclaracao());
+    platform::fb::Query q(&t);
+    q.setSql(ddl);
+    q.execute();
+    t.commit();
+  }
+}
+
+// January's income of the declarant's item, or of the fund's, and the
+// item's income total, in cents, as the grid shows them.
+std::string MesETotal(bool doDeclarante) {
+  std::string total = "REND_01";
+  for (int m = 2; m <= 12; ++m) total += std::string(m < 10 ? " + REND_0" : " + REND_") + std::to_string(m);
+  return "SELECT CAST(REND_01 * 100 AS BIGINT) AS MES, CAST((" + total + ") * 100 AS BIGINT) AS TOTAL " +
+         "FROM VESK_ITENS WHERE E_FONTE_DK " + (doDeclarante ? "= 1" : "> 1");
+}
+
+// A moment of the editing at which the display goes, and what the
+// declaration's file holds afterwards.
+struct Pendente {
+  const char* etapa;
+  bool sigterm;  // the session's end is asked for with it
+  std::string sql;
+  std::map<std::string, std::string> guardado;
+  void (*monta)(vesk::TVesk&) = ComBeneficiarios;
+};
+
+void PrintTo(const Pendente& caso, std::ostream* saida) {
+  *saida << caso.etapa << (caso.sigterm ? " with SIGTERM" : "");
+}
+
+class ProgramaVeskFimSemTelaEditando : public ::testing::TestWithParam<Pendente> {};
+
+// What was typed, in a cell or a field, is saved before the declaration
+// closes, as when the end is asked for from outside; a save that fails
+// there leaves what was stored before.
+TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
+  const Pendente& caso = GetParam();
+  Cenario cenario(caso.monta);
+  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
+  ServidorTela tela;
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
+  tela.Encerra();
+  if (caso.sigterm) programa.Sinal(SIGTERM);
+  programa.Segue();
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  Sadio(cenario.arquivo);
+  EXPECT_EQ(cenario.NoArquivo(caso.sql), caso.guardado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Momentos, ProgramaVeskFimSemTelaEditando,
+    ::testing::Values(
+        Pendente{"celula-editada", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}}},
+        Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}}},
+        Pendente{"celula-confirmada", true, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}}},
+        Pendente{"ramal", false, "SELECT ED_RAMAL FROM VESKS", {{"ED_RAMAL", "4321"}}},
+        Pendente{"anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}},
+        // Its month's warning comes as it is posted, with no one to answer.
+        Pendente{"celula-aviso", false,
+                 "SELECT CAST(IRRF_01 * 100 AS BIGINT) AS IMPOSTO FROM VESK_ITENS WHERE E_FONTE_DK = 1",
+                 {{"IMPOSTO", "20000"}}},
+        Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "10000"}, {"TOTAL", "15000"}},
+                 ComBeneficiariosQueRecusam7777}),
+    [](const ::testing::TestParamInfo<Pendente>& caso) {
+      std::string nome = caso.param.etapa;
+      std::replace(nome.begin(), nome.end(), '-', '_');
+      return nome + (caso.param.sigterm ? "_sigterm" : "") +
+             (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "");
+    });
 
 // An end asked for while the program ends (the clerk closed it), or a second
 // one after the end from outside was taken, ends a program whose end does

@@ -23,12 +23,29 @@
 //   parado-fora   the name typed, the program tells the test (which asks
 //                 for the end) and goes on; once its loop has ended it stops
 //                 for good as parado
-// Boxes other than the real one are answered Yes where they can be, else OK.
+// On a declaration with beneficiaries (a fund's among them), opened without
+// a name typed:
+//   celula-editada    7777 typed into January's income of the declarant's
+//                     item (of 0561, its only one), the cell's editor still
+//                     open
+//   celula-confirmada the same, Enter pressed: the cell took it, the item
+//                     not left
+//   ramal             4321 typed into the responsible person's extension,
+//                     the field not left
+//   anexo             8888 typed into January's income of the fund's only
+//                     item, Enter pressed, the item not left
+//   celula-aviso      200 typed into January's tax of the declarant's item
+//                     (above its income: the month warns when it is left),
+//                     the cell's editor still open; boxes are real
+// Boxes other than the real one are answered Yes where they can be, else OK
+// (all are real at celula-aviso).
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
@@ -37,6 +54,8 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
+#include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
@@ -44,6 +63,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -66,6 +86,34 @@ void Para() {
   for (;;) ::pause();
 }
 
+// The first row's first column of a select on the open declaration's
+// database.
+std::string Chave(const std::string& sql) {
+  platform::fb::Transaction t(vesk::TColecao::ObtemBancoDeclaracao());
+  platform::fb::Query q(&t);
+  q.setSql(sql);
+  q.open();
+  std::string chave = q.isEmpty() ? std::string() : q.field(q.columnNames().front()).asString();
+  q.close();
+  t.commit();
+  return chave;
+}
+
+// Types the value into January of an item's income grid, in its income
+// column or, with imposto, its tax column, through the go-to call-back as a
+// pending issue would take the clerk there (campo: the item's income grid
+// of its page); Enter when confirma.
+void DigitaNaGrade(vesk::TVesk2010& principal, const std::string& fonte, const std::string& item, int campo,
+                   vesk::TFrDeclaracao::Pagina pagina, const char* valor, bool confirma, bool imposto = false) {
+  principal.PosicionaCampo(fonte, item, campo);
+  auto* frame = static_cast<vesk::TFrBeneficiarios*>(principal.FrDeclaracao()->Frame(pagina));
+  vesk::TVeskCustomGrid* grade = frame->DgrRendimentosDeducoes();
+  grade->setFocus(Qt::MouseFocusReason);
+  grade->SelecionaCelula(imposto ? grade->ColCount() - 1 : 1, 1);
+  for (const char* c = valor; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+  if (confirma) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 class Caixas : public platform::Dialogs {
 public:
   Caixas() : reais_(platform::dialogs()) { platform::setDialogs(this); }
@@ -81,6 +129,7 @@ public:
       }
       return reais_.message(pedido);
     }
+    if (etapa == "celula-aviso") return reais_.message(pedido);
     for (std::uint16_t b : {platform::Button::Yes, platform::Button::Ok})
       if (pedido.buttons & b) return platform::resultOfButton(b);
     return platform::Result::None;
@@ -135,9 +184,29 @@ int main(int argc, char* argv[]) {
     }
     auto* principal = qobject_cast<vesk::TVesk2010*>(vesk::JanelasPrincipais::Principal.data());
     if (passo != 1 || !principal || !principal->DeclaracaoAberta() || QApplication::activeModalWidget()) return;
+    // The pages are opened with the declaration (letting events run
+    // meanwhile): the clerk waits until the editor shows.
+    if (!principal->FrDeclaracao()->isVisible()) return;
     passo = 2;
     QApplication::setActiveWindow(principal);
     principal->activateWindow();
+    // The beneficiaries' steps: the declarant's only item, or the fund's.
+    if (etapa.starts_with("celula-") || etapa == "anexo") {
+      using P = vesk::TFrDeclaracao;
+      const bool anexo = etapa == "anexo", aviso = etapa == "celula-aviso";
+      const std::string fonte = anexo ? Chave("SELECT FONTE_DK FROM FONTES WHERE FONTE_DK > 1 AND IN_TIPO = 0") : "1";
+      DigitaNaGrade(*principal, fonte, Chave("SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE E_FONTE_DK = " + fonte),
+                    anexo ? 30 : 22, anexo ? P::TsFundos : P::TsBeneficiariosVesk,
+                    anexo ? "8888" : aviso ? "200" : "7777", etapa != "celula-editada" && !aviso, aviso);
+      QTimer::singleShot(0, [] { Avisa(); });
+      return;
+    }
+    if (etapa == "ramal") {
+      principal->PosicionaCampo({}, {}, 16);
+      for (const char* c = "4321"; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+      QTimer::singleShot(0, [] { Avisa(); });
+      return;
+    }
     auto* informacoes = static_cast<vesk::TFrInformacoesVesk*>(
         principal->FrDeclaracao()->Frame(vesk::TFrDeclaracao::TsInformacoes));
     informacoes->DeNome()->setFocus(Qt::MouseFocusReason);

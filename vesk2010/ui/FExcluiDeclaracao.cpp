@@ -54,7 +54,9 @@ void TFoExcluiDeclaracao::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   if (mostrado_) return;
   mostrado_ = true;
-  if (QWidget* p = parentWidget()) PosicionaCentro(this, p, 20);
+  // As wide as the list asks to show every name whole, within the screen.
+  resize(LarguraNaTela(*this, width()), height());
+  if (QWidget* p = parentWidget()) PosicionaCentroNaTela(this, p, 20);
   lista_->edtCPFCNPJ()->setFocus();
 }
 

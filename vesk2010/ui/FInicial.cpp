@@ -103,7 +103,9 @@ void TFoInicial::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   if (mostrado_) return;
   mostrado_ = true;
-  if (QWidget* p = parentWidget()) PosicionaAbaixo(this, p, 70, -15);
+  // As wide as the list asks to show every name whole, within the screen.
+  resize(LarguraNaTela(*this, width()), height());
+  if (QWidget* p = parentWidget()) PosicionaAbaixoNaTela(this, p, 70, -15);
   FocaPrimeiroBotao(rbNova_, rbImporta_, rbAbrir_, nullptr);
   if (lista_->Linhas().empty()) {
     rbNova_->setChecked(true);

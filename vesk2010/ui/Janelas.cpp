@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -36,6 +40,14 @@ int ObtemContextoAjuda(const QWidget* controle) {
 
 void DefineContextoAjuda(QWidget* controle, int contexto) {
   if (controle) controle->setProperty("ContextoAjuda", contexto);
+}
+
+int LarguraNaTela(const QWidget& janela, int minima) {
+  int largura = std::max(minima, janela.sizeHint().width());
+  const QScreen* tela = janela.screen() ? janela.screen() : QGuiApplication::primaryScreen();
+  // Some room for the frame the window system puts around it.
+  if (tela) largura = std::min(largura, tela->availableGeometry().width() - 16);
+  return largura;
 }
 
 void PreencheNaturezas(QComboBox* combo, const TVesk& vesk) {

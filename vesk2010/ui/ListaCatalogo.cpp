@@ -7,6 +7,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/valores/Ni.h"
+#include "vesk2010/ui/GradeLista.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -16,8 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -110,29 +109,28 @@ TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), mo
   g->setColumnStretch(1, 1);
   layout->addWidget(filtros);
 
-  grade_ = new QTableWidget(this);
-  grade_->setObjectName(modo == Modo::Abrir ? QStringLiteral("DBGrDeclaracao") : QStringLiteral("DBGrContribu"));
   QStringList titulos;
   if (modo == Modo::Excluir) titulos << QString();
   titulos << u("CPF/CNPJ") << u("Nome/Nome Empresarial") << u("Ano") << u("Situação");
-  grade_->setColumnCount(static_cast<int>(titulos.size()));
-  grade_->setHorizontalHeaderLabels(titulos);
+  grade_ = new TGradeLista(0, static_cast<int>(titulos.size()), this);
+  grade_->setObjectName(modo == Modo::Abrir ? QStringLiteral("DBGrDeclaracao") : QStringLiteral("DBGrContribu"));
+  grade_->DefineTitulos(titulos);
   grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // One line a row: a name longer than its column ends in an ellipsis.
-  grade_->setWordWrap(false);
   grade_->verticalHeader()->setVisible(modo == Modo::Excluir);
+  QFont titulo(QStringLiteral("Arial"));
+  titulo.setPixelSize(12);
+  titulo.setBold(true);
+  grade_->horizontalHeader()->setFont(titulo);
   grade_->horizontalHeader()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background: #0000C0; color: white; font: bold 12px Arial; padding: 2px; }"));
+      QStringLiteral("QHeaderView::section { background: #0000C0; color: white; padding: 2px; }"));
   grade_->setToolTip(modo == Modo::Excluir
                          ? u("Clique na caixa de verificação para selecionar as declarações que deseja excluir")
                          : u("Selecione a declaração que deseja abrir"));
-  const int base = colunaTexto();
-  if (modo == Modo::Excluir) grade_->setColumnWidth(0, 26);
-  grade_->horizontalHeader()->setSectionResizeMode(base + 1, QHeaderView::Stretch);
-  AjustaColunas();
-  grade_->horizontalHeader()->setHighlightSections(false);
+  // The number, the year and the status are shown whole; the declarant's
+  // name takes the rest.
+  grade_->Mede = [this](int coluna, bool) { return Mede(coluna); };
+  AjustaLinhas();
   layout->addWidget(grade_, 1);
 
   for (QLineEdit* e : {edtCPFCNPJ_, edtNome_, edtAnoCalendario_})
@@ -152,38 +150,40 @@ TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), mo
 
 // The columns of fixed values hold their longest value (a masked CNPJ, a
 // year, "Transmitida" with its picture) and their caption at the list's
-// font, and the rows a line of it; the name takes what is left.
-void TListaCatalogo::AjustaColunas() {
-  QStyle* estilo = grade_->style();
-  const int icone = estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, grade_);
-  auto cabe = [&](int coluna, const QString& texto, const QIcon& figura) {
-    QStyleOptionViewItem opcao;
-    opcao.initFrom(grade_);
-    opcao.font = grade_->font();
-    opcao.fontMetrics = QFontMetrics(opcao.font);
-    opcao.text = texto;
-    opcao.features = QStyleOptionViewItem::HasDisplay;
-    if (!figura.isNull()) {
-      opcao.icon = figura;
-      opcao.features |= QStyleOptionViewItem::HasDecoration;
-      opcao.decorationSize = grade_->iconSize().isValid() ? grade_->iconSize() : QSize(icone, icone);
-    }
-    const QSize celula = estilo->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), grade_);
-    const int linhaGrade = grade_->showGrid() ? 1 : 0;
-    grade_->setColumnWidth(coluna,
-                           std::max(celula.width() + linhaGrade, grade_->horizontalHeader()->sectionSizeHint(coluna)));
-    return celula.height() + linhaGrade;
-  };
+// font; the name, its longest one while there is room.
+TGradeLista::Medida TListaCatalogo::Mede(int coluna) const {
   const int base = colunaTexto();
-  int altura = cabe(base, QStringLiteral("00.000.000/0000-00"), {});
-  altura = std::max(altura, cabe(base + 2, QStringLiteral("0000"), {}));
-  altura = std::max(altura, cabe(base + 3, u("Transmitida"), iconeSituacao(2)));
+  if (coluna == base + 1) return {true, larguraNomes_};
+  if (coluna == base) return {false, grade_->LarguraCelula(QStringLiteral("00.000.000/0000-00"))};
+  if (coluna == base + 2) return {false, grade_->LarguraCelula(QStringLiteral("0000"))};
+  if (coluna == base + 3) return {false, grade_->LarguraCelula(u("Transmitida"), false, iconeSituacao(2))};
+  return {false, grade_->LarguraCelula({}, true)};  // the tick box of the delete list
+}
+
+// The rows a line of the list's font, with the status picture; the name's
+// column asks for its longest name.
+void TListaCatalogo::AjustaLinhas() {
+  int altura = grade_->TamanhoCelula(QStringLiteral("00.000.000/0000-00")).height();
+  altura = std::max(altura, grade_->TamanhoCelula(u("Transmitida"), false, iconeSituacao(2)).height());
   grade_->verticalHeader()->setDefaultSectionSize(std::max(20, altura));
+  larguraNomes_ = 0;
+  for (const Linha& l : linhas_)
+    larguraNomes_ = std::max(larguraNomes_, grade_->LarguraCelula(platform::cp1252ToQString(l.nome)));
+}
+
+QSize TListaCatalogo::sizeHint() const {
+  QSize dica = QWidget::sizeHint();
+  const QMargins margens = layout()->contentsMargins();
+  dica.setWidth(std::max(dica.width(), grade_->LarguraInteira() + margens.left() + margens.right()));
+  return dica;
 }
 
 void TListaCatalogo::changeEvent(QEvent* evento) {
   QWidget::changeEvent(evento);
-  if (evento->type() == QEvent::FontChange) AjustaColunas();
+  if (evento->type() == QEvent::FontChange) {
+    AjustaLinhas();
+    grade_->AjustaColunas();
+  }
 }
 
 TListaCatalogo::~TListaCatalogo() {
@@ -305,6 +305,9 @@ void TListaCatalogo::preencheGrade() {
                                           l.imagem == 2 ? u("Transmitida") : l.imagem == 1 ? u("Gravada") : QString());
     grade_->setItem(i, b + 3, situacao);
   }
+  AjustaLinhas();
+  grade_->AjustaColunas();
+  updateGeometry();  // the width the names ask
   if (!linhas_.empty()) grade_->selectRow(0);
   preenchendo_ = false;
 }

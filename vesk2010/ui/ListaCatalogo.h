@@ -5,7 +5,12 @@
 // (typing the right check digits keeps the list), the return to the last
 // list that had rows with message 351, the key filter of the number and year
 // filters, and the type-ahead search over the list. The delete dialog's list
-// adds a check box column.
+// adds a check box column. The list is read as the other lists of the
+// program are (GradeLista.h): a name too long for its column shows whole as
+// its tool tip, the columns widen by dragging, and the list asks for the
+// width that shows every name whole.
+
+#include "vesk2010/ui/GradeLista.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -87,6 +92,9 @@ public:
   QTableWidget* Grade() const { return grade_; }
   QTimer* Timer1() { return &timer_; }
 
+  // As wide as every column whole asks.
+  QSize sizeHint() const override;
+
   // The list was double-clicked (or Enter pressed on it).
   std::function<void()> AoEscolher;
 
@@ -95,7 +103,8 @@ protected:
   void changeEvent(QEvent* evento) override;
 
 private:
-  void AjustaColunas();
+  TGradeLista::Medida Mede(int coluna) const;
+  void AjustaLinhas();
   bool executa(const std::vector<std::string>& sql);
   void preencheGrade();
   int colunaTexto() const { return modo_ == Modo::Excluir ? 1 : 0; }
@@ -104,7 +113,8 @@ private:
   QLineEdit* edtCPFCNPJ_ = nullptr;
   QLineEdit* edtNome_ = nullptr;
   QLineEdit* edtAnoCalendario_ = nullptr;
-  QTableWidget* grade_ = nullptr;
+  TGradeLista* grade_ = nullptr;
+  int larguraNomes_ = 0;  // the widest name of the rows, at the list's font
   std::unique_ptr<platform::fb::Transaction> transacao_;
   std::unique_ptr<platform::fb::Query> consulta_;
   std::vector<std::string> sqlAtual_;

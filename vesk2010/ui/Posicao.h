@@ -1,6 +1,7 @@
 #pragma once
 // Placement of the dialogs over the main window: centred on its width and
-// placed below its top by a distance scaled by the screen's pixels per inch.
+// placed below its top by a distance scaled by the screen's pixels per inch;
+// whole on the screen where asked.
 
 class QWidget;
 
@@ -16,5 +17,11 @@ int Escalado(int pixels, const QWidget* w);
 void PosicionaAbaixo(QWidget* janela, const QWidget* dono, double deslocamento, int ajuste);
 // As above with deslocamento = (owner client height - own height) / 2.
 void PosicionaCentro(QWidget* janela, const QWidget* dono, int ajuste);
+
+// The same places for the window's frame, moved as little as it takes to
+// lie whole on the owner's screen (a window as wide as its list may reach
+// past a main window that is not maximised).
+void PosicionaAbaixoNaTela(QWidget* janela, const QWidget* dono, double deslocamento, int ajuste);
+void PosicionaCentroNaTela(QWidget* janela, const QWidget* dono, int ajuste);
 
 } // namespace vesk

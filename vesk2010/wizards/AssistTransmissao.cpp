@@ -146,7 +146,7 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* dono) : TFormAssist(dono) {
   // As wide as the list of files asks, within the screen; it can be
   // maximised.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(LarguraAssistente(*this, 720), 470);
+  resize(LarguraNaTela(*this, 720), 470);
   ExecutaEstadoAtual();
 }
 

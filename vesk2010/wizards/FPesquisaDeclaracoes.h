@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,8 @@ class QLabel;
 class QTableWidget;
 
 namespace vesk {
+
+class TGradeLista;
 
 class TFrPesquisaDeclaracoes : public QWidget {
   Q_OBJECT
@@ -54,16 +55,14 @@ public:
 
   const std::vector<TDeclaracaoGerada>& Linhas() const { return linhas_; }
   QLabel* LbMens() const { return lbMens_; }
-  QTableWidget* DbgGeradas() const { return dbgGeradas_; }
+  QTableWidget* DbgGeradas() const;
 
 private:
   void MudouSelecao();
   void Preenche();
-  void AjustaColunas();
-  std::vector<int> Larguras(int disponivel) const;
+  // The widest value of the column (before a search, amostra: the widest a
+  // file can have).
   int LarguraValores(int coluna, bool amostra = false) const;
-  int LarguraNatural(int coluna, bool amostra = false) const;
-  int LarguraLegivel() const;
 
   TPesquisaDeclaracoes pesquisa_;
   std::vector<TDeclaracaoGerada> linhas_;
@@ -72,11 +71,8 @@ private:
   std::vector<std::string> listaPropria_;
   int qtdSelecionadas_ = 0;
   bool silencio_ = false;
-  bool ajustando_ = false;
-  int larguraAjustada_ = -1;       // the grid's width the columns were fitted to
-  std::map<int, int> escolhidas_;  // column -> the width the user dragged it to
   QLabel* lbMens_ = nullptr;
-  QTableWidget* dbgGeradas_ = nullptr;
+  TGradeLista* dbgGeradas_ = nullptr;
 };
 
 } // namespace vesk

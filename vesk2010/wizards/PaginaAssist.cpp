@@ -3,16 +3,13 @@
 #include <QHBoxLayout>
 #include "vesk2010/ui/Gauge.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace vesk {
 
@@ -69,14 +66,6 @@ QWidget* PaginaSemFigura(const char* nome, QVBoxLayout*& conteudo) {
   conteudo->setContentsMargins(12, 12, 12, 8);
   conteudo->setSpacing(10);
   return p;
-}
-
-int LarguraAssistente(const QWidget& assistente, int minima) {
-  int largura = std::max(minima, assistente.sizeHint().width());
-  const QScreen* tela = assistente.screen() ? assistente.screen() : QGuiApplication::primaryScreen();
-  // Some room for the frame the window system puts around it.
-  if (tela) largura = std::min(largura, tela->availableGeometry().width() - 16);
-  return largura;
 }
 
 QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito) {

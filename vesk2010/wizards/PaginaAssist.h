@@ -37,10 +37,6 @@ QWidget* PaginaAssistente(const char* nome, const QPixmap& faixa, QVBoxLayout*& 
 // pages, previews and lists); conteudo receives its column.
 QWidget* PaginaSemFigura(const char* nome, QVBoxLayout*& conteudo);
 
-// The width a wizard opens at: what its pages ask (a list of many columns
-// asks much), at least minima, within the screen's width.
-int LarguraAssistente(const QWidget& assistente, int minima);
-
 // A word-wrapped plain text of a page.
 QLabel* TextoAssistente(const QString& texto, QWidget* pai, bool negrito = false);
 // The same, named for the tests that read it.

@@ -3,11 +3,10 @@
 // focus and every character typed into it, and a filter that matches nothing
 // brings the previous list back with the message naming that filter. The
 // list's columns of fixed values show them whole.
+#include "support/CatalogoTeste.h"
 #include "support/JanelaTeste.h"
 
 #include "vesk2010/db/BancosVesk.h"
-#include "platform/firebird/FbQuery.h"
-#include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
@@ -33,21 +32,9 @@ class ListaCatalogoTest : public ::testing::Test {
 protected:
   void SetUp() override {
     vesk.DefineErros(&erros);
-    cataloga("11144477735", "2009", "JOSE DA SILVA");
-    cataloga("52998224725", "2008", "MARIA SOUZA");
-    cataloga("11222333000181", "2009", "JOAQUIM COMERCIO LTDA");
-  }
-
-  void cataloga(const char* ni, const char* ano, const char* nome) {
-    vesk::TErros errosNova;
-    vesk::TVesk v;
-    v.DefineErros(&errosNova);
-    v.ObtemContribuinte().AtribuiNi(ni);
-    v.ObtemContribuinte().Nome.CarregaNome(nome);
-    v.AtribuiAnoCalendario(ano);
-    if (std::string(ni).size() == 14) v.CarregaNatureza(v.EntradaNatureza(0));
-    catalogo.IncluiDeclaracao(v);
-    v.LiberaColecoes();
+    Cataloga(catalogo, "11144477735", "2009", "JOSE DA SILVA");
+    Cataloga(catalogo, "52998224725", "2008", "MARIA SOUZA");
+    Cataloga(catalogo, "11222333000181", "2009", "JOAQUIM COMERCIO LTDA");
   }
 
   static QStringList nomes(const vesk::TListaCatalogo& lista) {
@@ -150,15 +137,8 @@ TEST_F(ListaCatalogoTest, TypingStaysInItsFilterAndANoMatchShowsTheMessageWithTh
 // CNPJ, a year, "Transmitida" with its picture) with their caption, in the
 // start, open and delete dialogs, at the window's font and at a larger one.
 TEST_F(ListaCatalogoTest, FixedColumnsHoldTheirLongestValueAtTheWindowsFont) {
-  {
-    platform::fb::Transaction t(vesk::TColecao::ObtemBancoControle());
-    platform::fb::Query q(&t);
-    q.setSql("update VESKS set IN_STATUS = 2 where NR_PF_PJ like '112223330001%'");
-    q.execute();
-    q.setSql("update VESKS set IN_STATUS = 1 where NR_PF_PJ like '111444777%'");
-    q.execute();
-    t.commit();
-  }
+  DefineSituacao("112223330001", 2);
+  DefineSituacao("111444777", 1);
   struct Dialogo {
     const char* nome;
     std::function<std::unique_ptr<QDialog>()> cria;

@@ -138,12 +138,12 @@ TFoAssistRelatorios::TFoAssistRelatorios(QWidget* dono, TVesk& vesk, TColecaoVes
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 2, EstInstrucoesRecibo, TEstadoAssist::Vai(EstRecibos)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 3, EstRecibos, TEstadoAssist::Vai(0)));
   AdicionaEstado(std::make_unique<TEstadoAssist>(this, 4, EstBeneficiario, TEstadoAssist::Vai(0)));
-  resize(LarguraAssistente(*this, 760), 440);
+  resize(LarguraNaTela(*this, 760), 440);
 }
 
 void TFoAssistRelatorios::LarguraDaLista() {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(LarguraAssistente(*this, std::max(760, panel8_->sizeHint().width())), height());
+  resize(LarguraNaTela(*this, std::max(760, panel8_->sizeHint().width())), height());
 }
 
 TFoAssistRelatorios::~TFoAssistRelatorios() = default;

@@ -60,7 +60,7 @@ TFoAssistRelatoriosAnalisa::TFoAssistRelatoriosAnalisa(QWidget* dono, int codigo
   // As wide as the list of files asks, within the screen; it can be
   // maximised.
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(LarguraAssistente(*this, 760), 440);
+  resize(LarguraNaTela(*this, 760), 440);
 }
 
 void TFoAssistRelatoriosAnalisa::showEvent(QShowEvent* evento) {

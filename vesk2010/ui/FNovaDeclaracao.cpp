@@ -258,7 +258,17 @@ void TFoNovaDeclaracao::BbOkClick() {
     platform::showMessage(platform::cp1252ToQString(e.Mensagem()), platform::DialogType::Error);
     return;
   }
-  if (vesk_.ObtemVeskDk().empty()) return;  // the catalogue told why
+  if (vesk_.ObtemVeskDk().empty()) {
+    // The catalogue told why. A database it could not make (the template
+    // not copied, the header not written) is no declaration in use: it is
+    // let go and no longer counts as unusable, so that a new try makes it
+    // afresh and the program's end makes its automatic backup as usual.
+    if (TColecao::BancoDeclaracaoInutilizavel()) {
+      TColecao::DesligaBancoDeclaracao();
+      TColecao::ReabilitaBancoDeclaracao();
+    }
+    return;
+  }
   accept();
 }
 

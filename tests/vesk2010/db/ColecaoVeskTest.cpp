@@ -1,6 +1,7 @@
 #include "BancosVesk.h"
+#include "support/ChildProcess.h"
 
-#include <sys/stat.h>
+#include "platform/Drives.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
@@ -8,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <functional>
 
 using namespace vesk;
@@ -139,6 +148,66 @@ TEST(ColecaoVesk, UncataloguedFileOfTheSameNameIsKeptAside) {
   EXPECT_EQ(testsupport::readFile(bancos.Dados() / (nome + ".bak")), "copia anterior");
   EXPECT_EQ(testsupport::readFile(bancos.Dados() / (nome + ".1.bak")), "declaracao antiga");
   EXPECT_GT(fs::file_size(bancos.Dados() / nome), 100000u);  // the template
+}
+
+// A device that fills while the template is copied for a new declaration:
+// the program folder on a small file system of its own (in a mount
+// namespace of a child's, gone with it), filled to its last byte once the
+// catalogue is open. The clerk reads the cause in Portuguese, the file
+// named as its drive names it; nothing is catalogued and no file is left.
+TEST(ColecaoVesk, ATemplateCopyOnAFullDeviceSaysWhyAndLeavesNothing) {
+  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  testsupport::TempDir fora;
+  const fs::path cheio = fora / "cheio", resultado = fora / "resultado.txt";
+  fs::create_directories(cheio);
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", cheio.c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0)
+      return 40;
+    // The program folder of the fixture is made under the temporary folder.
+    const char* temporaria = std::getenv("TMPDIR");
+    const std::string antes = temporaria ? temporaria : "";
+    ::setenv("TMPDIR", cheio.c_str(), 1);
+    BancosVesk bancos;
+    if (antes.empty()) ::unsetenv("TMPDIR");
+    else ::setenv("TMPDIR", antes.c_str(), 1);
+    platform::DriveTable::instance().setDrive('C', {bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
+    TColecaoVesk catalogo;
+    {
+      const int fd = ::open((cheio / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0) return 41;
+      const std::string bloco(1 << 16, '\0');
+      while (::write(fd, bloco.data(), bloco.size()) > 0) {
+      }
+      const int erro = errno;
+      ::close(fd);
+      if (erro != ENOSPC) return 41;
+    }
+    NovaDeclaracao d(kCpf);
+    catalogo.IncluiDeclaracao(d.vesk);
+    std::string texto = bancos.dialogos.texts().join(QStringLiteral("|")).toStdString();
+    for (const auto& e : fs::directory_iterator(bancos.Dados())) texto += "\n" + e.path().filename().string();
+    testsupport::writeFile(resultado, texto);
+    if (!d.vesk.ObtemVeskDk().empty() || !LinhaCatalogo("NR_PF_PJ = '529982247'").empty()) return 42;
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_EQ(fim.exitCode, 0) << testsupport::readFile(resultado);
+  const std::string arquivo = "C:\\DADOS\\VESK2010529982247252009.FDB";
+  std::string texto = testsupport::readFile(resultado);
+  const auto fimCaixa = texto.find('\n');
+  std::vector<std::string> arquivos;
+  for (std::size_t i = fimCaixa; i != std::string::npos;) {
+    const std::size_t proximo = texto.find('\n', i + 1);
+    arquivos.push_back(texto.substr(i + 1, proximo == std::string::npos ? std::string::npos : proximo - i - 1));
+    i = proximo;
+  }
+  std::sort(arquivos.begin(), arquivos.end());
+  EXPECT_EQ(texto.substr(0, fimCaixa),
+            "Não foi possível estabelecer a conexão com o banco de dados " + arquivo + ". O disco do arquivo " + arquivo +
+                " está cheio. Libere espaço no disco e tente novamente. Mensagem retornada: Não foi possível copiar o "
+                "arquivo modelo.");
+  EXPECT_EQ(arquivos, (std::vector<std::string>{"VESK2010PD.FDB", "Vesk.FDB"}));
 }
 
 TEST(ColecaoVesk, SavedHeaderLoadsBack) {

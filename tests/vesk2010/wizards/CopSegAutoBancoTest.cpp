@@ -1,16 +1,20 @@
 // The automatic backup at the program's close on real databases: the close
 // of the main window with the option ticked, the archive that replaces the
 // previous one only when complete, Cancel, a missing database file, the
-// folder as it is shown, and failures told with the window out of the way.
+// folder as it is shown, failures told with the window out of the way, and
+// the close after a new declaration that could not be made.
 #include "CopiaTeste.h"
 
 #include "platform/SingleInstance.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"
+#include "vesk2010/ui/FNovaDeclaracao.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/TVesk2010.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
@@ -19,6 +23,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace testsupport;
 
@@ -103,6 +110,74 @@ TEST_F(CopSegAuto, ClosingTheProgramBacksUpTheWholeDatabase) {
   EXPECT_EQ(copia.at(platform::cp1252UpperText(b)), dados.at(b));
   EXPECT_EQ(platform::readRegistry(vesk::ChaveRegistroCopia, "DirCsDefault"), "C:\\CopSeg");
   EXPECT_EQ(vesk::TArquivoIni::LeValor("Copia de seguranca", "DirCsDefault", "<none>"), "<none>");
+}
+
+// A new declaration whose database cannot be made from the template (the
+// data folder takes no new file) is refused with the cause in the clerk's
+// words and leaves nothing behind, neither in the folder nor in the
+// program: a second try is refused and told again, and the close still
+// makes its backup.
+TEST_F(CopSegAuto, ANewDeclarationThatCouldNotBeMadeLeavesTheCloseItsBackup) {
+  NovaDeclaracao("11144477735");
+  const std::string imutavel = "chattr +i '" + Dados().string() + "' 2>/dev/null";
+  if (std::system(imutavel.c_str()) != 0) GTEST_SKIP() << "no immutable folders here";
+  struct Solta {
+    std::string pasta;
+    ~Solta() { (void)!std::system(("chattr -i '" + pasta + "' 2>/dev/null").c_str()); }
+  } solta{Dados().string()};
+  std::vector<std::string> antes;
+  for (const auto& e : fs::directory_iterator(Dados())) antes.push_back(e.path().filename().string());
+  std::sort(antes.begin(), antes.end());
+  platform::InstanceGuard::setFolder(Unidades() / "guardas");
+  vesk::TArquivoIni::GravaValor("Geral", "JahMostrou", "1");
+  vesk::Formatos = vesk::TFormatos{};
+  vesk::Ocupado = 0;
+  vesk::TDmGeral dm;
+  vesk::DefineDmGeral(&dm);
+  {
+    vesk::TVesk2010 principal;
+    vesk::LigaAssistentes(principal);
+    principal.FormCreate();
+    MostraAtiva(&principal);
+    const QString arquivo = u("C:\\DADOS\\VESK2010529982247252009.FDB");
+    const QString esperado = u("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo +
+                             u(". A pasta do arquivo ") + arquivo +
+                             u(" não permite a gravação. Permita a gravação na pasta e tente novamente. Mensagem "
+                               "retornada: Não foi possível copiar o arquivo modelo.");
+    for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+      SCOPED_TRACE(tentativa);
+      Dialogos().clear();
+      bool recusada = false;
+      QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) {
+        d->DeCpfCnpj()->setFocus();
+        d->DeCpfCnpj()->setText(u("52998224725"));
+        d->DeCpfCnpj()->setModified(true);
+        Foca(d->DeNome());
+        d->DeNome()->setText(u("OUTRO DECLARANTE"));
+        d->DeNome()->setModified(true);
+        Foca(d->BbOk());
+        d->BbOk()->click();
+        recusada = d->isVisible();
+        d->BbCancel()->click();
+      });
+      principal.ExecutaComando(vesk::Comando::MiNova);
+      EXPECT_TRUE(recusada);
+      EXPECT_EQ(Dialogos().texts(), QStringList{esperado});
+      EXPECT_FALSE(principal.DeclaracaoAberta());
+    }
+    std::vector<std::string> depois;
+    for (const auto& e : fs::directory_iterator(Dados())) depois.push_back(e.path().filename().string());
+    std::sort(depois.begin(), depois.end());
+    EXPECT_EQ(depois, antes);
+    EXPECT_EQ(Catalogo(Dados() / "Vesk.FDB").size(), 1u);
+    Dialogos().clear();
+    Dialogos().answer(platform::Result::Yes);  // "Deseja sair do programa?"
+    EXPECT_TRUE(principal.close());
+  }
+  vesk::DefineDmGeral(nullptr);
+  platform::InstanceGuard::setFolder({});
+  EXPECT_EQ(Dialogos().texts().size(), 1) << Dialogos().texts().join(u(" | ")).toStdString();
+  EXPECT_TRUE(fs::exists(Programa() / "CopSeg" / "copsegauto.cmp"));
 }
 
 TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {

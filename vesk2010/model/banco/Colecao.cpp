@@ -81,11 +81,12 @@ bool nomeSimples(const std::string& arquivo) {
 }
 
 // The template goes to a temporary name beside the target and is then renamed
-// over it, so that the target is never a half-copied file.
-bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& motivo) {
+// over it, so that the target is never a half-copied file. causa: what the
+// system refused, in the program's words, naming the target.
+bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& motivo, std::string& causa) {
   std::error_code ec;
   if (!fs::is_regular_file(modelo, ec)) {
-    motivo = cp("Arquivo modelo não encontrado: ") + nomeLocal(modelo);
+    motivo = cp("Arquivo modelo não encontrado: ") + CaminhoExibido(modelo);
     return false;
   }
   const fs::path temporario = alvo.parent_path() / (alvo.filename().string() + ".copia~");
@@ -94,7 +95,8 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& moti
   if (ec) {
     std::error_code ignorado;
     fs::remove(temporario, ignorado);
-    motivo = cp("Não foi possível copiar o arquivo modelo: ") + ec.message();
+    motivo = cp("Não foi possível copiar o arquivo modelo.");
+    causa = CausaDaGravacao(ec.value(), alvo);
     return false;
   }
   return true;
@@ -351,7 +353,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       const bool existe = fs::exists(alvo, ec);
       if ((copia && !mesmo) || !existe) {
         const fs::path modelo = platform::resolveNoCase(pasta / ArquivoModelo);
-        pronto = copiaModelo(modelo, alvo, motivo);
+        pronto = copiaModelo(modelo, alvo, motivo, causa);
       } else {
         jaExistia = true;
         pronto = arquivoSadio(nomeAlvo, motivo, kConselhoDeclaracao);

@@ -14,13 +14,17 @@ namespace {
 
 std::string cp(const std::string& utf8) { return platform::utf8ToCp1252(utf8); }
 
-enum class Causa { ProtegidoContraGravacao, DiscoCheio, ArquivoAusente, ErroDoDisco };
+enum class Causa {
+  ProtegidoContraGravacao,
+  PastaProtegida,
+  DiscoCheio,
+  ArquivoAusente,
+  PastaAusente,
+  PastaNoLugar,
+  ErroDoDisco
+};
 
-Causa CausaDe(int erroDoSistema, const fs::path& arquivo) {
-  // A file that is no longer there (deleted, moved, its drive taken away)
-  // is told as such whatever the system answered the engine.
-  std::error_code ec;
-  if (!arquivo.empty() && !fs::exists(arquivo, ec) && !ec) return Causa::ArquivoAusente;
+Causa CausaDoSistema(int erroDoSistema) {
   switch (erroDoSistema) {
   case EPERM:
   case EACCES:
@@ -36,9 +40,41 @@ Causa CausaDe(int erroDoSistema, const fs::path& arquivo) {
   case ENODEV:
   case ENXIO:
     return Causa::ArquivoAusente;
+  case EISDIR:
+    return Causa::PastaNoLugar;
   default:
     return Causa::ErroDoDisco;
   }
+}
+
+// nome: the file as the clerk knows it; ao: the operation (" ao gravar").
+std::string TextoCausa(Causa causa, const std::string& nome, const char* ao) {
+  switch (causa) {
+  case Causa::ProtegidoContraGravacao:
+    return cp("O arquivo ") + nome +
+           cp(" é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e tente "
+              "novamente. ");
+  case Causa::PastaProtegida:
+    return cp("A pasta do arquivo ") + nome + cp(" não permite a gravação. Permita a gravação na pasta e tente "
+                                                  "novamente. ");
+  case Causa::DiscoCheio:
+    return cp("O disco do arquivo ") + nome + cp(" está cheio. Libere espaço no disco e tente novamente. ");
+  case Causa::ArquivoAusente:
+    return cp("O arquivo ") + nome +
+           cp(" não foi encontrado: foi apagado ou movido, ou o disco em que estava foi desconectado. Verifique "
+              "o arquivo e tente novamente. ");
+  case Causa::PastaAusente:
+    return cp("A pasta do arquivo ") + nome +
+           cp(" não foi encontrada: foi apagada ou movida, ou o disco em que estava foi desconectado. Verifique "
+              "a pasta e tente novamente. ");
+  case Causa::PastaNoLugar:
+    return cp("Há uma pasta com o nome do arquivo ") + nome +
+           cp(". Retire ou renomeie a pasta e tente novamente. ");
+  case Causa::ErroDoDisco:
+    break;
+  }
+  return cp("O disco do arquivo ") + nome + cp(" apresentou um erro de entrada e saída") + cp(ao) +
+         cp(". Verifique o disco e tente novamente. ");
 }
 
 } // namespace
@@ -51,25 +87,23 @@ std::string CaminhoExibido(const fs::path& caminho) {
 std::string CausaDoArquivo(const platform::fb::Error& erro) {
   if (erro.osError() == 0) return {};
   const fs::path arquivo(erro.ioFile().empty() ? erro.database() : erro.ioFile());
-  const std::string nome = CaminhoExibido(arquivo);
   const std::string& operacao = erro.ioOperation();
   const char* ao = operacao == "read" ? " ao ler" : operacao == "write" ? " ao gravar" : "";
-  switch (CausaDe(erro.osError(), arquivo)) {
-  case Causa::ProtegidoContraGravacao:
-    return cp("O arquivo ") + nome +
-           cp(" é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e tente "
-              "novamente. ");
-  case Causa::DiscoCheio:
-    return cp("O disco do arquivo ") + nome + cp(" está cheio. Libere espaço no disco e tente novamente. ");
-  case Causa::ArquivoAusente:
-    return cp("O arquivo ") + nome +
-           cp(" não foi encontrado: foi apagado ou movido, ou o disco em que estava foi desconectado. Verifique "
-              "o arquivo e tente novamente. ");
-  case Causa::ErroDoDisco:
-    break;
-  }
-  return cp("O disco do arquivo ") + nome + cp(" apresentou um erro de entrada e saída") + cp(ao) +
-         cp(". Verifique o disco e tente novamente. ");
+  // A file that is no longer there (deleted, moved, its drive taken away)
+  // is told as such whatever the system answered the engine.
+  std::error_code ec;
+  const bool ausente = !arquivo.empty() && !fs::exists(arquivo, ec) && !ec;
+  return TextoCausa(ausente ? Causa::ArquivoAusente : CausaDoSistema(erro.osError()), CaminhoExibido(arquivo), ao);
+}
+
+std::string CausaDaGravacao(int erroDoSistema, const fs::path& arquivo) {
+  Causa causa = CausaDoSistema(erroDoSistema);
+  // A new file is refused by its folder, and its folder is what went.
+  std::error_code ec;
+  const bool existe = fs::exists(arquivo, ec);
+  if (!existe && causa == Causa::ProtegidoContraGravacao) causa = Causa::PastaProtegida;
+  if (!existe && causa == Causa::ArquivoAusente) causa = Causa::PastaAusente;
+  return TextoCausa(causa, CaminhoExibido(arquivo), " ao gravar");
 }
 
 std::string MensagemRetornada(const std::string& inicio, const platform::fb::Error& erro) {

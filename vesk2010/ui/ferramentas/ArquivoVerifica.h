@@ -24,8 +24,8 @@ inline constexpr std::size_t TamanhoDescricaoPendencia = 160;
 
 // The file of the data folder.
 std::filesystem::path ArquivoVerifica();
-// Writes the rows (through a file of its own renamed over the old one);
-// false when it cannot.
-bool GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas);
+// Writes the rows (through a file of its own renamed over the old one):
+// 0, or the errno of the step that failed (the old list then stays).
+int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas);
 
 } // namespace vesk

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/printing/PrintJob.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -236,8 +237,15 @@ void TFrVeskVerifica::Monta() {
   labelStop_->setFont(negrito);
   labelStop_->setStyleSheet(QStringLiteral("color: #C00000;"));
   labelStop_->hide();
+  labelFalha_ = new QLabel(u("Verificação de pendências não realizada! "), panel3);
+  labelFalha_->setObjectName(QStringLiteral("LabelFalha"));
+  labelFalha_->setWordWrap(true);
+  labelFalha_->setFont(negrito);
+  labelFalha_->setStyleSheet(QStringLiteral("color: #C00000;"));
+  labelFalha_->hide();
   direita->addWidget(labelMens_);
   direita->addWidget(labelStop_);
+  direita->addWidget(labelFalha_);
   auto* botoes = new QHBoxLayout;
   ckbAvisos_ = new QCheckBox(u("Mostrar avisos"), panel3);
   ckbAvisos_->setObjectName(QStringLiteral("CkbAvisos"));
@@ -270,7 +278,7 @@ void TFrVeskVerifica::Monta() {
   l3->addLayout(direita, 1);
   raiz->addWidget(panel3);
   for (QWidget* w : {static_cast<QWidget*>(ckbAvisos_), static_cast<QWidget*>(labelMens_),
-                     static_cast<QWidget*>(labelStop_)})
+                     static_cast<QWidget*>(labelStop_), static_cast<QWidget*>(labelFalha_)})
     DefineContextoAjuda(w, kContexto);
   setTabOrder(grade_, bbStop_);
   setTabOrder(bbStop_, bbLocalizar_);
@@ -344,19 +352,28 @@ void TFrVeskVerifica::Executa(int& contador) {
   sincronia_->stop();
   Reinicia();
   modelo_->Reinicia();
+  realizada_ = false;
+  falha_.clear();
+  contador = 0;
   const std::filesystem::path arquivo = ArquivoVerifica();
-  if (!GravaListaVerifica(arquivo, {})) {
-    platform::showMessage(u("Não foi possível gravar o arquivo ") + QString::fromStdString(arquivo.string()) + u("."),
+  if (const int erro = GravaListaVerifica(arquivo, {})) {
+    // Without its list the run checks nothing: the clerk is told why, and
+    // the frame shows no count that could pass for a check without errors.
+    std::string causa = CausaDaGravacao(erro, arquivo);
+    while (!causa.empty() && causa.back() == ' ') causa.pop_back();
+    falha_ = platform::utf8ToCp1252("Não foi possível gravar a lista de pendências. ") + causa;
+    MostraNaoRealizada(u("Verificação de pendências não realizada! "));
+    platform::showMessage(platform::cp1252ToQString(falha_) + u("\nA declaração não foi verificada."),
                           platform::DialogType::Error);
     return;
   }
 
   executando_ = true;
   std::optional<int> natureza;
-  contador = 0;
   ListaPendencias::SetaInterrompida(false);
   ListaPendencias::SetaConcluida(false);
   labelStop_->hide();
+  labelFalha_->hide();
   labelMens_->show();
   bbImprimir_->setEnabled(false);
   bbLocalizar_->setVisible(PermiteLocalizar);
@@ -418,9 +435,28 @@ void TFrVeskVerifica::Executa(int& contador) {
     }
   } catch (...) {
     conclui();
+    // Ended half-way: what it listed is no check of the declaration.
+    falha_ = platform::utf8ToCp1252("A verificação de pendências não foi concluída.");
+    MostraNaoRealizada(u("Verificação de pendências não concluída! "));
     throw;
   }
   conclui();
+  realizada_ = true;
+}
+
+void TFrVeskVerifica::MostraNaoRealizada(const QString& rotulo) {
+  contadoresIniciais_ = true;
+  for (QLabel* contador : {numErros_, numAvisos_, verificados_}) contador->clear();
+  labelMens_->hide();
+  labelStop_->hide();
+  labelFalha_->setText(rotulo);
+  labelFalha_->show();
+  bbStop_->setVisible(ModoJanela());
+  bbLocalizar_->setVisible(PermiteLocalizar);
+  bbStop_->setEnabled(false);
+  bbImprimir_->setEnabled(false);
+  bbLocalizar_->setEnabled(false);
+  DefineTabStop(bbLocalizar_, false);
 }
 
 void TFrVeskVerifica::RemoveUltimaLinhaVazia() {
@@ -484,6 +520,9 @@ void TFrVeskVerifica::DbgErrosEncontradosDblClick() {
 }
 
 void TFrVeskVerifica::BbImprimirClick() {
+  // The print menu's entries press the button whatever its state: a run
+  // that did not check has no list to print.
+  if (!realizada_) return;
   const QSignalBlocker semRolagem(grade_->selectionModel());
   if (platform::printingAvailable() && !ImpressoraPadrao().empty()) {
     if (ImpressoraIndisponivel())

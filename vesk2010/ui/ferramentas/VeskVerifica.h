@@ -5,7 +5,9 @@
 // sources, sections with and without problems, errors and warnings. It
 // counts errors, warnings and items checked, lets the user stop the run, go
 // to the field of a listed problem and print the list. The rows of the last
-// run are kept in Verifica.xml of the data folder.
+// run are kept in Verifica.xml of the data folder; a run that cannot write
+// them there checks nothing, says why, and never counts as a check without
+// errors.
 //
 // It sits in the pending-issues window (ModoJanela and PermiteLocalizar on)
 // and in the wizards, which clear both: the Stop and go-to buttons are then
@@ -54,8 +56,14 @@ public:
   // --- the run ------------------------------------------------------------------------------
   // Runs the check over ListaChaves; contador receives the items checked.
   void Executa(int& contador);
-  // The last run counted no error and was not stopped.
-  bool SemPendencias() const { return !(QtdErros() > 0 || Interrompida()); }
+  // The last run checked, counted no error and was not stopped.
+  bool SemPendencias() const { return realizada_ && !(QtdErros() > 0 || Interrompida()); }
+  // The last run checked: its list was written and it went to its end (or
+  // to the user's stop). A run that could not, or none yet, checked nothing.
+  bool Realizada() const { return realizada_; }
+  // Why the last run did not check, for the clerk (CP1252); empty when it
+  // did.
+  const std::string& FalhaVerificacao() const { return falha_; }
   // Silent-partnership flag of the last declaration checked (kept when the
   // run was stopped).
   bool ScpUltima = false;
@@ -76,6 +84,7 @@ public:
   // --- controls ------------------------------------------------------------------------------------
   QTableView* DbgErrosEncontrados() const { return grade_; }
   QLabel* LabelStop() const { return labelStop_; }
+  QLabel* LabelFalha() const { return labelFalha_; }
   QLabel* LabelMens() const { return labelMens_; }
   QLabel* PanelNumErros() const { return numErros_; }
   QLabel* PanelNumAvisos() const { return numAvisos_; }
@@ -99,11 +108,15 @@ private:
   void MostraContadores();
   void DefineTabStop(QPushButton* botao, bool sim);
   void RemoveUltimaLinhaVazia();
+  // The frame as after a run that did not check: no count, nothing to
+  // print or to go to, the reason's label in place of the explanation.
+  void MostraNaoRealizada(const QString& rotulo);
   void VaiParaUltima();
 
   TModeloPendencias* modelo_ = nullptr;
   QTableView* grade_ = nullptr;
   QLabel* labelStop_ = nullptr;
+  QLabel* labelFalha_ = nullptr;
   QLabel* labelMens_ = nullptr;
   QLabel* numErros_ = nullptr;
   QLabel* numAvisos_ = nullptr;
@@ -114,7 +127,11 @@ private:
   QPushButton* bbImprimir_ = nullptr;
   QTimer* sincronia_ = nullptr;
   bool executando_ = false;
-  bool contadoresIniciais_ = true;  // "0000000" until the first run
+  bool realizada_ = false;
+  std::string falha_;
+  // No count shown: "0000000" until the first run, nothing after one that did
+  // not check.
+  bool contadoresIniciais_ = true;
   int errosMostrados_ = -1, avisosMostrados_ = -1, verificadosMostrados_ = -1;
 };
 

@@ -359,6 +359,11 @@ void TFoAssistGeracao::CriaEstados() {
       e.DefineProximo(6);
     } else if (verifica_->SemPendencias()) {
       e.DefineProximo(3);
+    } else if (!verifica_->Realizada()) {
+      Falha(cp("A declaração não foi verificada.\n") + verifica_->FalhaVerificacao() +
+                cp("\nA declaração não foi gravada."),
+            false);
+      e.DefineProximo(6);
     } else {
       Falha(cp("Verificação de pendências cancelada. Declaração não pode ser gravada."), false);
       e.DefineProximo(6);

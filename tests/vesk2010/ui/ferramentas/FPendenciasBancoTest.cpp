@@ -1,7 +1,8 @@
 // The pending-issues frame and window on fixture declarations: a run past
 // the limit of listed rows (9,999 errors and warnings, the notice, then
 // errors only), a run stopped by the user, two declarations of different
-// natures, the go-to arguments, Verifica.xml after each run, and, through
+// natures, the go-to arguments, Verifica.xml after each run, runs that do
+// not check (the list not written, a failure half-way), and, through
 // the main window, the window's life: the main window disabled during the
 // run, a close during a run, the close of the declaration refused while the
 // check runs, the Alt keys, and the report printed from the window, or,
@@ -9,7 +10,9 @@
 
 #include "FerramentasTeste.h"
 #include "ReportTestSupport.h"
+#include "vesk2010/ui/support/ArquivoBloqueado.h"
 
+#include "platform/Drives.h"
 #include "platform/EventPump.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"
@@ -44,6 +47,7 @@ using namespace ferramentasteste;
 namespace {
 
 QString Q(const std::string& cp1252) { return platform::cp1252ToQString(cp1252); }
+QString u(const char* t) { return QString::fromUtf8(t); }
 std::string U(const std::string& cp1252) { return Q(cp1252).toStdString(); }
 
 // Rows compared as UTF-8 with every field.
@@ -340,6 +344,84 @@ TEST_F(Pendencias, EmbeddedInAWizardItHasNoStopNorGoTo) {
   Executa({"2009112223339999"});
   EXPECT_TRUE(frame->Linhas().empty());
   EXPECT_TRUE(frame->SemPendencias());
+}
+
+// A list that cannot be written (the file immutable, a folder in its place)
+// stops the check before it starts: the box says why, naming the file as
+// its drive names it, and the frame shows no count and nothing to print,
+// never a check without errors. Once the file can be written the next run
+// checks.
+TEST_F(Pendencias, AListThatCannotBeWrittenIsNoCheck) {
+  platform::DriveTable::instance().setDrive('D', {d.bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
+  Importa(d.vesk, 1, 1, "0561", {});  // an item without values: an error
+  auto* falha = frame->findChild<QLabel*>(QStringLiteral("LabelFalha"));
+  ASSERT_TRUE(falha);
+  int impressoes = 0;
+  ImprimeRelatorioPendencias = [&](bool, TFrVeskVerifica&) { ++impressoes; };
+  struct Caso {
+    ArquivoBloqueado::Modo modo;
+    const char* causa;
+  };
+  const Caso casos[] = {
+      {ArquivoBloqueado::Modo::Imutavel,
+       "O arquivo D:\\DADOS\\Verifica.xml é somente leitura ou está protegido contra gravação. Permita a gravação "
+       "do arquivo e tente novamente."},
+      {ArquivoBloqueado::Modo::Pasta,
+       "Há uma pasta com o nome do arquivo D:\\DADOS\\Verifica.xml. Retire ou renomeie a pasta e tente novamente."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.causa);
+    // A run that checked, then one whose list cannot be written.
+    Executa({Chave(d.vesk)});
+    ASSERT_EQ(frame->QtdErros(), 1);
+    janela.Mensagens();
+    ArquivoBloqueado bloqueado(ArquivoVerifica(), c.modo);
+    if (!bloqueado.Pronto()) GTEST_SKIP() << "no immutable files here";
+    EXPECT_EQ(Executa({Chave(d.vesk)}), 0);
+    EXPECT_EQ(janela.Mensagens(), QStringList{u("Não foi possível gravar a lista de pendências. ") + u(c.causa) +
+                                              u("\nA declaração não foi verificada.")});
+    EXPECT_FALSE(frame->SemPendencias());
+    EXPECT_TRUE(frame->Linhas().empty());
+    EXPECT_EQ(frame->DbgErrosEncontrados()->model()->rowCount(), 0);
+    for (QLabel* contador : {frame->PanelNumErros(), frame->PanelNumAvisos(), frame->PnVerificados()})
+      EXPECT_EQ(contador->text(), QString()) << contador->objectName().toStdString();
+    EXPECT_TRUE(falha->isVisible());
+    EXPECT_EQ(falha->text(), u("Verificação de pendências não realizada! "));
+    EXPECT_FALSE(frame->LabelMens()->isVisible());
+    EXPECT_FALSE(frame->BbImprimir()->isEnabled());
+    // The print menu's entries press the button as it is: nothing prints.
+    frame->BbImprimirClick();
+    EXPECT_EQ(impressoes, 0);
+    EXPECT_TRUE(janela.Mensagens().isEmpty());
+
+    bloqueado.Solta();
+    Executa({Chave(d.vesk)});
+    EXPECT_EQ(frame->QtdErros(), 1);
+    EXPECT_EQ(frame->PanelNumErros()->text(), "1");
+    EXPECT_FALSE(falha->isVisible());
+    EXPECT_TRUE(frame->LabelMens()->isVisible());
+    EXPECT_EQ(LeVerifica(), Linhas());
+    EXPECT_TRUE(janela.Mensagens().isEmpty());
+  }
+  ImprimeRelatorioPendencias = nullptr;
+  platform::DriveTable::instance().reset();
+}
+
+// A run that ends half-way by a failure (here a key whose year the
+// declaration refuses) is no check without errors either.
+TEST_F(Pendencias, ARunEndedByAFailureIsNoCheck) {
+  Importa(d.vesk, 1, 1, "0561", {{"I", 1, 100000}});
+  EXPECT_ANY_THROW(Executa({"1999" + d.vesk.ObtemContribuinte().ObtemNiSemDV()}));
+  EXPECT_EQ(frame->QtdErros(), 0);
+  EXPECT_FALSE(frame->Interrompida());
+  EXPECT_FALSE(frame->SemPendencias());
+  auto* falha = frame->findChild<QLabel*>(QStringLiteral("LabelFalha"));
+  ASSERT_TRUE(falha);
+  EXPECT_TRUE(falha->isVisible());
+  // The next run that ends checks.
+  Executa({Chave(d.vesk)});
+  EXPECT_TRUE(frame->SemPendencias()) << frame->QtdErros();
+  EXPECT_FALSE(falha->isVisible());
 }
 
 // --- the window, through the main window --------------------------------------------------------------

@@ -1,11 +1,13 @@
 // The generation wizard on a declaration stored in real databases, driven
 // through its widgets offscreen: the whole road (state, check, drive,
 // writing, sending through the tests' transmission library, the
-// success page, the receipt the sending left), the refusals, the cancels and
-// the window's place over the main window.
+// success page, the receipt the sending left), the refusals, the cancels,
+// a check whose list cannot be written (also on a full device) and the
+// window's place over the main window.
 #include "PondavixTeste.h"
 
 #include "tests/vesk2010/db/ItensVesk.h"
+#include "support/ChildProcess.h"
 
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -16,7 +18,9 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/reports/recibo/ArquivoRecibo.h"
+#include "vesk2010/ui/ferramentas/ArquivoVerifica.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
+#include "vesk2010/ui/support/ArquivoBloqueado.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/ui/Gauge.h"
@@ -35,6 +39,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 using namespace testsupport;
@@ -43,6 +53,43 @@ using vesk::TFoAssistGeracao;
 namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
+
+void GravaItem(DeclaracaoItens& d, const char* codigo, const std::string& ni, const std::vector<Valor>& valores) {
+  vesk::TColecaoVeskItem col(d.vesk, d.vesk);
+  col.DefineModoLista(0);
+  auto item = d.Item(codigo, ni.c_str());
+  item->DefineVeskItemDk({});
+  Poe(*item, valores);
+  ASSERT_TRUE(vesk::TColecaoVeskItem::Gravado(col.GravaItem(*item)));
+}
+
+// The company declaration of 2009 with two items, catalogued.
+void CriaDeclaracao(DeclaracaoItens& d, vesk::TColecaoVesk& catalogo) {
+  Identifica(d.vesk, "EMPRESA GERADORA LTDA");
+  d.vesk.DefineVeskDk({});
+  catalogo.IncluiDeclaracao(d.vesk);
+  GravaItem(d, "0561", Cpf(1), {{"I", 1, 100000}, {"T", 1, 10000}});
+  GravaItem(d, "0561", Cpf(2), {{"I", 2, 25000}, {"T", 2, 1000}});
+}
+
+// Avançar page after page, as a clerk who takes every default, until a
+// final page (5 or 6) or a page where Avançar is off; answers the pages.
+std::vector<int> Avanca(TFoAssistGeracao* a) {
+  std::vector<int> paginas;
+  for (int i = 0; i < 10 && a->PaginaAtual != 5 && a->PaginaAtual != 6 && a->BtnAvancar()->isEnabled(); ++i) {
+    Clica(a->BtnAvancar());
+    paginas.push_back(a->PaginaAtual);
+  }
+  return paginas;
+}
+
+// Every delivery file anywhere under a folder.
+std::vector<fs::path> Entregas(const fs::path& raiz) {
+  std::vector<fs::path> r;
+  for (const auto& e : fs::recursive_directory_iterator(raiz))
+    if (e.path().extension() == ".dec" || e.path().extension() == ".DEC") r.push_back(e.path());
+  return r;
+}
 
 // A company declaration of 2009 with two items, catalogued; drives C: and
 // D: (the program folder) and the tests' transmission library installed.
@@ -53,21 +100,11 @@ protected:
     platform::setProgramFolder(d.bancos.Dados().parent_path());
     // The data folder lies on a drive of its own, which page 3 offers first.
     platform::DriveTable::instance().setDrive('D', {d.bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
-    vesk::TVesk& v = d.vesk;
-    Identifica(v, "EMPRESA GERADORA LTDA");
-    v.DefineVeskDk({});
-    catalogo.IncluiDeclaracao(v);
-    Grava("0561", Cpf(1), {{"I", 1, 100000}, {"T", 1, 10000}});
-    Grava("0561", Cpf(2), {{"I", 2, 25000}, {"T", 2, 1000}});
+    CriaDeclaracao(d, catalogo);
   }
 
   void Grava(const char* codigo, const std::string& ni, const std::vector<Valor>& valores) {
-    vesk::TColecaoVeskItem col(d.vesk, d.vesk);
-    col.DefineModoLista(0);
-    auto item = d.Item(codigo, ni.c_str());
-    item->DefineVeskItemDk({});
-    Poe(*item, valores);
-    ASSERT_TRUE(vesk::TColecaoVeskItem::Gravado(col.GravaItem(*item)));
+    GravaItem(d, codigo, ni, valores);
   }
 
   // Runs the wizard; acao acts on it once it is shown.
@@ -177,18 +214,6 @@ TEST_F(AssistGeracao, TheWholeRoadWritesSendsAndOffersTheReceipt) {
   EXPECT_EQ(recibo.Verifica(rec, crc, "12345678000195", vesk::CarregaBibliotecaAssinatura),
             vesk::SituacaoRecibo::Corrompido);
 }
-
-namespace {
-
-// Every delivery file anywhere on drive C:.
-std::vector<fs::path> Entregas(const fs::path& raiz) {
-  std::vector<fs::path> r;
-  for (const auto& e : fs::recursive_directory_iterator(raiz))
-    if (e.path().extension() == ".dec" || e.path().extension() == ".DEC") r.push_back(e.path());
-  return r;
-}
-
-} // namespace
 
 TEST_F(AssistGeracao, ConcluirOnTheFirstPageChecksAndStopsAtTheDrive) {
   int pagina = 0;
@@ -475,4 +500,140 @@ TEST_F(AssistGeracao, NoAfterYesOnTheTransmitPageEndsWithoutReceipt) {
   EXPECT_EQ(Entregas(C()).size(), 1u);
   EXPECT_TRUE(Chamadas().empty());
   EXPECT_EQ(Status(), "1");
+}
+
+namespace {
+
+const char* const kSemLista = "Não foi possível gravar a lista de pendências. ";
+
+// What the clerk is shown when the check's list cannot be written: the box
+// when the check stops, and the failure page.
+QString Caixa(const char* causa) { return u(kSemLista) + u(causa) + u("\nA declaração não foi verificada."); }
+QString PaginaFalha(const char* causa) {
+  return u("A declaração não foi verificada.\n") + u(kSemLista) + u(causa) + u("\nA declaração não foi gravada.");
+}
+
+} // namespace
+
+// The check's list cannot be written (the file immutable, a folder in its
+// place), on a declaration with an error: the check stops and says why, the
+// clerk who goes on ends on the failure page, which says that the
+// declaration was not checked, why, and that it was not written; no
+// delivery file is written anywhere.
+TEST_F(AssistGeracao, AListThatCannotBeWrittenEndsOnTheFailurePageWithoutAFile) {
+  Grava("0561", Cpf(3), {});  // an item without values: an error of the check
+  struct Caso {
+    ArquivoBloqueado::Modo modo;
+    const char* causa;
+  };
+  const Caso casos[] = {
+      {ArquivoBloqueado::Modo::Imutavel,
+       "O arquivo D:\\DADOS\\Verifica.xml é somente leitura ou está protegido contra gravação. Permita a gravação "
+       "do arquivo e tente novamente."},
+      {ArquivoBloqueado::Modo::Pasta,
+       "Há uma pasta com o nome do arquivo D:\\DADOS\\Verifica.xml. Retire ou renomeie a pasta e tente novamente."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.causa);
+    ArquivoBloqueado bloqueado(vesk::ArquivoVerifica(), c.modo);
+    if (!bloqueado.Pronto()) GTEST_SKIP() << "no immutable files here";
+    d.bancos.dialogos.clear();
+    std::vector<int> paginas;
+    QString erro;
+    bool primeiraParte = true, semParada = false;
+    const bool imprime = Executa([&](TFoAssistGeracao* a) {
+      Estado(a, "DF");
+      Clica(a->BtnAvancar());
+      paginas = {a->PaginaAtual};
+      // The wizard's frame offers neither Stop nor go-to, run or not.
+      semParada = !a->FrVeskVerifica()->BbStop()->isVisibleTo(a) &&
+                  !a->FrVeskVerifica()->BbLocalizar()->isVisibleTo(a);
+      for (int p : Avanca(a)) paginas.push_back(p);
+      erro = a->LErro()->text();
+      primeiraParte = a->LbPrimeiraParteErro()->isVisibleTo(a);
+      Clica(a->BtnOK());
+    });
+    EXPECT_EQ(paginas, (std::vector<int>{2, 6}));
+    EXPECT_TRUE(semParada);
+    EXPECT_EQ(d.bancos.dialogos.texts(), QStringList{Caixa(c.causa)});
+    EXPECT_EQ(erro, PaginaFalha(c.causa));
+    EXPECT_FALSE(primeiraParte);
+    EXPECT_FALSE(imprime);
+    EXPECT_TRUE(nomeArquivo.empty());
+    EXPECT_TRUE(Entregas(C()).empty());
+    EXPECT_TRUE(Entregas(d.bancos.Dados().parent_path()).empty());
+    EXPECT_NE(Status(), "1");
+  }
+}
+
+namespace {
+
+// Nothing of the engine in this process (it forks): the declaration, the
+// catalogue and the wizard live in the child.
+class GeracaoDispositivoCheio : public ComPondavix {};
+
+// Fills the file system of the folder to its last byte.
+bool Enche(const fs::path& pasta) {
+  const int fd = ::open((pasta / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string bloco(1 << 16, '\0');
+  while (::write(fd, bloco.data(), bloco.size()) > 0) {
+  }
+  const int erro = errno;
+  ::close(fd);
+  return erro == ENOSPC;
+}
+
+} // namespace
+
+// The same on a device that is full: the program folder on a small file
+// system of its own (in a mount namespace of the child's, gone with it),
+// filled to its last byte once the declaration, with an error, is stored.
+TEST_F(GeracaoDispositivoCheio, AFullDeviceEndsOnTheFailurePageWithoutAFile) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  const fs::path cheio = dir / "cheio", resultado = dir / "resultado.txt";
+  fs::create_directories(cheio);
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", cheio.c_str(), "tmpfs", 0, "size=64m,mode=0700") != 0)
+      return 40;
+    // The fixture's program folder is made under the temporary folder.
+    const QByteArray temporaria = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(cheio.string()));
+    DeclaracaoItens d{"2009"};
+    if (temporaria.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", temporaria);
+    const fs::path programa = d.bancos.Dados().parent_path();
+    platform::setProgramFolder(programa);
+    platform::DriveTable::instance().setDrive('D', {programa, platform::DriveType::Fixed, 0});
+    std::string nomeArquivo;
+    {
+      vesk::TColecaoVesk catalogo;
+      CriaDeclaracao(d, catalogo);
+      GravaItem(d, "0561", Cpf(3), {});  // an error of the check
+      if (!Enche(cheio)) return 41;
+      std::vector<int> paginas;
+      QString erro;
+      QuandoAbrir<TFoAssistGeracao>([&](TFoAssistGeracao* a) {
+        a->DBLCUF()->setEditText(u("DF"));
+        paginas = Avanca(a);
+        erro = a->LErro()->text();
+        Clica(a->BtnOK());
+      });
+      vesk::ExecutaAssistGeracao(nullptr, nomeArquivo, d.vesk, catalogo);
+      QString texto;
+      for (int p : paginas) texto += QString::number(p) + u(" ");
+      texto += u("\n--\n") + d.bancos.dialogos.texts().join(u("\n--\n")) + u("\n--\n") + erro + u("\n--\n") +
+               QString::fromStdString(nomeArquivo);
+      writeFile(resultado, texto.toStdString());
+      for (const fs::path& raiz : {C(), programa})
+        if (!Entregas(raiz).empty()) return 42;
+    }
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_EQ(fim.exitCode, 0) << readFile(resultado);
+  const char* causa = "O disco do arquivo D:\\DADOS\\Verifica.xml está cheio. Libere espaço no disco e tente novamente.";
+  EXPECT_EQ(QString::fromStdString(readFile(resultado)),
+            u("2 6 \n--\n") + Caixa(causa) + u("\n--\n") + PaginaFalha(causa) + u("\n--\n"));
 }

@@ -1068,4 +1068,30 @@ TEST_F(ColecaoTest, AFileRemovedWhileOpenIsPutBackWhenTheDeclarationCloses) {
   EXPECT_EQ(dialogos.texts().size(), 1);
 }
 
+// The whole data folder moved away while a declaration is open: nothing can
+// be written back at the declaration's path, and the box says so, why, and
+// where the data are.
+TEST_F(ColecaoTest, AFileThatCannotBePutBackIsToldWhereItIs) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  const fs::path arquivo = declaracao("VESK2010PASTA.FDB", 2);
+  {
+    ColecaoFontes c(arquivo.filename().string());
+    c.IniciaTransacao();
+    fs::rename(dados(), dados().parent_path() / "LEVADOS");
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+    TColecao::DesligaBancoDeclaracao();
+  }
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "O arquivo da declaração D:\\DADOS\\VESK2010PASTA.FDB foi movido para "
+            "D:\\LEVADOS\\VESK2010PASTA.FDB enquanto a declaração estava aberta.\nNão foi possível gravar os "
+            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB.recuperado: a pasta D:\\DADOS não foi "
+            "encontrada. Os dados da declaração estão em D:\\LEVADOS\\VESK2010PASTA.FDB.");
+  EXPECT_FALSE(fs::exists(dados()));
+  EXPECT_EQ(contaFontes(dados().parent_path() / "LEVADOS" / "VESK2010PASTA.FDB"), 1);
+  fs::rename(dados().parent_path() / "LEVADOS", dados());
+}
+
 } // namespace

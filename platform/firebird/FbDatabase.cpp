@@ -5,6 +5,8 @@
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -99,6 +101,15 @@ void Database::connect() {
   handle_ = h;
   fileLock_ = std::move(lock);
   ++generation_;
+  // The file the lock holds is the one the engine opened under that name.
+  identified_ = fileLock_.held();
+  device_ = fileLock_.device();
+  inode_ = fileLock_.inode();
+  if (struct stat st {}; !identified_ && ::stat(fileName_.c_str(), &st) == 0) {
+    identified_ = true;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  }
 }
 
 bool Database::disconnect(EndAction action) {
@@ -120,6 +131,7 @@ bool Database::disconnect(EndAction action) {
   }
   handle_ = 0;
   fileLock_.release();
+  identified_ = false;
   ++generation_;
   return asAsked;
 }
@@ -153,6 +165,16 @@ void Database::writePages() {
   ISC_STATUS_ARRAY status{};
   isc_database_info(status, &handle_, sizeof items, items, sizeof answer, answer);
   detail::check(status, fileName_);
+}
+
+FilePlace Database::filePlace() const {
+  if (!connected() || !identified_) return {};
+  return detail::placeOf(fileName_, device_, inode_);
+}
+
+KeptFile Database::keepFile() const {
+  if (!connected() || !identified_) return {};
+  return KeptFile::reopen(detail::descriptorOf(device_, inode_));
 }
 
 void Database::create(const std::string& fileName, int pageSize) {

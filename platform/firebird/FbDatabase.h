@@ -3,6 +3,7 @@
 // connection character set is WIN1252: texts in and out are CP1252 bytes.
 
 #include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbFilePlace.h"
 
 #include <cstdint>
 #include <string>
@@ -51,6 +52,13 @@ public:
   // file, so that no write of the engine's own is pending. Throws Error.
   void writePages();
 
+  // Where the file this connection opened stands now against its name
+  // (removed, moved or replaced meanwhile); at its name when not connected.
+  FilePlace filePlace() const;
+  // The file this connection opened, to be read after the connection ended
+  // whatever became of its name; none when not connected.
+  KeptFile keepFile() const;
+
   // Creates an empty database file (page size in bytes).
   static void create(const std::string& fileName, int pageSize = 8192);
 
@@ -66,6 +74,10 @@ private:
   std::uint64_t generation_ = 0;
   std::vector<Transaction*> transactions_;
   detail::FileLock fileLock_;  // held while connected
+  // The file connected to, as it was found at the connection.
+  bool identified_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 // Stops the engine's threads at the end of the process (after every

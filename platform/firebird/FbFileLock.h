@@ -75,6 +75,9 @@ public:
   bool held() const { return held_; }
   // Held, and on that file (whatever name reaches it).
   bool heldOn(const std::string& fileName) const;
+  // The file held (when held).
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
 
 private:
   static FileLock take(const std::string& fileName, bool engine);

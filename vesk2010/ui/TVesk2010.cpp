@@ -130,7 +130,8 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
   }
   JanelasPrincipais::Principal = this;
   // A failure that makes the declaration's database unusable closes the
-  // declaration open in the main window, whichever step met it.
+  // declaration open in the main window, whichever step met it; so does its
+  // file lost from its place.
   TColecao::DefineDescarte([] {
     auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
     if (!principal || !principal->declaracaoAberta_) return false;
@@ -811,7 +812,8 @@ void TVesk2010::AgendaDescarte() {
   // (a field's handler, a command, a dialog, the pending-issues check, a
   // handler that pumps events) has returned and let go of the declaration.
   platform::runOutsideHandlers(this, [this] {
-    if (!declaracaoAberta_ || !TColecao::BancoDeclaracaoInutilizavel()) return;
+    if (!declaracaoAberta_ || (!TColecao::BancoDeclaracaoInutilizavel() && !TColecao::ArquivoDeclaracaoPerdido()))
+      return;
     // What was begun outside every handler may still use it: the opening
     // sequence, a dialog, the pending-issues check.
     TFoPendencias* pendencias = FoPendencias();

@@ -147,7 +147,9 @@ public:
   // Closes the declaration of an unusable database, rolling back what it
   // held, as soon as no event handler runs (one that pumps events included)
   // and nothing else uses it. Every failure that makes the declaration's
-  // database unusable while it is open comes here (TColecao::DefineDescarte).
+  // database unusable while it is open comes here (TColecao::DefineDescarte);
+  // so does a declaration whose file lost its place, closed then as the
+  // clerk closes it, saving.
   void AgendaDescarte();
 
   // Brings the window to the front (a second start asks for it).

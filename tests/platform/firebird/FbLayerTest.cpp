@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace platform::fb;
 using testsupport::cp;
@@ -663,6 +667,100 @@ TEST_F(FbLayer, WritePagesPutsPendingChangesInTheFile) {
   db.writePages();
   EXPECT_TRUE(noArquivo());
   t.commit();
+}
+
+// A file removed, moved or replaced while connected still takes the
+// engine's writes. The connection tells where the file stands against its
+// name, and the file it kept, read after the connection ended, is a sound
+// database with every commit; a copy never takes a name that is taken.
+TEST_F(FbLayer, AFileThatLostItsPlaceIsToldAndItsDataCopiedOut) {
+  using State = FilePlace::State;
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string&)> acao;
+    State estado;
+    bool nomeTomado;
+    const char* movidoPara;  // under dir, or none
+  };
+  std::filesystem::create_directories(dir / "outra");
+  const std::string outro = (dir / "outro.fdb").string();
+  const Caso casos[] = {
+      {"no lugar", [](const std::string&) {}, State::AtName, false, nullptr},
+      {"apagado", [](const std::string& f) { std::filesystem::remove(f); }, State::Removed, false, nullptr},
+      {"movido", [&](const std::string& f) { std::filesystem::rename(f, dir / "outra" / "movido.fdb"); },
+       State::Moved, false, "outra/movido.fdb"},
+      {"substituido",
+       [&](const std::string& f) {
+         Database::create(outro);
+         std::filesystem::rename(outro, f);
+       },
+       State::Removed, true, nullptr},
+      {"movido e substituido",
+       [&](const std::string& f) {
+         std::filesystem::rename(f, dir / "outra" / "levado.fdb");
+         Database::create(outro);
+         std::filesystem::rename(outro, f);
+       },
+       State::Moved, true, "outra/levado.fdb"},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = (dir / ("c" + std::to_string(++n) + ".fdb")).string();
+    Database::create(arquivo);
+    ASSERT_EQ(::chmod(arquivo.c_str(), 0640), 0);
+    Database banco(arquivo);
+    banco.setParams({"user_name=sysdba", "password=x"});
+    banco.connect();
+    {
+      Transaction t(&banco);
+      Query q(&t);
+      q.setSql("CREATE TABLE T (N INTEGER)");
+      q.execute();
+      t.commit();
+    }
+    auto insere = [&](int v) {
+      Transaction t(&banco);
+      Query q(&t);
+      q.setSql("INSERT INTO T (N) VALUES (" + std::to_string(v) + ")");
+      q.execute();
+      t.commit();
+    };
+    insere(1);
+    c.acao(arquivo);
+    const FilePlace lugar = banco.filePlace();
+    EXPECT_EQ(lugar.state, c.estado);
+    EXPECT_EQ(lugar.nameTaken, c.nomeTomado);
+    EXPECT_EQ(lugar.movedTo, c.movidoPara ? (dir / c.movidoPara).string() : std::string());
+    insere(2);  // after the loss: into the file the engine has open
+    const KeptFile guardado = banco.keepFile();
+    ASSERT_TRUE(guardado.valid());
+    banco.disconnect(Database::EndAction::Commit);
+    EXPECT_FALSE(banco.filePlace().nameTaken);  // not connected: nothing to say
+
+    const std::string copia = arquivo + ".copia";
+    ASSERT_EQ(guardado.copyTo(copia), 0);
+    EXPECT_EQ(guardado.copyTo(copia), EEXIST);
+    EXPECT_EQ(guardado.copyTo((dir / "nao-ha" / "x.fdb").string()), ENOENT);
+    struct stat st {};
+    ASSERT_EQ(::stat(copia.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    Database lida(copia);
+    lida.setParams({"user_name=sysdba", "password=x"});
+    lida.connect();
+    Transaction t(&lida);
+    Query q(&t);
+    q.setSql("SELECT COUNT(*) AS C, SUM(N) AS S FROM T");
+    q.open();
+    EXPECT_EQ(q.field("C").asInt(), 2);
+    EXPECT_EQ(q.field("S").asInt(), 3);
+    q.close();
+    t.commit();
+    lida.disconnect(Database::EndAction::Commit);
+  }
+  // Nothing of a copy is left behind under another name.
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
 }
 
 } // namespace

@@ -920,3 +920,178 @@ TEST_F(ColecaoTest, ItemIndexesLeftOffAreBuiltAgainAtTheNextConnection) {
   EXPECT_EQ(inativos(), 0);
   EXPECT_TRUE(dialogos.texts().isEmpty());
 }
+
+namespace {
+
+// A declaration's file removed, moved away or replaced by another file of
+// the same name while a collection has it open. The saves that follow go
+// into the file the connection has open, and the declaration in use is
+// asked to close. When the connection ends (the declaration closed),
+// the data, every save included, are written back under the file's name
+// when it is free, else beside it under a name that says so and is never
+// taken; one box names the file as its drive names it, says what happened,
+// where the data are, and that the declaration was closed. A file that took
+// the name is left as it is, and the declaration opens again from its name.
+struct PerdaDoArquivo {
+  const char* nome;
+  // What happens to the declaration's file n of the data folder d (its
+  // parent is the drive D:); "VESK2010OUTRO.FDB" is another declaration's.
+  std::function<void(const fs::path& d, const std::string& n)> perda;
+  const char* texto;       // %1: the file as the drive names it; %2: its name
+  const char* recuperado;  // where the data are, under the drive; %2: the name
+  int fontesNoNome;        // what the file under the name holds then
+};
+
+void PrintTo(const PerdaDoArquivo& p, std::ostream* saida) { *saida << p.nome; }
+
+class ArquivoPerdido : public ColecaoTest, public ::testing::WithParamInterface<PerdaDoArquivo> {};
+
+TEST_P(ArquivoPerdido, KeepsEverySaveAndTellsWhereTheDataAre) {
+  const PerdaDoArquivo& caso = GetParam();
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  fs::create_directories(dados().parent_path() / "OUTRA");
+  const std::string nome = std::string("VESK2010") + caso.nome + ".FDB";
+  const fs::path arquivo = declaracao(nome, 4);
+  declaracao("VESK2010OUTRO.FDB", 5);
+  int descartes = 0;
+  TColecao::DefineDescarte([&] { return ++descartes > 0; });
+  {
+    ColecaoFontes c(nome);
+    ASSERT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+    auto apaga = [&](int fonte) {
+      c.IniciaTransacao();
+      c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = " + std::to_string(fonte));
+      ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+      c.ConfirmaMantendo();
+    };
+    apaga(2);
+    EXPECT_FALSE(TColecao::ArquivoDeclaracaoPerdido());
+    EXPECT_EQ(descartes, 0);
+    caso.perda(dados(), nome);
+    EXPECT_TRUE(TColecao::ArquivoDeclaracaoPerdido());
+    apaga(3);
+    EXPECT_GT(descartes, 0);
+    apaga(4);
+    c.Confirma();
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join("|").toStdString();
+  }
+  // The declaration closes.
+  TColecao::DesligaBancoDeclaracao();
+  TColecao::DefineDescarte(nullptr);
+  EXPECT_FALSE(TColecao::ArquivoDeclaracaoPerdido());
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            QString::fromUtf8(caso.texto)
+                .arg(QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(nome), QString::fromStdString(nome))
+                .toStdString() +
+                "\nA declaração foi fechada.");
+  std::string recuperado = caso.recuperado;
+  recuperado.replace(recuperado.find("%2"), 2, nome);
+  EXPECT_EQ(contaFontes(dados().parent_path() / recuperado), 1);
+  EXPECT_EQ(contaFontes(arquivo), caso.fontesNoNome);
+  // A file moved away took the saves as well.
+  if (fs::exists(dados().parent_path() / "OUTRA" / nome)) {
+    EXPECT_EQ(contaFontes(dados().parent_path() / "OUTRA" / nome), 1);
+  }
+  ColecaoFontes reaberta(nome);
+  EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+  EXPECT_EQ(reaberta.ObtemQuantidade(), caso.fontesNoNome);
+  EXPECT_EQ(dialogos.texts().size(), 1);
+}
+
+void Substitui(const fs::path& d, const std::string& n) { fs::rename(d / "VESK2010OUTRO.FDB", d / n); }
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaPerda, ArquivoPerdido,
+    ::testing::Values(
+        PerdaDoArquivo{"Apagado", [](const fs::path& d, const std::string& n) { fs::remove(d / n); },
+                       "O arquivo da declaração %1 foi apagado enquanto a declaração estava aberta."
+                       "\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em %1.",
+                       "DADOS/%2", 1},
+        PerdaDoArquivo{"Movido",
+                       [](const fs::path& d, const std::string& n) { fs::rename(d / n, d.parent_path() / "OUTRA" / n); },
+                       "O arquivo da declaração %1 foi movido para D:\\OUTRA\\%2 enquanto a declaração estava aberta."
+                       "\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em %1.",
+                       "DADOS/%2", 1},
+        PerdaDoArquivo{"Substituido", Substitui,
+                       "O arquivo da declaração %1 foi substituído por outro arquivo enquanto a declaração estava "
+                       "aberta.\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em "
+                       "%1.recuperado. O arquivo que está agora em %1 não foi alterado.",
+                       "DADOS/%2.recuperado", 5},
+        // The name of an earlier recovery is taken: the next one.
+        PerdaDoArquivo{"SubstituidoDeNovo",
+                       [](const fs::path& d, const std::string& n) {
+                         fs::copy_file(d / "VESK2010OUTRO.FDB", d / (n + ".recuperado"));
+                         Substitui(d, n);
+                       },
+                       "O arquivo da declaração %1 foi substituído por outro arquivo enquanto a declaração estava "
+                       "aberta.\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em "
+                       "%1.1.recuperado. O arquivo que está agora em %1 não foi alterado.",
+                       "DADOS/%2.1.recuperado", 5},
+        PerdaDoArquivo{"MovidoESubstituido",
+                       [](const fs::path& d, const std::string& n) {
+                         fs::rename(d / n, d.parent_path() / "OUTRA" / n);
+                         Substitui(d, n);
+                       },
+                       "O arquivo da declaração %1 foi substituído por outro arquivo enquanto a declaração estava "
+                       "aberta. O arquivo da declaração foi movido para D:\\OUTRA\\%2.\nOs dados da declaração, "
+                       "com tudo o que foi gravado, foram recuperados em %1.recuperado. O arquivo que está agora "
+                       "em %1 não foi alterado.",
+                       "DADOS/%2.recuperado", 5}),
+    [](const ::testing::TestParamInfo<PerdaDoArquivo>& caso) { return std::string(caso.param.nome); });
+
+// The file removed while the declaration is open and nothing saved since:
+// the declaration's end tells it and puts the file back, with everything
+// saved before, and the declaration opens again at once.
+TEST_F(ColecaoTest, AFileRemovedWhileOpenIsPutBackWhenTheDeclarationCloses) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  const fs::path arquivo = declaracao("VESK2010FECHADA.FDB", 3);
+  {
+    ColecaoFontes c(arquivo.filename().string());
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+    fs::remove(arquivo);
+    TColecao::DesligaBancoDeclaracao();
+  }
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "O arquivo da declaração D:\\DADOS\\VESK2010FECHADA.FDB foi apagado enquanto a declaração estava "
+            "aberta.\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em "
+            "D:\\DADOS\\VESK2010FECHADA.FDB.");
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+  ColecaoFontes reaberta(arquivo.filename().string());
+  EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+  EXPECT_EQ(reaberta.ObtemQuantidade(), 2);
+  EXPECT_EQ(dialogos.texts().size(), 1);
+}
+
+// The whole data folder moved away while a declaration is open: nothing can
+// be written back at the declaration's path, and the box says so, why, and
+// where the data are.
+TEST_F(ColecaoTest, AFileThatCannotBePutBackIsToldWhereItIs) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  const fs::path arquivo = declaracao("VESK2010PASTA.FDB", 2);
+  {
+    ColecaoFontes c(arquivo.filename().string());
+    c.IniciaTransacao();
+    fs::rename(dados(), dados().parent_path() / "LEVADOS");
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+    TColecao::DesligaBancoDeclaracao();
+  }
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "O arquivo da declaração D:\\DADOS\\VESK2010PASTA.FDB foi movido para "
+            "D:\\LEVADOS\\VESK2010PASTA.FDB enquanto a declaração estava aberta.\nNão foi possível gravar os "
+            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB.recuperado: a pasta D:\\DADOS não foi "
+            "encontrada. Os dados da declaração estão em D:\\LEVADOS\\VESK2010PASTA.FDB.");
+  EXPECT_FALSE(fs::exists(dados()));
+  EXPECT_EQ(contaFontes(dados().parent_path() / "LEVADOS" / "VESK2010PASTA.FDB"), 1);
+  fs::rename(dados().parent_path() / "LEVADOS", dados());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 
 #include "vesk2010/model/banco/MensagemRetornada.h"
+#include "vesk2010/model/banco/RecuperaArquivo.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -157,17 +158,58 @@ void fecha(TColecao::Database& banco, bool normal) {
     platform::fb::rememberNormalClose(banco.fileName());
 }
 
+// The declaration's connection has its file no longer at the declaration's
+// path: removed, moved or replaced while open.
+bool arquivoForaDoLugar() {
+  if (!bancoDeclaracao || !bancoDeclaracao->connected()) return false;
+  using Estado = platform::fb::FilePlace::State;
+  // A name that cannot be looked up (a drive that went) is the engine's to
+  // report, when it can no longer write either.
+  const Estado estado = bancoDeclaracao->filePlace().state;
+  return estado != Estado::AtName && estado != Estado::Unknown;
+}
+
+// The declaration in use was asked to close, since the connection began,
+// because its file lost its place.
+bool fechamentoPedido = false;
+
+// Who is told when the connection of a file that lost its place ends: the
+// clerk, or nobody (the end of the process).
+enum class Aviso { Mostra, Nenhum };
+
+// A file that lost its place still takes the engine's writes, where nobody
+// will look for them, and a removed one is gone with the connection: when
+// the connection ends, the data are written back where the next opening
+// finds them, and the clerk is told where. True when it was so (the
+// connection has then ended, committing when normal).
+bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
+  const bool pedido = std::exchange(fechamentoPedido, false);
+  if (!arquivoForaDoLugar()) return false;
+  const TArquivoRecuperado recuperado = RecuperaArquivo(
+      *bancoDeclaracao, bancoDeclaracao->filePlace(), normal ? Fim::Commit : Fim::Rollback);
+  if (aviso == Aviso::Nenhum) return true;
+  std::string mensagem = recuperado.Mensagem();
+  if (pedido) mensagem += cp("\nA declaração foi fechada.");
+  // Where the data are is told whatever window is open.
+  TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
+  return true;
+}
+
 // The one way the declaration's connection ends. What its transactions hold
 // is never committed while the database is unusable (a step broke half-way
-// on it) nor when the program gives up; otherwise it is.
-void encerraDeclaracao(bool desiste) {
-  if (bancoDeclaracao) fecha(*bancoDeclaracao, !desiste && !declaracaoInutilizavel);
+// on it) nor when the program gives up; otherwise it is. A file that lost
+// its place meanwhile is put back.
+void encerraDeclaracao(bool desiste, Aviso aviso = Aviso::Mostra) {
+  if (!bancoDeclaracao) return;
+  const bool normal = !desiste && !declaracaoInutilizavel;
+  if (!guardaArquivoForaDoLugar(normal, aviso)) fecha(*bancoDeclaracao, normal);
 }
 
 // A connection still attached when the process ends ends the same way
-// (made after the connection's holder, so gone before it).
+// (made after the connection's holder, so gone before it), with no window
+// left to tell anything.
 struct FimDoProcesso {
-  ~FimDoProcesso() { encerraDeclaracao(false); }
+  ~FimDoProcesso() { encerraDeclaracao(false, Aviso::Nenhum); }
 } fimDoProcesso;
 
 // The message of a failure of the declaration's database when the
@@ -241,6 +283,17 @@ void TColecao::ReabilitaBancoDeclaracao() {
 }
 
 fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
+
+bool TColecao::ArquivoDeclaracaoPerdido() { return arquivoForaDoLugar(); }
+
+void TColecao::ConfereArquivoDeclaracao() {
+  // The work under way goes on into the file the connection has open; the
+  // declaration closes once it is done, and the connection's end puts the
+  // data back.
+  // Asked again at each save: a close the clerk's own field refused is
+  // tried again.
+  if (arquivoForaDoLugar() && descarte && descarte()) fechamentoPedido = true;
+}
 
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {
   return arquivoSadio(arquivo, motivo, kConselhoDeclaracao, semDano);
@@ -542,6 +595,7 @@ void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFal
   if (!transacaoDeclaracao_ || !transacaoDeclaracao_->active()) return;
   const bool confirma = passo == &Transaction::commit || passo == &Transaction::commitRetaining;
   if (confirma && SemConfirmacao(transacaoDeclaracao_)) return;
+  if (confirma && transacaoDeclaracao_->database() == bancoDeclaracao.get()) ConfereArquivoDeclaracao();
   try {
     ((*transacaoDeclaracao_).*passo)();
   } catch (const Error& e) {
@@ -558,7 +612,10 @@ void TColecao::IniciaTransacao() {
   if (!transacaoDeclaracao_) return;
   try {
     if (transacaoDeclaracao_->active()) {
-      if (!SemConfirmacao(transacaoDeclaracao_)) transacaoDeclaracao_->commitRetaining();
+      if (!SemConfirmacao(transacaoDeclaracao_)) {
+        if (transacaoDeclaracao_->database() == bancoDeclaracao.get()) ConfereArquivoDeclaracao();
+        transacaoDeclaracao_->commitRetaining();
+      }
     } else {
       transacaoDeclaracao_->start();
     }

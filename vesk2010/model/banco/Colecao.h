@@ -98,8 +98,21 @@ public:
   // Who closes the declaration in use once its database has become
   // unusable: called then (before the failure's message shows), it answers
   // true when it will close it, rolling back what the failed step left, as
-  // soon as nothing that uses it runs any more. nullptr: nobody.
+  // soon as nothing that uses it runs any more. Also called when its file
+  // has lost its place (ConfereArquivoDeclaracao): the database is usable
+  // then, and the close saves what it holds. nullptr: nobody.
   static void DefineDescarte(std::function<bool()> descarte);
+  // Before a save on the declaration's database: its file must still be
+  // the one its connection opened, at the declaration's path. A file
+  // removed, moved or replaced while open still takes the save, and the
+  // declaration in use is asked to close (DefineDescarte), saving as any
+  // close does; when the connection ends, the data are written back under
+  // the file's name (or beside it when another file has the name) and the
+  // clerk is told where. Nothing happens when the file is in place.
+  static void ConfereArquivoDeclaracao();
+  // True while the declaration's connection has a file that is no longer
+  // at its path.
+  static bool ArquivoDeclaracaoPerdido();
   // The database an engine failure happened on: the control database, the
   // declaration's (also when the failure does not say which), or another
   // one (a file a window opened on its own).

@@ -507,6 +507,7 @@ void TColecaoVesk::GravaCabecalho(TVesk& vesk) {
     Desfaz();
     return;
   }
+  ConfereArquivoDeclaracao();
   try {
     transacaoDeclaracao_->commit();
   } catch (const Error& e) {

@@ -11,7 +11,9 @@
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/wizards/MarcaExecucao.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,11 +33,6 @@ namespace vesk {
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
-
-TMoveArquivo& moveAtual() {
-  static TMoveArquivo move;
-  return move;
-}
 
 std::string semEspacosFinais(std::string t) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -340,17 +337,6 @@ bool NomeBancoDeclaracao(std::string_view nome) {
   return true;
 }
 
-void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
-
-bool MoveArquivoDefinido() { return static_cast<bool>(moveAtual()); }
-
-bool MoveArquivo(const fs::path& de, const fs::path& para) {
-  if (moveAtual()) return moveAtual()(de, para);
-  std::error_code ec;
-  fs::rename(de, para, ec);
-  return !ec;
-}
-
 TListaCopia ListaBancoCompleto() {
   TListaCopia lista;
   const fs::path dados = DiretorioDados();
@@ -408,6 +394,11 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   TResultadoCopia r;
   if (!lista.Pronta()) {
     r.falha = lista.falha;
+    return r;
+  }
+  // A data folder a restore left half swapped is no one's to back up.
+  if (std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty()) {
+    r.falha = std::move(impedimento);
     return r;
   }
   const std::string arquivo = direto ? alvo : alvo + ".tmp";

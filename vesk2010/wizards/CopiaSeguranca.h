@@ -10,6 +10,7 @@
 // std::filesystem paths.
 
 #include "vesknet10/Vesknet10.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,13 +66,6 @@ std::string ExtensaoMaiuscula(std::string_view nome);
 // template.
 bool NomeBancoDeclaracao(std::string_view nome);
 
-// Moves a file within one disk, replacing the destination. Tests put a
-// failing one in place; an empty function restores the plain rename.
-using TMoveArquivo = std::function<bool(const fs::path& de, const fs::path& para)>;
-void DefineMoveArquivo(TMoveArquivo move);
-bool MoveArquivo(const fs::path& de, const fs::path& para);
-// True while a move of its own was given (tests make moves fail with it).
-bool MoveArquivoDefinido();
 
 struct TArquivoCopia {
   fs::path local;

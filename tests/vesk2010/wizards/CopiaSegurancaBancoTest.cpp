@@ -5,7 +5,7 @@
 // was.
 #include "CopiaTeste.h"
 
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <fstream>
 

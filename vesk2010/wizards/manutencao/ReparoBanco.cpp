@@ -8,7 +8,9 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "platform/firebird/FbFileLock.h"
-#include "vesk2010/wizards/MarcaExecucao.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 
 #include <fcntl.h>
@@ -195,6 +197,9 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
+  // A data folder a restore left half swapped is no one's to repair.
+  if (const std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty())
+    throw EReparoBanco(impedimento);
   const std::string banco = Caminho(arquivo);
   auto registra = [this](const std::string& linha) {
     if (Registra) Registra(linha);

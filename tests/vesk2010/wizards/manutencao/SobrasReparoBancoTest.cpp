@@ -12,7 +12,7 @@
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
 #include <sys/prctl.h>

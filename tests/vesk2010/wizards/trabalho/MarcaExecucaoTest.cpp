@@ -3,7 +3,7 @@
 // machine and boot that wrote it.
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
 
 #include <gtest/gtest.h>
 

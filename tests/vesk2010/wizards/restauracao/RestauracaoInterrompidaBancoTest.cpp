@@ -22,7 +22,7 @@
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -133,6 +133,28 @@ void removeTempCriada(bool criada) {
   if (criada && ::rmdir(DiretorioTemporario().c_str()) == 0) SincronizaPasta(DiretorioDados());
 }
 
+// A work folder of a version before journals, holding files of the data
+// folder it set aside and could not put back: everything but them (and the
+// mark) goes; true when there were such files.
+bool guardaAnteriores(const fs::path& pasta) {
+  std::error_code ec;
+  bool guardados = false;
+  std::vector<fs::path> restos;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const fs::path& p = it->path();
+    const std::string nome = p.filename().string();
+    std::error_code e;
+    if (nome == kMarca) continue;
+    if ((nome.starts_with("anteriores") || nome.starts_with(".anteriores")) && PastaSimples(p) && !fs::is_empty(p, e))
+      guardados = true;
+    else
+      restos.push_back(p);
+  }
+  if (!guardados) return false;
+  for (const fs::path& p : restos) RemoveArvore(p);
+  return true;
+}
+
 } // namespace
 
 TRestauracaoCopia::TInterrompidas::TInterrompidas() = default;
@@ -168,8 +190,14 @@ void TRestauracaoCopia::Falhou(std::string t) {
 }
 
 std::string TRestauracaoCopia::TextoInterrompidas(const TInterrompidas& interrompidas) {
+  // Each thing said once, however many restores it holds for.
   std::string t;
-  for (const std::string& aviso : interrompidas.avisos) t += (t.empty() ? "" : "\r\r") + aviso;
+  std::vector<std::string> ditos;
+  for (const std::string& aviso : interrompidas.avisos) {
+    if (std::find(ditos.begin(), ditos.end(), aviso) != ditos.end()) continue;
+    ditos.push_back(aviso);
+    t += (t.empty() ? "" : "\r\r") + aviso;
+  }
   if (!interrompidas.bloqueio.empty()) t += (t.empty() ? "" : "\r\r") + interrompidas.bloqueio;
   return t;
 }
@@ -274,6 +302,10 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
         r.avisos.push_back(textos::InterrompidaIlegivel(s.achada.pasta));
         continue;
       }
+      // No journal: nothing of the data folder was moved by this restore.
+      // The files a version before journals set aside and could not put
+      // back are the clerk's: they stay, with the folder that holds them.
+      if (guardaAnteriores(s.achada.pasta)) continue;
       // Ended before it moved anything: the clerk is told all the same, as
       // the restore asked for never happened.
       r.avisos.push_back(textos::Interrompida());
@@ -675,12 +707,15 @@ int TRestauracaoCopia::RestauraDeclaracao() {
   } catch (...) {
   }
   TColecao::FechaConexoes();
+  // Held again, and what this run's engine left in it known: taken back, it
+  // is this run's own.
+  const bool registrada = troca.RetomaAposEscrita(controle.filename());
   if (!gravou) {
     Falhou(cp("Não foi possível registrar a declaração no banco de dados Vesk.FDB."));
     Desfaz();
     return 0;
   }
-  if (!troca.RetomaAposEscrita(controle.filename()) || !troca.Conclui()) {
+  if (!registrada || !troca.Conclui()) {
     Falhou(cp("Não foi possível gravar no disco o arquivo da cópia de segurança."));
     Desfaz();
     return 0;

@@ -123,12 +123,14 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
       t += cp(": o disco está protegido contra gravação. Libere a gravação no disco");
     else if (d.erro == ENOSPC || d.erro == EDQUOT)
       t += cp(": não há espaço suficiente no disco. Libere espaço no disco");
+    else if (d.erro == EIO)
+      t += cp(": houve um erro de leitura ou gravação no disco. Verifique o disco");
     else if (d.erro == EBUSY || d.erro == ETXTBSY)
       t += cp(": ele está em uso. Feche o programa que o usa");
     else
       t += cp(" (erro ") + std::to_string(d.erro) + cp("). Verifique o disco");
   }
-  return t + (noInicio ? cp(" e abra este programa novamente: a restauração será desfeita então.") + cp(kAteLa)
+  return t + (noInicio ? cp(" e abra este novamente: a restauração será desfeita então.") + cp(kAteLa)
                        : cp(", feche também este e abra-o novamente: a restauração será desfeita então.") + cp(kAteLa));
 }
 

@@ -275,8 +275,10 @@ bool TTroca::GravaTudo() {
     errno = EINVAL;
     return false;
   }
-  for (const char* pasta : {kGuardados, kCopias})
+  for (const char* pasta : {kGuardados, kCopias}) {
     if (::mkdir((trabalho_ / pasta).c_str(), 0755) != 0 && errno != EEXIST) return false;
+    Operou();
+  }
   for (Movimento& m : movimentos_) {
     if (m.tipo == 'C') {
       const std::optional<TIdentidade> id = identidade(trabalho_ / kDescompactada / m.origem);
@@ -297,6 +299,7 @@ bool TTroca::GravaTudo() {
         ::unlink(parcial.c_str());
         return false;
       }
+      Operou();
     } else if (!arquivoSimples(dados_ / m.nome)) {
       errno = ENOENT;
       return false;
@@ -369,8 +372,9 @@ bool TTroca::Renomeia(Estado estado) {
   const char* novo = estado == Estado::Concluida ? kDiarioConcluido : kDiarioDesfeito;
   // A rename needs no room on the device: a full one does not keep the
   // journal from saying where the swap stands.
-  if (::rename((trabalho_ / kDiario).c_str(), (trabalho_ / novo).c_str()) != 0 || !SincronizaPasta(trabalho_))
-    return false;
+  if (::rename((trabalho_ / kDiario).c_str(), (trabalho_ / novo).c_str()) != 0) return false;
+  Operou();
+  if (!SincronizaPasta(trabalho_)) return false;
   estado_ = estado;
   return true;
 }
@@ -499,13 +503,15 @@ TTroca::TDesfazimento TTroca::Desfaz() {
     const fs::path lugar = dados_ / a.nome;
     if (a.descartaCopia) {
       if (::unlink(a.original.c_str()) != 0 && errno != ENOENT) return para(a.original, errno);
+      Operou();
       continue;
     }
     if (a.atual == Acao::Atual::Remove) {
       if (::unlink(lugar.c_str()) != 0 && errno != ENOENT) return para(lugar, errno);
+      Operou();
     } else if (a.atual == Acao::Atual::Guarda) {
-      if (::mkdir(pastaGuardados.c_str(), 0755) != 0 && (errno != EEXIST || !PastaSimples(pastaGuardados)))
-        return para(pastaGuardados, errno);
+      if (::mkdir(pastaGuardados.c_str(), 0755) == 0) Operou();
+      else if (errno != EEXIST || !PastaSimples(pastaGuardados)) return para(pastaGuardados, errno);
       bool guardou = false;
       for (int n = 1; n < 1000 && !guardou; ++n) {
         const fs::path destino = pastaGuardados / (a.nome.string() + (n == 1 ? "" : " (" + std::to_string(n) + ")"));

@@ -145,6 +145,7 @@ int escreveNova(const fs::path& arquivo, std::string_view texto, fs::path& nova)
   nova = arquivo.parent_path() / nomeNovo(arquivo);
   const int fd = ::open(nova.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
+  Operou();
   struct flock l = todoArquivo(F_WRLCK);
   bool ok = trava(fd, F_OFD_SETLK, &l) == 0 || semTravas(errno);
   const std::string linha = conteudoDaMarca(texto);
@@ -203,7 +204,7 @@ void TMarcaExecucao::Solta() {
 
 void TMarcaExecucao::Remove() {
   if (fd_ >= 0 && !arquivo_.empty()) {
-    ::unlink(arquivo_.c_str());
+    if (::unlink(arquivo_.c_str()) == 0) Operou();
     SincronizaPasta(arquivo_.parent_path());
   }
   Solta();
@@ -299,6 +300,7 @@ bool TMarcaExecucao::Reescreve(std::string_view texto) {
   }
   ::close(fd_);
   fd_ = fd;
+  Operou();
   return SincronizaPasta(arquivo_.parent_path());
 }
 

@@ -58,7 +58,18 @@ TMoveArquivo& moveAtual() {
   return move;
 }
 
+std::function<void()>& aposOperacao() {
+  static std::function<void()> f;
+  return f;
+}
+
 } // namespace
+
+void DefineAposOperacao(std::function<void()> f) { aposOperacao() = std::move(f); }
+
+void Operou() {
+  if (aposOperacao()) aposOperacao()();
+}
 
 void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
 
@@ -78,12 +89,17 @@ bool MoveSemSubstituir(const fs::path& de, const fs::path& para) {
     errno = EEXIST;
     return false;
   }
-  if (moveAtual()(de, para)) return true;
+  if (moveAtual()(de, para)) {
+    Operou();
+    return true;
+  }
   errno = EIO;
   return false;
 }
 
-bool RenomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
+namespace {
+
+bool renomeia(const fs::path& de, const fs::path& para) {
   if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system that cannot do it in one step: a new link never replaces
@@ -101,6 +117,14 @@ bool RenomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
     return false;
   }
   return ::rename(de.c_str(), para.c_str()) == 0;
+}
+
+} // namespace
+
+bool RenomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
+  if (!renomeia(de, para)) return false;
+  Operou();
+  return true;
 }
 
 bool SincronizaPasta(const fs::path& pasta) {
@@ -189,6 +213,7 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
     ::unlink(para.c_str());
     errno = erro;
   }
+  if (ok) Operou();
   return ok;
 }
 
@@ -215,6 +240,7 @@ bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
     errno = erro;
     return false;
   }
+  Operou();
   return SincronizaPasta(arquivo.parent_path());
 }
 
@@ -231,7 +257,11 @@ bool MesmoSistemaDeArquivos(const fs::path& a, const fs::path& b) {
 bool RemoveArvore(const fs::path& pasta) {
   struct stat st {};
   if (::lstat(pasta.c_str(), &st) != 0) return errno == ENOENT;
-  if (!S_ISDIR(st.st_mode)) return ::unlink(pasta.c_str()) == 0 || errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlink(pasta.c_str()) != 0) return errno == ENOENT;
+    Operou();
+    return true;
+  }
   bool ok = true;
   int erro = 0;
   if (DIR* d = ::opendir(pasta.c_str())) {
@@ -251,7 +281,9 @@ bool RemoveArvore(const fs::path& pasta) {
     errno = erro;
     return false;
   }
-  return ::rmdir(pasta.c_str()) == 0 || errno == ENOENT;
+  if (::rmdir(pasta.c_str()) != 0) return errno == ENOENT;
+  Operou();
+  return true;
 }
 
 } // namespace vesk

@@ -30,6 +30,11 @@ bool MoveArquivoDefinido();
 // with EIO).
 bool MoveSemSubstituir(const std::filesystem::path& de, const std::filesystem::path& para);
 
+// After each change made to a folder by these operations, the work folders
+// and marks (a file made, renamed or removed): tests end a run between two.
+void DefineAposOperacao(std::function<void()> aposOperacao);
+void Operou();
+
 // Flushes a folder's entries (a file made, moved or removed in it) to the
 // disk; false when the system refuses.
 bool SincronizaPasta(const std::filesystem::path& pasta);

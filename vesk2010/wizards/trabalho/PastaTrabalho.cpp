@@ -105,6 +105,7 @@ bool TPastaTrabalho::Cria(const fs::path& pai, std::string_view base, std::strin
   }
   const fs::path nascendo = pai / ("." + std::string(base) + std::string(kNascendo) + etiqueta());
   if (::mkdir(nascendo.c_str(), 0755) != 0) return false;
+  Operou();
   const auto desiste = [&](int erro) {
     marca_.Remove();
     RemoveArvore(nascendo);
@@ -177,6 +178,7 @@ bool TPastaTrabalho::Remove() {
   }
   marca_.Remove();
   if (::rmdir(removendo.c_str()) != 0 && errno != ENOENT) return false;
+  Operou();
   SincronizaPasta(pai);
   pasta_.clear();
   return true;

@@ -1,13 +1,19 @@
 // The mark of a run: it appears in its place only held and whole, never
-// over another one, and a process number in it is judged only on the
-// machine and boot that wrote it.
+// over another one, is rewritten whole, is judged with read access alone,
+// and a process number in it is judged only on the machine and boot that
+// wrote it.
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -83,4 +89,100 @@ TEST(MarcaExecucao, AProcessNumberIsJudgedOnlyOnTheMachineAndBootThatWroteIt) {
       {"written before machines were named, ended", fim + "\r\n", false},
   };
   for (const Caso& c : casos) EXPECT_EQ(vesk::TMarcaExecucao::ExecucaoViva(c.conteudo), c.viva) << c.nome;
+}
+
+// Whether a run holds its mark is told with read access alone: another user
+// who may only read it sees the run at work, then an ended run's mark, and
+// may not take it.
+TEST(MarcaExecucao, ReadAccessAloneTellsWhetherARunHoldsIt) {
+  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  if (::geteuid() != 0) GTEST_SKIP() << "runs a child as another user: runs as root";
+  testsupport::TempDir pasta;
+  ::chmod(pasta.path().c_str(), 0755);
+  const fs::path arquivo = pasta.path() / "x.marca";
+  vesk::TMarcaExecucao marca;
+  ASSERT_TRUE(marca.Cria(arquivo, "texto"));
+  const auto outroUsuario = [&] {
+    return testsupport::ChildProcess::run([&] {
+             if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) return 9;
+             const auto s = vesk::TMarcaExecucao::Examina(arquivo);
+             vesk::TMarcaExecucao outra;
+             const bool tomou = outra.Assume(arquivo);
+             const int erro = errno;
+             if (tomou || erro != EACCES || !s.legivel || s.texto != "texto") return 8;
+             return s.estado == vesk::TMarcaExecucao::Estado::Viva ? 1 : s.estado == vesk::TMarcaExecucao::Estado::Livre ? 2 : 3;
+           })
+        .exitCode;
+  };
+  EXPECT_EQ(outroUsuario(), 1);
+  marca.Solta();
+  EXPECT_EQ(outroUsuario(), 2);
+}
+
+// Where the file system keeps no locks, the mark's first line decides, and
+// only on the machine and boot that wrote it; a mark of another machine
+// cannot be judged here.
+TEST(MarcaExecucao, WithoutLocksTheMachineAndBootThatWroteItDecide) {
+  testsupport::TempDir pasta;
+  const std::string linha = primeiraLinha(pasta.path());
+  const std::string aqui = linha.substr(linha.find('\t') + 1);
+  const std::string host = aqui.substr(0, aqui.find('\t'));
+  using E = vesk::TMarcaExecucao::Estado;
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+    E estado;
+  } casos[] = {
+      {"a live process of this machine and boot", std::to_string(::getppid()) + "\t" + aqui + "\r\nt", E::Viva},
+      {"an ended process of this machine and boot", "1073741808\t" + aqui + "\r\nt", E::Livre},
+      {"this machine before a restart", "1\t" + host + "\t" + std::string(36, '0') + "\r\nt", E::Livre},
+      {"another machine", "1073741808\toutra-maquina\t" + std::string(36, '0') + "\r\nt", E::OutraMaquina},
+      {"cut short", std::to_string(::getppid()) + "\t" + host, E::Livre},
+      {"empty", "", E::Livre},
+  };
+  vesk::TMarcaExecucao::DefineSemTravas(true);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testsupport::writeFile(pasta.path() / "m.marca", c.conteudo);
+    const auto s = vesk::TMarcaExecucao::Examina(pasta.path() / "m.marca");
+    EXPECT_EQ(s.estado, c.estado);
+    if (c.estado == E::OutraMaquina) {
+      EXPECT_EQ(s.maquina, "outra-maquina");
+    }
+    vesk::TMarcaExecucao tomada;
+    EXPECT_EQ(tomada.Assume(pasta.path() / "m.marca"), c.estado == E::Livre);
+  }
+  vesk::TMarcaExecucao::DefineSemTravas(false);
+}
+
+// A mark is rewritten whole: killed at any step of a rewrite, it says what
+// it said or what it was to say, whole, and nothing else is left beside it
+// but what an ended rewrite was writing.
+TEST(MarcaExecucao, ARewriteKilledAtAnyStepLeavesTheOldMarkOrTheNewOneWhole) {
+  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  testsupport::TempDir pasta;
+  const fs::path arquivo = pasta.path() / "x.marca";
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(pasta.path());
+    fs::create_directories(pasta.path());
+    const auto fim = testsupport::ChildProcess::run([&] {
+      vesk::TMarcaExecucao marca;
+      if (!marca.Cria(arquivo, "velho\r\n")) return 1;
+      int vistas = 0;
+      vesk::DefineAposOperacao([&] {
+        if (++vistas == n) testsupport::ChildProcess::stopHere();
+      });
+      return marca.Reescreve("novo\r\n") ? 0 : 2;
+    });
+    const auto s = vesk::TMarcaExecucao::Examina(arquivo);
+    EXPECT_TRUE(s.legivel);
+    EXPECT_TRUE(s.texto == "velho\r\n" || s.texto == "novo\r\n") << s.texto;
+    EXPECT_EQ(s.estado, vesk::TMarcaExecucao::Estado::Livre);
+    if (!fim.killed) {
+      EXPECT_EQ(fim.exitCode, 0);
+      EXPECT_EQ(s.texto, "novo\r\n");
+      break;
+    }
+  }
 }

@@ -240,8 +240,12 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   std::error_code ec;
   if (!fs::is_directory(temp, ec)) return r;
   const fs::path dados = DiretorioDados();
+  bool tempDaRestauracao = false;
   for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
-    TPastaTrabalho::LimpaInacabadas(temp, base, kMarca);
+    for (const std::string& texto : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca))
+      tempDaRestauracao = tempCriada(texto) || tempDaRestauracao;
+  removeTempCriada(tempDaRestauracao);
+  if (!fs::is_directory(temp, ec)) return r;
 
   struct Sobra {
     TPastaTrabalho::TEncontrada achada;
@@ -394,6 +398,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
     }
   } else if (::mkdir(temp.c_str(), 0755) == 0) {
     criouTemp_ = true;
+    Operou();
     SincronizaPasta(dados);
   }
   ficha_ = novaFicha();
@@ -401,8 +406,12 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
   if (criouTemp_) t += platform::utf8ToCp1252(std::string(kTempCriada)) + "\r\n";
   t += std::string(kFicha) + ficha_ + "\r\n";
   // No mark, no restore: what it would leave could never be told apart.
-  if (ficha_.empty() || !pasta_.Cria(temp, kPastaTrabalho, kMarca, t) ||
-      ::mkdir((pasta_.Pasta() / TTroca::kDescompactada).c_str(), 0755) != 0) {
+  const auto descompactada = [&] {
+    if (::mkdir((pasta_.Pasta() / TTroca::kDescompactada).c_str(), 0755) != 0) return false;
+    Operou();
+    return true;
+  };
+  if (ficha_.empty() || !pasta_.Cria(temp, kPastaTrabalho, kMarca, t) || !descompactada()) {
     const int erro = errno;
     pasta_.Remove();
     removeTempCriada(criouTemp_);

@@ -37,6 +37,12 @@ std::string guardados(const TTroca::TDesfazimento& d) {
   return t;
 }
 
+// A folder named where the clerk finds it, not where a link or a mount
+// leads.
+std::string ondeEsta(const std::filesystem::path& pasta) {
+  return TextoCaminho(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
+}
+
 } // namespace
 
 std::string Causa(int erro) {
@@ -76,13 +82,13 @@ std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro) 
 }
 
 std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp) {
-  return cp("Nada foi restaurado: a pasta ") + TextoCaminho(temp) +
+  return cp("Nada foi restaurado: a pasta ") + ondeEsta(temp) +
          cp(" é um atalho para outro lugar. A restauração trabalha só numa pasta comum dentro da pasta de dados: "
             "remova o atalho e tente novamente.");
 }
 
 std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp) {
-  return cp("Nada foi restaurado: a pasta ") + TextoCaminho(temp) +
+  return cp("Nada foi restaurado: a pasta ") + ondeEsta(temp) +
          cp(" está em outro disco que a pasta de dados. A restauração trabalha só numa pasta comum dentro da pasta de "
             "dados, no mesmo disco: remova essa pasta e tente novamente.");
 }

@@ -77,8 +77,10 @@ std::vector<TPastaTrabalho::TEncontrada> TPastaTrabalho::Encontra(const fs::path
   return achadas;
 }
 
-void TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base, std::string_view nomeMarca) {
+std::vector<std::string> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base,
+                                                         std::string_view nomeMarca) {
   using E = TMarcaExecucao::Estado;
+  std::vector<std::string> textos;
   for (const TEncontrada& e : Encontra(pai, base, nomeMarca)) {
     if (e.fase == Fase::Propria) continue;
     if (e.marca.estado == E::Ausente) {
@@ -92,8 +94,12 @@ void TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base,
     // Never renamed into place, or on its way out: nothing in it is
     // anyone's work any more.
     TPastaTrabalho pasta;
-    if (e.marca.estado == E::Livre && pasta.Assume(e.pasta, base, nomeMarca)) pasta.Remove();
+    if (e.marca.estado == E::Livre && pasta.Assume(e.pasta, base, nomeMarca)) {
+      const std::string texto = pasta.Marca().Texto();
+      if (pasta.Remove()) textos.push_back(texto);
+    }
   }
+  return textos;
 }
 
 bool TPastaTrabalho::Cria(const fs::path& pai, std::string_view base, std::string_view nomeMarca,

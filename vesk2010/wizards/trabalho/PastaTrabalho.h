@@ -43,8 +43,8 @@ public:
                                            std::string_view nomeMarca);
   // Removes the folders of this base that an ended run left half made or
   // half removed (no mark, or a mark nobody holds); a run at work keeps
-  // its own.
-  static void LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
+  // its own. Answers what the marks of the folders removed said.
+  static std::vector<std::string> LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
                               std::string_view nomeMarca);
 
   TPastaTrabalho() = default;

@@ -541,41 +541,11 @@ TEST_F(RestauracaoDesfeita, AFileAnotherEngineHoldsIsInUseForTheRestore) {
     recusa("a process holding the engine's lock");
   }
   // The engine's own command-line client, with a lock folder of its own.
-  if (::access("/usr/bin/isql-fb", X_OK) == 0) {
-    const fs::path motor = Unidades() / "isql";
-    fs::create_directories(motor);
-    int entrada[2], saida[2];
-    ASSERT_EQ(::pipe(entrada), 0);
-    ASSERT_EQ(::pipe(saida), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(entrada[0], 0);
-      ::dup2(saida[1], 1);
-      ::dup2(saida[1], 2);
-      ::close(entrada[1]);
-      ::close(saida[0]);
-      ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
-      const std::string banco = (Dados() / a).string();
-      ::execl("/usr/bin/isql-fb", "isql-fb", "-q", "-user", "SYSDBA", "-password", vesk::TColecao::SenhaBanco,
-              banco.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(entrada[0]);
-    ::close(saida[1]);
-    // Connected once its engine holds the file (its output comes only at
-    // its end, into a pipe): asked until then, or until it ends.
-    const std::string pergunta = "select 1 from rdb$database;\n";
-    ASSERT_EQ(::write(entrada[1], pergunta.data(), pergunta.size()), static_cast<ssize_t>(pergunta.size()));
-    bool detido = false;
-    while (!(detido = platform::fb::detail::heldElsewhere((Dados() / a).string())) &&
-           ::waitpid(pid, nullptr, WNOHANG) == 0)
-      ::usleep(20000);
-    ASSERT_TRUE(detido) << "isql-fb ended without holding the file";
+  if (ClienteDoMotor::Existe()) {
+    ClienteDoMotor isql(Dados() / a, Unidades() / "isql");
+    ASSERT_TRUE(isql.EsperaDeter()) << "isql-fb ended without holding the file: " << isql.Encerra().second;
     recusa("the engine's command-line client");
-    ::close(entrada[1]);
-    ::close(saida[0]);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    isql.Encerra();
   }
   // Nothing set aside or replaced; the files opened (the held one, the
   // catalogue the wizard reads) tell it in their headers.

@@ -316,6 +316,92 @@ inline std::pair<std::string, std::multimap<std::string, std::string>> SeparaGua
   return r;
 }
 
+// The database engine's own command-line client on one file, with an
+// engine and a lock folder of its own, as a clerk's database tool runs: it
+// reads its statements from a pipe, so that it stays attached until told
+// to end.
+class ClienteDoMotor {
+public:
+  ClienteDoMotor(const fs::path& banco, const fs::path& motor) : banco_(banco) {
+    fs::create_directories(motor);
+    int entrada[2], saida[2];
+    if (::pipe(entrada) != 0 || ::pipe(saida) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(entrada[0], 0);
+      ::dup2(saida[1], 1);
+      ::dup2(saida[1], 2);
+      ::close(entrada[1]);
+      ::close(saida[0]);
+      ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+      ::execl("/usr/bin/isql-fb", "isql-fb", "-q", "-user", "SYSDBA", "-password", vesk::TColecao::SenhaBanco,
+              banco.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(entrada[0]);
+    ::close(saida[1]);
+    entrada_ = entrada[1];
+    saida_ = saida[0];
+  }
+  ~ClienteDoMotor() { Encerra(); }
+  static bool Existe() { return ::access("/usr/bin/isql-fb", X_OK) == 0; }
+
+  void Envia(const std::string& sql) { (void)!::write(entrada_, sql.data(), sql.size()); }
+  // Until its engine holds the file (true), or it ended (false).
+  bool EsperaDeter() {
+    Envia("select 1 from rdb$database;\n");
+    for (;;) {
+      if (platform::fb::detail::heldElsewhere(banco_.string())) return true;
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      ::usleep(20000);
+    }
+  }
+  // Its input closed, it ends: what it wrote, and whether it ended well.
+  std::pair<bool, std::string> Encerra() {
+    if (entrada_ >= 0) ::close(entrada_);
+    entrada_ = -1;
+    std::string saida;
+    if (saida_ >= 0) {
+      char bloco[4096];
+      for (ssize_t n; (n = ::read(saida_, bloco, sizeof bloco)) > 0;) saida.append(bloco, static_cast<std::size_t>(n));
+      ::close(saida_);
+      saida_ = -1;
+    }
+    int status = 0;
+    bool ok = false;
+    if (pid_ > 0 && endsWithin(pid_, status, std::chrono::seconds(120))) ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_ = -1;
+    return {ok && saida.find("Statement failed") == std::string::npos && saida.find("error") == std::string::npos, saida};
+  }
+  // One run to its end: the statements, then quit.
+  static std::pair<bool, std::string> Executa(const fs::path& banco, const fs::path& motor, const std::string& sql) {
+    ClienteDoMotor c(banco, motor);
+    c.Envia(sql + "\nquit;\n");
+    return c.Encerra();
+  }
+
+private:
+  fs::path banco_;
+  pid_t pid_ = -1;
+  int entrada_ = -1;
+  int saida_ = -1;
+};
+
+// A portrait of the data folder without the catalogue (which tells in its
+// pages each time an engine opened it).
+inline std::string SemArquivo(const std::string& retrato, const std::string& nome) {
+  std::istringstream linhas(retrato);
+  std::string r;
+  for (std::string l; std::getline(linhas, l);)
+    if (l.rfind(nome + "\t", 0) != 0) r += l + "\n";
+  return r;
+}
+inline std::string SemCatalogo(const std::string& retrato) { return SemArquivo(retrato, "Vesk.FDB"); }
+
 inline std::string SemTemp(const std::string& retrato) {
   std::istringstream linhas(retrato);
   std::string r;

@@ -10,6 +10,7 @@
 // fills during the swap.
 #include "RestauracaoTeste.h"
 
+#include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/trabalho/MarcaExecucao.h"
 #include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
@@ -511,4 +512,69 @@ TEST_F(RestauracaoDesfeita, ACatalogueThatCannotBeWrittenIsNamedInDriveLetterFor
             10);
   const std::string texto = readFile(Unidades() / "resultado.txt");
   EXPECT_EQ(texto, "Nada foi restaurado: não é permitido gravar no arquivo C:\\DADOS\\Vesk.FDB.");
+}
+
+// Through the main window: a whole restore whose moves fail from the middle
+// of its swap on (a disk that stops taking them), so that its take-back
+// cannot be done either: the failure page says what stands in the way and
+// what to do; the command looks once more, tells it in a box, and the
+// program stays off the data folder (the catalogue is not opened, its
+// commands are off). Once the disk takes moves again, the next start takes
+// the restore back.
+TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFolderUntilTheNextStart) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  const int r = Filho([&] {
+    fs::create_directories(Unidades() / "guardas");
+    AmbientePrincipal ambiente(Unidades() / "guardas");
+    std::string visto;
+    int movimentos = 0;
+    vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+      if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
+      if (p == Passo::Movimento && ++movimentos == 4)
+        vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
+    });
+    {
+      vesk::TVesk2010 principal;
+      vesk::LigaAssistentes(principal);
+      principal.FormCreate();
+      MostraAtiva(&principal);
+      QuandoAbrir<vesk::TFormAssist>([&](vesk::TFormAssist* janela) {
+        auto* w = static_cast<vesk::TFormAssistRestCopSeg*>(janela);
+        Clica(w->BtnAvancar());
+        Clica(w->BtnAvancar());
+        w->EdArquivo()->setText(QStringLiteral("D:\\tudo.cmp"));
+        Processa();
+        Clica(w->BtnAvancar());
+        if (w->PaginaAtual == 6) Clica(w->BtnAvancar());
+        visto += std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toStdString() + "\n--\n";
+        Clica(w->BtnOK());
+      });
+      principal.ExecutaComando(vesk::Comando::MiRestaurarCopia);
+      visto += Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() + "\n--\n";
+      visto += std::string(principal.Acao(vesk::Comando::MiAbrir)->isEnabled() ? "abrir ligado" : "abrir desligado") +
+               "\n";
+      visto += std::string(vesk::TColecao::BancoControleInutilizavel() ? "catalogo fora" : "catalogo em uso") + "\n";
+    }
+    vesk::DefineMoveArquivo({});
+    writeFile(Unidades() / "visto.txt", visto);
+    return 0;
+  });
+  ASSERT_EQ(r, 0);
+  const std::string visto = readFile(Unidades() / "visto.txt");
+  EXPECT_EQ(visto.substr(0, 2), "5\n") << visto;
+  EXPECT_NE(visto.find("Não foi possível colocar o arquivo"), std::string::npos) << visto;
+  EXPECT_NE(visto.find("A troca não pôde ser desfeita: não foi possível mover C:\\DADOS\\TEMP\\Restauracao\\"),
+            std::string::npos)
+      << visto;
+  EXPECT_NE(visto.find("ainda não pôde ser desfeita: não foi possível mover C:\\DADOS\\TEMP\\Restauracao\\"),
+            std::string::npos)
+      << "the command's box: " << visto;
+  EXPECT_NE(visto.find("abrir desligado\ncatalogo fora\n"), std::string::npos) << visto;
+  // The disk takes moves again: the next start takes the restore back.
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, readFile(Unidades() / "antes.txt"));
+  EXPECT_EQ(v.caixas, kInterrompida);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }

@@ -11,6 +11,7 @@
 #include "RestauracaoTeste.h"
 
 #include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/wizards/manutencao/ReparoBanco.h"
 #include "vesk2010/wizards/trabalho/MarcaExecucao.h"
 #include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
@@ -577,4 +578,36 @@ TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFol
   EXPECT_EQ(v.dados, readFile(Unidades() / "antes.txt"));
   EXPECT_EQ(v.caixas, kInterrompida);
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// A backup or a repair that finds a restore ended in the middle of its swap
+// works on nothing: the data folder is half swapped. Each says so and what
+// to do, and leaves the data folder as it is.
+TEST_F(RestauracaoDesfeita, ABackupOrARepairOverAHalfSwappedDataFolderRefusesAndSaysWhy) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  Prepara();
+  MataApos(false, "D:\\tudo.cmp", 5);
+  const std::string meio = RetratoDados(false);
+  const int r = Filho([&] {
+    std::string visto;
+    vesk::TListaCopia lista;
+    lista.arquivos.push_back({Dados() / a, "C:\\DADOS\\" + a});
+    visto += platform::cp1252ToUtf8(vesk::GravaCopia(lista, "D:\\nova.cmp", false, nullptr).falha) + "\n--\n";
+    try {
+      vesk::TReparoBanco reparo;
+      reparo.Executa(a);
+    } catch (const vesk::EReparoBanco& e) {
+      visto += platform::cp1252ToUtf8(e.what());
+    }
+    writeFile(Unidades() / "visto.txt", visto);
+    return 0;
+  });
+  ASSERT_EQ(r, 0);
+  const std::string texto =
+      "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
+      "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
+      "então.";
+  EXPECT_EQ(readFile(Unidades() / "visto.txt"), texto + "\n--\n" + texto);
+  EXPECT_FALSE(fs::exists(D() / "nova.cmp"));
+  EXPECT_EQ(RetratoDados(false), meio);
 }

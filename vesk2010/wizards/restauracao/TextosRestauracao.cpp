@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vesk::textos_restauracao {
@@ -30,9 +31,13 @@ std::string motivo(TTroca::Motivo m) {
 
 std::string guardados(const TTroca::TDesfazimento& d) {
   if (d.pastaGuardados.empty() || d.guardados.empty()) return {};
+  // The folder's name has blanks: no-break ones, so that the box shows its
+  // path whole.
+  std::string pasta = TextoCaminho(d.pastaGuardados);
+  std::replace(pasta.begin(), pasta.end(), ' ', '\xA0');
   std::string t = cp(d.guardados.size() == 1 ? " O arquivo abaixo não foi apagado: está guardado na pasta "
                                              : " Os arquivos abaixo não foram apagados: estão guardados na pasta ") +
-                  TextoCaminho(d.pastaGuardados) + ".";
+                  pasta + ".";
   for (const TTroca::TGuardado& g : d.guardados) t += "\r  - " + g.nome + ": " + motivo(g.motivo) + ".";
   return t;
 }

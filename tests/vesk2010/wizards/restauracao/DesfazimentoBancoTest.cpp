@@ -27,7 +27,8 @@ namespace {
 // The box of a start that took a restore back and kept a file aside: the
 // folder (C:\DADOS\...), the file and why.
 std::string CaixaComGuardado(const std::string& pasta, const std::string& arquivo, const std::string& motivo) {
-  return std::string(kInterrompida) + " O arquivo abaixo não foi apagado: está guardado na pasta C:\\DADOS\\" + pasta +
+  return std::string(kInterrompida) + " O arquivo abaixo não foi apagado: está guardado na pasta " +
+         SemQuebra("C:\\DADOS\\" + pasta) +
          ".\r  - " + arquivo + ": " + motivo + ".";
 }
 

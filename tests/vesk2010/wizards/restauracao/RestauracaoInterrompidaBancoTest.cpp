@@ -709,7 +709,7 @@ TEST_F(RestauracaoDesfeita, AFileChangedSinceTheRestorePutItInIsKeptInSightAndTh
   ASSERT_EQ(guardados.size(), 1u) << v.dados;
   EXPECT_EQ(guardados.begin()->second, a);
   EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / a), mudado);
-  const std::string pasta = "C:\\DADOS\\" + guardados.begin()->first;
+  const std::string pasta = SemQuebra("C:\\DADOS\\" + guardados.begin()->first);
   EXPECT_EQ(v.caixas, std::string(kInterrompida) + " O arquivo abaixo não foi apagado: está guardado na pasta " + pasta +
                           ".\r  - " + a +
                           ": foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro "

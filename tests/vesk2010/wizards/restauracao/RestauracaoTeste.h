@@ -299,6 +299,13 @@ protected:
   fs::path Trabalho() { return Dados() / "TEMP" / "Restauracao"; }
 };
 
+// A path as the boxes show it: its blanks no-break ones (UTF-8).
+inline std::string SemQuebra(const std::string& caminho) {
+  std::string r;
+  for (char c : caminho) r += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+  return r;
+}
+
 // A portrait of the data folder without the folders of kept files, and
 // those files (folder, name).
 inline std::pair<std::string, std::multimap<std::string, std::string>> SeparaGuardados(const std::string& retrato) {

@@ -21,7 +21,6 @@
 #include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,19 +69,6 @@ std::function<void(TRestauracaoCopia::TPasso)>& aposPasso() {
 
 void passo(TRestauracaoCopia::TPasso p) {
   if (aposPasso()) aposPasso()(p);
-}
-
-// A token no other run has.
-std::string novaFicha() {
-  unsigned char bytes[16];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return {};
-  static const char hex[] = "0123456789abcdef";
-  std::string t;
-  for (unsigned char b : bytes) {
-    t += hex[b >> 4];
-    t += hex[b & 15];
-  }
-  return t;
 }
 
 std::string fichaDe(const std::string& textoMarca) {
@@ -401,7 +387,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
     Operou();
     SincronizaPasta(dados);
   }
-  ficha_ = novaFicha();
+  ficha_ = TextoAleatorio(16);  // a token no other run has
   std::string t = cp("Pasta de trabalho da restauração de cópia de segurança; apagada ao fim da restauração.\r\n");
   if (criouTemp_) t += platform::utf8ToCp1252(std::string(kTempCriada)) + "\r\n";
   t += std::string(kFicha) + ficha_ + "\r\n";

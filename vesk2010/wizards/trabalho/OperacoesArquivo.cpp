@@ -41,16 +41,21 @@ bool percorre(int origem, QCryptographicHash& hash, std::uintmax_t& tamanho, int
   }
 }
 
-std::string sufixoAleatorio() {
-  unsigned char bytes[6];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return std::to_string(::getpid());
-  static const char hex[] = "0123456789abcdef";
-  std::string t;
-  for (unsigned char b : bytes) {
-    t += hex[b >> 4];
-    t += hex[b & 15];
+// A file written and closed on the disk; false with errno set (the first
+// failure: the writing's, the flush's or the close's).
+bool fechaNoDisco(int fd, bool escrito) {
+  int erro = errno;
+  bool ok = escrito;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    erro = errno;
   }
-  return t;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    erro = errno;
+  }
+  errno = erro;
+  return ok;
 }
 
 TMoveArquivo& moveAtual() {
@@ -197,16 +202,8 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
   (void)!::fchown(fd, st.st_uid, st.st_gid);
   ::fchmod(fd, st.st_mode & 07777);
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  bool ok = percorre(origem, hash, conteudo.tamanho, fd);
-  int erro = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    erro = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    erro = errno;
-  }
+  const bool ok = fechaNoDisco(fd, percorre(origem, hash, conteudo.tamanho, fd));
+  const int erro = errno;
   ::close(origem);
   conteudo.soma = hash.result().toHex().toStdString();
   if (!ok) {
@@ -218,19 +215,11 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
 }
 
 bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
-  const fs::path novo = arquivo.parent_path() / ("." + arquivo.filename().string() + "." + sufixoAleatorio() + ".novo");
+  const fs::path novo = arquivo.parent_path() / ("." + arquivo.filename().string() + "." + TextoAleatorio(6) + ".novo");
   const int fd = ::open(novo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = EscreveTudo(fd, texto.data(), texto.size());
+  bool ok = fechaNoDisco(fd, EscreveTudo(fd, texto.data(), texto.size()));
   int erro = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    erro = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    erro = errno;
-  }
   if (ok && ::rename(novo.c_str(), arquivo.c_str()) != 0) {
     ok = false;
     erro = errno;
@@ -242,6 +231,18 @@ bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
   }
   Operou();
   return SincronizaPasta(arquivo.parent_path());
+}
+
+std::string TextoAleatorio(std::size_t bytes) {
+  std::vector<unsigned char> b(bytes);
+  if (::getrandom(b.data(), b.size(), 0) != static_cast<ssize_t>(b.size())) return {};
+  static const char hex[] = "0123456789abcdef";
+  std::string t;
+  for (unsigned char c : b) {
+    t += hex[c >> 4];
+    t += hex[c & 15];
+  }
+  return t;
 }
 
 bool PastaSimples(const fs::path& pasta) {

@@ -67,6 +67,10 @@ bool CopiaNoDisco(const std::filesystem::path& de, const std::filesystem::path& 
 // whole, the old text or the new. False with errno set (nothing changed).
 bool GravaInteiro(const std::filesystem::path& arquivo, std::string_view texto);
 
+// Random bytes in hex, for names and tokens no other run has; empty when
+// the system gives none.
+std::string TextoAleatorio(std::size_t bytes);
+
 // Whether the path names a folder itself, not a link to one.
 bool PastaSimples(const std::filesystem::path& pasta);
 // Whether two existing paths are on one file system (renames work between

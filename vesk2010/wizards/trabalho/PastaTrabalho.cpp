@@ -2,13 +2,11 @@
 
 #include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace vesk {
 
@@ -19,14 +17,7 @@ namespace {
 constexpr std::string_view kNascendo = ".nova.";
 constexpr std::string_view kRemovendo = ".removida.";
 
-std::string etiqueta() {
-  unsigned char bytes[6] = {};
-  (void)!::getrandom(bytes, sizeof bytes, GRND_NONBLOCK);
-  char t[16];
-  std::snprintf(t, sizeof t, "%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
-                bytes[5]);
-  return std::to_string(::getpid()) + "-" + t;
-}
+std::string etiqueta() { return std::to_string(::getpid()) + "-" + TextoAleatorio(6); }
 
 bool propria(std::string_view nome, std::string_view base) {
   if (nome == base) return true;

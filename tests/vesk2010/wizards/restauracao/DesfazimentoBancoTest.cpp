@@ -355,7 +355,10 @@ INSTANTIATE_TEST_SUITE_P(Limpezas, LimpezaMorta,
 TEST_F(RestauracaoDesfeita, AKillWhileTheRestorePreparesLeavesNothingAndTheNextRestoreTakesThePlainName) {
   if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
   Prepara();
-  for (int n = 1; n <= 6; ++n) {
+  // TEMP made; the mark written under its own name in the folder still
+  // being made; the folder in place (every step of making a work folder is
+  // tried on plain folders by the work folder's own tests).
+  for (const int n : {1, 4, 5}) {
     SCOPED_TRACE(n);
     const std::string antes = RetratoDados(false);
     const int r = Filho([&] {

@@ -58,9 +58,20 @@ TMoveArquivo& moveAtual() {
   return move;
 }
 
+std::function<void()>& aposPasso() {
+  static std::function<void()> passo;
+  return passo;
+}
+
 } // namespace
 
 void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
+
+void DefineAposPassoTrabalho(std::function<void()> passo) { aposPasso() = std::move(passo); }
+
+void AposPassoTrabalho() {
+  if (aposPasso()) aposPasso()();
+}
 
 bool MoveArquivoDefinido() { return static_cast<bool>(moveAtual()); }
 

@@ -72,4 +72,10 @@ bool MesmoSistemaDeArquivos(const std::filesystem::path& a, const std::filesyste
 // something stays (errno says why).
 bool RemoveArvore(const std::filesystem::path& pasta);
 
+// For tests: called after each step of making, rewriting or removing a mark
+// or a work folder, so that a test can end the process between any two of
+// them; an empty function: nothing.
+void DefineAposPassoTrabalho(std::function<void()> passo);
+void AposPassoTrabalho();
+
 } // namespace vesk

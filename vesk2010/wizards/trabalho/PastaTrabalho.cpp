@@ -48,7 +48,10 @@ bool soMarcasNovas(const fs::path& pasta, std::string_view nomeMarca, bool& algu
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string nome = it->path().filename().string();
     if (!nome.starts_with("." + std::string(nomeMarca) + ".") || !nome.ends_with(".nova")) return false;
-    if (TMarcaExecucao::Examina(it->path()).estado == TMarcaExecucao::Estado::Viva) algumaViva = true;
+    // Only what is known to have ended goes: a mark of another machine, or
+    // one this user may not read, is not.
+    const TMarcaExecucao::Estado estado = TMarcaExecucao::Examina(it->path()).estado;
+    if (estado != TMarcaExecucao::Estado::Livre && estado != TMarcaExecucao::Estado::Ausente) algumaViva = true;
   }
   return !ec;
 }
@@ -105,6 +108,7 @@ bool TPastaTrabalho::Cria(const fs::path& pai, std::string_view base, std::strin
   }
   const fs::path nascendo = pai / ("." + std::string(base) + std::string(kNascendo) + etiqueta());
   if (::mkdir(nascendo.c_str(), 0755) != 0) return false;
+  AposPassoTrabalho();
   const auto desiste = [&](int erro) {
     marca_.Remove();
     RemoveArvore(nascendo);
@@ -131,6 +135,7 @@ bool TPastaTrabalho::Cria(const fs::path& pai, std::string_view base, std::strin
       nomeMarca_ = nomeMarca;
       // The mark went with the folder, held all along.
       marca_.Movida(pasta_ / nomeMarca);
+      AposPassoTrabalho();
       return true;
     }
     if (errno != EEXIST && errno != ENOTEMPTY) return desiste(errno);
@@ -158,6 +163,7 @@ bool TPastaTrabalho::Remove() {
     SincronizaPasta(pai);
     pasta_ = removendo;
     marca_.Movida(pasta_ / nomeMarca_);
+    AposPassoTrabalho();
   }
   // Everything but the mark, then the mark, then the folder.
   bool ok = true;
@@ -166,11 +172,13 @@ bool TPastaTrabalho::Remove() {
   std::vector<fs::path> conteudo;
   for (fs::directory_iterator it(removendo, ec), fim; !ec && it != fim; it.increment(ec))
     if (it->path().filename() != nomeMarca_) conteudo.push_back(it->path());
-  for (const fs::path& p : conteudo)
+  for (const fs::path& p : conteudo) {
     if (!RemoveArvore(p)) {
       ok = false;
       erro = errno;
     }
+    AposPassoTrabalho();
+  }
   if (!ok) {
     errno = erro;
     return false;
@@ -179,6 +187,7 @@ bool TPastaTrabalho::Remove() {
   if (::rmdir(removendo.c_str()) != 0 && errno != ENOENT) return false;
   SincronizaPasta(pai);
   pasta_.clear();
+  AposPassoTrabalho();
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "vesk2010/wizards/trabalho/MarcaExecucao.h"
 #include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,7 +91,11 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
   // Look-alikes that no ended backup's mark accounts for: a running
   // process's (init's), one of a process that has ended, other shapes, the
   // clerk's own files.
-  const std::vector<std::string> alheios = {".CopSeg.cmp.tmp.1-17", ".CopSeg.cmp.tmp." + std::to_string(0x3ffffff0) + "-1",
+  const pid_t encerrado = ::fork();
+  if (encerrado == 0) ::_exit(0);
+  ASSERT_GT(encerrado, 0);
+  ASSERT_EQ(::waitpid(encerrado, nullptr, 0), encerrado);
+  const std::vector<std::string> alheios = {".CopSeg.cmp.tmp.1-17", ".CopSeg.cmp.tmp." + std::to_string(encerrado) + "-1",
                                             ".planilha.xls.4242-1", ".CopSeg.cmp.tmp.x-1", "CopSeg.cmp.tmp", "notas.txt"};
   for (const std::string& nome : alheios) writeFile(Pasta() / nome, "da contadora: " + nome);
 

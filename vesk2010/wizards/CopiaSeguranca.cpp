@@ -191,15 +191,17 @@ void limpaDaMarca(const TMarcaLida& lida, long processo) {
   for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
 }
 
-// The marks of the backups that ended (none holds them): each taken, with
-// who wrote it and what it says; those of another machine are let go at
-// once, and one that says nothing whole is removed, the mark only.
+// An ended backup's mark, held, with what it says and who wrote it.
 struct TCopiaEncerrada {
   TMarcaExecucao marca;
   TMarcaLida lida;
   long processo = 0;
 };
 
+// The marks of the backups of this machine that ended (none holds them),
+// taken. Those of another machine, or naming none (an earlier version's),
+// are let go at once: they cannot be judged here. One that says nothing
+// whole is removed, the mark only.
 std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
   const fs::path dados = DiretorioDados();
   std::vector<fs::path> marcas;

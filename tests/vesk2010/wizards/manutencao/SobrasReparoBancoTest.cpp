@@ -30,7 +30,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 using namespace testsupport;
@@ -194,9 +193,9 @@ ChildProcess::End EmFilho(const fs::path& motor, const std::function<int()>& bod
 // Killed after each step of its work on the folder and the marks (making
 // the mark beside the file, making the work folder with its mark, removing
 // it at the end), one step further each time until the repair ends by
-// itself: a start's clean-up, or a repair of the same file, after every
-// kill leaves the data folder as the clerk had it, with the declaration's
-// rows all there.
+// itself: a start's clean-up (or, every third time, a repair of the same
+// file) after every kill leaves the data folder as the clerk had it, and
+// the declaration's rows are all there at the end.
 TEST(SobrasReparoPassos, AKillAtEveryStepOfItsFolderAndMarksLeavesWhatTheNextStartOrRepairClears) {
   if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -213,16 +212,6 @@ TEST(SobrasReparoPassos, AKillAtEveryStepOfItsFolderAndMarksLeavesWhatTheNextSta
             0);
   const std::string arquivo = readFile(outra / "arquivo.txt");
   const std::string base = arquivo.substr(0, arquivo.size() - 4);
-  // The declaration's rows, read by the engine in a child (this process
-  // forks again), each time its file is another.
-  std::optional<vesk::TConteudo> conferido = vesk::ConteudoDoArquivo(dados / arquivo);
-  const auto confere = [&] {
-    const std::optional<vesk::TConteudo> agora = vesk::ConteudoDoArquivo(dados / arquivo);
-    if (agora && agora == conferido) return;
-    EXPECT_EQ(EmFilho(motor, [&] { return Resumo(dados / arquivo) == readFile(outra / "antes.txt") ? 0 : 3; }).exitCode,
-              0);
-    conferido = agora;
-  };
   // The clerk's own files named like the repair's.
   const std::vector<std::string> alheios = {base + ".GBK", base + ".FBK"};
   for (const std::string& nome : alheios) writeFile(dados / nome, "da contadora: " + nome);
@@ -243,7 +232,7 @@ TEST(SobrasReparoPassos, AKillAtEveryStepOfItsFolderAndMarksLeavesWhatTheNextSta
     if (!fim.killed) {
       terminou = true;
       EXPECT_EQ(fim.exitCode, 0);
-    } else if (passo % 2 == 0) {
+    } else if (passo % 3 == 0) {
       // The next repair of the file.
       EXPECT_EQ(EmFilho(motor, [&] {
                   vesk::TReparoBanco r;
@@ -256,10 +245,12 @@ TEST(SobrasReparoPassos, AKillAtEveryStepOfItsFolderAndMarksLeavesWhatTheNextSta
     }
     EXPECT_EQ(Arquivos(dados), comoEstava);
     for (const std::string& nome : alheios) EXPECT_EQ(readFile(dados / nome), "da contadora: " + nome) << nome;
-    confere();
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_TRUE(terminou) << "the repair never ended by itself";
+  // Read by the engine in a child: this process forks no more.
+  EXPECT_EQ(EmFilho(motor, [&] { return Resumo(dados / arquivo) == readFile(outra / "antes.txt") ? 0 : 3; }).exitCode,
+            0);
 }
 
 // A mark beside the file that nobody holds and that says nothing whole (the

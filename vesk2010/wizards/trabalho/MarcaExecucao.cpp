@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -81,13 +82,9 @@ std::string boot() {
   return b;
 }
 
-// The first line of a mark: its process, machine and boot.
-struct TAutor {
-  long pid = 0;
-  bool comMaquina = false;  // marks of earlier versions named no machine
-  std::string maquina, boot;
-};
+using TAutor = TMarcaExecucao::TAutor;
 
+// The first line of a mark: its process, machine and boot.
 std::optional<TAutor> autor(const std::string& texto) {
   const auto fim = texto.find("\r\n");
   if (fim == std::string::npos) return std::nullopt;
@@ -97,7 +94,7 @@ std::optional<TAutor> autor(const std::string& texto) {
   const long pid = std::strtol(linha.c_str(), &resto, 10);
   if (resto == linha.c_str() || errno != 0 || pid <= 0 || pid > 0x7fffffffL) return std::nullopt;
   TAutor a;
-  a.pid = pid;
+  a.processo = pid;
   if (*resto == '\0') return a;
   if (*resto != '\t') return std::nullopt;
   const std::string onde = resto + 1;
@@ -122,8 +119,8 @@ TMarcaExecucao::Estado julga(const std::string& texto, std::string* maquina) {
     // This machine, restarted since: every process of then has ended.
     if (a->boot != boot()) return E::Livre;
   }
-  if (static_cast<pid_t>(a->pid) == ::getpid()) return E::Viva;
-  return ::kill(static_cast<pid_t>(a->pid), 0) == 0 || errno != ESRCH ? E::Viva : E::Livre;
+  if (static_cast<pid_t>(a->processo) == ::getpid()) return E::Viva;
+  return ::kill(static_cast<pid_t>(a->processo), 0) == 0 || errno != ESRCH ? E::Viva : E::Livre;
 }
 
 // What a mark of this process holds: its number, then the text.
@@ -137,6 +134,23 @@ std::string nomeNovo(const fs::path& arquivo) {
   char sufixo[16];
   std::snprintf(sufixo, sizeof sufixo, "%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3]);
   return "." + arquivo.filename().string() + "." + std::to_string(::getpid()) + "-" + sufixo + ".nova";
+}
+
+// The mark a new file's name (see nomeNovo) is for; empty when it is no
+// mark's new file.
+std::string marcaDaNova(std::string_view nome) {
+  constexpr std::string_view kFim = ".nova";
+  if (nome.size() <= 1 + kFim.size() || nome.front() != '.' || !nome.ends_with(kFim)) return {};
+  nome = nome.substr(1, nome.size() - 1 - kFim.size());
+  const auto ponto = nome.rfind('.');
+  if (ponto == std::string_view::npos || ponto == 0) return {};
+  const std::string_view etiqueta = nome.substr(ponto + 1);
+  const auto traco = etiqueta.find('-');
+  if (traco == 0 || traco == std::string_view::npos || etiqueta.size() != traco + 9 ||
+      etiqueta.substr(0, traco).find_first_not_of("0123456789") != std::string_view::npos ||
+      etiqueta.substr(traco + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+    return {};
+  return std::string(nome.substr(0, ponto));
 }
 
 // A new file beside the mark, held and holding the whole text, on the disk;
@@ -158,12 +172,28 @@ int escreveNova(const fs::path& arquivo, std::string_view texto, fs::path& nova)
     errno = erro;
     return -1;
   }
+  Operou();  // whole, not yet in place
   return fd;
 }
 
 } // namespace
 
 void TMarcaExecucao::DefineSemTravas(bool sem) { semTravasDeTeste = sem; }
+
+bool TMarcaExecucao::TAutor::DestaMaquina() const { return comMaquina && maquina == host(); }
+
+void TMarcaExecucao::LimpaNovas(const fs::path& pasta, const std::function<bool(std::string_view)>& daMarca) {
+  std::vector<fs::path> novas;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string marca = marcaDaNova(it->path().filename().string());
+    if (!marca.empty() && daMarca(marca)) novas.push_back(it->path());
+  }
+  // Its writer holds a new file from the moment it is made; without locks,
+  // one that says whole who wrote it is judged as a mark.
+  for (const fs::path& nova : novas)
+    if (Examina(nova).estado == Estado::Livre && ::unlink(nova.c_str()) == 0) SincronizaPasta(pasta);
+}
 
 std::string TMarcaExecucao::Maquina() { return host(); }
 
@@ -275,6 +305,11 @@ bool TMarcaExecucao::ExecucaoViva(const std::string& texto) {
 }
 
 bool TMarcaExecucao::Legivel() const { return fd_ >= 0 && autor(conteudo(fd_)).has_value(); }
+
+std::optional<TMarcaExecucao::TAutor> TMarcaExecucao::Autor() const {
+  if (fd_ < 0) return std::nullopt;
+  return autor(conteudo(fd_));
+}
 
 std::string TMarcaExecucao::Texto() const {
   if (fd_ < 0) return {};

@@ -14,6 +14,7 @@
 // Whether a run holds it is asked with read access alone.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,22 @@ public:
   // or locked.
   static TSituacao Examina(const std::filesystem::path& arquivo);
 
+  // Who wrote a mark: its first line.
+  struct TAutor {
+    long processo = 0;
+    bool comMaquina = false;  // marks of earlier versions named no machine
+    std::string maquina, boot;
+    // Written on this machine (in this boot of it or an earlier one).
+    bool DestaMaquina() const;
+  };
+
+  // The new files of marks (written under another name before they take
+  // their mark's place) that a run left when it ended before putting them
+  // in place: those in pasta that nobody holds go, for the marks whose
+  // names daMarca accepts. Nothing else is touched.
+  static void LimpaNovas(const std::filesystem::path& pasta,
+                         const std::function<bool(std::string_view nomeMarca)>& daMarca);
+
   TMarcaExecucao() = default;
   ~TMarcaExecucao();  // lets go of the mark; the file stays
   TMarcaExecucao(const TMarcaExecucao&) = delete;
@@ -61,6 +78,8 @@ public:
   static bool ExecucaoViva(const std::string& conteudo);
   // Whether the mark held says whole who wrote it.
   bool Legivel() const;
+  // Who wrote the mark held, when it says so whole.
+  std::optional<TAutor> Autor() const;
   // What the mark says after the process number.
   std::string Texto() const;
   // Writes what the mark says after the process number anew (with this

@@ -39,7 +39,10 @@ bool soMarcasNovas(const fs::path& pasta, std::string_view nomeMarca, bool& algu
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string nome = it->path().filename().string();
     if (!nome.starts_with("." + std::string(nomeMarca) + ".") || !nome.ends_with(".nova")) return false;
-    if (TMarcaExecucao::Examina(it->path()).estado == TMarcaExecucao::Estado::Viva) algumaViva = true;
+    // Only what is known to have ended goes: a mark of another machine, or
+    // one this user may not read, is not.
+    const TMarcaExecucao::Estado estado = TMarcaExecucao::Examina(it->path()).estado;
+    if (estado != TMarcaExecucao::Estado::Livre && estado != TMarcaExecucao::Estado::Ausente) algumaViva = true;
   }
   return !ec;
 }

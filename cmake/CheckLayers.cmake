@@ -24,6 +24,10 @@ set(RANKS
   "vesk2010/ui/ferramentas=200"
   "vesk2010/ui/impressao=200"
   "vesk2010/wizards=200"
+  # Work folders, marks and the file operations the restore, the repair and
+  # the backup share sit under the wizards.
+  "vesk2010/wizards/trabalho=195"
+  "vesk2010/wizards/restauracao=200"
   "vesk2010/wizards/manutencao=200"
   "vesk2010/wizards/importacao=200"
   "vesk2010/wizards/impressao=200"

@@ -378,15 +378,17 @@ QString drivesKeptWithPaths(const QString& text) {
   bool inPath = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
-    // "X:\" that starts a word starts a path, which runs to the next blank.
+    // "X:\" that starts a word starts a path, which runs to the next blank
+    // (a no-break one belongs to the path).
+    const auto branco = [](QChar b) { return b.isSpace() && b != QChar(0x00A0); };
     if (!inPath)
       inPath = c.isLetter() && c.unicode() < 128 && i + 2 < text.size() && text[i + 1] == QLatin1Char(':') &&
                text[i + 2] == QLatin1Char('\\') && (i == 0 || !text[i - 1].isLetterOrNumber());
-    else if (c.isSpace())
+    else if (branco(c))
       inPath = false;
     out += c;
     // No break after any character of the path but its last.
-    if (inPath && i + 1 < text.size() && !text[i + 1].isSpace()) out += QChar(0x2060);
+    if (inPath && i + 1 < text.size() && !branco(text[i + 1])) out += QChar(0x2060);
   }
   return out;
 }

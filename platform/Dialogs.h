@@ -124,8 +124,9 @@ QString captionOfButton(std::uint16_t button);
 QString normalizedLineBreaks(const QString& text);
 
 // A path in drive-letter form ("D:\\prog\\DADOS\\x.FDB", up to the next
-// blank) is kept whole on one line when a box wraps its text (word joiners
-// go between its characters): a path broken across lines reads as two.
+// blank; a no-break blank belongs to it) is kept whole on one line when a
+// box wraps its text (word joiners go between its characters): a path
+// broken across lines reads as two.
 QString drivesKeptWithPaths(const QString& text);
 
 // Shorthand for the common case.

@@ -15,6 +15,7 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FInicial.h"
@@ -36,13 +37,6 @@ using platform::fb::Value;
 
 const char* const kChaveRegistro = "HKEY_LOCAL_MACHINE\\Software\\Programas OZT\\VESK2010";
 
-std::string texto(const Value& v) {
-  if (v.isNull()) return {};
-  std::string t = v.asString();
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 int inteiro(const Value& v) { return v.isNull() ? 0 : v.asInt(); }
 
 // "VESK2010" + at least fifteen characters + ".FDB", without regard to case;
@@ -52,65 +46,6 @@ bool arquivoDeDeclaracao(const std::string& nome) {
   for (unsigned char c : nome) m += static_cast<char>(std::toupper(c));
   if (m == "VESK.FDB" || m == "VESK2010PD.FDB") return false;
   return m.size() >= 8 + 15 + 4 && m.compare(0, 8, "VESK2010") == 0 && m.compare(m.size() - 4, 4, ".FDB") == 0;
-}
-
-// The header row of a declaration file into the scratch declaration, with
-// the lenient setters.
-void carregaCabecalho(TVesk& v, const platform::fb::Query& q) {
-  auto campo = [&](const char* nome) -> Value {
-    return q.hasField(nome) ? q.field(nome) : Value::null();
-  };
-  v.CarregaAnoCalendario(texto(campo("AN_RETENCA")));
-  const std::string tipo = texto(campo("IN_RETIFIC"));
-  v.CarregaTipoDeclaracao(tipo.empty() ? "O" : tipo);
-  v.CarregaSituacaoEspecial(campo("IN_ENCERRA").isNull() ? 0 : static_cast<std::uint8_t>(inteiro(campo("IN_ENCERRA")) != 0));
-  v.DefineNumeroDisquetes(inteiro(campo("NR_DISQUETES")));
-  v.DefineNumeroEstabelecimentos(inteiro(campo("NR_ESTABES")));
-  const std::string pessoa = texto(campo("IN_PF_PJ"));
-  const std::string numero = texto(campo("NR_PF_PJ"));
-  TContribuinte& declarante = v.ObtemContribuinte();
-  if (pessoa == "1") {
-    declarante.CarregaBase(numero.substr(0, 9));
-    v.ObtemEstabelecimento().CarregaBase(numero.substr(0, 9));
-    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
-  } else if (pessoa == "2") {
-    declarante.CarregaBase(numero.substr(0, 12));
-    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
-    v.ObtemResponsavelCnpj().CarregaBase(texto(campo("RESP_NO_CNPJ")));
-    const std::string ordem = texto(campo("NR_EST_RESP"));
-    v.ObtemEstabelecimento().CarregaBase(!ordem.empty() && ordem != "0000" ? numero.substr(0, 8) + ordem
-                                                                           : numero.substr(0, 12));
-  }
-  v.MontaNaturezas();
-  v.DefineAdministradorFundos(inteiro(campo("IN_ADM_FC")) == 1 ? 1 : 0);
-  v.DefineDepositarioJudicial(inteiro(campo("IN_ADVOGADO")) == 1 ? 1 : 0);
-  const Value evento = campo("DATA_EVENTO");
-  v.DefineDataEvento(evento.isNull() ? std::string() : texto(evento));
-  if (inteiro(campo("TIPO_EVENTO")) != 0) v.TipoEvento = static_cast<std::int16_t>(inteiro(campo("TIPO_EVENTO")));
-  TNatureza* natureza = v.EntradaNatureza(8);
-  if (!campo("IN_NATUREZADECLAR").isNull()) {
-    const int codigo = inteiro(campo("IN_NATUREZADECLAR"));
-    if (codigo >= 0 && codigo <= 8)
-      if (TNatureza* n = v.ObtemNaturezas().BuscaNatureza(static_cast<std::uint8_t>(codigo))) natureza = n;
-  }
-  v.CarregaNatureza(natureza);
-  const std::string respPf = texto(campo("RESP_PF"));
-  if (!respPf.empty()) {
-    TResponsavel& r = v.ObtemResponsavel();
-    r.CarregaBase(respPf);
-    r.Nome.CarregaNome(texto(campo("NM_RESP")));
-    r.Fone.DDD.CarregaDDD(texto(campo("ED_DDD")));
-    r.Fone.Numero.CarregaNumero(texto(campo("ED_TELEFONE")));
-    r.Fone.Ramal.CarregaRamal(texto(campo("ED_RAMAL")));
-    r.Fax.Numero.CarregaNumero(texto(campo("ED_FAX")));
-    r.Fax.DDD.CarregaDDD(texto(campo("ED_DDD")));
-    r.Email.CarregaEmail(texto(campo("ED_EMAIL")));
-  }
-  const Value gera = campo("DATA_GERA");
-  if (!gera.isNull()) {
-    const QDateTime dt = QDateTime::fromString(QString::fromStdString(gera.asString()), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    v.CarregaDataGeracao(dt);
-  }
 }
 
 // Whether the files should be deleted, naming each one; Enter answers
@@ -232,7 +167,7 @@ void TVesk2010::VerificaExistenciaBancos() {
             rascunho.DefineErros(&erros);
             q.setSql("SELECT * FROM VESKS");
             q.open();
-            if (!q.isEmpty()) carregaCabecalho(rascunho, q);
+            if (!q.isEmpty()) CarregaCabecalhoCatalogo(rascunho, q);
             q.close();
             t.commit();
             banco.disconnect(platform::fb::Database::EndAction::Commit);

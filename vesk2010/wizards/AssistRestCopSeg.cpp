@@ -13,7 +13,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/wizards/FiguraCopia.h"
 #include "vesk2010/wizards/PaginaAssist.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -306,9 +306,16 @@ void TFormAssistRestCopSeg::Descompacta() {
     return;
   }
   restauracao_ = std::make_unique<TRestauracaoCopia>();
+  // A restore that ended midway may be taken back first: the catalogue's
+  // connection must not hold its files then.
+  const bool comCatalogo = catalogo_ != nullptr;
+  catalogo_.reset();
+  TColecao::FechaConexoes();
   // Without its work folder and mark there is no restore: what it left
   // could not be told apart if it ended midway.
-  if (!restauracao_->PreparaPastaTrabalho()) {
+  const bool preparada = restauracao_->PreparaPastaTrabalho();
+  if (comCatalogo && !TColecao::BancoControleInutilizavel()) catalogo_ = std::make_unique<TColecaoVesk>();
+  if (!preparada) {
     resultado_ = 1;
     falha_ = restauracao_->Falha();
     restauracao_->Conclui();
@@ -317,7 +324,6 @@ void TFormAssistRestCopSeg::Descompacta() {
     FocaBotoes();
     return;
   }
-  TRestauracaoCopia::Avisa(restauracao_->Interrompidas());
   label2_->setText(u("Descompactando cópia de segurança..."));
   label2_->repaint();
   instancia = this;

@@ -4,16 +4,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
-#include "platform/Registry.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/wizards/MarcaExecucao.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -31,11 +32,6 @@ namespace vesk {
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
-
-TMoveArquivo& moveAtual() {
-  static TMoveArquivo move;
-  return move;
-}
 
 std::string semEspacosFinais(std::string t) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -80,28 +76,17 @@ bool soDigitos(std::string_view s) {
   return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The library writes an archive under ".NAME.PROCESS-N" beside it and
-// renames it once complete; for a backup NAME is the archive's ".tmp". One
-// whose process no longer runs was left by a packing that ended midway.
-bool sobraDeCopia(std::string_view nome) {
-  if (nome.size() < 2 || nome.front() != '.') return false;
-  const auto traco = nome.rfind('-');
-  if (traco == std::string_view::npos || !soDigitos(nome.substr(traco + 1))) return false;
-  const auto ponto = nome.rfind('.', traco);
-  if (ponto == std::string_view::npos || ponto == 0 || !soDigitos(nome.substr(ponto + 1, traco - ponto - 1)))
-    return false;
-  const std::string base = platform::cp1252UpperText(nome.substr(1, ponto - 1));
-  if (base.size() <= 8 || (!base.ends_with(".CMP.TMP") && !base.ends_with(".DBK.TMP"))) return false;
-  const long processo = std::stol(std::string(nome.substr(ponto + 1, traco - ponto - 1)));
-  if (processo <= 0 || static_cast<pid_t>(processo) == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(processo), 0) != 0 && errno == ESRCH;
-}
-
 // A backup into a folder is marked, before anything is written there, by a
 // hidden file in the data folder (".copia-N.marca", held while the backup
-// runs): it says "copia", the archive, its ".tmp", and once the library's
-// file is found, that file's device and number (kept by its renames), so
-// that only the file the backup made is ever taken for it.
+// runs, naming its process, machine and boot): it says "copia", the
+// archive, its ".tmp", and once the library's file is found, that file's
+// device and number (kept by its renames), so that only the file the backup
+// made is ever taken for it. The library writes the archive under
+// ".NAME.PROCESS-N" beside the ".tmp" (NAME its name) and renames it once
+// complete: before the file is found, those named after the mark's process
+// are the backup's. Only an ended backup's mark of this machine accounts
+// for what is in a folder: a process number alone tells nothing of a file
+// another machine may be writing on a shared folder.
 constexpr std::string_view kCabecalhoMarcaCopia = "copia\r\n";
 
 bool marcaDeCopia(std::string_view nome) {
@@ -188,27 +173,71 @@ void progressoDaCopia(std::int32_t percentual) {
   if (copiaEmCurso && copiaEmCurso->progresso) copiaEmCurso->progresso(percentual);
 }
 
-// What the backups that ended midway left, gone; their archives, when they
-// were not complete.
-std::vector<std::string> limpaCopiasInterrompidas() {
-  std::vector<std::string> interrompidas;
+// What an ended backup left: the library's file (the one its mark
+// identifies, or before it was found, those named after the mark's
+// process) and the ".tmp" once it was that file.
+void limpaDaMarca(const TMarcaLida& lida, long processo) {
+  const fs::path pasta = lida.temporario.parent_path();
+  const std::string prefixo = "." + lida.temporario.filename().string() + "." + std::to_string(processo) + "-";
+  std::vector<fs::path> sobras;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = it->path().filename().string();
+    if (!nome.starts_with(prefixo) || !soDigitos(std::string_view(nome).substr(prefixo.size()))) continue;
+    const std::optional<TIdentidade> id = identidade(it->path());
+    if (id && (!lida.feito || id == lida.feito)) sobras.push_back(it->path());
+  }
+  if (lida.feito && identidade(lida.temporario) == lida.feito) sobras.push_back(lida.temporario);
+  for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
+}
+
+// An ended backup's mark, held, with what it says and who wrote it.
+struct TCopiaEncerrada {
+  TMarcaExecucao marca;
+  TMarcaLida lida;
+  long processo = 0;
+};
+
+// The marks of the backups of this machine that ended (none holds them),
+// taken. Those of another machine, or naming none (an earlier version's),
+// are let go at once: they cannot be judged here. One that says nothing
+// whole is removed, the mark only.
+std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
   const fs::path dados = DiretorioDados();
   std::vector<fs::path> marcas;
   std::error_code ec;
   for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
     if (marcaDeCopia(it->path().filename().string())) marcas.push_back(it->path());
   std::sort(marcas.begin(), marcas.end());
+  std::vector<std::unique_ptr<TCopiaEncerrada>> encerradas;
   for (const fs::path& caminho : marcas) {
-    TMarcaExecucao marca;
-    if (!marca.Assume(caminho)) continue;  // a backup at work
-    const std::optional<TMarcaLida> lida = leMarcaCopia(marca.Texto());
-    if (!lida) continue;  // no mark of a backup
-    std::error_code e;
-    if (lida->feito && identidade(lida->temporario) == lida->feito) fs::remove(lida->temporario, e);
-    LimpaSobrasCopia(lida->temporario.parent_path());
-    const bool concluida = lida->feito && identidade(lida->alvo) == lida->feito;
-    if (!concluida) interrompidas.push_back(TextoCaminho(lida->alvo));
-    marca.Remove();
+    auto c = std::make_unique<TCopiaEncerrada>();
+    if (!c->marca.Assume(caminho)) continue;  // a backup at work
+    const std::optional<TMarcaExecucao::TAutor> autor = c->marca.Autor();
+    if (autor && !autor->DestaMaquina()) continue;  // not this machine's to judge
+    const std::optional<TMarcaLida> lida = autor ? leMarcaCopia(c->marca.Texto()) : std::nullopt;
+    if (!lida) {
+      c->marca.Remove();
+      continue;
+    }
+    c->lida = *lida;
+    c->processo = autor->processo;
+    encerradas.push_back(std::move(c));
+  }
+  return encerradas;
+}
+
+// What the backups that ended midway left, gone, with their marks (and the
+// new files of marks whose writing was cut short); their archives, when
+// they were not complete.
+std::vector<std::string> limpaCopiasInterrompidas() {
+  TMarcaExecucao::LimpaNovas(DiretorioDados(), [](std::string_view nome) { return marcaDeCopia(nome); });
+  std::vector<std::string> interrompidas;
+  for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
+    limpaDaMarca(c->lida, c->processo);
+    const bool concluida = c->lida.feito && identidade(c->lida.alvo) == c->lida.feito;
+    if (!concluida) interrompidas.push_back(TextoCaminho(c->lida.alvo));
+    c->marca.Remove();
   }
   return interrompidas;
 }
@@ -216,38 +245,14 @@ std::vector<std::string> limpaCopiasInterrompidas() {
 } // namespace
 
 void LimpaSobrasCopia(const fs::path& pasta) {
-  std::vector<fs::path> sobras;
-  std::error_code ec;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    std::error_code e;
-    if (sobraDeCopia(it->path().filename().string()) && fs::is_regular_file(fs::symlink_status(it->path(), e)))
-      sobras.push_back(it->path());
+  for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
+    std::error_code ec;
+    // Its mark stays, for the next start to tell.
+    if (fs::equivalent(c->lida.temporario.parent_path(), pasta, ec)) limpaDaMarca(c->lida, c->processo);
   }
-  for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
 }
 
-std::vector<std::string> LimpaSobrasCopias() {
-  std::vector<std::string> interrompidas = limpaCopiasInterrompidas();
-  const std::string pastas[] = {TArquivoIni::LeValor(SecaoCopia, "DirCsDefault", ""),
-                                TArquivoIni::LeValor(SecaoCopia, "DirCsUltimo", ""),
-                                platform::readRegistry(ChaveRegistroCopia, "DirCsDefault").value_or(""),
-                                PastaCopiaPadrao()};
-  std::vector<fs::path> vistas;
-  for (const std::string& texto : pastas) {
-    const std::string pasta = RetiraBarraFinal(texto);
-    if (pasta.empty()) continue;
-    // Diskettes and CDs are never asked.
-    if (TemUnidade(pasta) && (platform::DriveTable::instance().typeOf(pasta[0]) != platform::DriveType::Fixed ||
-                              !platform::DriveTable::instance().ready(pasta[0])))
-      continue;
-    const fs::path local = CaminhoLocalCopia(pasta);
-    std::error_code ec;
-    if (!fs::is_directory(local, ec) || std::find(vistas.begin(), vistas.end(), local) != vistas.end()) continue;
-    vistas.push_back(local);
-    LimpaSobrasCopia(local);
-  }
-  return interrompidas;
-}
+std::vector<std::string> LimpaSobrasCopias() { return limpaCopiasInterrompidas(); }
 
 void AvisaCopiasInterrompidas(const std::vector<std::string>& alvos) {
   if (alvos.empty()) return;
@@ -340,17 +345,6 @@ bool NomeBancoDeclaracao(std::string_view nome) {
   return true;
 }
 
-void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
-
-bool MoveArquivoDefinido() { return static_cast<bool>(moveAtual()); }
-
-bool MoveArquivo(const fs::path& de, const fs::path& para) {
-  if (moveAtual()) return moveAtual()(de, para);
-  std::error_code ec;
-  fs::rename(de, para, ec);
-  return !ec;
-}
-
 TListaCopia ListaBancoCompleto() {
   TListaCopia lista;
   const fs::path dados = DiretorioDados();
@@ -408,6 +402,11 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   TResultadoCopia r;
   if (!lista.Pronta()) {
     r.falha = lista.falha;
+    return r;
+  }
+  // A data folder a restore left half swapped is no one's to back up.
+  if (std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty()) {
+    r.falha = std::move(impedimento);
     return r;
   }
   const std::string arquivo = direto ? alvo : alvo + ".tmp";

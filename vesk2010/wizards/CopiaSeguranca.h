@@ -10,6 +10,7 @@
 // std::filesystem paths.
 
 #include "vesknet10/Vesknet10.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,13 +66,6 @@ std::string ExtensaoMaiuscula(std::string_view nome);
 // template.
 bool NomeBancoDeclaracao(std::string_view nome);
 
-// Moves a file within one disk, replacing the destination. Tests put a
-// failing one in place; an empty function restores the plain rename.
-using TMoveArquivo = std::function<bool(const fs::path& de, const fs::path& para)>;
-void DefineMoveArquivo(TMoveArquivo move);
-bool MoveArquivo(const fs::path& de, const fs::path& para);
-// True while a move of its own was given (tests make moves fail with it).
-bool MoveArquivoDefinido();
 
 struct TArquivoCopia {
   fs::path local;
@@ -100,16 +94,17 @@ struct TResultadoCopia {
 
 // What a packing that ended midway (the program killed before its archive
 // was complete and renamed) left in a folder: the library's hidden file for
-// an archive's ".tmp" (".NAME.cmp.tmp.PROCESS-N", ".dbk" alike) of a process
-// that no longer runs. Nothing else is touched.
+// an archive's ".tmp" (".NAME.cmp.tmp.PROCESS-N", ".dbk" alike), and the
+// ".tmp" once it was that file, as the mark of a backup of this machine
+// that has ended accounts for them (its mark stays, for the next start to
+// tell). Nothing else is touched: a process number alone is no proof.
 void LimpaSobrasCopia(const fs::path& pasta);
-// The same in every folder backups are remembered to go to (the settings,
-// the registry, the default one) that is on a fixed drive, and in every
-// folder a backup that ended midway was writing into: each backup into a
-// folder is marked in the data folder before anything is written there, and
-// what an ended one made goes (its ".tmp" too, even once complete; the
-// previous archive stays as it was). Answers the archives (drive-letter
-// form) of the backups that ended before they were complete.
+// The same in every folder: each backup into a folder is marked in the
+// data folder, with its machine and boot, before anything is written there,
+// and what an ended one of this machine made goes (its ".tmp" too, even
+// once complete; the previous archive stays as it was), with its mark.
+// Answers the archives (drive-letter form) of the backups that ended before
+// they were complete.
 std::vector<std::string> LimpaSobrasCopias();
 // Tells the clerk, once, which backups did not finish.
 void AvisaCopiasInterrompidas(const std::vector<std::string>& alvos);

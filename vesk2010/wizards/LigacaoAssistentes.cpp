@@ -12,7 +12,7 @@
 #include "vesk2010/wizards/AssistTransmissao.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 #include "vesk2010/wizards/analise/LigacaoAnalise.h"
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 #include "vesk2010/wizards/manutencao/LigacaoManutencao.h"
@@ -51,7 +51,7 @@ void LigaAssistentes(TVesk2010& principal) {
   // not finish is told. A take-back that waits for a file another program
   // holds keeps the program from the data folder: the start stops there and
   // the next one finishes it.
-  const TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras();
+  TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras();
   TRestauracaoCopia::Avisa(interrompidas);
   if (interrompidas.Bloqueia()) {
     AbortaInicio();
@@ -113,6 +113,17 @@ void LigaAssistentes(TVesk2010& principal) {
       ExecutaAssistRestCopSeg(&principal);
       principal.FecharColecoes();
     } catch (...) {
+    }
+    // A swap the restore could not take back is tried once more; while it
+    // stays, nothing may work on the data folder: the catalogue is not
+    // opened, and the next start takes it back.
+    TColecao::FechaConexoes();
+    TRestauracaoCopia::TInterrompidas restantes = TRestauracaoCopia::LimpaSobras();
+    TRestauracaoCopia::Avisa(restantes);
+    if (restantes.Bloqueia()) {
+      TColecao::DefineBancoControleInutilizavel(true);
+      principal.atualizaMenus();
+      return;
     }
     TColecao::DefineBancoControleInutilizavel(false);
     TColecao::DefineBancoDeclaracaoInutilizavel(false);

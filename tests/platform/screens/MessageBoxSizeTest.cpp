@@ -68,11 +68,14 @@ TEST(MessageBoxSize, ABoxIsWideEnoughForItsTitle) {
 
 // A path in drive-letter form is shown whole on one line, its drive with
 // it, wherever the box wraps the text before it: the text is laid out as
-// the box's label lays it out, at the label's width.
+// the box's label lays it out, at the label's width. Its blanks, where it
+// has some, are no-break ones.
 TEST(MessageBoxSize, APathStaysWholeOnOneLine) {
-  const QString caminho = QString::fromUtf8("D:\\prog-vesk\\DADOS\\Cópias-2010");
+  for (const QString& caminho : {QString::fromUtf8("D:\\prog-vesk\\DADOS\\Cópias-2010"),
+                                 QString::fromUtf8("D:\\prog\\DADOS\\Restauração\u00A0interrompida\u00A02026-12-15\u00A014.11")})
   for (int palavras = 0; palavras < 30; ++palavras) {
     SCOPED_TRACE(palavras);
+    SCOPED_TRACE(caminho.toStdString());
     MessageRequest r;
     r.text = QString::fromUtf8("A cópia de segurança automática falhou.\r") + QStringLiteral("ab ").repeated(palavras) +
              QString::fromUtf8("Não foi possível gravar na pasta ") + caminho + QStringLiteral(".");

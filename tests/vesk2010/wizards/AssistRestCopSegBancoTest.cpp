@@ -16,7 +16,7 @@
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -5,7 +5,7 @@
 // was.
 #include "CopiaTeste.h"
 
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <fstream>
 
@@ -258,7 +258,8 @@ TEST_F(CopiaBancos, AMoveThatFailsPutsEveryFileBack) {
     });
     Restauracao restauracao("D:\\tudo.cmp");
     EXPECT_FALSE(restauracao.Completa());
-    EXPECT_GE(movidos, 2 * falha - 1);  // and the moves back
+    // And every file set aside moved back (the archive's put in are removed).
+    EXPECT_EQ(movidos, falha + std::min(falha - 1, 4));
     vesk::DefineMoveArquivo({});
     restauracao.r.Conclui();
     EXPECT_EQ(Retrato(Dados()), antes);

@@ -1,11 +1,14 @@
 // A backup killed (SIGKILL, in a process of its own) as its archive is
 // complete but not yet in place leaves the library's hidden file in the
 // backup folder. The next start, or the next backup into that folder,
-// removes it, and nothing else: not a hidden file of the same kind of a
-// process that still runs, nor one of another shape, nor the visible
-// ".tmp" a backup keeps when it cannot replace the previous archive.
-// Killed between the two renames, or in a folder used for the first time,
-// what it left goes at the next start, which tells the clerk once.
+// removes it through the backup's mark, and nothing else: not a hidden file
+// of the same kind that no mark of this machine accounts for (of a process
+// that still runs, or that has ended), nor one of another shape, nor the
+// visible ".tmp" a backup keeps when it cannot replace the previous
+// archive; a mark of another machine accounts for nothing here. Killed
+// between the two renames, in a folder used for the first time, or at any
+// step of writing its mark, what it left goes at the next start, which
+// tells the clerk once.
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
 
@@ -14,12 +17,16 @@
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace testsupport;
 
@@ -81,10 +88,15 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
   EXPECT_TRUE(sobra.starts_with(".CopSeg.cmp.tmp." + std::to_string(morto) + "-")) << sobra;
   EXPECT_FALSE(fs::exists(Pasta() / "CopSeg.cmp"));
 
-  // Look-alikes that are no ended packing's: a running process's (init's),
-  // other shapes, the clerk's own files.
-  const std::vector<std::string> alheios = {".CopSeg.cmp.tmp.1-17", ".planilha.xls.4242-1", ".CopSeg.cmp.tmp.x-1",
-                                            "CopSeg.cmp.tmp", "notas.txt"};
+  // Look-alikes that no ended backup's mark accounts for: a running
+  // process's (init's), one of a process that has ended, other shapes, the
+  // clerk's own files.
+  const pid_t encerrado = ::fork();
+  if (encerrado == 0) ::_exit(0);
+  ASSERT_GT(encerrado, 0);
+  ASSERT_EQ(::waitpid(encerrado, nullptr, 0), encerrado);
+  const std::vector<std::string> alheios = {".CopSeg.cmp.tmp.1-17", ".CopSeg.cmp.tmp." + std::to_string(encerrado) + "-1",
+                                            ".planilha.xls.4242-1", ".CopSeg.cmp.tmp.x-1", "CopSeg.cmp.tmp", "notas.txt"};
   for (const std::string& nome : alheios) writeFile(Pasta() / nome, "da contadora: " + nome);
 
   if (GetParam().copia) {
@@ -104,6 +116,95 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Depois, SobrasCopia,
                          ::testing::Values(Depois{"NextStart", false}, Depois{"NextBackup", true}),
                          [](const ::testing::TestParamInfo<Depois>& i) { return std::string(i.param.nome); });
+
+namespace {
+
+struct Autoria {
+  const char* nome;
+  bool outraMaquina;  // else this machine, in a boot before this one
+  bool fica;
+};
+
+std::ostream& operator<<(std::ostream& o, const Autoria& a) { return o << a.nome; }
+
+class MarcaDeCopia : public ComCopia, public ::testing::WithParamInterface<Autoria> {};
+
+} // namespace
+
+// An ended backup's mark written by another machine (on a folder both use)
+// accounts for nothing here: what that backup left stays, mark and all. One
+// written by this machine in an earlier boot accounts for its leftover,
+// whatever runs now under the process number it names.
+TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  const fs::path pasta = D() / "copias";
+  fs::create_directories(pasta);
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    const fs::path motor = Unidades() / "motor";
+    fs::create_directories(motor);
+    ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+    const vesk::TListaCopia lista = vesk::ListaDeclaracao(NovaDeclaracao("11144477735"));
+    vesk::TColecao::FechaConexoes();
+    vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, &ParaNoFim);
+    return 30;
+  });
+  ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
+  std::optional<fs::path> marca, sobra;
+  for (const auto& e : fs::directory_iterator(Dados()))
+    if (e.path().filename().string().starts_with(".copia-")) marca = e.path();
+  for (const auto& e : fs::directory_iterator(pasta)) sobra = e.path();
+  ASSERT_TRUE(marca && sobra);
+  // The mark's first line: process, machine, boot.
+  const std::string texto = readFile(*marca);
+  const std::string primeira = texto.substr(0, texto.find("\r\n"));
+  std::vector<std::string> campos;
+  for (std::size_t i = 0, t; i != std::string::npos; i = t == std::string::npos ? t : t + 1) {
+    t = primeira.find('\t', i);
+    campos.push_back(primeira.substr(i, t == std::string::npos ? t : t - i));
+  }
+  ASSERT_EQ(campos.size(), 3u) << primeira;
+  std::string resto = texto.substr(texto.find("\r\n") + 2);
+  if (GetParam().outraMaquina) {
+    campos[1] = "outra-maquina";
+  } else {
+    // A process that runs now, and no file found yet: the leftover is known
+    // by its name alone.
+    const std::string vivo = std::to_string(::getppid());
+    const std::string nome = sobra->filename().string();
+    const std::string novo = nome.substr(0, nome.find(".tmp.") + 5) + vivo + nome.substr(nome.rfind('-'));
+    fs::rename(*sobra, pasta / novo);
+    sobra = pasta / novo;
+    campos[0] = vivo;
+    campos[2] = std::string(36, '0');
+    resto = resto.substr(0, resto.rfind("\r\n", resto.size() - 3) + 2);
+    ASSERT_EQ(std::count(resto.begin(), resto.end(), '\n'), 3) << resto;
+  }
+  const std::string outraMarca = campos[0] + "\t" + campos[1] + "\t" + campos[2] + "\r\n" + resto;
+  writeFile(*marca, outraMarca);
+
+  fs::create_directories(Unidades() / "guardas");
+  {
+    AmbientePrincipal ambiente(Unidades() / "guardas");
+    vesk::TProgramaVesk programa;
+    programa.LigaComandos = vesk::LigaAssistentes;
+    ASSERT_FALSE(programa.Inicia());
+  }
+  const QStringList ditos = Dialogos().texts().filter(QString::fromUtf8("não foi concluída"));
+  if (GetParam().fica) {
+    EXPECT_TRUE(fs::exists(*sobra));
+    EXPECT_EQ(readFile(*marca), outraMarca);
+    EXPECT_TRUE(ditos.isEmpty()) << ditos.join("|").toStdString();
+  } else {
+    EXPECT_FALSE(fs::exists(*sobra));
+    EXPECT_FALSE(fs::exists(*marca));
+    EXPECT_EQ(ditos.size(), 1) << Dialogos().texts().join("|").toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Autorias, MarcaDeCopia,
+                         ::testing::Values(Autoria{"AnotherMachine", true, true},
+                                           Autoria{"ThisMachineAnEarlierBoot", false, false}),
+                         [](const ::testing::TestParamInfo<Autoria>& i) { return std::string(i.param.nome); });
 
 namespace {
 
@@ -214,4 +315,59 @@ TEST_F(CopiaInterrompida, ABackupThatEndedLeavesNothingToTell) {
   EXPECT_TRUE(textos.filter(QString::fromUtf8("não foi concluída")).isEmpty()) << textos.join("|").toStdString();
   // The ".tmp" a backup kept for the clerk stays.
   EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"outra.cmp.tmp", "uma.cmp"}));
+}
+
+// Killed after each step of making, rewriting and removing its mark, one
+// step further each time until the backup ends by itself: the next start
+// leaves nothing of the backup's in the data folder or in the backup
+// folder but a complete archive, and tells at most once, only of a backup
+// whose archive is not in place.
+TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  const fs::path pasta = D() / "copias";
+  fs::create_directories(pasta);
+  writeFile(pasta / "notas.txt", "da contadora");
+  const ChildProcess::End criada = ChildProcess::run([&] {
+    const fs::path motor = Unidades() / "motor";
+    fs::create_directories(motor);
+    ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+    writeFile(Unidades() / "arquivo.txt", NovaDeclaracao("11144477735"));
+    return 0;
+  });
+  ASSERT_EQ(criada.exitCode, 0);
+  const std::string arquivo = readFile(Unidades() / "arquivo.txt");
+  const std::vector<std::string> dados = Nomes(Dados());
+
+  bool terminou = false;
+  for (int passo = 1; passo < 40 && !terminou; ++passo) {
+    SCOPED_TRACE("killed after step " + std::to_string(passo));
+    ASSERT_TRUE(ChildProcess::singleThreaded());
+    const ChildProcess::End fim = ChildProcess::run([&] {
+      int passos = 0;
+      vesk::DefineAposOperacao([&] {
+        if (++passos == passo) ChildProcess::stopHere();
+      });
+      return vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\copias\\uma.dbk", false, nullptr).resultado;
+    });
+    terminou = !fim.killed;
+    if (terminou) {
+      EXPECT_EQ(fim.exitCode, 1);
+    }
+    const std::vector<std::string> ditas = vesk::LimpaSobrasCopias();
+    EXPECT_EQ(Nomes(Dados()), dados);
+    const bool feita = fs::exists(pasta / "uma.dbk");
+    const std::vector<std::string> esperados =
+        feita ? std::vector<std::string>{"notas.txt", "uma.dbk"} : std::vector<std::string>{"notas.txt"};
+    EXPECT_EQ(Nomes(pasta), esperados);
+    if (feita) {
+      EXPECT_TRUE(ditas.empty());
+    } else {
+      EXPECT_TRUE(ditas.empty() || ditas == std::vector<std::string>{"D:\\copias\\uma.dbk"});
+    }
+    EXPECT_TRUE(vesk::LimpaSobrasCopias().empty());
+    EXPECT_EQ(readFile(pasta / "notas.txt"), "da contadora");
+    fs::remove(pasta / "uma.dbk");
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_TRUE(terminou) << "the backup never ended by itself";
 }

@@ -3,17 +3,16 @@
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
+#include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "platform/firebird/FbFileLock.h"
-#include "vesk2010/wizards/MarcaExecucao.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
-
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,24 +41,30 @@ bool nomeSimples(const std::string& arquivo) {
 }
 
 // A repair's mark: "." + the declaration's file name + ".reparo" beside
-// it, held while a run works on that file. It says "reparo" and then, one a
-// line, the work folders the runs made beside it: "." + the file name +
-// ".reparo." + a number, each made new by its run, so that nothing in it is
-// anyone else's. A run's backup image and restored file go in its folder
-// under the declaration's name with ".GBK" and ".FBK".
+// it, held while a run works on that file, so that two runs never repair
+// one file at once. It says "reparo". The previous version of the program
+// listed after it, one a line, the work folders its runs made beside the
+// file ("." + the file name + ".reparo." + a number, with no mark inside):
+// those are cleared through it, and it stays while it names one.
+//
+// A run's work folder is "." + the file name + ".reparo.trabalho", made
+// and removed whole with its own mark inside (TPastaTrabalho); the run's
+// backup image and restored file go in it under the declaration's name
+// with ".GBK" and ".FBK".
 constexpr std::string_view kExtensaoMarca = ".reparo";
 constexpr std::string_view kCabecalhoMarca = "reparo\r\n";
+constexpr std::string_view kPastaTrabalho = ".reparo.trabalho";
+constexpr std::string_view kMarcaPasta = "reparo.marca";
 
 fs::path marcaDoReparo(const fs::path& banco) {
   return banco.parent_path() / ("." + banco.filename().string() + std::string(kExtensaoMarca));
 }
 
-std::string prefixoPasta(const fs::path& banco) {
-  return "." + banco.filename().string() + std::string(kExtensaoMarca) + ".";
-}
+std::string basePasta(const fs::path& banco) { return "." + banco.filename().string() + std::string(kPastaTrabalho); }
 
-bool pastaDoReparo(const fs::path& banco, std::string_view nome) {
-  const std::string prefixo = prefixoPasta(banco);
+// A work folder of the previous version.
+bool pastaAntiga(const fs::path& banco, std::string_view nome) {
+  const std::string prefixo = "." + banco.filename().string() + std::string(kExtensaoMarca) + ".";
   if (nome.size() <= prefixo.size() || nome.size() > prefixo.size() + 9 || !nome.starts_with(prefixo)) return false;
   return nome.substr(prefixo.size()).find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -70,8 +75,9 @@ std::string textoDaMarca(const std::vector<std::string>& pastas) {
   return texto;
 }
 
-// The work folders a mark names; nothing when it is no repair's mark (a
-// file of the clerk's named like one, or one whose writing was cut short).
+// The previous version's work folders a mark names; nothing when it is no
+// repair's mark (a file of the clerk's named like one, or one whose
+// writing was cut short).
 std::optional<std::vector<std::string>> pastasDaMarca(const fs::path& banco, const std::string& texto) {
   if (!texto.starts_with(kCabecalhoMarca)) return std::nullopt;
   std::vector<std::string> pastas;
@@ -80,28 +86,47 @@ std::optional<std::vector<std::string>> pastasDaMarca(const fs::path& banco, con
     const std::size_t fim = texto.find("\r\n", i);
     if (fim == std::string::npos) return std::nullopt;
     const std::string nome = texto.substr(i, fim - i);
-    if (!pastaDoReparo(banco, nome)) return std::nullopt;
+    if (!pastaAntiga(banco, nome)) return std::nullopt;
     pastas.push_back(nome);
     i = fim + 2;
   }
   return pastas;
 }
 
-// The declaration's file a mark's name gives, or nothing when it is no
-// repair's mark.
-std::optional<fs::path> bancoDaMarca(const fs::path& marca) {
-  const std::string nome = marca.filename().string();
-  if (nome.size() <= 1 + kExtensaoMarca.size() || nome.front() != '.' || !nome.ends_with(kExtensaoMarca))
-    return std::nullopt;
-  const std::string banco = nome.substr(1, nome.size() - 1 - kExtensaoMarca.size());
-  if (!nomeSimples(banco) || platform::cp1252UpperText(fs::path(banco).extension().string()) != ".FDB")
-    return std::nullopt;
-  return marca.parent_path() / banco;
+// The declaration's file whose repairs a name in the data folder may be
+// left by: its mark, its work folders in any phase ("." + the file name +
+// ".reparo" + "." and more; one more "." in front while being made or
+// removed) and its mark's new files ("." + the mark's name + ...).
+std::optional<std::string> declaracaoDoNome(std::string_view nome) {
+  if (!nome.starts_with('.')) return std::nullopt;
+  nome.remove_prefix(nome.starts_with("..") ? 2 : 1);
+  for (std::size_t p = nome.find(kExtensaoMarca); p != std::string_view::npos;
+       p = nome.find(kExtensaoMarca, p + 1)) {
+    const std::string_view resto = nome.substr(p + kExtensaoMarca.size());
+    if (!resto.empty() && resto.front() != '.') continue;
+    const std::string banco(nome.substr(0, p));
+    if (nomeSimples(banco) && platform::cp1252UpperText(fs::path(banco).extension().string()) == ".FDB") return banco;
+  }
+  return std::nullopt;
 }
 
-// The image and the restored file a run made in its folder, then the
-// folder; true when the folder is gone. A file another process holds stays.
-bool limpaPasta(const fs::path& banco, const std::string& nome) {
+// Whether another process holds a file of a run in its folder (the service
+// program of an ended run still at work on it).
+bool algumPreso(const fs::path& pasta) {
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e;
+    if (it->path().filename() != kMarcaPasta && fs::is_regular_file(fs::symlink_status(it->path(), e)) &&
+        platform::fb::detail::heldElsewhere(it->path().string()))
+      return true;
+  }
+  return false;
+}
+
+// The image and the restored file a run of the previous version made in
+// its folder, then the folder; true when the folder is gone. A file another
+// process holds stays.
+bool limpaPastaAntiga(const fs::path& banco, const std::string& nome) {
   const fs::path pasta = banco.parent_path() / nome;
   std::error_code e;
   if (!fs::is_directory(fs::symlink_status(pasta, e))) return !fs::exists(fs::symlink_status(pasta, e));
@@ -114,23 +139,84 @@ bool limpaPasta(const fs::path& banco, const std::string& nome) {
   return !fs::exists(fs::symlink_status(pasta, e));
 }
 
-// Clears what the runs a held mark names left; the mark goes when nothing
-// is left, else it names what is. A work folder its run made and never got
-// to name goes when empty.
-void limpaMarca(TMarcaExecucao& marca, const fs::path& banco, std::vector<std::string> pastas) {
-  std::erase_if(pastas, [&](const std::string& p) { return limpaPasta(banco, p); });
+// What ended repairs of one declaration's file left, cleared under its
+// mark (taken for the while, or made when there is none): the work folders
+// (half made, half removed, or left by a run that ended midway), the
+// previous version's folders its mark names, and the new files of marks
+// whose writing was cut short. A run at work on the file keeps all of it;
+// a file another process holds stays, with its folder, for a later try.
+void limpaDeclaracao(const fs::path& banco) {
+  using E = TMarcaExecucao::Estado;
+  const fs::path caminho = marcaDoReparo(banco);
+  const fs::path pai = banco.parent_path();
+  TMarcaExecucao marca;
+  std::optional<std::vector<std::string>> anteriores;
+  if (marca.Cria(caminho, kCabecalhoMarca)) anteriores.emplace();
+  else if (!marca.Assume(caminho)) return;
+  else anteriores = pastasDaMarca(banco, marca.Texto());
+
+  const std::string nomeMarca = caminho.filename().string();
+  TMarcaExecucao::LimpaNovas(pai, [&](std::string_view nome) { return nome == nomeMarca; });
+  const std::string base = basePasta(banco);
+  TPastaTrabalho::LimpaInacabadas(pai, base, kMarcaPasta);
+  for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(pai, base, kMarcaPasta)) {
+    if (e.fase != TPastaTrabalho::Fase::Propria || e.marca.estado != E::Livre) continue;
+    TPastaTrabalho pasta;
+    if (pasta.Assume(e.pasta, base, kMarcaPasta) && !algumPreso(e.pasta)) pasta.Remove();
+  }
+  // A mark that says nothing whole stays as it is here (it may be a file
+  // of the clerk's); a repair of its file removes it.
+  if (!anteriores) return;
+  const std::size_t nomeadas = anteriores->size();
+  std::erase_if(*anteriores, [&](const std::string& p) { return limpaPastaAntiga(banco, p); });
+  // A folder the previous version made and never got to name goes when
+  // empty.
   std::error_code ec;
-  for (fs::directory_iterator it(banco.parent_path(), ec), fim; !ec && it != fim; it.increment(ec)) {
+  for (fs::directory_iterator it(pai, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string nome = it->path().filename().string();
     std::error_code e;
-    if (pastaDoReparo(banco, nome) && std::find(pastas.begin(), pastas.end(), nome) == pastas.end() &&
+    if (pastaAntiga(banco, nome) && std::find(anteriores->begin(), anteriores->end(), nome) == anteriores->end() &&
         fs::is_directory(fs::symlink_status(it->path(), e)) && fs::is_empty(it->path(), e) && !e)
       fs::remove(it->path(), e);
   }
-  // Said first, for a mark the folder will not let go.
-  marca.Reescreve(textoDaMarca(pastas));
-  if (pastas.empty()) marca.Remove();
+  if (anteriores->empty()) marca.Remove();
+  else if (anteriores->size() != nomeadas) marca.Reescreve(textoDaMarca(*anteriores));
 }
+
+// Takes the declaration's mark for this run: a new one, or one an ended
+// run left (what it names of the previous version's stays named). One that
+// nobody holds and that says nothing whole (cut short, empty, other bytes)
+// is what an ended run left: it goes, the mark only. False when a run at
+// work holds it (errno EAGAIN) or it cannot be made.
+bool tomaMarca(TMarcaExecucao& marca, const fs::path& banco, std::vector<std::string>& anteriores) {
+  const fs::path caminho = marcaDoReparo(banco);
+  for (int tentativa = 0; tentativa < 10; ++tentativa) {
+    anteriores.clear();
+    if (marca.Cria(caminho, kCabecalhoMarca)) return true;
+    if (errno != EEXIST) return false;
+    if (!marca.Assume(caminho)) {
+      if (errno == ENOENT) continue;  // gone meanwhile
+      return false;
+    }
+    if (const auto pastas = pastasDaMarca(banco, marca.Texto())) {
+      anteriores = *pastas;
+      return true;
+    }
+    marca.Remove();
+  }
+  errno = EAGAIN;
+  return false;
+}
+
+// The run's hold on its declaration's mark: removed at the end, unless it
+// still names what the previous version left.
+struct TMarcaDoReparo {
+  TMarcaExecucao marca;
+  std::vector<std::string> anteriores;
+  ~TMarcaDoReparo() {
+    if (anteriores.empty()) marca.Remove();
+  }
+};
 
 // Moves the restored file of a repair that could not put it in place beside
 // the declaration's file, under a name no file has; where it cannot, it
@@ -141,16 +227,7 @@ fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
   const std::string base = banco.stem().string();
   for (int n = 1; n < 100; ++n) {
     const fs::path destino = pasta / (base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".FBK");
-    if (::renameat2(AT_FDCWD, restaurado.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0) {
-      SincronizaPasta(pasta);
-      return destino;
-    }
-    if (errno == EEXIST) continue;
-    // A file system that cannot rename without replacing: a new link
-    // never replaces either.
-    if (errno != EINVAL && errno != ENOSYS) break;
-    if (::link(restaurado.c_str(), destino.c_str()) == 0) {
-      ::unlink(restaurado.c_str());
+    if (RenomeiaSemSubstituir(restaurado, destino)) {
       SincronizaPasta(pasta);
       return destino;
     }
@@ -160,25 +237,47 @@ fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
 }
 
 std::string mensagemSubstituicao(const std::string& banco, const std::string& erro, const fs::path& mantido) {
-  return cp("Não foi possível substituir o arquivo ") + platform::utf8ToCp1252(banco) +
+  return cp("Não foi possível substituir o arquivo ") + CaminhoExibido(banco) +
          cp(" pelo banco de dados reparado. Mensagem retornada: ") + platform::utf8ToCp1252(erro) +
-         cp("\nO banco de dados reparado foi mantido em ") + platform::utf8ToCp1252(mantido.string()) + ".";
+         cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
+}
+
+// A text of the engine's (CP1252) with the run's files in the form the
+// clerk knows them.
+std::string exibeCaminhos(std::string texto, std::vector<fs::path> caminhos) {
+  std::sort(caminhos.begin(), caminhos.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+  for (const fs::path& caminho : caminhos) {
+    const std::string local = platform::utf8ToCp1252(caminho.string());
+    const std::string exibido = CaminhoExibido(caminho);
+    if (local.empty() || local == exibido) continue;
+    for (std::size_t p = texto.find(local); p != std::string::npos; p = texto.find(local, p + exibido.size()))
+      texto.replace(p, local.size(), exibido);
+  }
+  return texto;
+}
+
+// The folder the declaration's file is in, as itself: a work folder is
+// made only in a plain folder.
+fs::path pastaDoBanco(const fs::path& banco) {
+  const fs::path pasta = banco.parent_path();
+  if (PastaSimples(pasta)) return pasta;
+  std::error_code ec;
+  const fs::path real = fs::canonical(pasta, ec);
+  return ec ? pasta : real;
 }
 
 } // namespace
 
 void TReparoBanco::LimpaSobras() {
   const fs::path dados = DiretorioDados();
-  std::vector<std::pair<fs::path, fs::path>> marcas;  // mark, declaration's file
+  std::vector<std::string> bancos;
   std::error_code ec;
   for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
-    if (const std::optional<fs::path> banco = bancoDaMarca(it->path())) marcas.emplace_back(it->path(), *banco);
-  for (const auto& [caminho, banco] : marcas) {
-    TMarcaExecucao marca;
-    // A repair at work, or a file that only looks like a mark.
-    if (!marca.Assume(caminho)) continue;
-    if (const auto pastas = pastasDaMarca(banco, marca.Texto())) limpaMarca(marca, banco, *pastas);
-  }
+    if (const std::optional<std::string> banco = declaracaoDoNome(it->path().filename().string()))
+      if (std::find(bancos.begin(), bancos.end(), *banco) == bancos.end()) bancos.push_back(*banco);
+  std::sort(bancos.begin(), bancos.end());
+  for (const std::string& banco : bancos) limpaDeclaracao(dados / banco);
 }
 
 std::string TReparoBanco::Caminho(const std::string& arquivo, const char* extensao) {
@@ -195,7 +294,14 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
+  // A data folder a restore left half swapped is no one's to repair.
+  if (const std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty())
+    throw EReparoBanco(impedimento);
   const std::string banco = Caminho(arquivo);
+  const fs::path caminhoBanco(banco);
+  // The files of the run, named as the clerk knows them wherever the
+  // engine names them.
+  std::vector<fs::path> caminhos = {caminhoBanco};
   auto registra = [this](const std::string& linha) {
     if (Registra) Registra(linha);
   };
@@ -205,84 +311,90 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   // repair once they stop.
   const platform::fb::ServiceOutput validacao{{}, cancelado};
   auto traduzida = [&](std::string (*traduz)(const std::string&)) {
-    return platform::fb::ServiceOutput{
-        [&registra, traduz](const std::string& l) { registra(traduz(platform::utf8ToCp1252(l))); }, cancelado};
+    return platform::fb::ServiceOutput{[&registra, &caminhos, traduz](const std::string& l) {
+                                         registra(traduz(exibeCaminhos(platform::utf8ToCp1252(l), caminhos)));
+                                       },
+                                       cancelado};
   };
 
-  registra("ARQUIVO: " + platform::cp1252UpperText(CaminhoExibido(banco)));
-  {
-    platform::BusyCursor espera;
-    registra(kTraco);
-    registra(cp("Iniciando validação"));
-    registra(kTraco);
-    registra("procurando registros corrompidos ...");
-    if (servicos.mend(banco, validacao) == ServiceEnd::Stopped) return Fim::Cancelado;
-    registra(cp("validando estrutura de páginas ..."));
-    if (servicos.validate(banco, validacao) == ServiceEnd::Stopped) return Fim::Cancelado;
+  try {
+    registra("ARQUIVO: " + platform::cp1252UpperText(CaminhoExibido(banco)));
+    {
+      platform::BusyCursor espera;
+      registra(kTraco);
+      registra(cp("Iniciando validação"));
+      registra(kTraco);
+      registra("procurando registros corrompidos ...");
+      if (servicos.mend(banco, validacao) == ServiceEnd::Stopped) return Fim::Cancelado;
+      registra(cp("validando estrutura de páginas ..."));
+      if (servicos.validate(banco, validacao) == ServiceEnd::Stopped) return Fim::Cancelado;
+      registra("");
+      registra(kTraco);
+      registra(cp("Iniciando cópia"));
+      registra(kTraco);
+    }
+    // From here on the run leaves files beside the declaration's, in a work
+    // folder of its own: what it leaves when it ends midway goes later.
+    LimpaSobras();
+    TMarcaDoReparo marca;
+    if (!tomaMarca(marca.marca, caminhoBanco, marca.anteriores)) {
+      const int erro = errno;
+      if (erro == EAGAIN)
+        throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + CaminhoExibido(banco) +
+                           cp(": ele está sendo reparado por outra execução deste programa."));
+      throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
+                         CaminhoExibido(banco) + cp(". Mensagem retornada: ") +
+                         platform::utf8ToCp1252(std::error_code(erro, std::generic_category()).message()));
+    }
+    TPastaTrabalho pasta;
+    if (!pasta.Cria(pastaDoBanco(caminhoBanco), basePasta(caminhoBanco), kMarcaPasta, kCabecalhoMarca)) {
+      const int erro = errno;
+      throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
+                         CaminhoExibido(banco) + cp(". Mensagem retornada: ") +
+                         platform::utf8ToCp1252(std::error_code(erro, std::generic_category()).message()));
+    }
+    const fs::path copia = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".GBK");
+    const fs::path restaurado = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".FBK");
+    caminhos.insert(caminhos.end(), {copia, restaurado, pasta.Pasta()});
+
+    if (servicos.backup(banco, copia.string(), traduzida(TraduzLinhaCopia)) == ServiceEnd::Stopped)
+      return Fim::Cancelado;
     registra("");
     registra(kTraco);
-    registra(cp("Iniciando cópia"));
+    registra(cp("Iniciando restauração"));
     registra(kTraco);
-  }
-  // From here on the run leaves files beside the declaration's: marked as
-  // its own, so that what it leaves when it ends midway goes later.
-  LimpaSobras();
-  TMarcaExecucao marca;
-  const fs::path caminhoBanco(banco);
-  const fs::path caminhoMarca = marcaDoReparo(caminhoBanco);
-  std::vector<std::string> pastas;
-  if (!marca.Cria(caminhoMarca, kCabecalhoMarca)) {
-    // An ended run's mark whose leftovers another process still holds:
-    // this run adds its own folder to it.
-    std::optional<std::vector<std::string>> anteriores;
-    if (marca.Assume(caminhoMarca)) anteriores = pastasDaMarca(caminhoBanco, marca.Texto());
-    if (!anteriores)
-      throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + platform::utf8ToCp1252(banco) +
-                         cp(": ele está sendo reparado por outra execução deste programa."));
-    pastas = *anteriores;
-  }
-  std::string nomePasta;
-  for (unsigned n = 1; nomePasta.empty() && n < 1000; ++n) {
-    const std::string nome = prefixoPasta(caminhoBanco) + std::to_string(n);
-    if (::mkdir((caminhoBanco.parent_path() / nome).c_str(), 0755) == 0) nomePasta = nome;
-    else if (errno != EEXIST) break;
-  }
-  if (!nomePasta.empty()) pastas.push_back(nomePasta);
-  if (nomePasta.empty() || !marca.Reescreve(textoDaMarca(pastas)) || !SincronizaPasta(caminhoBanco.parent_path())) {
-    const int erro = errno;
-    limpaMarca(marca, caminhoBanco, pastas);
-    throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                       platform::utf8ToCp1252(banco) + cp(". Mensagem retornada: ") +
-                       platform::utf8ToCp1252(std::error_code(erro, std::generic_category()).message()));
-  }
-  const fs::path pasta = caminhoBanco.parent_path() / nomePasta;
-  const std::string copia = (pasta / fs::path(caminhoBanco.filename()).replace_extension(".GBK")).string();
-  const std::string restaurado = (pasta / fs::path(caminhoBanco.filename()).replace_extension(".FBK")).string();
+    platform::fb::RestoreOptions opcoes;
+    opcoes.pageBuffers = kBuffersRestauracao;
+    if (servicos.restore(copia.string(), restaurado.string(), opcoes, traduzida(TraduzLinhaRestauracao)) ==
+        ServiceEnd::Stopped)
+      return Fim::Cancelado;
 
-  if (servicos.backup(banco, copia, traduzida(TraduzLinhaCopia)) == ServiceEnd::Stopped) return Fim::Cancelado;
-  registra("");
-  registra(kTraco);
-  registra(cp("Iniciando restauração"));
-  registra(kTraco);
-  platform::fb::RestoreOptions opcoes;
-  opcoes.pageBuffers = kBuffersRestauracao;
-  if (servicos.restore(copia, restaurado, opcoes, traduzida(TraduzLinhaRestauracao)) == ServiceEnd::Stopped)
-    return Fim::Cancelado;
-
-  try {
-    Substitui(banco, restaurado);
-  } catch (const EReparoBanco&) {
-    // The restored file is kept for the user: no longer the run's to
-    // remove, nor its folder when it could not leave it.
-    std::error_code ec;
-    fs::remove(copia, ec);
-    if (fs::exists(fs::symlink_status(restaurado, ec))) std::erase(pastas, nomePasta);
-    limpaMarca(marca, caminhoBanco, pastas);
-    throw;
+    try {
+      Substitui(banco, restaurado.string());
+    } catch (const EReparoBanco&) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(restaurado, ec))) {
+        // The restored file kept for the clerk in the work folder: the
+        // folder is no longer the run's (its mark goes first), nor the
+        // file any later run's to remove.
+        pasta.Marca().Remove();
+        pasta.Solta();
+        fs::remove(copia, ec);
+      } else {
+        pasta.Remove();
+      }
+      throw;
+    }
+    registra(cp("Concluído."));
+    pasta.Remove();
+    return Fim::Concluido;
+  } catch (const platform::fb::Error& e) {
+    platform::fb::Error exibido(exibeCaminhos(e.text(), caminhos), e.sqlCode(), e.gdsCode(), e.refusal());
+    exibido.setDatabase(e.database());
+    if (e.osError() != 0) exibido.setIoFailure(e.osError(), e.ioOperation(), e.ioFile());
+    if (e.duringRead()) exibido.setDuringRead();
+    throw exibido;
   }
-  registra(cp("Concluído."));
-  limpaMarca(marca, caminhoBanco, pastas);
-  return Fim::Concluido;
 }
 
 } // namespace vesk

@@ -11,11 +11,13 @@
 // engine down brings down that process only. Until the very last step the
 // declaration's file is never written but by the mending validation: a
 // cancel or a failure leaves it as it was. The .GBK and the .FBK are made in
-// a work folder the run makes new beside the declaration's file, so that no
-// file of the clerk's is ever written over or removed; the folder is named
-// in a hidden mark beside the file, made before the backup starts and held
-// while the run works (TMarcaExecucao). The next start or repair removes
-// what an ended run made, and nothing else.
+// a work folder the run makes new beside the declaration's file, whole with
+// a mark inside (TPastaTrabalho), so that no file of the clerk's is ever
+// written over or removed; a hidden mark beside the file, held while the
+// run works (TMarcaExecucao), keeps every other run off that file. The next
+// start or repair removes what an ended run made, whatever step it ended
+// at, and nothing else. Paths in the log and in the messages are in
+// drive-letter form.
 
 #include <functional>
 #include <stdexcept>
@@ -56,9 +58,10 @@ public:
   static void Substitui(const std::string& banco, const std::string& restaurado);
 
   // The backup images and restored files that ended repairs left in their
-  // work folders go, with the folders and their marks; a file another
-  // process holds stays, with its mark, for a later try. A restored file
-  // kept for the user is no longer a run's and stays.
+  // work folders go, with the folders and their marks (those the previous
+  // version of the program listed in the mark beside the file too); a file
+  // another process holds stays, with its folder, for a later try. A
+  // restored file kept for the user is no longer a run's and stays.
   static void LimpaSobras();
 };
 

@@ -9,6 +9,7 @@
 #include "tests/platform/firebird/ArquivosRecusados.h"
 
 #include "platform/Drives.h"
+#include "platform/Paths.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideDatabase.h"
@@ -92,8 +93,8 @@ protected:
                                    << log.join(QLatin1Char('\n')).toStdString();
   }
 
-  // The work folder of a repair: the n-th made beside the file.
-  fs::path Trabalho(int n) const { return bancos.Dados() / ("." + arquivo + ".reparo." + std::to_string(n)); }
+  // The work folder of a repair, beside the file.
+  fs::path Trabalho() const { return bancos.Dados() / ("." + arquivo + ".reparo.trabalho"); }
   std::string Base() const { return arquivo.substr(0, arquivo.size() - 4); }
 
   // "&Fechar" at the first engine line after that step's title.
@@ -137,13 +138,15 @@ TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
 
   const QStringList log = Log(*j);
   ASSERT_FALSE(log.isEmpty());
-  // The file as the clerk knows it, in drive-letter form.
+  // The file as the clerk knows it, in drive-letter form, here and in the
+  // engine's lines.
   const QString relativo = QString::fromStdString(fs::relative(caminho, platform::programFolder()).string());
-  EXPECT_EQ(log.front(), QStringLiteral("ARQUIVO: D:\\") + QString(relativo).replace(u'/', u'\\').toUpper());
+  const QString comUnidade = QStringLiteral("D:\\") + QString(relativo).replace(u'/', u'\\');
+  EXPECT_EQ(log.front(), QStringLiteral("ARQUIVO: ") + comUnidade.toUpper());
   const QString t = QString::fromLatin1(kTraco);
   EmOrdem(log, {t, QStringLiteral("Iniciando validação"), t, QStringLiteral("procurando registros corrompidos ..."),
                 QStringLiteral("validando estrutura de páginas ..."), QString(), t, QStringLiteral("Iniciando cópia"), t,
-                QStringLiteral("gbak:preparando o banco %1 para backup").arg(QString::fromStdString(caminho.string())),
+                QStringLiteral("gbak:preparando o banco %1 para backup").arg(comUnidade),
                 QStringLiteral("gbak:escrevendo domínios "), QString(), t, QStringLiteral("Iniciando restauração"), t,
                 QStringLiteral("gbak:terminando... fechando... "), QStringLiteral("Concluído.")});
   EXPECT_EQ(log.back(), QStringLiteral("Concluído."));
@@ -151,6 +154,7 @@ TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
   EXPECT_EQ(log.filter(QStringLiteral("gbak:300 registros escritos")).size(), 2);
   EXPECT_EQ(log.filter(QStringLiteral("gbak:   300 registros restaurados")).size(), 2);
   EXPECT_TRUE(log.filter(QStringLiteral("readied database")).isEmpty());
+  EXPECT_TRUE(log.filter(QString::fromStdString(bancos.Dados().string())).isEmpty()) << log.join('\n').toStdString();
 
   // Only the .FDB stays, a new file with every row of the old one.
   EXPECT_EQ(Arquivos(bancos.Dados()), (std::vector<std::string>{arquivo, "VESK2010PD.FDB", "Vesk.FDB"}));
@@ -189,8 +193,8 @@ TEST_F(Reparo, ACancelDuringTheBackupOrTheRestoreLeavesTheFileAsItWas) {
     Intocado();
     // What the run made stays in its own folder until the next start or
     // repair (which took the first run's folder away before making its own).
-    if (std::string(etapa) == "Iniciando restauração") EXPECT_TRUE(fs::exists(Trabalho(1) / (Base() + ".GBK")));
-    else EXPECT_FALSE(fs::exists(Trabalho(1) / (Base() + ".FBK")));
+    if (std::string(etapa) == "Iniciando restauração") EXPECT_TRUE(fs::exists(Trabalho() / (Base() + ".GBK")));
+    else EXPECT_FALSE(fs::exists(Trabalho() / (Base() + ".FBK")));
     for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(bancos.Dados() / (Base() + extensao)));
   }
   vesk::TReparoBanco::LimpaSobras();
@@ -202,7 +206,7 @@ TEST_F(Reparo, ACancelDuringTheBackupOrTheRestoreLeavesTheFileAsItWas) {
 // them nor removes them, and the repair itself is done.
 TEST_F(Reparo, TheClerksFilesNamedLikeTheRepairsImagesAreLeftAlone) {
   const std::vector<std::string> alheios = {Base() + ".GBK", Base() + ".FBK", Base() + ".gbk",
-                                            "." + arquivo + ".reparo.1"};
+                                            "." + arquivo + ".reparo.1", "." + arquivo + ".reparo.trabalho"};
   for (const std::string& nome : alheios) writeFile(bancos.Dados() / nome, "da contadora: " + nome);
   auto j = Janela();
   Clica(j->OKBtn());
@@ -273,6 +277,12 @@ TEST_F(Reparo, AFileRefusedForNoFaultOfItsOwnIsNotRepairedAndTheReasonIsSaid) {
 // as it was, the restored one is kept, the user is told, and "Concluído." is
 // not logged.
 TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
+  // The program's folder on drive D:: the boxes name files in drive-letter
+  // form.
+  platform::DriveTable::instance().set({{'D', platform::Drive{platform::programFolder(), platform::DriveType::Fixed, 0}}});
+  struct SemUnidades {
+    ~SemUnidades() { platform::DriveTable::instance().reset(); }
+  } semUnidades;
   auto j = Janela();
   bool travada = false;
   QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&] {
@@ -290,8 +300,10 @@ TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   const qsizetype p = textos.front().indexOf(mantidoEm);
   ASSERT_GE(p, 0) << textos.front().toStdString();
   ASSERT_TRUE(textos.front().endsWith(QLatin1Char('.')));
-  const fs::path restaurado =
-      textos.front().mid(p + mantidoEm.size(), textos.front().size() - p - mantidoEm.size() - 1).toStdString();
+  const QString mantido = textos.front().mid(p + mantidoEm.size(), textos.front().size() - p - mantidoEm.size() - 1);
+  ASSERT_TRUE(mantido.startsWith(QStringLiteral("D:\\"))) << mantido.toStdString();
+  EXPECT_TRUE(textos.front().contains(QStringLiteral("o arquivo D:\\"))) << textos.front().toStdString();
+  const fs::path restaurado = platform::toLocalPath(mantido.toStdString());
   EXPECT_EQ(restaurado.filename(), Base() + ".FBK");
   EXPECT_FALSE(Log(*j).contains(QStringLiteral("Concluído.")));
   Intocado();

@@ -10,172 +10,22 @@
 // The engine must not have started in this process before a fork
 // (support/ChildProcess.h): everything that uses it runs in a child, with
 // an engine lock folder of its own, and this process compares files.
-#include "CopiaTeste.h"
-#include "support/ChildProcess.h"
-
-#include "platform/firebird/FbFileLock.h"
-#include "platform/firebird/FbOutsideDatabase.h"
-#include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/ui/ProgramaVesk.h"
-#include "vesk2010/ui/TVesk2010.h"
-#include "vesk2010/ui/support/JanelaTeste.h"
-#include "vesk2010/ui/support/PrincipalTeste.h"
-#include "vesk2010/wizards/AssistRestCopSeg.h"
-#include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "RestauracaoTeste.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <grp.h>
-#include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 using namespace testsupport;
-using Passo = vesk::TRestauracaoCopia::TPasso;
 
 namespace {
-
-const char* const kInterrompida =
-    "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi restaurado: os "
-    "arquivos da pasta de dados estão como estavam antes dela.";
-
-const char* NomePasso(Passo p) {
-  switch (p) {
-    case Passo::Diario: return "diario";
-    case Passo::Movimento: return "movimento";
-    case Passo::Trocada: return "trocada";
-    case Passo::Catalogo: return "catalogo";
-    case Passo::Concluida: return "concluida";
-    case Passo::Desfeita: return "desfeita";
-  }
-  return "?";
-}
-
-class RestauracaoInterrompida : public ComCopia {
-protected:
-  // In a child: the engine keeps its locks in a folder of this child's own,
-  // so that one killed never holds the engine of the next.
-  void MotorProprio() {
-    static int n = 0;
-    const fs::path pasta = Unidades() / ("motor" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    fs::create_directories(pasta);
-    ::setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
-  }
-
-  int Filho(const std::function<int()>& corpo) {
-    const ChildProcess::End fim = ChildProcess::run([&] {
-      MotorProprio();
-      return corpo();
-    });
-    return fim.killed ? -1 : fim.exitCode;
-  }
-
-  // Every file under the data folder (relative path, sha256), one a line;
-  // TEMP left out when semTemp.
-  std::string RetratoDados(bool semTemp) {
-    std::ostringstream s;
-    for (const auto& [arquivo, impressao] : ComCopia::Retrato(Dados()))
-      if (!semTemp || arquivo.rfind("TEMP/", 0) != 0) s << arquivo << '\t' << impressao << '\n';
-    return s.str();
-  }
-
-  // Declarations a and b, a whole backup (D:\tudo.cmp) and one of a alone
-  // (D:\uma.dbk); then b deleted, c created, a renamed in its file and in
-  // the catalogue: the data folder differs from both archives.
-  void Prepara() {
-    ASSERT_EQ(Filho([&] {
-                a = NovaDeclaracao("11144477735", "2009", "NOME DA COPIA");
-                const std::string b = NovaDeclaracao("11222333000181");
-                const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
-                vesk::TColecao::FechaConexoes();
-                if (vesk::GravaCopia(lista, "D:\\tudo.cmp", false, nullptr).resultado != 1) return 2;
-                if (vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\uma.dbk", false, nullptr).resultado != 1) return 3;
-                {
-                  vesk::TColecaoVesk catalogo;
-                  vesk::TErros erros;
-                  vesk::TVesk v;
-                  v.DefineErros(&erros);
-                  v.ObtemContribuinte().AtribuiNi("11222333000181");
-                  v.AtribuiAnoCalendario("2009");
-                  if (!catalogo.ExisteDeclaracao(v)) return 4;
-                  catalogo.CarregaAtual(v);
-                  catalogo.ExcluiDeclaracao(v);
-                }
-                vesk::TColecao::FechaConexoes();
-                NovaDeclaracao("52998224725");
-                Executa(Dados() / a, "update VESKS set NM_NM_EMPR = 'NOME DE DEPOIS'");
-                Executa(Dados() / "Vesk.FDB", "update VESKS set NM_NM_EMPR = 'NOME DE DEPOIS' where ARQUIVO = '" + a + "'");
-                writeFile(Unidades() / "a.txt", a);
-                return 0;
-              }),
-              0);
-    a = readFile(Unidades() / "a.txt");
-    ASSERT_FALSE(a.empty());
-    ASSERT_FALSE(fs::exists(Dados() / "TEMP"));
-  }
-
-  // In a child: the restore wizard from its first page to its result page;
-  // its page and text go to resultado.txt.
-  int Assistente(bool declaracao, const std::string& arquivo) {
-    auto w = std::make_unique<vesk::TFormAssistRestCopSeg>(nullptr);
-    MostraAtiva(w.get());
-    Clica(w->BtnAvancar());
-    if (declaracao) Clica(w->RBCopDec());
-    Clica(w->BtnAvancar());
-    w->EdArquivo()->setText(platform::cp1252ToQString(arquivo));
-    Processa();
-    Clica(w->BtnAvancar());
-    if (w->PaginaAtual == 6) Clica(w->BtnAvancar());  // the whole database over a catalogue: confirmed
-    if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
-    writeFile(Unidades() / "resultado.txt",
-              std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toUtf8().toStdString());
-    return w->PaginaAtual == 4 ? 0 : 10;
-  }
-
-  // In a child: the program's start, as its main runs it, up to its main
-  // window; the data folder right after the commands were given their
-  // wizards (before the catalogue opens), the boxes shown and the
-  // catalogue's files go to inicio.txt.
-  int Inicio() {
-    fs::create_directories(Unidades() / "guardas");
-    AmbientePrincipal ambiente(Unidades() / "guardas");
-    std::string visto;
-    {
-      vesk::TProgramaVesk programa;
-      programa.LigaComandos = [&](vesk::TVesk2010& principal) {
-        vesk::LigaAssistentes(principal);
-        visto = RetratoDados(false);
-      };
-      if (programa.Inicia()) {
-        // The start stopped: what it showed, and the data folder as it left it.
-        writeFile(Unidades() / "inicio.txt", RetratoDados(false) + "--\n" +
-                                                 Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() +
-                                                 "\n--\n");
-        return 20;
-      }
-      visto += "--\n" + Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() + "\n--\n";
-      for (const std::string& arquivo : Catalogo(Dados() / "Vesk.FDB")) visto += arquivo + "\n";
-    }
-    writeFile(Unidades() / "inicio.txt", visto);
-    return 0;
-  }
-
-  std::string a;
-};
 
 // One kind of restore, killed after one step of its swap (parada); the
 // position after the last step is a run that completes. The steps of each
@@ -280,62 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Restauracoes, RestauracaoMorta, ::testing::ValuesIn(Cas
                            return std::string(i.param.nome) + "_Step" + std::to_string(i.param.parada);
                          });
 
-namespace {
-
-// A process of its own that holds a database through the engine (its
-// connection) until told to let go.
-class Detentor {
-public:
-  explicit Detentor(const fs::path& banco, const fs::path& motor) {
-    int pronto[2], solta[2];
-    if (::pipe(pronto) != 0 || ::pipe(solta) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(pronto[0]);
-      ::close(solta[1]);
-      ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
-      char c = '0';
-      {
-        platform::fb::Database db(banco.string());
-        db.setParams({"user_name=sysdba", std::string("password=") + vesk::TColecao::SenhaBanco});
-        try {
-          db.connect();
-          c = '1';
-        } catch (...) {
-        }
-        (void)!::write(pronto[1], &c, 1);
-        (void)!::read(solta[0], &c, 1);
-        if (db.connected()) db.disconnect(platform::fb::Database::EndAction::Commit);
-      }
-      ::_exit(0);
-    }
-    ::close(pronto[1]);
-    ::close(solta[0]);
-    solta_ = solta[1];
-    char c = 0;
-    conectado_ = ::read(pronto[0], &c, 1) == 1 && c == '1';
-    ::close(pronto[0]);
-  }
-  ~Detentor() {
-    if (solta_ >= 0) ::close(solta_);
-    if (pid_ > 0)
-      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-      }
-  }
-  bool Conectado() const { return conectado_; }
-
-private:
-  pid_t pid_ = -1;
-  int solta_ = -1;
-  bool conectado_ = false;
-};
-
-ino_t Inode(const fs::path& p) {
-  struct stat s {};
-  return ::stat(p.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
-} // namespace
 
 // Another run of the program (a process of its own) has a file of the data
 // folder open: the restore, of the whole database or of one declaration,
@@ -521,93 +315,6 @@ TEST_F(RestauracaoInterrompida, AFullDeviceWhileTheRestorePreparesLeavesTheDataF
   EXPECT_EQ(Filho([&] { return Assistente(true, "D:\\uma.dbk"); }), 0) << readFile(Unidades() / "resultado.txt");
 }
 
-namespace {
-
-// A process of its own holding a file's whole-file lock (flock), as a
-// database engine holds every file it has open, until it is let go.
-class TravaInteira {
-public:
-  explicit TravaInteira(const fs::path& arquivo) {
-    int pronto[2], solta[2];
-    if (::pipe(pronto) != 0 || ::pipe(solta) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(pronto[0]);
-      ::close(solta[1]);
-      const int fd = ::open(arquivo.c_str(), O_RDWR | O_CLOEXEC);
-      char c = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(solta[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(pronto[1]);
-    ::close(solta[0]);
-    solta_ = solta[1];
-    char c = 0;
-    presa_ = ::read(pronto[0], &c, 1) == 1 && c == '1';
-    ::close(pronto[0]);
-  }
-  ~TravaInteira() {
-    if (solta_ >= 0) ::close(solta_);
-    if (pid_ > 0)
-      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-      }
-  }
-  bool Presa() const { return presa_; }
-
-private:
-  pid_t pid_ = -1;
-  int solta_ = -1;
-  bool presa_ = false;
-};
-
-class RestauracaoDesfeita : public RestauracaoInterrompida {
-protected:
-  // The restore through its wizard in a child, killed right after the n-th
-  // step of its swap; the data folder as the swap found it is Antes().
-  void MataApos(bool declaracao, const char* arquivo, std::size_t n) {
-    const int r = Filho([&] {
-      std::size_t vistos = 0;
-      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
-        if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
-        if (++vistos == n) ChildProcess::stopHere();
-      });
-      return Assistente(declaracao, arquivo);
-    });
-    ASSERT_EQ(r, -1) << readFile(Unidades() / "resultado.txt");
-  }
-  std::string Antes() { return readFile(Unidades() / "antes.txt"); }
-
-  // A start in a child: its code, the data folder it left and the boxes it
-  // showed.
-  struct Visto {
-    int codigo;
-    std::string dados, caixas;
-  };
-  Visto Inicia() {
-    Visto v;
-    v.codigo = Filho([&] { return Inicio(); });
-    const std::string t = readFile(Unidades() / "inicio.txt");
-    const auto fim = t.find("--\n");
-    v.dados = t.substr(0, fim);
-    if (fim != std::string::npos) {
-      const auto depois = t.find("\n--\n", fim + 3);
-      v.caixas = t.substr(fim + 3, depois == std::string::npos ? std::string::npos : depois - fim - 3);
-    }
-    return v;
-  }
-  fs::path Trabalho() { return Dados() / "TEMP" / "Restauracao"; }
-};
-
-std::string SemTemp(const std::string& retrato) {
-  std::istringstream linhas(retrato);
-  std::string r;
-  for (std::string l; std::getline(linhas, l);)
-    if (l.rfind("TEMP/", 0) != 0) r += l + "\n";
-  return r;
-}
-
-} // namespace
 
 // Killed in the middle of its swap, the restore is taken back at the next
 // start; while another program holds a file the take-back would move, the
@@ -834,41 +541,11 @@ TEST_F(RestauracaoDesfeita, AFileAnotherEngineHoldsIsInUseForTheRestore) {
     recusa("a process holding the engine's lock");
   }
   // The engine's own command-line client, with a lock folder of its own.
-  if (::access("/usr/bin/isql-fb", X_OK) == 0) {
-    const fs::path motor = Unidades() / "isql";
-    fs::create_directories(motor);
-    int entrada[2], saida[2];
-    ASSERT_EQ(::pipe(entrada), 0);
-    ASSERT_EQ(::pipe(saida), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(entrada[0], 0);
-      ::dup2(saida[1], 1);
-      ::dup2(saida[1], 2);
-      ::close(entrada[1]);
-      ::close(saida[0]);
-      ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
-      const std::string banco = (Dados() / a).string();
-      ::execl("/usr/bin/isql-fb", "isql-fb", "-q", "-user", "SYSDBA", "-password", vesk::TColecao::SenhaBanco,
-              banco.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(entrada[0]);
-    ::close(saida[1]);
-    // Connected once its engine holds the file (its output comes only at
-    // its end, into a pipe): asked until then, or until it ends.
-    const std::string pergunta = "select 1 from rdb$database;\n";
-    ASSERT_EQ(::write(entrada[1], pergunta.data(), pergunta.size()), static_cast<ssize_t>(pergunta.size()));
-    bool detido = false;
-    while (!(detido = platform::fb::detail::heldElsewhere((Dados() / a).string())) &&
-           ::waitpid(pid, nullptr, WNOHANG) == 0)
-      ::usleep(20000);
-    ASSERT_TRUE(detido) << "isql-fb ended without holding the file";
+  if (ClienteDoMotor::Existe()) {
+    ClienteDoMotor isql(Dados() / a, Unidades() / "isql");
+    ASSERT_TRUE(isql.EsperaDeter()) << "isql-fb ended without holding the file: " << isql.Encerra().second;
     recusa("the engine's command-line client");
-    ::close(entrada[1]);
-    ::close(saida[0]);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    isql.Encerra();
   }
   // Nothing set aside or replaced; the files opened (the held one, the
   // catalogue the wizard reads) tell it in their headers.
@@ -1009,10 +686,12 @@ TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {
   EXPECT_TRUE(fs::is_empty(Dados() / "TEMP"));
 }
 
-// What a take-back cannot put back (the clerk changed the file the restore
-// had put in; the catalogue is another file now) waits in a folder in
-// sight, and the box names each place, the catalogue's copy as well.
-TEST_F(RestauracaoDesfeita, WhatCannotBePutBackWaitsInSightAndTheBoxNamesEachPlace) {
+// A file the restore put in and someone changed since (here appended to;
+// the catalogue, copied over itself, is another file with the same content):
+// the take-back ends in the data folder as it was before the restore, the
+// changed file is not deleted but kept in one folder in sight, and the box
+// names that folder, the file and why, once.
+TEST_F(RestauracaoDesfeita, AFileChangedSinceTheRestorePutItInIsKeptInSightAndTheDataFolderIsWhole) {
   if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
   Prepara();
   MataApos(true, "D:\\uma.dbk", 3);  // the journal, a set aside, the archive's a put in
@@ -1020,46 +699,27 @@ TEST_F(RestauracaoDesfeita, WhatCannotBePutBackWaitsInSightAndTheBoxNamesEachPla
     std::ofstream mudado(Dados() / a, std::ios::binary | std::ios::app);
     mudado << "mais";
   }
+  const std::string mudado = Sha256(Dados() / a);
   fs::copy_file(Dados() / "Vesk.FDB", Dados() / "outro.tmp");
   fs::rename(Dados() / "outro.tmp", Dados() / "Vesk.FDB");
-  const std::string guardado = Sha256(Trabalho() / "anteriores" / a);
   const Visto v = Inicia();
   EXPECT_EQ(v.codigo, 0);
-  const std::string lugares = "C:\\DADOS\\TEMP\\Restauracao\\anteriores e C:\\DADOS\\TEMP\\Restauracao\\copias.";
-  EXPECT_NE(v.caixas.find("os que faltam estão em " + lugares), std::string::npos) << v.caixas;
-  EXPECT_EQ(Sha256(Trabalho() / "anteriores" / a), guardado);
-  EXPECT_TRUE(fs::exists(Trabalho() / "copias" / "Vesk.FDB"));
+  const auto [dados, guardados] = SeparaGuardados(v.dados);
+  EXPECT_EQ(dados, Antes());
+  ASSERT_EQ(guardados.size(), 1u) << v.dados;
+  EXPECT_EQ(guardados.begin()->second, a);
+  EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / a), mudado);
+  const std::string pasta = SemQuebra("C:\\DADOS\\" + guardados.begin()->first);
+  EXPECT_EQ(v.caixas, std::string(kInterrompida) + " O arquivo abaixo não foi apagado: está guardado na pasta " + pasta +
+                          ".\r  - " + a +
+                          ": foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro "
+                          "programa, por exemplo).");
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  // Said once; what was kept stays.
+  const Visto depois = Inicia();
+  EXPECT_EQ(depois.caixas, "");
+  EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / a), mudado);
 }
-
-namespace {
-
-// The user a clerk's child process runs as: neither root nor the owner of
-// the files the test leaves to root.
-constexpr uid_t kOutroUsuario = 65534;
-constexpr gid_t kOutroGrupo = 65534;
-
-void DonoDeTudo(const fs::path& pasta, uid_t dono, gid_t grupo) {
-  ASSERT_EQ(::lchown(pasta.c_str(), dono, grupo), 0) << pasta;
-  for (const auto& e : fs::recursive_directory_iterator(pasta))
-    ASSERT_EQ(::lchown(e.path().c_str(), dono, grupo), 0) << e.path();
-}
-
-// In a child: from here on the clerk, with an engine folder of the clerk's
-// own. False when the system refused.
-bool TornaOutroUsuario(const fs::path& motor) {
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(kOutroGrupo, kOutroGrupo, kOutroGrupo) != 0 ||
-      ::setresuid(kOutroUsuario, kOutroUsuario, kOutroUsuario) != 0 || ::geteuid() != kOutroUsuario)
-    return false;
-  std::error_code ec;
-  fs::create_directories(motor / "lock", ec);
-  fs::create_directories(motor / "tmp", ec);
-  ::setenv("FIREBIRD_LOCK", (motor / "lock").c_str(), 1);
-  ::setenv("FIREBIRD_TMP", (motor / "tmp").c_str(), 1);
-  ::setenv("TMPDIR", (motor / "tmp").c_str(), 1);
-  return !ec;
-}
-
-} // namespace
 
 // A declaration the clerk may only read (mode 0444, another user's), the
 // clerk being neither its owner nor root: in a data folder the clerk may

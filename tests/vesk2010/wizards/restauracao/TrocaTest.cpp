@@ -1,0 +1,299 @@
+// The journaled swap on plain folders, with real processes: killed after
+// every change it makes to a folder, and its take-back killed after every
+// change of its own, the take-back that follows always ends in the data
+// folder as it was before the swap; a complete swap is never taken back.
+// What someone changed since the swap is kept in sight, never deleted; a
+// file another process holds stops the take-back before anything moves;
+// the journal's identities know no device number.
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+
+#include "vesk2010/wizards/restauracao/Troca.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under a folder (relative path, its content), the work folder
+// left out.
+std::map<std::string, std::string> Retrato(const fs::path& dados) {
+  std::map<std::string, std::string> r;
+  for (auto it = fs::recursive_directory_iterator(dados); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string rel = fs::relative(it->path(), dados).string();
+    if (rel == "TEMP") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) r[rel] = readFile(it->path());
+  }
+  return r;
+}
+
+class Troca : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(Trabalho() / vesk::TTroca::kDescompactada);
+    writeFile(Dados() / "CAT.FDB", "catálogo do escritório");
+    writeFile(Dados() / "A.FDB", "declaração A do escritório");
+    writeFile(Dados() / "B.FDB", "declaração B do escritório");
+    writeFile(Copia() / "A.FDB", "declaração A da cópia");
+    writeFile(Copia() / "N.FDB", "declaração N da cópia");
+    antes_ = Retrato(Dados());
+  }
+  void TearDown() override {
+    vesk::DefineAposOperacao({});
+    vesk::TTroca::DefineAposPasso({});
+    vesk::DefineEspacoLivre(std::nullopt);
+  }
+
+  fs::path Dados() const { return pasta_.path() / "dados"; }
+  fs::path Trabalho() const { return Dados() / "TEMP" / "Restauracao"; }
+  fs::path Copia() const { return Trabalho() / vesk::TTroca::kDescompactada; }
+
+  // The catalogue copied and written in place, A and B set aside, A and N
+  // of the archive put in: both kinds of restore in one.
+  vesk::TTroca Plano() {
+    vesk::TTroca t(Dados(), Trabalho(), "ficha");
+    t.Copia("CAT.FDB");
+    t.Separa("A.FDB");
+    t.Separa("B.FDB");
+    t.Coloca("A.FDB", "A.FDB");
+    t.Coloca("N.FDB", "N.FDB");
+    return t;
+  }
+  // The whole swap; the catalogue written as an engine writes it, in place.
+  bool Executa() {
+    vesk::TTroca t = Plano();
+    if (!t.Trava().empty() || !t.Grava()) return false;
+    vesk::TTroca::TFalhaMovimento falha;
+    if (!t.Executa(falha, {})) return false;
+    t.SoltaParaEscrita("CAT.FDB", false);
+    {
+      std::fstream f(Dados() / "CAT.FDB", std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(0);
+      f << "CATÁLOGO";
+    }
+    return t.RetomaAposEscrita("CAT.FDB") && t.Conclui();
+  }
+  // The take-back of what the journal says, as a later run does it.
+  vesk::TTroca::TDesfazimento Desfaz() {
+    std::optional<vesk::TTroca> t = vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha"));
+    EXPECT_TRUE(t.has_value());
+    if (!t) return {};
+    if (t->Concluida()) {
+      vesk::TTroca::TDesfazimento d;
+      d.completo = true;
+      return d;
+    }
+    return t->Desfaz();
+  }
+  // A body in a child, killed right after its n-th change to a folder;
+  // true when it was (false: it ended before).
+  static bool MataApos(int n, const std::function<void()>& corpo) {
+    const ChildProcess::End fim = ChildProcess::run([&] {
+      int vistas = 0;
+      vesk::DefineAposOperacao([&] {
+        if (++vistas == n) ChildProcess::stopHere();
+      });
+      corpo();
+      return 0;
+    });
+    return fim.killed;
+  }
+
+  TempDir pasta_;
+  std::map<std::string, std::string> antes_;
+};
+
+} // namespace
+
+TEST_F(Troca, KilledAfterAnyChangeOfTheSwapOrOfItsTakeBackTheTakeBackEndsInTheDataFolderAsBefore) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  // Every run starts from this folder, copied with its files' times.
+  const fs::path limpo = pasta_.path() / "limpo";
+  const fs::path meio = pasta_.path() / "meio";
+  const auto copia = [](const fs::path& de, const fs::path& para) {
+    fs::remove_all(para);
+    fs::create_directories(para.parent_path());
+    return std::system(("cp -a '" + de.string() + "' '" + para.string() + "'").c_str()) == 0;
+  };
+  ASSERT_TRUE(copia(Dados(), limpo));
+  // The swap through, for the data folder after it.
+  ASSERT_TRUE(Executa());
+  const std::map<std::string, std::string> depois = Retrato(Dados());
+  ASSERT_NE(depois, antes_);
+  int casos = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("swap killed after change " + std::to_string(n));
+    ASSERT_TRUE(copia(limpo, Dados()));
+    if (!MataApos(n, [&] { Executa(); })) break;
+    ASSERT_TRUE(copia(Dados(), meio));
+    if (!vesk::TTroca::TemDiario(Trabalho())) {
+      // Nothing of the data folder moved yet.
+      EXPECT_EQ(Retrato(Dados()), antes_);
+      continue;
+    }
+    const bool concluida = fs::exists(Trabalho() / "restauracao.concluida");
+    // The take-back itself killed after each of its changes, then done.
+    // The copies keep the files' content and times, not their inodes: what
+    // a file system that numbers its files at each mount does too.
+    for (int m = 1;; ++m) {
+      SCOPED_TRACE("take-back killed after change " + std::to_string(m));
+      ASSERT_TRUE(copia(meio, Dados()));
+      const bool morto = MataApos(m, [&] { Desfaz(); });
+      const vesk::TTroca::TDesfazimento d = Desfaz();
+      EXPECT_TRUE(d.completo);
+      EXPECT_TRUE(d.guardados.empty());
+      EXPECT_EQ(Retrato(Dados()), concluida ? depois : antes_);
+      ++casos;
+      if (!morto) break;
+    }
+  }
+  EXPECT_GT(casos, 10);
+}
+
+// What someone changed after the swap put it in, or wrote it, is kept in
+// one folder in sight with why; a file the swap never put there, found in
+// the place of one it set aside, too. The data folder ends as before.
+TEST_F(Troca, WhatChangedSinceTheSwapIsKeptInSightNeverDeleted) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  vesk::TTroca t = Plano();
+  ASSERT_TRUE(t.Trava().empty());
+  ASSERT_TRUE(t.Grava());
+  vesk::TTroca::TFalhaMovimento falha;
+  ASSERT_TRUE(t.Executa(falha, {}));
+  t.SoltaParaEscrita("CAT.FDB", false);
+  writeFile(Dados() / "CAT.FDB", "catálogo que a restauração gravou");
+  ASSERT_TRUE(t.RetomaAposEscrita("CAT.FDB"));
+  t.Solta();
+  // After the run: the catalogue written again, A of the archive changed,
+  // B's place taken by a file of someone else.
+  writeFile(Dados() / "CAT.FDB", "catálogo mudado depois");
+  {
+    std::ofstream f(Dados() / "A.FDB", std::ios::app | std::ios::binary);
+    f << " e mais";
+  }
+  writeFile(Dados() / "B.FDB", "outro B");
+  const vesk::TTroca::TDesfazimento d = Desfaz();
+  ASSERT_TRUE(d.completo);
+  ASSERT_FALSE(d.pastaGuardados.empty());
+  EXPECT_EQ(d.pastaGuardados.parent_path(), Dados());
+  EXPECT_EQ(d.pastaGuardados.filename().string().rfind("Restauração interrompida ", 0), 0u);
+  std::map<std::string, vesk::TTroca::Motivo> motivos;
+  for (const auto& g : d.guardados) motivos[g.nome] = g.motivo;
+  EXPECT_EQ(motivos, (std::map<std::string, vesk::TTroca::Motivo>{
+                         {"A.FDB", vesk::TTroca::Motivo::AlteradoAposColocado},
+                         {"B.FDB", vesk::TTroca::Motivo::Alheio},
+                         {"CAT.FDB", vesk::TTroca::Motivo::AlteradoAposGravado}}));
+  std::map<std::string, std::string> esperado = antes_;
+  const std::string pasta = d.pastaGuardados.filename().string();
+  esperado[pasta + "/A.FDB"] = "declaração A da cópia e mais";
+  esperado[pasta + "/B.FDB"] = "outro B";
+  esperado[pasta + "/CAT.FDB"] = "catálogo mudado depois";
+  EXPECT_EQ(Retrato(Dados()), esperado);
+  EXPECT_TRUE(fs::exists(Trabalho() / "restauracao.desfeita"));
+}
+
+// A file another process holds with the whole-file lock a database engine
+// takes stops the take-back before anything moves, and names it; once let
+// go, the take-back ends. While the swap runs, such a lock is refused to
+// any other process on every file of the swap.
+TEST_F(Troca, AFileHeldElsewhereStopsTheTakeBackBeforeAnythingMovesAndTheSwapHoldsItsOwn) {
+  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  const auto outroProcessoTrava = [](const fs::path& arquivo) {
+    const ChildProcess::End fim = ChildProcess::run([&] {
+      const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+      return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+    });
+    return fim.exitCode == 0;
+  };
+  {
+    vesk::TTroca t = Plano();
+    ASSERT_TRUE(t.Trava().empty());
+    for (const fs::path& f : {Dados() / "CAT.FDB", Dados() / "A.FDB", Dados() / "B.FDB", Copia() / "N.FDB"})
+      EXPECT_FALSE(outroProcessoTrava(f)) << f;
+    ASSERT_TRUE(t.Grava());
+    vesk::TTroca::TFalhaMovimento falha;
+    ASSERT_TRUE(t.Executa(falha, {}));
+    for (const fs::path& f : {Dados() / "A.FDB", Dados() / "N.FDB", Trabalho() / "anteriores" / "B.FDB"})
+      EXPECT_FALSE(outroProcessoTrava(f)) << f;
+  }
+  // The run ended there: a process holds N, which the swap put in.
+  int pronto[2], solta[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  ASSERT_EQ(::pipe(solta), 0);
+  const pid_t dono = ::fork();
+  if (dono == 0) {
+    ::close(pronto[0]);
+    ::close(solta[1]);
+    const int fd = ::open((Dados() / "N.FDB").c_str(), O_RDONLY);
+    char c = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    (void)!::write(pronto[1], &c, 1);
+    (void)!::read(solta[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(pronto[1]);
+  ::close(solta[0]);
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  ASSERT_EQ(c, '1');
+  const auto meio = Retrato(Dados());
+  const vesk::TTroca::TDesfazimento preso = Desfaz();
+  EXPECT_FALSE(preso.completo);
+  EXPECT_EQ(preso.emUso, std::vector<std::string>{"N.FDB"});
+  EXPECT_EQ(Retrato(Dados()), meio);
+  ::close(solta[1]);
+  int status = 0;
+  ::waitpid(dono, &status, 0);
+  const vesk::TTroca::TDesfazimento d = Desfaz();
+  EXPECT_TRUE(d.completo);
+  EXPECT_EQ(Retrato(Dados()), antes_);
+}
+
+// The journal's identities know no device: a journal of the earlier version
+// naming another device number is taken back all the same; a full device
+// does not keep a take-back from saying it is done.
+TEST_F(Troca, AJournalOfAnotherDeviceNumberIsTakenBackAndAFullDeviceStillMarksItDone) {
+  // The swap of the earlier version, by hand: A set aside, A and N put in.
+  fs::create_directories(Trabalho() / "anteriores");
+  fs::create_directories(Trabalho() / "copias");
+  fs::rename(Dados() / "A.FDB", Trabalho() / "anteriores" / "A.FDB");
+  fs::rename(Copia() / "A.FDB", Dados() / "A.FDB");
+  fs::rename(Copia() / "N.FDB", Dados() / "N.FDB");
+  const auto linha = [&](char tipo, const std::string& nome, const fs::path& arquivo) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(arquivo.c_str(), &st), 0);
+    const long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return std::string(1, tipo) + "\t" + nome + "\t" + nome + "\t" + std::to_string(st.st_dev + 77) + "\t" +
+           std::to_string(st.st_ino) + "\t" + std::to_string(st.st_size) + "\t" + std::to_string(mtime) + "\t0\t-\n";
+  };
+  writeFile(Trabalho() / "restauracao.diario", "restauracao 2\tficha\t1\n" +
+                                                   linha('S', "A.FDB", Trabalho() / "anteriores" / "A.FDB") +
+                                                   linha('C', "A.FDB", Dados() / "A.FDB") +
+                                                   linha('C', "N.FDB", Dados() / "N.FDB") + "fim\n");
+  vesk::DefineEspacoLivre(0);
+  const vesk::TTroca::TDesfazimento d = Desfaz();
+  EXPECT_TRUE(d.completo);
+  EXPECT_TRUE(d.marcada);
+  EXPECT_EQ(Retrato(Dados()), antes_);
+  EXPECT_TRUE(fs::exists(Trabalho() / "restauracao.desfeita"));
+}

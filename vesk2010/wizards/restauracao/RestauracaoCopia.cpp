@@ -1,0 +1,737 @@
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Paths.h"
+#include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbFileLock.h"
+#include "platform/firebird/FbNormalClose.h"
+#include "platform/firebird/FbOutsideDatabase.h"
+#include "platform/firebird/FbQuery.h"
+#include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
+#include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/wizards/CopiaSeguranca.h"
+#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+namespace textos = textos_restauracao;
+using platform::fb::Database;
+using platform::fb::Query;
+using platform::fb::Transaction;
+using platform::fb::Value;
+
+namespace {
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+std::string texto(const Value& v) {
+  if (v.isNull()) return {};
+  std::string t = v.asString();
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+std::string maiusculo(const fs::path& p) { return platform::cp1252UpperText(platform::utf8ToCp1252(p.filename().string())); }
+
+// The work folder of a restore: "Restauracao" in TEMP (with "-1", "-2"...
+// when that name is taken), holding the mark that makes it the restore's.
+// The mark says too whether the restore made TEMP, and the token of its run,
+// which the run's journal carries. In sight: what a restore leaves there can
+// be found. Earlier versions hid it (".restauracao"); theirs are looked at
+// all the same.
+constexpr std::string_view kPastaTrabalho = "Restauracao";
+constexpr std::string_view kPastaTrabalhoOculta = ".restauracao";
+constexpr std::string_view kMarca = "restauracao.marca";
+constexpr std::string_view kTempCriada = "TEMP criada pela restauração";
+constexpr std::string_view kFicha = "ficha ";
+
+std::function<void(TRestauracaoCopia::TPasso)>& aposPasso() {
+  static std::function<void(TRestauracaoCopia::TPasso)> f;
+  return f;
+}
+
+void passo(TRestauracaoCopia::TPasso p) {
+  if (aposPasso()) aposPasso()(p);
+}
+
+std::string fichaDe(const std::string& textoMarca) {
+  for (std::size_t i = 0; i < textoMarca.size();) {
+    std::size_t fim = textoMarca.find('\n', i);
+    if (fim == std::string::npos) fim = textoMarca.size();
+    std::string linha = textoMarca.substr(i, fim - i);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (linha.rfind(kFicha, 0) == 0) return linha.substr(kFicha.size());
+    i = fim + 1;
+  }
+  return {};
+}
+
+bool tempCriada(const std::string& textoMarca) {
+  return textoMarca.find(platform::utf8ToCp1252(std::string(kTempCriada))) != std::string::npos;
+}
+
+// The declaration databases of the data folder a whole restore sets aside:
+// "VESK*.FDB" in any case but the template.
+std::vector<fs::path> bancosDaPasta(const fs::path& dados, bool* falhou = nullptr) {
+  std::vector<fs::path> bancos;
+  std::error_code ec;
+  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = maiusculo(it->path());
+    std::error_code e;
+    if (nome.size() >= 8 && nome.compare(0, 4, "VESK") == 0 && nome.compare(nome.size() - 4, 4, ".FDB") == 0 &&
+        nome != TColecao::ArquivoModelo && it->is_regular_file(e))
+      bancos.push_back(it->path());
+  }
+  if (falhou) *falhou = static_cast<bool>(ec);
+  std::sort(bancos.begin(), bancos.end());
+  return bancos;
+}
+
+// A database of the archive, with the program's user.
+std::unique_ptr<Database> abreBanco(const fs::path& arquivo) {
+  auto banco = std::make_unique<Database>(arquivo.string());
+  banco->addParam(std::string("user_name=") + TColecao::UsuarioBanco);
+  banco->addParam(std::string("password=") + TColecao::SenhaBanco);
+  banco->connect();
+  return banco;
+}
+
+// TEMP of the data folder, where it was made by a restore and nothing else is
+// in it, goes.
+void removeTempCriada(bool criada) {
+  if (criada && ::rmdir(DiretorioTemporario().c_str()) == 0) SincronizaPasta(DiretorioDados());
+}
+
+// A work folder of a version before journals, holding files of the data
+// folder it set aside and could not put back: everything but them (and the
+// mark) goes; true when there were such files.
+bool guardaAnteriores(const fs::path& pasta) {
+  std::error_code ec;
+  bool guardados = false;
+  std::vector<fs::path> restos;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const fs::path& p = it->path();
+    const std::string nome = p.filename().string();
+    std::error_code e;
+    if (nome == kMarca) continue;
+    if ((nome.starts_with("anteriores") || nome.starts_with(".anteriores")) && PastaSimples(p) && !fs::is_empty(p, e))
+      guardados = true;
+    else
+      restos.push_back(p);
+  }
+  if (!guardados) return false;
+  for (const fs::path& p : restos) RemoveArvore(p);
+  return true;
+}
+
+} // namespace
+
+TRestauracaoCopia::TInterrompidas::TInterrompidas() = default;
+TRestauracaoCopia::TInterrompidas::~TInterrompidas() = default;
+TRestauracaoCopia::TInterrompidas::TInterrompidas(TInterrompidas&&) noexcept = default;
+TRestauracaoCopia::TInterrompidas& TRestauracaoCopia::TInterrompidas::operator=(TInterrompidas&&) noexcept = default;
+
+TRestauracaoCopia::TRestauracaoCopia() = default;
+
+TRestauracaoCopia::~TRestauracaoCopia() { Conclui(); }
+
+void TRestauracaoCopia::DefineAposPasso(std::function<void(TPasso)> f) {
+  aposPasso() = std::move(f);
+  if (!aposPasso()) {
+    TTroca::DefineAposPasso({});
+    return;
+  }
+  TTroca::DefineAposPasso([](TTroca::Passo p) {
+    switch (p) {
+      case TTroca::Passo::Diario: passo(TPasso::Diario); break;
+      case TTroca::Passo::Movimento: passo(TPasso::Movimento); break;
+      case TTroca::Passo::Escrita: passo(TPasso::Catalogo); break;
+      case TTroca::Passo::Concluida: passo(TPasso::Concluida); break;
+      case TTroca::Passo::Desfeita: passo(TPasso::Desfeita); break;
+    }
+  });
+}
+
+void TRestauracaoCopia::DefineEspacoLivre(std::optional<std::uintmax_t> bytes) { vesk::DefineEspacoLivre(bytes); }
+
+void TRestauracaoCopia::Falhou(std::string t) {
+  if (falha_.empty()) falha_ = std::move(t);
+}
+
+std::string TRestauracaoCopia::TextoInterrompidas(const TInterrompidas& interrompidas) {
+  // Each thing said once, however many restores it holds for.
+  std::string t;
+  std::vector<std::string> ditos;
+  for (const std::string& aviso : interrompidas.avisos) {
+    if (std::find(ditos.begin(), ditos.end(), aviso) != ditos.end()) continue;
+    ditos.push_back(aviso);
+    t += (t.empty() ? "" : "\r\r") + aviso;
+  }
+  if (!interrompidas.bloqueio.empty()) t += (t.empty() ? "" : "\r\r") + interrompidas.bloqueio;
+  return t;
+}
+
+void TRestauracaoCopia::Avisa(TInterrompidas& interrompidas) {
+  if (interrompidas.Alguma()) {
+    const bool grave = interrompidas.Bloqueia() ||
+                       std::any_of(interrompidas.avisos.begin(), interrompidas.avisos.end(),
+                                   [](const std::string& a) { return a != textos::Interrompida(); });
+    platform::showMessage(platform::cp1252ToQString(TextoInterrompidas(interrompidas)),
+                          grave ? platform::DialogType::Warning : platform::DialogType::Information);
+  }
+  // Told: their work folders go. A kill before this point tells them again.
+  for (std::unique_ptr<TPastaTrabalho>& pasta : interrompidas.pastas) {
+    const bool criada = tempCriada(pasta->Marca().Texto());
+    if (pasta->Remove()) removeTempCriada(criada);
+  }
+  interrompidas.pastas.clear();
+  interrompidas.avisos.clear();
+}
+
+std::string TRestauracaoCopia::TextoEmUso(const std::vector<std::string>& nomes) {
+  return textos::NadaRestauradoEmUso(nomes);
+}
+
+std::vector<std::string> TRestauracaoCopia::EmUso(bool completo) {
+  std::vector<std::string> nomes;
+  const fs::path dados = DiretorioDados();
+  for (const fs::path& p : completo ? bancosDaPasta(dados) : std::vector<fs::path>{platform::resolveNoCase(
+                                                                  dados / TColecao::ArquivoControle)})
+    if (platform::fb::detail::heldElsewhere(p.string())) nomes.push_back(platform::utf8ToCp1252(p.filename().string()));
+  return nomes;
+}
+
+TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
+  using E = TMarcaExecucao::Estado;
+  TInterrompidas r;
+  // Looked at through a link too: an earlier version worked through one.
+  const fs::path temp = DiretorioTemporario();
+  std::error_code ec;
+  if (!fs::is_directory(temp, ec)) return r;
+  const fs::path dados = DiretorioDados();
+  bool tempDaRestauracao = false;
+  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
+    for (const std::string& texto : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca))
+      tempDaRestauracao = tempCriada(texto) || tempDaRestauracao;
+  removeTempCriada(tempDaRestauracao);
+  if (!fs::is_directory(temp, ec)) return r;
+
+  struct Sobra {
+    TPastaTrabalho::TEncontrada achada;
+    std::string_view base;
+    std::optional<TTroca> troca;
+  };
+  std::vector<Sobra> sobras;
+  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
+    for (TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(temp, base, kMarca)) {
+      if (e.fase != TPastaTrabalho::Fase::Propria) continue;
+      Sobra s{std::move(e), base, std::nullopt};
+      const auto ficha = s.achada.marca.legivel ? std::optional<std::string>(fichaDe(s.achada.marca.texto))
+                                                : std::optional<std::string>();
+      s.troca = TTroca::Le(dados, s.achada.pasta, ficha);
+      sobras.push_back(std::move(s));
+    }
+  const auto quente = [](const Sobra& s) { return s.troca && !s.troca->Concluida() && !s.troca->Desfeita(); };
+  // What no run of this machine can take now stands in the way first.
+  for (const Sobra& s : sobras) {
+    if (!quente(s) || !r.bloqueio.empty()) continue;
+    const fs::path marca = s.achada.pasta / kMarca;
+    switch (s.achada.marca.estado) {
+      case E::Viva:
+        r.bloqueio = textos::EmAndamento(
+            s.achada.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : s.achada.marca.maquina);
+        break;
+      case E::OutraMaquina: r.bloqueio = textos::InterrompidaOutraMaquina(s.achada.marca.maquina); break;
+      case E::SemAcesso: r.bloqueio = textos::InterrompidaSemPermissao(marca); break;
+      default: break;
+    }
+  }
+  if (!r.bloqueio.empty()) return r;
+  // Newest first: an older swap is taken back only over a data folder that
+  // the newer ones left as they found them.
+  std::stable_sort(sobras.begin(), sobras.end(), [](const Sobra& a, const Sobra& b) {
+    const std::int64_t ia = a.troca ? a.troca->Instante() : 0, ib = b.troca ? b.troca->Instante() : 0;
+    return ia > ib;
+  });
+  for (Sobra& s : sobras) {
+    if (s.achada.marca.estado != E::Livre) continue;
+    auto pasta = std::make_unique<TPastaTrabalho>();
+    if (!pasta->Assume(s.achada.pasta, s.base, kMarca)) {
+      const int erro = errno;
+      if (quente(s) && erro != EAGAIN) {
+        r.bloqueio = textos::InterrompidaSemPermissao(s.achada.pasta / kMarca);
+        return r;
+      }
+      continue;
+    }
+    // Read again under the mark now held: it is this run's to judge.
+    const auto ficha = pasta->Marca().Legivel() ? std::optional<std::string>(fichaDe(pasta->Marca().Texto()))
+                                                : std::optional<std::string>();
+    s.troca = TTroca::Le(dados, s.achada.pasta, ficha);
+    const bool criada = tempCriada(pasta->Marca().Texto());
+    if (!s.troca) {
+      if (TTroca::TemDiario(s.achada.pasta)) {
+        // A journal this program cannot read: nothing is touched.
+        r.avisos.push_back(textos::InterrompidaIlegivel(s.achada.pasta));
+        continue;
+      }
+      // No journal: nothing of the data folder was moved by this restore.
+      // The files a version before journals set aside and could not put
+      // back are the clerk's: they stay, with the folder that holds them.
+      if (guardaAnteriores(s.achada.pasta)) continue;
+      // Ended before it moved anything: the clerk is told all the same, as
+      // the restore asked for never happened.
+      r.avisos.push_back(textos::Interrompida());
+      r.pastas.push_back(std::move(pasta));
+      continue;
+    }
+    if (s.troca->Concluida()) {
+      if (pasta->Remove()) removeTempCriada(criada);
+      continue;
+    }
+    TTroca::TDesfazimento d;
+    if (s.troca->Desfeita()) {
+      // Taken back, and ended before it was told.
+      d.completo = true;
+      d.pastaGuardados = s.troca->PastaGuardados();
+      d.guardados = s.troca->Guardados();
+      if (d.guardados.empty()) d.pastaGuardados.clear();
+    } else {
+      d = s.troca->Desfaz();
+      if (!d.completo) {
+        r.bloqueio = textos::InterrompidaImpedida(d);
+        return r;
+      }
+    }
+    r.avisos.push_back(textos::InterrompidaDesfeita(d));
+    r.pastas.push_back(std::move(pasta));
+  }
+  return r;
+}
+
+std::string TRestauracaoCopia::Impedimento() {
+  using E = TMarcaExecucao::Estado;
+  const fs::path temp = DiretorioTemporario();
+  std::error_code ec;
+  if (!fs::is_directory(temp, ec)) return {};
+  const fs::path dados = DiretorioDados();
+  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
+    for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(temp, base, kMarca)) {
+      if (e.fase != TPastaTrabalho::Fase::Propria) continue;
+      const auto ficha =
+          e.marca.legivel ? std::optional<std::string>(fichaDe(e.marca.texto)) : std::optional<std::string>();
+      const std::optional<TTroca> troca = TTroca::Le(dados, e.pasta, ficha);
+      if (!troca || troca->Concluida() || troca->Desfeita()) continue;
+      switch (e.marca.estado) {
+        case E::Viva:
+          return textos::EmAndamento(e.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : e.marca.maquina);
+        case E::OutraMaquina: return textos::InterrompidaOutraMaquina(e.marca.maquina);
+        default: return textos::NaoDesfeita();
+      }
+    }
+  return {};
+}
+
+bool TRestauracaoCopia::PreparaPastaTrabalho() {
+  controle_.reset();
+  TInterrompidas interrompidas = LimpaSobras();
+  Avisa(interrompidas);
+  usado_ = true;
+  trabalho_.clear();
+  if (interrompidas.Bloqueia()) {
+    Falhou(cp("Nada foi restaurado. ") + interrompidas.bloqueio);
+    usado_ = false;
+    return false;
+  }
+  const fs::path temp = DiretorioTemporario();
+  const fs::path dados = DiretorioDados();
+  struct stat st {};
+  criouTemp_ = false;
+  if (::lstat(temp.c_str(), &st) == 0) {
+    // The swap renames between the work folder and the data folder: only a
+    // plain folder of the data folder's own disk will do.
+    if (S_ISLNK(st.st_mode)) {
+      Falhou(textos::NadaRestauradoPastaLigada(temp));
+      usado_ = false;
+      return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      Falhou(textos::NadaRestauradoSemPasta(temp, ENOTDIR));
+      usado_ = false;
+      return false;
+    }
+    if (!MesmoSistemaDeArquivos(temp, dados)) {
+      Falhou(textos::NadaRestauradoOutroDisco(temp));
+      usado_ = false;
+      return false;
+    }
+  } else if (::mkdir(temp.c_str(), 0755) == 0) {
+    criouTemp_ = true;
+    Operou();
+    SincronizaPasta(dados);
+  }
+  ficha_ = TextoAleatorio(16);  // a token no other run has
+  std::string t = cp("Pasta de trabalho da restauração de cópia de segurança; apagada ao fim da restauração.\r\n");
+  if (criouTemp_) t += platform::utf8ToCp1252(std::string(kTempCriada)) + "\r\n";
+  t += std::string(kFicha) + ficha_ + "\r\n";
+  // No mark, no restore: what it would leave could never be told apart.
+  const auto descompactada = [&] {
+    if (::mkdir((pasta_.Pasta() / TTroca::kDescompactada).c_str(), 0755) != 0) return false;
+    Operou();
+    return true;
+  };
+  if (ficha_.empty() || !pasta_.Cria(temp, kPastaTrabalho, kMarca, t) || !descompactada()) {
+    const int erro = errno;
+    pasta_.Remove();
+    removeTempCriada(criouTemp_);
+    usado_ = false;
+    Falhou(textos::NadaRestauradoSemPasta(temp, erro));
+    return false;
+  }
+  trabalho_ = pasta_.Pasta();
+  return true;
+}
+
+int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso progresso) {
+  // Only into a folder of its own, which holds nothing of the restore's.
+  if (!usado_ || trabalho_.empty() || !pasta_.Mantida()) return 0;
+  const fs::path pasta = trabalho_ / TTroca::kDescompactada;
+  const std::string destino = TextoCaminho(pasta);
+  int r = 0;
+  try {
+    r = Descomprimir(arquivo.c_str(), destino.c_str(), progresso);
+  } catch (...) {
+    return 0;
+  }
+  // The catalogue under the name the program gives it everywhere, whatever
+  // case the archive wrote it in.
+  if (r == 1) {
+    const fs::path controle = platform::resolveNoCase(pasta / TColecao::ArquivoControle);
+    if (controle.filename() != TColecao::ArquivoControle) RenomeiaSemSubstituir(controle, pasta / TColecao::ArquivoControle);
+  }
+  return r;
+}
+
+fs::path TRestauracaoCopia::ArquivoNaPasta(const std::string& nome) const {
+  return platform::resolveNoCase(trabalho_ / TTroca::kDescompactada / platform::cp1252ToUtf8(nome));
+}
+
+// One file at a time: engines starting in several processes at once can
+// block one another. The window stays alive while the guard waits, and the
+// user may end the wait: nothing of the data folder has been touched then.
+bool TRestauracaoCopia::Sadio(const fs::path& arquivo) {
+  const platform::fb::OutsideDatabaseCheck v = VerificaArquivoDeFora(arquivo);
+  platform::pumpEvents(true);
+  if (v.sound()) return true;
+  if (v.result == platform::fb::OutsideDatabaseCheck::Result::Cancelled) {
+    cancelada_ = true;
+    Falhou(v.detail);
+    return false;
+  }
+  Falhou(cp("O arquivo ") + platform::utf8ToCp1252(arquivo.filename().string()) +
+         cp(" da cópia de segurança não pode ser usado: ") + v.detail);
+  return false;
+}
+
+bool TRestauracaoCopia::AbreControle(int& quantidade) {
+  quantidade = 0;
+  controle_.reset();
+  const fs::path arquivo = ArquivoNaPasta("VESK.FDB");
+  std::error_code ec;
+  if (!fs::is_regular_file(arquivo, ec)) return true;
+  if (!Sadio(arquivo)) return false;
+  try {
+    controle_ = abreBanco(arquivo);
+    Transaction t(controle_.get(), {"read_committed", "rec_version", "nowait"});
+    Query q(&t);
+    q.setSql(std::vector<std::string>{"select count(*) as total", "from vesks"});
+    q.open();
+    quantidade = q.isEmpty() ? 0 : q.field("TOTAL").asInt();
+    q.close();
+    t.commit();
+    return true;
+  } catch (const platform::fb::Error& e) {
+    controle_.reset();
+    Falhou(cp("Não foi possível ler o banco de dados Vesk.FDB da cópia de segurança: ") + e.text());
+    return false;
+  }
+}
+
+void TRestauracaoCopia::FalhouPreparacao() {
+  const int erro = troca_->ErroGrava();
+  troca_->Descarta();
+  troca_.reset();
+  Falhou(textos::NadaRestauradoSemPreparo(erro));
+}
+
+void TRestauracaoCopia::Desfaz() {
+  if (!troca_) return;
+  const TTroca::TDesfazimento d = troca_->Desfaz();
+  troca_.reset();
+  if (d.completo) {
+    falha_ += "\n" + textos::ComoEstava(d);
+    return;
+  }
+  // The work folder stays with its journal: the next look takes it back.
+  impedida_ = true;
+  falha_ += cp("\nA troca não pôde ser desfeita: ") + textos::Impedimento(d, false);
+}
+
+bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)>& progresso) {
+  if (!controle_ || !controle_->connected()) {
+    Falhou(cp("A cópia de segurança não contém o banco de dados Vesk.FDB."));
+    return false;
+  }
+  std::vector<std::string> nomes;
+  try {
+    Transaction t(controle_.get(), {"read_committed", "rec_version", "nowait"});
+    Query q(&t);
+    q.setSql("SELECT ARQUIVO FROM VESKS");
+    q.open();
+    for (q.first(); !q.eof(); q.next()) nomes.push_back(texto(q.field("ARQUIVO")));
+    q.close();
+    t.commit();
+  } catch (const platform::fb::Error& e) {
+    Falhou(cp("Não foi possível ler o catálogo da cópia de segurança: ") + e.text());
+    return false;
+  }
+  controle_.reset();
+
+  // Every file the archive's catalogue names: a plain declaration database
+  // name, unpacked here and sound. Nothing of the data folder is touched yet.
+  const fs::path descompactada = trabalho_ / TTroca::kDescompactada;
+  std::vector<std::pair<fs::path, std::string>> arquivos;  // unpacked, name in the catalogue
+  std::vector<std::string> vistos;
+  for (const std::string& nome : nomes) {
+    if (!NomeBancoDeclaracao(nome)) {
+      Falhou(cp("A cópia de segurança indica um arquivo inválido: \"") + nome + "\".");
+      return false;
+    }
+    const std::string chave = platform::cp1252UpperText(nome);
+    if (std::find(vistos.begin(), vistos.end(), chave) != vistos.end()) continue;
+    vistos.push_back(chave);
+    const fs::path arquivo = ArquivoNaPasta(nome);
+    std::error_code ec;
+    if (arquivo.parent_path() != descompactada || !fs::is_regular_file(fs::symlink_status(arquivo, ec))) {
+      Falhou(cp("O arquivo ") + nome + cp(" não está na cópia de segurança."));
+      return false;
+    }
+    if (!Sadio(arquivo)) return false;
+    arquivos.emplace_back(arquivo, nome);
+  }
+  const fs::path controle = ArquivoNaPasta("VESK.FDB");
+
+  TColecao::FechaConexoes();
+  const fs::path dados = DiretorioDados();
+  troca_ = std::make_unique<TTroca>(dados, trabalho_, ficha_);
+  TTroca& troca = *troca_;
+  bool semLista = false;
+  const std::vector<fs::path> atuais = bancosDaPasta(dados, &semLista);
+  if (semLista) {
+    troca_.reset();
+    Falhou(cp("Não foi possível ler a pasta de dados."));
+    return false;
+  }
+  for (const fs::path& atual : atuais) troca.Separa(atual.filename());
+  for (const auto& [arquivo, nome] : arquivos) troca.Coloca(arquivo.filename(), platform::cp1252ToUtf8(nome));
+  troca.Coloca(controle.filename(), TColecao::ArquivoControle);
+  if (!troca.NomesValidos()) {
+    troca_.reset();
+    Falhou(cp("A pasta de dados contém um arquivo de nome inválido."));
+    return false;
+  }
+  // No file another process holds is set aside or replaced; from here to
+  // the end this process holds them, and the files it puts in.
+  if (const std::vector<std::string> emUso = troca.Trava(); !emUso.empty()) {
+    troca_.reset();
+    Falhou(TextoEmUso(emUso));
+    return false;
+  }
+  if (!troca.Grava()) {
+    FalhouPreparacao();
+    return false;
+  }
+  const int maximo = static_cast<int>(arquivos.size()) + 1;
+  int posicao = 0;
+  TTroca::TFalhaMovimento falha;
+  bool ok = false;
+  std::string texto;
+  try {
+    ok = troca.Executa(falha, [&] {
+      if (progresso && posicao + 1 < maximo) progresso(++posicao, maximo);
+    });
+    if (!ok) texto = textos::FalhaMovimento(falha);
+    if (ok && !troca.Conclui()) {
+      ok = false;
+      texto = cp("Não foi possível gravar no disco os arquivos da cópia de segurança.");
+    }
+  } catch (...) {
+    ok = false;
+    texto = cp("Não foi possível colocar os arquivos da cópia de segurança na pasta de dados.");
+  }
+  if (!ok) {
+    Falhou(texto);
+    Desfaz();
+    return false;
+  }
+  troca_.reset();
+  if (progresso) progresso(maximo, maximo);
+  return true;
+}
+
+int TRestauracaoCopia::RestauraDeclaracao() {
+  std::vector<fs::path> bancos;
+  std::error_code ec;
+  for (fs::directory_iterator it(trabalho_ / TTroca::kDescompactada, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e;
+    const std::string nome = maiusculo(it->path());
+    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".FDB") == 0 && it->is_regular_file(e))
+      bancos.push_back(it->path());
+  }
+  if (bancos.size() != 1) {
+    Falhou(cp("A cópia de segurança de uma declaração deve conter um só banco de dados."));
+    return 0;
+  }
+  const fs::path arquivo = bancos.front();
+  const std::string nome = platform::utf8ToCp1252(arquivo.filename().string());
+  if (!NomeBancoDeclaracao(nome)) {
+    Falhou(cp("A cópia de segurança contém um arquivo inválido: \"") + nome + "\".");
+    return 0;
+  }
+  if (!Sadio(arquivo)) return 0;
+
+  TVesk vesk;
+  TErros erros;
+  vesk.DefineErros(&erros);
+  try {
+    std::unique_ptr<Database> banco = abreBanco(arquivo);
+    bool achou = false;
+    {
+      Transaction t(banco.get(), {"read_committed", "rec_version", "nowait"});
+      Query q(&t);
+      q.setSql("SELECT * FROM VESKS WHERE AN_RETENCA > 2003");
+      q.open();
+      achou = !q.isEmpty();
+      if (achou) CarregaCabecalhoCatalogo(vesk, q);
+      q.close();
+      t.commit();
+    }
+    banco->disconnect(Database::EndAction::Commit);
+    if (!achou) return 2003;
+  } catch (const platform::fb::Error& e) {
+    Falhou(cp("Não foi possível ler a declaração da cópia de segurança: ") + e.text());
+    return 0;
+  } catch (...) {
+    Falhou(cp("Não foi possível ler a declaração da cópia de segurança."));
+    return 0;
+  }
+  // The name must be the one the declaration's own header gives, or the
+  // file would take the place of another declaration's.
+  const std::string proprio = TColecaoVesk::NomeArquivo(vesk);
+  if (platform::cp1252UpperText(proprio) != platform::cp1252UpperText(nome)) {
+    Falhou(cp("O arquivo ") + nome + cp(" da cópia de segurança não corresponde à declaração que contém."));
+    return 0;
+  }
+  vesk.Arquivo = proprio;
+
+  // The catalogue's file is copied aside as it is, with no connection of
+  // this process on it, so that taking the swap back restores it whole.
+  // Opened (when it was not) and closed normally first: then its connection
+  // after the swap needs no check in a helper process, and the catalogue
+  // stays held by this process from the check below to the end.
+  TColecao::ObtemBancoControle();
+  TColecao::FechaConexoes();
+  const fs::path dados = DiretorioDados();
+  const fs::path destino = platform::resolveNoCase(dados / platform::cp1252ToUtf8(proprio));
+  const fs::path controle = platform::resolveNoCase(dados / TColecao::ArquivoControle);
+  // The catalogue is written in place: it must be writable.
+  if (const int fd = ::open(controle.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+    ::close(fd);
+  } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+    Falhou(textos::NadaRestauradoSemGravacao(controle));
+    return 0;
+  }
+  troca_ = std::make_unique<TTroca>(dados, trabalho_, ficha_);
+  TTroca& troca = *troca_;
+  troca.Copia(controle.filename());
+  if (fs::exists(fs::symlink_status(destino, ec))) troca.Separa(destino.filename());
+  troca.Coloca(arquivo.filename(), destino.filename());
+  if (const std::vector<std::string> emUso = troca.Trava(); !emUso.empty()) {
+    troca_.reset();
+    Falhou(TextoEmUso(emUso));
+    return 0;
+  }
+  if (!troca.Grava()) {
+    FalhouPreparacao();
+    return 0;
+  }
+  TTroca::TFalhaMovimento falha;
+  if (!troca.Executa(falha, {})) {
+    Falhou(textos::FalhaMovimento(falha));
+    Desfaz();
+    return 0;
+  }
+  // The catalogue this run closed normally and nobody changed since is
+  // attached as it is, under this process's own hold; any other is checked
+  // first, in a helper process that must be able to take it. Either way the
+  // engine's whole-file lock holds it while it is open.
+  troca.SoltaParaEscrita(controle.filename(), !platform::fb::unchangedSinceNormalClose(controle.string()));
+  passo(TPasso::Trocada);
+  bool gravou = false;
+  try {
+    TColecaoVesk catalogo;
+    catalogo.AtualizaControle(vesk);
+    gravou = !TColecao::BancoControleInutilizavel() && !vesk.ObtemVeskDk().empty();
+  } catch (...) {
+  }
+  TColecao::FechaConexoes();
+  // Held again, and what this run's engine left in it known: taken back, it
+  // is this run's own.
+  const bool registrada = troca.RetomaAposEscrita(controle.filename());
+  if (!gravou) {
+    Falhou(cp("Não foi possível registrar a declaração no banco de dados Vesk.FDB."));
+    Desfaz();
+    return 0;
+  }
+  if (!registrada || !troca.Conclui()) {
+    Falhou(cp("Não foi possível gravar no disco o arquivo da cópia de segurança."));
+    Desfaz();
+    return 0;
+  }
+  troca_.reset();
+  return 1;
+}
+
+void TRestauracaoCopia::Conclui() {
+  controle_.reset();
+  if (!usado_ || impedida_) return;
+  // A swap this run left unfinished (it went on after a failure it could
+  // not handle) is taken back, from what this run did, before the work
+  // folder goes.
+  if (troca_) {
+    Falhou(cp("A restauração não terminou."));
+    Desfaz();
+  }
+  if (impedida_) return;
+  usado_ = false;
+  if (pasta_.Remove()) removeTempCriada(criouTemp_);
+}
+
+} // namespace vesk

@@ -1,0 +1,196 @@
+#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
+
+#include "platform/Cp1252.h"
+#include "vesk2010/wizards/CopiaSeguranca.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vesk::textos_restauracao {
+
+namespace {
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+const char* const kInterrompida = "A última restauração de cópia de segurança foi interrompida antes de terminar. ";
+const char* const kAteLa = " Até lá este programa não trabalha na pasta de dados.";
+
+std::string motivo(TTroca::Motivo m) {
+  switch (m) {
+    case TTroca::Motivo::AlteradoAposColocado:
+      return cp("foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro programa, por "
+                "exemplo)");
+    case TTroca::Motivo::AlteradoAposGravado:
+      return cp("é o catálogo das declarações que a restauração gravou, alterado depois dela (aberto por outro programa, "
+                "por exemplo)");
+    case TTroca::Motivo::Alheio:
+      break;
+  }
+  return cp("estava no lugar de um arquivo que a restauração havia retirado, e não foi colocado por ela");
+}
+
+std::string guardados(const TTroca::TDesfazimento& d) {
+  if (d.pastaGuardados.empty() || d.guardados.empty()) return {};
+  // The folder's name has blanks: no-break ones, so that the box shows its
+  // path whole.
+  std::string pasta = TextoCaminho(d.pastaGuardados);
+  std::replace(pasta.begin(), pasta.end(), ' ', '\xA0');
+  std::string t = cp(d.guardados.size() == 1 ? " O arquivo abaixo não foi apagado: está guardado na pasta "
+                                             : " Os arquivos abaixo não foram apagados: estão guardados na pasta ") +
+                  pasta + ".";
+  for (const TTroca::TGuardado& g : d.guardados) t += "\r  - " + g.nome + ": " + motivo(g.motivo) + ".";
+  return t;
+}
+
+// A folder named where the clerk finds it, not where a link or a mount
+// leads.
+std::string ondeEsta(const std::filesystem::path& pasta) {
+  return TextoCaminho(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
+}
+
+} // namespace
+
+std::string Causa(int erro) {
+  if (erro == ENOSPC || erro == EDQUOT) return cp(": não há espaço suficiente no disco");
+  if (erro == EACCES || erro == EPERM) return cp(": não é permitido gravar na pasta");
+  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
+  return {};
+}
+
+std::string CausaMovimento(int erro) {
+  if (erro == EPERM)
+    return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
+  if (erro == EACCES) return cp(": a pasta de dados não permite a gravação");
+  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
+  if (erro == EEXIST) return cp(": outro arquivo com esse nome apareceu na pasta de dados");
+  return Causa(erro);
+}
+
+std::string Lista(const std::vector<std::string>& itens) {
+  std::string t;
+  for (std::size_t i = 0; i < itens.size(); ++i) t += (i == 0 ? "" : i + 1 == itens.size() ? " e " : ", ") + itens[i];
+  return t;
+}
+
+std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes) {
+  if (nomes.empty()) return {};
+  if (nomes.size() == 1)
+    return cp("Nada foi restaurado: o arquivo ") + nomes.front() +
+           cp(" está em uso por outro programa ou por outra execução deste programa. Feche-o e tente novamente.");
+  return cp("Nada foi restaurado: os arquivos ") + Lista(nomes) +
+         cp(" estão em uso por outro programa ou por outra execução deste programa. Feche-os e tente novamente.");
+}
+
+std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro) {
+  return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + TextoCaminho(temp) +
+         Causa(erro) + ".";
+}
+
+std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp) {
+  return cp("Nada foi restaurado: a pasta ") + ondeEsta(temp) +
+         cp(" é um atalho para outro lugar. A restauração trabalha só numa pasta comum dentro da pasta de dados: "
+            "remova o atalho e tente novamente.");
+}
+
+std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp) {
+  return cp("Nada foi restaurado: a pasta ") + ondeEsta(temp) +
+         cp(" está em outro disco que a pasta de dados. A restauração trabalha só numa pasta comum dentro da pasta de "
+            "dados, no mesmo disco: remova essa pasta e tente novamente.");
+}
+
+std::string NadaRestauradoSemPreparo(int erro) {
+  return cp("Nada foi restaurado: não foi possível preparar a troca dos arquivos da pasta de dados") + Causa(erro) +
+         cp(". Os arquivos da pasta de dados estão como estavam.");
+}
+
+std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo) {
+  return cp("Nada foi restaurado: não é permitido gravar no arquivo ") + TextoCaminho(arquivo) + ".";
+}
+
+std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha) {
+  return (falha.tipo == TTroca::TFalhaMovimento::Tipo::Retirar
+              ? cp("Não foi possível retirar o arquivo ") + falha.nome + cp(" da pasta de dados")
+              : cp("Não foi possível colocar o arquivo ") + falha.nome + cp(" na pasta de dados")) +
+         CausaMovimento(falha.erro) + ".";
+}
+
+std::string ComoEstava(const TTroca::TDesfazimento& d) {
+  return cp("Os arquivos da pasta de dados estão como estavam antes da restauração.") + guardados(d);
+}
+
+std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
+  std::string t;
+  if (!d.emUso.empty()) {
+    t = (d.emUso.size() == 1 ? cp("o arquivo ") + d.emUso.front() + cp(" da pasta de dados está em uso")
+                             : cp("os arquivos ") + Lista(d.emUso) + cp(" da pasta de dados estão em uso")) +
+        cp(" por outro programa (um programa de banco de dados, por exemplo) ou por outra execução deste programa. "
+           "Feche esse programa");
+  } else {
+    t = cp("não foi possível mover ") + TextoCaminho(d.naoMovido);
+    if (d.erro == EACCES || d.erro == EPERM)
+      t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem administra "
+              "este computador essa permissão");
+    else if (d.erro == EROFS)
+      t += cp(": o disco está protegido contra gravação. Libere a gravação no disco");
+    else if (d.erro == ENOSPC || d.erro == EDQUOT)
+      t += cp(": não há espaço suficiente no disco. Libere espaço no disco");
+    else if (d.erro == EIO)
+      t += cp(": houve um erro de leitura ou gravação no disco. Verifique o disco");
+    else if (d.erro == EBUSY || d.erro == ETXTBSY)
+      t += cp(": ele está em uso. Feche o programa que o usa");
+    else
+      t += cp(" (erro ") + std::to_string(d.erro) + cp("). Verifique o disco");
+  }
+  return t + (noInicio ? cp(" e abra este novamente: a restauração será desfeita então.") + cp(kAteLa)
+                       : cp(", feche também este e abra-o novamente: a restauração será desfeita então.") + cp(kAteLa));
+}
+
+std::string Interrompida() {
+  return cp(kInterrompida) +
+         cp("Nada foi restaurado: os arquivos da pasta de dados estão como estavam antes dela.");
+}
+
+std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d) { return Interrompida() + guardados(d); }
+
+std::string InterrompidaImpedida(const TTroca::TDesfazimento& d) {
+  return cp("A última restauração de cópia de segurança foi interrompida antes de terminar e ainda não pôde ser "
+            "desfeita: ") +
+         Impedimento(d, true);
+}
+
+std::string InterrompidaSemPermissao(const std::filesystem::path& marca) {
+  return cp(kInterrompida) +
+         cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo ") +
+         TextoCaminho(marca) +
+         cp(" não pode ser alterado. Abra este programa com o usuário que fez a restauração, ou com um usuário que "
+            "possa alterar a pasta de dados: a restauração será desfeita então.") +
+         cp(kAteLa);
+}
+
+std::string InterrompidaOutraMaquina(const std::string& maquina) {
+  return cp("Uma restauração de cópia de segurança iniciada no computador ") + maquina +
+         cp(" não terminou, e a pasta de dados não permite saber daqui se ela ainda está em andamento. Abra este "
+            "programa no computador ") +
+         maquina + cp(": a restauração será terminada ou desfeita então.") + cp(kAteLa);
+}
+
+std::string InterrompidaIlegivel(const std::filesystem::path& pasta) {
+  return cp("Uma restauração de cópia de segurança interrompida deixou na pasta ") + TextoCaminho(pasta) +
+         cp(" um registro que este programa não consegue ler. Os arquivos dessa pasta não foram alterados.");
+}
+
+std::string EmAndamento(const std::string& maquina) {
+  return cp("Uma restauração de cópia de segurança está em andamento nesta pasta de dados, em outra execução deste "
+            "programa") +
+         (maquina.empty() ? std::string() : cp(" no computador ") + maquina) +
+         cp(". Este programa não trabalha na pasta de dados enquanto ela não terminar: abra-o novamente quando a "
+            "restauração terminar.");
+}
+
+std::string NaoDesfeita() {
+  return cp("Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os "
+            "arquivos da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração "
+            "será desfeita então.");
+}
+
+} // namespace vesk::textos_restauracao

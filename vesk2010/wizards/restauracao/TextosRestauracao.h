@@ -1,0 +1,48 @@
+#pragma once
+// What the restore tells the clerk, in one place (CP1252 texts; paths in
+// drive-letter form).
+
+#include "vesk2010/wizards/restauracao/Troca.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vesk::textos_restauracao {
+
+// Why a write or a move failed, after a colon; empty when nothing plainer
+// than the failure itself can be said.
+std::string Causa(int erro);
+std::string CausaMovimento(int erro);
+
+// "a, b e c".
+std::string Lista(const std::vector<std::string>& itens);
+
+// Before anything moved.
+std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes);
+std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro);
+std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp);
+std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp);
+std::string NadaRestauradoSemPreparo(int erro);
+std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo);
+std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha);
+
+// The data folder after a take-back: as it was (and what was kept aside).
+std::string ComoEstava(const TTroca::TDesfazimento& d);
+// What kept the take-back from finishing, and what to do about it. noInicio:
+// said at a start (which then goes no further), else by the run that failed
+// (which then ends).
+std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio);
+
+// At a start, of a restore that ended midway.
+std::string Interrompida();
+std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d);
+std::string InterrompidaImpedida(const TTroca::TDesfazimento& d);
+std::string InterrompidaSemPermissao(const std::filesystem::path& marca);
+std::string InterrompidaOutraMaquina(const std::string& maquina);
+std::string InterrompidaIlegivel(const std::filesystem::path& pasta);
+std::string EmAndamento(const std::string& maquina);
+// Found by work that does not take it back itself.
+std::string NaoDesfeita();
+
+} // namespace vesk::textos_restauracao

@@ -1,0 +1,179 @@
+#pragma once
+// The swap of a restore: files of the data folder replaced by others as one
+// change that is taken back whole, as a database takes back a transaction
+// from its rollback journal. It knows only files and folders.
+//
+// Before the first move, its journal is on the disk: every move it will
+// make, and the identity of every file it puts into the data folder (what
+// survives a restart and a remount of the same file system: its inode,
+// size, modification time and a checksum of its content). The files it
+// replaces are set aside in the work folder ("anteriores"); a file written
+// in place (the catalogue, when a declaration is entered into it) is copied
+// there whole first ("copias"), and its identity after the write joins the
+// journal. Once everything is in place and on the disk the journal is
+// renamed complete; taken back, it is renamed taken back. A journal under
+// its first name is hot: the swap neither finished nor was taken back, and
+// nobody may work on the data folder until it is.
+//
+// From the check to the end every file of the swap is held with the
+// whole-file lock a database engine takes on a file it opens, so that a
+// database tool cannot attach to it meanwhile.
+//
+// The take-back always ends in the data folder as it was before the swap:
+// every file set aside goes back to its place, every file the swap put in
+// goes out of the data folder; one that changed since the swap put it there
+// (or wrote it) is not deleted but moved into one folder in sight,
+// "Restauração interrompida <date and time of the restore>" in the data
+// folder, as is any other file found in the place of a file set aside.
+// It works the same in the run that failed and in a later one that found
+// the journal hot, and may be repeated after a kill at any of its steps.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vesk {
+
+class TTroca {
+public:
+  enum class Passo {
+    Diario,     // the journal is on the disk, nothing moved yet
+    Movimento,  // a file moved
+    Escrita,    // the file written in place has its identity in the journal
+    Concluida,  // marked complete
+    Desfeita,   // everything back, marked taken back
+  };
+  // Called after each step, for tests that end a run between two of them.
+  static void DefineAposPasso(std::function<void(Passo)> aposPasso);
+
+  // What a file is: enough to tell it, after a restart, from any other
+  // file of that name.
+  struct TIdentidade {
+    std::uint64_t inode = 0;
+    std::uintmax_t tamanho = 0;
+    std::int64_t modificacao = 0;  // ns
+    std::string soma;               // SHA-256 of the content; empty in journals of an earlier version
+  };
+
+  // Why a take-back kept a file aside instead of deleting it.
+  enum class Motivo {
+    AlteradoAposColocado,  // put in by the swap, changed after
+    AlteradoAposGravado,   // written in place by the swap, changed after (or its write not recorded)
+    Alheio,                // in the place of a file set aside, and not the swap's
+  };
+  struct TGuardado {
+    std::string nome;  // its name in the folder of the kept files (CP1252)
+    Motivo motivo = Motivo::Alheio;
+  };
+
+  struct TFalhaMovimento {
+    enum class Tipo { Retirar, Colocar } tipo = Tipo::Retirar;
+    std::string nome;  // CP1252
+    int erro = 0;
+  };
+
+  // The result of a take-back, from where the files are.
+  struct TDesfazimento {
+    bool completo = false;             // every file set aside back, every file of the swap out
+    std::vector<std::string> emUso;    // held by another process: nothing was moved (CP1252 names)
+    std::filesystem::path naoMovido;   // what could not be moved (a file or folder), when not completo
+    int erro = 0;                      // and why
+    std::filesystem::path pastaGuardados;  // empty when nothing was kept aside
+    std::vector<TGuardado> guardados;
+    bool marcada = false;              // the journal says taken back
+  };
+
+  TTroca(std::filesystem::path dados, std::filesystem::path trabalho, std::string ficha);
+  ~TTroca();
+  TTroca(TTroca&&) noexcept;
+  TTroca& operator=(TTroca&&) noexcept;
+
+  // The folder the archive is unpacked into, inside the work folder: the
+  // files the swap puts in are taken from there.
+  static constexpr const char* kDescompactada = "copia";
+
+  // The plan, in order.
+  void Separa(const std::filesystem::path& nome);  // a file of the data folder, set aside
+  void Coloca(const std::filesystem::path& origem, const std::filesystem::path& nome);  // an unpacked file, put in
+  void Copia(const std::filesystem::path& nome);   // a file of the data folder written in place, copied first
+  // Every name a plain one the journal can hold.
+  bool NomesValidos() const;
+
+  // Holds every file of the plan (the whole-file lock and this suite's
+  // own); answers the names (CP1252) another process holds, which stop the
+  // swap; a file this process may not even open is moved by its folder
+  // alone.
+  std::vector<std::string> Trava();
+  // The copies, the identities and the journal, on the disk before anything
+  // of the data folder moves; false when they cannot be (nothing of the
+  // data folder moved; ErroGrava says why).
+  bool Grava();
+  int ErroGrava() const { return erroGrava_; }
+  // What Grava made, when it failed: nothing of the data folder moved, so
+  // only these work files go.
+  void Descarta();
+  // The moves in their order; false at the first that fails (falha says
+  // which), which is then taken back by Desfaz.
+  bool Executa(TFalhaMovimento& falha, const std::function<void()>& aoColocar);
+  // The file written in place is let go for an engine of this process,
+  // whose own whole-file lock holds it while it is open (inteira: this
+  // suite's own hold too, for a helper process that checks it first)...
+  void SoltaParaEscrita(const std::filesystem::path& nome, bool inteira);
+  // ...and held again once the engine closed it; its identity after the
+  // write joins the journal. False when the journal could not take it (the
+  // swap is then taken back, from what this run knows).
+  bool RetomaAposEscrita(const std::filesystem::path& nome);
+  // Everything in place and on the disk: the journal says so; from then on
+  // the swap is never taken back.
+  bool Conclui();
+  // Takes the swap back (see above). Files another process holds stop it
+  // before anything moves; a move the system refuses stops it there, to be
+  // repeated later.
+  TDesfazimento Desfaz();
+  // Lets go of every file.
+  void Solta();
+
+  bool Concluida() const { return estado_ == Estado::Concluida; }
+  bool Desfeita() const { return estado_ == Estado::Desfeita; }
+  std::int64_t Instante() const { return instante_; }
+  const std::filesystem::path& Trabalho() const { return trabalho_; }
+  // The folder of the kept files of this swap (whether or not it exists).
+  std::filesystem::path PastaGuardados() const;
+  // The files kept aside there, each with why (from the folder itself).
+  std::vector<TGuardado> Guardados() const;
+
+  // The swap a work folder's journal lists; nullopt when it has none or one
+  // not whole. ficha: the token of the mark of the folder (the journal must
+  // carry it); nullopt when the mark could not be read.
+  static std::optional<TTroca> Le(const std::filesystem::path& dados, const std::filesystem::path& trabalho,
+                                  const std::optional<std::string>& ficha);
+  // Whether a work folder holds a journal under any of its names.
+  static bool TemDiario(const std::filesystem::path& trabalho);
+
+private:
+  enum class Estado { EmCurso, Concluida, Desfeita };
+  struct Movimento;
+  struct Travas;
+
+  bool GravaTudo();
+  bool EscreveDiario() const;
+  bool Renomeia(Estado estado);
+  std::filesystem::path Guardado(const Movimento& m) const;
+
+  std::filesystem::path dados_;
+  std::filesystem::path trabalho_;
+  std::string ficha_;
+  std::int64_t instante_ = 0;
+  std::vector<Movimento> movimentos_;
+  Estado estado_ = Estado::EmCurso;
+  int erroGrava_ = 0;
+  std::unique_ptr<Travas> travas_;
+};
+
+} // namespace vesk

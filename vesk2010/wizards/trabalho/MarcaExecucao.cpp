@@ -1,0 +1,342 @@
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> semTravasDeTeste = false;
+
+struct flock todoArquivo(short tipo) {
+  struct flock l {};
+  l.l_type = tipo;
+  l.l_whence = SEEK_SET;
+  l.l_start = 0;
+  l.l_len = 0;
+  return l;
+}
+
+// The lock calls of marks; a file system that keeps no locks answers
+// ENOLCK (or EINVAL, EOPNOTSUPP).
+int trava(int fd, int comando, struct flock* l) {
+  if (semTravasDeTeste) {
+    errno = ENOLCK;
+    return -1;
+  }
+  return ::fcntl(fd, comando, l);
+}
+
+bool semTravas(int erro) { return erro == EINVAL || erro == ENOLCK || erro == EOPNOTSUPP; }
+
+std::string conteudo(int fd) {
+  std::string texto;
+  char bloco[512];
+  off_t posicao = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, bloco, sizeof bloco, posicao);
+    if (n <= 0) break;
+    texto.append(bloco, static_cast<std::size_t>(n));
+    posicao += n;
+    if (texto.size() > 64 * 1024) break;
+  }
+  return texto;
+}
+
+// This machine and this boot of it: a process number means something only
+// there.
+std::string host() {
+  char nome[256] = {};
+  if (::gethostname(nome, sizeof nome - 1) != 0) nome[0] = '\0';
+  std::string t = nome;
+  for (char& c : t)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return t;
+}
+
+std::string boot() {
+  std::string b;
+  const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char t[64] = {};
+    const ssize_t n = ::read(fd, t, sizeof t - 1);
+    if (n > 0) b.assign(t, static_cast<std::size_t>(n));
+    ::close(fd);
+  }
+  while (!b.empty() && (b.back() == '\n' || b.back() == '\r')) b.pop_back();
+  return b;
+}
+
+using TAutor = TMarcaExecucao::TAutor;
+
+// The first line of a mark: its process, machine and boot.
+std::optional<TAutor> autor(const std::string& texto) {
+  const auto fim = texto.find("\r\n");
+  if (fim == std::string::npos) return std::nullopt;
+  const std::string linha = texto.substr(0, fim);
+  char* resto = nullptr;
+  errno = 0;
+  const long pid = std::strtol(linha.c_str(), &resto, 10);
+  if (resto == linha.c_str() || errno != 0 || pid <= 0 || pid > 0x7fffffffL) return std::nullopt;
+  TAutor a;
+  a.processo = pid;
+  if (*resto == '\0') return a;
+  if (*resto != '\t') return std::nullopt;
+  const std::string onde = resto + 1;
+  const auto tab = onde.find('\t');
+  if (tab == std::string::npos) return std::nullopt;
+  a.comMaquina = true;
+  a.maquina = onde.substr(0, tab);
+  a.boot = onde.substr(tab + 1);
+  return a;
+}
+
+// Without locks: what the mark's first line says of its run.
+TMarcaExecucao::Estado julga(const std::string& texto, std::string* maquina) {
+  using E = TMarcaExecucao::Estado;
+  const std::optional<TAutor> a = autor(texto);
+  // Cut short or overwritten: no run can be told from it; nobody can be
+  // kept waiting on it.
+  if (!a) return E::Livre;
+  if (maquina) *maquina = a->maquina;
+  if (a->comMaquina) {
+    if (a->maquina != host()) return E::OutraMaquina;
+    // This machine, restarted since: every process of then has ended.
+    if (a->boot != boot()) return E::Livre;
+  }
+  if (static_cast<pid_t>(a->processo) == ::getpid()) return E::Viva;
+  return ::kill(static_cast<pid_t>(a->processo), 0) == 0 || errno != ESRCH ? E::Viva : E::Livre;
+}
+
+// What a mark of this process holds: its number, then the text.
+std::string conteudoDaMarca(std::string_view texto) {
+  return std::to_string(::getpid()) + "\t" + host() + "\t" + boot() + "\r\n" + std::string(texto);
+}
+
+std::string nomeNovo(const fs::path& arquivo) {
+  unsigned char bytes[4] = {};
+  (void)!::getrandom(bytes, sizeof bytes, GRND_NONBLOCK);
+  char sufixo[16];
+  std::snprintf(sufixo, sizeof sufixo, "%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3]);
+  return "." + arquivo.filename().string() + "." + std::to_string(::getpid()) + "-" + sufixo + ".nova";
+}
+
+// The mark a new file's name (see nomeNovo) is for; empty when it is no
+// mark's new file.
+std::string marcaDaNova(std::string_view nome) {
+  constexpr std::string_view kFim = ".nova";
+  if (nome.size() <= 1 + kFim.size() || nome.front() != '.' || !nome.ends_with(kFim)) return {};
+  nome = nome.substr(1, nome.size() - 1 - kFim.size());
+  const auto ponto = nome.rfind('.');
+  if (ponto == std::string_view::npos || ponto == 0) return {};
+  const std::string_view etiqueta = nome.substr(ponto + 1);
+  const auto traco = etiqueta.find('-');
+  if (traco == 0 || traco == std::string_view::npos || etiqueta.size() != traco + 9 ||
+      etiqueta.substr(0, traco).find_first_not_of("0123456789") != std::string_view::npos ||
+      etiqueta.substr(traco + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+    return {};
+  return std::string(nome.substr(0, ponto));
+}
+
+// A new file beside the mark, held and holding the whole text, on the disk;
+// -1 with errno set.
+int escreveNova(const fs::path& arquivo, std::string_view texto, fs::path& nova) {
+  nova = arquivo.parent_path() / nomeNovo(arquivo);
+  const int fd = ::open(nova.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  Operou();
+  struct flock l = todoArquivo(F_WRLCK);
+  bool ok = trava(fd, F_OFD_SETLK, &l) == 0 || semTravas(errno);
+  const std::string linha = conteudoDaMarca(texto);
+  ok = ok && EscreveTudo(fd, linha.data(), linha.size());
+  ok = ok && ::fsync(fd) == 0;
+  if (!ok) {
+    const int erro = errno;
+    ::close(fd);
+    ::unlink(nova.c_str());
+    errno = erro;
+    return -1;
+  }
+  Operou();  // whole, not yet in place
+  return fd;
+}
+
+} // namespace
+
+void TMarcaExecucao::DefineSemTravas(bool sem) { semTravasDeTeste = sem; }
+
+bool TMarcaExecucao::TAutor::DestaMaquina() const { return comMaquina && maquina == host(); }
+
+void TMarcaExecucao::LimpaNovas(const fs::path& pasta, const std::function<bool(std::string_view)>& daMarca) {
+  std::vector<fs::path> novas;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string marca = marcaDaNova(it->path().filename().string());
+    if (!marca.empty() && daMarca(marca)) novas.push_back(it->path());
+  }
+  // Its writer holds a new file from the moment it is made; without locks,
+  // one that says whole who wrote it is judged as a mark.
+  for (const fs::path& nova : novas)
+    if (Examina(nova).estado == Estado::Livre && ::unlink(nova.c_str()) == 0) SincronizaPasta(pasta);
+}
+
+std::string TMarcaExecucao::Maquina() { return host(); }
+
+TMarcaExecucao::TSituacao TMarcaExecucao::Examina(const fs::path& arquivo) {
+  TSituacao s;
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) s.estado = Estado::SemAcesso;
+    return s;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return s;
+  }
+  const std::string t = conteudo(fd);
+  const std::optional<TAutor> a = autor(t);
+  s.legivel = a.has_value();
+  if (a) {
+    s.maquina = a->maquina;
+    s.texto = t.substr(t.find("\r\n") + 2);
+  }
+  // Asking for a lock needs no write access; taking one would.
+  struct flock l = todoArquivo(F_WRLCK);
+  if (trava(fd, F_OFD_GETLK, &l) == 0) s.estado = l.l_type == F_UNLCK ? Estado::Livre : Estado::Viva;
+  else s.estado = semTravas(errno) ? julga(t, nullptr) : Estado::Viva;
+  ::close(fd);
+  return s;
+}
+
+TMarcaExecucao::~TMarcaExecucao() { Solta(); }
+
+void TMarcaExecucao::Solta() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  arquivo_.clear();
+}
+
+void TMarcaExecucao::Remove() {
+  if (fd_ >= 0 && !arquivo_.empty()) {
+    if (::unlink(arquivo_.c_str()) == 0) Operou();
+    SincronizaPasta(arquivo_.parent_path());
+  }
+  Solta();
+}
+
+bool TMarcaExecucao::Cria(const fs::path& arquivo, std::string_view texto) {
+  Solta();
+  // Locked and written under another name, then put in place: no other run
+  // ever sees the mark unlocked or cut short (and takes it for an ended
+  // run's).
+  fs::path nova;
+  const int fd = escreveNova(arquivo, texto, nova);
+  if (fd < 0) return false;
+  if (!RenomeiaSemSubstituir(nova, arquivo)) {
+    const int erro = errno;
+    ::close(fd);
+    ::unlink(nova.c_str());
+    errno = erro;
+    return false;
+  }
+  fd_ = fd;
+  arquivo_ = arquivo;
+  if (!SincronizaPasta(arquivo.parent_path())) {
+    const int erro = errno;
+    Remove();
+    errno = erro;
+    return false;
+  }
+  return true;
+}
+
+bool TMarcaExecucao::Assume(const fs::path& arquivo) {
+  Solta();
+  const int fd = ::open(arquivo.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  struct flock l = todoArquivo(F_WRLCK);
+  if (trava(fd, F_OFD_SETLK, &l) != 0) {
+    const int erro = errno;
+    // Held: a run at work, in this process or another. Without locks, only
+    // a run this machine can tell has ended.
+    if (!semTravas(erro) || julga(conteudo(fd), nullptr) != Estado::Livre) {
+      ::close(fd);
+      errno = EAGAIN;
+      return false;
+    }
+  }
+  // Still the mark at that name (not one a rewrite has just replaced).
+  struct stat agora {};
+  if (::lstat(arquivo.c_str(), &agora) != 0 || agora.st_ino != st.st_ino || agora.st_dev != st.st_dev) {
+    ::close(fd);
+    errno = EAGAIN;
+    return false;
+  }
+  fd_ = fd;
+  arquivo_ = arquivo;
+  return true;
+}
+
+bool TMarcaExecucao::ExecucaoViva(const std::string& texto) {
+  const Estado e = julga(texto, nullptr);
+  return e == Estado::Viva || e == Estado::OutraMaquina;
+}
+
+bool TMarcaExecucao::Legivel() const { return fd_ >= 0 && autor(conteudo(fd_)).has_value(); }
+
+std::optional<TMarcaExecucao::TAutor> TMarcaExecucao::Autor() const {
+  if (fd_ < 0) return std::nullopt;
+  return autor(conteudo(fd_));
+}
+
+std::string TMarcaExecucao::Texto() const {
+  if (fd_ < 0) return {};
+  const std::string texto = conteudo(fd_);
+  if (!autor(texto)) return {};
+  return texto.substr(texto.find("\r\n") + 2);
+}
+
+bool TMarcaExecucao::Reescreve(std::string_view texto) {
+  if (fd_ < 0) return false;
+  // The new mark is held before it takes the old one's place, and the old
+  // one is let go only after: at no moment is the name an unheld mark, nor
+  // one cut short.
+  fs::path nova;
+  const int fd = escreveNova(arquivo_, texto, nova);
+  if (fd < 0) return false;
+  if (::rename(nova.c_str(), arquivo_.c_str()) != 0) {
+    const int erro = errno;
+    ::close(fd);
+    ::unlink(nova.c_str());
+    errno = erro;
+    return false;
+  }
+  ::close(fd_);
+  fd_ = fd;
+  Operou();
+  return SincronizaPasta(arquivo_.parent_path());
+}
+
+} // namespace vesk

@@ -1,0 +1,290 @@
+#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+
+#include <QByteArrayView>
+#include <QCryptographicHash>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::uintmax_t>& espacoLivre() {
+  static std::optional<std::uintmax_t> livre;
+  return livre;
+}
+
+// Reads the whole file through fd into the hash (and, when given, into
+// another file); false with errno set.
+bool percorre(int origem, QCryptographicHash& hash, std::uintmax_t& tamanho, int destino) {
+  std::vector<char> bloco(1 << 16);
+  tamanho = 0;
+  for (;;) {
+    const ssize_t n = ::read(origem, bloco.data(), bloco.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (destino >= 0 && !EscreveTudo(destino, bloco.data(), static_cast<std::size_t>(n))) return false;
+    hash.addData(QByteArrayView(bloco.data(), n));
+    tamanho += static_cast<std::uintmax_t>(n);
+  }
+}
+
+// A file written and closed on the disk; false with errno set (the first
+// failure: the writing's, the flush's or the close's).
+bool fechaNoDisco(int fd, bool escrito) {
+  int erro = errno;
+  bool ok = escrito;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    erro = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    erro = errno;
+  }
+  errno = erro;
+  return ok;
+}
+
+TMoveArquivo& moveAtual() {
+  static TMoveArquivo move;
+  return move;
+}
+
+std::function<void()>& aposOperacao() {
+  static std::function<void()> f;
+  return f;
+}
+
+} // namespace
+
+void DefineAposOperacao(std::function<void()> f) { aposOperacao() = std::move(f); }
+
+void Operou() {
+  if (aposOperacao()) aposOperacao()();
+}
+
+void DefineMoveArquivo(TMoveArquivo move) { moveAtual() = std::move(move); }
+
+bool MoveArquivoDefinido() { return static_cast<bool>(moveAtual()); }
+
+bool MoveArquivo(const fs::path& de, const fs::path& para) {
+  if (moveAtual()) return moveAtual()(de, para);
+  std::error_code ec;
+  fs::rename(de, para, ec);
+  return !ec;
+}
+
+bool MoveSemSubstituir(const fs::path& de, const fs::path& para) {
+  if (!moveAtual()) return RenomeiaSemSubstituir(de, para);
+  struct stat st {};
+  if (::lstat(para.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (moveAtual()(de, para)) {
+    Operou();
+    return true;
+  }
+  errno = EIO;
+  return false;
+}
+
+namespace {
+
+bool renomeia(const fs::path& de, const fs::path& para) {
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot do it in one step: a new link never replaces
+  // either; where there are no links, asked first.
+  struct stat st {};
+  if (::lstat(de.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (::link(de.c_str(), para.c_str()) == 0) {
+      ::unlink(de.c_str());
+      return true;
+    }
+    if (errno == EEXIST) return false;
+  }
+  if (::lstat(para.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(de.c_str(), para.c_str()) == 0;
+}
+
+} // namespace
+
+bool RenomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
+  if (!renomeia(de, para)) return false;
+  Operou();
+  return true;
+}
+
+bool SincronizaPasta(const fs::path& pasta) {
+  const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  const int erro = errno;
+  ::close(fd);
+  errno = erro;
+  return ok;
+}
+
+void DefineEspacoLivre(std::optional<std::uintmax_t> bytes) { espacoLivre() = bytes; }
+
+bool EscreveTudo(int fd, const char* dados, std::size_t tamanho) {
+  while (tamanho > 0) {
+    std::size_t parte = tamanho;
+    if (espacoLivre()) {
+      if (*espacoLivre() == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      parte = static_cast<std::size_t>(std::min<std::uintmax_t>(parte, *espacoLivre()));
+    }
+    const ssize_t n = ::write(fd, dados, parte);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    if (espacoLivre()) *espacoLivre() -= static_cast<std::uintmax_t>(n);
+    dados += n;
+    tamanho -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<TConteudo> ConteudoDoArquivo(const fs::path& arquivo) {
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  TConteudo c;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && percorre(fd, hash, c.tamanho, -1);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  c.soma = hash.result().toHex().toStdString();
+  return c;
+}
+
+bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo) {
+  const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (origem < 0) return false;
+  struct stat st {};
+  if (::fstat(origem, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(origem);
+    errno = EINVAL;
+    return false;
+  }
+  const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int erro = errno;
+    ::close(origem);
+    errno = erro;
+    return false;
+  }
+  // Put back, the copy is the file as it was: its permissions and, where
+  // this process may give them, its owner and group.
+  (void)!::fchown(fd, st.st_uid, st.st_gid);
+  ::fchmod(fd, st.st_mode & 07777);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const bool ok = fechaNoDisco(fd, percorre(origem, hash, conteudo.tamanho, fd));
+  const int erro = errno;
+  ::close(origem);
+  conteudo.soma = hash.result().toHex().toStdString();
+  if (!ok) {
+    ::unlink(para.c_str());
+    errno = erro;
+  }
+  if (ok) Operou();
+  return ok;
+}
+
+bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
+  const fs::path novo = arquivo.parent_path() / ("." + arquivo.filename().string() + "." + TextoAleatorio(6) + ".novo");
+  const int fd = ::open(novo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = fechaNoDisco(fd, EscreveTudo(fd, texto.data(), texto.size()));
+  int erro = errno;
+  if (ok && ::rename(novo.c_str(), arquivo.c_str()) != 0) {
+    ok = false;
+    erro = errno;
+  }
+  if (!ok) {
+    ::unlink(novo.c_str());
+    errno = erro;
+    return false;
+  }
+  Operou();
+  return SincronizaPasta(arquivo.parent_path());
+}
+
+std::string TextoAleatorio(std::size_t bytes) {
+  std::vector<unsigned char> b(bytes);
+  if (::getrandom(b.data(), b.size(), 0) != static_cast<ssize_t>(b.size())) return {};
+  static const char hex[] = "0123456789abcdef";
+  std::string t;
+  for (unsigned char c : b) {
+    t += hex[c >> 4];
+    t += hex[c & 15];
+  }
+  return t;
+}
+
+bool PastaSimples(const fs::path& pasta) {
+  struct stat st {};
+  return ::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MesmoSistemaDeArquivos(const fs::path& a, const fs::path& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+bool RemoveArvore(const fs::path& pasta) {
+  struct stat st {};
+  if (::lstat(pasta.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlink(pasta.c_str()) != 0) return errno == ENOENT;
+    Operou();
+    return true;
+  }
+  bool ok = true;
+  int erro = 0;
+  if (DIR* d = ::opendir(pasta.c_str())) {
+    std::vector<std::string> nomes;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string nome = e->d_name;
+      if (nome != "." && nome != "..") nomes.push_back(nome);
+    }
+    ::closedir(d);
+    for (const std::string& nome : nomes)
+      if (!RemoveArvore(pasta / nome)) {
+        ok = false;
+        erro = errno;
+      }
+  }
+  if (!ok) {
+    errno = erro;
+    return false;
+  }
+  if (::rmdir(pasta.c_str()) != 0) return errno == ENOENT;
+  Operou();
+  return true;
+}
+
+} // namespace vesk

@@ -1,0 +1,80 @@
+#pragma once
+// A run's work folder beside the clerk's files (the restore's in TEMP of the
+// data folder, the repair's beside the declaration it repairs), marked as
+// the run's by a mark inside it (TMarcaExecucao) that the run holds while
+// it works.
+//
+// It appears only whole: it is made under a name that says it is being made
+// (".<base>.nova.<tag>"), with its mark, and only then renamed to its own
+// name (<base>, or <base>-1, <base>-2... when that is taken). It is removed
+// so that a kill at any step leaves a folder the next look recognises: it
+// is renamed first to a name that says it is being removed
+// (".<base>.removida.<tag>"), then its contents go, its mark last, then the
+// folder. What an ended run left half made or half removed is cleared by
+// LimpaInacabadas; a folder under its own name is its run's (or, once the
+// run ended, of whoever takes its mark) to judge.
+
+#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+class TPastaTrabalho {
+public:
+  enum class Fase {
+    Propria,    // under its own name: a run's work
+    Nascendo,   // being made
+    Removendo,  // being removed
+  };
+  struct TEncontrada {
+    std::filesystem::path pasta;
+    Fase fase = Fase::Propria;
+    TMarcaExecucao::TSituacao marca;  // Ausente when it has none
+  };
+  // The work folders of this base in pai (never through a link), oldest
+  // names first, each with what its mark says; read access alone.
+  // Folders under the base's own name without a mark are left out: they
+  // are no run's work.
+  static std::vector<TEncontrada> Encontra(const std::filesystem::path& pai, std::string_view base,
+                                           std::string_view nomeMarca);
+  // Removes the folders of this base that an ended run left half made or
+  // half removed (no mark, or a mark nobody holds); a run at work keeps
+  // its own. Answers what the marks of the folders removed said.
+  static std::vector<std::string> LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
+                              std::string_view nomeMarca);
+
+  TPastaTrabalho() = default;
+  ~TPastaTrabalho() = default;  // lets go of the mark; the folder stays
+  TPastaTrabalho(const TPastaTrabalho&) = delete;
+  TPastaTrabalho& operator=(const TPastaTrabalho&) = delete;
+
+  // Makes a new work folder in pai (a plain folder), whole with its mark,
+  // which says textoMarca and is held from then on; false with errno set
+  // (nothing left behind).
+  bool Cria(const std::filesystem::path& pai, std::string_view base, std::string_view nomeMarca,
+            std::string_view textoMarca);
+  // Takes the folder of an ended run: its mark. False when a run holds it
+  // or it cannot be taken (errno as TMarcaExecucao::Assume).
+  bool Assume(const std::filesystem::path& pasta, std::string_view base, std::string_view nomeMarca);
+
+  const std::filesystem::path& Pasta() const { return pasta_; }
+  TMarcaExecucao& Marca() { return marca_; }
+  bool Mantida() const { return marca_.Mantida(); }
+
+  // Removes the folder whole (see above); false when something stays,
+  // under the name that says it is being removed (errno says why).
+  bool Remove();
+  void Solta();
+
+private:
+  std::filesystem::path pasta_;
+  std::string base_;
+  std::string nomeMarca_;
+  TMarcaExecucao marca_;
+};
+
+} // namespace vesk

@@ -465,7 +465,12 @@ bool PreviewWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // the window has no cancel button
+  if (event->key() == Qt::Key_Escape) {
+    // The close button is the window's cancel button where the program has
+    // one; otherwise the window has none.
+    if (escapeCloses_) closeButton();
+    return;
+  }
   if (!handleKey(event->key(), event->modifiers())) QDialog::keyPressEvent(event);
 }
 

@@ -15,6 +15,9 @@
 // A program may switch on the save command ("Salvar"), hidden otherwise:
 // it writes the generated pages to a PDF file or, for a name ending in
 // ".txt", to plain text on a character grid in CP1252.
+//
+// Escape does nothing unless the program switches it on: then it acts as
+// the close button, for programs whose windows close on Escape.
 
 #include "platform/report/PreviewView.h"
 #include "platform/report/Report.h"
@@ -79,6 +82,8 @@ public:
   // Offers the save command; text files get `cpi` characters per inch and
   // `lpi` lines per inch.
   void setSaveAllowed(bool allowed, int cpi = 10, int lpi = 6);
+  // Escape presses the close button.
+  void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
   // The system print dialog unless replaced (tests script it).
   void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
@@ -141,6 +146,7 @@ private:
   bool generationEnded_ = false;
   bool printAllowed_ = true;
   bool saveAllowed_ = false;
+  bool escapeCloses_ = false;
   int saveCpi_ = 10;
   int saveLpi_ = 6;
   bool generating_ = false;

@@ -399,6 +399,41 @@ TEST(PreviewWindow, CloseDuringGenerationCancelsItAndTheSecondCloseCloses) {
   EXPECT_EQ(w.view().pageNumber(), 1);
 }
 
+// Escape, wherever the focus is, leaves the preview alone unless the
+// program switched it on; then it is the close button: during a generation
+// it cancels it and the window stays with the pages made, afterwards it
+// closes the window.
+TEST(PreviewWindow, EscapeIsTheCloseButtonOnlyWhereSwitchedOn) {
+  for (const bool switchedOn : {false, true}) {
+    SCOPED_TRACE(switchedOn ? "switched on" : "left off");
+    SampleReport sample(5000);
+    std::unique_ptr<Shown> shown;
+    bool visibleAfterEscape = false;
+    const auto plain = sample.report->needData;
+    sample.report->needData = [&] {
+      if (sample.current == 300) {
+        QTest::keyClick(&shown->window.view(), Qt::Key_Escape);
+        visibleAfterEscape = shown->window.isVisible();
+      }
+      return plain();
+    };
+    shown = std::make_unique<Shown>(*sample.report);
+    PreviewWindow& w = shown->window;
+    w.setEscapeCloses(switchedOn);
+    ASSERT_TRUE(waitForGeneration(w));
+    EXPECT_TRUE(visibleAfterEscape);
+    EXPECT_EQ(sample.report->cancelled(), switchedOn);
+    if (switchedOn) EXPECT_EQ(w.statusText(), "Página 1/8");  // 300 rows, 40 a page
+    else EXPECT_GT(w.view().pageCount(), 100);
+    for (QWidget* focus : {static_cast<QWidget*>(&w.view()), static_cast<QWidget*>(button(w, "NextPage"))}) {
+      if (!w.isVisible()) break;
+      QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    EXPECT_EQ(w.isVisible(), !switchedOn);
+    EXPECT_EQ(w.closing(), switchedOn);
+  }
+}
+
 // A report in slices of at least two pages: each slice ends on a page where
 // the rows have passed 150 mm, and page numbers run on across slices.
 struct SlicedReport {

@@ -1,10 +1,15 @@
 // A report in the program's preview: saved as plain text from the
 // preview's save command, against a committed reference (10 characters and
-// 6 lines per inch, CP1252, CR LF, a form feed after each page).
+// 6 lines per inch, CP1252, CR LF, a form feed after each page); closed by
+// Escape.
 #include "RelatoriosTeste.h"
 
 #include "gdlumo/file/GravadorDeclaracao.h"
+#include "gdlumo/ui/relatorios/ComandosCartela.h"
 #include "platform/report/PreviewWindow.h"
+#include "support/CliqueDoSistema.h"
+
+#include <QPointer>
 
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +49,30 @@ TEST_F(RelatoriosTeste, ProtocolSavedAsTextFromThePreview) {
   EXPECT_EQ(dialogos.fileRequests()[0].filter, "Adobe Acrobat (PDF) (*.pdf);;Plain Text (TXT) (*.txt)");
   EXPECT_EQ(testsupport::readFile(texto),
             testsupport::readFile(testsupport::sourceDir() / "tests/gdlumo/ui/relatorios/fixtures/protocolo.txt"));
+}
+
+// Esc presses a window's cancel button; the preview's is its close button.
+TEST_F(RelatoriosTeste, EscapeClosesThePreview) {
+  bool escapou = false;
+  bool fechou = false;
+  QTimer espera;
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    QPointer<PreviewWindow> w = PreviewWindow::current();
+    if (!w || !w->generationEnded()) return;
+    if (escapou) {
+      w->closeButton(); // Escape left it open: the test ends all the same
+      return;
+    }
+    escapou = true;
+    testsupport::TeclaComoOSistema(w, Qt::Key_Escape);
+    fechou = !w || w->closing();
+  });
+  espera.start(20);
+  gdlumo::VisualizaCartela(modulo);
+  espera.stop();
+  EXPECT_TRUE(escapou);
+  EXPECT_TRUE(fechou);
+  EXPECT_EQ(PreviewWindow::current(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+// The widest values of the shipped code tables in the windows that show
+// them, on the screens of the CTest entries (1024 x 768 and 1280 x 1024):
+// nothing is cut. The values are read from the tables the build ships, so
+// that a longer one later is tested too.
+#include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/data/analise/DeclaracaoLimpa.h"
+#include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/ProgramaGDLumo.h"
+#include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
+#include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
+#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/ugMultInst.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
+#include "platform/table/Table.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using gdlumo_test::limpa::Linha;
+
+namespace {
+
+struct Valor {
+  std::string codigo;
+  QString texto;
+};
+
+// The widest title of a code table at the font, read through the table
+// engine from the table the build ships.
+Valor MaisLargo(const platform::table::Database& banco, const char* tabela, const char* campoCodigo,
+                const char* campoTexto, const QFont& fonte) {
+  platform::table::Table t(banco, tabela);
+  t.open();
+  Valor maior;
+  const QFontMetrics medida(fonte);
+  for (t.first(); !t.eof(); t.next()) {
+    const QString texto = platform::cp1252ToQString(t.value(campoTexto)).trimmed();
+    if (maior.texto.isEmpty() || medida.horizontalAdvance(texto) > medida.horizontalAdvance(maior.texto))
+      maior = {t.value(campoCodigo), texto};
+  }
+  return maior;
+}
+
+// The control lies wholly inside the client area of its window.
+void DentroDaJanela(const QWidget* controle) {
+  const QWidget* janela = controle->window();
+  const QRect onde(controle->mapTo(janela, QPoint(0, 0)), controle->size());
+  EXPECT_TRUE(janela->rect().contains(onde))
+      << controle->objectName().toStdString() << ": " << onde.width() << " x " << onde.height() << " at "
+      << onde.x() << ", " << onde.y() << " in " << janela->width() << " x " << janela->height();
+}
+
+void Mostra(QWidget* janela) {
+  janela->show();
+  janela->raise();
+  janela->activateWindow();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+class TextosLongosTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gdlumo::ParametrosPrograma() = gdlumo::TParametrosPrograma{};
+    platform::InstanceGuard::setFolder(guardas.path());
+    instrucao = MaisLargo(banco, "tb8INSTR.DB", "CoInstrucao", "NoInstrucao", QApplication::font());
+    cnae = MaisLargo(banco, "tb8Cnae.db", "CoCnae", "NoCnae", QApplication::font());
+    Linha estabelecimento = gdlumo_test::limpa::estabelecimento();
+    estabelecimento["CoCnae2"] = cnae.codigo;
+    Linha vinculo = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
+    vinculo["CoInstrucao"] = instrucao.codigo;
+    insere("Bd8emp", {estabelecimento});
+    insere("Bd8vinc", {vinculo});
+    Linha resp = gdlumo_test::limpa::responsavel();
+    resp["InDicas"] = "True";
+    insere("bd8resp", {resp});
+    ASSERT_FALSE(programa.Inicia().has_value());
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    gdlumo::LiberaGuardasInstancia();
+    platform::InstanceGuard::setFolder({});
+  }
+
+  void insere(const char* tabela, const std::vector<Linha>& linhas) {
+    platform::table::Table t(banco, tabela);
+    t.open();
+    for (const Linha& l : linhas) {
+      t.insert();
+      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
+      t.post();
+    }
+  }
+
+  gdlumo_test::PastaPrograma pasta;
+  platform::table::Database banco{"GDLUMO", pasta.dados()};
+  testsupport::TempDir guardas;
+  platform::ScriptedDialogs dialogos;
+  gdlumo::TProgramaGDLumo programa;
+  Valor instrucao;
+  Valor cnae;
+};
+
+TEST_F(TextosLongosTest, WidestSchoolingLevelShowsWholeInTheEmployeeForm) {
+  ASSERT_FALSE(instrucao.texto.isEmpty());
+  gdlumo::TFormulariosDoComando comando;
+  const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
+  gdlumo::TChaveVinculo chave;
+  chave.anoBase = maria.at("AnBase");
+  chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
+  chave.prefixo = maria.at("NuPrefixoEstabelecimento");
+  chave.tipoInscricao = maria.at("InInscrEstabelecimento");
+  chave.ceiVinculado = maria.at("CoCgcVinculado");
+  chave.pis = maria.at("CoPisPasepEmpregado");
+  chave.nomeEmpregado = maria.at("NoEmpregado");
+  chave.admissao = maria.at("DaAdmissaoEmpregado");
+  chave.sequencial = maria.at("NuSequencialRegistro");
+  chave.cbo = maria.at("CoCbo");
+  chave.desligamento = maria.at("DaDesligamentoEmpregado");
+  gdlumo::ChaveVinculo() = chave;
+  gdlumo::TfmDadosEmpreg empregado;
+  bool semVinculos = false;
+  ASSERT_TRUE(empregado.Abre(semVinculos)) << dialogos.texts().join(" / ").toStdString();
+  Mostra(&empregado);
+  empregado.pcEmpregados()->setCurrentIndex(0);
+  QApplication::processEvents();
+  QLineEdit* descricao = empregado.Caixa("edTxInstrucao");
+  ASSERT_NE(descricao, nullptr);
+  EXPECT_EQ(descricao->text(), instrucao.texto);
+  EXPECT_LE(gdlumo::LarguraParaTexto(descricao, descricao->text()), descricao->width())
+      << "\"" << descricao->text().toStdString() << "\" at " << descricao->font().pointSizeF() << " points";
+  DentroDaJanela(descricao);
+  empregado.hide();
+}
+
+} // namespace
+

@@ -19,6 +19,8 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace gdlumo {
 
 void LimpaEdicoes(QWidget* controle) {
@@ -100,10 +102,12 @@ private:
   QString amostra_;
 };
 
-// Keeps a memo as tall as its wrapped text.
+// Keeps a memo as tall as its wrapped text, or as a sample text when that
+// needs more.
 class AlturaTexto : public QObject {
 public:
-  explicit AlturaTexto(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {
+  AlturaTexto(QPlainTextEdit* memo, const QString& amostra) : QObject(memo), memo_(memo), amostra_(amostra) {
+    setObjectName(QStringLiteral("alturaTexto"));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->installEventFilter(this);
     connect(memo->document(), &QTextDocument::contentsChanged, this, [this] { ajusta(); });
@@ -116,31 +120,47 @@ public:
   }
 
 private:
+  // The height of the paragraphs wrapped at the memo's width.
+  qreal altura(const QStringList& paragrafos, qreal largura) const {
+    qreal total = 0;
+    for (const QString& paragrafo : paragrafos) {
+      QTextLayout leiaute(paragrafo, memo_->font());
+      leiaute.setTextOption(memo_->document()->defaultTextOption());
+      leiaute.beginLayout();
+      for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
+        linha.setLineWidth(largura);
+        total += linha.height();
+      }
+      leiaute.endLayout();
+    }
+    return total;
+  }
   void ajusta() {
     const QTextDocument* documento = memo_->document();
     const qreal margem = documento->documentMargin();
     const qreal largura = memo_->viewport()->width() - 2 * margem;
-    qreal altura = 0;
-    for (QTextBlock bloco = documento->begin(); bloco.isValid(); bloco = bloco.next()) {
-      QTextLayout leiaute(bloco.text(), memo_->font());
-      leiaute.setTextOption(documento->defaultTextOption());
-      leiaute.beginLayout();
-      for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
-        linha.setLineWidth(largura);
-        altura += linha.height();
-      }
-      leiaute.endLayout();
-    }
+    QStringList paragrafos;
+    for (QTextBlock bloco = documento->begin(); bloco.isValid(); bloco = bloco.next()) paragrafos << bloco.text();
+    qreal alturaTexto = altura(paragrafos, largura);
+    // The sample only at the width the memo is shown at: wrapped at the
+    // width of a memo not yet laid out it would ask for many lines, and the
+    // window would grow for them.
+    if (!amostra_.isEmpty() && memo_->isVisible())
+      alturaTexto = std::max(alturaTexto, altura(amostra_.split(QLatin1Char('\n')), largura));
     // The frame around the text's area.
     const QMargins borda = memo_->contentsMargins();
-    memo_->setFixedHeight(static_cast<int>(altura + 2 * margem) + 1 + borda.top() + borda.bottom());
+    memo_->setFixedHeight(static_cast<int>(alturaTexto + 2 * margem) + 1 + borda.top() + borda.bottom());
   }
   QPlainTextEdit* memo_;
+  QString amostra_;
 };
 
 } // namespace
 
-void AlturaDoTexto(QPlainTextEdit* memo) { new AlturaTexto(memo); }
+void AlturaDoTexto(QPlainTextEdit* memo, const QString& amostra) {
+  delete memo->findChild<QObject*>(QStringLiteral("alturaTexto"), Qt::FindDirectChildrenOnly);
+  new AlturaTexto(memo, amostra);
+}
 
 int LarguraParaTexto(const QLineEdit* caixa, const QString& texto) {
   QStyleOptionFrame opcao;

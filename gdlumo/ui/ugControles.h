@@ -47,8 +47,10 @@ void DicaQuandoCortado(QLineEdit* caixa);
 bool TextoCortado(const QLineEdit* caixa);
 
 // The memo is as tall as its text, wrapped at the memo's width, needs at
-// its font: every line shows; it follows the width and the font.
-void AlturaDoTexto(QPlainTextEdit* memo);
+// its font: every line shows; it follows the width and the font. With
+// `amostra`, its longest value, it keeps at least the height that needs, so
+// that it does not change with the text.
+void AlturaDoTexto(QPlainTextEdit* memo, const QString& amostra = QString());
 
 // How a dependent box looks: editable (window-coloured, writable), locked
 // (grey, read-only) or set aside (button-face coloured, read-only and out of

@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -318,8 +319,7 @@ bool TCriticasEstab::Cnae(bool saida) {
   if (!umDe(aviso, {"0000", "0363"})) return recusa(aviso, {.pagina = Pagina::kEconomicas, .foco = f_.c_.deCNAE});
   if (TdmGDLumo* codigos = dmGDLumo(); codigos && codigos->taCNAE.findKey({cnae})) {
     const std::string descricao = codigos->taCNAE.value("NoCnae");
-    f_.c_.edTxCNAE->setText(qtexto(descricao));
-    f_.c_.edTxCNAE->setCursorPosition(0);
+    f_.c_.edTxCNAE->setPlainText(qtexto(descricao));
     define("TxtCnae", descricao);
   }
   if (saida && aviso == "0363") MostraMensagemCodigo(aviso);

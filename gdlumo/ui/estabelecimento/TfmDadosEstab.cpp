@@ -4,6 +4,7 @@
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
@@ -16,11 +17,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -78,6 +81,43 @@ QToolButton* botaoEscolha(const char* nome, QWidget* pai) {
   // A pick button takes no focus: the box beside it keeps it.
   b->setFocusPolicy(Qt::NoFocus);
   return b;
+}
+
+// The widest title of the activity table at the font.
+QString atividadeMaisLarga(const QFont& fonte) {
+  TdmGDLumo* codigos = dmGDLumo();
+  if (!codigos) return {};
+  platform::table::Table tabela(codigos->dbLumo(), codigos->taCNAE.tableName());
+  tabela.open();
+  const QFontMetrics medida(fonte);
+  QString maior;
+  int larguraMaior = 0;
+  for (tabela.first(); !tabela.eof(); tabela.next()) {
+    const QString titulo = platform::cp1252ToQString(tabela.value("NoCnae")).trimmed();
+    const int largura = medida.horizontalAdvance(titulo);
+    if (largura > larguraMaior) {
+      maior = titulo;
+      larguraMaior = largura;
+    }
+  }
+  return maior;
+}
+
+// The activity's title, read-only and locked as the other descriptions, on
+// as many lines as the widest title of the table needs, so that the form
+// does not move as the code changes.
+QPlainTextEdit* descricaoAtividade(QWidget* pai) {
+  auto* memo = new QPlainTextEdit(pai);
+  memo->setObjectName(QStringLiteral("edTxCNAE"));
+  memo->setReadOnly(true);
+  memo->setTabChangesFocus(true);
+  memo->setFocusPolicy(Qt::StrongFocus);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette paleta = memo->palette();
+  paleta.setColor(QPalette::Base, QApplication::palette(memo).color(QPalette::Window));
+  memo->setPalette(paleta);
+  AlturaDoTexto(memo, atividadeMaisLarga(memo->font()));
+  return memo;
 }
 
 QWidget* armadilha(const char* nome, QWidget* pai) {
@@ -488,9 +528,11 @@ QWidget* TfmDadosEstab::montaEconomicas() {
   coluna->setSpacing(4);
   // A code box with its pick button and the code's description.
   auto codigoDescricao = [&](const char* titulo, TCaixaMascara*& codigo, const char* nomeCodigo, const char* mascara,
-                             int tamanho, QToolButton*& escolha, const char* nomeEscolha, QLineEdit*& descricao,
-                             const char* nomeDescricao, const char* rotuloDescricao) {
+                             int tamanho, QToolButton*& escolha, const char* nomeEscolha, QWidget* descricao,
+                             const char* rotuloDescricao) {
     auto* grupo = new QGroupBox(u(titulo), pagina);
+    // No taller than its contents: the room below goes to the page's end.
+    grupo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* linha = new QHBoxLayout(grupo);
     linha->setContentsMargins(6, 2, 6, 4);
     linha->setSpacing(2);
@@ -498,23 +540,30 @@ QWidget* TfmDadosEstab::montaEconomicas() {
     codigo->setMaxLength(tamanho);
     largura(codigo, tamanho);
     escolha = botaoEscolha(nomeEscolha, grupo);
-    descricao = caixa(nomeDescricao, 0, grupo);
-    DefineEstadoCaixa(descricao, EstadoCaixa::Bloqueada);
-    DicaQuandoCortado(descricao);
-    descricao->setCursorPosition(0);
-    linha->addWidget(codigo);
-    linha->addWidget(escolha);
+    // A description of several lines stands beside the code's first line.
+    linha->addWidget(codigo, 0, Qt::AlignTop);
+    linha->addWidget(escolha, 0, Qt::AlignTop);
     linha->addSpacing(10);
     auto* rotulo = new QLabel(u(rotuloDescricao), grupo);
     rotulo->setBuddy(descricao);
-    linha->addWidget(rotulo);
+    rotulo->setMinimumHeight(codigo->sizeHint().height());
+    linha->addWidget(rotulo, 0, Qt::AlignTop);
     linha->addWidget(descricao, 1);
     coluna->addWidget(grupo);
   };
+  auto descricaoCaixa = [](const char* nome) {
+    QLineEdit* descricao = caixa(nome, 0, nullptr);
+    DefineEstadoCaixa(descricao, EstadoCaixa::Bloqueada);
+    DicaQuandoCortado(descricao);
+    descricao->setCursorPosition(0);
+    return descricao;
+  };
+  c_.edTxCNAE = descricaoAtividade(this);
   codigoDescricao("Atividade Econômica (CNAE)", c_.deCNAE, "deCNAE", "99.99-9/99;0;", 10, c_.sbCNAE, "sbCNAE",
-                  c_.edTxCNAE, "edTxCNAE", "Classificação ");
+                  c_.edTxCNAE, "Classificação ");
+  c_.edTxNatJuridica = descricaoCaixa("edTxNatJuridica");
   codigoDescricao("Natureza Jurídica", c_.deNatJuridica, "deNatJuridica", "999-9;0;", 5, c_.sbNatJuridica,
-                  "sbNatJuridica", c_.edTxNatJuridica, "edTxNatJuridica", "Descrição");
+                  "sbNatJuridica", c_.edTxNatJuridica, "Descrição");
 
   auto* linha = new QHBoxLayout;
   auto* proprietarios = new QGroupBox(u("Proprietários"), pagina);

@@ -27,6 +27,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -124,7 +125,9 @@ private:
     // Page 2.
     TCaixaMascara* deCNAE = nullptr;
     QToolButton* sbCNAE = nullptr;
-    QLineEdit* edTxCNAE = nullptr;
+    // Several lines: the longest activity titles take more than the form's
+    // width.
+    QPlainTextEdit* edTxCNAE = nullptr;
     TCaixaMascara* deNatJuridica = nullptr;
     QToolButton* sbNatJuridica = nullptr;
     QLineEdit* edTxNatJuridica = nullptr;

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -162,10 +163,9 @@ void TfmDadosEstab::carrega() {
   c_.edTxCNAE->clear();
   c_.edTxNatJuridica->clear();
   if (codigos && Valor("CoCnae2") != "0000000" && codigos->taCNAE.findKey({Valor("CoCnae2")}))
-    c_.edTxCNAE->setText(platform::cp1252ToQString(codigos->taCNAE.value("NoCnae")));
+    c_.edTxCNAE->setPlainText(platform::cp1252ToQString(codigos->taCNAE.value("NoCnae")));
   if (codigos && Valor("CoNaturezaJuridica") != "0000" && codigos->taNatJu.findKey({Valor("CoNaturezaJuridica")}))
     c_.edTxNatJuridica->setText(platform::cp1252ToQString(codigos->taNatJu.value("NoNaturezaJuridica")));
-  c_.edTxCNAE->setCursorPosition(0);
   c_.edTxNatJuridica->setCursorPosition(0);
 
   // Declaration type and activity.

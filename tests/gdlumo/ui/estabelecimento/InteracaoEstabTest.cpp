@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -345,7 +346,7 @@ TEST_F(InteracaoEstabTest, PickedActivityIsCheckedWithItsWarning) {
   EXPECT_EQ(campo("CoCnae2"), "5611201");
   EXPECT_EQ(controle<gdlumo::TCaixaMascara>("deCNAE")->Valor(), "5611201");
   EXPECT_EQ(mensagens.numeros, Numeros{"0363"});
-  EXPECT_EQ(controle("edTxCNAE")->text(), "Restaurantes e similares");
+  EXPECT_EQ(controle<QPlainTextEdit>("edTxCNAE")->toPlainText(), "Restaurantes e similares");
   EXPECT_EQ(campo("TxtCnae"), "Restaurantes e similares");
 }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(TfmDadosEstabTest, RowLoadsWithItsCodesDescriptionsAndLinksCountedAgain) 
   EXPECT_EQ(janela->QtdEstrangeiros(), "000001");
   EXPECT_EQ(Linha()["NuVinculosEstabelecimento"], "000009");
   EXPECT_EQ(entrada.ta8Empresa.value("CoCnae"), "");
-  EXPECT_EQ(controle("edTxCNAE")->text(), "Restaurantes e similares");
+  EXPECT_EQ(controle<QPlainTextEdit>("edTxCNAE")->toPlainText(), "Restaurantes e similares");
   EXPECT_EQ(controle("edTxNatJuridica")->text(), QString::fromUtf8("Sociedade Empresária Limitada"));
   EXPECT_EQ(controle("deNumero")->text(), "123");
   EXPECT_EQ(controle("dePATVincMaior5")->text(), "");

@@ -63,6 +63,20 @@ void DentroDaJanela(const QWidget* controle) {
       << onde.x() << ", " << onde.y() << " in " << janela->width() << " x " << janela->height();
 }
 
+// Every line of a memo shows: nothing above, below or beside its viewport.
+void MemoInteiro(QPlainTextEdit* memo) {
+  SCOPED_TRACE(memo->objectName().toStdString());
+  QTextCursor inicio(memo->document());
+  QTextCursor fim(memo->document());
+  fim.movePosition(QTextCursor::End);
+  EXPECT_GE(memo->cursorRect(inicio).top(), 0);
+  EXPECT_LE(memo->cursorRect(fim).bottom(), memo->viewport()->height())
+      << memo->document()->lineCount() << " lines in " << memo->viewport()->height() << " pixels";
+  EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+  DentroDaJanela(memo);
+}
+
 void Mostra(QWidget* janela) {
   janela->show();
   janela->raise();
@@ -143,6 +157,23 @@ TEST_F(TextosLongosTest, WidestSchoolingLevelShowsWholeInTheEmployeeForm) {
       << "\"" << descricao->text().toStdString() << "\" at " << descricao->font().pointSizeF() << " points";
   DentroDaJanela(descricao);
   empregado.hide();
+}
+
+TEST_F(TextosLongosTest, WidestActivityShowsWholeInTheEstablishmentForm) {
+  ASSERT_FALSE(cnae.texto.isEmpty());
+  gdlumo::TFormulariosDoComando comando;
+  gdlumo::TfmDadosEstab estabelecimento;
+  estabelecimento.AnoBaseEstab = "2009";
+  estabelecimento.InscricaoEstab = gdlumo_test::limpa::kInscricao;
+  estabelecimento.PrefixoEstab = "00";
+  Mostra(&estabelecimento);
+  estabelecimento.pcInformacoes()->setCurrentIndex(1);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  auto* descricao = estabelecimento.findChild<QPlainTextEdit*>(QStringLiteral("edTxCNAE"));
+  ASSERT_NE(descricao, nullptr);
+  EXPECT_EQ(descricao->toPlainText(), cnae.texto);
+  MemoInteiro(descricao);
+  estabelecimento.hide();
 }
 
 } // namespace

@@ -52,6 +52,9 @@ TfmInicioRegras::TfmInicioRegras(const platform::table::Database& banco, QWidget
   setModal(true);
 
   auto* coluna = new QVBoxLayout(this);
+  // A notice of one size: the window manager then frames it whole, with no
+  // resize strip along its bottom edge.
+  coluna->setSizeConstraint(QLayout::SetFixedSize);
   auto* titulo = new QLabel(QString::fromUtf8("CERTIFICAÇÃO DIGITAL"), this);
   titulo->setObjectName(QStringLiteral("pnTitulo"));
   titulo->setAlignment(Qt::AlignCenter);

@@ -30,6 +30,9 @@ TfmSemEmpregados::TfmSemEmpregados(const platform::table::Database& banco, QWidg
   setObjectName(QStringLiteral("fmSemEmpregados"));
   setModal(true);
   auto* coluna = new QVBoxLayout(this);
+  // A notice of one size: the window manager then frames it whole, with no
+  // resize strip along its bottom edge.
+  coluna->setSizeConstraint(QLayout::SetFixedSize);
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName(QStringLiteral("mmAviso"));
   memo->setReadOnly(true);

@@ -9,6 +9,7 @@
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/TfmSobre.h"
 #include "gdlumo/ui/TfmSplash.h"
+#include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "platform/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -214,6 +216,28 @@ TEST(RespostaPesquisaTest, MarksAndCodes) {
   EXPECT_EQ(gdlumo::MarcaResposta('X'), "77");
   EXPECT_EQ(gdlumo::MarcaResposta('B'), "");
   EXPECT_EQ(gdlumo::MarcaResposta('5'), "05");
+}
+
+// The two notices keep one size, so that a window manager frames them whole
+// (a resizable window gets a resize strip across its bottom edge), and that
+// size holds every control and every line of the text without scrolling.
+TEST_F(JanelasPequenasTest, TheNoticesKeepOneSizeThatHoldsTheirText) {
+  gdlumo::TfmInicioRegras dicas(codigos.dbLumo());
+  gdlumo::TfmSemEmpregados semEmpregados(codigos.dbLumo());
+  for (QDialog* aviso : {static_cast<QDialog*>(&dicas), static_cast<QDialog*>(&semEmpregados)}) {
+    SCOPED_TRACE(aviso->objectName().toStdString());
+    aviso->show();
+    QApplication::processEvents();
+    EXPECT_EQ(aviso->minimumSize(), aviso->maximumSize());
+    EXPECT_EQ(aviso->size(), aviso->minimumSize());
+    for (const QWidget* controle : aviso->findChildren<QWidget*>()) {
+      if (!controle->isVisible() || controle->parentWidget() != aviso) continue;
+      EXPECT_TRUE(aviso->rect().contains(controle->geometry())) << controle->objectName().toStdString();
+    }
+    for (const QPlainTextEdit* memo : aviso->findChildren<QPlainTextEdit*>())
+      EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << memo->objectName().toStdString();
+    aviso->hide();
+  }
 }
 
 TEST_F(JanelasPequenasTest, SurveyChecksEachMarkOnLeavingAndInsertsTheWholeCode) {

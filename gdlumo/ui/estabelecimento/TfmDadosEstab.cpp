@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,8 +121,22 @@ QPlainTextEdit* descricaoAtividade(QWidget* pai) {
   return memo;
 }
 
+// A tab stop that shows nothing: going forward the exit of the field before
+// it sends the focus on; reached backwards it passes the focus back at once,
+// so the focus never rests where it cannot be seen.
+class TArmadilha : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void focusInEvent(QFocusEvent* evento) override {
+    QWidget::focusInEvent(evento);
+    if (evento->reason() == Qt::BacktabFocusReason) focusPreviousChild();
+  }
+};
+
 QWidget* armadilha(const char* nome, QWidget* pai) {
-  auto* w = new QWidget(pai);
+  auto* w = new TArmadilha(pai);
   w->setObjectName(QString::fromLatin1(nome));
   w->setFocusPolicy(Qt::TabFocus);
   w->setFixedSize(1, 1);

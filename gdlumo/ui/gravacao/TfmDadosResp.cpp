@@ -51,10 +51,9 @@ TfmDadosResp::TfmDadosResp(QWidget* parent)
   ok_->setObjectName(QStringLiteral("bbOk"));
   cancelar_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u("&Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("bbCancelar"));
-  for (QPushButton* b : {ok_, cancelar_}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  // Enter on a field moves on (the conventions); on a focused button, as
+  // in the other forms, it is the button's press.
+  for (QPushButton* b : {ok_, cancelar_}) botoes->addWidget(b);
   coluna->addLayout(botoes);
   setTabOrder(c_.deDataNascResp, ok_);
   setTabOrder(ok_, cancelar_);

@@ -8,6 +8,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "support/CliqueDoSistema.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -152,6 +153,28 @@ TEST_F(DadosRespTest, CancelAndEscWriteNothingAndLeavingForCancelChecksNothing) 
   Tecla(Qt::Key_Escape);
   EXPECT_FALSE(janela->isVisible());
   EXPECT_TRUE(linhas("bd8resp").empty());
+}
+
+// Enter on the focused "&Ok" presses it, as in the other forms: the checks
+// pass, the row is written and the window closes. On the focused
+// "&Cancelar" it cancels. The key goes to the window as the window system
+// gives it.
+TEST_F(DadosRespTest, EnterOnTheFocusedButtonPressesIt) {
+  Abre();
+  PreencheValido();
+  ASSERT_EQ(Foco(), "bbOk");
+  testsupport::TeclaComoOSistema(janela.get(), Qt::Key_Return);
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_EQ(janela->result(), QDialog::Accepted);
+  EXPECT_EQ(linhas("bd8resp").size(), 1u);
+  EXPECT_TRUE(numeros().empty());
+
+  Abre();
+  Foca(janela->bbCancelar());
+  ASSERT_EQ(Foco(), "bbCancelar");
+  testsupport::TeclaComoOSistema(janela.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_EQ(janela->result(), QDialog::Rejected);
 }
 
 // Closed from its title bar after a change, the window asks first: No keeps

@@ -8,6 +8,8 @@
 #include "TransmissaoTeste.h"
 
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/ui/EstiloPrograma.h"
+#include "gdlumo/ui/MarcaFoco.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -531,6 +533,38 @@ TEST_F(ComandoTransmissao, FromTheMainWindowToTheReceipt) {
   });
   EXPECT_TRUE(principal.ExecutaComando(Comando::ImprimirProtocolo));
   EXPECT_EQ(titulo, QString::fromUtf8("Imprimir Protocolo de Transmissão"));
+}
+
+} // namespace
+
+namespace {
+
+// From "Transmitir com Certificação", Tab or Enter puts the focus on the
+// file list, empty or not, and the list shows it (MarcaFoco.h) by its
+// frame; its current row keeps the list's own pale mark.
+TEST_F(JanelaTransmissao, TheFileListShowsTheFocusEmptyOrNot) {
+  gdlumo::AplicaEstiloPrograma();
+  struct Restaura {
+    ~Restaura() { QApplication::setStyle(QStringLiteral("Fusion")); }
+  } restaura;
+  janela.activateWindow();
+  QApplication::processEvents();
+  for (bool comArquivo : {false, true}) {
+    SCOPED_TRACE(comArquivo ? "a file listed" : "empty");
+    if (comArquivo) {
+      poe(kNomeInteiro, arquivoInteiro());
+      lista_C();
+      ASSERT_EQ(lista()->topLevelItemCount(), 1);
+    }
+    for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+      SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+      janela.chkCertif()->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      testsupport::TeclaComoOSistema(&janela, tecla);
+      ASSERT_EQ(QApplication::focusWidget(), lista());
+      EXPECT_EQ(marca_foco::SemMarca(lista(), false), "");
+    }
+  }
 }
 
 } // namespace

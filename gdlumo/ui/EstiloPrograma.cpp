@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -20,9 +21,9 @@ namespace {
 // Thick enough to be seen beside the list's own outline.
 constexpr int kMarcaLista = 2;
 
-const QAbstractItemView* listaComFoco(const QStyleOption* opcao, const QWidget* controle) {
-  auto* lista = qobject_cast<const QAbstractItemView*>(controle);
-  return lista && (opcao->state & QStyle::State_HasFocus) ? lista : nullptr;
+// A list, or a box of several lines (read-only ones show no caret).
+bool areaComFoco(const QStyleOption* opcao, const QWidget* controle) {
+  return qobject_cast<const QAbstractScrollArea*>(controle) && (opcao->state & QStyle::State_HasFocus);
 }
 
 QColor corMarca(const QPalette& paleta) { return paleta.color(QPalette::Active, QPalette::Highlight).darker(170); }
@@ -94,8 +95,9 @@ void TEstiloPrograma::drawControl(ControlElement elemento, const QStyleOption* o
     foco.rect = subElementRect(SE_PushButtonFocusRect, opcao, controle);
     proxy()->drawPrimitive(PE_FrameFocusRect, &foco, pintor, controle);
   }
-  // A focused list is framed all round, rows or none.
-  if (elemento == CE_ShapedFrame && listaComFoco(opcao, controle))
+  // A focused list is framed all round, rows or none, and so is a box of
+  // several lines.
+  if (elemento == CE_ShapedFrame && areaComFoco(opcao, controle))
     molduraCheia(corMarca(opcao->palette), opcao->rect, kMarcaLista, pintor);
   // Fusion only tints the focused tab; it gets the dotted frame inside.
   if (elemento == CE_TabBarTab && (opcao->state & State_HasFocus) && qobject_cast<const QTabBar*>(controle)) {

@@ -148,10 +148,7 @@ TfmPesq::TfmPesq(QWidget* parent) : QDialog(parent), respostas_(22, 'B') {
   ok_->setObjectName(QStringLiteral("btOk"));
   cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("btCancelar"));
-  for (QPushButton* b : {ok_, cancelar_}) {
-    b->setAutoDefault(false);
-    botoes->addWidget(b);
-  }
+  for (QPushButton* b : {ok_, cancelar_}) botoes->addWidget(b);
   coluna->addLayout(botoes);
   convencoes_->DefineBotaoCancelar(cancelar_);
   connect(ok_, &QPushButton::clicked, this, &TfmPesq::grava);

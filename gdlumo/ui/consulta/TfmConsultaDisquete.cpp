@@ -71,7 +71,6 @@ TfmConsultaDisquete::TfmConsultaDisquete(QWidget* parent) : QDialog(parent) {
   arquivo_->setObjectName(QStringLiteral("edArquivo"));
   localizar_ = new QPushButton(q("&Localizar"), consulta_);
   localizar_->setObjectName(QStringLiteral("bbLocalizar"));
-  localizar_->setAutoDefault(false);
   linhaArquivo->addWidget(arquivo_, 1);
   linhaArquivo->addWidget(localizar_);
   colunaConsulta->addLayout(linhaArquivo);
@@ -90,7 +89,6 @@ TfmConsultaDisquete::TfmConsultaDisquete(QWidget* parent) : QDialog(parent) {
                                                 "com a  especificação do arquivo para o ano-base.")));
   visualizar_ = new QPushButton(q("Visualizar &Erros"), relatorio_);
   visualizar_->setObjectName(QStringLiteral("bbVisualizar"));
-  visualizar_->setAutoDefault(false);
   auto* linhaVisualizar = new QHBoxLayout;
   linhaVisualizar->addStretch(1);
   linhaVisualizar->addWidget(visualizar_);
@@ -101,10 +99,8 @@ TfmConsultaDisquete::TfmConsultaDisquete(QWidget* parent) : QDialog(parent) {
   botoes->addStretch(1);
   voltar_ = new QPushButton(q("&Voltar"), this);
   voltar_->setObjectName(QStringLiteral("bbVoltar"));
-  voltar_->setAutoDefault(false);
   cancelar_ = new QPushButton(q("&Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("bbCancelar"));
-  cancelar_->setAutoDefault(false);
   botoes->addWidget(voltar_);
   botoes->addWidget(cancelar_);
   coluna->addLayout(botoes);

@@ -171,7 +171,6 @@ void TfmDadosEmpreg::monta() {
   auto botao = [this, paBotoes, coluna](const char* nome, const char* texto, QStyle::StandardPixmap icone) {
     auto* b = new QPushButton(style()->standardIcon(icone), u(texto), paBotoes);
     b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
     coluna->addWidget(b);
     controles_[nome] = b;
     return b;

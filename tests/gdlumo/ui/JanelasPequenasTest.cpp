@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
+#include "EnterNosBotoes.h"
 #include "support/CliqueDoSistema.h"
 
 #include <QApplication>
@@ -275,6 +276,15 @@ TEST_F(JanelasPequenasTest, SurveyChecksEachMarkOnLeavingAndInsertsTheWholeCode)
   pesquisa.btOk()->click();
   EXPECT_EQ(linhasResp(), 1);
   EXPECT_EQ(resposta(), "5AXBBBBBBB9BBBBBBBBBBB");
+}
+
+// Enter on the survey's focused "&Ok" or "&Cancelar" presses it.
+TEST_F(JanelasPequenasTest, EnterOnAFocusedSurveyButtonPressesIt) {
+  gdlumo::TfmPesq pesquisa;
+  pesquisa.show();
+  int vistos = 0;
+  EXPECT_EQ(gdlumo_test::BotoesSemEnter(&pesquisa, vistos), std::vector<std::string>{});
+  EXPECT_EQ(vistos, 2);
 }
 
 TEST_F(JanelasPequenasTest, SurveyLoadsAShortStoredCodeAndUpdatesEveryRow) {

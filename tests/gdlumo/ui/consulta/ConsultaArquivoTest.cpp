@@ -2,6 +2,7 @@
 // made: a sound file typed into the box, with a receipt beside it, walked
 // through its five pages and closed with Fechar; a broken file, its faults
 // panel and report; a missing file.
+#include "../EnterNosBotoes.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
@@ -296,6 +297,17 @@ TEST_F(ConsultaArquivoTest, PagesOverAFileLoadedByTheCaller) {
   ExibeConsultaCarregada(nullptr);
   ASSERT_TRUE(r.concluido());
   EXPECT_EQ(aberta<TfmConsultaDisquete>(), nullptr);
+}
+
+// Enter on a focused button of the window presses it, as in the forms.
+TEST_F(ConsultaArquivoTest, EnterOnAFocusedButtonPressesIt) {
+  TfmConsultaDisquete janela;
+  janela.show();
+  QApplication::processEvents();
+  int vistos = 0;
+  EXPECT_EQ(gdlumo_test::BotoesSemEnter(&janela, vistos), std::vector<std::string>{});
+  EXPECT_GE(vistos, 2);
+  EXPECT_TRUE(dialogos.texts().isEmpty());
 }
 
 TEST_F(ConsultaArquivoTest, MissingFileIsToldAndKeepsTheFocus) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "../EnterNosBotoes.h"
+
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
@@ -67,6 +69,17 @@ TEST_F(TfmDadosEmpregTest, PagesControlsAndTabOrderFromTheTable) {
   EXPECT_EQ(depoisOk->objectName(), "BtCancelar");
   EXPECT_EQ(depoisOk->nextInFocusChain()->objectName(), "BtExcluir");
   EXPECT_EQ(depoisOk->nextInFocusChain()->nextInFocusChain()->objectName(), "BtAjuda");
+}
+
+// Enter on a focused button of the form is its press, as in the other forms.
+// A stored link, so that the field left for a button is accepted.
+TEST_F(TfmDadosEmpregTest, EnterOnAFocusedButtonPressesIt) {
+  const std::string pis = Pis(1800000001);
+  f.GravaLink(pis, "ANA PAULA", {{"CoCpfEmpregado", "11144477735"}});
+  ASSERT_TRUE(f.AbreVinculo(pis));
+  int vistos = 0;
+  EXPECT_EQ(gdlumo_test::BotoesSemEnter(f.janela.get(), vistos), std::vector<std::string>{});
+  EXPECT_GE(vistos, 4);
 }
 
 TEST_F(TfmDadosEmpregTest, CapitalsAndMoneyBoxesAsTheUserTypes) {

@@ -28,6 +28,13 @@ bool areaComFoco(const QStyleOption* opcao, const QWidget* controle) {
 
 QColor corMarca(const QPalette& paleta) { return paleta.color(QPalette::Active, QPalette::Highlight).darker(170); }
 
+// The list whose rows the painter paints: a tree that shows the focus across
+// the whole row draws its frame naming no control, on the list's viewport.
+const QAbstractItemView* listaDaPintura(const QPainter* pintor) {
+  const auto* area = dynamic_cast<const QWidget*>(pintor->device());
+  return area ? qobject_cast<const QAbstractItemView*>(area->parentWidget()) : nullptr;
+}
+
 // A solid frame `largura` pixels wide along the inside of `r`.
 void molduraCheia(const QColor& cor, const QRect& r, int largura, QPainter* pintor) {
   pintor->fillRect(QRect(r.left(), r.top(), r.width(), largura), cor);
@@ -70,7 +77,7 @@ void TEstiloPrograma::drawPrimitive(PrimitiveElement elemento, const QStyleOptio
       molduraPontilhada(opcao->palette.color(QPalette::WindowText), opcao->rect, pintor);
       return;
     }
-    if (qobject_cast<const QAbstractItemView*>(controle)) {
+    if (qobject_cast<const QAbstractItemView*>(controle) || listaDaPintura(pintor)) {
       // A row's frame: on the selection's colour when the row is selected.
       const bool selecionada = opcao->state & State_Selected;
       molduraPontilhada(opcao->palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text), opcao->rect,

@@ -541,7 +541,7 @@ namespace {
 
 // From "Transmitir com Certificação", Tab or Enter puts the focus on the
 // file list, empty or not, and the list shows it (MarcaFoco.h) by its
-// frame; its current row keeps the list's own pale mark.
+// frame and by the frame of its current row.
 TEST_F(JanelaTransmissao, TheFileListShowsTheFocusEmptyOrNot) {
   gdlumo::AplicaEstiloPrograma();
   struct Restaura {
@@ -562,7 +562,7 @@ TEST_F(JanelaTransmissao, TheFileListShowsTheFocusEmptyOrNot) {
       QApplication::processEvents();
       testsupport::TeclaComoOSistema(&janela, tecla);
       ASSERT_EQ(QApplication::focusWidget(), lista());
-      EXPECT_EQ(marca_foco::SemMarca(lista(), false), "");
+      EXPECT_EQ(marca_foco::SemMarca(lista()), "");
     }
   }
 }

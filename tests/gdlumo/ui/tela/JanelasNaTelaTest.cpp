@@ -3,6 +3,8 @@
 // whole inside the screen's available area, keeps the size the screen rule
 // gave it, has room for all its controls, and the windows that centre
 // themselves stand in the middle.
+#include "ProgramaNaTela.h"
+
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
@@ -134,11 +136,10 @@ void ConfereColunas(const QTableWidget* grade, const char* nome) {
   }
 }
 
-class JanelasNaTelaTest : public ::testing::Test {
+class JanelasNaTelaTest : public gdlumo_test::ProgramaNaTela {
 protected:
   void SetUp() override {
-    gdlumo::ParametrosPrograma() = gdlumo::TParametrosPrograma{};
-    platform::InstanceGuard::setFolder(guardas.path());
+    ProgramaNaTela::SetUp();
     Linha semEmpregados = gdlumo_test::limpa::estabelecimento("11222333000181", "01");
     semEmpregados["InLumoNegEstabelecimento"] = "1";
     Linha resp = gdlumo_test::limpa::responsavel();
@@ -147,22 +148,7 @@ protected:
     insere("Bd8vinc", {gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA"),
                        gdlumo_test::limpa::vinculo("12056412545", "ANA LIMA")});
     insere("bd8resp", {resp});
-    ASSERT_FALSE(programa.Inicia().has_value());
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    gdlumo::LiberaGuardasInstancia();
-    platform::InstanceGuard::setFolder({});
-  }
-
-  void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(banco, tabela);
-    t.open();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
+    Inicia();
   }
 
   // The declaration written to a file and loaded back into the work tables
@@ -214,11 +200,6 @@ protected:
     ++conferidas;
   }
 
-  gdlumo_test::PastaPrograma pasta;
-  platform::table::Database banco{"GDLUMO", pasta.dados()};
-  testsupport::TempDir guardas;
-  platform::ScriptedDialogs dialogos;
-  gdlumo::TProgramaGDLumo programa;
   int conferidas = 0;
 };
 

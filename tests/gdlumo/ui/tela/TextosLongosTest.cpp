@@ -2,19 +2,14 @@
 // them, on the screens of the CTest entries (1024 x 768 and 1280 x 1024):
 // nothing is cut. The values are read from the tables the build ships, so
 // that a longer one later is tested too.
+#include "ProgramaNaTela.h"
+
 #include "gdlumo/data/TabelasGDLumo.h"
-#include "gdlumo/data/analise/DeclaracaoLimpa.h"
-#include "gdlumo/file/ParametrosPrograma.h"
-#include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "gdlumo/ui/ugControles.h"
-#include "gdlumo/ui/ugMultInst.h"
 #include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/SingleInstance.h"
 #include "platform/table/Table.h"
-#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -84,11 +79,10 @@ void Mostra(QWidget* janela) {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-class TextosLongosTest : public ::testing::Test {
+class TextosLongosTest : public gdlumo_test::ProgramaNaTela {
 protected:
   void SetUp() override {
-    gdlumo::ParametrosPrograma() = gdlumo::TParametrosPrograma{};
-    platform::InstanceGuard::setFolder(guardas.path());
+    ProgramaNaTela::SetUp();
     instrucao = MaisLargo(banco, "tb8INSTR.DB", "CoInstrucao", "NoInstrucao", QApplication::font());
     cnae = MaisLargo(banco, "tb8Cnae.db", "CoCnae", "NoCnae", QApplication::font());
     Linha estabelecimento = gdlumo_test::limpa::estabelecimento();
@@ -100,29 +94,9 @@ protected:
     Linha resp = gdlumo_test::limpa::responsavel();
     resp["InDicas"] = "True";
     insere("bd8resp", {resp});
-    ASSERT_FALSE(programa.Inicia().has_value());
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    gdlumo::LiberaGuardasInstancia();
-    platform::InstanceGuard::setFolder({});
+    Inicia();
   }
 
-  void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(banco, tabela);
-    t.open();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-  }
-
-  gdlumo_test::PastaPrograma pasta;
-  platform::table::Database banco{"GDLUMO", pasta.dados()};
-  testsupport::TempDir guardas;
-  platform::ScriptedDialogs dialogos;
-  gdlumo::TProgramaGDLumo programa;
   Valor instrucao;
   Valor cnae;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // Helpers over the controls of a window.
 
+#include <QString>
+
 #include <string>
 
 class QLineEdit;
 class QPlainTextEdit;
-class QString;
 class QWidget;
 
 namespace gdlumo {

@@ -24,7 +24,7 @@
 #include "vesk2010/wizards/AssistCopSeg.h"
 #include "vesk2010/wizards/AssistRestCopSeg.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
-#include "vesk2010/wizards/RestauracaoCopia.h"
+#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <QApplication>

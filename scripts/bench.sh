@@ -7,9 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 source ./scripts/env.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSUITE_DIST_DIR="$(suite_programs_dir)" -DSUITE_BENCH=ON >/dev/null
-cmake --build build/release -j "$(nproc)" --target benchmarks
+suite_build_release build/release "$(suite_programs_dir)" -DSUITE_BENCH=ON -- benchmarks
 find build/release/bench -type f -executable -name "*${1:-}*" | sort | while read -r program; do
   echo "== $program"
   "$program"

@@ -18,6 +18,37 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SUITE_SOURCE_DIR="$_suite_root"
 unset _suite_root
 
+# Compiler cache, kept outside the checkout (ccache's own folder), so that a
+# fresh clone, a deleted build folder or a second checkout compiles only what
+# no earlier build compiled. Paths inside the checkout are hashed relative to
+# it, and the build folder is left out of the hash (it only names the folder
+# in the debug information), so every clone shares one cache. The size holds
+# both builds of ./test, the sanitizer one and the optimised one, with room
+# for a few changes; the cache forgets the oldest files beyond it.
+export CCACHE_BASEDIR="$SUITE_SOURCE_DIR" CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# The configure options that build through the cache, when it is there.
+suite_cache_options() {
+  if command -v ccache >/dev/null; then
+    echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  fi
+}
+
+# The optimised build, the one users run: ./run, the benchmarks and the
+# check of ./test build through here, so that they build alike.
+#   suite_build_release BUILD_FOLDER PROGRAMS_FOLDER [CONFIGURE OPTIONS] -- TARGETS...
+suite_build_release() {
+  local build=$1 dist=$2
+  shift 2
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  # shellcheck disable=SC2046
+  cmake -S "$SUITE_SOURCE_DIR" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSUITE_DIST_DIR="$dist" $(suite_cache_options) "${options[@]}" >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target "$@"
+}
+
 # Where the optimised build lays the program folders, which hold the user's
 # declarations: $SUITE_PROGRAMS when set, else where that build laid them
 # last, else build/dist.

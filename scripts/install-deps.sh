@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain and tests
-  build-essential cmake ninja-build pkg-config lld
+  build-essential cmake ninja-build pkg-config lld ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # user interface and printing
   qt6-base-dev libqt6printsupport6 libqt6svg6 libgl-dev qt6-image-formats-plugins
   qt6-translations-l10n
-  xvfb xauth fonts-liberation fonts-dejavu-core
+  xvfb xauth x11-utils fonts-liberation fonts-dejavu-core
   # databases
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libsqlite3-dev sqlite3

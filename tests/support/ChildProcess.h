@@ -5,11 +5,15 @@
 //
 // The embedded database engine runs threads inside the process, and a fork
 // copies only the calling thread: the engine must not have started in the
-// test process before the fork. CTest runs every case in a process of its
-// own, so a case that forks first and uses the engine only in the child (and
-// in itself after the child ended) is sound; singleThreaded() tells a run
-// where that does not hold.
+// test process before the fork. A case that forks first and uses the engine
+// only in the child (and in itself after the child ended) is sound in a
+// process where nothing ran before it; CTest runs the cases of a suite in
+// groups, one process per group, so such a case starts with ranAlone(),
+// which runs it again in a new process when an earlier case left threads.
 
+#include <gtest/gtest.h>
+
+#include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +21,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace testsupport {
 
@@ -91,6 +99,42 @@ public:
     while (std::getline(status, line))
       if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8)) == 1;
     return false;
+  }
+
+  // A case that forks calls this first: in a process that already runs other
+  // threads (an earlier case of its group started the engine, say), the case
+  // runs again alone, in a new process of this test program, which must run
+  // exactly that case and pass; true then, and the caller returns at once.
+  static bool ranAlone() {
+    if (singleThreaded()) return false;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string programa(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", programa.data(), programa.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= programa.size()) {
+      ADD_FAILURE() << "this test program's own file could not be read: " << std::strerror(errno);
+      return true;
+    }
+    programa.resize(static_cast<std::size_t>(n));
+    std::string filtro = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    char* argumentos[] = {programa.data(), filtro.data(), nullptr};
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "SUITE_TEST_COUNT=", 17) != 0) ambiente.emplace_back(*e);
+    ambiente.emplace_back("SUITE_TEST_COUNT=1");
+    std::vector<char*> variaveis;
+    for (std::string& v : ambiente) variaveis.push_back(v.data());
+    variaveis.push_back(nullptr);
+    pid_t filho = 0;
+    if (const int erro = ::posix_spawn(&filho, programa.c_str(), nullptr, nullptr, argumentos, variaveis.data())) {
+      ADD_FAILURE() << "the case could not run in a process of its own: " << std::strerror(erro);
+      return true;
+    }
+    int status = 0;
+    while (::waitpid(filho, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the case failed in a process of its own (its report is above)";
+    return true;
   }
 
 private:

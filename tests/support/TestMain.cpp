@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,9 +43,21 @@ fs::path privateEngineLockFolder() {
   return pasta;
 }
 
+// CTest runs a group of cases per process (cmake/TestGroups.cmake) and says
+// how many it chose; a filter that missed one must fail, not pass with
+// fewer. Read once and taken out of the environment, since tests start this
+// program again as a child with cases of their own.
+int casosEsperados() {
+  const char* valor = std::getenv("SUITE_TEST_COUNT");
+  const int casos = valor && *valor ? std::atoi(valor) : -1;
+  ::unsetenv("SUITE_TEST_COUNT");
+  return casos;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  const int esperados = casosEsperados();
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                    : qgetenv("QT_QPA_PLATFORM"));
   const fs::path travas = privateEngineLockFolder();
@@ -53,6 +66,11 @@ int main(int argc, char** argv) {
   {
     platform::Application app(argc, argv);
     resultado = RUN_ALL_TESTS();
+  }
+  const int rodados = ::testing::UnitTest::GetInstance()->test_to_run_count();
+  if (esperados >= 0 && rodados != esperados) {
+    std::fprintf(stderr, "%d cases ran where %d were chosen\n", rodados, esperados);
+    resultado = 1;
   }
   std::error_code ec;
   fs::remove_all(travas, ec);

@@ -156,7 +156,7 @@ TEST(ColecaoVesk, UncataloguedFileOfTheSameNameIsKeptAside) {
 // catalogue is open. The clerk reads the cause in Portuguese, the file
 // named as its drive names it; nothing is catalogued and no file is left.
 TEST(ColecaoVesk, ATemplateCopyOnAFullDeviceSaysWhyAndLeavesNothing) {
-  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  if (testsupport::ChildProcess::ranAlone()) return;
   testsupport::TempDir fora;
   const fs::path cheio = fora / "cheio", resultado = fora / "resultado.txt";
   fs::create_directories(cheio);

@@ -61,7 +61,7 @@ protected:
 } // namespace
 
 TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   fs::create_directories(Pasta());
   // The folder the backups go to, remembered.
   vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\copias");
@@ -136,7 +136,7 @@ class MarcaDeCopia : public ComCopia, public ::testing::WithParamInterface<Autor
 // written by this machine in an earlier boot accounts for its leftover,
 // whatever runs now under the process number it names.
 TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
   const ChildProcess::End fim = ChildProcess::run([&] {
@@ -260,7 +260,7 @@ protected:
 // stays as ".tmp" goes at the next start, the earlier archive stays as it
 // is, and the clerk is told once that the last backup did not finish.
 TEST_F(CopiaInterrompida, KilledBetweenTheTwoRenamesTheNextStartClearsAndTellsOnce) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
   vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\copias");
@@ -283,7 +283,7 @@ TEST_F(CopiaInterrompida, KilledBetweenTheTwoRenamesTheNextStartClearsAndTellsOn
 // before (nor remembered in the settings): what it left there goes at the
 // next start, and the clerk is told once.
 TEST_F(CopiaInterrompida, KilledInAFolderUsedForTheFirstTimeTheNextStartClearsAndTellsOnce) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "outra";
   fs::create_directories(pasta);
   writeFile(pasta / "notas.txt", "da contadora");
@@ -323,7 +323,7 @@ TEST_F(CopiaInterrompida, ABackupThatEndedLeavesNothingToTell) {
 // folder but a complete archive, and tells at most once, only of a backup
 // whose archive is not in place.
 TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
   writeFile(pasta / "notas.txt", "da contadora");

@@ -164,7 +164,7 @@ class EntregaMorta : public EntregaInterrompida, public ::testing::WithParamInte
 } // namespace
 
 TEST_P(EntregaMorta, TheEarlierFileStaysAndTheNextRunCompletesAndCleansUp) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const Ponto ponto = GetParam();
   const ChildProcess::End fim = ChildProcess::run([&] {
     TColecaoVesk catalogo;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Pontos, EntregaMorta,
                          [](const ::testing::TestParamInfo<Ponto>& i) { return std::string(i.param.nome); });
 
 TEST_F(EntregaInterrompida, AFullDeviceAsThePackingStartsKeepsTheEarlierFile) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const ChildProcess::End fim = ChildProcess::run([&] {
     TColecaoVesk catalogo;
     if (const int r = Prepara(catalogo)) return r;

@@ -76,7 +76,7 @@ protected:
 } // namespace
 
 TEST_P(SobrasReparo, WhatAKilledRepairLeftGoesAndNothingElse) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   const Caso caso = GetParam();
   const fs::path dados = bancos.Dados();
@@ -197,7 +197,7 @@ ChildProcess::End EmFilho(const fs::path& motor, const std::function<int()>& bod
 // file) after every kill leaves the data folder as the clerk had it, and
 // the declaration's rows are all there at the end.
 TEST(SobrasReparoPassos, AKillAtEveryStepOfItsFolderAndMarksLeavesWhatTheNextStartOrRepairClears) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   BancosVesk bancos;
   TempDir outra;

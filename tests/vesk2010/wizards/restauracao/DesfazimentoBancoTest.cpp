@@ -53,7 +53,7 @@ std::string Nome(const ::testing::TestParamInfo<Caso>& i) {
 // a stick, a network disk or an image gets another device number after a
 // restart): the next start takes the restore back, every file as before.
 TEST_F(RestauracaoDesfeita, ADiskThatComesBackUnderAnotherDeviceNumberIsTakenBackWhole) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
   Prepara();
   // Mounts made here go with this test's process.
@@ -132,7 +132,7 @@ class FerramentaAposMorte : public RestauracaoDesfeita, public ::testing::WithPa
 // declaration made after the backup), the file the tool changed kept in a
 // folder in sight, named in the box with why; said once.
 TEST_P(FerramentaAposMorte, TheChangedFileIsKeptInSightAndTheClerksComesBack) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   if (!ClienteDoMotor::Existe()) GTEST_SKIP() << "no command-line client of the engine here";
   const CasoFerramenta caso = GetParam();
   Prepara();
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 // but not take it, is blocked and says why and what to do, and changes
 // nothing; the start of the user who ran the restore takes it back.
 TEST_F(RestauracaoDesfeita, AStartByAnotherUserWhoCannotTakeTheMarkIsBlockedUntilTheOwnersStart) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "runs a start as another user: runs as root";
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 5);
@@ -229,7 +229,7 @@ TEST_F(RestauracaoDesfeita, AStartByAnotherUserWhoCannotTakeTheMarkIsBlockedUnti
 // judged (here: the locks work again, and nobody holds it), the start takes
 // the restore back.
 TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineWhereTheFileSystemKeepsNoLocksBlocksTheStartAndNamesIt) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 5);
   const fs::path marca = Trabalho() / "restauracao.marca";
@@ -263,7 +263,7 @@ TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineWhereTheFileSystemKeepsNoLocksB
 // an earlier version ran through such a link and that ended midway is
 // found through it all the same, and taken back.
 TEST_F(RestauracaoDesfeita, ATempFolderThatIsALinkStopsTheRestoreAndAJournalFoundThroughOneIsTakenBack) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const auto semCatalogo = [&] {
     std::string t = RetratoDados(false);
@@ -313,7 +313,7 @@ class LimpezaMorta : public RestauracaoDesfeita, public ::testing::WithParamInte
 // next two starts keep the restored data, say nothing, and leave no work
 // folder.
 TEST_P(LimpezaMorta, AKillWhileTheRestoreClearsItsWorkFolderLeavesTheRestoredDataAndNothingToTell) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const CasoLimpeza caso = GetParam();
   Prepara();
   const fs::path depois = Unidades() / "depois.txt";
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Limpezas, LimpezaMorta,
 // is told as one that did nothing), and a later restore works in the
 // folder's plain name.
 TEST_F(RestauracaoDesfeita, AKillWhileTheRestorePreparesLeavesNothingAndTheNextRestoreTakesThePlainName) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   // TEMP made; the mark written under its own name in the folder still
   // being made; the folder in place (every step of making a work folder is
@@ -390,7 +390,7 @@ TEST_F(RestauracaoDesfeita, AKillWhileTheRestorePreparesLeavesNothingAndTheNextR
 // the catalogue once it took the declaration. Its attach is refused; once
 // the restore is done it attaches to the same files.
 TEST_F(RestauracaoDesfeita, ADatabaseToolCannotAttachToAFileOfTheSwapWhileItRuns) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   if (!ClienteDoMotor::Existe()) GTEST_SKIP() << "no command-line client of the engine here";
   Prepara();
   const fs::path vistos = Unidades() / "ferramenta.txt";
@@ -439,7 +439,7 @@ TEST_F(RestauracaoDesfeita, ADatabaseToolCannotAttachToAFileOfTheSwapWhileItRuns
 // page says the data folder is as it was, naming no folder to copy from;
 // the next start has nothing to tell.
 TEST_F(RestauracaoInterrompida, TheDeviceFillingDuringTheSwapEndsInTheDataFolderAsItWasAndSaysSo) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const fs::path guarda = Unidades() / "programa";
   const int r = Filho([&] {
@@ -499,7 +499,7 @@ TEST_F(RestauracaoInterrompida, TheDeviceFillingDuringTheSwapEndsInTheDataFolder
 // The failure page of a declaration's restore that cannot write the
 // catalogue names it in drive-letter form.
 TEST_F(RestauracaoDesfeita, ACatalogueThatCannotBeWrittenIsNamedInDriveLetterForm) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const fs::path controle = Dados() / "Vesk.FDB";
   if (Sistema("chattr +i '" + controle.string() + "'") != 0) GTEST_SKIP() << "no immutable files here";
@@ -527,7 +527,7 @@ TEST_F(RestauracaoDesfeita, ACatalogueThatCannotBeWrittenIsNamedInDriveLetterFor
 // commands are off). Once the disk takes moves again, the next start takes
 // the restore back.
 TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFolderUntilTheNextStart) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const int r = Filho([&] {
     fs::create_directories(Unidades() / "guardas");
@@ -588,7 +588,7 @@ TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFol
 // works on nothing: the data folder is half swapped. Each says so and what
 // to do, and leaves the data folder as it is.
 TEST_F(RestauracaoDesfeita, ABackupOrARepairOverAHalfSwappedDataFolderRefusesAndSaysWhy) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 5);
   const std::string meio = RetratoDados(false);

@@ -69,7 +69,7 @@ class RestauracaoMorta : public RestauracaoInterrompida, public ::testing::WithP
 // and says so, once; a complete one it keeps, silently. Not killed, the
 // restore goes through after the last step.
 TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThisStep) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const Caso caso = GetParam();
   Prepara();
   const fs::path passo = Unidades() / "passo.txt";
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Restauracoes, RestauracaoMorta, ::testing::ValuesIn(Cas
 // through the wizard or at the swap itself, sets nothing aside and names
 // the file; once the other run lets go, the same restore goes through.
 TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNamesThem) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   struct Caso {
     const char* nome;
@@ -209,7 +209,7 @@ TEST_F(RestauracaoInterrompida, ARestoreRefusesTheFilesAnotherProcessHoldsAndNam
 // wizard, which had the catalogue open, and through the restore alone,
 // which had not.
 TEST_F(RestauracaoInterrompida, TheCatalogueStaysHeldFromTheCheckToTheEndOfADeclarationsRestore) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   for (const bool assistente : {true, false}) {
     SCOPED_TRACE(assistente ? "through the wizard" : "the restore alone");
@@ -261,7 +261,7 @@ TEST_F(RestauracaoInterrompida, TheCatalogueStaysHeldFromTheCheckToTheEndOfADecl
 // changes, and no work file stays behind. The clerk reads that nothing was
 // restored and why.
 TEST_F(RestauracaoInterrompida, AFullDeviceWhileTheRestorePreparesLeavesTheDataFolderAsItWas) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const std::uintmax_t catalogo = fs::file_size(Dados() / "Vesk.FDB");
   struct Caso {
@@ -323,7 +323,7 @@ TEST_F(RestauracaoInterrompida, AFullDeviceWhileTheRestorePreparesLeavesTheDataF
 // at every start until the file is let go; then the take-back is done, and
 // said once.
 TEST_F(RestauracaoDesfeita, ATakeBackRefusedAtTheStartKeepsTheProgramFromTheDataFolderUntilItIsDone) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 6);  // the journal, the three set aside, a and b put in
   const std::string antes = Antes(), meio = RetratoDados(false);
@@ -355,7 +355,7 @@ TEST_F(RestauracaoDesfeita, ATakeBackRefusedAtTheStartKeepsTheProgramFromTheData
 // had put in: the take-back moves out only what the restore put in and is
 // still as it put it, and deletes nothing that came out of the data folder.
 TEST_F(RestauracaoDesfeita, FilesPutBackByHandStayAndOnlyTheRestoresOwnGoBack) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 6);
   const std::string antes = Antes();
@@ -374,7 +374,7 @@ TEST_F(RestauracaoDesfeita, FilesPutBackByHandStayAndOnlyTheRestoresOwnGoBack) {
 // the newer is taken back first, then the older, and the data folder is as
 // before both.
 TEST_F(RestauracaoDesfeita, TwoUnfinishedRestoresAreTakenBackNewestFirst) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 7);  // everything in, not marked complete
   const std::string antes = Antes();
@@ -408,7 +408,7 @@ TEST_F(RestauracaoDesfeita, TwoUnfinishedRestoresAreTakenBackNewestFirst) {
 // before it moved anything (the archive unpacked), and one whose take-back
 // was itself ended right after it marked the take-back done.
 TEST_F(RestauracaoDesfeita, EveryInterruptedRestoreIsToldOnceAtTheNextStart) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   {
     SCOPED_TRACE("ended before anything moved");
@@ -452,7 +452,7 @@ TEST_F(RestauracaoDesfeita, EveryInterruptedRestoreIsToldOnceAtTheNextStart) {
 // they neither make another run take the live restore for an ended one nor
 // make a cancelled restore move anything of the data folder.
 TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFilesOfTheArchive) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   // A journal an earlier version would have taken back, naming a.
   const fs::path nomes = D() / "nomes";
@@ -525,7 +525,7 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
 // its whole-file lock: a whole restore refuses it and names it, as for a
 // run of this program, and goes through once it is let go.
 TEST_F(RestauracaoDesfeita, AFileAnotherEngineHoldsIsInUseForTheRestore) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const std::string antes = RetratoDados(false);
   const auto recusa = [&](const char* quem) {
@@ -565,7 +565,7 @@ TEST_F(RestauracaoDesfeita, AFileAnotherEngineHoldsIsInUseForTheRestore) {
 // every file as it was, the wizard's buttons at work; once writable again
 // the restore goes through.
 TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailurePageWithTheCause) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const std::string chattr = "chattr +i '" + (Dados() / a).string() + "' 2>/dev/null";
   if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable files here";
@@ -602,7 +602,7 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
 // putting its copy in its place; the failure page gives the cause, and no
 // box is shown.
 TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalogueTheSameFile) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const std::string chattr = "chattr +i '" + (Dados() / a).string() + "' 2>/dev/null";
   if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable files here";
@@ -645,7 +645,7 @@ TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalog
 // is taken back at the next start: the catalogue's copy, put back in its
 // place, has the catalogue's own permissions.
 TEST_F(RestauracaoDesfeita, TheCataloguePutBackKeepsItsPermissions) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const fs::path controle = Dados() / "Vesk.FDB";
   ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
@@ -662,7 +662,7 @@ TEST_F(RestauracaoDesfeita, TheCataloguePutBackKeepsItsPermissions) {
 // No mark, no restore: where the work folder and its mark cannot be made,
 // the restore stops before it unpacks anything and says where.
 TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   fs::create_directories(Dados() / "TEMP");
   const std::string chattr = "chattr +i '" + (Dados() / "TEMP").string() + "' 2>/dev/null";
@@ -692,7 +692,7 @@ TEST_F(RestauracaoDesfeita, WithoutItsWorkFolderAndMarkNothingIsRestored) {
 // changed file is not deleted but kept in one folder in sight, and the box
 // names that folder, the file and why, once.
 TEST_F(RestauracaoDesfeita, AFileChangedSinceTheRestorePutItInIsKeptInSightAndTheDataFolderIsWhole) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(true, "D:\\uma.dbk", 3);  // the journal, a set aside, the archive's a put in
   {
@@ -729,7 +729,7 @@ TEST_F(RestauracaoDesfeita, AFileChangedSinceTheRestorePutItInIsKeptInSightAndTh
 // the whole restore ends on its failure page with the cause, every file as
 // it was and no box.
 TEST_F(RestauracaoDesfeita, AReadOnlyDeclarationOfAnotherUserForAClerkWhoIsNotRoot) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "makes files of another user: runs as root";
   Prepara();
   struct Caso {
@@ -804,7 +804,7 @@ TEST_F(RestauracaoDesfeita, AReadOnlyDeclarationOfAnotherUserForAClerkWhoIsNotRo
 // restore says once that nothing was restored and why; with room again,
 // the same restore goes through.
 TEST_F(RestauracaoInterrompida, AFullSmallFileSystemDuringTheCataloguesCopyLeavesTheDataFolderByteForByte) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   Prepara();
   const fs::path guarda = Unidades() / "programa";
   const fs::path antes = Unidades() / "antes.txt", depois = Unidades() / "depois.txt";

@@ -127,7 +127,7 @@ protected:
 } // namespace
 
 TEST_F(Troca, KilledAfterAnyChangeOfTheSwapOrOfItsTakeBackTheTakeBackEndsInTheDataFolderAsBefore) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   // Every run starts from this folder, copied with its files' times.
   const fs::path limpo = pasta_.path() / "limpo";
   const fs::path meio = pasta_.path() / "meio";
@@ -175,7 +175,7 @@ TEST_F(Troca, KilledAfterAnyChangeOfTheSwapOrOfItsTakeBackTheTakeBackEndsInTheDa
 // one folder in sight with why; a file the swap never put there, found in
 // the place of one it set aside, too. The data folder ends as before.
 TEST_F(Troca, WhatChangedSinceTheSwapIsKeptInSightNeverDeleted) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   vesk::TTroca t = Plano();
   ASSERT_TRUE(t.Trava().empty());
   ASSERT_TRUE(t.Grava());
@@ -218,7 +218,7 @@ TEST_F(Troca, WhatChangedSinceTheSwapIsKeptInSightNeverDeleted) {
 // go, the take-back ends. While the swap runs, such a lock is refused to
 // any other process on every file of the swap.
 TEST_F(Troca, AFileHeldElsewhereStopsTheTakeBackBeforeAnythingMovesAndTheSwapHoldsItsOwn) {
-  if (!ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own, as CTest does";
+  if (ChildProcess::ranAlone()) return;
   const auto outroProcessoTrava = [](const fs::path& arquivo) {
     const ChildProcess::End fim = ChildProcess::run([&] {
       const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);

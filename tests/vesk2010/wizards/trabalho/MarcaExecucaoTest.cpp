@@ -95,7 +95,7 @@ TEST(MarcaExecucao, AProcessNumberIsJudgedOnlyOnTheMachineAndBootThatWroteIt) {
 // who may only read it sees the run at work, then an ended run's mark, and
 // may not take it.
 TEST(MarcaExecucao, ReadAccessAloneTellsWhetherARunHoldsIt) {
-  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  if (testsupport::ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "runs a child as another user: runs as root";
   testsupport::TempDir pasta;
   ::chmod(pasta.path().c_str(), 0755);
@@ -159,7 +159,7 @@ TEST(MarcaExecucao, WithoutLocksTheMachineAndBootThatWroteItDecide) {
 // it said or what it was to say, whole, and nothing else is left beside it
 // but what an ended rewrite was writing.
 TEST(MarcaExecucao, ARewriteKilledAtAnyStepLeavesTheOldMarkOrTheNewOneWhole) {
-  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  if (testsupport::ChildProcess::ranAlone()) return;
   testsupport::TempDir pasta;
   const fs::path arquivo = pasta.path() / "x.marca";
   for (int n = 1;; ++n) {

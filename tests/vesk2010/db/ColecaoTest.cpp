@@ -485,20 +485,7 @@ void cadeiaCircular(Bytes& b) {
     if (b[p * ad::kPagina] == 4) ad::poe32(b, p * ad::kPagina + 20, static_cast<std::uint32_t>(p));
 }
 
-std::chrono::steady_clock::duration desde(std::chrono::steady_clock::time_point inicio) {
-  return std::chrono::steady_clock::now() - inicio;
-}
-
-// The check's limit counts the processor time of its validation, which a
-// machine busy with other work gives it more slowly: the wait in wall time is
-// bounded by that limit times the slowdown such a machine keeps (seen at
-// about six on a machine loaded three times over), and some seconds for the
-// engine's start. Far below the check's own last resort (many times its
-// limit in wall time), so that a check that only ends there is seen.
-constexpr int kMargemMaquinaOcupada = 8;
-std::chrono::milliseconds comFolga(std::chrono::milliseconds limite) {
-  return limite * kMargemMaquinaOcupada + std::chrono::seconds(5);
-}
+const QString kNaoTerminou = QString::fromUtf8("não terminou no tempo previsto");
 
 // The processor time this process's children spent in their own code, once
 // they were collected.
@@ -524,19 +511,23 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
   const std::chrono::milliseconds limite = fb::verificationTimeFor(arquivo.string());
   ASSERT_LE(limite, std::chrono::seconds(10));
 
-  const auto inicio = std::chrono::steady_clock::now();
   const auto processadorAntes = tempoDosFilhos();
   {
     ColecaoFontes a(arquivo.filename().string());
     ColecaoFontes outra(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  EXPECT_LT(desde(inicio), comFolga(limite));
-  // It is that limit that ended it, whatever the machine's load: the
-  // validation spent no more than it (and what goes by between two looks at
-  // it), or less when its memory limit came first.
-  EXPECT_LE(tempoDosFilhos() - processadorAntes, limite + limite / 2);
+  // It is that limit that ended it, not the last resort in wall time that a
+  // starved or stuck validation meets (which comes long after): the
+  // validation spent at least the limit in its own code, and no more than it
+  // and what goes by between two looks at it; or less, when its memory limit
+  // came first. Processor time, so that a busy machine only delays it.
+  const auto processador = tempoDosFilhos() - processadorAntes;
   ASSERT_EQ(dialogos.texts().size(), 1);
+  if (dialogos.texts()[0].contains(kNaoTerminou)) {
+    EXPECT_GE(processador, limite);
+  }
+  EXPECT_LE(processador, limite + limite / 2);
   // Given up at its time or its memory limit, whichever comes first.
   EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8("e foi interrompida.")))
       << dialogos.texts()[0].toStdString();
@@ -548,12 +539,13 @@ TEST_F(ColecaoTest, ADeclarationWhoseCheckNeverEndsIsRefusedInSecondsOnce) {
   reinicia();
   dialogos.clear();
   dialogos.cancelWaitAfter(3);
-  const auto outra = std::chrono::steady_clock::now();
+  const auto antesDoCancelamento = tempoDosFilhos();
   {
     ColecaoFontes a(arquivo.filename().string());
     EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
   }
-  EXPECT_LT(desde(outra), comFolga(limite));
+  // Ended by the user's answer, before its limit.
+  EXPECT_LT(tempoDosFilhos() - antesDoCancelamento, limite);
   ASSERT_EQ(dialogos.texts().size(), 1);
   EXPECT_TRUE(dialogos.texts()[0].endsWith(QString::fromUtf8("A verificação do banco de dados foi cancelada.")))
       << dialogos.texts()[0].toStdString();
@@ -573,7 +565,6 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       {"data page", [](Bytes& b) { ad::rabisca(b, ad::paginaDeDados(b), 0xFF); }, ""},
   };
   const Bytes original = ad::le(dados() / "Vesk.FDB");
-  const std::chrono::milliseconds limite = fb::verificationTimeFor((dados() / "Vesk.FDB").string());
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     reinicia();
@@ -581,7 +572,6 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
     Bytes b = original;
     c.danifica(b);
     ad::grava(dados() / "Vesk.FDB", b);
-    const auto inicio = std::chrono::steady_clock::now();
     {
       ColecaoCatalogo a;
       ColecaoCatalogo outra;
@@ -589,9 +579,10 @@ TEST_F(ColecaoTest, ADamagedControlDatabaseIsRefusedOnceWithWhatToDo) {
       EXPECT_FALSE(a.ObtemBancoControle()->connected());
       EXPECT_FALSE(a.AbreConsulta(a.contagem()));
     }
-    EXPECT_LT(desde(inicio), comFolga(limite));
     ASSERT_EQ(dialogos.texts().size(), 1);
     const QString texto = dialogos.texts()[0];
+    // Refused for what it is, not after waiting out the validation's limit.
+    EXPECT_FALSE(texto.contains(kNaoTerminou)) << texto.toStdString();
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("Vesk.FDB")) << texto.toStdString();

@@ -26,6 +26,7 @@ endif()
 
 # Warnings for our own code; third-party headers come in as system headers.
 function(suite_warnings target)
+  set_property(GLOBAL APPEND PROPERTY SUITE_TARGETS ${target})
   # A local that hides another local; Clang knows only its plain -Wshadow.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(shadow -Wshadow=local)

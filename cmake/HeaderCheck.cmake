@@ -1,0 +1,60 @@
+# Every header of ours compiles on its own: for each one a file that includes
+# it alone, compiled with the settings of the target whose sources share its
+# folder (or the nearest folder above). A header that leans on one included
+# before it then fails the build, whatever order the files that use it
+# happen to include things in.
+
+# Targets of ours, recorded by suite_warnings().
+function(suite_header_check)
+  get_property(targets GLOBAL PROPERTY SUITE_TARGETS)
+  foreach(t ${targets})
+    get_target_property(sdir ${t} SOURCE_DIR)
+    get_target_property(srcs ${t} SOURCES)
+    foreach(s ${srcs})
+      if(s MATCHES "^\\$<" OR NOT s MATCHES "\\.cpp$")
+        continue()
+      endif()
+      get_filename_component(abs "${s}" ABSOLUTE BASE_DIR "${sdir}")
+      get_filename_component(d "${abs}" DIRECTORY)
+      string(MD5 key "${d}")
+      if(NOT DEFINED owner_${key})
+        set(owner_${key} ${t})
+      endif()
+    endforeach()
+  endforeach()
+
+  set(owners)
+  foreach(top ${ARGN})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${top}/*.h")
+    foreach(h ${headers})
+      get_filename_component(d "${h}" DIRECTORY)
+      set(owner)
+      while(NOT owner AND d MATCHES "^${CMAKE_SOURCE_DIR}/")
+        string(MD5 key "${d}")
+        if(DEFINED owner_${key})
+          set(owner ${owner_${key}})
+        endif()
+        get_filename_component(d "${d}" DIRECTORY)
+      endwhile()
+      if(NOT owner)
+        message(FATAL_ERROR "suite_header_check: no target builds the folder of ${h}")
+      endif()
+      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${h}")
+      set(unit "${CMAKE_BINARY_DIR}/header-check/${rel}.cpp")
+      file(GENERATE OUTPUT "${unit}" CONTENT "#include \"${rel}\"\n")
+      list(APPEND units_${owner} "${unit}")
+      list(APPEND owners ${owner})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES owners)
+
+  foreach(owner ${owners})
+    add_library(${owner}_headers OBJECT ${units_${owner}})
+    set_target_properties(${owner}_headers PROPERTIES AUTOMOC OFF)
+    # What the owner's users get (the libraries' headers stay system headers,
+    # out of our warnings), and the owner's own options and definitions.
+    target_link_libraries(${owner}_headers PRIVATE ${owner})
+    target_compile_definitions(${owner}_headers PRIVATE $<TARGET_PROPERTY:${owner},COMPILE_DEFINITIONS>)
+    target_compile_options(${owner}_headers PRIVATE $<TARGET_PROPERTY:${owner},COMPILE_OPTIONS>)
+  endforeach()
+endfunction()

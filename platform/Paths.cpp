@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -152,6 +154,32 @@ bool writeFileAtomically(const fs::path& target, std::string_view content) {
   fs::rename(tmp, target, ec);
   if (ec) {
     fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec) {
+  ec.clear();
+  const auto falha = [&ec] {
+    ec.assign(errno, std::generic_category());
+    return false;
+  };
+  fs::path tmp = target;
+  tmp += ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return falha();
+  bool escrito = true;
+  for (std::size_t feito = 0; escrito && feito < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + feito, content.size() - feito);
+    if (n >= 0) feito += static_cast<std::size_t>(n);
+    else if (errno != EINTR) escrito = falha();
+  }
+  if (::close(fd) != 0 && escrito && errno != EINTR) escrito = falha();
+  if (escrito) fs::rename(tmp, target, ec);
+  if (!escrito || ec) {
+    std::error_code ignorado;
+    fs::remove(tmp, ignorado);
     return false;
   }
   return true;

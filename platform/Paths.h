@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -49,6 +50,8 @@ bool emptyFolder(const fs::path& folder);
 // Writes the whole content to a temporary file beside the target and renames
 // it over the target, so a reader never sees a half-written file.
 bool writeFileAtomically(const fs::path& target, std::string_view content);
+// The same, saying what the system refused (ec) when it fails.
+bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec);
 
 bool readWholeFile(const fs::path& file, std::string& content);
 

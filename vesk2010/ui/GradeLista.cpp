@@ -71,6 +71,10 @@ bool TDelegadoCorte::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, con
 
 TGradeLista::TGradeLista(int linhas, int colunas, QWidget* pai) : QTableWidget(linhas, colunas, pai) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list, as it leaves the program's other lists: the row the
+  // clerk chose is never moved by it (the arrows, the mouse and the list's
+  // own search move it).
+  setTabKeyNavigation(false);
   setWordWrap(false);
   // Sideways by pixels: a list fitted again to another width is scrolled
   // within its new length, never past its last column.

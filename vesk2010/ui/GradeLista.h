@@ -6,8 +6,9 @@
 // of its title (a width so chosen stays through later fits; a list wider
 // than its grid scrolls sideways), titles too wide for their column ending
 // in "…" and whole as their tool tip, and a cell whose text is cut showing
-// it whole as its tool tip (the list's own hint elsewhere). The lists of
-// catalogued declarations and the list of delivery files are built on it.
+// it whole as its tool tip (the list's own hint elsewhere). Tab leaves it.
+// The lists of catalogued declarations and the list of delivery files are
+// built on it.
 
 #include <QStyledItemDelegate>
 #include <QTableWidget>

@@ -70,7 +70,16 @@ void TVesk2010::FormCreate() {
   InicioAbortado = false;
   {
     const std::string conteudo = "RootDirectory = " + platform::withoutTrailingSeparators(DiretorioPrograma().string()) + "\r\n\r\n";
-    platform::writeFileAtomically(platform::resolveNoCase(DiretorioPrograma() / "Firebird.conf"), conteudo);
+    // A program folder that takes no file (read-only, full, a stick that
+    // refuses it) is said, naming the file; the start goes on.
+    const std::filesystem::path conf = platform::resolveNoCase(DiretorioPrograma() / "Firebird.conf");
+    std::error_code ec;
+    if (!platform::writeFileAtomically(conf, conteudo, ec)) {
+      std::string texto = platform::utf8ToCp1252("Não foi possível gravar o arquivo ") + CaminhoExibido(conf) + ". " +
+                          CausaDaGravacao(ec.value(), conf);
+      while (!texto.empty() && texto.back() == ' ') texto.pop_back();
+      TErro::MostraMensagem(texto, TipoDialogo::Erro);
+    }
   }
   if (QScreen* tela = QGuiApplication::primaryScreen(); tela && tela->logicalDotsPerInch() > 96.0)
     TErro::MostraMensagem(TErro::FormataMensagem(185, ""), TipoDialogo::Aviso);

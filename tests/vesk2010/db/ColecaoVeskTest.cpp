@@ -10,15 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace vesk;
 using testsupport::BancosVesk;
@@ -52,6 +59,41 @@ struct NovaDeclaracao {
   TErros erros;
   TVesk vesk;
 };
+
+// From now on this process is refused every change of a file's permissions,
+// as a file system that keeps none (a FAT stick) refuses it: a filter of the
+// kernel on its system calls, for a child of its own. False when the kernel
+// takes no filter.
+bool SemPermissoes() {
+#if defined(__x86_64__)
+  constexpr unsigned kArquitetura = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr unsigned kArquitetura = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  const std::vector<long> chamadas = {
+#ifdef SYS_chmod
+      SYS_chmod,
+#endif
+      SYS_fchmod, SYS_fchmodat};
+  std::vector<sock_filter> f;
+  auto passo = [&](unsigned short codigo, unsigned k, unsigned char sim = 0, unsigned char nao = 0) {
+    f.push_back(sock_filter{codigo, sim, nao, k});
+  };
+  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
+  passo(BPF_JMP | BPF_JEQ | BPF_K, kArquitetura, 1, 0);
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+  for (std::size_t i = 0; i < chamadas.size(); ++i)
+    passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chamadas[i]), static_cast<unsigned char>(chamadas.size() - i),
+          0);
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA));
+  sock_fprog programa{static_cast<unsigned short>(f.size()), f.data()};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+  return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &programa) == 0;
+}
 
 std::map<std::string, std::string> LinhaCatalogo(const std::string& onde) {
   return BancosVesk::PrimeiraLinha(TColecao::ObtemBancoControle(), "select * from VESKS where " + onde);
@@ -203,11 +245,64 @@ TEST(ColecaoVesk, ATemplateCopyOnAFullDeviceSaysWhyAndLeavesNothing) {
     i = proximo;
   }
   std::sort(arquivos.begin(), arquivos.end());
-  EXPECT_EQ(texto.substr(0, fimCaixa),
-            "Não foi possível estabelecer a conexão com o banco de dados " + arquivo + ". O disco do arquivo " + arquivo +
-                " está cheio. Libere espaço no disco e tente novamente. Mensagem retornada: Não foi possível copiar o "
-                "arquivo modelo.");
+  EXPECT_EQ(texto.substr(0, fimCaixa), "Não foi possível copiar o arquivo modelo C:\\DADOS\\VESK2010PD.FDB para " +
+                                           arquivo + ". O disco do arquivo " + arquivo +
+                                           " está cheio. Libere espaço no disco e tente novamente.");
   EXPECT_EQ(arquivos, (std::vector<std::string>{"VESK2010PD.FDB", "Vesk.FDB"}));
+}
+
+// A template missing from the data folder: the box leads with the copy that
+// could not be made, naming the template and the new file; nothing is
+// catalogued and no file is left.
+TEST(ColecaoVesk, AMissingTemplateIsToldAsTheCopyThatFailed) {
+  BancosVesk bancos;
+  struct Unidade {
+    ~Unidade() { platform::DriveTable::instance().reset(); }
+  } unidade;
+  platform::DriveTable::instance().setDrive('C', {bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
+  fs::remove(bancos.Dados() / TColecao::ArquivoModelo);
+  TColecaoVesk catalogo;
+  NovaDeclaracao d(kCpf);
+  catalogo.IncluiDeclaracao(d.vesk);
+  EXPECT_EQ(bancos.dialogos.texts().join("|").toStdString(),
+            "Não foi possível copiar o arquivo modelo C:\\DADOS\\VESK2010PD.FDB para "
+            "C:\\DADOS\\VESK2010529982247252009.FDB. O arquivo modelo não foi encontrado. Instale o programa "
+            "novamente.");
+  EXPECT_TRUE(d.vesk.ObtemVeskDk().empty());
+  EXPECT_TRUE(LinhaCatalogo("NR_PF_PJ = '529982247'").empty());
+  std::vector<std::string> arquivos;
+  for (const auto& e : fs::directory_iterator(bancos.Dados())) arquivos.push_back(e.path().filename().string());
+  std::sort(arquivos.begin(), arquivos.end());
+  EXPECT_EQ(arquivos, std::vector<std::string>{"Vesk.FDB"});
+}
+
+// The data folder on a file system that keeps no permissions (a FAT stick),
+// which refuses every change of them: a new declaration is made all the
+// same, its file the template's bytes, and nothing is said.
+TEST(ColecaoVesk, ATemplateIsCopiedWhereFilesTakeNoPermissions) {
+  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    BancosVesk bancos;
+    if (!SemPermissoes()) return 40;
+    {
+      TColecaoVesk catalogo;
+      NovaDeclaracao d(kCpf);
+      catalogo.IncluiDeclaracao(d.vesk);
+      if (!bancos.dialogos.texts().isEmpty()) return 41;
+      if (d.vesk.ObtemVeskDk().empty() || LinhaCatalogo("NR_PF_PJ = '529982247'").empty()) return 42;
+      if (BancosVesk::PrimeiraLinha(TColecao::ObtemBancoDeclaracao(), "select NR_PF_PJ from VESKS")["NR_PF_PJ"] !=
+          "529982247")
+        return 43;
+    }
+    TColecao::FechaConexoes();
+    std::error_code ec;
+    if (fs::file_size(bancos.Dados() / "VESK2010529982247252009.FDB", ec) < 100000u) return 44;
+    for (const auto& e : fs::directory_iterator(bancos.Dados()))
+      if (e.path().filename().string().ends_with("~")) return 45;
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "the kernel takes no filter of system calls here";
+  EXPECT_EQ(fim.exitCode, 0);
 }
 
 TEST(ColecaoVesk, SavedHeaderLoadsBack) {

@@ -51,6 +51,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 
 using namespace vesk;
@@ -475,6 +476,75 @@ TEST_F(EdicaoPendente, ClosingFromAFieldOfTheResponsiblePersonKeepsThePerson) {
     EXPECT_EQ(Informacoes().DeNomeResp()->text(), QString::fromLatin1(guardado.at("NM_RESP")));
   }
 }
+
+// "&Fechar" (Ctrl+F) after a CPF was typed into the responsible person's
+// box: a valid one is stored, whether the box was left or not and whatever
+// the name (a new person's name still to be typed); one the rules refuse is
+// said, once, and keeps the declaration open with the box, which shows the
+// stored CPF again, and a second Ctrl+F closes it with the person stored.
+struct CpfDigitado {
+  const char* nome;
+  const char* digitado;
+  bool sai;                  // the box left (Tab) before Ctrl+F
+  const char* guardado;      // RESP_PF stored
+  const char* nomeGuardado;  // its NM_RESP
+};
+
+void PrintTo(const CpfDigitado& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class CpfAoFechar : public EdicaoPendente, public ::testing::WithParamInterface<CpfDigitado> {};
+
+TEST_P(CpfAoFechar, IsStoredOrSaidWhyNot) {
+  const CpfDigitado& c = GetParam();
+  TVesk2010& w = Abre();
+  const std::string base = w.ObtemDeclaracao().ObtemContribuinte().ObtemNiSemDV();
+  VaiPara(P::TsInformacoes);
+  TVeskLookupCombo* cpf = Informacoes().DblcResponsavel();
+  Foca(cpf->Edit());
+  cpf->SelecionaTudo();
+  Digita(cpf->Edit(), QString::fromLatin1(c.digitado));
+  if (c.sai) {
+    Tab();
+    ASSERT_EQ(Focado(), Informacoes().DeNomeResp());
+  }
+  caixas.clear();
+  Tecla(Focado(), Qt::Key_F, Qt::ControlModifier);
+  if (std::string(c.guardado) == "111444777") {
+    EXPECT_EQ(Caixas(), Msg(77, c.digitado).toStdString());
+    EXPECT_TRUE(w.DeclaracaoAberta());
+    EXPECT_EQ(Focado(), cpf->Edit());
+    EXPECT_EQ(cpf->Texto(), "111.444.777-35");
+    caixas.clear();
+    Tecla(Focado(), Qt::Key_F, Qt::ControlModifier);
+  }
+  EXPECT_FALSE(w.DeclaracaoAberta());
+  EXPECT_EQ(Caixas(), "");
+  const auto guardado =
+      NoArquivo(bancos.Dados() / TColecao::ArquivoControle,
+                "SELECT D.RESP_PF, R.NM_RESP FROM VESKS D LEFT JOIN RESPONSAVEIS R ON R.NR_PF = D.RESP_PF");
+  EXPECT_EQ(guardado.at("RESP_PF"), c.guardado);
+  EXPECT_EQ(guardado.at("NM_RESP"), c.nomeGuardado);
+  EXPECT_EQ(NoArquivo(arquivo_, "SELECT RESP_PF FROM VESKS").at("RESP_PF"), c.guardado);
+
+  // Opened again, it shows the CPF stored, and says nothing.
+  TVesk& v = w.ObtemDeclaracao();
+  v.ObtemContribuinte().AtribuiBase(base);
+  v.AtribuiAnoCalendario("2009");
+  ASSERT_TRUE(w.ObtemColecaoVesk().AbreDeclaracao(v));
+  ASSERT_TRUE(w.AbrirDeclaracao());
+  Processa();
+  EXPECT_EQ(Caixas(), "");
+  std::string mostrado = c.guardado;
+  mostrado += TNi::CalculaDVCpf(mostrado);
+  TNi::FormataCpf(mostrado);
+  EXPECT_EQ(Informacoes().DblcResponsavel()->Texto().toStdString(), mostrado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CpfAoFechar,
+                         ::testing::Values(CpfDigitado{"NotLeft", "98765432100", false, "987654321", ""},
+                                           CpfDigitado{"LeftWithTheNameEmpty", "98765432100", true, "987654321", ""},
+                                           CpfDigitado{"Refused", "4321", false, "111444777", "RESPONSAVEL TESTE"}),
+                         [](const ::testing::TestParamInfo<CpfDigitado>& caso) { return std::string(caso.param.nome); });
 
 // The session ends (the program is told so by a signal) while a month value
 // is being typed: the value is stored before the program ends.

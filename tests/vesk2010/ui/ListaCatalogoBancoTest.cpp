@@ -2,9 +2,11 @@
 // database, typed into key by key as a user types: each filter keeps the
 // focus and every character typed into it, and a filter that matches nothing
 // brings the previous list back with the message naming that filter. The
-// list's columns of fixed values show them whole.
+// list's columns of fixed values show them whole. Tab leaves the list with
+// the chosen row where it was.
 #include "support/CatalogoTeste.h"
 #include "support/JanelaTeste.h"
+#include "support/ModalTeste.h"
 
 #include "vesk2010/db/BancosVesk.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -182,4 +185,90 @@ TEST_F(ListaCatalogoTest, FixedColumnsHoldTheirLongestValueAtTheWindowsFont) {
       for (int linha = 0; linha < g->rowCount(); ++linha) EXPECT_GE(g->rowHeight(linha), vista->sizeHintForRow(linha));
       janela->reject();
     }
+}
+
+// In each list the clerk chooses a declaration (by typing its number where
+// the list searches, by the arrows and a tick in the delete list), then
+// presses Tab four times and Enter: Tab leaves the list at once and never
+// moves the chosen row, and Enter acts on the chosen declaration (opens it,
+// or deletes it once confirmed).
+TEST_F(ListaCatalogoTest, TabLeavesTheListAndEnterTakesTheChosenDeclaration) {
+  JanelaTeste principal;
+  principal.resize(800, 600);
+  principal.Mostra();
+  // Rows in the list's order: JOSE DA SILVA, MARIA SOUZA, then the company.
+  const int maria = 1;
+  // Tab four times from the list: the focus leaves it at the first, and the
+  // row stays.
+  auto tabs = [&](QTableWidget* g) {
+    for (int i = 0; i < 4; ++i) {
+      Tab();
+      EXPECT_NE(Focado(), g) << "Tab " << i + 1;
+      EXPECT_EQ(g->currentRow(), maria) << "Tab " << i + 1;
+    }
+    ASSERT_TRUE(Focado());
+    Tecla(Focado(), Qt::Key_Return);
+  };
+  // A dialog a failed check left open is closed.
+  struct Fecha {
+    QDialog* d;
+    ~Fecha() {
+      if (d->isVisible()) d->reject();
+    }
+  };
+  auto digitaMaria = [&](QTableWidget* g) {
+    Foca(g);
+    g->selectRow(0);
+    Digita(g, "5299");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->currentRow() == maria; }, 10000)) << g->currentRow();
+    ASSERT_EQ(g->item(maria, 0)->text(), "529.982.247-25");
+  };
+  {
+    SCOPED_TRACE("start");
+    QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial* d) {
+      const Fecha fecha{d};
+      QTableWidget* g = d->Lista()->Grade();
+      digitaMaria(g);
+      tabs(g);
+    });
+    EXPECT_TRUE(vesk::ExecutaInicial(vesk, catalogo, &principal));
+    EXPECT_EQ(vesk.ObtemContribuinte().ObtemNi(), "52998224725");
+    EXPECT_EQ(vesk.ObtemAnoCalendario(), "2008");
+  }
+  {
+    SCOPED_TRACE("open");
+    QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
+      const Fecha fecha{d};
+      QTableWidget* g = d->Lista()->Grade();
+      digitaMaria(g);
+      tabs(g);
+    });
+    EXPECT_TRUE(vesk::ExecutaAbreDeclaracao(vesk, catalogo, u("Abrir declaração"), &principal));
+    EXPECT_EQ(vesk.ObtemContribuinte().ObtemNi(), "52998224725");
+    EXPECT_EQ(vesk.ObtemAnoCalendario(), "2008");
+  }
+  vesk.LiberaColecoes();
+  vesk::TColecao::DesligaBancoDeclaracao();
+  {
+    SCOPED_TRACE("delete");
+    principal.dialogos.clear();
+    principal.dialogos.answer(platform::Result::Yes);  // the deletion's question
+    QuandoAbrir<vesk::TFoExcluiDeclaracao>([&](vesk::TFoExcluiDeclaracao* d) {
+      const Fecha fecha{d};
+      QTableWidget* g = d->Lista()->Grade();
+      Foca(g);
+      g->setCurrentCell(0, 1);
+      Tecla(g, Qt::Key_Down);
+      ASSERT_EQ(g->currentRow(), maria);
+      Clica(g->viewport(), g->visualItemRect(g->item(maria, 0)).center());
+      ASSERT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
+      tabs(g);
+    });
+    EXPECT_TRUE(vesk::ExecutaExcluiDeclaracao(catalogo, &principal));
+    ASSERT_EQ(principal.dialogos.texts().size(), 1) << principal.dialogos.texts().join("|").toStdString();
+    EXPECT_TRUE(principal.dialogos.texts()[0].contains("MARIA SOUZA")) << principal.dialogos.texts()[0].toStdString();
+    vesk::TFoExcluiDeclaracao restantes(catalogo, nullptr);
+    ASSERT_TRUE(restantes.Lista()->Abre());
+    EXPECT_EQ(nomes(*restantes.Lista()), (QStringList{"JOSE DA SILVA", "JOAQUIM COMERCIO LTDA"}));
+  }
 }

@@ -210,7 +210,7 @@ TEST_F(ListaCatalogoNaTela, TabOrderAndTypeAheadStayAsTheyWere) {
     return QString::fromLatin1(w->metaObject()->className());
   };
   // The widgets Tab goes through, from the one the dialog gives the focus
-  // as it opens (the list moves from cell to cell with Tab, as grids do).
+  // as it opens.
   auto ordem = [&](QDialog* d) {
     MostraAtiva(d);
     QWidget* primeiro = Focado();

@@ -885,6 +885,30 @@ TEST_F(ProgramaVeskTest, AShortDateFormatWithoutTheFullYearEndsTheStart) {
   vesk::InicioAbortado = false;
 }
 
+// A program folder that takes no file where the start writes its engine's
+// settings (a folder stands in the file's place): one box names the file
+// and why, and the start goes on with the catalogue open.
+TEST_F(ProgramaVeskTest, AProgramFolderThatTakesNoSettingsFileIsSaidAndTheStartGoesOn) {
+  const fs::path conf = bancos.Dados().parent_path() / "Firebird.conf";
+  fs::remove(conf);
+  fs::create_directories(conf / "ocupada");
+  platform::DriveTable::instance().setDrive('C', {bancos.Dados().parent_path(), platform::DriveType::Fixed, 0});
+  struct Unidade {
+    ~Unidade() { platform::DriveTable::instance().reset(); }
+  } unidade;
+  Cria();
+  EXPECT_EQ(bancos.dialogos.texts().join("|").toStdString(),
+            "Não foi possível gravar o arquivo C:\\Firebird.conf. Há uma pasta com o nome do arquivo "
+            "C:\\Firebird.conf. Retire ou renomeie a pasta e tente novamente.");
+  EXPECT_FALSE(vesk::InicioAbortado);
+  EXPECT_FALSE(vesk::TColecao::BancoControleInutilizavel());
+  EXPECT_TRUE(principal->Acao(Comando::MiNova)->isEnabled());
+  std::vector<std::string> sobras;
+  for (const auto& e : fs::directory_iterator(bancos.Dados().parent_path()))
+    if (e.path().filename().string().starts_with("Firebird.conf.")) sobras.push_back(e.path().filename().string());
+  EXPECT_TRUE(sobras.empty()) << sobras.front();
+}
+
 TEST_F(ProgramaVeskTest, ASecondStartBringsTheFirstForwardAndEnds) {
   // The first copy: its guard and its window listening.
   ASSERT_FALSE(vesk::ExisteInstanciaAnterior());

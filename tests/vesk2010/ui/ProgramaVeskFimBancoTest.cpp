@@ -342,10 +342,11 @@ struct Pendente {
   std::string sql;
   std::map<std::string, std::string> guardado;
   void (*monta)(vesk::TVesk&) = ComBeneficiarios;
+  bool semTela = true;  // the display goes (else the end is asked for alone)
 };
 
 void PrintTo(const Pendente& caso, std::ostream* saida) {
-  *saida << caso.etapa << (caso.sigterm ? " with SIGTERM" : "");
+  *saida << caso.etapa << (caso.semTela ? "" : " on its display") << (caso.sigterm ? " with SIGTERM" : "");
 }
 
 class ProgramaVeskFimSemTelaEditando : public ::testing::TestWithParam<Pendente> {};
@@ -361,7 +362,7 @@ TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
   ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
-  tela.Encerra();
+  if (caso.semTela) tela.Encerra();
   if (caso.sigterm) programa.Sinal(SIGTERM);
   programa.Segue();
   ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
@@ -370,6 +371,9 @@ TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   Sadio(cenario.arquivo);
   EXPECT_EQ(cenario.NoArquivo(caso.sql), caso.guardado);
 }
+
+// The responsible person's CPF, as the declaration's file holds it.
+const char* const kCpfGuardado = "SELECT RESP_PF FROM VESKS";
 
 INSTANTIATE_TEST_SUITE_P(
     Momentos, ProgramaVeskFimSemTelaEditando,
@@ -384,11 +388,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT CAST(IRRF_01 * 100 AS BIGINT) AS IMPOSTO FROM VESK_ITENS WHERE E_FONTE_DK = 1",
                  {{"IMPOSTO", "20000"}}},
         Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "10000"}, {"TOTAL", "15000"}},
-                 ComBeneficiariosQueRecusam7777}),
+                 ComBeneficiariosQueRecusam7777},
+        // A valid CPF typed is stored, the box left or not, whatever the
+        // name; a refused one is left out, the one stored before kept.
+        Pendente{"cpf", false, kCpfGuardado, {{"RESP_PF", "987654321"}}},
+        Pendente{"cpf", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, false},
+        Pendente{"cpf-sem-nome", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, false},
+        Pendente{"cpf-invalido", true, kCpfGuardado, {{"RESP_PF", "111444777"}}}),
     [](const ::testing::TestParamInfo<Pendente>& caso) {
       std::string nome = caso.param.etapa;
       std::replace(nome.begin(), nome.end(), '-', '_');
-      return nome + (caso.param.sigterm ? "_sigterm" : "") +
+      return nome + (caso.param.semTela ? "" : "_na_tela") + (caso.param.sigterm ? "_sigterm" : "") +
              (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "");
     });
 

@@ -32,6 +32,11 @@
 //                     not left
 //   ramal             4321 typed into the responsible person's extension,
 //                     the field not left
+//   cpf               987.654.321-00 (no person of the list) typed over the
+//                     responsible person's CPF, the box not left
+//   cpf-invalido      4321 typed over it, the box not left
+//   cpf-sem-nome      as cpf, the box left for the person's name, which
+//                     is left empty
 //   anexo             8888 typed into January's income of the fund's only
 //                     item, Enter pressed, the item not left
 //   celula-aviso      200 typed into January's tax of the declarant's item
@@ -61,6 +66,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -198,6 +204,16 @@ int main(int argc, char* argv[]) {
       DigitaNaGrade(*principal, fonte, Chave("SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE E_FONTE_DK = " + fonte),
                     anexo ? 30 : 22, anexo ? P::TsFundos : P::TsBeneficiariosVesk,
                     anexo ? "8888" : aviso ? "200" : "7777", etapa != "celula-editada" && !aviso, aviso);
+      QTimer::singleShot(0, [] { Avisa(); });
+      return;
+    }
+    if (etapa.starts_with("cpf")) {
+      principal->PosicionaCampo({}, {}, 12);
+      auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (!caixa) return;
+      caixa->selectAll();
+      for (const char* c = etapa == "cpf-invalido" ? "4321" : "98765432100"; *c; ++c) QTest::keyClick(caixa, *c);
+      if (etapa == "cpf-sem-nome") QTest::keyClick(caixa, Qt::Key_Tab);
       QTimer::singleShot(0, [] { Avisa(); });
       return;
     }

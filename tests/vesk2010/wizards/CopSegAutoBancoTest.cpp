@@ -140,10 +140,9 @@ TEST_F(CopSegAuto, ANewDeclarationThatCouldNotBeMadeLeavesTheCloseItsBackup) {
     principal.FormCreate();
     MostraAtiva(&principal);
     const QString arquivo = u("C:\\DADOS\\VESK2010529982247252009.FDB");
-    const QString esperado = u("Não foi possível estabelecer a conexão com o banco de dados ") + arquivo +
+    const QString esperado = u("Não foi possível copiar o arquivo modelo C:\\DADOS\\VESK2010PD.FDB para ") + arquivo +
                              u(". A pasta do arquivo ") + arquivo +
-                             u(" não permite a gravação. Permita a gravação na pasta e tente novamente. Mensagem "
-                               "retornada: Não foi possível copiar o arquivo modelo.");
+                             u(" não permite a gravação. Permita a gravação na pasta e tente novamente.");
     for (int tentativa = 1; tentativa <= 2; ++tentativa) {
       SCOPED_TRACE(tentativa);
       Dialogos().clear();

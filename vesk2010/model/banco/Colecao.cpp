@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vesk {
 
@@ -81,23 +86,73 @@ bool nomeSimples(const std::string& arquivo) {
          arquivo.find(':') == std::string::npos;
 }
 
+// The bytes alone, flushed, into a new file that takes the source's
+// permissions as it is made (the owner's reading and writing always): a file
+// system that keeps no permissions (a FAT stick) refuses to be given them
+// afterwards, and the copy must not fail for that. naLeitura: the failure was
+// the source's.
+std::error_code copiaConteudo(const fs::path& de, const fs::path& para, bool& naLeitura) {
+  const auto erro = [] { return std::error_code(errno, std::generic_category()); };
+  naLeitura = true;
+  const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
+  if (origem < 0) return erro();
+  struct Fecha {
+    int fd;
+    ~Fecha() { ::close(fd); }
+  } fechaOrigem{origem};
+  struct stat st {};
+  if (::fstat(origem, &st) != 0) return erro();
+  naLeitura = false;
+  const int destino = ::open(para.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, (st.st_mode & 0777) | 0600);
+  if (destino < 0) return erro();
+  std::error_code ec;
+  std::vector<char> bloco(1 << 16);
+  while (!ec) {
+    const ssize_t lidos = ::read(origem, bloco.data(), bloco.size());
+    if (lidos == 0) break;
+    if (lidos < 0) {
+      if (errno == EINTR) continue;
+      naLeitura = true;
+      ec = erro();
+      break;
+    }
+    for (ssize_t feitos = 0; feitos < lidos && !ec;) {
+      const ssize_t n = ::write(destino, bloco.data() + feitos, static_cast<std::size_t>(lidos - feitos));
+      if (n >= 0) feitos += n;
+      else if (errno != EINTR) ec = erro();
+    }
+  }
+  // Flushed before the rename makes it the declaration's file; a file system
+  // that has nothing to flush says so, and that is no failure.
+  if (!ec && ::fsync(destino) != 0 && errno != EINVAL && errno != ENOSYS) ec = erro();
+  if (::close(destino) != 0 && !ec && errno != EINTR) ec = erro();
+  return ec;
+}
+
 // The template goes to a temporary name beside the target and is then renamed
-// over it, so that the target is never a half-copied file. causa: what the
-// system refused, in the program's words, naming the target.
-bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& motivo, std::string& causa) {
+// over it, so that the target is never a half-copied file. A copy that
+// fails is told for what it is (mensagem, CP1252): both files named, then
+// what kept it from being made, in the program's words.
+bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mensagem) {
+  const std::string inicio = cp("Não foi possível copiar o arquivo modelo ") + CaminhoExibido(modelo) + cp(" para ") +
+                             CaminhoExibido(alvo) + ". ";
   std::error_code ec;
   if (!fs::is_regular_file(modelo, ec)) {
-    motivo = cp("Arquivo modelo não encontrado: ") + CaminhoExibido(modelo);
+    mensagem = inicio + cp("O arquivo modelo não foi encontrado. Instale o programa novamente.");
     return false;
   }
   const fs::path temporario = alvo.parent_path() / (alvo.filename().string() + ".copia~");
-  fs::copy_file(modelo, temporario, fs::copy_options::overwrite_existing, ec);
+  bool naLeitura = false;
+  ec = copiaConteudo(modelo, temporario, naLeitura);
   if (!ec) fs::rename(temporario, alvo, ec);
   if (ec) {
     std::error_code ignorado;
     fs::remove(temporario, ignorado);
-    motivo = cp("Não foi possível copiar o arquivo modelo.");
-    causa = CausaDaGravacao(ec.value(), alvo);
+    // A template that cannot be read is no fault of the target's folder.
+    mensagem = inicio + (naLeitura ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou instale "
+                                        "o programa novamente.")
+                                   : CausaDaGravacao(ec.value(), alvo));
+    while (!mensagem.empty() && mensagem.back() == ' ') mensagem.pop_back();
     return false;
   }
   return true;
@@ -393,6 +448,9 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
 
     std::string motivo;
     std::string causa;
+    // The template could not be made into the file: said as such (motivo
+    // holds the whole message), not as a connection that failed.
+    bool semCopia = false;
     bool pronto = nomeSimples(arquivo);
     if (!pronto) motivo = cp("Nome de arquivo inválido: ") + arquivo;
     // A file already connected once is never replaced by the template again
@@ -406,7 +464,8 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       const bool existe = fs::exists(alvo, ec);
       if ((copia && !mesmo) || !existe) {
         const fs::path modelo = platform::resolveNoCase(pasta / ArquivoModelo);
-        pronto = copiaModelo(modelo, alvo, motivo, causa);
+        pronto = copiaModelo(modelo, alvo, motivo);
+        semCopia = !pronto;
       } else {
         jaExistia = true;
         pronto = arquivoSadio(nomeAlvo, motivo, kConselhoDeclaracao);
@@ -425,7 +484,7 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       }
     }
     declaracaoRecusada = !pronto;
-    if (!pronto) FalhaBancoDeclaracao(mensagemConexao(nomeAlvo, motivo, causa));
+    if (!pronto) FalhaBancoDeclaracao(semCopia ? motivo : mensagemConexao(nomeAlvo, motivo, causa));
   }
   bancoDeclaracao_ = bancoDeclaracao.get();
   if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);

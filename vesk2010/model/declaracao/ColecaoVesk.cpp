@@ -422,7 +422,11 @@ void TColecaoVesk::PreencheCabecalho(StoredProcedure& p, const TVesk& vesk, bool
   p.setParam("NR_EST_RESP", Value::text(ordem));
   p.setParam("RESP_NO_CNPJ", Value::text(respCnpj));
   const TResponsavel& resp = vesk.ObtemResponsavel();
-  const bool comResponsavel = resp.Valida() == 0 && (responsavelSempre || !resp.ObtemNi().empty());
+  // A valid CPF is kept whatever its name (one still to be typed, say): a
+  // name missing is for the pending-issues check to list, not a reason to
+  // drop the CPF the clerk gave.
+  const bool comResponsavel =
+      resp.ObtemNi().empty() ? responsavelSempre && resp.Valida() == 0 : resp.ValidaNi() == 0;
   auto r = [&](const std::string& t) { return comResponsavel ? Value::text(t) : Value::null(); };
   p.setParam("RESP_PF", r(resp.ObtemNiSemDV()));
   p.setParam("NM_RESP", r(resp.Nome.ObtemTexto()));

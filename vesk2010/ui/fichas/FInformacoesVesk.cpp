@@ -558,6 +558,7 @@ bool TFrInformacoesVesk::NomePreenchido() const {
 
 bool TFrInformacoesVesk::PodeSair() {
   if (!vesk_ || !catalogo_) return false;
+  if (!ResponsavelDigitadoAceito()) return false;
   try {
     catalogo_->Grava(*vesk_);
   } catch (...) {
@@ -1014,6 +1015,21 @@ bool TFrInformacoesVesk::DblcResponsavelExit() {
   }
   AssociaResponsavel();
   return true;
+}
+
+// A CPF typed into the responsible person's box that the box has not taken
+// yet (it was not left) is taken now, as leaving it would take it: stored
+// when valid, whatever the name; refused with its message otherwise, the
+// box then showing the stored CPF again with the focus. Without anyone to
+// answer (the program ending from outside) a refused one is left out: the
+// next save finds nothing pending.
+bool TFrInformacoesVesk::ResponsavelDigitadoAceito() {
+  const std::string digitado = TNi::RemoveMascara(platform::qstringToCp1252(dblcResponsavel_->Texto().trimmed()));
+  if (digitado == vesk_->ObtemResponsavel().ObtemNi()) return true;
+  if (DblcResponsavelExit()) return true;
+  if (dblcResponsavel_->isVisible() && !dblcResponsavel_->Edit()->hasFocus())
+    dblcResponsavel_->Edit()->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 void TFrInformacoesVesk::DeNomeRespExit() {

@@ -57,8 +57,9 @@ public:
 
   void Inicializa(TVesk& vesk, TColecaoVesk* catalogo, int modo, bool processo) override;
   void Finaliza() override;
-  // Saves the header (failures are the catalogue's to report); true when
-  // the declarant's name is filled.
+  // Takes a responsible person's CPF typed and not yet taken (false, after
+  // its message, when it is refused), then saves the header (failures are
+  // the catalogue's to report); true when the declarant's name is filled.
   bool PodeSair() override;
   bool FocaCampo(int campo) override;
   void FocaInicial() override;
@@ -143,6 +144,7 @@ private:
   void DblcResponsavelDropDown();
   void DblcResponsavelCloseUp(bool escolheu);
   bool DblcResponsavelExit();
+  bool ResponsavelDigitadoAceito();
   void DeNomeRespExit();
   void DeNomeExit();
   bool TeclaEnter(QWidget* controle, bool paraTras);

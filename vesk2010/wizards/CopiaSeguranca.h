@@ -10,7 +10,7 @@
 // std::filesystem paths.
 
 #include "vesknet10/Vesknet10.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -17,8 +17,8 @@
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,7 +1,6 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Drives.h"
 
 #include <cerrno>
 #include <system_error>
@@ -78,11 +77,6 @@ std::string TextoCausa(Causa causa, const std::string& nome, const char* ao) {
 }
 
 } // namespace
-
-std::string CaminhoExibido(const fs::path& caminho) {
-  if (const auto comUnidade = platform::DriveTable::instance().drivePath(caminho)) return cp(*comUnidade);
-  return cp(caminho.string());
-}
 
 std::string CausaDoArquivo(const platform::fb::Error& erro) {
   if (erro.osError() == 0) return {};

@@ -10,9 +10,9 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -17,8 +17,8 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
-#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -19,8 +19,8 @@
 
 #include "vesknet10/Vesknet10.h"
 
-#include "vesk2010/wizards/restauracao/Troca.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/Troca.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <cstdint>
 #include <filesystem>

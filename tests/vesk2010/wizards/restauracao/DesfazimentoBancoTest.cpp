@@ -12,8 +12,8 @@
 
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/statvfs.h>
 

@@ -1,10 +1,10 @@
-#include "vesk2010/wizards/restauracao/Troca.h"
+#include "vesk2010/model/trabalho/Troca.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

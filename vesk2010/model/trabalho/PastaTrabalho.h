@@ -14,7 +14,7 @@
 // LimpaInacabadas; a folder under its own name is its run's (or, once the
 // run ended, of whoever takes its mark) to judge.
 
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 
 #include <filesystem>
 #include <string>

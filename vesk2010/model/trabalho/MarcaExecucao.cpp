@@ -1,6 +1,6 @@
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -8,8 +8,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/restauracao/Troca.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/Troca.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,7 +2,7 @@
 // What the restore tells the clerk, in one place (CP1252 texts; paths in
 // drive-letter form).
 
-#include "vesk2010/wizards/restauracao/Troca.h"
+#include "vesk2010/model/trabalho/Troca.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
-#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/wizards/CopiaSeguranca.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,7 +33,7 @@ std::string guardados(const TTroca::TDesfazimento& d) {
   if (d.pastaGuardados.empty() || d.guardados.empty()) return {};
   // The folder's name has blanks: no-break ones, so that the box shows its
   // path whole.
-  std::string pasta = TextoCaminho(d.pastaGuardados);
+  std::string pasta = CaminhoExibido(d.pastaGuardados);
   std::replace(pasta.begin(), pasta.end(), ' ', '\xA0');
   std::string t = cp(d.guardados.size() == 1 ? " O arquivo abaixo não foi apagado: está guardado na pasta "
                                              : " Os arquivos abaixo não foram apagados: estão guardados na pasta ") +
@@ -45,7 +45,7 @@ std::string guardados(const TTroca::TDesfazimento& d) {
 // A folder named where the clerk finds it, not where a link or a mount
 // leads.
 std::string ondeEsta(const std::filesystem::path& pasta) {
-  return TextoCaminho(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
+  return CaminhoExibido(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
 }
 
 } // namespace
@@ -82,7 +82,7 @@ std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes) {
 }
 
 std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro) {
-  return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + TextoCaminho(temp) +
+  return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + CaminhoExibido(temp) +
          Causa(erro) + ".";
 }
 
@@ -104,7 +104,7 @@ std::string NadaRestauradoSemPreparo(int erro) {
 }
 
 std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo) {
-  return cp("Nada foi restaurado: não é permitido gravar no arquivo ") + TextoCaminho(arquivo) + ".";
+  return cp("Nada foi restaurado: não é permitido gravar no arquivo ") + CaminhoExibido(arquivo) + ".";
 }
 
 std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha) {
@@ -126,7 +126,7 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
         cp(" por outro programa (um programa de banco de dados, por exemplo) ou por outra execução deste programa. "
            "Feche esse programa");
   } else {
-    t = cp("não foi possível mover ") + TextoCaminho(d.naoMovido);
+    t = cp("não foi possível mover ") + CaminhoExibido(d.naoMovido);
     if (d.erro == EACCES || d.erro == EPERM)
       t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem administra "
               "este computador essa permissão");
@@ -161,7 +161,7 @@ std::string InterrompidaImpedida(const TTroca::TDesfazimento& d) {
 std::string InterrompidaSemPermissao(const std::filesystem::path& marca) {
   return cp(kInterrompida) +
          cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo ") +
-         TextoCaminho(marca) +
+         CaminhoExibido(marca) +
          cp(" não pode ser alterado. Abra este programa com o usuário que fez a restauração, ou com um usuário que "
             "possa alterar a pasta de dados: a restauração será desfeita então.") +
          cp(kAteLa);
@@ -175,7 +175,7 @@ std::string InterrompidaOutraMaquina(const std::string& maquina) {
 }
 
 std::string InterrompidaIlegivel(const std::filesystem::path& pasta) {
-  return cp("Uma restauração de cópia de segurança interrompida deixou na pasta ") + TextoCaminho(pasta) +
+  return cp("Uma restauração de cópia de segurança interrompida deixou na pasta ") + CaminhoExibido(pasta) +
          cp(" um registro que este programa não consegue ler. Os arquivos dessa pasta não foram alterados.");
 }
 

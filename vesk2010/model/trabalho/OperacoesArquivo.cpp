@@ -1,4 +1,4 @@
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>

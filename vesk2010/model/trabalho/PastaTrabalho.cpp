@@ -1,6 +1,6 @@
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

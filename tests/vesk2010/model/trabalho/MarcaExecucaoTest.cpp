@@ -5,8 +5,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
@@ -32,11 +33,6 @@ namespace vesk {
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
-
-std::string semEspacosFinais(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 bool nomeSimples(const std::string& nome) {
   return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
@@ -366,7 +362,7 @@ TListaCopia ListaBancoCompleto() {
       return lista;
     }
     for (q.first(); !q.eof(); q.next())
-      nomes.push_back(q.field("ARQUIVO").isNull() ? std::string() : semEspacosFinais(q.field("ARQUIVO").asString()));
+      nomes.push_back(TextoCampo(q.field("ARQUIVO")));
     q.close();
     leitura.commit();
   } catch (const platform::fb::Error& e) {

@@ -84,6 +84,7 @@ bool MoveArquivo(const fs::path& de, const fs::path& para) {
   if (moveAtual()) return moveAtual()(de, para);
   std::error_code ec;
   fs::rename(de, para, ec);
+  if (ec) errno = ec.value();
   return !ec;
 }
 

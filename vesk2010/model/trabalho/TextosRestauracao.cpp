@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
+#include "vesk2010/model/comum/CausaSistema.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,19 +51,15 @@ std::string ondeEsta(const std::filesystem::path& pasta) {
 
 } // namespace
 
-std::string Causa(int erro) {
-  if (erro == ENOSPC || erro == EDQUOT) return cp(": não há espaço suficiente no disco");
-  if (erro == EACCES || erro == EPERM) return cp(": não é permitido gravar na pasta");
-  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
-  return {};
-}
+std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
 std::string CausaMovimento(int erro) {
+  // A move needs the data folder writable, and a file that may be changed.
   if (erro == EPERM)
     return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
   if (erro == EACCES) return cp(": a pasta de dados não permite a gravação");
-  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
-  if (erro == EEXIST) return cp(": outro arquivo com esse nome apareceu na pasta de dados");
+  if (CausaDoErro(erro) == TCausaSistema::NomeOcupado)
+    return cp(": outro arquivo com esse nome apareceu na pasta de dados");
   return Causa(erro);
 }
 
@@ -127,19 +124,16 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
            "Feche esse programa");
   } else {
     t = cp("não foi possível mover ") + CaminhoExibido(d.naoMovido);
-    if (d.erro == EACCES || d.erro == EPERM)
-      t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem administra "
-              "este computador essa permissão");
-    else if (d.erro == EROFS)
-      t += cp(": o disco está protegido contra gravação. Libere a gravação no disco");
-    else if (d.erro == ENOSPC || d.erro == EDQUOT)
-      t += cp(": não há espaço suficiente no disco. Libere espaço no disco");
-    else if (d.erro == EIO)
-      t += cp(": houve um erro de leitura ou gravação no disco. Verifique o disco");
-    else if (d.erro == EBUSY || d.erro == ETXTBSY)
-      t += cp(": ele está em uso. Feche o programa que o usa");
-    else
-      t += cp(" (erro ") + std::to_string(d.erro) + cp("). Verifique o disco");
+    switch (CausaDoErro(d.erro)) {
+    case TCausaSistema::SemPermissao:
+      t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem "
+              "administra este computador essa permissão");
+      break;
+    case TCausaSistema::DiscoProtegido: t += cp(": o disco está protegido contra gravação. Libere a gravação no disco"); break;
+    case TCausaSistema::DiscoCheio: t += cp(": não há espaço suficiente no disco. Libere espaço no disco"); break;
+    case TCausaSistema::EmUso: t += cp(": ele está em uso. Feche o programa que o usa"); break;
+    default: t += Causa(d.erro) + cp(". Verifique o disco"); break;
+    }
   }
   return t + (noInicio ? cp(" e abra este novamente: a restauração será desfeita então.") + cp(kAteLa)
                        : cp(", feche também este e abra-o novamente: a restauração será desfeita então.") + cp(kAteLa));

@@ -10,8 +10,8 @@
 
 namespace vesk::textos_restauracao {
 
-// Why a write or a move failed, after a colon; empty when nothing plainer
-// than the failure itself can be said.
+// Why a write or a move failed, after a colon (the one table of causes,
+// CausaSistema.h).
 std::string Causa(int erro);
 std::string CausaMovimento(int erro);
 

@@ -12,6 +12,7 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -35,18 +36,10 @@ namespace textos = textos_restauracao;
 using platform::fb::Database;
 using platform::fb::Query;
 using platform::fb::Transaction;
-using platform::fb::Value;
 
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
-
-std::string texto(const Value& v) {
-  if (v.isNull()) return {};
-  std::string t = v.asString();
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 std::string maiusculo(const fs::path& p) { return platform::cp1252UpperText(platform::utf8ToCp1252(p.filename().string())); }
 
@@ -505,7 +498,7 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
     Query q(&t);
     q.setSql("SELECT ARQUIVO FROM VESKS");
     q.open();
-    for (q.first(); !q.eof(); q.next()) nomes.push_back(texto(q.field("ARQUIVO")));
+    for (q.first(); !q.eof(); q.next()) nomes.push_back(TextoCampo(q.field("ARQUIVO")));
     q.close();
     t.commit();
   } catch (const platform::fb::Error& e) {

@@ -332,10 +332,14 @@ void TFormAssistCopSeg::VerificaArquivos() {
                        : cp("Cópias de segurança da base de dados (*.cmp)");
   arquivosProntos_ = lista.Pronta();
   tamanhoTotal_ = lista.tamanhoTotal;
+  // A file missing is what the backup cannot be made without; a data
+  // folder the gate keeps shut is why no backup can be made now.
   if (!arquivosProntos_)
     TErro::MostraMensagem(lista.falha + "\r" +
-                              (declaracao ? cp("A cópia de segurança desta declaração não pode ser feita.")
-                                          : cp("A cópia de segurança do banco de dados não pode ser feita sem ele.")),
+                              (declaracao || lista.bloqueada
+                                   ? cp(declaracao ? "A cópia de segurança desta declaração não pode ser feita."
+                                                   : "A cópia de segurança do banco de dados não pode ser feita.")
+                                   : cp("A cópia de segurança do banco de dados não pode ser feita sem ele.")),
                           TipoDialogo::Erro);
 }
 

@@ -1,8 +1,8 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/CausaSistema.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,11 +19,14 @@ const char* const kAteLa = " Até lá este programa não trabalha na pasta de da
 std::string motivo(TTroca::Motivo m) {
   switch (m) {
     case TTroca::Motivo::AlteradoAposColocado:
-      return cp("foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro programa, por "
-                "exemplo)");
+      return cp("foi colocado na pasta de dados pela restauração e alterado ou substituído depois dela (aberto por "
+                "outro programa, por exemplo)");
     case TTroca::Motivo::AlteradoAposGravado:
       return cp("é o catálogo das declarações que a restauração gravou, alterado depois dela (aberto por outro programa, "
                 "por exemplo)");
+    case TTroca::Motivo::AlteradoAposCopiado:
+      return cp("é o catálogo das declarações, alterado depois que a restauração o copiou: pela própria restauração, "
+                "interrompida antes de registrar o que gravou nele, ou por outro programa");
     case TTroca::Motivo::Alheio:
       break;
   }
@@ -50,6 +53,8 @@ std::string ondeEsta(const std::filesystem::path& pasta) {
 }
 
 } // namespace
+
+std::string NomePastaGuardados(const std::string& quando) { return "Restauração interrompida " + quando; }
 
 std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
@@ -111,6 +116,15 @@ std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha) {
          CausaMovimento(falha.erro) + ".";
 }
 
+std::string NaoGravada(const std::filesystem::path& trabalho, int erro) {
+  // The disk by its drive, as the clerk knows it; the folder where no
+  // drive holds it.
+  const std::string caminho = CaminhoExibido(trabalho);
+  const bool unidade = caminho.size() >= 2 && caminho[1] == ':';
+  return cp("Não foi possível gravar no disco ") + (unidade ? caminho.substr(0, 2) : caminho) +
+         cp(" o registro da restauração") + Causa(erro) + ".";
+}
+
 std::string ComoEstava(const TTroca::TDesfazimento& d) {
   return cp("Os arquivos da pasta de dados estão como estavam antes da restauração.") + guardados(d);
 }
@@ -152,12 +166,34 @@ std::string InterrompidaImpedida(const TTroca::TDesfazimento& d) {
          Impedimento(d, true);
 }
 
-std::string InterrompidaSemPermissao(const std::filesystem::path& marca) {
+std::string InterrompidaSemPermissao(const std::filesystem::path& caminho) {
+  std::error_code ec;
+  const bool pasta = std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec));
   return cp(kInterrompida) +
-         cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo ") +
-         CaminhoExibido(marca) +
-         cp(" não pode ser alterado. Abra este programa com o usuário que fez a restauração, ou com um usuário que "
-            "possa alterar a pasta de dados: a restauração será desfeita então.") +
+         cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: ") +
+         (pasta ? cp("a pasta ") + CaminhoExibido(caminho) + cp(" não pode ser alterada")
+                : cp("o arquivo ") + CaminhoExibido(caminho) + cp(" não pode ser alterado")) +
+         cp(". Abra este programa com o usuário que fez a restauração, ou com um usuário que possa alterar a pasta de "
+            "dados: a restauração será desfeita então.") +
+         cp(kAteLa);
+}
+
+std::string NaoLida(const std::filesystem::path& caminho, int erro) {
+  std::error_code ec;
+  const bool pasta = std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec));
+  std::string t = cp("Este programa não consegue ler ") + cp(pasta ? "a pasta " : "o arquivo ") +
+                  CaminhoExibido(caminho);
+  if (CausaDoErro(erro) == TCausaSistema::SemPermissao)
+    return t + cp(pasta ? ": este usuário não tem permissão para lê-la." : ": este usuário não tem permissão para lê-lo.") +
+           cp(" Uma restauração de cópia de segurança trabalha ali, e não é possível saber daqui se ela ainda está em "
+              "andamento ou se foi interrompida deixando os arquivos da pasta de dados incompletos. Abra este "
+              "programa com o usuário que fez a restauração, ou peça a quem administra este computador permissão "
+              "para ler ") +
+           cp(pasta ? "essa pasta." : "esse arquivo.") + cp(kAteLa);
+  return t + Causa(erro) +
+         cp(". Uma restauração de cópia de segurança trabalha ali, e não é possível saber daqui se ela ainda está em "
+            "andamento ou se foi interrompida deixando os arquivos da pasta de dados incompletos. Verifique o disco "
+            "e abra este programa novamente.") +
          cp(kAteLa);
 }
 
@@ -168,9 +204,20 @@ std::string InterrompidaOutraMaquina(const std::string& maquina) {
          maquina + cp(": a restauração será terminada ou desfeita então.") + cp(kAteLa);
 }
 
-std::string InterrompidaIlegivel(const std::filesystem::path& pasta) {
-  return cp("Uma restauração de cópia de segurança interrompida deixou na pasta ") + CaminhoExibido(pasta) +
-         cp(" um registro que este programa não consegue ler. Os arquivos dessa pasta não foram alterados.");
+std::string DiarioDanificado(const std::filesystem::path& pasta) {
+  return cp(kInterrompida) + cp("Ela deixou na pasta ") + CaminhoExibido(pasta) +
+         cp(" um registro danificado, que este programa não consegue ler: ela não pode ser desfeita, e os arquivos "
+            "da pasta de dados podem não estar completos. Os arquivos que ela retirou da pasta de dados estão em ") +
+         CaminhoExibido(pasta / TTroca::kGuardados) + cp(". Peça ajuda ao suporte do programa.") + cp(kAteLa);
+}
+
+std::string DiarioOutraVersao(const std::filesystem::path& pasta) {
+  return cp("Uma restauração de cópia de segurança feita por uma versão mais nova deste programa foi interrompida "
+            "antes de terminar e deixou na pasta ") +
+         CaminhoExibido(pasta) +
+         cp(" um registro que esta versão não sabe desfazer: os arquivos da pasta de dados podem não estar completos. "
+            "Abra a versão mais nova do programa: a restauração será desfeita então.") +
+         cp(kAteLa);
 }
 
 std::string EmAndamento(const std::string& maquina) {

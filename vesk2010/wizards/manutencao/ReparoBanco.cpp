@@ -10,9 +10,9 @@
 #include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
-#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
@@ -300,9 +300,9 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
-  // A data folder a restore left half swapped is no one's to repair.
-  if (const std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty())
-    throw EReparoBanco(impedimento);
+  // A data folder a restore left half swapped, or one that cannot be
+  // judged, is no one's to repair.
+  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
   const std::string banco = Caminho(arquivo);
   const fs::path caminhoBanco(banco);
   // The files of the run, named as the clerk knows them wherever the

@@ -51,6 +51,7 @@ inline const char* NomePasso(Passo p) {
     case Passo::Diario: return "diario";
     case Passo::Movimento: return "movimento";
     case Passo::Trocada: return "trocada";
+    case Passo::Gravada: return "gravada";
     case Passo::Catalogo: return "catalogo";
     case Passo::Concluida: return "concluida";
     case Passo::Desfeita: return "desfeita";

@@ -109,6 +109,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* dono) : TFormAssist(dono) {
 
   auto* panel6 = PaginaAssistente("Panel6", faixa, c);
   label1_ = TextoAssistente("Label1", u("Houve um erro na geração de sua cópia de segurança."), panel6);
+  label1_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   c->addWidget(label1_);
   c->addStretch(1);
 
@@ -257,7 +258,8 @@ void TFormAssistCopSeg::MostraPagina(int n) {
       QString texto = resultado_ == 2 ? u("A geração da cópia de segurança foi cancelada.")
                                       : u("Houve um erro na geração de sua cópia de segurança. ");
       if (!falha_.empty()) texto += QLatin1Char('\n') + platform::cp1252ToQString(falha_);
-      label1_->setText(texto);
+      // Paths in it stay whole, and copy as themselves.
+      label1_->setText(platform::drivesKeptWithPaths(texto));
       break;
     }
     default:

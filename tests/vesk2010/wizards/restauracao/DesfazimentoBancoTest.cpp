@@ -590,7 +590,7 @@ TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFol
         Processa();
         Clica(w->BtnAvancar());
         if (w->PaginaAtual == 6) Clica(w->BtnAvancar());
-        visto += std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toStdString() + "\n--\n";
+        visto += std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().remove(QChar(0x2060)).toStdString() + "\n--\n";
         Clica(w->BtnOK());
       });
       principal.ExecutaComando(vesk::Comando::MiRestaurarCopia);

@@ -136,7 +136,7 @@ protected:
     if (w->PaginaAtual == 6) Clica(w->BtnAvancar());  // the whole database over a catalogue: confirmed
     if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
     writeFile(Unidades() / "resultado.txt",
-              std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toUtf8().toStdString());
+              std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().remove(QChar(0x2060)).toUtf8().toStdString());
     return w->PaginaAtual == 4 ? 0 : 10;
   }
 

@@ -8,6 +8,9 @@
 set(RANKS
   "vesk2010/model/comum=10"
   "vesk2010/model/valores=20"
+  # Work folders, marks, the journaled swap of a restore and the one gate to
+  # the data folder: under the databases, which open only through the gate.
+  "vesk2010/model/trabalho=25"
   "vesk2010/model/banco=30"
   "vesk2010/model/declaracao=40"
   "vesk2010/model/itens=50"
@@ -24,9 +27,6 @@ set(RANKS
   "vesk2010/ui/ferramentas=200"
   "vesk2010/ui/impressao=200"
   "vesk2010/wizards=200"
-  # Work folders, marks and the file operations the restore, the repair and
-  # the backup share sit under the wizards.
-  "vesk2010/wizards/trabalho=195"
   "vesk2010/wizards/restauracao=200"
   "vesk2010/wizards/manutencao=200"
   "vesk2010/wizards/importacao=200"

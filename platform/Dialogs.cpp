@@ -4,6 +4,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +212,8 @@ public:
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
     box.setText(drivesKeptWithPaths(normalizedLineBreaks(r.text)));
+    // What a box says may be copied out of it: a path, to find the file.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     switch (r.type) {
       case DialogType::Warning: box.setIcon(QMessageBox::Warning); break;
       case DialogType::Error: box.setIcon(QMessageBox::Critical); break;
@@ -372,7 +375,38 @@ Dialogs* gCurrent = nullptr;
 
 } // namespace
 
+namespace {
+
+constexpr QChar kWordJoiner(0x2060);
+
+// Once, for the whole run: whatever the clipboard or the selection takes
+// from the program's own windows loses the joiners that kept paths whole,
+// and its no-break blanks become blanks, so that a path pasted elsewhere is
+// the path itself.
+void copiesWithoutJoiners() {
+  static bool ligado = false;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (ligado || !app) return;
+  ligado = true;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QObject::connect(clipboard, &QClipboard::changed, app, [clipboard](QClipboard::Mode mode) {
+    // Only what this program put there: another program's copy is left
+    // alone (and not even read). Offscreen, no other program shares it.
+    const bool proprio = mode == QClipboard::Selection   ? clipboard->ownsSelection()
+                         : mode == QClipboard::Clipboard ? clipboard->ownsClipboard()
+                                                         : false;
+    if (!proprio && QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+    const QString text = clipboard->text(mode);
+    if (!text.contains(kWordJoiner)) return;
+    // Qt's own copy of a label already gives no-break blanks as blanks.
+    clipboard->setText(QString(text).remove(kWordJoiner).replace(QChar(0x00A0), QLatin1Char(' ')), mode);
+  });
+}
+
+} // namespace
+
 QString drivesKeptWithPaths(const QString& text) {
+  copiesWithoutJoiners();
   QString out;
   out.reserve(text.size());
   bool inPath = false;
@@ -388,7 +422,7 @@ QString drivesKeptWithPaths(const QString& text) {
       inPath = false;
     out += c;
     // No break after any character of the path but its last.
-    if (inPath && i + 1 < text.size() && !branco(text[i + 1])) out += QChar(0x2060);
+    if (inPath && i + 1 < text.size() && !branco(text[i + 1])) out += kWordJoiner;
   }
   return out;
 }

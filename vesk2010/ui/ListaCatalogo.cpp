@@ -5,6 +5,7 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/ui/GradeLista.h"
@@ -27,13 +28,6 @@ namespace vesk {
 namespace {
 
 QString u(const char* t) { return QString::fromUtf8(t); }
-
-std::string texto(const platform::fb::Value& v) {
-  if (v.isNull()) return {};
-  std::string t = v.asString();
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 std::string aspas(const std::string& t) {
   std::string r = "'";
@@ -271,11 +265,11 @@ bool TListaCatalogo::executa(const std::vector<std::string>& sql) {
 TListaCatalogo::Linha TListaCatalogo::LeLinha(const platform::fb::Query& q) {
   Linha l;
   if (q.hasField("VESK_DK")) l.veskDk = q.field("VESK_DK").asInt();
-  l.pessoa = texto(q.field("IN_PF_PJ"));
-  l.numero = apara(texto(q.field("NR_PF_PJ")));
-  l.nome = texto(q.field("NM_NM_EMPR"));
-  l.ano = texto(q.field("AN_RETENCA"));
-  if (q.hasField("ARQUIVO")) l.arquivo = texto(q.field("ARQUIVO"));
+  l.pessoa = TextoCampo(q.field("IN_PF_PJ"));
+  l.numero = apara(TextoCampo(q.field("NR_PF_PJ")));
+  l.nome = TextoCampo(q.field("NM_NM_EMPR"));
+  l.ano = TextoCampo(q.field("AN_RETENCA"));
+  if (q.hasField("ARQUIVO")) l.arquivo = TextoCampo(q.field("ARQUIVO"));
   if (q.hasField("IN_STATUS")) l.status = q.field("IN_STATUS").isNull() ? 0 : q.field("IN_STATUS").asInt();
   std::string mascarado = l.numero + TNi::CalculaDVPorTamanho(l.numero);
   TNi::FormataPorTamanho(mascarado);

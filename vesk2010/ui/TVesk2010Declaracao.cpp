@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -265,9 +266,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
       ObtemDeclaracao().ArquivoAnterior.clear();
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo +
-                                platform::utf8ToCp1252(". Mensagem retornada: ") +
-                                platform::utf8ToCp1252(ec.message()),
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + TextoCausa(ec.value()) + ".",
                             TipoDialogo::Erro);
     }
   }

@@ -109,6 +109,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* dono) : TFormAssist(dono) {
 
   auto* panel6 = PaginaAssistente("Panel6", faixa, c);
   label1_ = TextoAssistente("Label1", u("Houve um erro na geração de sua cópia de segurança."), panel6);
+  label1_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   c->addWidget(label1_);
   c->addStretch(1);
 
@@ -257,7 +258,8 @@ void TFormAssistCopSeg::MostraPagina(int n) {
       QString texto = resultado_ == 2 ? u("A geração da cópia de segurança foi cancelada.")
                                       : u("Houve um erro na geração de sua cópia de segurança. ");
       if (!falha_.empty()) texto += QLatin1Char('\n') + platform::cp1252ToQString(falha_);
-      label1_->setText(texto);
+      // Paths in it stay whole, and copy as themselves.
+      label1_->setText(platform::drivesKeptWithPaths(texto));
       break;
     }
     default:
@@ -332,10 +334,14 @@ void TFormAssistCopSeg::VerificaArquivos() {
                        : cp("Cópias de segurança da base de dados (*.cmp)");
   arquivosProntos_ = lista.Pronta();
   tamanhoTotal_ = lista.tamanhoTotal;
+  // A file missing is what the backup cannot be made without; a data
+  // folder the gate keeps shut is why no backup can be made now.
   if (!arquivosProntos_)
     TErro::MostraMensagem(lista.falha + "\r" +
-                              (declaracao ? cp("A cópia de segurança desta declaração não pode ser feita.")
-                                          : cp("A cópia de segurança do banco de dados não pode ser feita sem ele.")),
+                              (declaracao || lista.bloqueada
+                                   ? cp(declaracao ? "A cópia de segurança desta declaração não pode ser feita."
+                                                   : "A cópia de segurança do banco de dados não pode ser feita.")
+                                   : cp("A cópia de segurança do banco de dados não pode ser feita sem ele.")),
                           TipoDialogo::Erro);
 }
 

@@ -72,6 +72,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* dono) : TFormAssist(dono) 
 
   auto* panel5 = PaginaAssistente("Panel5", faixa, c);
   label4_ = TextoAssistente("Label4", u("Houve um erro na restauração da cópia de segurança."), panel5);
+  label4_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   c->addWidget(label4_);
   c->addStretch(1);
 
@@ -210,7 +211,8 @@ void TFormAssistRestCopSeg::MostraPagina(int n) {
         default: texto = u("A restauração da cópia de segurança foi cancelada."); break;
       }
       if (!falha_.empty()) texto += QLatin1Char('\n') + platform::cp1252ToQString(falha_);
-      label4_->setText(texto);
+      // Paths in it stay whole, and copy as themselves.
+      label4_->setText(platform::drivesKeptWithPaths(texto));
       break;
     }
     default:

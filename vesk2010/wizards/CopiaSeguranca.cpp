@@ -9,12 +9,14 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,11 +34,6 @@ namespace vesk {
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
-
-std::string semEspacosFinais(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 bool nomeSimples(const std::string& nome) {
   return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
@@ -80,8 +77,10 @@ bool soDigitos(std::string_view s) {
 // hidden file in the data folder (".copia-N.marca", held while the backup
 // runs, naming its process, machine and boot): it says "copia", the
 // archive, its ".tmp", and once the library's file is found, that file's
-// device and number (kept by its renames), so that only the file the backup
-// made is ever taken for it. The library writes the archive under
+// number (kept by its renames), so that only the file the backup made is
+// ever taken for it. Never its device's number: a disk attached again after
+// a restart may come back under another (marks of the earlier version wrote
+// it before the file's number; it is not read). The library writes the archive under
 // ".NAME.PROCESS-N" beside the ".tmp" (NAME its name) and renames it once
 // complete: before the file is found, those named after the mark's process
 // are the backup's. Only an ended backup's mark of this machine accounts
@@ -95,7 +94,6 @@ bool marcaDeCopia(std::string_view nome) {
 }
 
 struct TIdentidade {
-  dev_t dispositivo = 0;
   ino_t numero = 0;
   bool operator==(const TIdentidade&) const = default;
 };
@@ -103,7 +101,7 @@ struct TIdentidade {
 std::optional<TIdentidade> identidade(const fs::path& arquivo) {
   struct stat st {};
   if (::lstat(arquivo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return TIdentidade{st.st_dev, st.st_ino};
+  return TIdentidade{st.st_ino};
 }
 
 struct TMarcaLida {
@@ -124,9 +122,10 @@ std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
   TMarcaLida m{linhas[0], linhas[1], std::nullopt};
   if (linhas.size() == 3) {
     std::istringstream in(linhas[2]);
-    unsigned long long d = 0, n = 0;
-    if (!(in >> d >> n)) return std::nullopt;
-    m.feito = TIdentidade{static_cast<dev_t>(d), static_cast<ino_t>(n)};
+    unsigned long long n = 0, depois = 0;
+    if (!(in >> n)) return std::nullopt;
+    if (in >> depois) n = depois;  // an earlier version's: device, then number
+    m.feito = TIdentidade{static_cast<ino_t>(n)};
   }
   return m;
 }
@@ -147,7 +146,7 @@ struct TCopiaEmCurso {
   }
   std::string Texto(std::optional<TIdentidade> feito = std::nullopt) const {
     std::string t = std::string(kCabecalhoMarcaCopia) + alvo.string() + "\r\n" + temporario.string() + "\r\n";
-    if (feito) t += std::to_string(feito->dispositivo) + " " + std::to_string(feito->numero) + "\r\n";
+    if (feito) t += std::to_string(feito->numero) + "\r\n";
     return t;
   }
   void Identifica(const fs::path& arquivo) {
@@ -240,6 +239,25 @@ std::vector<std::string> limpaCopiasInterrompidas() {
     c->marca.Remove();
   }
   return interrompidas;
+}
+
+// A packing the library gave up: the archive and its drive could not be
+// written; a device left without room is named as full.
+std::string falhaDaGravacao(const std::string& alvo, const fs::path& arquivo) {
+  const std::string t = cp("Não foi possível gravar o arquivo da cópia de segurança ") + alvo;
+  const std::string disco = TemUnidade(alvo) ? cp(" no disco ") + platform::cp1252UpperText(alvo.substr(0, 2))
+                                             : cp(" no disco");
+  struct statvfs estado {};
+  // The least the library writes at a time, and what the system keeps
+  // for itself, are below this.
+  constexpr std::uintmax_t kPouco = 64 * 1024;
+  if (::statvfs(arquivo.parent_path().c_str(), &estado) == 0) {
+    const std::uintmax_t livre =
+        std::uintmax_t{::geteuid() == 0 ? estado.f_bfree : estado.f_bavail} * std::uintmax_t{estado.f_frsize};
+    if (livre < kPouco)
+      return t + cp(": não há espaço suficiente") + disco + cp(". Libere espaço no disco e tente novamente.");
+  }
+  return t + (TemUnidade(alvo) ? disco : std::string()) + ".";
 }
 
 } // namespace
@@ -347,6 +365,13 @@ bool NomeBancoDeclaracao(std::string_view nome) {
 
 TListaCopia ListaBancoCompleto() {
   TListaCopia lista;
+  // Nothing of the data folder is looked at, nor the catalogue opened,
+  // before the gate lets through.
+  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+    lista.falha = std::move(bloqueio);
+    lista.bloqueada = true;
+    return lista;
+  }
   const fs::path dados = DiretorioDados();
   adiciona(lista, dados / TColecao::ArquivoControle);
   if (!lista.falha.empty()) return lista;
@@ -366,7 +391,7 @@ TListaCopia ListaBancoCompleto() {
       return lista;
     }
     for (q.first(); !q.eof(); q.next())
-      nomes.push_back(q.field("ARQUIVO").isNull() ? std::string() : semEspacosFinais(q.field("ARQUIVO").asString()));
+      nomes.push_back(TextoCampo(q.field("ARQUIVO")));
     q.close();
     leitura.commit();
   } catch (const platform::fb::Error& e) {
@@ -394,6 +419,11 @@ TListaCopia ListaDeclaracao(const std::string& arquivo) {
     lista.falha = cp("Nome de arquivo inválido: ") + arquivo;
     return lista;
   }
+  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+    lista.falha = std::move(bloqueio);
+    lista.bloqueada = true;
+    return lista;
+  }
   adiciona(lista, DiretorioDados() / platform::cp1252ToUtf8(arquivo));
   return lista;
 }
@@ -404,9 +434,10 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
     r.falha = lista.falha;
     return r;
   }
-  // A data folder a restore left half swapped is no one's to back up.
-  if (std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty()) {
-    r.falha = std::move(impedimento);
+  // A data folder a restore left half swapped, or one that cannot be
+  // judged, is no one's to back up: asked again right before packing.
+  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+    r.falha = std::move(bloqueio);
     return r;
   }
   const std::string arquivo = direto ? alvo : alvo + ".tmp";
@@ -445,6 +476,9 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   }
   std::error_code ec;
   if (r.resultado != 1) {
+    // The library said what it met in its own box; this says which file
+    // and which drive, while what it wrote still takes its room.
+    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, local);
     if (!direto) fs::remove(local, ec);
     return r;
   }

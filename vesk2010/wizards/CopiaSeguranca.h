@@ -10,7 +10,7 @@
 // std::filesystem paths.
 
 #include "vesknet10/Vesknet10.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -77,12 +77,14 @@ struct TListaCopia {
   std::vector<TArquivoCopia> arquivos;
   std::uint64_t tamanhoTotal = 0;  // whole 128-byte records, in bytes
   std::string falha;               // names the file that is missing
+  bool bloqueada = false;          // the gate to the data folder kept it shut (falha says why)
   bool Pronta() const { return falha.empty() && !arquivos.empty(); }
 };
 
 // The whole database: the control database and every database file the
 // catalogue names (declarations of years after 2003), read through the
-// control database's connection.
+// control database's connection, once the gate to the data folder lets
+// through (TPortaoDados).
 TListaCopia ListaBancoCompleto();
 // One declaration's database file (a name in the data folder).
 TListaCopia ListaDeclaracao(const std::string& arquivo);

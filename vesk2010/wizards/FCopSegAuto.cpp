@@ -62,8 +62,10 @@ void TFormCopSegAuto::BotaoCancelarClick() { CancelarCompressao(); }
 void TFormCopSegAuto::reject() { BotaoCancelarClick(); }
 
 void TFormCopSegAuto::Falhou(const std::string& motivo) {
+  // What failed first (the file, the folder, why the data folder is shut),
+  // then that it was the automatic backup.
   std::string texto = cp("A cópia de segurança automática falhou.");
-  if (!motivo.empty()) texto += "\r" + motivo;
+  if (!motivo.empty()) texto = motivo + "\r" + texto;
   TErro::MostraMensagem(texto, TipoDialogo::Erro);
 }
 

@@ -7,7 +7,10 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -111,6 +114,53 @@ TEST(MessageBoxSize, APathStaysWholeOnOneLine) {
     dialogs().message(r);
     EXPECT_TRUE(visto);
   }
+}
+
+} // namespace
+
+namespace {
+
+// A path a box names, selected and copied by the clerk: what the clipboard
+// takes is the path itself, whatever kept it whole on the box (no invisible
+// characters, blanks as blanks), so that it finds the folder when pasted.
+TEST(MessageBoxSize, APathCopiedOutOfABoxIsThePathItself) {
+  const QString caminho = QString::fromUtf8("D:\\prog\\DADOS\\Restauração interrompida 2026-12-15 14.11");
+  QString mostrado = caminho;
+  mostrado.replace(QLatin1Char(' '), QChar(0x00A0));
+  MessageRequest r;
+  r.text = QString::fromUtf8("O arquivo abaixo não foi apagado: está guardado na pasta ") + mostrado +
+           QStringLiteral(".\r  - x.FDB");
+  r.type = DialogType::Warning;
+  QString copiado;
+  bool selecionavel = false;
+  std::function<void()> copia = [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa) {
+      QTimer::singleShot(0, copia);
+      return;
+    }
+    auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (rotulo) {
+      selecionavel = rotulo->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+      // From the drive to the blank before the final stop, as a mouse
+      // selects it.
+      const QString texto = rotulo->text();
+      const qsizetype inicio = texto.indexOf(QLatin1Char('D'));
+      const qsizetype fim = texto.indexOf(QStringLiteral(".\n"));
+      QGuiApplication::clipboard()->clear();
+      rotulo->setSelection(static_cast<int>(inicio), static_cast<int>(fim - inicio));
+      rotulo->setFocus();
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+      QApplication::sendEvent(rotulo, &tecla);
+      QApplication::processEvents();
+      copiado = QGuiApplication::clipboard()->text();
+    }
+    caixa->reject();
+  };
+  QTimer::singleShot(0, copia);
+  dialogs().message(r);
+  EXPECT_TRUE(selecionavel);
+  EXPECT_EQ(copiado, caminho);
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST(ColecaoVesk, AMissingTemplateIsToldAsTheCopyThatFailed) {
 // which refuses every change of them: a new declaration is made all the
 // same, its file the template's bytes, and nothing is said.
 TEST(ColecaoVesk, ATemplateIsCopiedWhereFilesTakeNoPermissions) {
-  if (!testsupport::ChildProcess::singleThreaded()) GTEST_SKIP() << "forks: run it in a process of its own";
+  if (testsupport::ChildProcess::ranAlone()) return;
   const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
     BancosVesk bancos;
     if (!SemPermissoes()) return 40;

@@ -121,7 +121,7 @@ TEST_F(PastaSemUnidade, TheDeliveryFileAndTheAutomaticBackupAreWritten) {
     a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
     Clica(a->BtnAvancar());
     paginas.push_back(a->PaginaAtual);
-    erro = a->LErro()->text();
+    erro = a->LErro()->text().remove(QChar(0x2060));
     if (a->PaginaAtual == 8) {
       a->RBNao()->setChecked(true);
       Clica(a->BtnAvancar());

@@ -268,8 +268,8 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
     if (w->PaginaAtual == 6) Clica(w->BtnAvancar());  // the whole database over a catalogue: confirmed
     if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
     ASSERT_EQ(w->PaginaAtual, 5);
-    EXPECT_TRUE(w->Label4()->text().startsWith(u(caso.texto))) << w->Label4()->text().toStdString();
-    EXPECT_TRUE(w->Label4()->text().contains(u(caso.motivo))) << w->Label4()->text().toStdString();
+    EXPECT_TRUE(w->Label4()->text().remove(QChar(0x2060)).startsWith(u(caso.texto))) << w->Label4()->text().toStdString();
+    EXPECT_TRUE(w->Label4()->text().remove(QChar(0x2060)).contains(u(caso.motivo))) << w->Label4()->text().toStdString();
     EXPECT_EQ(w->BtnOK()->text(), u("&Fechar"));
     Clica(w->BtnOK());
     EXPECT_EQ(w->result(), QDialog::Accepted);

@@ -4,16 +4,20 @@
 // folder as it is shown, failures told with the window out of the way, and
 // the close after a new declaration that could not be made.
 #include "CopiaTeste.h"
+#include "support/ChildProcess.h"
 
 #include "platform/SingleInstance.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/FNovaDeclaracao.h"
 #include "vesk2010/ui/Gauge.h"
+#include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/FCopSegAuto.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
@@ -24,8 +28,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using namespace testsupport;
 
@@ -219,9 +227,9 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
     f.Executa();
     EXPECT_EQ(f.Resultado(), 0);
   }
-  EXPECT_EQ(principal.Mensagens(), QStringList{u("A cópia de segurança automática falhou.\r") +
-                                            platform::cp1252ToQString(cp("Não foi possível ler o arquivo C:\\DADOS\\") +
-                                                                      b + ".")});
+  EXPECT_EQ(principal.Mensagens(),
+            QStringList{platform::cp1252ToQString(cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + ".") +
+                        u("\rA cópia de segurança automática falhou.")});
   EXPECT_EQ(Sha256(arquivo), primeira);
 
   // A later backup holds exactly the catalogued files again.
@@ -286,9 +294,120 @@ TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWind
     } else {
       EXPECT_EQ(resultado, 0);
       EXPECT_EQ(dialogos.texts(),
-                QStringList{u("A cópia de segurança automática falhou.\r") + QString::fromStdString(caso.mensagem)});
+                QStringList{QString::fromStdString(caso.mensagem) + u("\rA cópia de segurança automática falhou.")});
       EXPECT_EQ(dialogos.janelaVisivel, std::vector<bool>{false});
     }
   }
   EXPECT_FALSE(fs::exists(Unidades() / "longe"));
+}
+
+namespace {
+
+// A restore of a later version of the program, ended in the middle of its
+// swap: its work folder with a mark nobody holds and a journal this version
+// cannot read.
+void RestauracaoDeOutraVersao(const fs::path& dados) {
+  const fs::path pasta = dados / "TEMP" / "Restauracao";
+  fs::create_directories(pasta);
+  vesk::TMarcaExecucao marca;
+  ASSERT_TRUE(marca.Cria(pasta / "restauracao.marca", "ficha f\r\n"));
+  marca.Solta();
+  writeFile(pasta / "restauracao.diario", "restauracao 9\tf\t1\nS\tVesk.FDB\nfim\n");
+}
+
+} // namespace
+
+// The automatic backup never replaces a good one with one made from a data
+// folder the gate did not let through: here a restore of a later version
+// left its swap unfinished, while the program ran (the close is refused its
+// backup, and says why first), or before it started (the start stops, and
+// nothing runs at a close). The good archive stays, byte for byte.
+TEST_F(CopSegAuto, TheAutomaticBackupNeverReplacesAGoodOneFromAFolderTheGateKeepsShut) {
+  NovaDeclaracao("11144477735");
+  NovaDeclaracao("11222333000181");
+  const fs::path arquivo = Programa() / "CopSeg" / "copsegauto.cmp";
+  {
+    JanelaTeste janela;
+    janela.Mostra();
+    vesk::TFormCopSegAuto f(&janela);
+    f.Executa();
+    ASSERT_EQ(f.Resultado(), 1);
+  }
+  const std::string boa = Sha256(arquivo);
+  const std::string bloqueio =
+      "Uma restauração de cópia de segurança feita por uma versão mais nova deste programa foi interrompida antes de "
+      "terminar e deixou na pasta C:\\DADOS\\TEMP\\Restauracao um registro que esta versão não sabe desfazer: os "
+      "arquivos da pasta de dados podem não estar completos. Abra a versão mais nova do programa: a restauração será "
+      "desfeita então. Até lá este programa não trabalha na pasta de dados.";
+  fs::create_directories(Unidades() / "guardas");
+  {
+    SCOPED_TRACE("while the program runs");
+    AmbientePrincipal ambiente(Unidades() / "guardas");
+    vesk::TVesk2010 principal;
+    vesk::LigaAssistentes(principal);
+    principal.FormCreate();
+    MostraAtiva(&principal);
+    ASSERT_TRUE(principal.Acao(vesk::Comando::MiCopiaAuto)->isChecked());
+    RestauracaoDeOutraVersao(Dados());
+    Dialogos().clear();
+    Dialogos().answer(platform::Result::Yes);  // "Deseja sair do programa?"
+    EXPECT_TRUE(principal.close());
+    const QStringList caixas = Dialogos().texts();
+    ASSERT_EQ(caixas.size(), 2) << caixas.join(u(" | ")).toStdString();
+    EXPECT_EQ(caixas.back(), QString::fromStdString(bloqueio) + u("\rA cópia de segurança automática falhou."));
+    EXPECT_EQ(Sha256(arquivo), boa);
+  }
+  {
+    SCOPED_TRACE("at the start");
+    AmbientePrincipal ambiente(Unidades() / "guardas");
+    Dialogos().clear();
+    vesk::TProgramaVesk programa;
+    programa.LigaComandos = vesk::LigaAssistentes;
+    const std::optional<int> fim = programa.Inicia();
+    if (!fim) {
+      Dialogos().answer(platform::Result::Yes);
+      programa.principal()->close();
+    }
+    EXPECT_EQ(fim, std::optional<int>(1));
+    EXPECT_TRUE(Dialogos().texts().contains(QString::fromStdString(bloqueio)))
+        << Dialogos().texts().join(u(" | ")).toStdString();
+    EXPECT_EQ(Sha256(arquivo), boa);
+  }
+}
+
+// A backup on a full disk: besides the library's own "Disco cheio.", the
+// failure box leads with what failed, the backup's file and its drive, and
+// why; the previous archive stays. The backup folder is a small file system
+// of its own (in a mount namespace of a child's, gone with it).
+TEST_F(CopSegAuto, OnAFullDiskTheFailureBoxNamesTheFileAndItsDrive) {
+  if (ChildProcess::ranAlone()) return;
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    const fs::path motor = Unidades() / "motor";
+    fs::create_directories(motor);
+    ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 40;
+    NovaDeclaracao("11144477735");
+    const fs::path pasta = Programa() / "CopSeg";
+    fs::create_directories(pasta);
+    if (::mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=16k") != 0) return 40;
+    writeFile(pasta / "copsegauto.cmp", "a anterior");
+    JanelaTeste janela;
+    janela.Mostra();
+    janela.setEnabled(false);
+    int resultado = -1;
+    {
+      vesk::TFormCopSegAuto f(&janela);
+      f.Executa();
+      resultado = f.Resultado();
+    }
+    writeFile(Unidades() / "visto.txt", std::to_string(resultado) + "\n" + readFile(pasta / "copsegauto.cmp") + "\n--\n" +
+                                            janela.Mensagens().join(u("\n--\n")).toStdString());
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no file system of its own can be mounted here";
+  ASSERT_EQ(fim.exitCode, 0);
+  EXPECT_EQ(readFile(Unidades() / "visto.txt"),
+            "0\na anterior\n--\nDisco cheio.\n--\nNão foi possível gravar o arquivo da cópia de segurança "
+            "C:\\CopSeg\\copsegauto.cmp: não há espaço suficiente no disco C:. Libere espaço no disco e tente "
+            "novamente.\rA cópia de segurança automática falhou.");
 }

@@ -17,14 +17,20 @@
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -370,4 +376,76 @@ TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears)
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_TRUE(terminou) << "the backup never ended by itself";
+}
+
+// The backup folder on a disk image; a backup killed once its archive took
+// the previous one's place, before its mark went; the image then attached
+// again under another loop device (as a stick, a network disk or an image
+// gets another device number after a restart): the next start knows the
+// archive for the backup's own, complete, and says nothing.
+TEST_F(CopiaInterrompida, AnArchiveOnADiskThatComesBackUnderAnotherDeviceNumberIsKnownComplete) {
+  if (ChildProcess::ranAlone()) return;
+  if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
+  // Mounts made here go with this test's process.
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace of its own here";
+  const auto sistema = [](const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); };
+  const fs::path imagem = Unidades() / "disco.img";
+  if (sistema("truncate -s 64M '" + imagem.string() + "' && mkfs.ext4 -q -F '" + imagem.string() + "'") != 0)
+    GTEST_SKIP() << "no ext4 images here";
+  const auto anexa = [&] {
+    FILE* f = ::popen(("losetup -f --show '" + imagem.string() + "' 2>/dev/null").c_str(), "r");
+    char linha[128] = {};
+    if (f && std::fgets(linha, sizeof linha, f)) {
+    }
+    if (f) ::pclose(f);
+    std::string d = linha;
+    while (!d.empty() && d.back() == '\n') d.pop_back();
+    return d;
+  };
+  const std::string primeiro = anexa();
+  if (primeiro.empty()) GTEST_SKIP() << "no loop devices here";
+  const fs::path pasta = D() / "copias";
+  fs::create_directories(pasta);
+  struct Solta {
+    std::vector<std::string> dispositivos;
+    fs::path ponto;
+    std::function<int(const std::string&)> sistema;
+    ~Solta() {
+      ::umount2(ponto.c_str(), MNT_DETACH);
+      for (const std::string& d : dispositivos) sistema("losetup -d " + d);
+    }
+  } solta{{primeiro}, pasta, sistema};
+  ASSERT_EQ(::mount(primeiro.c_str(), pasta.c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  writeFile(pasta / "CopSeg.cmp", "a cópia anterior");
+  Interrompe(
+      [] {
+        vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) -> bool {
+          std::error_code ec;
+          fs::rename(de, para, ec);
+          if (!ec) ChildProcess::stopHere();
+          return false;
+        });
+      },
+      true, "D:\\copias\\CopSeg.cmp", nullptr);
+  const std::string nova = readFile(pasta / "CopSeg.cmp");
+  ASSERT_NE(nova, "a cópia anterior");
+  struct stat antes {};
+  ASSERT_EQ(::stat((pasta / "CopSeg.cmp").c_str(), &antes), 0);
+  // Attached anew while the first is still there: another device.
+  const std::string segundo = anexa();
+  ASSERT_FALSE(segundo.empty());
+  solta.dispositivos.push_back(segundo);
+  ASSERT_EQ(::umount2(pasta.c_str(), 0), 0);
+  ASSERT_EQ(::mount(segundo.c_str(), pasta.c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  struct stat depois {};
+  ASSERT_EQ(::stat((pasta / "CopSeg.cmp").c_str(), &depois), 0);
+  ASSERT_NE(depois.st_dev, antes.st_dev);
+  ASSERT_EQ(depois.st_ino, antes.st_ino);
+
+  const QStringList caixas = Inicia();
+  EXPECT_TRUE(caixas.filter(QString::fromUtf8("não foi concluída")).isEmpty()) << caixas.join("|").toStdString();
+  EXPECT_EQ(readFile(pasta / "CopSeg.cmp"), nova);
+  for (const auto& e : fs::directory_iterator(Dados()))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".copia-")) << e.path();
 }

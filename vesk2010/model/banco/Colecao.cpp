@@ -11,6 +11,7 @@
 #include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
 
 #include <algorithm>
 #include <system_error>
@@ -351,6 +352,13 @@ void TColecao::ConfereArquivoDeclaracao() {
 }
 
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {
+  // A file of the data folder is given to no engine, not even a helper's,
+  // while the gate keeps the folder shut; that says nothing of the file.
+  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+    motivo = std::move(bloqueio);
+    if (semDano) *semDano = true;
+    return false;
+  }
   return arquivoSadio(arquivo, motivo, kConselhoDeclaracao, semDano);
 }
 
@@ -360,12 +368,22 @@ namespace {
 // once and marks it unusable.
 void conectaControle() {
   if (bancoControle && bancoControle->connected()) return;
-  const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
   if (!bancoControle) bancoControle = std::make_unique<TColecao::Database>();
   fecha(*bancoControle, !controleInutilizavel);
+  if (controleInutilizavel && controleRecusado) return;
+  // Every attach, at the start or later in a running program (after a
+  // wizard closed the databases, say), asks the gate first: a data folder
+  // a restore left half swapped, or one that cannot be judged, is not
+  // opened at all.
+  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+    if (!controleInutilizavel) mostra(bloqueio);
+    controleInutilizavel = true;
+    controleRecusado = true;
+    return;
+  }
+  const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
-  if (controleInutilizavel && controleRecusado) return;
   auto recusa = [&](const std::string& motivo, const std::string& causa = {}) {
     if (!controleInutilizavel) mostra(mensagemConexao(bancoControle->fileName(), motivo, causa));
     controleInutilizavel = true;
@@ -453,6 +471,10 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     bool semCopia = false;
     bool pronto = nomeSimples(arquivo);
     if (!pronto) motivo = cp("Nome de arquivo inválido: ") + arquivo;
+    // Nothing of the data folder is copied or attached before the gate lets
+    // through (as for the catalogue).
+    const std::string bloqueio = pronto ? TPortaoDados::Bloqueio() : std::string();
+    if (!bloqueio.empty()) pronto = false;
     // A file already connected once is never replaced by the template again
     // here; neither is the control database.
     if (pronto && bancoControle && mesmoArquivo(bancoControle->fileName(), nomeAlvo)) {
@@ -484,7 +506,8 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
       }
     }
     declaracaoRecusada = !pronto;
-    if (!pronto) FalhaBancoDeclaracao(semCopia ? motivo : mensagemConexao(nomeAlvo, motivo, causa));
+    if (!pronto)
+      FalhaBancoDeclaracao(!bloqueio.empty() ? bloqueio : semCopia ? motivo : mensagemConexao(nomeAlvo, motivo, causa));
   }
   bancoDeclaracao_ = bancoDeclaracao.get();
   if (transacaoDeclaracao_) transacaoDeclaracao_->setDatabase(bancoDeclaracao_);
@@ -502,6 +525,9 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
   std::error_code ec;
   if (fs::exists(alvo, ec)) return;
+  // A file missing from a data folder the gate keeps shut is the gate's to
+  // tell, at the open that follows.
+  if (!TPortaoDados::Bloqueio().empty()) return;
   if (bancoDeclaracao) encerraDeclaracao(false);
   else bancoDeclaracao = std::make_unique<Database>();
   bancoDeclaracao->setFileName(nomeAlvo);

@@ -4,7 +4,9 @@
 // It owns the two process-wide connections (control database and the open
 // declaration's database), checks their versions, and turns every database
 // failure into one message, marking the database unusable so that the
-// program stops touching it.
+// program stops touching it. Every attach of either asks the gate to the
+// data folder first (TPortaoDados): while it keeps the folder shut, nothing
+// is attached, copied or checked there, and its box says why.
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
@@ -119,8 +121,9 @@ public:
   enum class BancoDaFalha { Controle, Declaracao, Outro };
   static BancoDaFalha BancoDe(const platform::fb::Error& erro);
   // The guard for a declaration file from outside this run, behind a wait
-  // the user may end: true when it is sound (its writes are then made
-  // synchronous again); otherwise motivo says why, CP1252. The file must not
+  // the user may end, once the gate to the data folder lets through: true
+  // when it is sound (its writes are then made synchronous again);
+  // otherwise motivo says why, CP1252. The file must not
   // be attached in this process. semDano, when given, is set when the
   // refusal says nothing against the file: it is held elsewhere or by this
   // run, cannot be written, or was not checked (the wait was ended, the

@@ -1,7 +1,9 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "vesk2010/model/comum/CausaSistema.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -24,31 +26,29 @@ enum class Causa {
   ErroDoDisco
 };
 
+// The sentence for a cause of the one table (CausaSistema.h).
 Causa CausaDoSistema(int erroDoSistema) {
-  switch (erroDoSistema) {
-  case EPERM:
-  case EACCES:
-  case EROFS:
-  case ETXTBSY:
+  switch (CausaDoErro(erroDoSistema)) {
+  case TCausaSistema::SemPermissao:
+  case TCausaSistema::DiscoProtegido:
+  case TCausaSistema::EmUso:
     return Causa::ProtegidoContraGravacao;
-  case ENOSPC:
-  case EDQUOT:
-  case EFBIG:
+  case TCausaSistema::DiscoCheio:
     return Causa::DiscoCheio;
-  case ENOENT:
-  case ESTALE:
-  case ENODEV:
-  case ENXIO:
+  case TCausaSistema::Ausente:
     return Causa::ArquivoAusente;
-  case EISDIR:
+  case TCausaSistema::PastaNoLugar:
     return Causa::PastaNoLugar;
-  default:
-    return Causa::ErroDoDisco;
+  case TCausaSistema::NomeOcupado:
+  case TCausaSistema::ErroDoDisco:
+  case TCausaSistema::Outra:
+    break;
   }
+  return Causa::ErroDoDisco;
 }
 
 // nome: the file as the clerk knows it; ao: the operation (" ao gravar").
-std::string TextoCausa(Causa causa, const std::string& nome, const char* ao) {
+std::string FraseCausa(Causa causa, const std::string& nome, const char* ao) {
   switch (causa) {
   case Causa::ProtegidoContraGravacao:
     return cp("O arquivo ") + nome +
@@ -79,11 +79,6 @@ std::string TextoCausa(Causa causa, const std::string& nome, const char* ao) {
 
 } // namespace
 
-std::string CaminhoExibido(const fs::path& caminho) {
-  if (const auto comUnidade = platform::DriveTable::instance().drivePath(caminho)) return cp(*comUnidade);
-  return cp(caminho.string());
-}
-
 std::string CausaDoArquivo(const platform::fb::Error& erro) {
   if (erro.osError() == 0) return {};
   const fs::path arquivo(erro.ioFile().empty() ? erro.database() : erro.ioFile());
@@ -93,17 +88,22 @@ std::string CausaDoArquivo(const platform::fb::Error& erro) {
   // is told as such whatever the system answered the engine.
   std::error_code ec;
   const bool ausente = !arquivo.empty() && !fs::exists(arquivo, ec) && !ec;
-  return TextoCausa(ausente ? Causa::ArquivoAusente : CausaDoSistema(erro.osError()), CaminhoExibido(arquivo), ao);
+  return FraseCausa(ausente ? Causa::ArquivoAusente : CausaDoSistema(erro.osError()), CaminhoExibido(arquivo), ao);
 }
 
 std::string CausaDaGravacao(int erroDoSistema, const fs::path& arquivo) {
   Causa causa = CausaDoSistema(erroDoSistema);
-  // A new file is refused by its folder, and its folder is what went.
+  // A new file is refused by its folder, and its folder is what went. So
+  // is a file written under another name and renamed into place: where
+  // the folder takes no new file, the folder is the cause, whatever the
+  // file allows.
   std::error_code ec;
   const bool existe = fs::exists(arquivo, ec);
-  if (!existe && causa == Causa::ProtegidoContraGravacao) causa = Causa::PastaProtegida;
+  const bool pastaRecusa = ::access(arquivo.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM ||
+                                                                                  errno == EROFS);
+  if ((!existe || pastaRecusa) && causa == Causa::ProtegidoContraGravacao) causa = Causa::PastaProtegida;
   if (!existe && causa == Causa::ArquivoAusente) causa = Causa::PastaAusente;
-  return TextoCausa(causa, CaminhoExibido(arquivo), " ao gravar");
+  return FraseCausa(causa, CaminhoExibido(arquivo), " ao gravar");
 }
 
 std::string MensagemRetornada(const std::string& inicio, const platform::fb::Error& erro) {

@@ -5,15 +5,12 @@
 // the program writes itself are told in the same words.
 
 #include "platform/firebird/FbError.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <filesystem>
 #include <string>
 
 namespace vesk {
-
-// The path as the clerk knows it: in drive-letter form ("D:\prog\DADOS\x")
-// when a drive holds it, else as it is. CP1252.
-std::string CaminhoExibido(const std::filesystem::path& caminho);
 
 // The cause of a failed read or write of a database file, naming the file,
 // ending with a blank; empty for any other failure of the engine. CP1252.

@@ -1,11 +1,11 @@
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
 #include "vesk2010/model/banco/MensagemRetornada.h"
+#include "vesk2010/model/comum/CausaSistema.h"
 
 #include "platform/Cp1252.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace vesk {
 
@@ -19,24 +19,17 @@ std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 // Why a copy could not be written to destino, in the program's words.
 std::string Causa(int erro, const fs::path& destino) {
   const std::string pasta = CaminhoExibido(destino.parent_path());
-  switch (erro) {
-  case ENOSPC:
-  case EDQUOT:
-  case EFBIG:
+  if (erro == EBADF) return cp("o arquivo da declaração não pôde ser lido");
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::DiscoCheio:
     return cp("o disco está cheio");
-  case EACCES:
-  case EPERM:
-  case EROFS:
+  case TCausaSistema::SemPermissao:
+  case TCausaSistema::DiscoProtegido:
     return cp("a pasta ") + pasta + cp(" é somente leitura ou está protegida contra gravação");
-  case ENOENT:
-  case ENOTDIR:
+  case TCausaSistema::Ausente:
     return cp("a pasta ") + pasta + cp(" não foi encontrada");
-  case EBADF:
-    return cp("o arquivo da declaração não pôde ser lido");
-  case EIO:
-    return cp("o disco apresentou um erro de entrada e saída");
   default:
-    return cp("o sistema recusou a gravação (") + std::strerror(erro) + ")";
+    return TextoCausa(erro);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 
 #include "platform/firebird/FbQuery.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
 #include <QDate>
@@ -16,13 +17,6 @@ namespace {
 
 using platform::fb::Value;
 
-std::string texto(const Value& v) {
-  if (v.isNull()) return {};
-  std::string t = v.asString();
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 int inteiro(const Value& v) { return v.isNull() ? 0 : v.asInt(); }
 
 // A date the engine keeps for "none" is its day zero (30/12/1899) or before.
@@ -36,26 +30,26 @@ bool dataPreenchida(const Value& v) {
 
 void CarregaCabecalhoCatalogo(TVesk& v, const platform::fb::Query& q) {
   const auto campo = [&](const char* nome) -> Value { return q.hasField(nome) ? q.field(nome) : Value::null(); };
-  v.CarregaAnoCalendario(texto(campo("AN_RETENCA")));
-  const std::string tipo = texto(campo("IN_RETIFIC"));
+  v.CarregaAnoCalendario(TextoCampo(campo("AN_RETENCA")));
+  const std::string tipo = TextoCampo(campo("IN_RETIFIC"));
   v.CarregaTipoDeclaracao(tipo.empty() ? "O" : tipo);
   v.CarregaSituacaoEspecial(static_cast<std::uint8_t>(inteiro(campo("IN_ENCERRA")) != 0));
   v.DefineNumeroDisquetes(inteiro(campo("NR_DISQUETES")));
   v.DefineNumeroEstabelecimentos(inteiro(campo("NR_ESTABES")));
 
   TContribuinte& declarante = v.ObtemContribuinte();
-  const std::string pessoa = texto(campo("IN_PF_PJ"));
-  const std::string numero = texto(campo("NR_PF_PJ"));
+  const std::string pessoa = TextoCampo(campo("IN_PF_PJ"));
+  const std::string numero = TextoCampo(campo("NR_PF_PJ"));
   if (pessoa == "1") {
     declarante.CarregaBase(numero.substr(0, 9));
-    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
+    declarante.Nome.CarregaNome(TextoCampo(campo("NM_NM_EMPR")));
     v.ObtemEstabelecimento().CarregaBase(numero.substr(0, 9));
   } else if (pessoa == "2") {
     declarante.CarregaBase(numero.substr(0, 12));
-    declarante.Nome.CarregaNome(texto(campo("NM_NM_EMPR")));
-    const std::string respCnpj = texto(campo("RESP_NO_CNPJ"));
+    declarante.Nome.CarregaNome(TextoCampo(campo("NM_NM_EMPR")));
+    const std::string respCnpj = TextoCampo(campo("RESP_NO_CNPJ"));
     if (!respCnpj.empty()) v.ObtemResponsavelCnpj().CarregaBase(respCnpj);
-    const std::string ordem = texto(campo("NR_EST_RESP"));
+    const std::string ordem = TextoCampo(campo("NR_EST_RESP"));
     v.ObtemEstabelecimento().CarregaBase(!ordem.empty() && ordem != "0000" ? numero.substr(0, 8) + ordem
                                                                            : numero.substr(0, 12));
   }
@@ -76,17 +70,17 @@ void CarregaCabecalhoCatalogo(TVesk& v, const platform::fb::Query& q) {
     const platform::fb::DateTime d = gera.asDateTime();
     v.CarregaDataGeracao(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second)));
   }
-  const std::string respPf = texto(campo("RESP_PF"));
+  const std::string respPf = TextoCampo(campo("RESP_PF"));
   if (!respPf.empty()) {
     TResponsavel& r = v.ObtemResponsavel();
     r.CarregaBase(respPf);
-    r.Nome.CarregaNome(texto(campo("NM_RESP")));
-    r.Fone.DDD.CarregaDDD(texto(campo("ED_DDD")));
-    r.Fone.Numero.CarregaNumero(texto(campo("ED_TELEFONE")));
-    r.Fone.Ramal.CarregaRamal(texto(campo("ED_RAMAL")));
-    r.Fax.DDD.CarregaDDD(texto(campo("ED_DDD")));
-    r.Fax.Numero.CarregaNumero(texto(campo("ED_FAX")));
-    r.Email.CarregaEmail(texto(campo("ED_EMAIL")));
+    r.Nome.CarregaNome(TextoCampo(campo("NM_RESP")));
+    r.Fone.DDD.CarregaDDD(TextoCampo(campo("ED_DDD")));
+    r.Fone.Numero.CarregaNumero(TextoCampo(campo("ED_TELEFONE")));
+    r.Fone.Ramal.CarregaRamal(TextoCampo(campo("ED_RAMAL")));
+    r.Fax.DDD.CarregaDDD(TextoCampo(campo("ED_DDD")));
+    r.Fax.Numero.CarregaNumero(TextoCampo(campo("ED_FAX")));
+    r.Email.CarregaEmail(TextoCampo(campo("ED_EMAIL")));
   }
 }
 

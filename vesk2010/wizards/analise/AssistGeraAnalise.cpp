@@ -1,5 +1,6 @@
 #include "vesk2010/wizards/analise/AssistGeraAnalise.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -343,13 +345,17 @@ void TFoAssistGeraAnalise::CriaEstados() {
     }
     if (CodigoResultado == ReciboExistente) {
       lbPrimeiraParteErro_->show();
-      std::string t = cp(kLegendaErro) + "\n" + ExtraiAteUltimo(ArquivoGerado, '\\');
+      // The folder's blanks are no-break ones: the path stays on one line.
+      std::string pasta = ExtraiAteUltimo(ArquivoGerado, '\\');
+      std::replace(pasta.begin(), pasta.end(), ' ', '\xA0');
+      std::string t = cp(kLegendaErro) + "\n" + pasta;
       if (botao == BotaoAssist::Concluir) t += "\n" + ExtraiAposUltimo(ArquivoGerado, '\\');
       t += cp("\nSe desejar salve, antes, esses arquivos em local seguro.");
-      lErro_->setText(q(t));
+      // Paths in it stay whole, and copy as themselves.
+      lErro_->setText(platform::drivesKeptWithPaths(q(t)));
     } else {
       lbPrimeiraParteErro_->hide();
-      lErro_->setText(q(TErro::FormataMensagem(CodigoResultado, {})));
+      lErro_->setText(platform::drivesKeptWithPaths(q(TErro::FormataMensagem(CodigoResultado, {}))));
     }
     e.DefineProximo(11);
     return false;

@@ -1,5 +1,6 @@
 #include "vesk2010/wizards/geracao/AssistGeracao.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vesk {
@@ -375,8 +377,12 @@ void TFoAssistGeracao::CriaEstados() {
     if (Resultado == 0) {
       e.DefineProximo(8);
     } else if (Resultado == ReciboExistente) {
-      std::string t = cp(kLegendaErro) + "\n" + ExtraiAteUltimo(NomeArquivo, '\\');
-      if (botao == BotaoAssist::Concluir) t += ExtraiAposUltimo(NomeArquivo, '\\') + "\n";
+      // The folder's blanks are no-break ones: the path stays on one line.
+      std::string caminho = ExtraiAteUltimo(NomeArquivo, '\\');
+      if (botao == BotaoAssist::Concluir) caminho += ExtraiAposUltimo(NomeArquivo, '\\');
+      std::replace(caminho.begin(), caminho.end(), ' ', '\xA0');
+      std::string t = cp(kLegendaErro) + "\n" + caminho;
+      if (botao == BotaoAssist::Concluir) t += "\n";
       t += cp("\nSe desejar salve, antes, esses arquivos em local seguro.");
       Falha(t, true);
       e.DefineProximo(6);
@@ -422,7 +428,9 @@ void TFoAssistGeracao::CriaEstados() {
 
 void TFoAssistGeracao::Falha(const std::string& t, bool primeiraParte) {
   lbPrimeiraParteErro_->setVisible(primeiraParte);
-  lErro_->setText(q(t));
+  // A path in it stays whole on one line (never "D:" on one and the rest
+  // on the next), and copies as itself.
+  lErro_->setText(platform::drivesKeptWithPaths(q(t)));
 }
 
 bool TFoAssistGeracao::PodeSair(int indice) {

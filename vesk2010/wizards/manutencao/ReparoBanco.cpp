@@ -7,12 +7,13 @@
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
+#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
-#include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -236,10 +237,9 @@ fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
   return restaurado;
 }
 
-std::string mensagemSubstituicao(const std::string& banco, const std::string& erro, const fs::path& mantido) {
-  return cp("Não foi possível substituir o arquivo ") + CaminhoExibido(banco) +
-         cp(" pelo banco de dados reparado. Mensagem retornada: ") + platform::utf8ToCp1252(erro) +
-         cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
+std::string mensagemSubstituicao(const std::string& banco, int erro, const fs::path& mantido) {
+  return cp("Não foi possível substituir o arquivo ") + CaminhoExibido(banco) + cp(" pelo banco de dados reparado: ") +
+         TextoCausa(erro) + cp(".\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
 }
 
 // A text of the engine's (CP1252) with the run's files in the form the
@@ -287,16 +287,22 @@ std::string TReparoBanco::Caminho(const std::string& arquivo, const char* extens
 }
 
 void TReparoBanco::Substitui(const std::string& banco, const std::string& restaurado) {
-  std::error_code ec;
-  fs::rename(restaurado, banco, ec);
-  if (ec) throw EReparoBanco(mensagemSubstituicao(banco, ec.message(), guardaRestaurado(restaurado, banco)));
+  // One rename, on the disk with its folder before the repair says it is
+  // done.
+  errno = 0;
+  if (!MoveArquivo(restaurado, banco)) {
+    const int erro = errno ? errno : EIO;
+    throw EReparoBanco(mensagemSubstituicao(banco, erro, guardaRestaurado(restaurado, banco)));
+  }
+  Operou();
+  SincronizaPasta(fs::path(banco).parent_path());
 }
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
-  // A data folder a restore left half swapped is no one's to repair.
-  if (const std::string impedimento = TRestauracaoCopia::Impedimento(); !impedimento.empty())
-    throw EReparoBanco(impedimento);
+  // A data folder a restore left half swapped, or one that cannot be
+  // judged, is no one's to repair.
+  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
   const std::string banco = Caminho(arquivo);
   const fs::path caminhoBanco(banco);
   // The files of the run, named as the clerk knows them wherever the
@@ -343,15 +349,13 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
         throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + CaminhoExibido(banco) +
                            cp(": ele está sendo reparado por outra execução deste programa."));
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + cp(". Mensagem retornada: ") +
-                         platform::utf8ToCp1252(std::error_code(erro, std::generic_category()).message()));
+                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
     }
     TPastaTrabalho pasta;
     if (!pasta.Cria(pastaDoBanco(caminhoBanco), basePasta(caminhoBanco), kMarcaPasta, kCabecalhoMarca)) {
       const int erro = errno;
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + cp(". Mensagem retornada: ") +
-                         platform::utf8ToCp1252(std::error_code(erro, std::generic_category()).message()));
+                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
     }
     const fs::path copia = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".GBK");
     const fs::path restaurado = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".FBK");

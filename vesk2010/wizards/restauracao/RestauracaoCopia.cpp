@@ -12,13 +12,16 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
-#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/JuizoRestauracoes.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,32 +38,19 @@ namespace textos = textos_restauracao;
 using platform::fb::Database;
 using platform::fb::Query;
 using platform::fb::Transaction;
-using platform::fb::Value;
 
 namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
-std::string texto(const Value& v) {
-  if (v.isNull()) return {};
-  std::string t = v.asString();
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 std::string maiusculo(const fs::path& p) { return platform::cp1252UpperText(platform::utf8ToCp1252(p.filename().string())); }
 
-// The work folder of a restore: "Restauracao" in TEMP (with "-1", "-2"...
-// when that name is taken), holding the mark that makes it the restore's.
-// The mark says too whether the restore made TEMP, and the token of its run,
-// which the run's journal carries. In sight: what a restore leaves there can
-// be found. Earlier versions hid it (".restauracao"); theirs are looked at
-// all the same.
-constexpr std::string_view kPastaTrabalho = "Restauracao";
-constexpr std::string_view kPastaTrabalhoOculta = ".restauracao";
-constexpr std::string_view kMarca = "restauracao.marca";
+// The work folder of a restore and its mark (JuizoRestauracoes.h), in
+// sight: what a restore leaves there can be found. The mark says too
+// whether the restore made TEMP.
+constexpr std::string_view kPastaTrabalho = kPastaRestauracao;
+constexpr std::string_view kMarca = kMarcaRestauracao;
 constexpr std::string_view kTempCriada = "TEMP criada pela restauração";
-constexpr std::string_view kFicha = "ficha ";
 
 std::function<void(TRestauracaoCopia::TPasso)>& aposPasso() {
   static std::function<void(TRestauracaoCopia::TPasso)> f;
@@ -69,18 +59,6 @@ std::function<void(TRestauracaoCopia::TPasso)>& aposPasso() {
 
 void passo(TRestauracaoCopia::TPasso p) {
   if (aposPasso()) aposPasso()(p);
-}
-
-std::string fichaDe(const std::string& textoMarca) {
-  for (std::size_t i = 0; i < textoMarca.size();) {
-    std::size_t fim = textoMarca.find('\n', i);
-    if (fim == std::string::npos) fim = textoMarca.size();
-    std::string linha = textoMarca.substr(i, fim - i);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (linha.rfind(kFicha, 0) == 0) return linha.substr(kFicha.size());
-    i = fim + 1;
-  }
-  return {};
 }
 
 bool tempCriada(const std::string& textoMarca) {
@@ -219,102 +197,84 @@ std::vector<std::string> TRestauracaoCopia::EmUso(bool completo) {
 }
 
 TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
-  using E = TMarcaExecucao::Estado;
+  using S = TRestauracaoVista::Situacao;
   TInterrompidas r;
-  // Looked at through a link too: an earlier version worked through one.
   const fs::path temp = DiretorioTemporario();
-  std::error_code ec;
-  if (!fs::is_directory(temp, ec)) return r;
   const fs::path dados = DiretorioDados();
+  // What ended runs left half made or half removed goes. A restore ended
+  // while its work folder was being made is told all the same: the restore
+  // asked for never happened.
   bool tempDaRestauracao = false;
-  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
-    for (const std::string& texto : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca))
-      tempDaRestauracao = tempCriada(texto) || tempDaRestauracao;
+  for (std::string_view base : {kPastaRestauracao, kPastaRestauracaoOculta})
+    for (const TPastaTrabalho::TRemovida& removida : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca)) {
+      tempDaRestauracao = tempCriada(removida.texto) || tempDaRestauracao;
+      if (removida.fase == TPastaTrabalho::Fase::Nascendo) r.avisos.push_back(textos::Interrompida());
+    }
   removeTempCriada(tempDaRestauracao);
-  if (!fs::is_directory(temp, ec)) return r;
 
-  struct Sobra {
-    TPastaTrabalho::TEncontrada achada;
-    std::string_view base;
-    std::optional<TTroca> troca;
-  };
-  std::vector<Sobra> sobras;
-  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
-    for (TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(temp, base, kMarca)) {
-      if (e.fase != TPastaTrabalho::Fase::Propria) continue;
-      Sobra s{std::move(e), base, std::nullopt};
-      const auto ficha = s.achada.marca.legivel ? std::optional<std::string>(fichaDe(s.achada.marca.texto))
-                                                : std::optional<std::string>();
-      s.troca = TTroca::Le(dados, s.achada.pasta, ficha);
-      sobras.push_back(std::move(s));
-    }
-  const auto quente = [](const Sobra& s) { return s.troca && !s.troca->Concluida() && !s.troca->Desfeita(); };
-  // What no run of this machine can take now stands in the way first.
-  for (const Sobra& s : sobras) {
-    if (!quente(s) || !r.bloqueio.empty()) continue;
-    const fs::path marca = s.achada.pasta / kMarca;
-    switch (s.achada.marca.estado) {
-      case E::Viva:
-        r.bloqueio = textos::EmAndamento(
-            s.achada.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : s.achada.marca.maquina);
-        break;
-      case E::OutraMaquina: r.bloqueio = textos::InterrompidaOutraMaquina(s.achada.marca.maquina); break;
-      case E::SemAcesso: r.bloqueio = textos::InterrompidaSemPermissao(marca); break;
-      default: break;
-    }
+  TJuizoRestauracoes juizo = JulgaRestauracoes();
+  // What no start of this user can take back stands in the way first.
+  if (!juizo.naoListada.empty()) {
+    r.bloqueio = TPortaoDados::Bloqueio(juizo);
+    return r;
   }
-  if (!r.bloqueio.empty()) return r;
+  for (const TRestauracaoVista& v : juizo.vistas)
+    if (v.Impede() && v.situacao != S::Quente) {
+      r.bloqueio = TPortaoDados::Bloqueio(juizo);
+      return r;
+    }
   // Newest first: an older swap is taken back only over a data folder that
   // the newer ones left as they found them.
-  std::stable_sort(sobras.begin(), sobras.end(), [](const Sobra& a, const Sobra& b) {
+  std::stable_sort(juizo.vistas.begin(), juizo.vistas.end(), [](const TRestauracaoVista& a, const TRestauracaoVista& b) {
     const std::int64_t ia = a.troca ? a.troca->Instante() : 0, ib = b.troca ? b.troca->Instante() : 0;
     return ia > ib;
   });
-  for (Sobra& s : sobras) {
-    if (s.achada.marca.estado != E::Livre) continue;
+  for (TRestauracaoVista& v : juizo.vistas) {
+    if (v.situacao == S::Propria) continue;
     auto pasta = std::make_unique<TPastaTrabalho>();
-    if (!pasta->Assume(s.achada.pasta, s.base, kMarca)) {
-      const int erro = errno;
-      if (quente(s) && erro != EAGAIN) {
-        r.bloqueio = textos::InterrompidaSemPermissao(s.achada.pasta / kMarca);
+    if (!pasta->Assume(v.pasta, v.base, kMarca)) {
+      // Held meanwhile by another run: judged again below.
+      if (v.situacao == S::Quente && errno != EAGAIN) {
+        r.bloqueio = textos::InterrompidaSemPermissao(v.semPermissao.empty() ? v.pasta / kMarca : v.semPermissao);
         return r;
       }
       continue;
     }
     // Read again under the mark now held: it is this run's to judge.
-    const auto ficha = pasta->Marca().Legivel() ? std::optional<std::string>(fichaDe(pasta->Marca().Texto()))
+    const auto ficha = pasta->Marca().Legivel() ? std::optional<std::string>(FichaDaMarca(pasta->Marca().Texto()))
                                                 : std::optional<std::string>();
-    s.troca = TTroca::Le(dados, s.achada.pasta, ficha);
+    TLeituraDiario leitura = TTroca::LeDiario(dados, v.pasta, ficha);
     const bool criada = tempCriada(pasta->Marca().Texto());
-    if (!s.troca) {
-      if (TTroca::TemDiario(s.achada.pasta)) {
-        // A journal this program cannot read: nothing is touched.
-        r.avisos.push_back(textos::InterrompidaIlegivel(s.achada.pasta));
+    if (leitura.resultado != TLeituraDiario::Resultado::Lido) {
+      if (leitura.resultado != TLeituraDiario::Resultado::Ausente) {
+        // Changed since the look: nothing is touched, and the look below
+        // says why.
         continue;
       }
       // No journal: nothing of the data folder was moved by this restore.
       // The files a version before journals set aside and could not put
       // back are the clerk's: they stay, with the folder that holds them.
-      if (guardaAnteriores(s.achada.pasta)) continue;
+      if (guardaAnteriores(v.pasta)) continue;
       // Ended before it moved anything: the clerk is told all the same, as
       // the restore asked for never happened.
       r.avisos.push_back(textos::Interrompida());
       r.pastas.push_back(std::move(pasta));
       continue;
     }
-    if (s.troca->Concluida()) {
+    TTroca& troca = *leitura.troca;
+    if (troca.Concluida()) {
       if (pasta->Remove()) removeTempCriada(criada);
       continue;
     }
     TTroca::TDesfazimento d;
-    if (s.troca->Desfeita()) {
+    if (troca.Desfeita()) {
       // Taken back, and ended before it was told.
       d.completo = true;
-      d.pastaGuardados = s.troca->PastaGuardados();
-      d.guardados = s.troca->Guardados();
+      d.pastaGuardados = troca.PastaGuardados();
+      d.guardados = troca.Guardados();
       if (d.guardados.empty()) d.pastaGuardados.clear();
     } else {
-      d = s.troca->Desfaz();
+      d = troca.Desfaz();
       if (!d.completo) {
         r.bloqueio = textos::InterrompidaImpedida(d);
         return r;
@@ -323,30 +283,10 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
     r.avisos.push_back(textos::InterrompidaDesfeita(d));
     r.pastas.push_back(std::move(pasta));
   }
+  // The start goes on only where the gate lets everything through: the
+  // work folders just taken are this run's now.
+  r.bloqueio = TPortaoDados::Bloqueio();
   return r;
-}
-
-std::string TRestauracaoCopia::Impedimento() {
-  using E = TMarcaExecucao::Estado;
-  const fs::path temp = DiretorioTemporario();
-  std::error_code ec;
-  if (!fs::is_directory(temp, ec)) return {};
-  const fs::path dados = DiretorioDados();
-  for (std::string_view base : {kPastaTrabalho, kPastaTrabalhoOculta})
-    for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(temp, base, kMarca)) {
-      if (e.fase != TPastaTrabalho::Fase::Propria) continue;
-      const auto ficha =
-          e.marca.legivel ? std::optional<std::string>(fichaDe(e.marca.texto)) : std::optional<std::string>();
-      const std::optional<TTroca> troca = TTroca::Le(dados, e.pasta, ficha);
-      if (!troca || troca->Concluida() || troca->Desfeita()) continue;
-      switch (e.marca.estado) {
-        case E::Viva:
-          return textos::EmAndamento(e.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : e.marca.maquina);
-        case E::OutraMaquina: return textos::InterrompidaOutraMaquina(e.marca.maquina);
-        default: return textos::NaoDesfeita();
-      }
-    }
-  return {};
 }
 
 bool TRestauracaoCopia::PreparaPastaTrabalho() {
@@ -390,7 +330,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
   ficha_ = TextoAleatorio(16);  // a token no other run has
   std::string t = cp("Pasta de trabalho da restauração de cópia de segurança; apagada ao fim da restauração.\r\n");
   if (criouTemp_) t += platform::utf8ToCp1252(std::string(kTempCriada)) + "\r\n";
-  t += std::string(kFicha) + ficha_ + "\r\n";
+  t += std::string(kFichaMarca) + ficha_ + "\r\n";
   // No mark, no restore: what it would leave could never be told apart.
   const auto descompactada = [&] {
     if (::mkdir((pasta_.Pasta() / TTroca::kDescompactada).c_str(), 0755) != 0) return false;
@@ -505,7 +445,7 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
     Query q(&t);
     q.setSql("SELECT ARQUIVO FROM VESKS");
     q.open();
-    for (q.first(); !q.eof(); q.next()) nomes.push_back(texto(q.field("ARQUIVO")));
+    for (q.first(); !q.eof(); q.next()) nomes.push_back(TextoCampo(q.field("ARQUIVO")));
     q.close();
     t.commit();
   } catch (const platform::fb::Error& e) {
@@ -552,9 +492,10 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
   for (const fs::path& atual : atuais) troca.Separa(atual.filename());
   for (const auto& [arquivo, nome] : arquivos) troca.Coloca(arquivo.filename(), platform::cp1252ToUtf8(nome));
   troca.Coloca(controle.filename(), TColecao::ArquivoControle);
-  if (!troca.NomesValidos()) {
+  if (const std::string invalido = troca.NomeInvalido(); !invalido.empty()) {
     troca_.reset();
-    Falhou(cp("A pasta de dados contém um arquivo de nome inválido."));
+    Falhou(cp("Nada foi restaurado: a pasta de dados contém um arquivo de nome inválido, \"") + invalido +
+           cp("\". Renomeie-o e tente novamente."));
     return false;
   }
   // No file another process holds is set aside or replaced; from here to
@@ -578,9 +519,10 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
       if (progresso && posicao + 1 < maximo) progresso(++posicao, maximo);
     });
     if (!ok) texto = textos::FalhaMovimento(falha);
+    errno = 0;
     if (ok && !troca.Conclui()) {
       ok = false;
-      texto = cp("Não foi possível gravar no disco os arquivos da cópia de segurança.");
+      texto = textos::NaoGravada(trabalho_, errno ? errno : EIO);
     }
   } catch (...) {
     ok = false;
@@ -702,16 +644,20 @@ int TRestauracaoCopia::RestauraDeclaracao() {
   } catch (...) {
   }
   TColecao::FechaConexoes();
+  passo(TPasso::Gravada);
   // Held again, and what this run's engine left in it known: taken back, it
   // is this run's own.
+  errno = 0;
   const bool registrada = troca.RetomaAposEscrita(controle.filename());
+  const int erroRegistro = errno ? errno : EIO;
   if (!gravou) {
     Falhou(cp("Não foi possível registrar a declaração no banco de dados Vesk.FDB."));
     Desfaz();
     return 0;
   }
+  errno = 0;
   if (!registrada || !troca.Conclui()) {
-    Falhou(cp("Não foi possível gravar no disco o arquivo da cópia de segurança."));
+    Falhou(textos::NaoGravada(trabalho_, registrada ? (errno ? errno : EIO) : erroRegistro));
     Desfaz();
     return 0;
   }

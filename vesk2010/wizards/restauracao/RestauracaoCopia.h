@@ -12,15 +12,15 @@
 // the swap back at once.
 //
 // A swap found unfinished (its run ended in the middle of it) is a hot
-// journal: every start, restore, repair and backup looks for one first
-// (LimpaSobras), with read access alone, and nothing works on the data
-// folder until it is taken back; what stands in the way is said, and the
-// start goes no further.
+// journal: nothing works on the data folder until it is taken back (the
+// gate to the data folder, TPortaoDados, answers so); the start and every
+// restore take back those of ended runs first (LimpaSobras); what stands
+// in the way is said, and the start goes no further.
 
 #include "vesknet10/Vesknet10.h"
 
-#include "vesk2010/wizards/restauracao/Troca.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/Troca.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,11 +39,12 @@ namespace vesk {
 class TRestauracaoCopia {
 public:
   // Steps of the swap, for tests that end a restore between two of them.
-  enum class TPasso { Diario, Movimento, Trocada, Catalogo, Concluida, Desfeita };
+  enum class TPasso { Diario, Movimento, Trocada, Gravada, Catalogo, Concluida, Desfeita };
   // Called after the journal is on the disk, after each file moved, after
   // a declaration's file is in place (before the catalogue is opened to
-  // take its header), after the catalogue took it and the journal says so,
-  // after the swap is marked complete, after a take-back is marked done.
+  // take its header), after the catalogue took it (closed, before the
+  // journal says so), after the journal says so, after the swap is marked
+  // complete, after a take-back is marked done.
   // nullptr: nothing.
   static void DefineAposPasso(std::function<void(TPasso)> aposPasso);
   // The room left on the device for what the restore itself writes (its
@@ -69,19 +70,15 @@ public:
     bool Alguma() const { return !avisos.empty() || !bloqueio.empty(); }
     bool Bloqueia() const { return !bloqueio.empty(); }
   };
-  // Looks for restores that ended midway, in DADOS\TEMP, with read access
-  // alone, and takes back an unfinished swap whose run has ended, newest
-  // first; clears what complete ones and half-made or half-removed work
-  // folders left. A restore at work, a take-back that cannot be done, or
-  // one that cannot even be judged here (a mark of another machine where
-  // the file system keeps no locks) stands in the way (bloqueio). Nothing
-  // else in TEMP is touched.
+  // Looks for restores that ended midway, in DADOS\TEMP (JulgaRestauracoes),
+  // and takes back an unfinished swap whose run has ended, newest first;
+  // clears what complete ones and half-made or half-removed work folders
+  // left. Whatever keeps the gate to the data folder shut then stands in
+  // the way (bloqueio): a restore at work, a take-back that cannot be done,
+  // or one that cannot be judged here (a mark of another machine, a folder
+  // or a journal this user or this version cannot read). Nothing else in
+  // TEMP is touched.
   static TInterrompidas LimpaSobras();
-  // With read access alone, whether a restore that ended midway (or one at
-  // work) keeps the data folder as no one may work on it: the text that
-  // says so and what to do, or nothing. For the work that does not take a
-  // swap back itself (backups, repairs): a start does.
-  static std::string Impedimento();
   // Tells the clerk, in one box, what the look found, then clears the work
   // folders of what was told.
   static void Avisa(TInterrompidas& interrompidas);

@@ -328,7 +328,7 @@ TEST_F(GeraAnalise, AReceiptAtTheTargetEndsOnPage11) {
       a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
       Clica(concluir ? a->BtnOK() : a->BtnAvancar());
       EXPECT_EQ(a->PaginaAtual, 11);
-      erro = a->LErro()->text();
+      erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
       primeiraParte = a->LbPrimeiraParteErro()->isVisible();
       Clica(a->BtnOK());
     });

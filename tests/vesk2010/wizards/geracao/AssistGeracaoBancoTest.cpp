@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -46,6 +47,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <vector>
 
 using namespace testsupport;
 using vesk::TFoAssistGeracao;
@@ -237,7 +239,7 @@ TEST_F(AssistGeracao, ConcluirOnTheFirstPageEndsOnTheCheckErrors) {
     Clica(a->BtnOK());
     pagina = a->PaginaAtual;
     erros = a->FrVeskVerifica()->QtdErros();
-    erro = a->LErro()->text();
+    erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
     primeiraParte = a->LbPrimeiraParteErro()->isVisibleTo(a);
     EXPECT_EQ(a->BtnOK()->text(), u("&Fechar"));
     Clica(a->BtnOK());
@@ -336,6 +338,26 @@ TEST_F(AssistGeracao, ARectifyingDeclarationAsksForAValidPreviousReceipt) {
   }
 }
 
+namespace {
+
+// The places where a label may break a line inside the path that begins
+// at inicio and runs to the next ordinary blank: none, for a path kept
+// whole on one line.
+std::vector<qsizetype> QuebrasNoCaminho(const QString& texto, qsizetype inicio) {
+  qsizetype fim = inicio;
+  while (fim < texto.size() && !(texto[fim].isSpace() && texto[fim] != QChar(0xA0))) ++fim;
+  std::vector<qsizetype> quebras;
+  QTextBoundaryFinder linhas(QTextBoundaryFinder::Line, texto);
+  linhas.setPosition(static_cast<int>(inicio));
+  for (qsizetype p = linhas.toNextBoundary(); p != -1 && p < fim; p = linhas.toNextBoundary()) quebras.push_back(p);
+  return quebras;
+}
+
+} // namespace
+
+// The page names the folder (and the file) whole on one line: "C:" never
+// on one line and the rest on the next, nor the folder's name cut at its
+// blanks.
 TEST_F(AssistGeracao, AReceiptAtTheDestinationStopsTheWritingWhateverItsCase) {
   const fs::path destino = PastaLeiaute(C(), "12345678000195", "2009");
   fs::create_directories(destino);
@@ -353,7 +375,10 @@ TEST_F(AssistGeracao, AReceiptAtTheDestinationStopsTheWritingWhateverItsCase) {
         a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
         Clica(botao == vesk::BotaoAssist::Avancar ? a->BtnAvancar() : a->BtnOK());
         pagina = a->PaginaAtual;
-        erro = a->LErro()->text();
+        erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
+        const QString mostrado = a->LErro()->text();
+        EXPECT_EQ(QuebrasNoCaminho(mostrado, mostrado.indexOf(QLatin1Char('\n')) + 1), std::vector<qsizetype>{})
+            << mostrado.toStdString();
         EXPECT_TRUE(a->LbPrimeiraParteErro()->isVisible());
         Clica(a->BtnOK());
       });
@@ -385,7 +410,7 @@ TEST_F(AssistGeracao, ADataFolderOnNoDriveIsSaidSoNotAFullDisk) {
     a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("c:")));
     Clica(a->BtnAvancar());
     pagina = a->PaginaAtual;
-    erro = a->LErro()->text();
+    erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
     EXPECT_FALSE(a->LbPrimeiraParteErro()->isVisible());
     Clica(a->BtnOK());
   });
@@ -451,7 +476,7 @@ TEST_F(AssistGeracao, CancelDuringTheCheckStopsOnlyTheCheck) {
     EXPECT_TRUE(a->FrVeskVerifica()->Interrompida());
     Clica(a->BtnAvancar());
     pagina = a->PaginaAtual;
-    erro = a->LErro()->text();
+    erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
     Clica(a->BtnOK());
   });
   EXPECT_TRUE(continua);
@@ -549,7 +574,7 @@ TEST_F(AssistGeracao, AListThatCannotBeWrittenEndsOnTheFailurePageWithoutAFile) 
       semParada = !a->FrVeskVerifica()->BbStop()->isVisibleTo(a) &&
                   !a->FrVeskVerifica()->BbLocalizar()->isVisibleTo(a);
       for (int p : Avanca(a)) paginas.push_back(p);
-      erro = a->LErro()->text();
+      erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
       primeiraParte = a->LbPrimeiraParteErro()->isVisibleTo(a);
       Clica(a->BtnOK());
     });
@@ -617,7 +642,7 @@ TEST_F(GeracaoDispositivoCheio, AFullDeviceEndsOnTheFailurePageWithoutAFile) {
       QuandoAbrir<TFoAssistGeracao>([&](TFoAssistGeracao* a) {
         a->DBLCUF()->setEditText(u("DF"));
         paginas = Avanca(a);
-        erro = a->LErro()->text();
+        erro = a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
         Clica(a->BtnOK());
       });
       vesk::ExecutaAssistGeracao(nullptr, nomeArquivo, d.vesk, catalogo);

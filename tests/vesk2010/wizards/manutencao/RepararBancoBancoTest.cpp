@@ -296,6 +296,11 @@ TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   ASSERT_EQ(textos.size(), 1);
   EXPECT_TRUE(textos.front().startsWith(QStringLiteral("Não foi possível substituir o arquivo ")))
       << textos.front().toStdString();
+  // Why, in the clerk's language (the system's own words are English).
+  EXPECT_TRUE(textos.front().contains(
+      QString::fromUtf8(": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra "
+                        "alteração.\n")))
+      << textos.front().toStdString();
   const QString mantidoEm = QStringLiteral("O banco de dados reparado foi mantido em ");
   const qsizetype p = textos.front().indexOf(mantidoEm);
   ASSERT_GE(p, 0) << textos.front().toStdString();

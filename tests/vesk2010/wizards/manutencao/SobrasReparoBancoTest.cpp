@@ -17,9 +17,9 @@
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>

@@ -12,8 +12,8 @@
 
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/statvfs.h>
 
@@ -33,7 +33,8 @@ std::string CaixaComGuardado(const std::string& pasta, const std::string& arquiv
 }
 
 const char* const kColocadoAlterado =
-    "foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro programa, por exemplo)";
+    "foi colocado na pasta de dados pela restauração e alterado ou substituído depois dela (aberto por outro "
+    "programa, por exemplo)";
 const char* const kCatalogoAlterado =
     "é o catálogo das declarações que a restauração gravou, alterado depois dela (aberto por outro programa, por "
     "exemplo)";
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ferramentas, FerramentaAposMorte,
     ::testing::Values(CasoFerramenta{"DeclarationPutIn", true, 3, false, kColocadoAlterado},
                       CasoFerramenta{"WholeCataloguePutIn", false, 7, true, kColocadoAlterado},
-                      CasoFerramenta{"CatalogueWritten", true, 5, true, kCatalogoAlterado}),
+                      CasoFerramenta{"CatalogueWritten", true, 6, true, kCatalogoAlterado}),
     Nome<CasoFerramenta>);
 
 // A data folder two users share, a restore of one of them killed in the
@@ -212,10 +213,33 @@ TEST_F(RestauracaoDesfeita, AStartByAnotherUserWhoCannotTakeTheMarkIsBlockedUnti
   });
   EXPECT_EQ(r, 20);
   const std::string inicio = readFile(Unidades() / "inicio.txt");
-  EXPECT_NE(inicio.find("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo "
-                        "C:\\DADOS\\TEMP\\Restauracao\\restauracao.marca não pode ser alterado."),
-            std::string::npos)
-      << inicio;
+  const std::string semPermissao =
+      "Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo "
+      "C:\\DADOS\\TEMP\\Restauracao\\restauracao.marca não pode ser alterado.";
+  EXPECT_NE(inicio.find(semPermissao), std::string::npos) << inicio;
+  EXPECT_EQ(RetratoDados(false), meio);
+  // Its backup and its repair are refused in the same true words: closing
+  // and opening this program again would not take the restore back.
+  EXPECT_EQ(Filho([&] {
+              if (!TornaOutroUsuario(motor)) return 30;
+              std::string visto = vesk::ListaBancoCompleto().falha + "\n--\n";
+              try {
+                vesk::TReparoBanco().Executa(a);
+                visto += "reparado";
+              } catch (const vesk::EReparoBanco& e) {
+                visto += e.what();
+              }
+              writeFile(Unidades() / "recusas.txt", platform::cp1252ToUtf8(visto));
+              return 0;
+            }),
+            0);
+  const std::string recusas = readFile(Unidades() / "recusas.txt");
+  const auto meioRecusas = recusas.find("\n--\n");
+  ASSERT_NE(meioRecusas, std::string::npos) << recusas;
+  for (const std::string& recusa : {recusas.substr(0, meioRecusas), recusas.substr(meioRecusas + 4)}) {
+    EXPECT_NE(recusa.find(semPermissao), std::string::npos) << recusa;
+    EXPECT_EQ(recusa.find("abra-o novamente"), std::string::npos) << recusa;
+  }
   EXPECT_EQ(RetratoDados(false), meio);
   const Visto v = Inicia();
   EXPECT_EQ(v.codigo, 0);
@@ -223,12 +247,12 @@ TEST_F(RestauracaoDesfeita, AStartByAnotherUserWhoCannotTakeTheMarkIsBlockedUnti
   EXPECT_EQ(v.caixas, kInterrompida);
 }
 
-// On a shared folder whose file system keeps no locks, the mark of a run of
-// another machine whose process number cannot be judged here: every start
-// is blocked and names that machine, changing nothing; once the mark can be
-// judged (here: the locks work again, and nobody holds it), the start takes
-// the restore back.
-TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineWhereTheFileSystemKeepsNoLocksBlocksTheStartAndNamesIt) {
+// On a shared folder, the mark of a run of another machine, whose process
+// number cannot be judged here, and whose lock, where it reads as free, may
+// be held there (a folder whose locks stay on each machine): every start is
+// blocked and names that machine, changing nothing, with or without locks;
+// the start of that machine takes the restore back.
+TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineBlocksTheStartAndNamesItUntilThatMachinesStart) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
   MataApos(false, "D:\\tudo.cmp", 5);
@@ -237,10 +261,10 @@ TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineWhereTheFileSystemKeepsNoLocksB
   texto = "1\tcomputador-da-recepcao\t" + std::string(36, '0') + texto.substr(texto.find("\r\n"));
   writeFile(marca, texto);
   const std::string meio = RetratoDados(false);
-  for (int vez = 1; vez <= 2; ++vez) {
-    SCOPED_TRACE(vez);
+  for (const bool semTravas : {true, false}) {
+    SCOPED_TRACE(semTravas ? "no locks" : "locks, the mark's free");
     const int r = Filho([&] {
-      vesk::TMarcaExecucao::DefineSemTravas(true);
+      vesk::TMarcaExecucao::DefineSemTravas(semTravas);
       return Inicio();
     });
     EXPECT_EQ(r, 20);
@@ -252,10 +276,21 @@ TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineWhereTheFileSystemKeepsNoLocksB
     EXPECT_NE(inicio.find("Abra este programa no computador computador-da-recepcao"), std::string::npos) << inicio;
     EXPECT_EQ(RetratoDados(false), meio);
   }
+  // The start on that machine (a child under that machine's name).
+  const int r = Filho([&] {
+    constexpr std::string_view kNome = "computador-da-recepcao";
+    if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(kNome.data(), kNome.size()) != 0) return 40;
+    return Inicio();
+  });
+  if (r == 40) GTEST_SKIP() << "no machine name of its own here";
+  EXPECT_EQ(r, 0);
+  EXPECT_NE(readFile(Unidades() / "inicio.txt").find(kInterrompida), std::string::npos);
+  // The catalogue that start opened tells it in its header.
   const Visto v = Inicia();
   EXPECT_EQ(v.codigo, 0);
-  EXPECT_EQ(v.dados, Antes());
-  EXPECT_EQ(v.caixas, kInterrompida);
+  EXPECT_EQ(SemCatalogo(v.dados), SemCatalogo(Antes()));
+  EXPECT_EQ(v.caixas, "");
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
 // The work folder must be a plain folder of the data folder's own disk: with
@@ -355,10 +390,11 @@ INSTANTIATE_TEST_SUITE_P(Limpezas, LimpezaMorta,
 TEST_F(RestauracaoDesfeita, AKillWhileTheRestorePreparesLeavesNothingAndTheNextRestoreTakesThePlainName) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
-  // TEMP made; the mark written under its own name in the folder still
-  // being made; the folder in place (every step of making a work folder is
-  // tried on plain folders by the work folder's own tests).
-  for (const int n : {1, 4, 5}) {
+  // TEMP made; the folder being made, empty; the mark written under its
+  // own name in the folder still being made; the folder in place (every
+  // step of making a work folder is tried on plain folders by the work
+  // folder's own tests).
+  for (const int n : {1, 2, 4, 5, 6}) {
     SCOPED_TRACE(n);
     const std::string antes = RetratoDados(false);
     const int r = Filho([&] {
@@ -373,7 +409,9 @@ TEST_F(RestauracaoDesfeita, AKillWhileTheRestorePreparesLeavesNothingAndTheNextR
     const Visto v = Inicia();
     EXPECT_EQ(v.codigo, 0);
     EXPECT_EQ(SemTemp(v.dados), SemTemp(antes));
-    EXPECT_TRUE(v.caixas == "" || v.caixas == kInterrompida) << v.caixas;
+    // Once its work folder was begun, the restore asked for is told as one
+    // that did nothing.
+    EXPECT_EQ(v.caixas, n == 1 ? "" : kInterrompida);
     EXPECT_TRUE(!fs::exists(Dados() / "TEMP") || fs::is_empty(Dados() / "TEMP"));
     EXPECT_EQ(Inicia().caixas, "");
   }
@@ -552,7 +590,7 @@ TEST_F(RestauracaoDesfeita, ATakeBackBlockedInTheRunKeepsTheProgramOffTheDataFol
         Processa();
         Clica(w->BtnAvancar());
         if (w->PaginaAtual == 6) Clica(w->BtnAvancar());
-        visto += std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toStdString() + "\n--\n";
+        visto += std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().remove(QChar(0x2060)).toStdString() + "\n--\n";
         Clica(w->BtnOK());
       });
       principal.ExecutaComando(vesk::Comando::MiRestaurarCopia);

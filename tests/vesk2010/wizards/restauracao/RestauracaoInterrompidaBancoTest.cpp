@@ -49,7 +49,8 @@ std::vector<Caso> Casos() {
        0},
       // a set aside, the archive's put in, the catalogue written.
       {"OneDeclaration", true, "D:\\uma.dbk",
-       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Trocada, Passo::Catalogo, Passo::Concluida},
+       {Passo::Diario, Passo::Movimento, Passo::Movimento, Passo::Trocada, Passo::Gravada, Passo::Catalogo,
+        Passo::Concluida},
        0},
   };
   std::vector<Caso> casos;
@@ -67,7 +68,9 @@ class RestauracaoMorta : public RestauracaoInterrompida, public ::testing::WithP
 
 // Killed after a step of the swap, the start takes an unfinished swap back
 // and says so, once; a complete one it keeps, silently. Not killed, the
-// restore goes through after the last step.
+// restore goes through after the last step. Killed once the catalogue took
+// the declaration but before the journal said so, the catalogue the
+// restore wrote is kept in sight, and the box says what is known of it.
 TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThisStep) {
   if (ChildProcess::ranAlone()) return;
   const Caso caso = GetParam();
@@ -107,9 +110,22 @@ TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThi
   ASSERT_NE(fim, std::string::npos);
   const std::string dados = inicio.substr(0, fim);
   // Every file as it was, TEMP and the restore's work gone.
-  EXPECT_EQ(dados, readFile(concluida ? depois : antes)) << "killed after " << nome;
+  const bool gravada = caso.passos[caso.parada] == Passo::Gravada;
+  const auto [semGuardados, guardados] = SeparaGuardados(dados);
+  EXPECT_EQ(semGuardados, readFile(concluida ? depois : antes)) << "killed after " << nome;
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
-  const std::string caixas = concluida ? "--\n\n--\n" : "--\n" + std::string(kInterrompida) + "\n--\n";
+  std::string aviso = kInterrompida;
+  if (gravada) {
+    ASSERT_EQ(guardados.size(), 1u) << dados;
+    EXPECT_EQ(guardados.begin()->second, "Vesk.FDB");
+    aviso += " O arquivo abaixo não foi apagado: está guardado na pasta " +
+             SemQuebra("C:\\DADOS\\" + guardados.begin()->first) +
+             ".\r  - Vesk.FDB: é o catálogo das declarações, alterado depois que a restauração o copiou: pela própria "
+             "restauração, interrompida antes de registrar o que gravou nele, ou por outro programa.";
+  } else {
+    EXPECT_TRUE(guardados.empty()) << dados;
+  }
+  const std::string caixas = concluida ? "--\n\n--\n" : "--\n" + aviso + "\n--\n";
   EXPECT_EQ(inicio.substr(fim, caixas.size()), caixas);
   // The catalogue lists what is in the data folder.
   const std::string catalogo = inicio.substr(fim + caixas.size());
@@ -649,7 +665,7 @@ TEST_F(RestauracaoDesfeita, TheCataloguePutBackKeepsItsPermissions) {
   Prepara();
   const fs::path controle = Dados() / "Vesk.FDB";
   ASSERT_EQ(::chmod(controle.c_str(), 0660), 0);
-  MataApos(true, "D:\\uma.dbk", 5);  // the journal, a set aside, the archive's put in, swapped, catalogued
+  MataApos(true, "D:\\uma.dbk", 6);  // the journal, a set aside, the archive's put in, swapped, written, catalogued
   const Visto v = Inicia();
   EXPECT_EQ(v.codigo, 0);
   EXPECT_EQ(v.dados, Antes());
@@ -712,8 +728,8 @@ TEST_F(RestauracaoDesfeita, AFileChangedSinceTheRestorePutItInIsKeptInSightAndTh
   const std::string pasta = SemQuebra("C:\\DADOS\\" + guardados.begin()->first);
   EXPECT_EQ(v.caixas, std::string(kInterrompida) + " O arquivo abaixo não foi apagado: está guardado na pasta " + pasta +
                           ".\r  - " + a +
-                          ": foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro "
-                          "programa, por exemplo).");
+                          ": foi colocado na pasta de dados pela restauração e alterado ou substituído depois dela "
+                          "(aberto por outro programa, por exemplo).");
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
   // Said once; what was kept stays.
   const Visto depois = Inicia();
@@ -891,4 +907,48 @@ TEST_F(RestauracaoInterrompida, AFullSmallFileSystemDuringTheCataloguesCopyLeave
   EXPECT_NE(falha.find("não há espaço suficiente no disco"), std::string::npos) << falha;
   EXPECT_EQ(falha.substr(falha.find("--\n")), "--\n") << "no box besides";
   EXPECT_EQ(r, 0) << "with room again";
+}
+
+// A device that fills during the swap of one declaration, once the
+// catalogue took the declaration: the journal cannot say so any more. The
+// failure page names the disk the restore could not write and why, and
+// says the data folder is as it was, which it is.
+TEST_F(RestauracaoInterrompida, AFullDeviceDuringTheSwapIsNamedOnTheFailurePage) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  const fs::path antes = Unidades() / "antes.txt";
+  EXPECT_EQ(Filho([&] {
+              vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+                if (p == Passo::Diario) writeFile(antes, RetratoDados(true));
+                if (p == Passo::Trocada) vesk::TRestauracaoCopia::DefineEspacoLivre(0);
+              });
+              return Assistente(true, "D:\\uma.dbk");
+            }),
+            10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+  EXPECT_NE(texto.find("Não foi possível gravar no disco C: o registro da restauração: não há espaço suficiente no "
+                       "disco."),
+            std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("Os arquivos da pasta de dados estão como estavam antes da restauração."), std::string::npos)
+      << texto;
+  // The catalogue the wizard opens on its way tells it in its header.
+  EXPECT_EQ(SemCatalogo(RetratoDados(false)), SemCatalogo(readFile(antes)));
+}
+
+// A file of the data folder whose name a restore's journal cannot hold
+// stops a whole restore before anything moves, and the page names it.
+TEST_F(RestauracaoInterrompida, AFileNamedAsNoJournalCanHoldItIsNamed) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  writeFile(Dados() / "VESK\tX.FDB", "de outro programa");
+  const std::string antes = SemCatalogo(RetratoDados(false));
+  EXPECT_EQ(Filho([&] { return Assistente(false, "D:\\tudo.cmp"); }), 10);
+  const std::string texto = readFile(Unidades() / "resultado.txt");
+  EXPECT_NE(texto.find("Nada foi restaurado: a pasta de dados contém um arquivo de nome inválido, \"VESK?X.FDB\". "
+                       "Renomeie-o e tente novamente."),
+            std::string::npos)
+      << texto;
+  EXPECT_EQ(SemCatalogo(RetratoDados(false)), antes);
 }

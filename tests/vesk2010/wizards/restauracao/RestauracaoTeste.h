@@ -51,6 +51,7 @@ inline const char* NomePasso(Passo p) {
     case Passo::Diario: return "diario";
     case Passo::Movimento: return "movimento";
     case Passo::Trocada: return "trocada";
+    case Passo::Gravada: return "gravada";
     case Passo::Catalogo: return "catalogo";
     case Passo::Concluida: return "concluida";
     case Passo::Desfeita: return "desfeita";
@@ -135,7 +136,7 @@ protected:
     if (w->PaginaAtual == 6) Clica(w->BtnAvancar());  // the whole database over a catalogue: confirmed
     if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
     writeFile(Unidades() / "resultado.txt",
-              std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().toUtf8().toStdString());
+              std::to_string(w->PaginaAtual) + "\n" + w->Label4()->text().remove(QChar(0x2060)).toUtf8().toStdString());
     return w->PaginaAtual == 4 ? 0 : 10;
   }
 

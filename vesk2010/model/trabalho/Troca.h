@@ -40,6 +40,8 @@
 
 namespace vesk {
 
+struct TLeituraDiario;
+
 class TTroca {
 public:
   enum class Passo {
@@ -62,9 +64,12 @@ public:
   };
 
   // Why a take-back kept a file aside instead of deleting it.
+  // Decided from what the journal knows of the name, never from a file's
+  // number, so that the clerk is told the same whenever it is told.
   enum class Motivo {
-    AlteradoAposColocado,  // put in by the swap, changed after
-    AlteradoAposGravado,   // written in place by the swap, changed after (or its write not recorded)
+    AlteradoAposColocado,  // put in by the swap, not as it put it: changed or replaced after
+    AlteradoAposGravado,   // written in place by the swap, changed after
+    AlteradoAposCopiado,   // copied before the swap wrote it in place, its write never recorded
     Alheio,                // in the place of a file set aside, and not the swap's
   };
   struct TGuardado {
@@ -97,6 +102,10 @@ public:
   // The folder the archive is unpacked into, inside the work folder: the
   // files the swap puts in are taken from there.
   static constexpr const char* kDescompactada = "copia";
+  // In the work folder: the files of the data folder set aside, and the
+  // copies of those written in place.
+  static constexpr const char* kGuardados = "anteriores";
+  static constexpr const char* kCopias = "copias";
 
   // The plan, in order.
   void Separa(const std::filesystem::path& nome);  // a file of the data folder, set aside
@@ -104,6 +113,9 @@ public:
   void Copia(const std::filesystem::path& nome);   // a file of the data folder written in place, copied first
   // Every name a plain one the journal can hold.
   bool NomesValidos() const;
+  // The first name that is not (as the clerk can read it: CP1252, what no
+  // name may hold shown as "?"); empty when all are.
+  std::string NomeInvalido() const;
 
   // Holds every file of the plan (the whole-file lock and this suite's
   // own); answers the names (CP1252) another process holds, which stop the
@@ -148,9 +160,12 @@ public:
   // The files kept aside there, each with why (from the folder itself).
   std::vector<TGuardado> Guardados() const;
 
-  // The swap a work folder's journal lists; nullopt when it has none or one
-  // not whole. ficha: the token of the mark of the folder (the journal must
-  // carry it); nullopt when the mark could not be read.
+  // ficha: the token of the mark of the folder (the journal must carry
+  // it); nullopt when the mark could not be read.
+  static TLeituraDiario LeDiario(const std::filesystem::path& dados, const std::filesystem::path& trabalho,
+                           const std::optional<std::string>& ficha);
+  // The swap a work folder's journal lists; nullopt when it has none or
+  // one that could not be read whole.
   static std::optional<TTroca> Le(const std::filesystem::path& dados, const std::filesystem::path& trabalho,
                                   const std::optional<std::string>& ficha);
   // Whether a work folder holds a journal under any of its names.
@@ -163,6 +178,9 @@ private:
 
   bool GravaTudo();
   bool EscreveDiario() const;
+  // Why a file at this name of the data folder, not as the swap left it,
+  // is kept aside.
+  Motivo MotivoDoNome(const std::string& nome) const;
   bool Renomeia(Estado estado);
   std::filesystem::path Guardado(const Movimento& m) const;
 
@@ -174,6 +192,21 @@ private:
   Estado estado_ = Estado::EmCurso;
   int erroGrava_ = 0;
   std::unique_ptr<Travas> travas_;
+};
+
+// What a look at a work folder's journal found, with read access alone.
+struct TLeituraDiario {
+  enum class Resultado {
+    Ausente,      // no journal under any of its names
+    Lido,         // read whole: troca
+    SemAcesso,    // the folder or the journal could not be read (erro)
+    Danificado,   // there, but not whole, or not of this folder's run
+    OutraVersao,  // written by a later version of the program
+  };
+  Resultado resultado = Resultado::Ausente;
+  std::optional<TTroca> troca;
+  std::filesystem::path onde;  // the journal, or what could not be read
+  int erro = 0;
 };
 
 } // namespace vesk

@@ -2,7 +2,7 @@
 // What the restore tells the clerk, in one place (CP1252 texts; paths in
 // drive-letter form).
 
-#include "vesk2010/wizards/restauracao/Troca.h"
+#include "vesk2010/model/trabalho/Troca.h"
 
 #include <filesystem>
 #include <string>
@@ -10,8 +10,13 @@
 
 namespace vesk::textos_restauracao {
 
-// Why a write or a move failed, after a colon; empty when nothing plainer
-// than the failure itself can be said.
+// The folder in sight, in the data folder, where a take-back keeps what it
+// could not delete: its name for the time of the restore ("2026-12-15
+// 14.11"). A file name, not a text: UTF-8.
+std::string NomePastaGuardados(const std::string& quando);
+
+// Why a write or a move failed, after a colon (the one table of causes,
+// CausaSistema.h).
 std::string Causa(int erro);
 std::string CausaMovimento(int erro);
 
@@ -26,6 +31,9 @@ std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp);
 std::string NadaRestauradoSemPreparo(int erro);
 std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo);
 std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha);
+// Everything in place, but the journal of the work folder could not say so
+// on its disk, which is named.
+std::string NaoGravada(const std::filesystem::path& trabalho, int erro);
 
 // The data folder after a take-back: as it was (and what was kept aside).
 std::string ComoEstava(const TTroca::TDesfazimento& d);
@@ -38,10 +46,14 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio);
 std::string Interrompida();
 std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d);
 std::string InterrompidaImpedida(const TTroca::TDesfazimento& d);
-std::string InterrompidaSemPermissao(const std::filesystem::path& marca);
+// caminho: the file or folder this user may not change.
+std::string InterrompidaSemPermissao(const std::filesystem::path& caminho);
 std::string InterrompidaOutraMaquina(const std::string& maquina);
-std::string InterrompidaIlegivel(const std::filesystem::path& pasta);
+std::string DiarioDanificado(const std::filesystem::path& pasta);
+std::string DiarioOutraVersao(const std::filesystem::path& pasta);
 std::string EmAndamento(const std::string& maquina);
+// A restore's work folder, or a file in it, that cannot be read here.
+std::string NaoLida(const std::filesystem::path& caminho, int erro);
 // Found by work that does not take it back itself.
 std::string NaoDesfeita();
 

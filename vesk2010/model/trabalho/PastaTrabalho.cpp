@@ -1,6 +1,6 @@
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,9 +50,13 @@ bool soMarcasNovas(const fs::path& pasta, std::string_view nomeMarca, bool& algu
 } // namespace
 
 std::vector<TPastaTrabalho::TEncontrada> TPastaTrabalho::Encontra(const fs::path& pai, std::string_view base,
-                                                                 std::string_view nomeMarca) {
+                                                                 std::string_view nomeMarca, int* erro) {
   std::vector<TEncontrada> achadas;
   std::error_code ec;
+  if (erro) *erro = 0;
+  const auto falhou = [&] {
+    if (erro && ec && ec != std::errc::no_such_file_or_directory) *erro = ec.value() ? ec.value() : EIO;
+  };
   for (fs::directory_iterator it(pai, ec), fim; !ec && it != fim; it.increment(ec)) {
     const std::string nome = it->path().filename().string();
     TEncontrada e;
@@ -66,15 +70,16 @@ std::vector<TPastaTrabalho::TEncontrada> TPastaTrabalho::Encontra(const fs::path
     if (e.fase == Fase::Propria && e.marca.estado == TMarcaExecucao::Estado::Ausente) continue;
     achadas.push_back(std::move(e));
   }
+  falhou();
   std::sort(achadas.begin(), achadas.end(),
             [](const TEncontrada& a, const TEncontrada& b) { return a.pasta < b.pasta; });
   return achadas;
 }
 
-std::vector<std::string> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base,
-                                                         std::string_view nomeMarca) {
+std::vector<TPastaTrabalho::TRemovida> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base,
+                                                                       std::string_view nomeMarca) {
   using E = TMarcaExecucao::Estado;
-  std::vector<std::string> textos;
+  std::vector<TRemovida> removidas;
   for (const TEncontrada& e : Encontra(pai, base, nomeMarca)) {
     if (e.fase == Fase::Propria) continue;
     if (e.marca.estado == E::Ausente) {
@@ -82,7 +87,7 @@ std::vector<std::string> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, st
       // Being removed, the mark goes last: a folder without one is all but
       // gone. Being made, one without its mark holds only marks being made.
       if (e.fase == Fase::Nascendo && (!soMarcasNovas(e.pasta, nomeMarca, viva) || viva)) continue;
-      RemoveArvore(e.pasta);
+      if (RemoveArvore(e.pasta)) removidas.push_back({e.fase, {}});
       continue;
     }
     // Never renamed into place, or on its way out: nothing in it is
@@ -90,10 +95,10 @@ std::vector<std::string> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, st
     TPastaTrabalho pasta;
     if (e.marca.estado == E::Livre && pasta.Assume(e.pasta, base, nomeMarca)) {
       const std::string texto = pasta.Marca().Texto();
-      if (pasta.Remove()) textos.push_back(texto);
+      if (pasta.Remove()) removidas.push_back({e.fase, texto});
     }
   }
-  return textos;
+  return removidas;
 }
 
 bool TPastaTrabalho::Cria(const fs::path& pai, std::string_view base, std::string_view nomeMarca,

@@ -8,8 +8,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/restauracao/Troca.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/Troca.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -296,4 +296,108 @@ TEST_F(Troca, AJournalOfAnotherDeviceNumberIsTakenBackAndAFullDeviceStillMarksIt
   EXPECT_TRUE(d.marcada);
   EXPECT_EQ(Retrato(Dados()), antes_);
   EXPECT_TRUE(fs::exists(Trabalho() / "restauracao.desfeita"));
+}
+
+// Why a file is kept aside comes from what the journal knows of its name,
+// never from file numbers, which a file system may give anew at each
+// mount: a file the swap put in and that changed since, in a data folder
+// whose files have other numbers now, is told as the swap's, changed; a
+// catalogue the swap let go for its write and whose write the journal never
+// got to record is told as that, not as changed after the write.
+TEST_F(Troca, WhyAFileIsKeptComesFromTheJournalNotFromFileNumbers) {
+  vesk::TTroca t = Plano();
+  ASSERT_TRUE(t.Trava().empty());
+  ASSERT_TRUE(t.Grava());
+  vesk::TTroca::TFalhaMovimento falha;
+  ASSERT_TRUE(t.Executa(falha, {}));
+  t.SoltaParaEscrita("CAT.FDB", false);
+  writeFile(Dados() / "CAT.FDB", "catálogo que a restauração gravou");
+  // Ended here, before the journal recorded the catalogue's write.
+  t.Solta();
+  // Every file of the data folder under a new number, A changed besides.
+  for (const char* nome : {"A.FDB", "N.FDB", "CAT.FDB"}) {
+    const fs::path arquivo = Dados() / nome;
+    fs::copy_file(arquivo, Dados() / "novo", fs::copy_options::overwrite_existing);
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+    fs::rename(Dados() / "novo", arquivo);
+    struct timespec tempos[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, arquivo.c_str(), tempos, 0), 0);
+  }
+  {
+    std::ofstream f(Dados() / "A.FDB", std::ios::app | std::ios::binary);
+    f << " e mais";
+  }
+  const vesk::TTroca::TDesfazimento d = Desfaz();
+  ASSERT_TRUE(d.completo);
+  std::map<std::string, vesk::TTroca::Motivo> motivos;
+  for (const auto& g : d.guardados) motivos[g.nome] = g.motivo;
+  EXPECT_EQ(motivos, (std::map<std::string, vesk::TTroca::Motivo>{
+                         {"A.FDB", vesk::TTroca::Motivo::AlteradoAposColocado},
+                         {"CAT.FDB", vesk::TTroca::Motivo::AlteradoAposCopiado}}));
+  // N, as the swap put it, went; the data folder is as before but for what
+  // was kept.
+  std::map<std::string, std::string> esperado = antes_;
+  const std::string pasta = d.pastaGuardados.filename().string();
+  esperado[pasta + "/A.FDB"] = "declaração A da cópia e mais";
+  esperado[pasta + "/CAT.FDB"] = "catálogo que a restauração gravou";
+  EXPECT_EQ(Retrato(Dados()), esperado);
+  // Told again later from the journal alone, the same.
+  const std::optional<vesk::TTroca> lido = vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha"));
+  ASSERT_TRUE(lido && lido->Desfeita());
+  std::map<std::string, vesk::TTroca::Motivo> depois;
+  for (const auto& g : lido->Guardados()) depois[g.nome] = g.motivo;
+  EXPECT_EQ(depois, motivos);
+}
+
+// A journal is read whole or not at all, and what could not be read says
+// why: one of a later version of the program, or one with a damaged line,
+// is never taken for no journal.
+TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
+  vesk::TTroca t = Plano();
+  ASSERT_TRUE(t.Trava().empty());
+  ASSERT_TRUE(t.Grava());
+  t.Solta();
+  const fs::path diario = Trabalho() / "restauracao.diario";
+  const std::string original = readFile(diario);
+  using R = vesk::TLeituraDiario::Resultado;
+  const auto le = [&] { return vesk::TTroca::LeDiario(Dados(), Trabalho(), std::string("ficha")).resultado; };
+  EXPECT_EQ(le(), R::Lido);
+  std::string posterior = original;
+  posterior.replace(0, posterior.find('\t'), "restauracao 4");
+  // The checksum of a file put in, no longer one.
+  std::string danificado = original;
+  const auto inicio = danificado.find("\nC\t");
+  ASSERT_NE(inicio, std::string::npos);
+  const auto fim = danificado.find('\n', inicio + 1);
+  const auto tab = danificado.rfind('\t', fim);
+  danificado.replace(tab + 1, fim - tab - 1, "zz");
+  const struct {
+    const char* nome;
+    std::string conteudo;
+    R resultado;
+  } casos[] = {
+      {"a later version's", posterior, R::OutraVersao},
+      {"a later version's, cut short", posterior.substr(0, posterior.size() / 2), R::OutraVersao},
+      {"a damaged line", danificado, R::Danificado},
+      {"cut short", original.substr(0, original.size() - 2), R::Danificado},
+      {"another run's", "restauracao 3\toutra\t1\nfim\n", R::Danificado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    writeFile(diario, c.conteudo);
+    EXPECT_EQ(le(), c.resultado);
+    EXPECT_TRUE(vesk::TTroca::TemDiario(Trabalho()));
+  }
+  fs::remove(diario);
+  EXPECT_EQ(le(), R::Ausente);
+}
+
+// A name the journal cannot hold is named, as the clerk can read it.
+TEST_F(Troca, ANameTheJournalCannotHoldIsNamed) {
+  vesk::TTroca t = Plano();
+  EXPECT_EQ(t.NomeInvalido(), "");
+  t.Separa("VESK\tX.FDB");
+  EXPECT_EQ(t.NomeInvalido(), "VESK?X.FDB");
+  EXPECT_FALSE(t.NomesValidos());
 }

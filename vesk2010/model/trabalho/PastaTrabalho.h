@@ -14,7 +14,7 @@
 // LimpaInacabadas; a folder under its own name is its run's (or, once the
 // run ended, of whoever takes its mark) to judge.
 
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 
 #include <filesystem>
 #include <string>
@@ -38,14 +38,20 @@ public:
   // The work folders of this base in pai (never through a link), oldest
   // names first, each with what its mark says; read access alone.
   // Folders under the base's own name without a mark are left out: they
-  // are no run's work.
+  // are no run's work. erro, when given, is set to why pai could not be
+  // listed (0 when it was, or is not there): then nothing in it was seen.
   static std::vector<TEncontrada> Encontra(const std::filesystem::path& pai, std::string_view base,
-                                           std::string_view nomeMarca);
+                                           std::string_view nomeMarca, int* erro = nullptr);
+  // A folder an ended run left half made or half removed, removed.
+  struct TRemovida {
+    Fase fase = Fase::Nascendo;
+    std::string texto;  // what its mark said (empty without one)
+  };
   // Removes the folders of this base that an ended run left half made or
   // half removed (no mark, or a mark nobody holds); a run at work keeps
-  // its own. Answers what the marks of the folders removed said.
-  static std::vector<std::string> LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
-                              std::string_view nomeMarca);
+  // its own.
+  static std::vector<TRemovida> LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
+                                                std::string_view nomeMarca);
 
   TPastaTrabalho() = default;
   ~TPastaTrabalho() = default;  // lets go of the mark; the folder stays

@@ -1,10 +1,11 @@
-#include "vesk2010/wizards/restauracao/Troca.h"
+#include "vesk2010/model/trabalho/Troca.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,20 +25,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// In the work folder: the files of the data folder set aside, the copies
-// of those written in place, and the journal under the name of its state.
-constexpr const char* kGuardados = "anteriores";
-constexpr const char* kCopias = "copias";
+// In the work folder: the journal under the name of its state.
 constexpr const char* kDiario = "restauracao.diario";
 constexpr const char* kDiarioConcluido = "restauracao.concluida";
 constexpr const char* kDiarioDesfeito = "restauracao.desfeita";
+
+constexpr std::int64_t kVersaoDiario = 3;
 constexpr std::string_view kCabecalho = "restauracao 3";
 // Journals of the earlier version: states as lines after its end (its
 // take-back renames it all the same).
 constexpr std::string_view kCabecalhoAnterior = "restauracao 2";
 constexpr std::string_view kFim = "fim";
-// In the data folder, in sight: what a take-back could not delete.
-constexpr const char* kPastaGuardados = "Restauração interrompida ";
 
 std::function<void(TTroca::Passo)>& aposPasso() {
   static std::function<void(TTroca::Passo)> f;
@@ -242,10 +240,18 @@ void TTroca::Coloca(const fs::path& origem, const fs::path& nome) {
 
 void TTroca::Copia(const fs::path& nome) { movimentos_.push_back({'K', nome, nome, {}, false, {}}); }
 
-bool TTroca::NomesValidos() const {
+bool TTroca::NomesValidos() const { return NomeInvalido().empty(); }
+
+std::string TTroca::NomeInvalido() const {
   for (const Movimento& m : movimentos_)
-    if (!nomeValido(m.origem) || !nomeValido(m.nome)) return false;
-  return true;
+    for (const fs::path* p : {&m.nome, &m.origem})
+      if (!nomeValido(*p)) {
+        std::string nome = platform::utf8ToCp1252(p->string());
+        for (char& c : nome)
+          if (static_cast<unsigned char>(c) < 0x20 || c == '/') c = '?';
+        return nome.empty() ? std::string("?") : nome;
+      }
+  return {};
 }
 
 fs::path TTroca::Guardado(const Movimento& m) const {
@@ -398,7 +404,22 @@ fs::path TTroca::PastaGuardados() const {
   ::localtime_r(&s, &local);
   char quando[32];
   std::strftime(quando, sizeof quando, "%Y-%m-%d %H.%M", &local);
-  return dados_ / (std::string(kPastaGuardados) + quando);
+  return dados_ / textos_restauracao::NomePastaGuardados(quando);
+}
+
+TTroca::Motivo TTroca::MotivoDoNome(const std::string& nome) const {
+  // What the journal knows of the name: never a file's number, which a
+  // file system may give anew at each mount.
+  const Movimento* c = nullptr;
+  const Movimento* k = nullptr;
+  for (const Movimento& m : movimentos_) {
+    if (m.nome.string() != nome) continue;
+    if (m.tipo == 'C') c = &m;
+    if (m.tipo == 'K') k = &m;
+  }
+  if (k) return k->temId ? Motivo::AlteradoAposGravado : Motivo::AlteradoAposCopiado;
+  if (c) return Motivo::AlteradoAposColocado;
+  return Motivo::Alheio;
 }
 
 std::vector<TTroca::TGuardado> TTroca::Guardados() const {
@@ -410,14 +431,7 @@ std::vector<TTroca::TGuardado> TTroca::Guardados() const {
   std::sort(arquivos.begin(), arquivos.end());
   for (const fs::path& p : arquivos) {
     const std::string base = nomeBase(p.filename().string());
-    TGuardado g{nomeCp(p), Motivo::Alheio};
-    for (const Movimento& m : movimentos_) {
-      if (m.nome.string() != base) continue;
-      if (m.tipo == 'K') g.motivo = Motivo::AlteradoAposGravado;
-      const std::optional<TIdentidade> la = identidade(p, false);
-      if (m.tipo == 'C' && la && la->inode == m.id.inode) g.motivo = Motivo::AlteradoAposColocado;
-    }
-    guardados.push_back(std::move(g));
+    guardados.push_back({nomeCp(p), MotivoDoNome(base)});
   }
   return guardados;
 }
@@ -432,7 +446,6 @@ TTroca::TDesfazimento TTroca::Desfaz() {
     bool separado = false;  // an S for it
     fs::path original;      // where the file before the swap waits, when it is out of its place
     enum class Atual { Fica, Remove, Guarda } atual = Atual::Fica;
-    Motivo motivo = Motivo::Alheio;
     bool devolve = false;
     bool descartaCopia = false;
   };
@@ -471,9 +484,6 @@ TTroca::TDesfazimento TTroca::Desfaz() {
         a.atual = Acao::Atual::Remove;
       } else {
         a.atual = Acao::Atual::Guarda;
-        const std::optional<TIdentidade> la = identidade(lugar, false);
-        if (a.k) a.motivo = Motivo::AlteradoAposGravado;
-        else if (a.c && la && la->inode == a.c->id.inode) a.motivo = Motivo::AlteradoAposColocado;
       }
     }
     a.devolve = !a.original.empty();
@@ -546,62 +556,108 @@ bool TTroca::TemDiario(const fs::path& trabalho) {
   return false;
 }
 
-std::optional<TTroca> TTroca::Le(const fs::path& dados, const fs::path& trabalho,
-                                 const std::optional<std::string>& ficha) {
+TLeituraDiario TTroca::LeDiario(const fs::path& dados, const fs::path& trabalho,
+                                  const std::optional<std::string>& ficha) {
+  using R = TLeituraDiario::Resultado;
+  TLeituraDiario r;
   Estado estado = Estado::EmCurso;
   fs::path arquivo;
   for (const auto& [nome, e] : {std::pair{kDiario, Estado::EmCurso}, std::pair{kDiarioConcluido, Estado::Concluida},
-                                std::pair{kDiarioDesfeito, Estado::Desfeita}})
-    if (arquivoSimples(trabalho / nome)) {
-      arquivo = trabalho / nome;
-      estado = e;
-      break;
+                                std::pair{kDiarioDesfeito, Estado::Desfeita}}) {
+    struct stat st {};
+    if (::lstat((trabalho / nome).c_str(), &st) != 0) {
+      // Only a name that is not there tells nothing is there.
+      if (errno == ENOENT) continue;
+      r.resultado = R::SemAcesso;
+      r.erro = errno;
+      r.onde = trabalho;
+      return r;
     }
+    arquivo = trabalho / nome;
+    estado = e;
+    if (!S_ISREG(st.st_mode)) {
+      r.resultado = R::Danificado;
+      r.onde = arquivo;
+      return r;
+    }
+    break;
+  }
+  if (arquivo.empty()) return r;
+  r.onde = arquivo;
   std::string conteudo;
-  if (arquivo.empty() || !platform::readWholeFile(arquivo, conteudo)) return std::nullopt;
+  {
+    const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      r.resultado = R::SemAcesso;
+      r.erro = errno;
+      return r;
+    }
+    char bloco[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, bloco, sizeof bloco);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        r.resultado = R::SemAcesso;
+        r.erro = errno;
+        ::close(fd);
+        return r;
+      }
+      if (n == 0) break;
+      conteudo.append(bloco, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  }
+  // "restauracao N" first: a number past this version's is a later
+  // version's journal, whatever follows.
+  const std::vector<std::string> cabecalho = separa(conteudo.substr(0, conteudo.find('\n')));
+  constexpr std::string_view kNome = "restauracao ";
+  std::int64_t versao = 0;
+  if (cabecalho[0].starts_with(kNome) && numero(cabecalho[0].substr(kNome.size()), versao) && versao > kVersaoDiario) {
+    r.resultado = R::OutraVersao;
+    return r;
+  }
+  r.resultado = R::Danificado;
   std::vector<std::string> linhas;
   for (std::size_t i = 0; i < conteudo.size();) {
     const std::size_t fim = conteudo.find('\n', i);
-    if (fim == std::string::npos) return std::nullopt;
+    if (fim == std::string::npos) return r;
     linhas.push_back(conteudo.substr(i, fim - i));
     i = fim + 1;
   }
-  if (linhas.size() < 2) return std::nullopt;
-  const std::vector<std::string> cabecalho = separa(linhas.front());
   std::int64_t instante = 0;
-  if (cabecalho.size() != 3 || (cabecalho[0] != kCabecalho && cabecalho[0] != kCabecalhoAnterior) ||
+  if (linhas.size() < 2 || cabecalho.size() != 3 || (cabecalho[0] != kCabecalho && cabecalho[0] != kCabecalhoAnterior) ||
       (ficha && cabecalho[1] != *ficha) || !numero(cabecalho[2], instante))
-    return std::nullopt;
+    return r;
   TTroca troca(dados, trabalho, cabecalho[1]);
   troca.instante_ = instante;
   const bool atual = cabecalho[0] == kCabecalho;
   std::size_t n = 1;
   for (; n < linhas.size() && linhas[n] != kFim; ++n) {
     const std::string& l = linhas[n];
-    if (l.size() < 3 || l[1] != '\t' || (l[0] != 'S' && l[0] != 'C' && l[0] != 'K')) return std::nullopt;
+    if (l.size() < 3 || l[1] != '\t' || (l[0] != 'S' && l[0] != 'C' && l[0] != 'K')) return r;
     const std::vector<std::string> c = separa(l.substr(2));
     Movimento m;
     m.tipo = l[0];
     if (atual) {
       if (m.tipo == 'S') {
-        if (c.size() != 1) return std::nullopt;
+        if (c.size() != 1) return r;
         m.origem = m.nome = c[0];
       } else if (m.tipo == 'C') {
-        if (c.size() != 6 || !leIdentidade(c, 2, m.id)) return std::nullopt;
+        if (c.size() != 6 || !leIdentidade(c, 2, m.id)) return r;
         m.origem = c[0];
         m.nome = c[1];
         m.temId = true;
       } else {
         std::int64_t tamanho = 0;
-        if (c.size() != 4 && c.size() != 7) return std::nullopt;
-        if (!numero(c[1], tamanho) || tamanho < 0 || c[2].size() != 64) return std::nullopt;
+        if (c.size() != 4 && c.size() != 7) return r;
+        if (!numero(c[1], tamanho) || tamanho < 0 || c[2].size() != 64) return r;
         m.origem = m.nome = c[0];
         m.copia = {static_cast<std::uintmax_t>(tamanho), c[2]};
         if (c.size() == 7) {
-          if (!leIdentidade(c, 3, m.id)) return std::nullopt;
+          if (!leIdentidade(c, 3, m.id)) return r;
           m.temId = true;
         } else if (c[3] != "-") {
-          return std::nullopt;
+          return r;
         }
       }
     } else {
@@ -611,7 +667,7 @@ std::optional<TTroca> TTroca::Le(const fs::path& dados, const fs::path& trabalho
       std::int64_t d = 0, i = 0, t = 0, mt = 0, tc = 0;
       if (c.size() != 8 || !numero(c[2], d) || !numero(c[3], i) || !numero(c[4], t) || !numero(c[5], mt) ||
           !numero(c[6], tc))
-        return std::nullopt;
+        return r;
       m.origem = c[0];
       m.nome = c[1];
       if (m.tipo == 'C') {
@@ -619,20 +675,27 @@ std::optional<TTroca> TTroca::Le(const fs::path& dados, const fs::path& trabalho
         m.temId = true;
       }
       if (m.tipo == 'K') {
-        if (c[7].size() != 64) return std::nullopt;
+        if (c[7].size() != 64) return r;
         m.copia = {static_cast<std::uintmax_t>(tc), c[7]};
       }
     }
-    if (!nomeValido(m.origem) || !nomeValido(m.nome)) return std::nullopt;
+    if (!nomeValido(m.origem) || !nomeValido(m.nome)) return r;
     troca.movimentos_.push_back(std::move(m));
   }
-  if (n == linhas.size()) return std::nullopt;
+  if (n == linhas.size()) return r;
   troca.estado_ = estado;
   if (!atual && n + 1 < linhas.size()) {
     if (linhas[n + 1] == "concluida") troca.estado_ = Estado::Concluida;
     if (linhas[n + 1] == "desfeita") troca.estado_ = Estado::Desfeita;
   }
-  return troca;
+  r.resultado = R::Lido;
+  r.troca = std::move(troca);
+  return r;
+}
+
+std::optional<TTroca> TTroca::Le(const fs::path& dados, const fs::path& trabalho,
+                                 const std::optional<std::string>& ficha) {
+  return std::move(LeDiario(dados, trabalho, ficha).troca);
 }
 
 } // namespace vesk

@@ -1,7 +1,8 @@
-#include "vesk2010/wizards/restauracao/TextosRestauracao.h"
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/wizards/CopiaSeguranca.h"
+#include "vesk2010/model/comum/CausaSistema.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +19,14 @@ const char* const kAteLa = " Até lá este programa não trabalha na pasta de da
 std::string motivo(TTroca::Motivo m) {
   switch (m) {
     case TTroca::Motivo::AlteradoAposColocado:
-      return cp("foi colocado na pasta de dados pela restauração e alterado depois dela (aberto por outro programa, por "
-                "exemplo)");
+      return cp("foi colocado na pasta de dados pela restauração e alterado ou substituído depois dela (aberto por "
+                "outro programa, por exemplo)");
     case TTroca::Motivo::AlteradoAposGravado:
       return cp("é o catálogo das declarações que a restauração gravou, alterado depois dela (aberto por outro programa, "
                 "por exemplo)");
+    case TTroca::Motivo::AlteradoAposCopiado:
+      return cp("é o catálogo das declarações, alterado depois que a restauração o copiou: pela própria restauração, "
+                "interrompida antes de registrar o que gravou nele, ou por outro programa");
     case TTroca::Motivo::Alheio:
       break;
   }
@@ -33,7 +37,7 @@ std::string guardados(const TTroca::TDesfazimento& d) {
   if (d.pastaGuardados.empty() || d.guardados.empty()) return {};
   // The folder's name has blanks: no-break ones, so that the box shows its
   // path whole.
-  std::string pasta = TextoCaminho(d.pastaGuardados);
+  std::string pasta = CaminhoExibido(d.pastaGuardados);
   std::replace(pasta.begin(), pasta.end(), ' ', '\xA0');
   std::string t = cp(d.guardados.size() == 1 ? " O arquivo abaixo não foi apagado: está guardado na pasta "
                                              : " Os arquivos abaixo não foram apagados: estão guardados na pasta ") +
@@ -45,24 +49,22 @@ std::string guardados(const TTroca::TDesfazimento& d) {
 // A folder named where the clerk finds it, not where a link or a mount
 // leads.
 std::string ondeEsta(const std::filesystem::path& pasta) {
-  return TextoCaminho(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
+  return CaminhoExibido(pasta.parent_path()) + "\\" + platform::utf8ToCp1252(pasta.filename().string());
 }
 
 } // namespace
 
-std::string Causa(int erro) {
-  if (erro == ENOSPC || erro == EDQUOT) return cp(": não há espaço suficiente no disco");
-  if (erro == EACCES || erro == EPERM) return cp(": não é permitido gravar na pasta");
-  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
-  return {};
-}
+std::string NomePastaGuardados(const std::string& quando) { return "Restauração interrompida " + quando; }
+
+std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
 std::string CausaMovimento(int erro) {
+  // A move needs the data folder writable, and a file that may be changed.
   if (erro == EPERM)
     return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
   if (erro == EACCES) return cp(": a pasta de dados não permite a gravação");
-  if (erro == EROFS) return cp(": o disco está protegido contra gravação");
-  if (erro == EEXIST) return cp(": outro arquivo com esse nome apareceu na pasta de dados");
+  if (CausaDoErro(erro) == TCausaSistema::NomeOcupado)
+    return cp(": outro arquivo com esse nome apareceu na pasta de dados");
   return Causa(erro);
 }
 
@@ -82,7 +84,7 @@ std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes) {
 }
 
 std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro) {
-  return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + TextoCaminho(temp) +
+  return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + CaminhoExibido(temp) +
          Causa(erro) + ".";
 }
 
@@ -104,7 +106,7 @@ std::string NadaRestauradoSemPreparo(int erro) {
 }
 
 std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo) {
-  return cp("Nada foi restaurado: não é permitido gravar no arquivo ") + TextoCaminho(arquivo) + ".";
+  return cp("Nada foi restaurado: não é permitido gravar no arquivo ") + CaminhoExibido(arquivo) + ".";
 }
 
 std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha) {
@@ -112,6 +114,15 @@ std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha) {
               ? cp("Não foi possível retirar o arquivo ") + falha.nome + cp(" da pasta de dados")
               : cp("Não foi possível colocar o arquivo ") + falha.nome + cp(" na pasta de dados")) +
          CausaMovimento(falha.erro) + ".";
+}
+
+std::string NaoGravada(const std::filesystem::path& trabalho, int erro) {
+  // The disk by its drive, as the clerk knows it; the folder where no
+  // drive holds it.
+  const std::string caminho = CaminhoExibido(trabalho);
+  const bool unidade = caminho.size() >= 2 && caminho[1] == ':';
+  return cp("Não foi possível gravar no disco ") + (unidade ? caminho.substr(0, 2) : caminho) +
+         cp(" o registro da restauração") + Causa(erro) + ".";
 }
 
 std::string ComoEstava(const TTroca::TDesfazimento& d) {
@@ -126,20 +137,17 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
         cp(" por outro programa (um programa de banco de dados, por exemplo) ou por outra execução deste programa. "
            "Feche esse programa");
   } else {
-    t = cp("não foi possível mover ") + TextoCaminho(d.naoMovido);
-    if (d.erro == EACCES || d.erro == EPERM)
-      t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem administra "
-              "este computador essa permissão");
-    else if (d.erro == EROFS)
-      t += cp(": o disco está protegido contra gravação. Libere a gravação no disco");
-    else if (d.erro == ENOSPC || d.erro == EDQUOT)
-      t += cp(": não há espaço suficiente no disco. Libere espaço no disco");
-    else if (d.erro == EIO)
-      t += cp(": houve um erro de leitura ou gravação no disco. Verifique o disco");
-    else if (d.erro == EBUSY || d.erro == ETXTBSY)
-      t += cp(": ele está em uso. Feche o programa que o usa");
-    else
-      t += cp(" (erro ") + std::to_string(d.erro) + cp("). Verifique o disco");
+    t = cp("não foi possível mover ") + CaminhoExibido(d.naoMovido);
+    switch (CausaDoErro(d.erro)) {
+    case TCausaSistema::SemPermissao:
+      t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem "
+              "administra este computador essa permissão");
+      break;
+    case TCausaSistema::DiscoProtegido: t += cp(": o disco está protegido contra gravação. Libere a gravação no disco"); break;
+    case TCausaSistema::DiscoCheio: t += cp(": não há espaço suficiente no disco. Libere espaço no disco"); break;
+    case TCausaSistema::EmUso: t += cp(": ele está em uso. Feche o programa que o usa"); break;
+    default: t += Causa(d.erro) + cp(". Verifique o disco"); break;
+    }
   }
   return t + (noInicio ? cp(" e abra este novamente: a restauração será desfeita então.") + cp(kAteLa)
                        : cp(", feche também este e abra-o novamente: a restauração será desfeita então.") + cp(kAteLa));
@@ -158,12 +166,34 @@ std::string InterrompidaImpedida(const TTroca::TDesfazimento& d) {
          Impedimento(d, true);
 }
 
-std::string InterrompidaSemPermissao(const std::filesystem::path& marca) {
+std::string InterrompidaSemPermissao(const std::filesystem::path& caminho) {
+  std::error_code ec;
+  const bool pasta = std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec));
   return cp(kInterrompida) +
-         cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: o arquivo ") +
-         TextoCaminho(marca) +
-         cp(" não pode ser alterado. Abra este programa com o usuário que fez a restauração, ou com um usuário que "
-            "possa alterar a pasta de dados: a restauração será desfeita então.") +
+         cp("Ela foi feita por outro usuário, e este usuário não tem permissão para desfazê-la: ") +
+         (pasta ? cp("a pasta ") + CaminhoExibido(caminho) + cp(" não pode ser alterada")
+                : cp("o arquivo ") + CaminhoExibido(caminho) + cp(" não pode ser alterado")) +
+         cp(". Abra este programa com o usuário que fez a restauração, ou com um usuário que possa alterar a pasta de "
+            "dados: a restauração será desfeita então.") +
+         cp(kAteLa);
+}
+
+std::string NaoLida(const std::filesystem::path& caminho, int erro) {
+  std::error_code ec;
+  const bool pasta = std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec));
+  std::string t = cp("Este programa não consegue ler ") + cp(pasta ? "a pasta " : "o arquivo ") +
+                  CaminhoExibido(caminho);
+  if (CausaDoErro(erro) == TCausaSistema::SemPermissao)
+    return t + cp(pasta ? ": este usuário não tem permissão para lê-la." : ": este usuário não tem permissão para lê-lo.") +
+           cp(" Uma restauração de cópia de segurança trabalha ali, e não é possível saber daqui se ela ainda está em "
+              "andamento ou se foi interrompida deixando os arquivos da pasta de dados incompletos. Abra este "
+              "programa com o usuário que fez a restauração, ou peça a quem administra este computador permissão "
+              "para ler ") +
+           cp(pasta ? "essa pasta." : "esse arquivo.") + cp(kAteLa);
+  return t + Causa(erro) +
+         cp(". Uma restauração de cópia de segurança trabalha ali, e não é possível saber daqui se ela ainda está em "
+            "andamento ou se foi interrompida deixando os arquivos da pasta de dados incompletos. Verifique o disco "
+            "e abra este programa novamente.") +
          cp(kAteLa);
 }
 
@@ -174,9 +204,20 @@ std::string InterrompidaOutraMaquina(const std::string& maquina) {
          maquina + cp(": a restauração será terminada ou desfeita então.") + cp(kAteLa);
 }
 
-std::string InterrompidaIlegivel(const std::filesystem::path& pasta) {
-  return cp("Uma restauração de cópia de segurança interrompida deixou na pasta ") + TextoCaminho(pasta) +
-         cp(" um registro que este programa não consegue ler. Os arquivos dessa pasta não foram alterados.");
+std::string DiarioDanificado(const std::filesystem::path& pasta) {
+  return cp(kInterrompida) + cp("Ela deixou na pasta ") + CaminhoExibido(pasta) +
+         cp(" um registro danificado, que este programa não consegue ler: ela não pode ser desfeita, e os arquivos "
+            "da pasta de dados podem não estar completos. Os arquivos que ela retirou da pasta de dados estão em ") +
+         CaminhoExibido(pasta / TTroca::kGuardados) + cp(". Peça ajuda ao suporte do programa.") + cp(kAteLa);
+}
+
+std::string DiarioOutraVersao(const std::filesystem::path& pasta) {
+  return cp("Uma restauração de cópia de segurança feita por uma versão mais nova deste programa foi interrompida "
+            "antes de terminar e deixou na pasta ") +
+         CaminhoExibido(pasta) +
+         cp(" um registro que esta versão não sabe desfazer: os arquivos da pasta de dados podem não estar completos. "
+            "Abra a versão mais nova do programa: a restauração será desfeita então.") +
+         cp(kAteLa);
 }
 
 std::string EmAndamento(const std::string& maquina) {

@@ -1,4 +1,4 @@
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -84,6 +84,7 @@ bool MoveArquivo(const fs::path& de, const fs::path& para) {
   if (moveAtual()) return moveAtual()(de, para);
   std::error_code ec;
   fs::rename(de, para, ec);
+  if (ec) errno = ec.value();
   return !ec;
 }
 

@@ -7,9 +7,9 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
-#include "vesk2010/wizards/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <gtest/gtest.h>
 

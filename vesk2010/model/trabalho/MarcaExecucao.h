@@ -7,7 +7,9 @@
 // (this copy of the program or another one on the same folder) keeps its
 // own. Where the file system keeps no locks, the number of the process
 // written in the mark decides, and only on the machine and boot that wrote
-// it: a mark of another machine there cannot be judged.
+// it. A mark of another machine is that machine's to judge wherever it is:
+// a lock that reads as free here may be held there, on a shared folder
+// whose locks stay on each machine.
 //
 // A mark is always whole: it is written under another name, flushed, locked
 // and renamed into place, when it is made and whenever it is rewritten.
@@ -27,7 +29,7 @@ public:
     Ausente,       // no mark there (or no plain file)
     Livre,         // nobody holds it: what an ended run left
     Viva,          // a run at work holds it
-    OutraMaquina,  // no locks on this file system, and written on another machine
+    OutraMaquina,  // written on another machine: it cannot be judged here
     SemAcesso,     // this user may not even read it
   };
   struct TSituacao {
@@ -35,6 +37,8 @@ public:
     std::string maquina;  // the machine the mark names, when it names one
     bool legivel = false; // its first line is whole
     std::string texto;    // what it says after its first line
+    bool propria = false; // held by this process (Viva)
+    int erro = 0;         // SemAcesso: why
   };
   // What a mark says of its run, with read access alone: nothing is written
   // or locked.
@@ -68,9 +72,9 @@ public:
   bool Cria(const std::filesystem::path& arquivo, std::string_view texto = {});
   // Takes the mark of an ended run, so that its leftovers are this run's
   // to clear and no other run clears them at the same time; false when a
-  // running process holds it, it cannot be judged, it is no plain file, or
-  // this user may not write it (errno: EAGAIN held, EACCES or EPERM or
-  // EROFS not writable).
+  // running process holds it, it cannot be judged (another machine's), it
+  // is no plain file, or this user may not write it (errno: EAGAIN held or
+  // another machine's, EACCES or EPERM or EROFS not writable).
   bool Assume(const std::filesystem::path& arquivo);
   // Whether the run that wrote a mark (its whole content) may still be at
   // work, by its process number alone: asked where the file system keeps

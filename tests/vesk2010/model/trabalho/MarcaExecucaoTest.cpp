@@ -5,12 +5,13 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,6 +154,83 @@ TEST(MarcaExecucao, WithoutLocksTheMachineAndBootThatWroteItDecide) {
     EXPECT_EQ(tomada.Assume(pasta.path() / "m.marca"), c.estado == E::Livre);
   }
   vesk::TMarcaExecucao::DefineSemTravas(false);
+}
+
+// A mark that names another machine is that machine's to judge, also where
+// the locks work and its lock reads as free: on a shared folder whose
+// locks stay on each machine, a run at work there holds one this machine
+// cannot see. It is neither taken for an ended run's nor taken over.
+TEST(MarcaExecucao, AFreeMarkNamingAnotherMachineIsThatMachines) {
+  testsupport::TempDir pasta;
+  const std::string linha = primeiraLinha(pasta.path());
+  const std::string aqui = linha.substr(linha.find('\t') + 1);
+  using E = vesk::TMarcaExecucao::Estado;
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+    E estado;
+  } casos[] = {
+      {"another machine", "1073741808\toutra-maquina\t" + std::string(36, '0') + "\r\nt", E::OutraMaquina},
+      {"this machine", "1073741808\t" + aqui + "\r\nt", E::Livre},
+      {"written before machines were named", "1073741808\r\nt", E::Livre},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testsupport::writeFile(pasta.path() / "m.marca", c.conteudo);
+    const auto s = vesk::TMarcaExecucao::Examina(pasta.path() / "m.marca");
+    EXPECT_EQ(s.estado, c.estado);
+    vesk::TMarcaExecucao tomada;
+    errno = 0;
+    EXPECT_EQ(tomada.Assume(pasta.path() / "m.marca"), c.estado == E::Livre);
+    if (c.estado != E::Livre) {
+      EXPECT_EQ(errno, EAGAIN);
+    }
+  }
+}
+
+// A look at a mark tells this run's own from another run's at work: the
+// gate to the data folder lets this run's own work through.
+TEST(MarcaExecucao, AMarkThisProcessHoldsIsItsOwn) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  testsupport::TempDir pasta;
+  const fs::path propria = pasta.path() / "p.marca", alheia = pasta.path() / "a.marca";
+  {
+    vesk::TMarcaExecucao marca;
+    ASSERT_TRUE(marca.Cria(propria, "texto"));
+    const auto s = vesk::TMarcaExecucao::Examina(propria);
+    EXPECT_EQ(s.estado, vesk::TMarcaExecucao::Estado::Viva);
+    EXPECT_TRUE(s.propria);
+    ASSERT_TRUE(marca.Reescreve("outro"));
+    EXPECT_TRUE(vesk::TMarcaExecucao::Examina(propria).propria);
+  }
+  EXPECT_EQ(vesk::TMarcaExecucao::Examina(propria).estado, vesk::TMarcaExecucao::Estado::Livre);
+  // Held by another process: at work, and not this run's.
+  int pronto[2], solta[2];
+  ASSERT_EQ(::pipe(pronto), 0);
+  ASSERT_EQ(::pipe(solta), 0);
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::close(pronto[0]);
+    ::close(solta[1]);
+    vesk::TMarcaExecucao marca;
+    const char c = marca.Cria(alheia, "texto") ? '1' : '0';
+    (void)!::write(pronto[1], &c, 1);
+    char fim = 0;
+    (void)!::read(solta[0], &fim, 1);
+    ::_exit(0);
+  }
+  ::close(pronto[1]);
+  ::close(solta[0]);
+  char c = 0;
+  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+  ::close(pronto[0]);
+  EXPECT_EQ(c, '1');
+  const auto s = vesk::TMarcaExecucao::Examina(alheia);
+  ::close(solta[1]);
+  int status = 0;
+  ::waitpid(filho, &status, 0);
+  EXPECT_EQ(s.estado, vesk::TMarcaExecucao::Estado::Viva);
+  EXPECT_FALSE(s.propria);
 }
 
 // A mark is rewritten whole: killed at any step of a rewrite, it says what

@@ -1,6 +1,6 @@
-#include "vesk2010/wizards/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 
-#include "vesk2010/wizards/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -12,7 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -22,6 +25,28 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<bool> semTravasDeTeste = false;
+
+// The marks this process holds, by file: a look at one of them finds this
+// run's own work.
+std::multiset<std::pair<dev_t, ino_t>>& mantidas() {
+  static std::multiset<std::pair<dev_t, ino_t>> m;
+  return m;
+}
+
+std::optional<std::pair<dev_t, ino_t>> chave(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
+}
+
+void registra(int fd) {
+  if (const auto c = chave(fd)) mantidas().insert(*c);
+}
+
+void desregistra(int fd) {
+  if (const auto c = chave(fd))
+    if (const auto it = mantidas().find(*c); it != mantidas().end()) mantidas().erase(it);
+}
 
 struct flock todoArquivo(short tipo) {
   struct flock l {};
@@ -201,7 +226,13 @@ TMarcaExecucao::TSituacao TMarcaExecucao::Examina(const fs::path& arquivo) {
   TSituacao s;
   const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) s.estado = Estado::SemAcesso;
+    // Only a mark that is not there is none; one that cannot be opened
+    // (its folder or itself closed to this user, a failing disk) cannot be
+    // judged.
+    if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) {
+      s.estado = Estado::SemAcesso;
+      s.erro = errno;
+    }
     return s;
   }
   struct stat st {};
@@ -216,10 +247,18 @@ TMarcaExecucao::TSituacao TMarcaExecucao::Examina(const fs::path& arquivo) {
     s.maquina = a->maquina;
     s.texto = t.substr(t.find("\r\n") + 2);
   }
+  if (mantidas().count({st.st_dev, st.st_ino}) != 0) {
+    ::close(fd);
+    s.estado = Estado::Viva;
+    s.propria = true;
+    return s;
+  }
   // Asking for a lock needs no write access; taking one would.
   struct flock l = todoArquivo(F_WRLCK);
   if (trava(fd, F_OFD_GETLK, &l) == 0) s.estado = l.l_type == F_UNLCK ? Estado::Livre : Estado::Viva;
   else s.estado = semTravas(errno) ? julga(t, nullptr) : Estado::Viva;
+  // Free here, held perhaps where it was written.
+  if (s.estado == Estado::Livre && a && a->comMaquina && a->maquina != host()) s.estado = Estado::OutraMaquina;
   ::close(fd);
   return s;
 }
@@ -227,7 +266,10 @@ TMarcaExecucao::TSituacao TMarcaExecucao::Examina(const fs::path& arquivo) {
 TMarcaExecucao::~TMarcaExecucao() { Solta(); }
 
 void TMarcaExecucao::Solta() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    desregistra(fd_);
+    ::close(fd_);
+  }
   fd_ = -1;
   arquivo_.clear();
 }
@@ -256,6 +298,7 @@ bool TMarcaExecucao::Cria(const fs::path& arquivo, std::string_view texto) {
     return false;
   }
   fd_ = fd;
+  registra(fd_);
   arquivo_ = arquivo;
   if (!SincronizaPasta(arquivo.parent_path())) {
     const int erro = errno;
@@ -294,7 +337,15 @@ bool TMarcaExecucao::Assume(const fs::path& arquivo) {
     errno = EAGAIN;
     return false;
   }
+  // Another machine's: its run may be at work there, under a lock this one
+  // cannot see.
+  if (const std::optional<TAutor> a = autor(conteudo(fd)); a && a->comMaquina && a->maquina != host()) {
+    ::close(fd);
+    errno = EAGAIN;
+    return false;
+  }
   fd_ = fd;
+  registra(fd_);
   arquivo_ = arquivo;
   return true;
 }
@@ -333,8 +384,10 @@ bool TMarcaExecucao::Reescreve(std::string_view texto) {
     errno = erro;
     return false;
   }
+  desregistra(fd_);
   ::close(fd_);
   fd_ = fd;
+  registra(fd_);
   Operou();
   return SincronizaPasta(arquivo_.parent_path());
 }

@@ -1,0 +1,14 @@
+#include "vesk2010/model/comum/CaminhoExibido.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Drives.h"
+
+namespace vesk {
+
+std::string CaminhoExibido(const std::filesystem::path& caminho) {
+  if (const auto comUnidade = platform::DriveTable::instance().drivePath(caminho))
+    return platform::utf8ToCp1252(*comUnidade);
+  return platform::utf8ToCp1252(caminho.string());
+}
+
+} // namespace vesk

@@ -1,0 +1,60 @@
+#include "vesk2010/model/comum/CausaSistema.h"
+
+#include "platform/Cp1252.h"
+
+#include <cerrno>
+
+namespace vesk {
+
+TCausaSistema CausaDoErro(int erro) {
+  switch (erro) {
+  case EACCES:
+  case EPERM:
+    return TCausaSistema::SemPermissao;
+  case EROFS:
+    return TCausaSistema::DiscoProtegido;
+  case EBUSY:
+  case ETXTBSY:
+    return TCausaSistema::EmUso;
+  case ENOSPC:
+  case EDQUOT:
+  case EFBIG:
+    return TCausaSistema::DiscoCheio;
+  case ENOENT:
+  case ENOTDIR:
+  case ESTALE:
+  case ENODEV:
+  case ENXIO:
+    return TCausaSistema::Ausente;
+  case EISDIR:
+    return TCausaSistema::PastaNoLugar;
+  case EEXIST:
+  case ENOTEMPTY:
+    return TCausaSistema::NomeOcupado;
+  case EIO:
+    return TCausaSistema::ErroDoDisco;
+  default:
+    return TCausaSistema::Outra;
+  }
+}
+
+std::string TextoCausa(int erro) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::SemPermissao:
+    return cp("este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração");
+  case TCausaSistema::DiscoProtegido: return cp("o disco está protegido contra gravação");
+  case TCausaSistema::EmUso: return cp("o arquivo está em uso por outro programa");
+  case TCausaSistema::DiscoCheio: return cp("não há espaço suficiente no disco");
+  case TCausaSistema::Ausente:
+    return cp("o arquivo ou a pasta não foi encontrado: foi apagado ou movido, ou o disco em que estava foi "
+              "desconectado");
+  case TCausaSistema::PastaNoLugar: return cp("há uma pasta com esse nome");
+  case TCausaSistema::NomeOcupado: return cp("outro arquivo com esse nome já existe");
+  case TCausaSistema::ErroDoDisco: return cp("houve um erro de leitura ou gravação no disco");
+  case TCausaSistema::Outra: break;
+  }
+  return cp("o sistema recusou a operação (erro ") + std::to_string(erro) + ")";
+}
+
+} // namespace vesk

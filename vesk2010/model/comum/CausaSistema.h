@@ -1,0 +1,30 @@
+#pragma once
+// Why the system refused to read, write or move a file, in the clerk's
+// words. This is the one table from a system error (errno) to its cause:
+// every text of the program that says why a file could not be used takes
+// the cause from here, and its words where it needs no more than these.
+
+#include <string>
+
+namespace vesk {
+
+enum class TCausaSistema {
+  SemPermissao,    // the file or its folder does not allow it (EACCES, EPERM)
+  DiscoProtegido,  // the disk is write-protected (EROFS)
+  EmUso,           // another program uses the file (EBUSY, ETXTBSY)
+  DiscoCheio,      // no room left on the disk (ENOSPC, EDQUOT, EFBIG)
+  Ausente,         // the file, its folder or its disk is gone (ENOENT, ENOTDIR, ...)
+  PastaNoLugar,    // a folder has the file's name (EISDIR)
+  NomeOcupado,     // another file has the name (EEXIST, ENOTEMPTY)
+  ErroDoDisco,     // the disk failed to read or write (EIO)
+  Outra,           // anything else the system answered
+};
+
+TCausaSistema CausaDoErro(int erro);
+
+// The cause in few words, to follow a colon ("não há espaço suficiente no
+// disco"); a cause without plainer words carries the system's number.
+// CP1252.
+std::string TextoCausa(int erro);
+
+} // namespace vesk

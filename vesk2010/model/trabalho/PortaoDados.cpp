@@ -1,0 +1,33 @@
+#include "vesk2010/model/trabalho/PortaoDados.h"
+
+#include "vesk2010/model/trabalho/TextosRestauracao.h"
+
+namespace vesk {
+
+namespace textos = textos_restauracao;
+
+std::string TPortaoDados::Bloqueio() { return Bloqueio(JulgaRestauracoes()); }
+
+std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo) {
+  using S = TRestauracaoVista::Situacao;
+  if (!juizo.naoListada.empty()) return textos::NaoLida(juizo.naoListada, juizo.erro);
+  for (const TRestauracaoVista& v : juizo.vistas) {
+    switch (v.situacao) {
+      case S::Propria:
+      case S::Encerrada: break;
+      case S::EmAndamento:
+        return textos::EmAndamento(v.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : v.marca.maquina);
+      case S::OutraMaquina: return textos::InterrompidaOutraMaquina(v.marca.maquina);
+      case S::SemAcesso: return textos::NaoLida(v.naoLido, v.erro);
+      case S::Danificada: return textos::DiarioDanificado(v.pasta);
+      case S::OutraVersao: return textos::DiarioOutraVersao(v.pasta);
+      // Only the start of a user who may take it back does: this run is
+      // told what to do.
+      case S::Quente:
+        return v.semPermissao.empty() ? textos::NaoDesfeita() : textos::InterrompidaSemPermissao(v.semPermissao);
+    }
+  }
+  return {};
+}
+
+} // namespace vesk

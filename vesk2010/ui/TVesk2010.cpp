@@ -685,6 +685,11 @@ bool TVesk2010::PostaEdicao() {
 
 void TVesk2010::EncerraSessao() {
   if (!declaracaoAberta_) return;
+  // This runs outside every handler (the event loop has returned, or the
+  // display went), and the pages let events run while they save: a close
+  // that a save asks for (a file that lost its place) waits until this one
+  // has closed the declaration, never running under a page's own code.
+  const platform::AsHandler comoTratador;
   // No one can answer a box any more: each counts as unanswered.
   struct SemDialogos : platform::Dialogs {
     platform::Dialogs* anterior = &platform::dialogs();

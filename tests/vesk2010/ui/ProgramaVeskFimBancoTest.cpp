@@ -334,25 +334,27 @@ std::string MesETotal(bool doDeclarante) {
          "FROM VESK_ITENS WHERE E_FONTE_DK " + (doDeclarante ? "= 1" : "> 1");
 }
 
-// A moment of the editing at which the display goes, and what the
-// declaration's file holds afterwards.
+// A moment of the editing at which the display goes (or only SIGTERM
+// comes), and what the declaration's file holds afterwards.
 struct Pendente {
   const char* etapa;
   bool sigterm;  // the session's end is asked for with it
   std::string sql;
   std::map<std::string, std::string> guardado;
   void (*monta)(vesk::TVesk&) = ComBeneficiarios;
+  bool comTela = false;  // the display stays: the end is SIGTERM's alone
 };
 
 void PrintTo(const Pendente& caso, std::ostream* saida) {
-  *saida << caso.etapa << (caso.sigterm ? " with SIGTERM" : "");
+  *saida << caso.etapa << (caso.comTela ? " SIGTERM only" : caso.sigterm ? " with SIGTERM" : "");
 }
 
 class ProgramaVeskFimSemTelaEditando : public ::testing::TestWithParam<Pendente> {};
 
 // What was typed, in a cell or a field, is saved before the declaration
-// closes, as when the end is asked for from outside; a save that fails
-// there leaves what was stored before.
+// closes, as when the end is asked for from outside, and with the
+// declaration's file removed meanwhile; a save that fails there leaves what
+// was stored before.
 TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   const Pendente& caso = GetParam();
   Cenario cenario(caso.monta);
@@ -361,12 +363,16 @@ TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
   ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
-  tela.Encerra();
+  if (!caso.comTela) tela.Encerra();
   if (caso.sigterm) programa.Sinal(SIGTERM);
   programa.Segue();
   ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
       << "the program was still running";
   ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  // Asked to end from outside, the program ends as it ends itself.
+  if (caso.comTela) {
+    EXPECT_EQ(WEXITSTATUS(programa.estado), 0);
+  }
   Sadio(cenario.arquivo);
   EXPECT_EQ(cenario.NoArquivo(caso.sql), caso.guardado);
 }
@@ -384,11 +390,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT CAST(IRRF_01 * 100 AS BIGINT) AS IMPOSTO FROM VESK_ITENS WHERE E_FONTE_DK = 1",
                  {{"IMPOSTO", "20000"}}},
         Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "10000"}, {"TOTAL", "15000"}},
-                 ComBeneficiariosQueRecusam7777}),
+                 ComBeneficiariosQueRecusam7777},
+        // The file removed while the declaration is open: the end's save
+        // closes it, and its data are put back under its name.
+        Pendente{"removido-celula", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}}},
+        Pendente{"removido-celula", true, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}},
+                 ComBeneficiarios, true},
+        Pendente{"removido-anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}},
+        Pendente{"removido-anexo", true, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}},
+                 ComBeneficiarios, true}),
     [](const ::testing::TestParamInfo<Pendente>& caso) {
       std::string nome = caso.param.etapa;
       std::replace(nome.begin(), nome.end(), '-', '_');
-      return nome + (caso.param.sigterm ? "_sigterm" : "") +
+      return nome + (caso.param.comTela ? "_so_sigterm" : caso.param.sigterm ? "_sigterm" : "") +
              (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "");
     });
 

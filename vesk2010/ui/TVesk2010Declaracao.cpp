@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace vesk {
@@ -95,6 +96,7 @@ bool TVesk2010::AbrirDeclaracao() {
 }
 
 bool TVesk2010::FecharDeclaracao() {
+  const QScopedValueRollback<bool> fechando(fechando_, true);
   // The pages and the declaration go, and the connection ends.
   auto solta = [this] {
     if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
@@ -114,6 +116,9 @@ bool TVesk2010::FecharDeclaracao() {
     // pages and the declaration go and the connection ends undoing the rest.
     desfaz(vesk_->TransacaoColecoes());
     desfaz(vesk_->TransacaoAnexos());
+    // A file removed meanwhile holds what was saved before: it goes only
+    // once a copy of it exists.
+    if (!TColecao::PreservaArquivoDeclaracao()) return false;
     solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
@@ -131,7 +136,9 @@ bool TVesk2010::FecharDeclaracao() {
       return false;
     }
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
-    if (frDeclaracao_->PodeSair()) {
+    // A file removed while open is the declaration's only copy: the
+    // declaration lets go of it only once a copy exists elsewhere.
+    if (frDeclaracao_->PodeSair() && TColecao::PreservaArquivoDeclaracao()) {
       solta();
     } else {
       resultado = false;

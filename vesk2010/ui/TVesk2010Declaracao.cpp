@@ -4,6 +4,7 @@
 #include "vesk2010/ui/TVesk2010.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
@@ -14,7 +15,6 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FDeclaracao.h"
 
-#include <QApplication>
 #include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -200,7 +200,7 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
   if (tipo < 0) tipo = fr.Frame(P::TsAdvogado)->TipoDaFonte(chaveAnexo);
   const bool haAnexos = tipo >= 0;
   P::Pagina anexo = tipo == 1 ? P::TsAdvogado : P::TsFundos;
-  auto processa = [] { QApplication::processEvents(); };
+  auto processa = [] { platform::pumpEvents(true); };
   auto foca = [&](P::Pagina pagina, int codigo) {
     if (fr.PaginaAtiva() == pagina) fr.Frame(pagina)->FocaCampo(codigo);
   };

@@ -108,8 +108,9 @@ private:
 // and it goes on from there with Segue().
 class ProgramaNaTela {
 public:
+  // semGlib: Qt runs its own event loop, not GLib's (QT_NO_GLIB).
   ProgramaNaTela(const fs::path& programa, const fs::path& guardas, const std::string& tela,
-                 const std::string& etapa) {
+                 const std::string& etapa, bool semGlib = false) {
     const std::vector<std::string> argumentos = {TELA_FILHO, programa.string(), guardas.string(),
                                                  (guardas / "registry.ini").string(), etapa};
     std::vector<char*> argv;
@@ -128,6 +129,7 @@ public:
       ::close_range(5, ~0U, 0);
       ::setenv("DISPLAY", tela.c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      if (semGlib) ::setenv("QT_NO_GLIB", "1", 1);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -343,25 +345,27 @@ struct Pendente {
   std::map<std::string, std::string> guardado;
   void (*monta)(vesk::TVesk&) = ComBeneficiarios;
   bool comTela = false;  // the display stays: the end is SIGTERM's alone
+  bool semGlib = false;  // Qt runs its own event loop
 };
 
 void PrintTo(const Pendente& caso, std::ostream* saida) {
-  *saida << caso.etapa << (caso.comTela ? " SIGTERM only" : caso.sigterm ? " with SIGTERM" : "");
+  *saida << caso.etapa << (caso.comTela ? " SIGTERM only" : caso.sigterm ? " with SIGTERM" : "")
+         << (caso.semGlib ? " without GLib" : "");
 }
 
 class ProgramaVeskFimSemTelaEditando : public ::testing::TestWithParam<Pendente> {};
 
 // What was typed, in a cell or a field, is saved before the declaration
-// closes, as when the end is asked for from outside, and with the
-// declaration's file removed meanwhile; a save that fails there leaves what
-// was stored before.
+// closes, as when the end is asked for from outside, whatever event loop Qt
+// runs, and with the declaration's file removed meanwhile; a save that
+// fails there leaves what was stored before.
 TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   const Pendente& caso = GetParam();
   Cenario cenario(caso.monta);
   vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
   ServidorTela tela;
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa, caso.semGlib);
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
   if (!caso.comTela) tela.Encerra();
   if (caso.sigterm) programa.Sinal(SIGTERM);
@@ -398,12 +402,19 @@ INSTANTIATE_TEST_SUITE_P(
                  ComBeneficiarios, true},
         Pendente{"removido-anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}},
         Pendente{"removido-anexo", true, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}},
-                 ComBeneficiarios, true}),
+                 ComBeneficiarios, true},
+        // Qt's own event loop: the end lets no event of the window system
+        // be read.
+        Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}},
+                 ComBeneficiarios, false, true},
+        Pendente{"anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}, ComBeneficiarios,
+                 false, true}),
     [](const ::testing::TestParamInfo<Pendente>& caso) {
       std::string nome = caso.param.etapa;
       std::replace(nome.begin(), nome.end(), '-', '_');
       return nome + (caso.param.comTela ? "_so_sigterm" : caso.param.sigterm ? "_sigterm" : "") +
-             (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "");
+             (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "") +
+             (caso.param.semGlib ? "_sem_glib" : "");
     });
 
 // An end asked for while the program ends (the clerk closed it), or a second

@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,9 @@ namespace {
 
 // What a busy machine may add to a bound of the program's own.
 constexpr int kMargem = 3;
+
+// The status a sanitizer's report ends the program with.
+constexpr int kRelatorio = 86;
 
 // Reads one byte; nullopt at the end of the pipe.
 std::optional<char> LeByte(int fd) {
@@ -130,6 +134,13 @@ public:
       ::setenv("DISPLAY", tela.c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
       if (semGlib) ::setenv("QT_NO_GLIB", "1", 1);
+      // A sanitizer's report ends the program with a status of its own, never
+      // taken for one of its ends (a crash under the sanitizers is such a
+      // report).
+      for (const char* opcoes : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* antes = std::getenv(opcoes);
+        ::setenv(opcoes, (std::string(antes ? antes : "") + ":exitcode=" + std::to_string(kRelatorio)).c_str(), 1);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -373,9 +384,14 @@ TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
       << "the program was still running";
   ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
-  // Asked to end from outside, the program ends as it ends itself.
+  // Asked to end from outside, the program ends as it ends itself; on the
+  // display's loss it may end itself cut short.
+  ASSERT_NE(WEXITSTATUS(programa.estado), kRelatorio) << "a sanitizer's report";
   if (caso.comTela) {
     EXPECT_EQ(WEXITSTATUS(programa.estado), 0);
+  } else {
+    EXPECT_TRUE(WEXITSTATUS(programa.estado) == 0 || WEXITSTATUS(programa.estado) == platform::kEndCutShort)
+        << WEXITSTATUS(programa.estado);
   }
   Sadio(cenario.arquivo);
   EXPECT_EQ(cenario.NoArquivo(caso.sql), caso.guardado);

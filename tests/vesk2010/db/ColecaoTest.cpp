@@ -1159,6 +1159,43 @@ INSTANTIATE_TEST_SUITE_P(
                                     "a pasta D:\\DADOS não foi encontrada"}),
     [](const ::testing::TestParamInfo<LugarRecusado>& caso) { return std::string(caso.param.nome); });
 
+// The copy made before the close is brought up to date at the connection's
+// end. Where its place no longer takes it then, the file as the end left it
+// goes to the next place that does: the copy made before lacks what the end
+// wrote.
+TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  testsupport::TempDir casa;
+  testsupport::UnidadeNaPasta usuario('C', casa.path());
+  const std::string nome = "VESK2010ATRASO.FDB";
+  const fs::path arquivo = declaracao(nome, 3), antes = dados().parent_path() / nome;
+  std::optional<SemEscrita> naPasta, noPrograma;
+  {
+    ColecaoFontes c(nome);
+    fs::remove(arquivo);
+    ASSERT_TRUE(naPasta.emplace(dados().string()).feito()) << "no immutable folders here";
+    ASSERT_TRUE(TColecao::PreservaArquivoDeclaracao());
+    ASSERT_TRUE(fs::is_regular_file(antes));
+    ASSERT_TRUE(noPrograma.emplace(dados().parent_path().string()).feito());
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+  }
+  TColecao::DesligaBancoDeclaracao();
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  const std::string texto = dialogos.texts()[0].toStdString();
+  EXPECT_TRUE(texto.ends_with("Não foi possível gravar os dados da declaração em D:\\" + nome +
+                              ": a pasta D:\\ é somente leitura ou está protegida contra gravação.\nOs dados da "
+                              "declaração, com tudo o que foi gravado, foram recuperados em C:\\" + nome +
+                              ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o "
+                              "nome " + nome + "."))
+      << texto;
+  naPasta.reset();
+  noPrograma.reset();
+  EXPECT_EQ(contaFontes(casa.path() / nome), 2);
+}
+
 // No place takes the data: the box says so plainly, the connection goes on
 // (the declaration stays open, saving), and the next try takes the first
 // place freed meanwhile. With every place refused at the connection's end

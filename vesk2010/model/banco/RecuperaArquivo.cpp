@@ -146,12 +146,13 @@ TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const FilePlac
   banco.disconnect(fim);
   if (preservado && preservado->Gravado()) {
     // The copy made while the connection had the file: what the end wrote
-    // since goes into it too, made anew beside it and put in its place; one
-    // that cannot be made anew keeps the copy made before.
+    // since (the commit of what was still open) goes into it too, made anew
+    // beside it and put in its place, and read back. Where it cannot be, the
+    // file is copied as when no copy was made, and held until a place takes
+    // it.
     const std::string copia = preservado->tentativas.back().destino.string();
     if (r.aberto.compareWith(copia) == EIO) static_cast<void>(r.aberto.copyOver(copia));
-    std::error_code ec;
-    if (fs::is_regular_file(copia, ec)) {
+    if (r.aberto.compareWith(copia) == 0) {
       r.tentativas = preservado->tentativas;
       r.aberto = {};
       return r;

@@ -67,8 +67,9 @@ TArquivoRecuperado PreservaArquivo(platform::fb::Database& banco);
 // copied as GravaDados copies it. lugar: where the file stands
 // (Database::filePlace), not at its name. preservado: what PreservaArquivo
 // made of this connection's file, when it made a copy: that copy is
-// compared with the file as the end left it, made anew when it differs, and
-// kept as it is when that cannot be done.
+// compared with the file as the end left it and made anew when it differs;
+// one that cannot be brought up to date so counts for nothing, and the file
+// is copied as GravaDados copies it.
 TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const platform::fb::FilePlace& lugar,
                                    platform::fb::Database::EndAction fim,
                                    const TArquivoRecuperado* preservado = nullptr);

@@ -61,6 +61,11 @@ void postWaiting() {
     if (w) w->post();
 }
 
+// The outermost level gone, the work that waited for it is posted again.
+void leaveLevel() {
+  if (--depth == 0 && !waiting().empty() && !modalWindowUp()) postWaiting();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { counting = true; }
@@ -69,17 +74,16 @@ Application::~Application() { counting = false; }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
-  struct Level {
-    Level() { ++depth; }
-    ~Level() {
-      if (--depth == 0 && !waiting().empty() && !modalWindowUp()) postWaiting();
-    }
-  } level;
+  const AsHandler level;
   return QApplication::notify(receiver, event);
 }
 
 void runOutsideHandlers(QObject* context, std::function<void()> work) {
   new OutsideHandlers(context, std::move(work));
 }
+
+AsHandler::AsHandler() { ++depth; }
+
+AsHandler::~AsHandler() { leaveLevel(); }
 
 } // namespace platform

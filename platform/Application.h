@@ -28,4 +28,17 @@ public:
 // neither is seen, and the work runs when its event is delivered.
 void runOutsideHandlers(QObject* context, std::function<void()> work);
 
+// Work the program runs itself outside every event handler (its end, once
+// its event loop has returned or its display has gone) that lets events
+// run: while an object of this type lives, it counts as a handler, so that
+// the work runOutsideHandlers was given waits until that work has returned
+// and never runs under it.
+class AsHandler {
+public:
+  AsHandler();
+  ~AsHandler();
+  AsHandler(const AsHandler&) = delete;
+  AsHandler& operator=(const AsHandler&) = delete;
+};
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/EventPump.h"
 
+#include "platform/ProcessEnd.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
@@ -15,6 +17,10 @@ void pumpEvents(bool force) {
   auto now = clock::now();
   if (!force && now - last < std::chrono::milliseconds(20)) return;
   last = now;
+  if (displayGone()) {
+    QCoreApplication::sendPostedEvents();
+    return;
+  }
   QCoreApplication::processEvents();
 }
 

@@ -8,7 +8,12 @@
 namespace platform {
 
 // Processes pending window events; throttled so that tight loops do not
-// spend their time in the event loop. force pumps regardless.
+// spend their time in the event loop. force pumps regardless. Every place
+// of the programs' own that lets events run does so here. Once the window
+// system's connection was lost (displayGone), only the events the program
+// posted itself run: the event loop would read that connection again,
+// whatever loop Qt runs, and the window system's plug-in ends the process
+// where it finds it broken.
 void pumpEvents(bool force = false);
 
 class CancelFlag {

@@ -1,6 +1,5 @@
 #include "platform/ProcessEnd.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QString>
 #include <QThread>
@@ -8,7 +7,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -37,42 +35,10 @@ void releaseWindows() {
   for (QWindow* window : QGuiApplication::topLevelWindows()) window->destroy();
 }
 
-// The plug-in's source of window-system events in the event loop (a GLib
-// source): each turn of the loop that reaches it checks the connection, and
-// one that finds it broken ends the process there with exit(), whatever the
-// work was doing then. A work that lets events run (a page drawn before the
-// focus moves, what a frame lets through before it reloads) would end so,
-// half-way. The source is known by the events it delivers (the native
-// filters see them from within it) and taken out of the loop once the
-// connection broke. Without GLib's loop there is none to take out.
-class EventSource : public QAbstractNativeEventFilter {
-public:
-  EventSource()
-      : current_(reinterpret_cast<void* (*)()>(::dlsym(RTLD_DEFAULT, "g_main_current_source"))),
-        destroy_(reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_DEFAULT, "g_source_destroy"))) {}
-
-  bool nativeEventFilter(const QByteArray&, void*, qintptr*) override {
-    if (!source_ && current_ && destroy_) source_ = current_();
-    return false;
-  }
-
-  // The source lives as long as the application's event loop, which is
-  // this filter's life.
-  void takeOut() {
-    if (source_) destroy_(source_);
-  }
-
-private:
-  void* (*current_)();
-  void (*destroy_)(void*);
-  void* source_ = nullptr;
-};
-
 std::mutex workMutex;
 std::function<void()> displayWork;
 QtMessageHandler previousHandler = nullptr;
 bool handlerInstalled = false;
-EventSource* eventSource = nullptr;
 bool working = false;
 bool gone = false;
 
@@ -88,7 +54,6 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
   }
   if (!work) return;
   gone = true;
-  if (eventSource) eventSource->takeOut();
   releaseWindows();
   working = true;
   work();
@@ -121,17 +86,6 @@ void onDisplayLost(std::function<void()> work) {
   if (!handlerInstalled) {
     handlerInstalled = true;
     previousHandler = qInstallMessageHandler(messageHandler);
-  }
-  // Watched from the first work on, for as long as the application lives.
-  if (displayWork && !eventSource) {
-    if (auto* application = QCoreApplication::instance()) {
-      eventSource = new EventSource;
-      application->installNativeEventFilter(eventSource);
-      QObject::connect(application, &QObject::destroyed, [] {
-        delete eventSource;
-        eventSource = nullptr;
-      });
-    }
   }
 }
 

@@ -31,16 +31,17 @@ void boundExit(unsigned seconds);
 // there what it can (closes its databases) and ends the process itself.
 // The windows have let go of the display by then, so that the windows' code
 // the work runs reaches no call that would end the process on the broken
-// connection; a window shown anew would. The work may let events run: the
-// window system's own, whose next turn would end the process, are no longer
-// among them (in GLib's event loop, the one the plug-in runs on here). A
-// second loss reported while the work runs is left to the plug-in. An empty
-// function takes the work away.
+// connection; a window shown anew would. The work lets events run only
+// through pumpEvents (EventPump.h), which from then on never enters the
+// event loop, whatever loop Qt runs: a turn of the loop would read the
+// connection again, and the plug-in would end the process there, half-way
+// through the work. A second loss reported while the work runs is left to
+// the plug-in. An empty function takes the work away.
 void onDisplayLost(std::function<void()> work);
 
 // True once the window system's connection was reported lost to a work:
 // the windows being hidden and deactivated then are not the user leaving
-// them.
+// them, and no event of the window system is read any more.
 bool displayGone();
 
 } // namespace platform

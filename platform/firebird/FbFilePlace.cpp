@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -36,6 +38,50 @@ int writeAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
+// Read from offset until size bytes or the end, over short reads and
+// interruptions; -1 on failure (errno says why).
+ssize_t readFull(int fd, char* data, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// The file system gives a file no second name (FAT, exFAT, some network
+// and FUSE file systems): a hard link is refused.
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// The folder's new name on the disk as well.
+void syncFolder(const std::filesystem::path& folder) {
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    static_cast<void>(::fsync(dir));
+    ::close(dir);
+  }
+}
+
+// The temporary file gets the name target, replacing nothing: by a hard
+// link (the temporary name then goes), else by a rename told not to
+// replace, else, on a file system that cannot be told so, by a rename once
+// the name was found free.
+int nameWithoutReplacing(const std::string& temporary, const std::string& target) {
+  if (::link(temporary.c_str(), target.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return 0;
+  }
+  if (!noHardLinks(errno)) return errno;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 KeptFile::~KeptFile() {
@@ -60,55 +106,97 @@ KeptFile KeptFile::reopen(int descriptor) {
   return KeptFile(::open(descriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
 }
 
-int KeptFile::copyTo(const std::string& target) const {
-  if (fd_ < 0) return EBADF;
+// The whole file into out, with the file's permissions, on the disk.
+int KeptFile::writeInto(int out) const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return errno;
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (off_t offset = 0;;) {
+    const ssize_t n = readFull(fd_, buffer.data(), buffer.size(), offset);
+    if (n < 0) return errno;
+    if (n == 0) break;
+    if (const int error = writeAll(out, buffer.data(), static_cast<size_t>(n))) return error;
+    offset += n;
+  }
+  // A file system without permissions keeps its own.
+  static_cast<void>(::fchmod(out, st.st_mode & 07777));
+  return ::fsync(out) == 0 ? 0 : errno;
+}
+
+int KeptFile::copyTo(const std::string& target) const {
+  if (fd_ < 0) return EBADF;
   std::filesystem::path folder = std::filesystem::path(target).parent_path();
   if (folder.empty()) folder = ".";
 
   // Unnamed in the target's folder where the file system allows it: a copy
   // broken off leaves nothing behind.
-  std::string temporary;
-  int out = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (out < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
-    for (int i = 0; out < 0; ++i) {
-      temporary = target + ".copia~" + (i > 0 ? std::to_string(i) : std::string());
-      out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-      if (out < 0 && (errno != EEXIST || i >= 99)) return errno;
-    }
-  }
-  // The copy's descriptor closed and its temporary name gone.
-  const auto drop = [&](int error) {
+  if (const int out = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); out >= 0) {
+    int error = writeInto(out);
+    if (error == 0 &&
+        ::linkat(AT_FDCWD, descriptorPath(out).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      error = errno;
     ::close(out);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
-    return error;
-  };
+    if (error == 0) syncFolder(folder);
+    // One that can be made but given no name goes by a temporary name.
+    if (!noHardLinks(error)) return error;
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return errno;
+  }
+  return copyNamed(target, false);
+}
 
-  std::vector<char> buffer(std::size_t{1} << 20);
+int KeptFile::copyOver(const std::string& target) const {
+  if (fd_ < 0) return EBADF;
+  return copyNamed(target, true);
+}
+
+int KeptFile::copyNamed(const std::string& target, bool replace) const {
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temporary;
+  int out = -1;
+  for (int i = 0; out < 0; ++i) {
+    temporary = target + ".copia~" + (i > 0 ? std::to_string(i) : std::string());
+    out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (out < 0 && (errno != EEXIST || i >= 99)) return errno;
+  }
+  int error = writeInto(out);
+  ::close(out);
+  if (error == 0) {
+    error = replace ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
+                    : nameWithoutReplacing(temporary, target);
+  }
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  syncFolder(folder);
+  return 0;
+}
+
+int KeptFile::compareWith(const std::string& path) const {
+  if (fd_ < 0) return EBADF;
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (other < 0) return errno;
+  std::vector<char> mine(std::size_t{1} << 20), theirs(mine.size());
+  int result = 0;
   for (off_t offset = 0;;) {
-    const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return drop(errno);
+    const ssize_t n = readFull(fd_, mine.data(), mine.size(), offset);
+    // As much there; a byte more there after the end is a difference too.
+    const ssize_t m = n < 0 ? 0 : readFull(other, theirs.data(), n > 0 ? static_cast<size_t>(n) : 1, offset);
+    if (n < 0 || m < 0) {
+      result = errno;
+      break;
+    }
+    if (m != n || std::memcmp(mine.data(), theirs.data(), static_cast<size_t>(n)) != 0) {
+      result = EIO;
+      break;
+    }
     if (n == 0) break;
-    if (const int error = writeAll(out, buffer.data(), static_cast<size_t>(n))) return drop(error);
     offset += n;
   }
-  // A file system without permissions keeps its own.
-  static_cast<void>(::fchmod(out, st.st_mode & 07777));
-  if (::fsync(out) != 0) return drop(errno);
-  const int named = temporary.empty()
-                        ? ::linkat(AT_FDCWD, descriptorPath(out).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW)
-                        : ::link(temporary.c_str(), target.c_str());
-  if (named != 0) return drop(errno);
-  drop(0);
-  // The new name on the disk as well.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    static_cast<void>(::fsync(dir));
-    ::close(dir);
-  }
-  return 0;
+  ::close(other);
+  return result;
 }
 
 namespace detail {

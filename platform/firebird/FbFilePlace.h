@@ -46,14 +46,24 @@ public:
 
   // A copy of the file under target, which must not exist, with the file's
   // permissions. It is written beside target, unnamed or under a temporary
-  // name, written to the disk, and only then given the name: target never
-  // names a part of it, and a file that took the name meanwhile is left
-  // alone. Answers 0 when done, else the system's error number (EEXIST when
-  // target is taken).
+  // name, written to the disk, and only then given the name, by a hard link
+  // or, where the file system has none (FAT, exFAT), by a rename that
+  // replaces nothing: target never names a part of it, and a file that took
+  // the name meanwhile is left alone. Answers 0 when done, else the
+  // system's error number (EEXIST when target is taken).
   int copyTo(const std::string& target) const;
+  // The same over target, which it replaces: a copy this process made
+  // earlier, made anew.
+  int copyOver(const std::string& target) const;
+  // The file at path read back and compared with this one: 0 when it holds
+  // the same bytes, EIO when it does not, else the system's error number.
+  int compareWith(const std::string& path) const;
 
 private:
   explicit KeptFile(int fd) : fd_(fd) {}
+  int writeInto(int out) const;
+  // Written under a temporary name beside target, then given its name.
+  int copyNamed(const std::string& target, bool replace) const;
   int fd_ = -1;
 };
 

@@ -1,8 +1,8 @@
 // The application object counts nested event handlers: work asked to run
 // outside them waits until the handler that runs others inside itself (by
-// pumping events or in a loop of its own) has returned, and until no modal
-// window is up (one begun outside every handler included), and goes with
-// its context.
+// pumping events or in a loop of its own) has returned, and the program's
+// own work that counts as one, and until no modal window is up (one begun
+// outside every handler included), and goes with its context.
 
 #include "platform/Application.h"
 
@@ -113,6 +113,23 @@ TEST(Application, WorkWaitsUntilAModalWindowBegunOutsideEveryHandlerHasGone) {
     processUntil(trace, "work");
     EXPECT_EQ(trace, "closes;work;");
   }
+}
+
+// Work of the program's own outside every handler (its end, after its
+// event loop) that lets events run counts as a handler while it says so:
+// the work waits until it has returned.
+TEST(Application, WorkWaitsUntilTheProgramsOwnWorkOutsideHandlersHasReturned) {
+  std::string trace;
+  QObject context;
+  {
+    const platform::AsHandler asHandler;
+    trace += "program's;";
+    platform::runOutsideHandlers(&context, [&] { trace += "work;"; });
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    trace += "returns;";
+  }
+  processUntil(trace, "work;");
+  EXPECT_EQ(trace, "program's;returns;work;");
 }
 
 TEST(Application, WorkGoesWithItsContext) {

@@ -135,7 +135,9 @@ TVesk2010::TVesk2010(QWidget* parent) : QMainWindow(parent) {
   TColecao::DefineDescarte([] {
     auto* principal = qobject_cast<TVesk2010*>(JanelasPrincipais::Principal.data());
     if (!principal || !principal->declaracaoAberta_) return false;
-    principal->AgendaDescarte();
+    // Asked by a save of the close under way: that close is the one asked
+    // for, and what it answers stands.
+    if (!principal->fechando_) principal->AgendaDescarte();
     return true;
   });
   qApp->installEventFilter(this);
@@ -685,6 +687,11 @@ bool TVesk2010::PostaEdicao() {
 
 void TVesk2010::EncerraSessao() {
   if (!declaracaoAberta_) return;
+  // This runs outside every handler (the event loop has returned, or the
+  // display went), and the pages let events run while they save: a close
+  // that a save asks for (a file that lost its place) waits until this one
+  // has closed the declaration, never running under a page's own code.
+  const platform::AsHandler comoTratador;
   // No one can answer a box any more: each counts as unanswered.
   struct SemDialogos : platform::Dialogs {
     platform::Dialogs* anterior = &platform::dialogs();
@@ -808,10 +815,15 @@ void TVesk2010::ApplicationEvents1Exception(std::exception_ptr excecao) {
 }
 
 void TVesk2010::AgendaDescarte() {
+  // Once: the saves of one step ask for it each (a file that lost its
+  // place), and a close that cannot be done is told once.
+  if (descarteAgendado_) return;
+  descarteAgendado_ = true;
   // From the event loop, once whatever was running when the failure came
   // (a field's handler, a command, a dialog, the pending-issues check, a
   // handler that pumps events) has returned and let go of the declaration.
   platform::runOutsideHandlers(this, [this] {
+    descarteAgendado_ = false;
     if (!declaracaoAberta_ || (!TColecao::BancoDeclaracaoInutilizavel() && !TColecao::ArquivoDeclaracaoPerdido()))
       return;
     // What was begun outside every handler may still use it: the opening

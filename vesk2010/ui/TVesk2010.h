@@ -84,9 +84,11 @@ public:
   bool DeclaracaoAberta() const { return declaracaoAberta_; }
   bool AbrirDeclaracao();
   // Closes the open declaration after its pages accept what they hold;
-  // false when one refuses or the pending-issues check runs. With its
-  // database unusable nothing is saved: what that database holds is rolled
-  // back and the declaration closed all the same.
+  // false when one refuses or the pending-issues check runs, or when its
+  // file was removed while open and no place could take a copy of it
+  // (TColecao::PreservaArquivoDeclaracao). With its database unusable
+  // nothing is saved: what that database holds is rolled back and the
+  // declaration closed all the same.
   bool FecharDeclaracao();
   void ReabrirDeclaracao();
   void PosicionaCampo(const std::string& chaveAnexo, const std::string& chaveItem, int campo);
@@ -203,6 +205,10 @@ private:
   std::unique_ptr<TVesk> vesk_;
   std::unique_ptr<TColecaoVesk> colecao_;
   bool declaracaoAberta_ = false;
+  // FecharDeclaracao runs: a close asked for meanwhile is this one.
+  bool fechando_ = false;
+  // A close is asked for (AgendaDescarte) and has not run yet.
+  bool descarteAgendado_ = false;
 
   std::map<Comando, QAction*> acoes_;
   std::map<Comando, std::function<void()>> execucoes_;

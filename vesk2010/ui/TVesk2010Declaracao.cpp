@@ -4,6 +4,7 @@
 #include "vesk2010/ui/TVesk2010.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
@@ -15,8 +16,8 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/FDeclaracao.h"
 
-#include <QApplication>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace vesk {
@@ -96,6 +97,7 @@ bool TVesk2010::AbrirDeclaracao() {
 }
 
 bool TVesk2010::FecharDeclaracao() {
+  const QScopedValueRollback<bool> fechando(fechando_, true);
   // The pages and the declaration go, and the connection ends.
   auto solta = [this] {
     if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
@@ -115,6 +117,9 @@ bool TVesk2010::FecharDeclaracao() {
     // pages and the declaration go and the connection ends undoing the rest.
     desfaz(vesk_->TransacaoColecoes());
     desfaz(vesk_->TransacaoAnexos());
+    // A file removed meanwhile holds what was saved before: it goes only
+    // once a copy of it exists.
+    if (!TColecao::PreservaArquivoDeclaracao()) return false;
     solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
@@ -132,7 +137,9 @@ bool TVesk2010::FecharDeclaracao() {
       return false;
     }
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
-    if (frDeclaracao_->PodeSair()) {
+    // A file removed while open is the declaration's only copy: the
+    // declaration lets go of it only once a copy exists elsewhere.
+    if (frDeclaracao_->PodeSair() && TColecao::PreservaArquivoDeclaracao()) {
       solta();
     } else {
       resultado = false;
@@ -194,7 +201,7 @@ void TVesk2010::PosicionaCampo(const std::string& chaveAnexo, const std::string&
   if (tipo < 0) tipo = fr.Frame(P::TsAdvogado)->TipoDaFonte(chaveAnexo);
   const bool haAnexos = tipo >= 0;
   P::Pagina anexo = tipo == 1 ? P::TsAdvogado : P::TsFundos;
-  auto processa = [] { QApplication::processEvents(); };
+  auto processa = [] { platform::pumpEvents(true); };
   auto foca = [&](P::Pagina pagina, int codigo) {
     if (fr.PaginaAtiva() == pagina) fr.Frame(pagina)->FocaCampo(codigo);
   };

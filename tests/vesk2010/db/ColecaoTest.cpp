@@ -10,6 +10,7 @@
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "platform/firebird/FbServices.h"
+#include "platform/firebird/SemEscrita.h"
 #include "vesk2010/model/banco/Colecao.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -1078,11 +1081,207 @@ TEST_F(ColecaoTest, AFileThatCannotBePutBackIsToldWhereItIs) {
   EXPECT_EQ(dialogos.texts()[0].toStdString(),
             "O arquivo da declaração D:\\DADOS\\VESK2010PASTA.FDB foi movido para "
             "D:\\LEVADOS\\VESK2010PASTA.FDB enquanto a declaração estava aberta.\nNão foi possível gravar os "
-            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB.recuperado: a pasta D:\\DADOS não foi "
-            "encontrada. Os dados da declaração estão em D:\\LEVADOS\\VESK2010PASTA.FDB.");
+            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB: a pasta D:\\DADOS não foi encontrada. Os dados "
+            "da declaração estão em D:\\LEVADOS\\VESK2010PASTA.FDB.");
   EXPECT_FALSE(fs::exists(dados()));
   EXPECT_EQ(contaFontes(dados().parent_path() / "LEVADOS" / "VESK2010PASTA.FDB"), 1);
   fs::rename(dados().parent_path() / "LEVADOS", dados());
+}
+
+// A file removed while open has no other copy than the one its connection
+// holds. Where the data folder cannot take the data, they go to the program
+// folder, then to the user's folder (C:), each copy read back before the
+// connection lets go; the box names each place that could not take them,
+// why, and where they are.
+struct LugarRecusado {
+  const char* nome;
+  // What happens to the data folder d once the file was removed.
+  std::function<void(const fs::path& d)> recusa;
+  const char* causa;  // why the data folder could not take the data
+};
+
+void PrintTo(const LugarRecusado& l, std::ostream* saida) { *saida << l.nome; }
+
+class PastaDeDadosRecusada : public ColecaoTest, public ::testing::WithParamInterface<LugarRecusado> {};
+
+TEST_P(PastaDeDadosRecusada, TheDataGoToTheProgramFolder) {
+  const LugarRecusado& caso = GetParam();
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  testsupport::TempDir casa;
+  testsupport::UnidadeNaPasta usuario('C', casa.path());
+  const std::string nome = "VESK2010RECUSA.FDB";
+  const fs::path arquivo = declaracao(nome, 3);
+  std::optional<SemEscrita> trava;
+  {
+    ColecaoFontes c(nome);
+    fs::remove(arquivo);
+    if (caso.recusa) {
+      caso.recusa(dados());
+    } else {
+      ASSERT_TRUE(trava.emplace(dados().string()).feito()) << "no immutable folders here";
+    }
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+    EXPECT_TRUE(TColecao::PreservaArquivoDeclaracao());
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join("|").toStdString();
+  }
+  TColecao::DesligaBancoDeclaracao();
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "O arquivo da declaração D:\\DADOS\\" + nome +
+                " foi apagado enquanto a declaração estava aberta.\nNão foi possível gravar os dados da declaração em "
+                "D:\\DADOS\\" + nome + ": " + caso.causa +
+                ".\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em D:\\" + nome +
+                ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o nome " + nome +
+                ".");
+  trava.reset();
+  EXPECT_EQ(contaFontes(dados().parent_path() / nome), 2);
+  EXPECT_FALSE(fs::exists(arquivo));
+  EXPECT_TRUE(fs::is_empty(casa.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, PastaDeDadosRecusada,
+    ::testing::Values(LugarRecusado{"SomenteLeitura", nullptr,
+                                    "a pasta D:\\DADOS é somente leitura ou está protegida contra gravação"},
+                      LugarRecusado{"Apagada", [](const fs::path& d) { fs::remove_all(d); },
+                                    "a pasta D:\\DADOS não foi encontrada"}),
+    [](const ::testing::TestParamInfo<LugarRecusado>& caso) { return std::string(caso.param.nome); });
+
+// The copy made before the close is brought up to date at the connection's
+// end. Where its place no longer takes it then, the file as the end left it
+// goes to the next place that does: the copy made before lacks what the end
+// wrote.
+TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  testsupport::TempDir casa;
+  testsupport::UnidadeNaPasta usuario('C', casa.path());
+  const std::string nome = "VESK2010ATRASO.FDB";
+  const fs::path arquivo = declaracao(nome, 3), antes = dados().parent_path() / nome;
+  std::optional<SemEscrita> naPasta, noPrograma;
+  {
+    ColecaoFontes c(nome);
+    fs::remove(arquivo);
+    ASSERT_TRUE(naPasta.emplace(dados().string()).feito()) << "no immutable folders here";
+    ASSERT_TRUE(TColecao::PreservaArquivoDeclaracao());
+    ASSERT_TRUE(fs::is_regular_file(antes));
+    ASSERT_TRUE(noPrograma.emplace(dados().parent_path().string()).feito());
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = 2");
+    ASSERT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+  }
+  TColecao::DesligaBancoDeclaracao();
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  const std::string texto = dialogos.texts()[0].toStdString();
+  EXPECT_TRUE(texto.ends_with("Não foi possível gravar os dados da declaração em D:\\" + nome +
+                              ": a pasta D:\\ é somente leitura ou está protegida contra gravação.\nOs dados da "
+                              "declaração, com tudo o que foi gravado, foram recuperados em C:\\" + nome +
+                              ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o "
+                              "nome " + nome + "."))
+      << texto;
+  naPasta.reset();
+  noPrograma.reset();
+  EXPECT_EQ(contaFontes(casa.path() / nome), 2);
+}
+
+// No place takes the data: the box says so plainly, the connection goes on
+// (the declaration stays open, saving), and the next try takes the first
+// place freed meanwhile. With every place refused at the connection's end
+// (an end that does not ask first), the file is held open and tried again at
+// the next save, and at the next end.
+TEST_F(ColecaoTest, ARemovedFileNoPlaceTakesIsKeptUntilOneDoes) {
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  testsupport::TempDir casa;
+  testsupport::UnidadeNaPasta usuario('C', casa.path());
+  const std::string nome = "VESK2010NENHUM.FDB", outro = "VESK2010OUTRA.FDB";
+  const fs::path arquivo = declaracao(nome, 4), segundo = declaracao("VESK2010RETIDO.FDB", 2);
+  declaracao(outro, 1);
+  auto apaga = [&](ColecaoFontes& c, int fonte) {
+    c.IniciaTransacao();
+    c.execucao().setSql("DELETE FROM FONTES WHERE FONTE_DK = " + std::to_string(fonte));
+    EXPECT_TRUE(c.ExecutaConsulta(c.execucao()));
+    c.Confirma();
+  };
+  // Each place made read-only once the file is gone.
+  std::optional<SemEscrita> naPasta, noPrograma, naCasa;
+  auto recusaTodos = [&] {
+    naPasta.emplace(dados().string());
+    noPrograma.emplace(dados().parent_path().string());
+    naCasa.emplace(casa.path().string());
+    return naPasta->feito() && noPrograma->feito() && naCasa->feito();
+  };
+  const std::string semLugar =
+      "O arquivo da declaração D:\\DADOS\\" + nome +
+      " foi apagado enquanto a declaração estava aberta.\nNão foi possível gravar os dados da declaração em "
+      "D:\\DADOS\\" + nome +
+      ": a pasta D:\\DADOS é somente leitura ou está protegida contra gravação.\nNão foi possível gravar os dados da "
+      "declaração em D:\\" + nome +
+      ": a pasta D:\\ é somente leitura ou está protegida contra gravação.\nNão foi possível gravar os dados da "
+      "declaração em C:\\" + nome +
+      ": a pasta C:\\ é somente leitura ou está protegida contra gravação.\nOs dados da declaração não foram "
+      "gravados em nenhum lugar e só existem enquanto o programa estiver aberto.";
+  {
+    ColecaoFontes c(nome);
+    fs::remove(arquivo);
+    ASSERT_TRUE(recusaTodos()) << "no immutable folders here";
+    apaga(c, 2);
+    EXPECT_FALSE(TColecao::PreservaArquivoDeclaracao());
+    ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+    EXPECT_EQ(dialogos.texts()[0].toStdString(),
+              semLugar + "\nA declaração continua aberta. Libere espaço ou permita a gravação em uma dessas pastas: "
+                         "o programa tentará gravar os dados de novo ao salvar e ao fechar a declaração.");
+    // Still saving into the file its connection holds.
+    EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->connected());
+    apaga(c, 3);
+    EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
+    noPrograma.reset();
+    EXPECT_TRUE(TColecao::PreservaArquivoDeclaracao());
+    EXPECT_EQ(dialogos.texts().size(), 1);
+  }
+  TColecao::DesligaBancoDeclaracao();
+  ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(dialogos.texts()[1].toStdString().ends_with("foram recuperados em D:\\" + nome +
+                                                          ". Para voltar a usar a declaração, copie esse arquivo para "
+                                                          "a pasta D:\\DADOS com o nome " + nome + "."))
+      << dialogos.texts()[1].toStdString();
+  EXPECT_EQ(contaFontes(dados().parent_path() / nome), 2);
+  fs::remove(dados().parent_path() / nome);
+
+  // Again, the end coming with no place left: the file is held.
+  naPasta.reset();
+  naCasa.reset();
+  dialogos.clear();
+  {
+    ColecaoFontes c(segundo.filename().string());
+    fs::remove(segundo);
+    ASSERT_TRUE(recusaTodos());
+    apaga(c, 2);
+  }
+  TColecao::DesligaBancoDeclaracao();
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(dialogos.texts()[0].toStdString().ends_with(
+      "só existem enquanto o programa estiver aberto.\nNão feche o programa. Libere espaço ou permita a gravação em "
+      "uma dessas pastas: o programa tentará gravar os dados de novo ao salvar e ao fechar uma declaração."))
+      << dialogos.texts()[0].toStdString();
+  // Another declaration opened (tried again, still no place, nothing said),
+  // then a save on it once the data folder takes files again.
+  {
+    ColecaoFontes c(outro);
+    EXPECT_EQ(dialogos.texts().size(), 1);
+    naPasta.reset();
+    apaga(c, 2);
+  }
+  ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[1].toStdString(),
+            "O arquivo da declaração D:\\DADOS\\VESK2010RETIDO.FDB foi apagado enquanto a declaração estava "
+            "aberta.\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em "
+            "D:\\DADOS\\VESK2010RETIDO.FDB.");
+  TColecao::DesligaBancoDeclaracao();
+  EXPECT_EQ(contaFontes(segundo), 1);
+  EXPECT_EQ(dialogos.texts().size(), 2);
 }
 
 } // namespace

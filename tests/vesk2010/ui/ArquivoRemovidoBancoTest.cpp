@@ -5,6 +5,7 @@
 // declaration closes, and opened again it shows the month.
 
 #include "ferramentas/FerramentasTeste.h"
+#include "platform/firebird/SemEscrita.h"
 #include "support/UnidadeNaPasta.h"
 
 #include "vesk2010/ui/FDeclaracao.h"
@@ -15,6 +16,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 
 using namespace vesk;
@@ -92,6 +97,24 @@ protected:
                   "gravado, foram recuperados em " + nome + ".\nA declaração foi fechada.");
   }
 
+  // January's and February's income of the item in cents, as the copy
+  // at that path holds them.
+  std::map<std::string, std::string> MesesEm(const std::filesystem::path& copia) {
+    platform::fb::Database banco(copia.string());
+    banco.addParam("user_name=SYSDBA");
+    banco.addParam(std::string("password=") + TColecao::SenhaBanco);
+    banco.connect();
+    auto linha = BancosVesk::PrimeiraLinha(
+        &banco, "SELECT CAST(REND_01 * 100 AS BIGINT) AS JAN, CAST(REND_02 * 100 AS BIGINT) AS FEV FROM VESK_ITENS "
+                "WHERE VESK_ITEM_DK = " + item_);
+    banco.disconnect(platform::fb::Database::EndAction::Rollback);
+    return linha;
+  }
+
+  // The file as the drives name it, in the program folder (D:).
+  std::string NoPrograma() const { return "D:\\" + arquivo_.filename().string(); }
+  std::string NaPasta() const { return "D:\\DADOS\\" + arquivo_.filename().string(); }
+
   UnidadeNaPasta unidade{'D', bancos.Dados().parent_path()};
   std::filesystem::path arquivo_;
   std::string item_;
@@ -141,3 +164,106 @@ INSTANTIATE_TEST_SUITE_P(ComOuSemMesPendente, FechaArquivoRemovido, ::testing::B
                          [](const ::testing::TestParamInfo<bool>& caso) {
                            return std::string(caso.param ? "MesPendente" : "TudoSalvo");
                          });
+
+// The data folder cannot take the data once the file was removed (made
+// read-only, or removed whole): the month typed goes with everything else
+// into the program folder, and the one box says so and where.
+struct PastaRecusada {
+  const char* nome;
+  bool apagada;  // removed whole; else made read-only
+  const char* causa;
+};
+
+void PrintTo(const PastaRecusada& p, std::ostream* saida) { *saida << p.nome; }
+
+class ArquivoRemovidoSemPasta : public ArquivoRemovido, public ::testing::WithParamInterface<PastaRecusada> {};
+
+TEST_P(ArquivoRemovidoSemPasta, TheDataGoToTheProgramFolder) {
+  const PastaRecusada& caso = GetParam();
+  Abre();
+  VaiParaJaneiro();
+  ASSERT_TRUE(std::filesystem::remove(arquivo_));
+  std::optional<SemEscrita> trava;
+  if (caso.apagada) {
+    std::filesystem::remove_all(bancos.Dados());
+  } else {
+    ASSERT_TRUE(trava.emplace(bancos.Dados().string()).feito()) << "no immutable folders here";
+  }
+  dialogos.clear();
+  DigitaJaneiro("654");
+  VaiPara(P::TsInformacoes);
+  EXPECT_TRUE(Fechada());
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_EQ(dialogos.texts()[0].toStdString(),
+            "O arquivo da declaração " + NaPasta() +
+                " foi apagado enquanto a declaração estava aberta.\nNão foi possível gravar os dados da declaração "
+                "em " + NaPasta() + ": " + caso.causa +
+                ".\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em " + NoPrograma() +
+                ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o nome " +
+                arquivo_.filename().string() + ".\nA declaração foi fechada.");
+  trava.reset();
+  EXPECT_EQ(MesesEm(bancos.Dados().parent_path() / arquivo_.filename())["JAN"], "65400");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastas, ArquivoRemovidoSemPasta,
+    ::testing::Values(
+        PastaRecusada{"SomenteLeitura", false, "a pasta D:\\DADOS é somente leitura ou está protegida contra gravação"},
+        PastaRecusada{"Apagada", true, "a pasta D:\\DADOS não foi encontrada"}),
+    [](const ::testing::TestParamInfo<PastaRecusada>& caso) { return std::string(caso.param.nome); });
+
+// No place can take the data (the data folder, the program folder and the
+// user's folder all read-only): the box says so, and the declaration stays
+// open with what was typed. Each save tries again; once a place is freed,
+// the next one closes it, and both months are in the copy.
+TEST_F(ArquivoRemovido, WithNoPlaceForTheDataTheDeclarationStaysOpenAndTheNextSaveTriesAgain) {
+  TempDir casa;
+  UnidadeNaPasta usuario('C', casa.path());
+  Abre();
+  VaiParaJaneiro();
+  ASSERT_TRUE(std::filesystem::remove(arquivo_));
+  std::optional<SemEscrita> naPasta(std::in_place, bancos.Dados().string()),
+      noPrograma(std::in_place, bancos.Dados().parent_path().string()), naCasa(std::in_place, casa.path().string());
+  ASSERT_TRUE(naPasta->feito() && noPrograma->feito() && naCasa->feito()) << "no immutable folders here";
+  dialogos.clear();
+  DigitaJaneiro("654");
+  VaiPara(P::TsInformacoes);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.texts().isEmpty(); }, 60000));
+  Processa();
+  EXPECT_TRUE(principal->DeclaracaoAberta());
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  const std::string texto = dialogos.texts()[0].toStdString();
+  EXPECT_TRUE(texto.starts_with("O arquivo da declaração " + NaPasta() + " foi apagado enquanto a declaração estava "
+                                "aberta.\nNão foi possível gravar os dados da declaração em " + NaPasta()))
+      << texto;
+  EXPECT_TRUE(texto.ends_with("C:\\" + arquivo_.filename().string() +
+                              ": a pasta C:\\ é somente leitura ou está protegida contra gravação.\nOs dados da "
+                              "declaração não foram gravados em nenhum lugar e só existem enquanto o programa estiver "
+                              "aberto.\nA declaração continua aberta. Libere espaço ou permita a gravação em uma "
+                              "dessas pastas: o programa tentará gravar os dados de novo ao salvar e ao fechar a "
+                              "declaração."))
+      << texto;
+  // Back to the grid (each save on the way tries again, and says so while
+  // no place takes the data), February typed, the program folder freed,
+  // and the grid left.
+  VaiParaJaneiro();
+  Grade()->SelecionaCelula(1, 2);
+  Processa();
+  Digita(Grade(), QStringLiteral("777"));
+  EXPECT_TRUE(principal->DeclaracaoAberta());
+  noPrograma.reset();
+  VaiPara(P::TsInformacoes);
+  EXPECT_TRUE(Fechada());
+  const QStringList caixas = dialogos.texts();
+  ASSERT_GE(caixas.size(), 2);
+  for (qsizetype i = 1; i + 1 < caixas.size(); ++i) EXPECT_EQ(caixas[i], caixas[0]);
+  EXPECT_TRUE(caixas.back().toStdString().ends_with(
+      "recuperados em " + NoPrograma() + ". Para voltar a usar a declaração, copie esse arquivo para a pasta "
+      "D:\\DADOS com o nome " + arquivo_.filename().string() + ".\nA declaração foi fechada."))
+      << caixas.back().toStdString();
+  naPasta.reset();
+  naCasa.reset();
+  const auto meses = MesesEm(bancos.Dados().parent_path() / arquivo_.filename());
+  EXPECT_EQ(meses.at("JAN"), "65400");
+  EXPECT_EQ(meses.at("FEV"), "77700");
+}

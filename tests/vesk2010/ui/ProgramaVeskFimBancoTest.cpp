@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,9 @@ namespace {
 
 // What a busy machine may add to a bound of the program's own.
 constexpr int kMargem = 3;
+
+// The status a sanitizer's report ends the program with.
+constexpr int kRelatorio = 86;
 
 // Reads one byte; nullopt at the end of the pipe.
 std::optional<char> LeByte(int fd) {
@@ -108,8 +112,9 @@ private:
 // and it goes on from there with Segue().
 class ProgramaNaTela {
 public:
+  // semGlib: Qt runs its own event loop, not GLib's (QT_NO_GLIB).
   ProgramaNaTela(const fs::path& programa, const fs::path& guardas, const std::string& tela,
-                 const std::string& etapa) {
+                 const std::string& etapa, bool semGlib = false) {
     const std::vector<std::string> argumentos = {TELA_FILHO, programa.string(), guardas.string(),
                                                  (guardas / "registry.ini").string(), etapa};
     std::vector<char*> argv;
@@ -128,6 +133,14 @@ public:
       ::close_range(5, ~0U, 0);
       ::setenv("DISPLAY", tela.c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      if (semGlib) ::setenv("QT_NO_GLIB", "1", 1);
+      // A sanitizer's report ends the program with a status of its own, never
+      // taken for one of its ends (a crash under the sanitizers is such a
+      // report).
+      for (const char* opcoes : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* antes = std::getenv(opcoes);
+        ::setenv(opcoes, (std::string(antes ? antes : "") + ":exitcode=" + std::to_string(kRelatorio)).c_str(), 1);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -334,40 +347,52 @@ std::string MesETotal(bool doDeclarante) {
          "FROM VESK_ITENS WHERE E_FONTE_DK " + (doDeclarante ? "= 1" : "> 1");
 }
 
-// A moment of the editing at which the display goes, and what the
-// declaration's file holds afterwards.
+// A moment of the editing at which the display goes (or only SIGTERM
+// comes), and what the declaration's file holds afterwards.
 struct Pendente {
   const char* etapa;
   bool sigterm;  // the session's end is asked for with it
   std::string sql;
   std::map<std::string, std::string> guardado;
   void (*monta)(vesk::TVesk&) = ComBeneficiarios;
-  bool semTela = true;  // the display goes (else the end is asked for alone)
+  bool comTela = false;  // the display stays: the end is SIGTERM's alone
+  bool semGlib = false;  // Qt runs its own event loop
 };
 
 void PrintTo(const Pendente& caso, std::ostream* saida) {
-  *saida << caso.etapa << (caso.semTela ? "" : " on its display") << (caso.sigterm ? " with SIGTERM" : "");
+  *saida << caso.etapa << (caso.comTela ? " SIGTERM only" : caso.sigterm ? " with SIGTERM" : "")
+         << (caso.semGlib ? " without GLib" : "");
 }
 
 class ProgramaVeskFimSemTelaEditando : public ::testing::TestWithParam<Pendente> {};
 
 // What was typed, in a cell or a field, is saved before the declaration
-// closes, as when the end is asked for from outside; a save that fails
-// there leaves what was stored before.
+// closes, as when the end is asked for from outside, whatever event loop Qt
+// runs, and with the declaration's file removed meanwhile; a save that
+// fails there leaves what was stored before.
 TEST_P(ProgramaVeskFimSemTelaEditando, KeepsWhatWasTyped) {
   const Pendente& caso = GetParam();
   Cenario cenario(caso.monta);
   vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
   ServidorTela tela;
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa);
+  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), caso.etapa, caso.semGlib);
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
-  if (caso.semTela) tela.Encerra();
+  if (!caso.comTela) tela.Encerra();
   if (caso.sigterm) programa.Sinal(SIGTERM);
   programa.Segue();
   ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
       << "the program was still running";
   ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  // Asked to end from outside, the program ends as it ends itself; on the
+  // display's loss it may end itself cut short.
+  ASSERT_NE(WEXITSTATUS(programa.estado), kRelatorio) << "a sanitizer's report";
+  if (caso.comTela) {
+    EXPECT_EQ(WEXITSTATUS(programa.estado), 0);
+  } else {
+    EXPECT_TRUE(WEXITSTATUS(programa.estado) == 0 || WEXITSTATUS(programa.estado) == platform::kEndCutShort)
+        << WEXITSTATUS(programa.estado);
+  }
   Sadio(cenario.arquivo);
   EXPECT_EQ(cenario.NoArquivo(caso.sql), caso.guardado);
 }
@@ -392,14 +417,29 @@ INSTANTIATE_TEST_SUITE_P(
         // A valid CPF typed is stored, the box left or not, whatever the
         // name; a refused one is left out, the one stored before kept.
         Pendente{"cpf", false, kCpfGuardado, {{"RESP_PF", "987654321"}}},
-        Pendente{"cpf", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, false},
-        Pendente{"cpf-sem-nome", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, false},
-        Pendente{"cpf-invalido", true, kCpfGuardado, {{"RESP_PF", "111444777"}}}),
+        Pendente{"cpf", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, true},
+        Pendente{"cpf-sem-nome", true, kCpfGuardado, {{"RESP_PF", "987654321"}}, ComBeneficiarios, true},
+        Pendente{"cpf-invalido", true, kCpfGuardado, {{"RESP_PF", "111444777"}}},
+        // The file removed while the declaration is open: the end's save
+        // closes it, and its data are put back under its name.
+        Pendente{"removido-celula", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}}},
+        Pendente{"removido-celula", true, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}},
+                 ComBeneficiarios, true},
+        Pendente{"removido-anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}},
+        Pendente{"removido-anexo", true, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}},
+                 ComBeneficiarios, true},
+        // Qt's own event loop: the end lets no event of the window system
+        // be read.
+        Pendente{"celula-confirmada", false, MesETotal(true), {{"MES", "777700"}, {"TOTAL", "782700"}},
+                 ComBeneficiarios, false, true},
+        Pendente{"anexo", false, MesETotal(false), {{"MES", "888800"}, {"TOTAL", "891300"}}, ComBeneficiarios,
+                 false, true}),
     [](const ::testing::TestParamInfo<Pendente>& caso) {
       std::string nome = caso.param.etapa;
       std::replace(nome.begin(), nome.end(), '-', '_');
-      return nome + (caso.param.semTela ? "" : "_na_tela") + (caso.param.sigterm ? "_sigterm" : "") +
-             (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "");
+      return nome + (caso.param.comTela ? "_so_sigterm" : caso.param.sigterm ? "_sigterm" : "") +
+             (caso.param.monta == ComBeneficiariosQueRecusam7777 ? "_recusada" : "") +
+             (caso.param.semGlib ? "_sem_glib" : "");
     });
 
 // An end asked for while the program ends (the clerk closed it), or a second

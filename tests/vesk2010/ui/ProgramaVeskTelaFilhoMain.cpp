@@ -42,6 +42,9 @@
 //   celula-aviso      200 typed into January's tax of the declarant's item
 //                     (above its income: the month warns when it is left),
 //                     the cell's editor still open; boxes are real
+//   removido-celula   as celula-confirmada, the declaration's file removed
+//                     (as rm removes it) before the value is typed
+//   removido-anexo    as anexo, the file removed the same way
 // Boxes other than the real one are answered Yes where they can be, else OK
 // (all are real at celula-aviso).
 #include "platform/Dialogs.h"
@@ -53,6 +56,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -108,10 +112,13 @@ std::string Chave(const std::string& sql) {
 // Types the value into January of an item's income grid, in its income
 // column or, with imposto, its tax column, through the go-to call-back as a
 // pending issue would take the clerk there (campo: the item's income grid
-// of its page); Enter when confirma.
+// of its page); Enter when confirma. With remove, the declaration's file is
+// removed once the item is shown, before the value is typed.
 void DigitaNaGrade(vesk::TVesk2010& principal, const std::string& fonte, const std::string& item, int campo,
-                   vesk::TFrDeclaracao::Pagina pagina, const char* valor, bool confirma, bool imposto = false) {
+                   vesk::TFrDeclaracao::Pagina pagina, const char* valor, bool confirma, bool imposto,
+                   bool remove) {
   principal.PosicionaCampo(fonte, item, campo);
+  if (remove) std::filesystem::remove(vesk::TColecao::PastaDados() / principal.ObtemDeclaracao().Arquivo);
   auto* frame = static_cast<vesk::TFrBeneficiarios*>(principal.FrDeclaracao()->Frame(pagina));
   vesk::TVeskCustomGrid* grade = frame->DgrRendimentosDeducoes();
   grade->setFocus(Qt::MouseFocusReason);
@@ -197,13 +204,14 @@ int main(int argc, char* argv[]) {
     QApplication::setActiveWindow(principal);
     principal->activateWindow();
     // The beneficiaries' steps: the declarant's only item, or the fund's.
-    if (etapa.starts_with("celula-") || etapa == "anexo") {
+    if (etapa.starts_with("celula-") || etapa == "anexo" || etapa.starts_with("removido-")) {
       using P = vesk::TFrDeclaracao;
-      const bool anexo = etapa == "anexo", aviso = etapa == "celula-aviso";
+      const bool anexo = etapa == "anexo" || etapa == "removido-anexo", aviso = etapa == "celula-aviso";
       const std::string fonte = anexo ? Chave("SELECT FONTE_DK FROM FONTES WHERE FONTE_DK > 1 AND IN_TIPO = 0") : "1";
       DigitaNaGrade(*principal, fonte, Chave("SELECT VESK_ITEM_DK FROM VESK_ITENS WHERE E_FONTE_DK = " + fonte),
                     anexo ? 30 : 22, anexo ? P::TsFundos : P::TsBeneficiariosVesk,
-                    anexo ? "8888" : aviso ? "200" : "7777", etapa != "celula-editada" && !aviso, aviso);
+                    anexo ? "8888" : aviso ? "200" : "7777", etapa != "celula-editada" && !aviso, aviso,
+                    etapa.starts_with("removido-"));
       QTimer::singleShot(0, [] { Avisa(); });
       return;
     }

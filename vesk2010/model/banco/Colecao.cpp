@@ -14,6 +14,8 @@
 #include "vesk2010/model/trabalho/PortaoDados.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -233,19 +235,64 @@ bool fechamentoPedido = false;
 // clerk, or nobody (the end of the process).
 enum class Aviso { Mostra, Nenhum };
 
+// A copy of the declaration's file made while the connection of this
+// generation still had it (PreservaArquivoDeclaracao): where the file stood
+// then (the copy may have its name now) and the places tried, the last one
+// holding it.
+std::optional<TArquivoRecuperado> preservado;
+std::uint64_t geracaoPreservada = 0;
+
+bool preservadoAgora() {
+  return bancoDeclaracao && preservado && geracaoPreservada == bancoDeclaracao->generation();
+}
+
+// Files that had no name left when their connections ended, whose data no
+// place could take: held open, and tried again at every save and every end
+// of the declaration's connection, so that the clerk can free a place.
+std::vector<TArquivoRecuperado> retidos;
+
+const char* const kTentaraDeNovo =
+    "\nNão feche o programa. Libere espaço ou permita a gravação em uma dessas pastas: o programa tentará gravar "
+    "os dados de novo ao salvar e ao fechar uma declaração.";
+
+void tentaRetidos(Aviso aviso) {
+  std::vector<TArquivoRecuperado> gravados;
+  for (auto it = retidos.begin(); it != retidos.end();) {
+    GravaDados(*it);
+    if (!it->Gravado()) {
+      ++it;
+      continue;
+    }
+    gravados.push_back(std::move(*it));
+    it = retidos.erase(it);
+  }
+  // Told once the list is settled: a box lets events run.
+  if (aviso == Aviso::Nenhum) return;
+  for (const TArquivoRecuperado& r : gravados)
+    TErro::MostraMensagemSempre(r.Mensagem(), TipoDialogo::Erro, 0, Botao::Ok);
+}
+
 // A file that lost its place still takes the engine's writes, where nobody
-// will look for them, and a removed one is gone with the connection: when
-// the connection ends, the data are written back where the next opening
-// finds them, and the clerk is told where. True when it was so (the
+// will look for them, and a removed one is gone with the last descriptor:
+// when the connection ends, the data are written back where the next
+// opening finds them, or where the clerk is told they are, and a removed
+// file no place could take is held open meanwhile. True when it was so (the
 // connection has then ended, committing when normal).
 bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
   const bool pedido = std::exchange(fechamentoPedido, false);
+  const bool comCopia = preservadoAgora();
+  const std::optional<TArquivoRecuperado> copia = std::exchange(preservado, std::nullopt);
   if (!arquivoForaDoLugar()) return false;
-  const TArquivoRecuperado recuperado = RecuperaArquivo(
-      *bancoDeclaracao, bancoDeclaracao->filePlace(), normal ? Fim::Commit : Fim::Rollback);
-  if (aviso == Aviso::Nenhum) return true;
+  TArquivoRecuperado recuperado =
+      comCopia ? RecuperaArquivo(*bancoDeclaracao, copia->lugar, normal ? Fim::Commit : Fim::Rollback, &*copia)
+               : RecuperaArquivo(*bancoDeclaracao, bancoDeclaracao->filePlace(), normal ? Fim::Commit : Fim::Rollback);
   std::string mensagem = recuperado.Mensagem();
   if (pedido) mensagem += cp("\nA declaração foi fechada.");
+  if (!recuperado.Gravado() && recuperado.UnicaCopia()) {
+    mensagem += cp(kTentaraDeNovo);
+    retidos.push_back(std::move(recuperado));
+  }
+  if (aviso == Aviso::Nenhum) return true;
   // Where the data are is told whatever window is open.
   TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
   return true;
@@ -256,6 +303,7 @@ bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
 // on it) nor when the program gives up; otherwise it is. A file that lost
 // its place meanwhile is put back.
 void encerraDeclaracao(bool desiste, Aviso aviso = Aviso::Mostra) {
+  tentaRetidos(aviso);
   if (!bancoDeclaracao) return;
   const bool normal = !desiste && !declaracaoInutilizavel;
   if (!guardaArquivoForaDoLugar(normal, aviso)) fecha(*bancoDeclaracao, normal);
@@ -349,6 +397,25 @@ void TColecao::ConfereArquivoDeclaracao() {
   // Asked again at each save: a close the clerk's own field refused is
   // tried again.
   if (arquivoForaDoLugar() && descarte && descarte()) fechamentoPedido = true;
+  tentaRetidos(Aviso::Mostra);
+}
+
+bool TColecao::PreservaArquivoDeclaracao() {
+  if (!arquivoForaDoLugar() || preservadoAgora()) return true;
+  // Data also under another name are there whatever the copy does: the
+  // end puts them back as before.
+  if (bancoDeclaracao->filePlace().state != platform::fb::FilePlace::State::Removed) return true;
+  TArquivoRecuperado r = PreservaArquivo(*bancoDeclaracao);
+  if (r.Gravado()) {
+    preservado = std::move(r);
+    geracaoPreservada = bancoDeclaracao->generation();
+    return true;
+  }
+  TErro::MostraMensagemSempre(r.Mensagem() + cp("\nA declaração continua aberta. Libere espaço ou permita a "
+                                                 "gravação em uma dessas pastas: o programa tentará gravar os dados "
+                                                 "de novo ao salvar e ao fechar a declaração."),
+                              TipoDialogo::Erro, 0, Botao::Ok);
+  return false;
 }
 
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {

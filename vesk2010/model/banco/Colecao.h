@@ -115,6 +115,19 @@ public:
   // True while the declaration's connection has a file that is no longer
   // at its path.
   static bool ArquivoDeclaracaoPerdido();
+  // Before the declaration in use lets go of its connection: a file that
+  // has no name left (removed while open) is copied now, while the
+  // connection still holds it, where a place takes it (the data folder,
+  // then the program folder, then the user's folder C:) and read back; the
+  // connection's end then puts in that copy what it writes itself, and says
+  // where the data are. True when the data are safe (so is a file in its
+  // place, or one that has another name). False when no place could take
+  // them: the clerk is told so, plainly, and the connection goes on, so
+  // that the declaration stays open and the next save and close try again.
+  // A removed file whose connection ends without such a copy (any other end)
+  // is copied then, and when no place takes it, held open by the program
+  // and tried again at every save and every end of the connection.
+  static bool PreservaArquivoDeclaracao();
   // The database an engine failure happened on: the control database, the
   // declaration's (also when the failure does not say which), or another
   // one (a file a window opened on its own).

@@ -4,8 +4,12 @@
 #include "vesk2010/model/comum/CausaSistema.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Drives.h"
+#include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 namespace vesk {
 
@@ -42,27 +46,112 @@ fs::path NomeRecuperado(const fs::path& arquivo, int n) {
   return arquivo.parent_path() / nome;
 }
 
+std::vector<fs::path> LugaresDosDados(const fs::path& arquivo, bool outros) {
+  std::vector<fs::path> lugares{arquivo.parent_path()};
+  if (!outros) return lugares;
+  const fs::path candidatos[] = {platform::programFolder(), platform::DriveTable::instance().folderOf('C')};
+  for (const fs::path& pasta : candidatos) {
+    if (pasta.empty()) continue;
+    // The same folder under another spelling comes once.
+    const bool visto = std::any_of(lugares.begin(), lugares.end(), [&](const fs::path& l) {
+      std::error_code ec;
+      return fs::equivalent(l, pasta, ec) || l.lexically_normal() == pasta.lexically_normal();
+    });
+    if (!visto) lugares.push_back(pasta);
+  }
+  return lugares;
+}
+
+namespace {
+
+// One place: under the file's own name when taken is false and it is
+// free, else under the first free NomeRecuperado; the copy read back.
+TArquivoRecuperado::Tentativa GravaEm(const platform::fb::KeptFile& aberto, const fs::path& arquivo, bool tomado) {
+  TArquivoRecuperado::Tentativa t;
+  auto copia = [&](const fs::path& destino) {
+    t.destino = destino;
+    t.erro = aberto.copyTo(destino.string());
+    if (t.erro != 0) return;
+    // Counted once the disk gives it back whole; a copy it does not give
+    // back so is not left for anyone to take for the data.
+    t.erro = aberto.compareWith(destino.string());
+    if (t.erro != 0) {
+      std::error_code ec;
+      fs::remove(destino, ec);
+    }
+  };
+  // Another name only when this one is taken: a folder that refuses the
+  // copy refuses it under any name.
+  if (!tomado) {
+    copia(arquivo);
+    if (t.erro != EEXIST) return t;
+  }
+  for (int n = 0; n < 100; ++n) {
+    copia(NomeRecuperado(arquivo, n));
+    if (t.erro != EEXIST) break;
+  }
+  return t;
+}
+
+} // namespace
+
+void GravaDados(TArquivoRecuperado& r) {
+  // Data that are also at another name the clerk can be told stay there
+  // when the data folder cannot take them.
+  const bool outros = r.UnicaCopia() || r.lugar.movedTo.empty();
+  const std::vector<fs::path> lugares = LugaresDosDados(r.arquivo, outros);
+  r.tentativas.clear();
+  for (std::size_t i = 0; i < lugares.size(); ++i) {
+    // In the data folder the name taken by another file is known; elsewhere
+    // the copy finds it taken.
+    r.tentativas.push_back(GravaEm(r.aberto, lugares[i] / r.arquivo.filename(), i == 0 && r.lugar.nameTaken));
+    if (r.tentativas.back().erro == 0) {
+      r.aberto = {};
+      return;
+    }
+  }
+}
+
+TArquivoRecuperado PreservaArquivo(platform::fb::Database& banco) {
+  TArquivoRecuperado r;
+  r.arquivo = fs::path(banco.fileName());
+  r.lugar = banco.filePlace();
+  // Whatever the engine still holds goes to the file first; a file it can
+  // no longer write is copied as it is.
+  try {
+    banco.writePages();
+  } catch (const platform::fb::Error&) {
+  }
+  r.aberto = banco.keepFile();
+  GravaDados(r);
+  return r;
+}
+
 TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const FilePlace& lugar,
-                                   platform::fb::Database::EndAction fim) {
+                                   platform::fb::Database::EndAction fim,
+                                   const TArquivoRecuperado* preservado) {
   TArquivoRecuperado r;
   r.arquivo = fs::path(banco.fileName());
   r.lugar = lugar;
   // Taken before the connection ends: a removed file has no other way in.
-  const platform::fb::KeptFile aberto = banco.keepFile();
+  r.aberto = banco.keepFile();
   // Ended as any end: the engine has then written all it keeps to the file.
   banco.disconnect(fim);
-  // Under its own name when that is free, where the catalogue finds it.
-  if (!lugar.nameTaken) {
-    r.destino = r.arquivo;
-    r.erro = aberto.copyTo(r.destino.string());
-    if (r.erro == 0) return r;
+  if (preservado && preservado->Gravado()) {
+    // The copy made while the connection had the file: what the end wrote
+    // since (the commit of what was still open) goes into it too, made anew
+    // beside it and put in its place, and read back. Where it cannot be, the
+    // file is copied as when no copy was made, and held until a place takes
+    // it.
+    const std::string copia = preservado->tentativas.back().destino.string();
+    if (r.aberto.compareWith(copia) == EIO) static_cast<void>(r.aberto.copyOver(copia));
+    if (r.aberto.compareWith(copia) == 0) {
+      r.tentativas = preservado->tentativas;
+      r.aberto = {};
+      return r;
+    }
   }
-  // Beside it: a name that says so, never one that is taken.
-  for (int n = 0; n < 100; ++n) {
-    r.destino = NomeRecuperado(r.arquivo, n);
-    r.erro = aberto.copyTo(r.destino.string());
-    if (r.erro != EEXIST) break;
-  }
+  GravaDados(r);
   return r;
 }
 
@@ -80,14 +169,25 @@ std::string TArquivoRecuperado::Mensagem() const {
   } else {
     texto += cp(" não está mais em seu lugar: foi movido ou renomeado enquanto a declaração estava aberta.");
   }
+  // Each place that could not take the data, and why.
+  const std::size_t falhas = Gravado() ? tentativas.size() - 1 : tentativas.size();
+  for (std::size_t i = 0; i < falhas; ++i)
+    texto += cp("\nNão foi possível gravar os dados da declaração em ") + CaminhoExibido(tentativas[i].destino) +
+             ": " + Causa(tentativas[i].erro, tentativas[i].destino) + ".";
   if (Gravado()) {
     texto += cp("\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em ") +
-             CaminhoExibido(destino) + ".";
-    if (lugar.nameTaken) texto += cp(" O arquivo que está agora em ") + nome + cp(" não foi alterado.");
-  } else {
-    texto += cp("\nNão foi possível gravar os dados da declaração em ") + CaminhoExibido(destino) + ": " +
-             Causa(erro, destino) + ".";
-    if (!movido.empty()) texto += cp(" Os dados da declaração estão em ") + movido + ".";
+             CaminhoExibido(tentativas.back().destino) + ".";
+    if (lugar.nameTaken && falhas == 0) texto += cp(" O arquivo que está agora em ") + nome + cp(" não foi alterado.");
+    // Outside the data folder the program does not look for them.
+    if (falhas > 0)
+      texto += cp(" Para voltar a usar a declaração, copie esse arquivo para a pasta ") +
+               CaminhoExibido(arquivo.parent_path()) + cp(" com o nome ") +
+               platform::utf8ToCp1252(arquivo.filename().string()) + ".";
+  } else if (!movido.empty()) {
+    texto += cp(" Os dados da declaração estão em ") + movido + ".";
+  } else if (UnicaCopia()) {
+    texto += cp("\nOs dados da declaração não foram gravados em nenhum lugar e só existem enquanto o programa "
+                "estiver aberto.");
   }
   return texto;
 }

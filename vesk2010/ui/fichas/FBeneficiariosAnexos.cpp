@@ -7,6 +7,7 @@
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
@@ -514,7 +515,7 @@ void TFrBeneficiarios::cmbTipoProcessoChange(int indice) {
 // fails (an item whose beneficiary the process already has under that code,
 // a database failure) undoes them all, and the process keeps its type.
 bool TFrBeneficiarios::RecodificaItensProcesso(const std::string& codigo) {
-  QApplication::processEvents();
+  platform::pumpEvents(true);
   if (!fonte_ || !vesk_ || !anexoEditado_ || fonte_ == vesk_) return false;
   const std::uint8_t tipoAntes = anexoEditado_->TipoJustica;
   DesassociaItem();

@@ -6,6 +6,7 @@
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
@@ -360,7 +361,7 @@ void TFrBeneficiarios::BbAddClick() {
     Foca(deCpfCnpjBenef_);
   else
     Foca(dblcCodRet_);
-  QApplication::processEvents();
+  platform::pumpEvents(true);
   RefazTela();
   AtualizaBotoes();
   PrimeiraPagina();

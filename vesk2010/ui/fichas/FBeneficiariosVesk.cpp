@@ -5,6 +5,7 @@
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
 #include "platform/Cp1252.h"
+#include "platform/EventPump.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -621,7 +622,7 @@ void TFrBeneficiarios::DesassociaItem() {
 }
 
 void TFrBeneficiarios::AbreItens() {
-  QApplication::processEvents();
+  platform::pumpEvents(true);
   if (!fonte_ || !vesk_) return;
   if (item_) DesassociaItem();
   itens_ = &ObtemItens(*vesk_, *fonte_);

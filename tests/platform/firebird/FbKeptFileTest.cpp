@@ -1,0 +1,131 @@
+// A file held open whose name is gone (the only copy of a database removed
+// while open) is copied under a name only once the copy is whole, on a file
+// system that refuses hard links too (FAT, exFAT), never over a name that is
+// taken; a copy is read back against the file, and made anew over an earlier
+// one.
+
+#include "platform/firebird/FbFilePlace.h"
+
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::fb::KeptFile;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+// Bytes no two places of which look alike, over more than one buffer of
+// the copy.
+std::string Conteudo(std::size_t tamanho) {
+  std::string s(tamanho, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+std::map<std::string, std::string> Linhas(const fs::path& arquivo) {
+  std::map<std::string, std::string> linhas;
+  std::istringstream texto(readFile(arquivo));
+  for (std::string linha; std::getline(texto, linha);)
+    if (const auto igual = linha.find('='); igual != std::string::npos)
+      linhas[linha.substr(0, igual)] = linha.substr(igual + 1);
+  return linhas;
+}
+
+} // namespace
+
+TEST(KeptFile, ARemovedFileIsCopiedWhereTheFileSystemRefusesHardLinks) {
+  TempDir pasta, fora;
+  const fs::path arquivo = pasta / "dados.fdb", copia = pasta / "copia.fdb", saida = fora / "saida.txt";
+  const std::string conteudo = Conteudo((std::size_t{5} << 19) + 17);
+  writeFile(arquivo, conteudo);
+  ASSERT_EQ(::chmod(arquivo.c_str(), 0640), 0);
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::setenv("LD_PRELOAD", SEM_LINK, 1);
+    // The sanitizers' runtime need not come first: the preload has none.
+    const char* antes = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(antes ? antes : "") + ":verify_asan_link_order=0").c_str(), 1);
+    ::execl(COPIA_SEM_LINK, COPIA_SEM_LINK, arquivo.c_str(), copia.c_str(), saida.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ASSERT_GT(filho, 0);
+  int estado = 0;
+  ASSERT_TRUE(testsupport::endsWithin(filho, estado, std::chrono::seconds(60))) << "still running";
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+  const std::map<std::string, std::string> visto = Linhas(saida);
+  ASSERT_EQ(visto.at("link"), std::to_string(EPERM)) << "the preload refuses no link";
+  EXPECT_EQ(visto.at("copia"), "0");
+  EXPECT_EQ(visto.at("outra"), std::to_string(EEXIST));
+  EXPECT_EQ(visto.at("lida"), "0");
+  EXPECT_TRUE(readFile(copia) == conteudo);
+  struct stat st {};
+  ASSERT_EQ(::stat(copia.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // Nothing else is left in the folder: no temporary name, no second copy.
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta.path())) nomes.push_back(e.path().filename().string());
+  EXPECT_EQ(nomes, std::vector<std::string>{"copia.fdb"});
+}
+
+// Reading back tells a copy that is not the file, however it differs; one
+// made anew over it is.
+TEST(KeptFile, ACopyIsReadBackAndMadeAnewOverAnEarlierOne) {
+  TempDir pasta;
+  const fs::path arquivo = pasta / "dados.fdb", copia = pasta / "copia.fdb";
+  const std::string conteudo = Conteudo((std::size_t{1} << 20) + 5);
+  writeFile(arquivo, conteudo);
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const KeptFile guardado = KeptFile::reopen(fd);
+  ::close(fd);
+  ASSERT_EQ(guardado.copyTo(copia.string()), 0);
+  EXPECT_EQ(guardado.compareWith(copia.string()), 0);
+  struct Caso {
+    const char* nome;
+    std::function<std::string(std::string)> altera;
+  };
+  const Caso casos[] = {
+      {"a byte changed after the first buffer",
+       [](std::string s) {
+         s[(std::size_t{1} << 20) + 2] ^= 1;
+         return s;
+       }},
+      {"a byte more", [](std::string s) { return s + 'x'; }},
+      {"a byte less", [](std::string s) { return s.substr(0, s.size() - 1); }},
+      {"empty", [](const std::string&) { return std::string(); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    writeFile(copia, c.altera(conteudo));
+    EXPECT_EQ(guardado.compareWith(copia.string()), EIO);
+    ASSERT_EQ(guardado.copyOver(copia.string()), 0);
+    EXPECT_EQ(guardado.compareWith(copia.string()), 0);
+    EXPECT_TRUE(readFile(copia) == conteudo);
+  }
+  EXPECT_EQ(guardado.compareWith((pasta / "nao-ha.fdb").string()), ENOENT);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta.path()), fs::directory_iterator()), 2);
+}

@@ -44,8 +44,22 @@ bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla) {
 
 namespace {
 
-bool multiLinha(const QObject* controle) {
-  return qobject_cast<const QPlainTextEdit*>(controle) || qobject_cast<const QTextEdit*>(controle);
+// A box of several lines the clerk types into keeps Enter for its new line;
+// one that only shows a text (a code's description) is a field like any
+// other.
+bool guardaEnter(const QObject* controle) {
+  if (auto* memo = qobject_cast<const QPlainTextEdit*>(controle)) return !memo->isReadOnly();
+  if (auto* memo = qobject_cast<const QTextEdit*>(controle)) return !memo->isReadOnly();
+  return false;
+}
+
+// Enter on a focused tool button is its press, as Space is (a tool button
+// ignores Enter, which would reach the window's default button).
+bool pressionaFerramenta(QWidget* foco) {
+  auto* botao = qobject_cast<QToolButton*>(foco);
+  if (!botao) return false;
+  if (botao->isEnabled()) botao->click();
+  return true;
 }
 
 // The key rule of EnterComoNosFormularios: an unmatched Alt chord before
@@ -63,12 +77,13 @@ protected:
     QWidget* foco = QApplication::focusWidget();
     if (!foco || !janela_->isAncestorOf(foco)) return false;
     if (objeto == foco && AltDigitaria(objeto, tecla)) return true;
-    if (objeto != janela_ || !EhEnter(tecla) || multiLinha(foco)) return false;
+    if (!EhEnter(tecla) || guardaEnter(foco)) return false;
+    if (objeto == foco && pressionaFerramenta(foco)) return true;
+    if (objeto != janela_) return false;
     if (auto* botao = qobject_cast<QPushButton*>(foco)) {
       if (botao->isEnabled()) botao->click();
       return true;
     }
-    if (EhBotaoComando(foco)) return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(foco, &tab);
     return true;
@@ -216,11 +231,13 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     // No command took the chord (shortcuts see it first): it types nothing.
     if (AltDigitaria(w, k)) return true;
     if (EhEnter(k)) {
-      // A push button takes Enter as its press; an item of a choice or a
-      // check box is a field like any other: Enter leaves it as Tab does,
-      // its exit handling runs, and the window's default button is not
-      // pressed.
-      if (EhBotaoComando(w) || multiLinha(w)) break;
+      // A push button takes Enter as its press, and a tool button is
+      // pressed here; an item of a choice, a check box or a box that only
+      // shows a text is a field like any other: Enter leaves it as Tab
+      // does, its exit handling runs, and the window's default button is
+      // not pressed.
+      if (pressionaFerramenta(w)) return true;
+      if (EhBotaoComando(w) || guardaEnter(w)) break;
       bool proprio = false;
       for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));
       if (proprio) break;

@@ -17,9 +17,10 @@
 //   handler simply returns (the silent abort). Deep inside a handler,
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
-// - Keys: Enter moves to the next control as Tab does and is swallowed; only
-//   a push button takes it as its press, and a multi-line box keeps it (an
-//   item of a choice, a check box: Enter leaves them as Tab does and never
+// - Keys: Enter moves to the next control as Tab does and is swallowed; a
+//   push button or a tool button takes it as its press, and a box of several
+//   lines the clerk types into keeps it (an item of a choice, a check box, a
+//   box that only shows a text: Enter leaves them as Tab does and never
 //   reaches the window's default button); Esc presses the Cancel button; F1
 //   opens the help topic of the focused control (property "helpContext", see
 //   ugHtmlHelpAPI). An Alt chord is a command or nothing: one that no
@@ -51,16 +52,16 @@ using VerificacaoCampo = std::function<bool()>;
 // Return, or the numeric pad's Enter (it carries the keypad flag), with no
 // other modifier.
 bool EhEnter(const QKeyEvent* tecla);
-// A push button: Enter on it is its press. Enter on any other control moves
-// on as Tab does.
+// A push button or a tool button: Enter on it is its press. Enter on any
+// other control moves on as Tab does.
 bool EhBotaoComando(const QWidget* controle);
 // A key with Alt (AltGr aside) that would type its character into a box:
 // no command took the chord, so it is dropped.
 bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla);
 // A window without field checks (a notice, a plain dialog) takes Enter as
-// the forms do: the focused push button is pressed; on any other control
-// Enter moves to the next one as Tab does, never to the window's default
-// button.
+// the forms do: the focused push button or tool button is pressed; on any
+// other control Enter moves to the next one as Tab does, never to the
+// window's default button.
 void EnterComoNosFormularios(QWidget* janela);
 
 // A check from a rule answering a message number: any number but "0000" is

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -203,16 +204,53 @@ bool TConvencoesFormulario::VerificaTodos() {
 void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
   if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
   Campo* c = campoDe(antigo);
-  if (!c || isentaDestino(antigo, novo)) return;
-  // The press that moved the focus, if one did, clicks nothing.
-  if (!VerificaCampo(c->widget)) platform::forms::dropFocusPress(janela_);
+  if (c && !isentaDestino(antigo, novo) && !VerificaCampo(c->widget)) {
+    // The press that moved the focus, if one did, clicks nothing.
+    platform::forms::dropFocusPress(janela_);
+    return;
+  }
+  if (Recuando() && QApplication::focusWidget() == novo) voltaPaginaAnterior(antigo, novo);
+}
+
+bool TConvencoesFormulario::SegueAdiante() const {
+  return !Recuando() && !(paginas_ && QApplication::focusWidget() == paginas_->tabBar());
+}
+
+void TConvencoesFormulario::MarcaPassagem(QWidget* controle) { controle->setProperty("passagem", true); }
+
+// Shift+Tab left the first field of a page (the focus went to the tabs or
+// out of the pages): the last field of the nearest page before that has
+// one, its page brought forward.
+void TConvencoesFormulario::voltaPaginaAnterior(QWidget* antigo, QWidget* novo) {
+  if (!encadeadas_ || !paginas_) return;
+  const int de = paginaDe(antigo);
+  if (de <= 0 || de != paginas_->currentIndex() || paginaDe(novo) == de) return;
+  for (int p = de - 1; p >= 0; --p) {
+    if (!paginas_->isTabEnabled(p)) continue;
+    QWidget* pagina = paginas_->widget(p);
+    QWidget* ultimo = nullptr;
+    for (QWidget* w = janela_->nextInFocusChain(); w && w != janela_; w = w->nextInFocusChain())
+      if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+          w->isVisibleTo(pagina) && !w->property("passagem").toBool())
+        ultimo = w;
+    if (!ultimo) continue;
+    paginas_->setCurrentIndex(p);
+    ultimo->setFocus(Qt::BacktabFocusReason);
+    return;
+  }
 }
 
 bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   switch (evento->type()) {
+  case QEvent::FocusIn:
+    // Sent before the focus change is told: the checks of that change, and
+    // the control entered, know how the focus moved.
+    if (daJanela(objeto)) razaoFoco_ = static_cast<QFocusEvent*>(evento)->reason();
+    break;
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
     if (!daJanela(objeto)) break;
+    razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
     auto* w = static_cast<QWidget*>(objeto);
     if (paginas_ && w == paginas_->tabBar()) {
       auto* m = static_cast<QMouseEvent*>(evento);
@@ -226,6 +264,7 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   }
   case QEvent::KeyPress: {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
+    razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
     // No command took the chord (shortcuts see it first): it types nothing.

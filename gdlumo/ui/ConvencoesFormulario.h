@@ -80,6 +80,13 @@ public:
   // The page control whose tab clicks the page gate answers; its tabs take
   // the focus on a click.
   void DefinePaginas(QTabWidget* paginas);
+  // The pages are one form, which Tab walks page after page (the last field
+  // of each page sends the focus on): Shift+Tab from the first field of a
+  // page goes to the last field of the page before.
+  void EncadeiaPaginas() { encadeadas_ = true; }
+  // A tab stop that only passes the focus on (a trap at the end of a page):
+  // never the field Shift+Tab lands on.
+  static void MarcaPassagem(QWidget* controle);
   // Going to this control (or into it) runs no check either, as going to
   // Cancel does.
   void IsentaDestino(QWidget* controle) { isentos_.push_back(controle); }
@@ -109,6 +116,15 @@ public:
   // Turns the leave checks off (a window that is filling its own fields).
   void SuspendeVerificacoes(bool suspende) { suspenso_ = suspende; }
 
+  // The clerk's last move took the focus back in tab order (Shift+Tab):
+  // true while the field left is checked and the control reached is
+  // entered.
+  bool Recuando() const { return razaoFoco_ == Qt::BacktabFocusReason; }
+  // The clerk moves on from the field: a rule may send the focus on to the
+  // field that follows. Going back (Shift+Tab), or to the page tabs, the
+  // focus goes where the clerk sent it.
+  bool SegueAdiante() const;
+
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -121,6 +137,7 @@ private:
   bool daJanela(const QObject* objeto) const;
   bool isentaDestino(QWidget* antigo, QWidget* novo) const;
   int paginaDe(const QWidget* w) const;
+  void voltaPaginaAnterior(QWidget* antigo, QWidget* novo);
   void recusa(QWidget* campo);
   Campo* campoDe(QWidget* w);
 
@@ -135,6 +152,8 @@ private:
   bool verificando_ = false;
   bool mantemPermissao_ = false;
   bool suspenso_ = false;
+  bool encadeadas_ = false;
+  Qt::FocusReason razaoFoco_ = Qt::OtherFocusReason;
 };
 
 } // namespace gdlumo

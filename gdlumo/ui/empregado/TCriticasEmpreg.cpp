@@ -148,6 +148,10 @@ void TCriticasEmpreg::Foca(QWidget* controle) {
   f_.convencoes_->SuspendeVerificacoes(false);
 }
 
+void TCriticasEmpreg::Segue(QWidget* controle) {
+  if (f_.convencoes_->SegueAdiante()) Foca(controle);
+}
+
 bool TCriticasEmpreg::CriticaVinculoCompleto() {
   centavos_.clear();
   for (const Passo& p : passos_) {

@@ -139,7 +139,7 @@ bool TCriticasEmpreg::CriticaNacionalidade(bool saida) {
   if (Apara(valor("CoNacionalidade")) != "10") {
     DefineEstadoCaixa(chegada, EstadoCaixa::Editavel);
     chegada->setFocusPolicy(Qt::StrongFocus);
-    Foca(chegada);
+    Segue(chegada);
     // Many foreigners in a large establishment are worth a second look.
     f_.ContaVinculos();
     const long long total = f_.TotalVinculos();
@@ -150,7 +150,7 @@ bool TCriticasEmpreg::CriticaNacionalidade(bool saida) {
     chegada->setFocusPolicy(Qt::NoFocus);
     f_.Define("AnChegadaEmpregado", "");
     chegada->clear();
-    Foca(caixa("deInstrucao"));
+    Segue(caixa("deInstrucao"));
   }
   return true;
 }

@@ -137,6 +137,7 @@ TfmDadosEmpreg::TfmDadosEmpreg(QWidget* parent)
 
   criticas_ = std::make_unique<TCriticasEmpreg>(*this);
   convencoes_->DefinePaginas(paginas_);
+  convencoes_->EncadeiaPaginas();
   convencoes_->DefineBotaoCancelar(BtCancelar);
   convencoes_->DefineBotaoExcluir(BtExcluir);
   convencoes_->DefineBotaoAjuda(BtAjuda);
@@ -314,6 +315,7 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
   case T::Sentinela: {
     w = new QWidget(pai);
     w->setFocusPolicy(Qt::TabFocus);
+    TConvencoesFormulario::MarcaPassagem(w);
     break;
   }
   case T::Rotulo: {

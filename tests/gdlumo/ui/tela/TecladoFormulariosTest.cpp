@@ -4,7 +4,10 @@
 // system gives it:
 // - Enter on a focused push button or tool button presses it (the forms,
 //   the notices, the lists, the pick windows, the report preview);
-// - Enter on a box that only shows a text moves on and presses nothing.
+// - Enter on a box that only shows a text moves on and presses nothing;
+// - Tab walks each data-entry form from its first field to its last, and
+//   Shift+Tab from the last back to the first, page after page;
+// - Tab after a click on a page's tab goes to that page's first field.
 #include "ProgramaNaTela.h"
 
 #include "../EnterNosBotoes.h"
@@ -70,6 +73,20 @@ std::string Nome(const QWidget* w) {
       for (int i = 0; i < g->Quantidade(); ++i)
         if (g->Botao(i) == b) return g->objectName().toStdString() + "[" + std::to_string(i) + "]";
   return w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString();
+}
+
+bool Em(const QWidget* w, const QWidget* alvo) { return w && (w == alvo || alvo->isAncestorOf(w)); }
+
+// Tab (or Shift+Tab) until the focus is on `alvo` or inside it, at most
+// `maximo` times: the stops met, the last one where the walk ended.
+std::string Anda(QWidget* janela, bool paraTras, QWidget* alvo, int maximo) {
+  std::string caminho = Nome(QApplication::focusWidget());
+  for (int passo = 0; passo < maximo && !Em(QApplication::focusWidget(), alvo); ++passo) {
+    if (paraTras) testsupport::TeclaComoOSistema(janela, Qt::Key_Backtab, Qt::ShiftModifier);
+    else testsupport::TeclaComoOSistema(janela, Qt::Key_Tab);
+    caminho += " > " + Nome(QApplication::focusWidget());
+  }
+  return caminho;
 }
 
 // Every button of the window counts its presses instead of acting.
@@ -303,6 +320,96 @@ TEST_F(TecladoFormulariosTest, EnterOnAReadOnlyBoxMovesOn) {
     }
     EXPECT_GE(vistas, 3);
     janela->hide();
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
+
+// Tab walks the establishment form from its first field ("Para Uso da
+// Empresa") to its last (the linked CEI), page after page; Shift+Tab walks
+// back to the first, from whatever page is in front.
+TEST_F(TecladoFormulariosTest, TabAndShiftTabWalkTheEstablishmentForm) {
+  gdlumo::TFormulariosDoComando comando;
+  auto janela = Estabelecimento();
+  QWidget* primeiro = Procura(janela.get(), "deUsoEmpresa");
+  QWidget* ultimo = Procura(janela.get(), "meCeiVinc");
+  primeiro->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  std::string caminho = Anda(janela.get(), false, ultimo, 80);
+  EXPECT_EQ(QApplication::focusWidget(), ultimo) << caminho;
+  caminho = Anda(janela.get(), true, primeiro, 80);
+  EXPECT_EQ(QApplication::focusWidget(), primeiro) << caminho;
+  for (int p = 0; p < janela->pcInformacoes()->count(); ++p) {
+    SCOPED_TRACE(p);
+    janela->pcInformacoes()->setCurrentIndex(p);
+    ultimo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    caminho = Anda(janela.get(), true, primeiro, 80);
+    EXPECT_EQ(QApplication::focusWidget(), primeiro) << caminho;
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
+
+// The employee form: Tab from the PIS to the final instalment of the 13th
+// salary (the rescission page is closed to a link without dismissal), and
+// Shift+Tab back to the PIS.
+TEST_F(TecladoFormulariosTest, TabAndShiftTabWalkTheEmployeeForm) {
+  gdlumo::TFormulariosDoComando comando;
+  auto janela = Empregado();
+  QWidget* primeiro = janela->Controle("dePisPasep");
+  QWidget* ultimo = janela->Controle("edParcelaFinal");
+  ASSERT_FALSE(janela->pcEmpregados()->isTabEnabled(6));
+  primeiro->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  std::string caminho = Anda(janela.get(), false, ultimo, 120);
+  EXPECT_EQ(QApplication::focusWidget(), ultimo) << caminho;
+  caminho = Anda(janela.get(), true, primeiro, 120);
+  EXPECT_EQ(QApplication::focusWidget(), primeiro) << caminho;
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
+
+// The responsible-person form: from the kind of registration to the birth
+// date and back.
+TEST_F(TecladoFormulariosTest, TabAndShiftTabWalkTheResponsibleForm) {
+  gdlumo::TfmDadosResp janela;
+  Mostra(&janela);
+  QWidget* primeiro = Procura(&janela, "dbrTipoInscr");
+  QWidget* ultimo = Procura(&janela, "deDataNascResp");
+  ASSERT_TRUE(Em(QApplication::focusWidget(), primeiro));
+  std::string caminho = Anda(&janela, false, ultimo, 60);
+  EXPECT_EQ(QApplication::focusWidget(), ultimo) << caminho;
+  caminho = Anda(&janela, true, primeiro, 60);
+  EXPECT_TRUE(Em(QApplication::focusWidget(), primeiro)) << caminho;
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
+
+// A click on a page's tab, then Tab: the focus goes to that page's first
+// field, in both forms of pages.
+TEST_F(TecladoFormulariosTest, TabAfterAClickOnAPageTabGoesToItsFirstField) {
+  gdlumo::TFormulariosDoComando comando;
+  const auto confere = [](QWidget* janela, QTabWidget* paginas, const std::vector<const char*>& primeiros) {
+    for (int p = 0; p < paginas->count(); ++p) {
+      if (!paginas->isTabEnabled(p) || !primeiros[static_cast<size_t>(p)]) continue;
+      SCOPED_TRACE(p);
+      QTabBar* abas = paginas->tabBar();
+      testsupport::ClicaComoOSistema(abas, abas->tabRect(p).center());
+      ASSERT_EQ(paginas->currentIndex(), p);
+      ASSERT_EQ(QApplication::focusWidget(), abas);
+      testsupport::TeclaComoOSistema(janela, Qt::Key_Tab);
+      QWidget* esperado = janela->findChild<QWidget*>(QString::fromLatin1(primeiros[static_cast<size_t>(p)]));
+      ASSERT_NE(esperado, nullptr);
+      EXPECT_TRUE(Em(QApplication::focusWidget(), esperado)) << Nome(QApplication::focusWidget());
+    }
+  };
+  {
+    auto janela = Estabelecimento();
+    // The meal programme's counts are locked for an establishment outside it.
+    confere(janela.get(), janela->pcInformacoes(),
+            {"deLogradouro", "deCNAE", "dgPorte", nullptr, "dbrCentralizada"});
+  }
+  {
+    auto janela = Empregado();
+    confere(janela.get(), janela->pcEmpregados(),
+            {"dePisPasep", "deAdmissao", "deVinculo", "dePrimCod", "deCNPJSindical", "edJaneiro", nullptr});
   }
   EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
 }

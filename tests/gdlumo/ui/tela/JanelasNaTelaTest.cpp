@@ -402,6 +402,21 @@ TEST_F(JanelasNaTelaTest, EveryWindowOpensWholeOnTheScreen) {
   EXPECT_GE(conferidas, 60);
 }
 
+// The notices keep one size, so that the window manager frames them whole
+// (a window that can be resized gets resize grips along its bottom edge).
+TEST_F(JanelasNaTelaTest, TheNoticesKeepOneSize) {
+  gdlumo::TfmRetifRegras regras;
+  for (QDialog* aviso : {static_cast<QDialog*>(&regras), static_cast<QDialog*>(gdlumo::fmSemEmpregados())}) {
+    ASSERT_NE(aviso, nullptr);
+    SCOPED_TRACE(aviso->objectName().toStdString());
+    aviso->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(aviso->minimumSize(), aviso->maximumSize());
+    EXPECT_EQ(aviso->size(), aviso->minimumSize());
+    aviso->hide();
+  }
+}
+
 // On these screens the font grows: the boxes, the columns and the memos
 // still show their values whole.
 TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {

@@ -215,7 +215,7 @@ std::string TCriticasEmpreg::BuscaDadosPis() {
     for (const auto& [nome, tabela] : descricoes) {
       caixa(nome)->clear();
       if (!Apara(tabela.second.second).empty())
-        f_.mostraDescricao(caixa(nome), *tabela.first, tabela.second.second, tabela.second.first);
+        f_.mostraDescricao(nome, *tabela.first, tabela.second.second, tabela.second.first);
     }
   }
   // The boxes that depend on what came follow it.

@@ -314,7 +314,7 @@ bool TCriticasEmpreg::SaidaCausaDesligamento() {
     f_.Define("DaDesligamentoEmpregado", "");
   }
   if (Apara(valor("CoCausaDesligamento")).empty()) {
-    caixa("edTxDesligamento")->setText(QStringLiteral(" "));
+    f_.DefineDescricao("edTxDesligamento", QStringLiteral(" "));
     ano->clear();
     desliga(ano);
     f_.Define("DaDesligamentoEmpregado", "");

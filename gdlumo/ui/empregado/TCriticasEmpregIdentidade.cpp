@@ -73,8 +73,7 @@ void TCriticasEmpreg::descreve(const char* nomeCaixa, Table TdmGDLumo::*tabela, 
   if (!t.active()) t.open();
   if (!t.findKey({codigo})) return;
   const std::string nome = t.value(campoNome);
-  caixa(nomeCaixa)->setText(platform::cp1252ToQString(nome));
-  caixa(nomeCaixa)->setCursorPosition(0);
+  f_.DefineDescricao(nomeCaixa, platform::cp1252ToQString(nome));
   if (campoTexto) f_.Define(campoTexto, nome.substr(0, corte));
 }
 

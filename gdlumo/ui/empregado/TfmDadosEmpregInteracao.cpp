@@ -184,7 +184,7 @@ void TfmDadosEmpreg::registraSaidas() {
         preenchido = !t.empty() && (s.quando != Quando::ValorInformado || t != "0,00");
       }
       if (preenchido && !s.critica()) return criticas_->RecusaSaida();
-      if (!preenchido && s.descricao) Caixa(s.descricao)->clear();
+      if (!preenchido && s.descricao) DefineDescricao(s.descricao, {});
       // Going back (Shift+Tab) or to the page tabs, the next field is not
       // forced.
       if (s.depois && convencoes_->SegueAdiante()) s.depois();

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,8 +45,22 @@ bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla) {
 
 namespace {
 
-bool multiLinha(const QObject* controle) {
-  return qobject_cast<const QPlainTextEdit*>(controle) || qobject_cast<const QTextEdit*>(controle);
+// A box of several lines the clerk types into keeps Enter for its new line;
+// one that only shows a text (a code's description) is a field like any
+// other.
+bool guardaEnter(const QObject* controle) {
+  if (auto* memo = qobject_cast<const QPlainTextEdit*>(controle)) return !memo->isReadOnly();
+  if (auto* memo = qobject_cast<const QTextEdit*>(controle)) return !memo->isReadOnly();
+  return false;
+}
+
+// Enter on a focused tool button is its press, as Space is (a tool button
+// ignores Enter, which would reach the window's default button).
+bool pressionaFerramenta(QWidget* foco) {
+  auto* botao = qobject_cast<QToolButton*>(foco);
+  if (!botao) return false;
+  if (botao->isEnabled()) botao->click();
+  return true;
 }
 
 // The key rule of EnterComoNosFormularios: an unmatched Alt chord before
@@ -63,12 +78,13 @@ protected:
     QWidget* foco = QApplication::focusWidget();
     if (!foco || !janela_->isAncestorOf(foco)) return false;
     if (objeto == foco && AltDigitaria(objeto, tecla)) return true;
-    if (objeto != janela_ || !EhEnter(tecla) || multiLinha(foco)) return false;
+    if (!EhEnter(tecla) || guardaEnter(foco)) return false;
+    if (objeto == foco && pressionaFerramenta(foco)) return true;
+    if (objeto != janela_) return false;
     if (auto* botao = qobject_cast<QPushButton*>(foco)) {
       if (botao->isEnabled()) botao->click();
       return true;
     }
-    if (EhBotaoComando(foco)) return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(foco, &tab);
     return true;
@@ -188,16 +204,53 @@ bool TConvencoesFormulario::VerificaTodos() {
 void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
   if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
   Campo* c = campoDe(antigo);
-  if (!c || isentaDestino(antigo, novo)) return;
-  // The press that moved the focus, if one did, clicks nothing.
-  if (!VerificaCampo(c->widget)) platform::forms::dropFocusPress(janela_);
+  if (c && !isentaDestino(antigo, novo) && !VerificaCampo(c->widget)) {
+    // The press that moved the focus, if one did, clicks nothing.
+    platform::forms::dropFocusPress(janela_);
+    return;
+  }
+  if (Recuando() && QApplication::focusWidget() == novo) voltaPaginaAnterior(antigo, novo);
+}
+
+bool TConvencoesFormulario::SegueAdiante() const {
+  return !Recuando() && !(paginas_ && QApplication::focusWidget() == paginas_->tabBar());
+}
+
+void TConvencoesFormulario::MarcaPassagem(QWidget* controle) { controle->setProperty("passagem", true); }
+
+// Shift+Tab left the first field of a page (the focus went to the tabs or
+// out of the pages): the last field of the nearest page before that has
+// one, its page brought forward.
+void TConvencoesFormulario::voltaPaginaAnterior(QWidget* antigo, QWidget* novo) {
+  if (!encadeadas_ || !paginas_) return;
+  const int de = paginaDe(antigo);
+  if (de <= 0 || de != paginas_->currentIndex() || paginaDe(novo) == de) return;
+  for (int p = de - 1; p >= 0; --p) {
+    if (!paginas_->isTabEnabled(p)) continue;
+    QWidget* pagina = paginas_->widget(p);
+    QWidget* ultimo = nullptr;
+    for (QWidget* w = janela_->nextInFocusChain(); w && w != janela_; w = w->nextInFocusChain())
+      if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+          w->isVisibleTo(pagina) && !w->property("passagem").toBool())
+        ultimo = w;
+    if (!ultimo) continue;
+    paginas_->setCurrentIndex(p);
+    ultimo->setFocus(Qt::BacktabFocusReason);
+    return;
+  }
 }
 
 bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   switch (evento->type()) {
+  case QEvent::FocusIn:
+    // Sent before the focus change is told: the checks of that change, and
+    // the control entered, know how the focus moved.
+    if (daJanela(objeto)) razaoFoco_ = static_cast<QFocusEvent*>(evento)->reason();
+    break;
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonDblClick: {
     if (!daJanela(objeto)) break;
+    razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
     auto* w = static_cast<QWidget*>(objeto);
     if (paginas_ && w == paginas_->tabBar()) {
       auto* m = static_cast<QMouseEvent*>(evento);
@@ -211,16 +264,19 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   }
   case QEvent::KeyPress: {
     if (!daJanela(objeto) || objeto != QApplication::focusWidget()) break;
+    razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
     // No command took the chord (shortcuts see it first): it types nothing.
     if (AltDigitaria(w, k)) return true;
     if (EhEnter(k)) {
-      // A push button takes Enter as its press; an item of a choice or a
-      // check box is a field like any other: Enter leaves it as Tab does,
-      // its exit handling runs, and the window's default button is not
-      // pressed.
-      if (EhBotaoComando(w) || multiLinha(w)) break;
+      // A push button takes Enter as its press, and a tool button is
+      // pressed here; an item of a choice, a check box or a box that only
+      // shows a text is a field like any other: Enter leaves it as Tab
+      // does, its exit handling runs, and the window's default button is
+      // not pressed.
+      if (pressionaFerramenta(w)) return true;
+      if (EhBotaoComando(w) || guardaEnter(w)) break;
       bool proprio = false;
       for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));
       if (proprio) break;

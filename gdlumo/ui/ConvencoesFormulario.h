@@ -17,9 +17,10 @@
 //   handler simply returns (the silent abort). Deep inside a handler,
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
-// - Keys: Enter moves to the next control as Tab does and is swallowed; only
-//   a push button takes it as its press, and a multi-line box keeps it (an
-//   item of a choice, a check box: Enter leaves them as Tab does and never
+// - Keys: Enter moves to the next control as Tab does and is swallowed; a
+//   push button or a tool button takes it as its press, and a box of several
+//   lines the clerk types into keeps it (an item of a choice, a check box, a
+//   box that only shows a text: Enter leaves them as Tab does and never
 //   reaches the window's default button); Esc presses the Cancel button; F1
 //   opens the help topic of the focused control (property "helpContext", see
 //   ugHtmlHelpAPI). An Alt chord is a command or nothing: one that no
@@ -51,16 +52,16 @@ using VerificacaoCampo = std::function<bool()>;
 // Return, or the numeric pad's Enter (it carries the keypad flag), with no
 // other modifier.
 bool EhEnter(const QKeyEvent* tecla);
-// A push button: Enter on it is its press. Enter on any other control moves
-// on as Tab does.
+// A push button or a tool button: Enter on it is its press. Enter on any
+// other control moves on as Tab does.
 bool EhBotaoComando(const QWidget* controle);
 // A key with Alt (AltGr aside) that would type its character into a box:
 // no command took the chord, so it is dropped.
 bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla);
 // A window without field checks (a notice, a plain dialog) takes Enter as
-// the forms do: the focused push button is pressed; on any other control
-// Enter moves to the next one as Tab does, never to the window's default
-// button.
+// the forms do: the focused push button or tool button is pressed; on any
+// other control Enter moves to the next one as Tab does, never to the
+// window's default button.
 void EnterComoNosFormularios(QWidget* janela);
 
 // A check from a rule answering a message number: any number but "0000" is
@@ -79,6 +80,13 @@ public:
   // The page control whose tab clicks the page gate answers; its tabs take
   // the focus on a click.
   void DefinePaginas(QTabWidget* paginas);
+  // The pages are one form, which Tab walks page after page (the last field
+  // of each page sends the focus on): Shift+Tab from the first field of a
+  // page goes to the last field of the page before.
+  void EncadeiaPaginas() { encadeadas_ = true; }
+  // A tab stop that only passes the focus on (a trap at the end of a page):
+  // never the field Shift+Tab lands on.
+  static void MarcaPassagem(QWidget* controle);
   // Going to this control (or into it) runs no check either, as going to
   // Cancel does.
   void IsentaDestino(QWidget* controle) { isentos_.push_back(controle); }
@@ -108,6 +116,15 @@ public:
   // Turns the leave checks off (a window that is filling its own fields).
   void SuspendeVerificacoes(bool suspende) { suspenso_ = suspende; }
 
+  // The clerk's last move took the focus back in tab order (Shift+Tab):
+  // true while the field left is checked and the control reached is
+  // entered.
+  bool Recuando() const { return razaoFoco_ == Qt::BacktabFocusReason; }
+  // The clerk moves on from the field: a rule may send the focus on to the
+  // field that follows. Going back (Shift+Tab), or to the page tabs, the
+  // focus goes where the clerk sent it.
+  bool SegueAdiante() const;
+
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -120,6 +137,7 @@ private:
   bool daJanela(const QObject* objeto) const;
   bool isentaDestino(QWidget* antigo, QWidget* novo) const;
   int paginaDe(const QWidget* w) const;
+  void voltaPaginaAnterior(QWidget* antigo, QWidget* novo);
   void recusa(QWidget* campo);
   Campo* campoDe(QWidget* w);
 
@@ -134,6 +152,8 @@ private:
   bool verificando_ = false;
   bool mantemPermissao_ = false;
   bool suspenso_ = false;
+  bool encadeadas_ = false;
+  Qt::FocusReason razaoFoco_ = Qt::OtherFocusReason;
 };
 
 } // namespace gdlumo

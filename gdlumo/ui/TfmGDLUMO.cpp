@@ -169,12 +169,16 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     if (TdmEntradaDados* entrada = dmEntradaDados()) entrada->ta8Empresa.close();
     activateWindow();
   });
-  DefineExecucao(Comando::Abrir, [] {
+  // The list may close by itself (nothing left to list, the last
+  // establishment deleted): the main window takes the keys back whatever
+  // ended it.
+  DefineExecucao(Comando::Abrir, [this] {
     TfmConEstab* lista = fmConEstab();
     if (!lista) return;
     TFormulariosDoComando formularios;
     lista->DefineModoExclusao(false);
     lista->Executa();
+    activateWindow();
   });
   DefineExecucao(Comando::Excluir, [this] {
     TfmConEstab* lista = fmConEstab();
@@ -185,6 +189,7 @@ TfmGDLUMO::TfmGDLUMO(QWidget* parent) : QMainWindow(parent) {
     lista->Executa();
     lista->DefineModoExclusao(false);
     lista->DefineJanelaExclusao(nullptr);
+    activateWindow();
   });
   DefineExecucao(Comando::VerificarInconsistencias, [this] { ExecutaVerificacaoInconsistencias(this); });
   DefineExecucao(Comando::Sair, [] { QCoreApplication::quit(); });

@@ -477,6 +477,14 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter on a focused button is its press, as Space is: a tool button
+    // leaves Enter to the window, which has no default button.
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (auto* button = qobject_cast<QToolButton*>(watched); button && enter) {
+      if (button->isEnabled()) button->click();
+      return true;
+    }
     if (handleKey(key->key(), key->modifiers())) return true;
   }
   return QDialog::eventFilter(watched, event);

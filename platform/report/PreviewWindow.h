@@ -17,7 +17,8 @@
 // ".txt", to plain text on a character grid in CP1252.
 //
 // Escape does nothing unless the program switches it on: then it acts as
-// the close button, for programs whose windows close on Escape.
+// the close button, for programs whose windows close on Escape. Enter on a
+// focused button presses it, as Space does.
 
 #include "platform/report/PreviewView.h"
 #include "platform/report/Report.h"

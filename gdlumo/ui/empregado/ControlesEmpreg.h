@@ -15,6 +15,7 @@ enum class TipoControleEmpreg {
   Caixa,     // an edit box bound to its field; a masked box when a mask is given
   Valor,     // a money box, not bound: the form converts it (ugValoresEdicao)
   Descricao, // a read-only description box (button face, out of the tab order)
+  DescricaoLonga, // the same on as many lines as the widest title of its table needs
   Escolha,   // a "Sim"/"Não" choice bound to a one-character field ("1"/"2")
   Lista,     // the drop-down list of the sex
   Botao,     // a pick-window button
@@ -54,6 +55,8 @@ struct ControleEmpreg {
   const char* dica = nullptr;    // hint
   bool maiusculas = false;
   const char* itens = nullptr;   // a choice's two captions, "Sim|Não" when not given
+  const char* tabela = nullptr;  // of a long description: its code table and the title's field
+  const char* titulo = nullptr;
 };
 
 // Pages, groups and controls; controls in tab order.

@@ -148,6 +148,10 @@ void TCriticasEmpreg::Foca(QWidget* controle) {
   f_.convencoes_->SuspendeVerificacoes(false);
 }
 
+void TCriticasEmpreg::Segue(QWidget* controle) {
+  if (f_.convencoes_->SegueAdiante()) Foca(controle);
+}
+
 bool TCriticasEmpreg::CriticaVinculoCompleto() {
   centavos_.clear();
   for (const Passo& p : passos_) {
@@ -211,7 +215,7 @@ std::string TCriticasEmpreg::BuscaDadosPis() {
     for (const auto& [nome, tabela] : descricoes) {
       caixa(nome)->clear();
       if (!Apara(tabela.second.second).empty())
-        f_.mostraDescricao(caixa(nome), *tabela.first, tabela.second.second, tabela.second.first);
+        f_.mostraDescricao(nome, *tabela.first, tabela.second.second, tabela.second.first);
     }
   }
   // The boxes that depend on what came follow it.

@@ -56,6 +56,10 @@ public:
   // Focus on a control (its page first) without the exit check of the
   // control left.
   void Foca(QWidget* controle);
+  // The same for the control a field's exit sends the clerk on to: only
+  // when the clerk moves on; going back (Shift+Tab) or to the page tabs,
+  // the focus goes where the clerk sent it.
+  void Segue(QWidget* controle);
 
   // The state the checks keep from one link's load to the next.
   void Inicia();

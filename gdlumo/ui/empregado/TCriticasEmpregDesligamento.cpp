@@ -76,7 +76,7 @@ bool TCriticasEmpreg::CriticaMotivoAfastamento(int n, bool saida) {
                           "anos anteriores,\ra data de início a ser declarada será 01/01.")
             .arg(QString::fromStdString(anoBase())),
         platform::DialogType::Information, platform::Button::Ok);
-  if (n == 3) Foca(caixa("deTerInicio"));
+  if (n == 3) Segue(caixa("deTerInicio"));
   return true;
 }
 
@@ -249,7 +249,9 @@ bool TCriticasEmpreg::SaidaDataDesligamento() {
       f_.paginas_->setTabEnabled(Pagina::kVerbas, false);
     }
   }
-  if (causa == "11" || causa == "21") perguntaAvisoIndenizado(false);
+  // The question opens the notice pay, which comes next: not when the
+  // clerk goes back or to the page tabs.
+  if ((causa == "11" || causa == "21") && f_.convencoes_->SegueAdiante()) perguntaAvisoIndenizado(false);
   return true;
 }
 
@@ -280,7 +282,7 @@ bool TCriticasEmpreg::SaidaAvisoPrevio() {
   if (!t.empty() && t != "0,00") {
     f_.ativaPagina(Pagina::kVinculo);
     if (!CriticaAvisoPrevio()) return false;
-    Foca(f_.Controle("deMunicipioTrabalho"));
+    Segue(f_.Controle("deMunicipioTrabalho"));
     return true;
   }
   aviso->setText(QStringLiteral("0,00"));
@@ -291,7 +293,7 @@ bool TCriticasEmpreg::SaidaAvisoPrevio() {
     return true;
   }
   if (!CriticaAvisoPrevio()) return false;
-  Foca(f_.Controle("deMunicipioTrabalho"));
+  Segue(f_.Controle("deMunicipioTrabalho"));
   return true;
 }
 
@@ -312,7 +314,7 @@ bool TCriticasEmpreg::SaidaCausaDesligamento() {
     f_.Define("DaDesligamentoEmpregado", "");
   }
   if (Apara(valor("CoCausaDesligamento")).empty()) {
-    caixa("edTxDesligamento")->setText(QStringLiteral(" "));
+    f_.DefineDescricao("edTxDesligamento", QStringLiteral(" "));
     ano->clear();
     desliga(ano);
     f_.Define("DaDesligamentoEmpregado", "");
@@ -320,7 +322,7 @@ bool TCriticasEmpreg::SaidaCausaDesligamento() {
     f_.ZeraAvisoPrevio();
     aviso->setText(QStringLiteral("0,00"));
     desliga(aviso);
-    Foca(f_.Controle("deMunicipioTrabalho"));
+    Segue(f_.Controle("deMunicipioTrabalho"));
     return true;
   }
   if (!CriticaCausaDesligamento()) return false;
@@ -329,12 +331,12 @@ bool TCriticasEmpreg::SaidaCausaDesligamento() {
   if (!causa.empty() && causa != "00" && causa != "78" && causa != "71" && causa != "80") {
     DefineEstadoCaixa(data, EstadoCaixa::Editavel);
     DefineEstadoCaixa(ano, EstadoCaixa::Editavel);
-    Foca(data);
+    Segue(data);
   } else {
     ano->setText(QStringLiteral(" "));
     desliga(ano);
     desliga(data);
-    Foca(f_.Controle("deMunicipioTrabalho"));
+    Segue(f_.Controle("deMunicipioTrabalho"));
   }
   const bool indenizavel = causa == "11" || causa == "21";
   AvisoPrevioIndenizado() = indenizavel;
@@ -367,7 +369,7 @@ void TCriticasEmpreg::AjustaVerbasPorCausa(const std::string& causaTexto) {
     f_.Define("DaDesligamentoEmpregado", "");
     f_.ZeraAvisoPrevio();
     caixa("deDataDeslig")->setReadOnly(true);
-    Foca(f_.Controle("deMunicipioTrabalho"));
+    Segue(f_.Controle("deMunicipioTrabalho"));
   }
   if (!f_.verbasHabilitadas_) return;
   for (const char* nome : kVerbas) caixa(nome)->setEnabled(true);

@@ -73,8 +73,7 @@ void TCriticasEmpreg::descreve(const char* nomeCaixa, Table TdmGDLumo::*tabela, 
   if (!t.active()) t.open();
   if (!t.findKey({codigo})) return;
   const std::string nome = t.value(campoNome);
-  caixa(nomeCaixa)->setText(platform::cp1252ToQString(nome));
-  caixa(nomeCaixa)->setCursorPosition(0);
+  f_.DefineDescricao(nomeCaixa, platform::cp1252ToQString(nome));
   if (campoTexto) f_.Define(campoTexto, nome.substr(0, corte));
 }
 
@@ -139,7 +138,7 @@ bool TCriticasEmpreg::CriticaNacionalidade(bool saida) {
   if (Apara(valor("CoNacionalidade")) != "10") {
     DefineEstadoCaixa(chegada, EstadoCaixa::Editavel);
     chegada->setFocusPolicy(Qt::StrongFocus);
-    Foca(chegada);
+    Segue(chegada);
     // Many foreigners in a large establishment are worth a second look.
     f_.ContaVinculos();
     const long long total = f_.TotalVinculos();
@@ -150,7 +149,7 @@ bool TCriticasEmpreg::CriticaNacionalidade(bool saida) {
     chegada->setFocusPolicy(Qt::NoFocus);
     f_.Define("AnChegadaEmpregado", "");
     chegada->clear();
-    Foca(caixa("deInstrucao"));
+    Segue(caixa("deInstrucao"));
   }
   return true;
 }

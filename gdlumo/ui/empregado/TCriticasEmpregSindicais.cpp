@@ -166,13 +166,13 @@ bool TCriticasEmpreg::SaidaSindicalizado() {
       DefineEstadoCaixa(caixa(nome), EstadoCaixa::FaceBotao);
       caixa(nome)->setFocusPolicy(Qt::NoFocus);
     }
-    Foca(caixa("deCNPJAssistencial"));
+    Segue(caixa("deCNPJAssistencial"));
   } else {
     for (const char* nome : associativas) {
       DefineEstadoCaixa(caixa(nome), EstadoCaixa::Editavel);
       caixa(nome)->setFocusPolicy(Qt::StrongFocus);
     }
-    Foca(caixa("deCNPJPrimeiroAssociativa"));
+    Segue(caixa("deCNPJPrimeiroAssociativa"));
   }
   return true;
 }
@@ -221,7 +221,7 @@ bool TCriticasEmpreg::SaidaDeficiencia() {
     DefineEstadoCaixa(tipo, EstadoCaixa::Editavel);
     f_.Controle("sbDeficiente")->setEnabled(true);
     descricao->clear();
-    Foca(tipo);
+    Segue(tipo);
     return true;
   }
   DefineEstadoCaixa(tipo, EstadoCaixa::Bloqueada);
@@ -231,7 +231,7 @@ bool TCriticasEmpreg::SaidaDeficiencia() {
   tipo->clear();
   descricao->clear();
   descricao->setReadOnly(true);
-  Foca(f_.Controle("cbSexo"));
+  Segue(f_.Controle("cbSexo"));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
+#include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -37,6 +39,26 @@
 namespace gdlumo {
 
 namespace {
+
+// The widest title of a long description's table at the font.
+QString tituloMaisLargo(const ControleEmpreg& def, const QFont& fonte) {
+  TdmGDLumo* codigos = dmGDLumo();
+  if (!codigos || !def.tabela) return {};
+  platform::table::Table tabela(codigos->dbLumo(), def.tabela);
+  tabela.open();
+  const QFontMetrics medida(fonte);
+  QString maior;
+  int larguraMaior = 0;
+  for (tabela.first(); !tabela.eof(); tabela.next()) {
+    const QString titulo = platform::cp1252ToQString(tabela.value(def.titulo)).trimmed();
+    const int largura = medida.horizontalAdvance(titulo);
+    if (largura > larguraMaior) {
+      maior = titulo;
+      larguraMaior = largura;
+    }
+  }
+  return maior;
+}
 
 QString u(const char* texto) { return QString::fromUtf8(texto); }
 
@@ -137,6 +159,7 @@ TfmDadosEmpreg::TfmDadosEmpreg(QWidget* parent)
 
   criticas_ = std::make_unique<TCriticasEmpreg>(*this);
   convencoes_->DefinePaginas(paginas_);
+  convencoes_->EncadeiaPaginas();
   convencoes_->DefineBotaoCancelar(BtCancelar);
   convencoes_->DefineBotaoExcluir(BtExcluir);
   convencoes_->DefineBotaoAjuda(BtAjuda);
@@ -243,7 +266,7 @@ void TfmDadosEmpreg::monta() {
       rotulo->setBuddy(w);
       grade->addWidget(rotulo, linhaGrade - 1, def.coluna, 1, def.colunas);
     }
-    const bool cresce = def.tipo == T::Descricao || def.tipo == T::Rotulo ||
+    const bool cresce = def.tipo == T::Descricao || def.tipo == T::DescricaoLonga || def.tipo == T::Rotulo ||
                         ((def.tipo == T::Caixa) && def.tamanho > kLarguraMaxima);
     grade->addWidget(w, linhaGrade, def.coluna, 1, def.colunas, cresce ? Qt::Alignment() : Qt::AlignLeft);
     if (cresce && def.tipo != T::Rotulo) grade->setColumnStretch(def.coluna, 1);
@@ -311,9 +334,26 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
     w = b;
     break;
   }
+  case T::DescricaoLonga: {
+    // A title too long for one line at these screens: wrapped, as tall as
+    // the widest title of its table needs, so that the form does not move
+    // as the code changes.
+    auto* memo = new QPlainTextEdit(pai);
+    memo->setReadOnly(true);
+    memo->setTabChangesFocus(true);
+    memo->setFocusPolicy(Qt::ClickFocus);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette paleta = memo->palette();
+    paleta.setColor(QPalette::Base, QApplication::palette(memo).color(QPalette::Button));
+    memo->setPalette(paleta);
+    AlturaDoTexto(memo, tituloMaisLargo(def, memo->font()));
+    w = memo;
+    break;
+  }
   case T::Sentinela: {
     w = new QWidget(pai);
     w->setFocusPolicy(Qt::TabFocus);
+    TConvencoesFormulario::MarcaPassagem(w);
     break;
   }
   case T::Rotulo: {
@@ -369,6 +409,23 @@ QWidget* TfmDadosEmpreg::Controle(const char* nome) const {
 }
 
 QLineEdit* TfmDadosEmpreg::Caixa(const char* nome) const { return qobject_cast<QLineEdit*>(Controle(nome)); }
+
+void TfmDadosEmpreg::DefineDescricao(const char* nome, const QString& titulo) {
+  QWidget* controle = Controle(nome);
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(controle)) {
+    memo->setPlainText(titulo);
+  } else if (auto* caixa = qobject_cast<QLineEdit*>(controle)) {
+    caixa->setText(titulo);
+    caixa->setCursorPosition(0);
+  }
+}
+
+QString TfmDadosEmpreg::Descricao(const char* nome) const {
+  QWidget* controle = Controle(nome);
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(controle)) return memo->toPlainText();
+  if (auto* caixa = qobject_cast<QLineEdit*>(controle)) return caixa->text();
+  return {};
+}
 
 platform::table::Table& TfmDadosEmpreg::registro() const {
   TdmEntradaDados* dm = dmEntradaDados();

@@ -81,6 +81,9 @@ public:
   // The control of that name (ControlesEmpreg, the buttons), or null.
   QWidget* Controle(const char* nome) const;
   QLineEdit* Caixa(const char* nome) const;
+  // A code's title in its description box (of one line or of several).
+  void DefineDescricao(const char* nome, const QString& titulo);
+  QString Descricao(const char* nome) const;
 
   // The link's state: "I" a new link, "A" a stored one.
   const std::string& ModoEdicao() const { return modoEdicao_; }
@@ -139,7 +142,7 @@ private:
   // Showing and loading.
   bool localiza();
   bool CarregaVinculo();
-  void mostraDescricao(QLineEdit* caixa, platform::table::Table& tabela, const std::string& codigo,
+  void mostraDescricao(const char* caixa, platform::table::Table& tabela, const std::string& codigo,
                        const char* campoNome);
   void estadoDeficiencia();
   void estadoAnoChegada();

@@ -17,6 +17,7 @@
 #include "gdlumo/ui/ugControles.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/forms/FocusRouting.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>
@@ -183,8 +184,10 @@ void TfmDadosEmpreg::registraSaidas() {
         preenchido = !t.empty() && (s.quando != Quando::ValorInformado || t != "0,00");
       }
       if (preenchido && !s.critica()) return criticas_->RecusaSaida();
-      if (!preenchido && s.descricao) Caixa(s.descricao)->clear();
-      if (s.depois) s.depois();
+      if (!preenchido && s.descricao) DefineDescricao(s.descricao, {});
+      // Going back (Shift+Tab) or to the page tabs, the next field is not
+      // forced.
+      if (s.depois && convencoes_->SegueAdiante()) s.depois();
       return true;
     });
   }
@@ -245,15 +248,18 @@ void TfmDadosEmpreg::focoMudou(QWidget* antigo, QWidget* novo) {
     const std::string causa = texto(Caixa("deCodDeslig")->text());
     if (causa.empty() || causa == "78" || causa == "80") Caixa("deAnoDeslig")->clear();
     else MostraAnoDesligamento();
-  } else if (nome == QLatin1String("deAnoDeslig")) {
-    QLineEdit* aviso = Caixa("edAvisoPrevio");
-    criticas_->Foca(aviso->isReadOnly() ? Controle("deMunicipioTrabalho") : aviso);
-    return;
-  } else if (nome == QLatin1String("tabInnerAd")) {
-    criticas_->Foca(Controle("deVinculo"));
-    return;
-  } else if (nome == QLatin1String("tabInnerVinc")) {
-    criticas_->Foca(Controle("dePrimCod"));
+  } else if (nome == QLatin1String("deAnoDeslig") || nome == QLatin1String("tabInnerAd") ||
+             nome == QLatin1String("tabInnerVinc")) {
+    // Stops that only pass the focus on: reached going back, they pass it
+    // back.
+    if (convencoes_->Recuando()) {
+      platform::forms::focusNextControl(novo, false);
+    } else if (nome == QLatin1String("deAnoDeslig")) {
+      QLineEdit* aviso = Caixa("edAvisoPrevio");
+      criticas_->Foca(aviso->isReadOnly() ? Controle("deMunicipioTrabalho") : aviso);
+    } else {
+      criticas_->Foca(Controle(nome == QLatin1String("tabInnerAd") ? "deVinculo" : "dePrimCod"));
+    }
     return;
   }
   // "&Ajuda" opens the help of the field last entered; the overtime boxes

@@ -103,6 +103,8 @@ bool TfmDadosEmpreg::localiza() {
   carregado_ = false;
   convencoes_->SuspendeVerificacoes(true);
   LimpaEdicoes(this);
+  for (const ControleEmpreg& def : ControlesEmpreg())
+    if (def.tipo == TipoControleEmpreg::DescricaoLonga) DefineDescricao(def.nome, {});
   TdmEntradaDados& dm = entrada();
   for (Table* t : {&dm.ta8Empreg, &dm.ta8Empresa}) {
     if (!t->active()) t->open();
@@ -166,7 +168,7 @@ bool TfmDadosEmpreg::CarregaVinculo() {
   TdmGDLumo* codigos = dmGDLumo();
   auto descricao = [this, codigos](const char* caixa, Table TdmGDLumo::*tabela, const std::string& codigo,
                                    const char* nome) {
-    if (codigos && !codigo.empty()) mostraDescricao(Caixa(caixa), codigos->*tabela, codigo, nome);
+    if (codigos && !codigo.empty()) mostraDescricao(caixa, codigos->*tabela, codigo, nome);
   };
 
   // Numbers of zeros are no numbers.
@@ -323,13 +325,10 @@ bool TfmDadosEmpreg::CarregaVinculo() {
   return true;
 }
 
-void TfmDadosEmpreg::mostraDescricao(QLineEdit* caixa, Table& tabela, const std::string& codigo,
+void TfmDadosEmpreg::mostraDescricao(const char* caixa, Table& tabela, const std::string& codigo,
                                      const char* campoNome) {
   if (!tabela.active()) tabela.open();
-  if (tabela.findKey({codigo})) {
-    caixa->setText(q(tabela.value(campoNome)));
-    caixa->setCursorPosition(0);
-  }
+  if (tabela.findKey({codigo})) DefineDescricao(caixa, q(tabela.value(campoNome)));
 }
 
 // The money boxes from their fields.
@@ -351,7 +350,7 @@ void TfmDadosEmpreg::estadoDeficiencia() {
   }
   TdmGDLumo* codigos = dmGDLumo();
   const std::string codigo = Valor("CoDeficienteFisico");
-  if (codigos && !Apara(codigo).empty()) mostraDescricao(descricao, codigos->taDeficiente, codigo, "NoTipoDeficiencia");
+  if (codigos && !Apara(codigo).empty()) mostraDescricao("edTxDeficiente", codigos->taDeficiente, codigo, "NoTipoDeficiencia");
   DefineEstadoCaixa(tipo, EstadoCaixa::Editavel);
   escolha->setEnabled(true);
 }

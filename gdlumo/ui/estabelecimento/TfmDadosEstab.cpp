@@ -140,6 +140,7 @@ QWidget* armadilha(const char* nome, QWidget* pai) {
   w->setObjectName(QString::fromLatin1(nome));
   w->setFocusPolicy(Qt::TabFocus);
   w->setFixedSize(1, 1);
+  TConvencoesFormulario::MarcaPassagem(w);
   return w;
 }
 
@@ -288,6 +289,7 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
 
   criticas_ = std::make_unique<TCriticasEstab>(*this);
   convencoes_->DefinePaginas(c_.paginas);
+  convencoes_->EncadeiaPaginas();
   convencoes_->DefineBotaoCancelar(c_.BtCancelar);
   convencoes_->DefineBotaoAjuda(c_.BtAjuda);
   // Leaving a field for "&Ok" or "&Vínculos" checks nothing: both check
@@ -762,8 +764,12 @@ void TfmDadosEstab::montaOrdem() {
     for (int i = 0; i < g->Quantidade(); ++i) ordem.push_back(g->Botao(i));
   };
   grupo(c_.dgTipoLumo);
+  // The tabs before the pages' fields: Tab from a tab clicked goes to the
+  // first field of its page (those of the pages behind are hidden), and
+  // Shift+Tab from there back to the tabs.
   for (QWidget* w : std::initializer_list<QWidget*>{c_.deRazao, c_.edTotalEmpreg, c_.cbEncerramento,
-                                                    c_.deDataEncerramento, c_.deLogradouro, c_.deNumero,
+                                                    c_.deDataEncerramento, c_.paginas->tabBar(),
+                                                    c_.deLogradouro, c_.deNumero,
                                                     c_.deComplemento, c_.deBairro, c_.deCEP, c_.deMunicipio,
                                                     c_.deNomeMunicipio, c_.deSiglaUF, c_.deDDD, c_.deTelefone,
                                                     c_.deEmail, c_.InfCadDummy, c_.deCNAE, c_.edTxCNAE,
@@ -886,6 +892,10 @@ void TfmDadosEstab::foca(QWidget* controle) {
   for (int i = 0; i < c_.paginas->count(); ++i)
     if (c_.paginas->widget(i)->isAncestorOf(controle)) ativaPagina(i);
   controle->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmDadosEstab::segue(QWidget* controle) {
+  if (convencoes_->SegueAdiante()) foca(controle);
 }
 
 void TfmDadosEstab::Ajuda() { AjudaDoCampo(ultimoCampo_); }

@@ -212,6 +212,9 @@ private:
   void naturezaClick();
   void ativaPagina(int pagina);
   void foca(QWidget* controle);
+  // Where the focus goes on after a field when the clerk moves on; going
+  // back (Shift+Tab) or to the page tabs, it goes where the clerk sent it.
+  void segue(QWidget* controle);
 
   // Saving and closing.
   bool GravaEstabelecimento();

@@ -19,6 +19,7 @@
 #include "gdlumo/ui/ugControles.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/forms/FocusRouting.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace gdlumo {
@@ -73,7 +75,7 @@ void TfmDadosEstab::registraSaidas() {
   seCampo(c_.deDDD, "NuDDD", [k] { return k->Ddd(true); });
   saida(c_.deTelefone, [this, k, preenchido] {
     if (preenchido("NuTelefone") && !k->Telefone()) return k->RecusaSaida();
-    foca(c_.deEmail);
+    segue(c_.deEmail);
     return true;
   });
   saida(c_.deEmail, [k] { return k->Email() || k->RecusaSaida(); });
@@ -86,7 +88,7 @@ void TfmDadosEstab::registraSaidas() {
   seCampo(c_.deProprietarios, "NuProprietEstabelecimento", [k] { return k->Proprietarios(); });
   saida(c_.deDataBase, [this, k, preenchido] {
     if (preenchido("MeDataBase") && !k->MesDataBase()) return k->RecusaSaida();
-    foca(c_.dgPorte->BotaoAtual());
+    segue(c_.dgPorte->BotaoAtual());
     return true;
   });
   seCampo(c_.deDataEncerramento, "DaEncerramentoAtividade", [k] { return k->Encerramento(true); });
@@ -98,7 +100,7 @@ void TfmDadosEstab::registraSaidas() {
     });
   saida(c_.percentuais[5], [this, k] {
     if (!k->Percentual(5) || !k->SomaPercentuais()) return k->RecusaSaida();
-    foca(c_.dbrCentralizada->BotaoAtual());
+    segue(c_.dbrCentralizada->BotaoAtual());
     return true;
   });
   seCampo(c_.cnpjs[0], "CoCNPJSindical", [k] { return k->CnpjSindical() && k->ConfirmaSindicatoPatronal(0); });
@@ -112,13 +114,13 @@ void TfmDadosEstab::registraSaidas() {
     saida(c_.valores[i], [this, k, i] {
       const std::string caixa = Apara(texto(c_.valores[i]->text()));
       if (!caixa.empty() && caixa != "0,00" && !k->ValorContribuicao(i)) return k->RecusaSaida();
-      if (i == 0) foca(c_.dbrSindicato->BotaoAtual());
+      if (i == 0) segue(c_.dbrSindicato->BotaoAtual());
       return true;
     });
   saida(c_.dgPat, [this] { return patSaida(); });
   saida(c_.dgPorte, [this] { return porteSaida(); });
   saida(c_.dgOptanteSimples, [this] {
-    if (!c_.dgOptanteSimples->ContemFoco()) foca(c_.dgPat->BotaoAtual());
+    if (!c_.dgOptanteSimples->ContemFoco()) segue(c_.dgPat->BotaoAtual());
     return true;
   });
   saida(c_.dbrCentralizada, [this] { return centralizadaSaida(); });
@@ -130,7 +132,7 @@ void TfmDadosEstab::focoMudou(QWidget* antigo, QWidget* novo) {
   const bool botao = novo == c_.BtOk || novo == c_.BtVinculos || novo == c_.BtCancelar || novo == c_.BtAjuda;
   // Leaving the base-date month goes on to the size whatever the focus went
   // to: a Tab from the page's last box lands on the button bar.
-  if (antigo == c_.deDataBase && botao && editando()) {
+  if (antigo == c_.deDataBase && botao && editando() && convencoes_->SegueAdiante()) {
     foca(c_.dgPorte->BotaoAtual());
     return;
   }
@@ -154,6 +156,11 @@ void TfmDadosEstab::focoMudou(QWidget* antigo, QWidget* novo) {
     c_.dePATVincMaior5->setCursorPosition(2);
   } else if (novo == c_.InfCadDummy) {
     foca(c_.deCNAE);
+    return;
+  } else if (antigo == c_.paginas->tabBar() && novo->property("passagem").toBool()) {
+    // Tab from the tab of a page whose fields are all locked: nothing of the
+    // page to rest on, the focus goes on.
+    platform::forms::focusNextControl(novo);
     return;
   }
   if (!botao) ultimoCampo_ = novo;
@@ -270,7 +277,9 @@ void TfmDadosEstab::patClick() {
 }
 
 bool TfmDadosEstab::patSaida() {
-  if (c_.dgPat->ContemFoco()) return true;
+  // Going back or to the tabs, nothing is asked: the clerk is not going on
+  // to the next page's fields.
+  if (c_.dgPat->ContemFoco() || !convencoes_->SegueAdiante()) return true;
   std::string pat = c_.dgPat->Valor();
   if (pat.empty()) {
     const bool participa =
@@ -290,8 +299,8 @@ bool TfmDadosEstab::patSaida() {
 
 bool TfmDadosEstab::porteSaida() {
   if (c_.dgPorte->ContemFoco()) return true;
-  if (c_.dgOptanteSimples->isEnabled()) foca(c_.dgOptanteSimples->BotaoAtual());
-  else foca(c_.dgPat->BotaoAtual());
+  if (c_.dgOptanteSimples->isEnabled()) segue(c_.dgOptanteSimples->BotaoAtual());
+  else segue(c_.dgPat->BotaoAtual());
   return true;
 }
 
@@ -322,18 +331,18 @@ bool TfmDadosEstab::centralizadaSaida() {
     if (Valor("InInscrEstabelecimento") == "1" && Apara(Valor("CoCNPJCentralizada")).empty())
       Define("CoCNPJCentralizada", Copia(Valor("CoCgcCeiEstabelecimento"), 1, 8));
     else
-      foca(c_.dbeCNPJCentralizada);
+      segue(c_.dbeCNPJCentralizada);
   } else if (centralizada == "2") {
     c_.dbeCNPJCentralizada->clear();
     Define("CoCNPJCentralizada", "");
     DefineEstadoCaixa(c_.dbeCNPJCentralizada, EstadoCaixa::Bloqueada);
     DefineEstadoCaixa(c_.cnpjs[0], EstadoCaixa::Editavel);
     DefineEstadoCaixa(c_.valores[0], EstadoCaixa::Editavel);
-    foca(c_.cnpjs[0]);
+    segue(c_.cnpjs[0]);
   } else {
     DefineEstadoCaixa(c_.dbeCNPJCentralizada, EstadoCaixa::Editavel);
     Define("InCentralizada", "");
-    foca(c_.dbeCNPJCentralizada);
+    segue(c_.dbeCNPJCentralizada);
   }
   return true;
 }
@@ -349,11 +358,11 @@ bool TfmDadosEstab::sindicatoSaida() {
     DefineEstadoCaixa(c_.cnpjs[1], EstadoCaixa::FaceBotao);
     DefineEstadoCaixa(c_.valores[1], EstadoCaixa::FaceBotao);
     c_.valores[1]->setText(QStringLiteral("0,00"));
-    foca(c_.cnpjs[2]);
+    segue(c_.cnpjs[2]);
   } else {
     DefineEstadoCaixa(c_.cnpjs[1], EstadoCaixa::Editavel);
     DefineEstadoCaixa(c_.valores[1], EstadoCaixa::Editavel);
-    foca(c_.cnpjs[1]);
+    segue(c_.cnpjs[1]);
   }
   return true;
 }

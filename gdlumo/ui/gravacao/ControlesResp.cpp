@@ -114,7 +114,8 @@ QWidget* MontaControlesResp(QWidget* pai, TControlesResp& c, const char* nomeBot
   c.bbMunicipio = new QPushButton(QStringLiteral("..."), arquivo);
   c.bbMunicipio->setObjectName(QString::fromLatin1(nomeBotaoMunicipio));
   c.bbMunicipio->setToolTip(u("Escolher o município na tabela"));
-  c.bbMunicipio->setAutoDefault(false);
+  // Enter on it, focused, opens the list as Space does (a wizard's page
+  // gives its buttons its own Enter).
   c.bbMunicipio->setFixedWidth(c.bbMunicipio->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
   auto* municipio = new QWidget(arquivo);
   auto* linhaMunicipio = new QHBoxLayout(municipio);

@@ -52,8 +52,10 @@ TfmDadosResp::TfmDadosResp(QWidget* parent)
   cancelar_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u("&Cancelar"), this);
   cancelar_->setObjectName(QStringLiteral("bbCancelar"));
   // Enter on a field moves on (the conventions); on a focused button, as
-  // in the other forms, it is the button's press.
+  // in the other forms, it is the button's press. "&Ok" is the window's
+  // default button, never the pick button of the municipality.
   for (QPushButton* b : {ok_, cancelar_}) botoes->addWidget(b);
+  ok_->setDefault(true);
   coluna->addLayout(botoes);
   setTabOrder(c_.deDataNascResp, ok_);
   setTabOrder(ok_, cancelar_);

@@ -47,6 +47,9 @@ TfmRetifRegras::TfmRetifRegras(QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   resize(540, 330);
   AplicaRegraTela(this, QSize(600, 400));
+  // A notice of one size: the window manager then frames it whole, with no
+  // resize strip along its bottom edge.
+  setFixedSize(size());
 }
 
 void TfmRetifRegras::showEvent(QShowEvent* evento) {

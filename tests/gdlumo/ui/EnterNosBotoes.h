@@ -1,12 +1,14 @@
 #pragma once
-// Enter on each push button of a window, the focus on it and the key given
-// to the window as the window system gives it: every button takes it as its
-// press. The buttons' own handlers are taken off first, so that a press
-// opens, closes and stores nothing.
+// Enter on each push button and tool button of a window, the focus on it
+// and the key given to the window as the window system gives it: every
+// button takes it as its press. The buttons' own handlers are taken off
+// first, so that a press opens, closes and stores nothing.
 #include "support/CliqueDoSistema.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <string>
 #include <utility>
@@ -21,12 +23,13 @@ inline std::vector<std::string> BotoesSemEnter(QWidget* janela, int& vistos) {
                                                               {Qt::Key_Enter, Qt::KeypadModifier}};
   std::vector<std::string> falhas;
   vistos = 0;
-  for (QPushButton* botao : janela->findChildren<QPushButton*>()) {
+  for (QAbstractButton* botao : janela->findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QPushButton*>(botao) && !qobject_cast<QToolButton*>(botao)) continue;
     if (!botao->isVisible() || !botao->isEnabled() || botao->focusPolicy() == Qt::NoFocus) continue;
     ++vistos;
     QObject::disconnect(botao, &QAbstractButton::clicked, nullptr, nullptr);
     int pressoes = 0;
-    QObject::connect(botao, &QAbstractButton::clicked, botao, [&pressoes] { ++pressoes; });
+    const auto conta = QObject::connect(botao, &QAbstractButton::clicked, botao, [&pressoes] { ++pressoes; });
     for (const auto& [tecla, modificador] : teclas) {
       janela->activateWindow();
       botao->setFocus(Qt::TabFocusReason);
@@ -36,6 +39,7 @@ inline std::vector<std::string> BotoesSemEnter(QWidget* janela, int& vistos) {
       if (pressoes != antes + 1 || QApplication::focusWidget() != botao)
         falhas.push_back(botao->objectName().toStdString() + (tecla == Qt::Key_Return ? " (Return)" : " (Enter)"));
     }
+    QObject::disconnect(conta);
   }
   return falhas;
 }

@@ -61,9 +61,8 @@ protected:
 
 // Forward and back through every stop, from the top of the form and from
 // the first control of the last page: each is a control that shows the
-// focus, never a panel, a group or a tab stop that draws nothing. Going
-// back, the exits of some fields send the focus forward again, so a walk
-// back ends where it comes round.
+// focus, never a panel, a group or a tab stop that draws nothing. A walk
+// ends where it comes round.
 TEST_F(FocoVisivel, EveryStopOfTheEstablishmentFormShowsTheFocus) {
   Grava();
   Abre();

@@ -434,6 +434,42 @@ TEST(PreviewWindow, EscapeIsTheCloseButtonOnlyWhereSwitchedOn) {
   }
 }
 
+// Enter (or the numeric pad's Enter) on a focused button presses it, as
+// Space does: the page buttons page, a zoom button zooms, "Imprimir" opens
+// the print dialog and the close button closes.
+TEST(PreviewWindow, EnterOnAFocusedButtonPressesIt) {
+  SampleReport sample(120);
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  int dialogs = 0;
+  w.setPrintDialog([&](const PrintChoice&, int) -> std::optional<PrintChoice> {
+    ++dialogs;
+    return std::nullopt;
+  });
+  ASSERT_TRUE(waitForGeneration(w));
+  const auto enter = [&](const char* name, bool keypad = false) {
+    QToolButton* b = button(w, name);
+    b->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(b, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+  };
+  enter("NextPage");
+  EXPECT_EQ(w.statusText(), "Página 2/3");
+  enter("LastPage", true);
+  EXPECT_EQ(w.statusText(), "Página 3/3");
+  enter("PreviousPage");
+  EXPECT_EQ(w.statusText(), "Página 2/3");
+  enter("FirstPage", true);
+  EXPECT_EQ(w.statusText(), "Página 1/3");
+  enter("ZoomFit");
+  EXPECT_TRUE(button(w, "ZoomFit")->isChecked());
+  EXPECT_EQ(w.view().zoom(), PreviewView::Zoom::WholePage);
+  enter("Print");
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(w.isVisible());
+  enter("ToolButton2");
+  EXPECT_FALSE(w.isVisible());
+}
+
 // A report in slices of at least two pages: each slice ends on a page where
 // the rows have passed 150 mm, and page numbers run on across slices.
 struct SlicedReport {

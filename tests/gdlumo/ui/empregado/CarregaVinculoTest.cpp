@@ -36,7 +36,7 @@ TEST_F(CarregaVinculoTest, StoredLinksByWhatTheyHold) {
          EXPECT_EQ(g.Guardado("deDataDeslig"), "");
          EXPECT_EQ(estado("edAvisoPrevio"), EstadoCaixa::FaceBotao);
          EXPECT_EQ(g.Texto("edAvisoPrevio"), "0,00");
-         EXPECT_EQ(g.controle("edTxDesligamento")->text(),
+         EXPECT_EQ(g.janela->Descricao("edTxDesligamento"),
                    QString::fromUtf8("Aposentadoria por tempo de contribuição, sem rescisão contratual"));
          EXPECT_FALSE(verbas());
        }},

@@ -10,6 +10,7 @@
 #include "gdlumo/ui/listas/TfmExcluir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,9 @@ TEST(ComandosCadastroTest, NewOpenAndDeleteThroughTheMainWindow) {
   gdlumo::TfmGDLUMO principal;
   gdlumo::TfmConEstab lista(&principal);
   principal.ControlaBotoes();
+  principal.show();
+  principal.activateWindow();
+  QApplication::processEvents();
   ASSERT_TRUE(principal.acao(Comando::Nova)->isEnabled());
   ASSERT_FALSE(principal.acao(Comando::Abrir)->isEnabled());
   const std::string cnpj = Cnpj(11222333);
@@ -79,6 +83,9 @@ TEST(ComandosCadastroTest, NewOpenAndDeleteThroughTheMainWindow) {
   EXPECT_EQ(Conta(c.banco(), "Bd8emp"), 0);
   EXPECT_FALSE(lista.ModoExclusao());
   EXPECT_FALSE(lista.isVisible()); // nothing left to list
+  // The keys go to the main window again (its menu's Alt chords).
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &principal);
   EXPECT_FALSE(principal.acao(Comando::Abrir)->isEnabled());
   EXPECT_TRUE(gdlumo::ParametrosPrograma().SemDeclaracoes);
 }

@@ -77,7 +77,9 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolTip>
 #include <QScrollBar>
@@ -402,6 +404,21 @@ TEST_F(JanelasNaTelaTest, EveryWindowOpensWholeOnTheScreen) {
   EXPECT_GE(conferidas, 60);
 }
 
+// The notices keep one size, so that the window manager frames them whole
+// (a window that can be resized gets resize grips along its bottom edge).
+TEST_F(JanelasNaTelaTest, TheNoticesKeepOneSize) {
+  gdlumo::TfmRetifRegras regras;
+  for (QDialog* aviso : {static_cast<QDialog*>(&regras), static_cast<QDialog*>(gdlumo::fmSemEmpregados())}) {
+    ASSERT_NE(aviso, nullptr);
+    SCOPED_TRACE(aviso->objectName().toStdString());
+    aviso->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(aviso->minimumSize(), aviso->maximumSize());
+    EXPECT_EQ(aviso->size(), aviso->minimumSize());
+    aviso->hide();
+  }
+}
+
 // On these screens the font grows: the boxes, the columns and the memos
 // still show their values whole.
 TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {
@@ -516,10 +533,11 @@ TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {
   }
 }
 
-// The long titles of codes in the employee form's read-only boxes (the bond,
-// the dismissal cause) are cut at the form's width: hovering shows them
-// whole; a title that fits has no tool tip.
-TEST_F(JanelasNaTelaTest, CodeTitlesCutInTheFormsShowWholeAsToolTips) {
+// The long titles of codes in the employee form (the bond, the dismissal
+// cause) show whole, wrapped over the lines they need. A title cut in a
+// box of one line shows whole as a tool tip on hovering; a title that fits
+// has no tool tip.
+TEST_F(JanelasNaTelaTest, CodeTitlesShowWholeInTheEmployeeForm) {
   {
     platform::table::Transaction t(banco, {"bd8vinc"});
     t.exec("update bd8vinc set CoCausaDesligamento = '11', DaDesligamentoEmpregado = '3011' where NoEmpregado = ?",
@@ -546,17 +564,11 @@ TEST_F(JanelasNaTelaTest, CodeTitlesCutInTheFormsShowWholeAsToolTips) {
   ASSERT_TRUE(empregado.Abre(semVinculos));
   empregado.show();
   QApplication::processEvents();
-  const auto dica = [&](QLineEdit* caixa) {
-    // The page of the box in front, as the clerk sees it.
-    for (QWidget* w = caixa; w; w = w->parentWidget())
+  // The page of the control in front, as the clerk sees it.
+  const auto traz = [&](QWidget* controle) {
+    for (QWidget* w = controle; w; w = w->parentWidget())
       if (empregado.pcEmpregados()->indexOf(w) >= 0) empregado.pcEmpregados()->setCurrentWidget(w);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000));
-    const QPoint meio = caixa->rect().center();
-    QHelpEvent pedido(QEvent::ToolTip, meio, caixa->mapToGlobal(meio));
-    QApplication::sendEvent(caixa, &pedido);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
   const struct {
     const char* caixa;
@@ -570,16 +582,38 @@ TEST_F(JanelasNaTelaTest, CodeTitlesCutInTheFormsShowWholeAsToolTips) {
   };
   for (const auto& l : longos) {
     SCOPED_TRACE(l.caixa);
-    QLineEdit* caixa = empregado.Caixa(l.caixa);
-    ASSERT_NE(caixa, nullptr);
-    EXPECT_EQ(caixa->text(), QString::fromUtf8(l.titulo));
-    EXPECT_TRUE(gdlumo::TextoCortado(caixa));
-    EXPECT_EQ(dica(caixa), QString::fromUtf8(l.titulo));
+    auto* memo = qobject_cast<QPlainTextEdit*>(empregado.Controle(l.caixa));
+    ASSERT_NE(memo, nullptr);
+    traz(memo);
+    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(l.titulo));
+    QTextCursor fim(memo->document());
+    fim.movePosition(QTextCursor::End);
+    EXPECT_LE(memo->cursorRect(fim).bottom(), memo->viewport()->height());
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    const QRect onde(memo->mapTo(&empregado, QPoint(0, 0)), memo->size());
+    EXPECT_TRUE(empregado.rect().contains(onde));
   }
-  QLineEdit* curta = empregado.Caixa("edTxDesligamento");
-  curta->setText(QString::fromUtf8("Falecimento"));
-  EXPECT_FALSE(gdlumo::TextoCortado(curta));
-  EXPECT_TRUE(dica(curta).isEmpty());
+
+  const auto dica = [&](QLineEdit* caixa) {
+    traz(caixa);
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000));
+    const QPoint meio = caixa->rect().center();
+    QHelpEvent pedido(QEvent::ToolTip, meio, caixa->mapToGlobal(meio));
+    QApplication::sendEvent(caixa, &pedido);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  QLineEdit* linha = empregado.Caixa("edTxInstrucao");
+  ASSERT_NE(linha, nullptr);
+  const QString longo = QString::fromUtf8(longos[1].titulo) + QStringLiteral(" ") + QString::fromUtf8(longos[0].titulo);
+  linha->setText(longo);
+  linha->setCursorPosition(0);
+  EXPECT_TRUE(gdlumo::TextoCortado(linha));
+  EXPECT_EQ(dica(linha), longo);
+  linha->setText(QString::fromUtf8("Analfabeto"));
+  EXPECT_FALSE(gdlumo::TextoCortado(linha));
+  EXPECT_TRUE(dica(linha).isEmpty());
   QToolTip::hideText();
   empregado.hide();
 }

@@ -34,7 +34,7 @@ struct Valor {
 };
 
 // The widest title of a code table at the font, read through the table
-// engine from the table the build ships.
+// engine from the table the build ships (its code when `campoCodigo`).
 Valor MaisLargo(const platform::table::Database& banco, const char* tabela, const char* campoCodigo,
                 const char* campoTexto, const QFont& fonte) {
   platform::table::Table t(banco, tabela);
@@ -44,7 +44,7 @@ Valor MaisLargo(const platform::table::Database& banco, const char* tabela, cons
   for (t.first(); !t.eof(); t.next()) {
     const QString texto = platform::cp1252ToQString(t.value(campoTexto)).trimmed();
     if (maior.texto.isEmpty() || medida.horizontalAdvance(texto) > medida.horizontalAdvance(maior.texto))
-      maior = {t.value(campoCodigo), texto};
+      maior = {campoCodigo ? t.value(campoCodigo) : std::string(), texto};
   }
   return maior;
 }
@@ -150,5 +150,85 @@ TEST_F(TextosLongosTest, WidestActivityShowsWholeInTheEstablishmentForm) {
   estabelecimento.hide();
 }
 
-} // namespace
+// Every description of a code in the two forms, with the widest title of
+// its table, shows whole in its box: on one line, or wrapped over as many
+// lines as it needs.
+TEST_F(TextosLongosTest, EveryDescriptionShowsTheWidestTitleOfItsTable) {
+  struct Descricao {
+    const char* caixa;
+    const char* tabela;
+    const char* campo;
+  };
+  const auto confere = [&](QWidget* janela, QTabWidget* paginas, const std::vector<Descricao>& descricoes) {
+    for (const Descricao& d : descricoes) {
+      SCOPED_TRACE(d.caixa);
+      QWidget* caixa = janela->findChild<QWidget*>(QString::fromLatin1(d.caixa));
+      ASSERT_NE(caixa, nullptr);
+      for (int p = 0; p < paginas->count(); ++p)
+        if (paginas->widget(p)->isAncestorOf(caixa)) paginas->setCurrentIndex(p);
+      const QString titulo = MaisLargo(banco, d.tabela, nullptr, d.campo, caixa->font()).texto;
+      ASSERT_FALSE(titulo.isEmpty());
+      if (auto* linha = qobject_cast<QLineEdit*>(caixa)) {
+        linha->setText(titulo);
+        linha->setCursorPosition(0);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_FALSE(gdlumo::TextoCortado(linha)) << "\"" << titulo.toStdString() << "\" in " << linha->width();
+        DentroDaJanela(linha);
+      } else {
+        auto* memo = qobject_cast<QPlainTextEdit*>(caixa);
+        ASSERT_NE(memo, nullptr);
+        memo->setPlainText(titulo);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        MemoInteiro(memo);
+      }
+    }
+  };
+  gdlumo::TFormulariosDoComando comando;
+  {
+    const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
+    gdlumo::TChaveVinculo chave;
+    chave.anoBase = maria.at("AnBase");
+    chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
+    chave.prefixo = maria.at("NuPrefixoEstabelecimento");
+    chave.tipoInscricao = maria.at("InInscrEstabelecimento");
+    chave.ceiVinculado = maria.at("CoCgcVinculado");
+    chave.pis = maria.at("CoPisPasepEmpregado");
+    chave.nomeEmpregado = maria.at("NoEmpregado");
+    chave.admissao = maria.at("DaAdmissaoEmpregado");
+    chave.sequencial = maria.at("NuSequencialRegistro");
+    chave.cbo = maria.at("CoCbo");
+    chave.desligamento = maria.at("DaDesligamentoEmpregado");
+    gdlumo::ChaveVinculo() = chave;
+    gdlumo::TfmDadosEmpreg empregado;
+    bool semVinculos = false;
+    ASSERT_TRUE(empregado.Abre(semVinculos)) << dialogos.texts().join(" / ").toStdString();
+    Mostra(&empregado);
+    confere(&empregado, empregado.pcEmpregados(),
+            {{"edTxRaca", "Tb8raca.DB", "NoRaca"},
+             {"edTxDeficiente", "tbDefi.db", "NoTipoDeficiencia"},
+             {"edTxNacionalidade", "tb8NACIO.DB", "NoNacionalidade"},
+             {"edTxInstrucao", "tb8INSTR.DB", "NoInstrucao"},
+             {"edTxAdmissao", "tb8TPADM.DB", "NoTipoAdmissao"},
+             {"edTxSalContratual", "tb8TPSAL.DB", "NoTipoSalarioContratual"},
+             {"edTxCBO", "tb8cbo.DB", "NoCbo"},
+             {"edTxVinculo", "tb8vinc.DB", "NoVinculo"},
+             {"edTxDesligamento", "tb8DESL.DB", "NoCausaDesligamento"},
+             {"edTxPrimAfast", "tb8Afast.DB", "NoAfastamento"},
+             {"edTxSegAfas", "tb8Afast.DB", "NoAfastamento"},
+             {"EdTxTerAfas", "tb8Afast.DB", "NoAfastamento"}});
+    empregado.hide();
+  }
+  {
+    gdlumo::TfmDadosEstab estabelecimento;
+    estabelecimento.AnoBaseEstab = "2009";
+    estabelecimento.InscricaoEstab = gdlumo_test::limpa::kInscricao;
+    estabelecimento.PrefixoEstab = "00";
+    Mostra(&estabelecimento);
+    confere(&estabelecimento, estabelecimento.pcInformacoes(),
+            {{"edTxCNAE", "tb8Cnae.db", "NoCnae"}, {"edTxNatJuridica", "tb8NATJU.DB", "NoNaturezaJuridica"}});
+    estabelecimento.hide();
+  }
+  EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
 
+} // namespace

@@ -758,9 +758,18 @@ TEST_F(ColecaoTest, ConnectionFailuresNameTheFile) {
       EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
     }
     ASSERT_EQ(dialogos.texts().size(), 1);
-    EXPECT_TRUE(dialogos.texts()[0].startsWith(
-        QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")));
-    EXPECT_TRUE(dialogos.texts()[0].contains(QString::fromUtf8(". Mensagem retornada: ")));
+    const QString texto = dialogos.texts()[0];
+    if (c.semModelo) {
+      // Told as the copy that could not be made, not as a connection.
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível copiar o arquivo modelo "))) << texto.toStdString();
+      EXPECT_TRUE(texto.contains(c.arquivo)) << texto.toStdString();
+      EXPECT_TRUE(texto.endsWith(QString::fromUtf8("O arquivo modelo não foi encontrado. Instale o programa novamente.")))
+          << texto.toStdString();
+    } else {
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível estabelecer a conexão com o banco de dados ")))
+          << texto.toStdString();
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(". Mensagem retornada: "))) << texto.toStdString();
+    }
     EXPECT_FALSE(fs::exists(dados() / c.arquivo));
     if (c.semModelo) fs::rename(dados() / "modelo.bak", dados() / "VESK2010PD.FDB");
   }

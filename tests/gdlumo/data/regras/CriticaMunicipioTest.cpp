@@ -15,7 +15,17 @@ using namespace gdlumo;
 
 namespace {
 
-class CriticaMunicipioTeste : public gdlumo_test::RegrasTeste {};
+class CriticaMunicipioTeste : public gdlumo_test::RegrasTeste {
+protected:
+  // The program folder is the suite's: a case that stores an establishment
+  // starts from none stored by an earlier one.
+  void SetUp() override {
+    TdmEntradaDados entrada(programa().dados());
+    entrada.ta8Empresa.open();
+    entrada.ta8Empresa.emptyTable();
+    entrada.ta8Empresa.close();
+  }
+};
 
 struct Resultado {
   std::string nome, uf, mensagem, estado;

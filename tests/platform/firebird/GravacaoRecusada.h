@@ -22,6 +22,45 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// From now on, every thread of this process is answered erro by the kernel
+// for each of these system calls (on one of these descriptors, when any are
+// given): a filter that cannot be taken back. False when the kernel takes
+// no filter.
+inline bool RecusaChamadas(const std::vector<long>& chamadas, int erro, const std::vector<int>& descritores = {}) {
+#if defined(__x86_64__)
+  constexpr unsigned kArquitetura = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr unsigned kArquitetura = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  std::vector<sock_filter> f;
+  auto passo = [&](unsigned short codigo, unsigned k, unsigned char sim = 0, unsigned char nao = 0) {
+    f.push_back(sock_filter{codigo, sim, nao, k});
+  };
+  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
+  passo(BPF_JMP | BPF_JEQ | BPF_K, kArquitetura, 1, 0);
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+  // One test per call: on a match, past the others and the allowing answer.
+  for (std::size_t i = 0; i < chamadas.size(); ++i)
+    passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chamadas[i]), static_cast<unsigned char>(chamadas.size() - i),
+          0);
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  if (!descritores.empty()) {
+    passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args));  // low half of the first argument
+    for (std::size_t i = 0; i < descritores.size(); ++i)
+      passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descritores[i]),
+            static_cast<unsigned char>(descritores.size() - i), 0);
+    passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+  }
+  passo(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(erro) & SECCOMP_RET_DATA));
+  sock_fprog programa{static_cast<unsigned short>(f.size()), f.data()};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+  // Every thread of the process: the engine may call from any of them.
+  return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &programa) == 0;
+}
+
 class GravacaoRecusada {
 public:
   GravacaoRecusada(const std::filesystem::path& arquivo, int erro) {
@@ -60,40 +99,12 @@ private:
   std::vector<int> descritores_;
 
   static bool Filtra(const std::vector<int>& descritores, int erro) {
-#if defined(__x86_64__)
-    constexpr unsigned kArquitetura = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr unsigned kArquitetura = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    const std::vector<long> escritas = {
+    return RecusaChamadas({
 #ifdef SYS_write
-        SYS_write,
+                              SYS_write,
 #endif
-        SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2, SYS_fsync, SYS_fdatasync, SYS_fallocate, SYS_ftruncate};
-    std::vector<sock_filter> f;
-    auto passo = [&](unsigned short codigo, unsigned k, unsigned char sim = 0, unsigned char nao = 0) {
-      f.push_back(sock_filter{codigo, sim, nao, k});
-    };
-    passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
-    passo(BPF_JMP | BPF_JEQ | BPF_K, kArquitetura, 1, 0);
-    passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-    // One test per write call: on a match, on to the descriptor tests.
-    for (std::size_t i = 0; i < escritas.size(); ++i)
-      passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(escritas[i]),
-            static_cast<unsigned char>(escritas.size() - i), 0);
-    passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args));  // low half of the first argument
-    for (std::size_t i = 0; i < descritores.size(); ++i)
-      passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(descritores[i]),
-            static_cast<unsigned char>(descritores.size() - i), 0);
-    passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    passo(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(erro) & SECCOMP_RET_DATA));
-    sock_fprog programa{static_cast<unsigned short>(f.size()), f.data()};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-    // Every thread of the process: the engine may write from any of them.
-    return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &programa) == 0;
+                              SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2, SYS_fsync, SYS_fdatasync,
+                              SYS_fallocate, SYS_ftruncate},
+                          erro, descritores);
   }
 };

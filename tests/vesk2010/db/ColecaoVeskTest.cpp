@@ -1,5 +1,6 @@
 #include "BancosVesk.h"
 #include "support/ChildProcess.h"
+#include "tests/platform/firebird/GravacaoRecusada.h"
 
 #include "platform/Drives.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
@@ -10,12 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -65,34 +62,12 @@ struct NovaDeclaracao {
 // kernel on its system calls, for a child of its own. False when the kernel
 // takes no filter.
 bool SemPermissoes() {
-#if defined(__x86_64__)
-  constexpr unsigned kArquitetura = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-  constexpr unsigned kArquitetura = AUDIT_ARCH_AARCH64;
-#else
-  return false;
-#endif
-  const std::vector<long> chamadas = {
+  return RecusaChamadas({
 #ifdef SYS_chmod
-      SYS_chmod,
+                            SYS_chmod,
 #endif
-      SYS_fchmod, SYS_fchmodat};
-  std::vector<sock_filter> f;
-  auto passo = [&](unsigned short codigo, unsigned k, unsigned char sim = 0, unsigned char nao = 0) {
-    f.push_back(sock_filter{codigo, sim, nao, k});
-  };
-  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
-  passo(BPF_JMP | BPF_JEQ | BPF_K, kArquitetura, 1, 0);
-  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-  passo(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-  for (std::size_t i = 0; i < chamadas.size(); ++i)
-    passo(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chamadas[i]), static_cast<unsigned char>(chamadas.size() - i),
-          0);
-  passo(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-  passo(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA));
-  sock_fprog programa{static_cast<unsigned short>(f.size()), f.data()};
-  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  return ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &programa) == 0;
+                            SYS_fchmod, SYS_fchmodat},
+                        EPERM);
 }
 
 std::map<std::string, std::string> LinhaCatalogo(const std::string& onde) {

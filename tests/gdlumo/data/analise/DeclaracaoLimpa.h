@@ -3,6 +3,8 @@
 // warning: one establishment of base year 2009 in Rio de Janeiro, its link
 // and the responsible person, as rows of Bd8emp, Bd8vinc and bd8resp (CP1252
 // texts). Tests change a field or two to provoke one fault.
+#include "gdlumo/data/cadastro/ChavesCadastro.h"
+
 #include <map>
 #include <string>
 
@@ -152,6 +154,23 @@ inline Linha responsavel() {
           {"NoResponsavelDeclaracao", "Maria da Silva"},
           {"CoCpfResponsavel", "52998224725"},
           {"DaNascimentoRespArquivo", "01011970"}};
+}
+
+// The key the employee list hands over for a stored link row.
+inline gdlumo::TChaveVinculo chave(const Linha& v) {
+  gdlumo::TChaveVinculo c;
+  c.anoBase = v.at("AnBase");
+  c.inscricao = v.at("CoCgcCeiEstabelecimento");
+  c.prefixo = v.at("NuPrefixoEstabelecimento");
+  c.tipoInscricao = v.at("InInscrEstabelecimento");
+  c.ceiVinculado = v.at("CoCgcVinculado");
+  c.pis = v.at("CoPisPasepEmpregado");
+  c.nomeEmpregado = v.at("NoEmpregado");
+  c.admissao = v.at("DaAdmissaoEmpregado");
+  c.sequencial = v.at("NuSequencialRegistro");
+  c.cbo = v.at("CoCbo");
+  c.desligamento = v.at("DaDesligamentoEmpregado");
+  return c;
 }
 
 } // namespace gdlumo_test::limpa

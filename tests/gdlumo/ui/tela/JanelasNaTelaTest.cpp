@@ -546,17 +546,7 @@ TEST_F(JanelasNaTelaTest, CodeTitlesShowWholeInTheEmployeeForm) {
   }
   gdlumo::TFormulariosDoComando comando;
   const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
-  gdlumo::TChaveVinculo chave;
-  chave.anoBase = maria.at("AnBase");
-  chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
-  chave.prefixo = maria.at("NuPrefixoEstabelecimento");
-  chave.tipoInscricao = maria.at("InInscrEstabelecimento");
-  chave.ceiVinculado = maria.at("CoCgcVinculado");
-  chave.pis = maria.at("CoPisPasepEmpregado");
-  chave.nomeEmpregado = maria.at("NoEmpregado");
-  chave.admissao = maria.at("DaAdmissaoEmpregado");
-  chave.sequencial = maria.at("NuSequencialRegistro");
-  chave.cbo = maria.at("CoCbo");
+  gdlumo::TChaveVinculo chave = gdlumo_test::limpa::chave(maria);
   chave.desligamento = "3011";
   gdlumo::ChaveVinculo() = chave;
   gdlumo::TfmDadosEmpreg empregado;

@@ -19,6 +19,7 @@
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
+#include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
@@ -137,19 +138,7 @@ protected:
   // The employee form on the stored link.
   std::unique_ptr<gdlumo::TfmDadosEmpreg> Empregado() {
     const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
-    gdlumo::TChaveVinculo chave;
-    chave.anoBase = maria.at("AnBase");
-    chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
-    chave.prefixo = maria.at("NuPrefixoEstabelecimento");
-    chave.tipoInscricao = maria.at("InInscrEstabelecimento");
-    chave.ceiVinculado = maria.at("CoCgcVinculado");
-    chave.pis = maria.at("CoPisPasepEmpregado");
-    chave.nomeEmpregado = maria.at("NoEmpregado");
-    chave.admissao = maria.at("DaAdmissaoEmpregado");
-    chave.sequencial = maria.at("NuSequencialRegistro");
-    chave.cbo = maria.at("CoCbo");
-    chave.desligamento = maria.at("DaDesligamentoEmpregado");
-    gdlumo::ChaveVinculo() = chave;
+    gdlumo::ChaveVinculo() = gdlumo_test::limpa::chave(maria);
     auto janela = std::make_unique<gdlumo::TfmDadosEmpreg>();
     bool semVinculos = false;
     EXPECT_TRUE(janela->Abre(semVinculos)) << dialogos.texts().join(" / ").toStdString();

@@ -5,6 +5,7 @@
 #include "ProgramaNaTela.h"
 
 #include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "gdlumo/ui/ugControles.h"
@@ -105,19 +106,7 @@ TEST_F(TextosLongosTest, WidestSchoolingLevelShowsWholeInTheEmployeeForm) {
   ASSERT_FALSE(instrucao.texto.isEmpty());
   gdlumo::TFormulariosDoComando comando;
   const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
-  gdlumo::TChaveVinculo chave;
-  chave.anoBase = maria.at("AnBase");
-  chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
-  chave.prefixo = maria.at("NuPrefixoEstabelecimento");
-  chave.tipoInscricao = maria.at("InInscrEstabelecimento");
-  chave.ceiVinculado = maria.at("CoCgcVinculado");
-  chave.pis = maria.at("CoPisPasepEmpregado");
-  chave.nomeEmpregado = maria.at("NoEmpregado");
-  chave.admissao = maria.at("DaAdmissaoEmpregado");
-  chave.sequencial = maria.at("NuSequencialRegistro");
-  chave.cbo = maria.at("CoCbo");
-  chave.desligamento = maria.at("DaDesligamentoEmpregado");
-  gdlumo::ChaveVinculo() = chave;
+  gdlumo::ChaveVinculo() = gdlumo_test::limpa::chave(maria);
   gdlumo::TfmDadosEmpreg empregado;
   bool semVinculos = false;
   ASSERT_TRUE(empregado.Abre(semVinculos)) << dialogos.texts().join(" / ").toStdString();
@@ -186,19 +175,7 @@ TEST_F(TextosLongosTest, EveryDescriptionShowsTheWidestTitleOfItsTable) {
   gdlumo::TFormulariosDoComando comando;
   {
     const Linha maria = gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA");
-    gdlumo::TChaveVinculo chave;
-    chave.anoBase = maria.at("AnBase");
-    chave.inscricao = maria.at("CoCgcCeiEstabelecimento");
-    chave.prefixo = maria.at("NuPrefixoEstabelecimento");
-    chave.tipoInscricao = maria.at("InInscrEstabelecimento");
-    chave.ceiVinculado = maria.at("CoCgcVinculado");
-    chave.pis = maria.at("CoPisPasepEmpregado");
-    chave.nomeEmpregado = maria.at("NoEmpregado");
-    chave.admissao = maria.at("DaAdmissaoEmpregado");
-    chave.sequencial = maria.at("NuSequencialRegistro");
-    chave.cbo = maria.at("CoCbo");
-    chave.desligamento = maria.at("DaDesligamentoEmpregado");
-    gdlumo::ChaveVinculo() = chave;
+    gdlumo::ChaveVinculo() = gdlumo_test::limpa::chave(maria);
     gdlumo::TfmDadosEmpreg empregado;
     bool semVinculos = false;
     ASSERT_TRUE(empregado.Abre(semVinculos)) << dialogos.texts().join(" / ").toStdString();

@@ -13,6 +13,8 @@
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
+#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
@@ -46,6 +48,18 @@ bool arquivoDeDeclaracao(const std::string& nome) {
   for (unsigned char c : nome) m += static_cast<char>(std::toupper(c));
   if (m == "VESK.FDB" || m == "VESK2010PD.FDB") return false;
   return m.size() >= 8 + 15 + 4 && m.compare(0, 8, "VESK2010") == 0 && m.compare(m.size() - 4, 4, ".FDB") == 0;
+}
+
+// A folder the start looks into could not be read: the clerk is told which
+// and why, and that what it may hold was not looked for, rather than shown
+// nothing as though the folder were empty. CP1252.
+std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const char* naoProcurado) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
+                                ? cp("este usuário não tem permissão para lê-la")
+                                : TextoCausa(erro);
+  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
+         cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
 }
 
 // Whether the files should be deleted, naming each one; Enter answers
@@ -105,8 +119,15 @@ void TVesk2010::VerificaExistenciaBancos() {
   const fs::path pasta = DiretorioDados();
   std::vector<fs::path> arquivos;
   std::error_code ec;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
-    if (it->is_regular_file(ec) && arquivoDeDeclaracao(it->path().filename().string())) arquivos.push_back(it->path());
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code tipo;
+    if (it->is_regular_file(tipo) && arquivoDeDeclaracao(it->path().filename().string())) arquivos.push_back(it->path());
+  }
+  if (ec) {
+    TErro::MostraMensagem(PastaNaoLida(pasta, ec.value(), "Os arquivos de declaração guardados nela não foram procurados"),
+                          TipoDialogo::Erro);
+    return;
+  }
   std::sort(arquivos.begin(), arquivos.end());
   const std::size_t n = arquivos.size();
   if (n == 0) return;
@@ -291,7 +312,15 @@ void TVesk2010::VerificaCopiaDeSeguranca() {
   for (std::filesystem::directory_iterator it(local, ec), fim; !ec && it != fim; it.increment(ec)) {
     std::string ext = it->path().extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".cmp" && it->is_regular_file(ec)) copias.push_back(it->path());
+    std::error_code tipo;
+    if (ext == ".cmp" && it->is_regular_file(tipo)) copias.push_back(it->path());
+  }
+  // A folder that is not there (a removable disk taken out) holds no copy;
+  // one that is there and cannot be read is said.
+  if (ec && CausaDoErro(ec.value()) != TCausaSistema::Ausente) {
+    TErro::MostraMensagem(PastaNaoLida(local, ec.value(), "As cópias de segurança guardadas nela não foram procuradas"),
+                          TipoDialogo::Aviso);
+    return;
   }
   if (copias.empty()) return;
   std::sort(copias.begin(), copias.end());

@@ -73,6 +73,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1020,7 +1021,9 @@ struct FimComCaixa {
   std::string visto;      // what it wrote it saw
 };
 
-FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
+// ambiente: variables the program is started with besides this process's.
+FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas,
+                            const std::vector<std::pair<std::string, std::string>>& ambiente = {}) {
   FimComCaixa fim;
   const fs::path saida = guardas / "visto.txt";
   const std::vector<std::string> argumentos = {CAIXA_FILHO, programa.string(), guardas.string(),
@@ -1035,17 +1038,25 @@ FimComCaixa TerminaComCaixa(const fs::path& programa, const fs::path& guardas) {
   const pid_t filho = ::fork();
   if (filho == 0) {
     ::dup2(escreve, 3);
+    for (const auto& [nome, valor] : ambiente) ::setenv(nome.c_str(), valor.c_str(), 1);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(escreve);
+  // A program that shows no box at all waits for the clerk at its main
+  // window: after a generous while it is taken as showing none.
   char c = 0;
-  ssize_t lido;
-  while ((lido = ::read(caixa[0], &c, 1)) < 0 && errno == EINTR) {
+  ssize_t lido = -1;
+  pollfd espera{caixa[0], POLLIN, 0};
+  int pronto;
+  while ((pronto = ::poll(&espera, 1, 300'000)) < 0 && errno == EINTR) {
   }
+  if (pronto > 0)
+    while ((lido = ::read(caixa[0], &c, 1)) < 0 && errno == EINTR) {
+    }
   ::close(caixa[0]);
   fim.caixa = lido == 1;
-  if (fim.caixa) ::kill(filho, SIGTERM);
+  ::kill(filho, SIGTERM);
   fim.terminou = testsupport::endsWithin(filho, fim.estado, std::chrono::seconds(200));
   if (fim.terminou) platform::readWholeFile(saida, fim.visto);
   return fim;
@@ -1084,6 +1095,76 @@ TEST_F(ArquivosOrfaosTest, AnEndRequestedAtTheQuestionAboutASoundFileTakesNothin
                        "trabalho. Deseja que essa declaração fique disponível para trabalho?\n");
   EXPECT_EQ(Conteudo(bancos.Dados(), true), antes);
   EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// A data folder this user may pass through but not read (or a disk that
+// fails to list it), with a declaration file the empty catalogue does not
+// list: the start says it cannot read the folder, names it, and leaves the
+// file as it was, rather than finding nothing in a folder it never saw.
+TEST_F(ArquivosOrfaosTest, ADataFolderTheStartCannotListIsSaidAndItsFilesAreLeftAlone) {
+  const fs::path arquivo = Orfao("11222333000181", "2009");
+  vesk::TColecao::FechaConexoes();
+  const auto antes = Conteudo(bancos.Dados(), true);
+  // The sanitizers' runtime need not come first: the preload has none.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const FimComCaixa fim = TerminaComCaixa(
+      bancos.Dados().parent_path(), guardas.path(),
+      {{"LD_PRELOAD", PASTA_ILEGIVEL},
+       {"PASTA_ILEGIVEL", fs::canonical(bancos.Dados()).string()},
+       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}});
+  ASSERT_TRUE(fim.caixa) << "no box came up";
+  ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
+  ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);
+  // The folder is named as the clerk knows it, in drive-letter form where a
+  // drive holds it.
+  const std::string inicio = "status=0\npedido=1\ncaixa=Este programa não consegue ler a pasta ";
+  const std::string resto = "DADOS: este usuário não tem permissão para lê-la. Os arquivos de declaração guardados "
+                            "nela não foram procurados. Verifique a pasta e abra este programa novamente.\n";
+  ASSERT_TRUE(fim.visto.starts_with(inicio) && fim.visto.ends_with(resto)) << fim.visto;
+  EXPECT_NE(fim.visto.find(bancos.Dados().parent_path().filename().string()), std::string::npos) << fim.visto;
+  EXPECT_TRUE(fs::exists(arquivo));
+  EXPECT_EQ(Conteudo(bancos.Dados(), true), antes);
+  EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// The first start's reminder of the backups in the backups' folder: it
+// lists them; a folder that is not there (a removable disk taken out) holds
+// none; one it cannot read is said, never taken as empty.
+TEST_F(ProgramaVeskTest, TheBackupReminderSaysAFolderItCannotRead) {
+  vesk::TVesk2010& w = Cria();
+  const fs::path copias = guardas / "CopSeg", laco = guardas / "laco";
+  fs::create_directories(copias);
+  writeFile(copias / "VESK2010.cmp", "copia");
+  fs::create_symlink(laco, laco);
+  struct Caso {
+    fs::path pasta;
+    std::string inicio;
+  };
+  const Caso casos[] = {
+      {copias, "Um arquivo de cópia de segurança foi encontrado no diretório " + copias.string() +
+                   ":\r  - VESK2010.cmp de "},
+      {guardas / "sumiu", ""},
+      {laco, "Este programa não consegue ler a pasta "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pasta.string());
+    bancos.dialogos.clear();
+    ASSERT_TRUE(platform::writeRegistry("HKEY_LOCAL_MACHINE\\Software\\Programas OZT\\VESK2010", "DirCsDefault",
+                                        c.pasta.string()));
+    w.VerificaCopiaDeSeguranca();
+    const QStringList t = bancos.dialogos.texts();
+    if (c.inicio.empty()) {
+      EXPECT_TRUE(t.isEmpty()) << t.join("|").toStdString();
+      continue;
+    }
+    ASSERT_EQ(t.size(), 1) << t.join("|").toStdString();
+    EXPECT_TRUE(t[0].startsWith(QString::fromStdString(c.inicio))) << t[0].toStdString();
+  }
+  const QString naoLida = bancos.dialogos.texts().value(0);
+  EXPECT_TRUE(naoLida.contains(u("laco: o sistema recusou a operação (erro ") + QString::number(ELOOP) +
+                               u("). As cópias de segurança guardadas nela não foram procuradas.")))
+      << naoLida.toStdString();
+  EXPECT_EQ(readFile(copias / "VESK2010.cmp"), "copia");
 }
 
 // The session ends while a field's refusal waits for the clerk, a

@@ -14,6 +14,7 @@
 //   pedido    1: the program took the end itself (not the engine's handler)
 //   dialogo   1: the start went on to its dialog (the end was lost)
 //   motor     1: the engine still answers after it (it was not stopped)
+//   caixas    the texts of the boxes it showed, separated by "|"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -135,6 +136,7 @@ int main(int argc, char* argv[]) {
   leitor.quit();
   leitor.wait();
   std::ofstream(saida) << "pendente=" << perguntas.pendente << "\nstatus=" << status << "\npedido=" << pedido
-                       << "\ndialogo=" << dialogo << "\nmotor=" << motor << "\n";
+                       << "\ndialogo=" << dialogo << "\nmotor=" << motor
+                       << "\ncaixas=" << perguntas.texts().join(QStringLiteral("|")).toStdString() << "\n";
   return 0;
 }

@@ -1,0 +1,140 @@
+// The start on a program folder it cannot fully use: a disk that fails to
+// read, write, list or examine one of the folder's files (a FAT stick
+// through a slow driver, a failing disk). Each file operation the start
+// makes in the folder is made to fail in turn, every time it is made, with
+// the program started in a process of its own as its main starts it: it
+// never crashes, and a start that cannot go on says so in a box.
+
+#include "support/ChildProcess.h"
+#include "support/PrincipalTeste.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+
+namespace {
+
+// The sanitizers' runtime this process runs with, which goes first in a
+// preload list; empty in a build without them.
+std::string RuntimeDosSanitizadores() {
+  std::ifstream mapa("/proc/self/maps");
+  for (std::string linha; std::getline(mapa, linha);) {
+    const auto barra = linha.find('/');
+    if (barra != std::string::npos && linha.find("/libasan.so", barra) != std::string::npos)
+      return linha.substr(barra);
+  }
+  return {};
+}
+
+struct Partida {
+  bool terminou = false;
+  int estado = 0;
+  std::string visto;   // what the program wrote it saw
+  std::string chaves;  // the folder's file operations it made, one a line
+};
+
+class InicioComFalhas : public testsupport::PrincipalTeste {
+protected:
+  // The program started on a fresh copy of the fixture's program folder,
+  // with the operation of that key failing (none: nothing fails).
+  Partida Inicia(const std::string& chave, int vez) {
+    const fs::path pasta = guardas / ("programa" + std::to_string(vez));
+    fs::copy(bancos.Dados().parent_path(), pasta, fs::copy_options::recursive);
+    const fs::path saida = guardas / ("visto" + std::to_string(vez) + ".txt");
+    const fs::path chaves = guardas / ("chaves" + std::to_string(vez) + ".txt");
+    const std::vector<std::string> argumentos = {PROGRAMA_FILHO, pasta.string(), guardas.path().string(),
+                                                 (guardas / "registry.ini").string(), saida.string()};
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // The environment is made here: between the fork and the exec the
+    // child may call nothing that allocates (the engine's threads run).
+    const std::string runtime = RuntimeDosSanitizadores();
+    std::vector<std::string> ambiente = {"LD_PRELOAD=" + (runtime.empty() ? "" : runtime + ":") + FALHA_NA_PASTA,
+                                         "FALHA_PASTA=" + pasta.string(), "FALHA_LISTA=" + chaves.string()};
+    if (!chave.empty()) ambiente.push_back("FALHA_CHAVE=" + chave);
+    for (char** e = environ; *e; ++e)
+      if (!std::string_view(*e).starts_with("LD_PRELOAD=") && !std::string_view(*e).starts_with("FALHA_"))
+        ambiente.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& a : ambiente) envp.push_back(a.data());
+    envp.push_back(nullptr);
+    Partida p;
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    if (filho < 0) return p;
+    p.terminou = testsupport::endsWithin(filho, p.estado, std::chrono::seconds(300));
+    std::error_code ec;
+    if (fs::exists(saida, ec)) p.visto = readFile(saida);
+    if (fs::exists(chaves, ec)) p.chaves = readFile(chaves);
+    fs::remove_all(pasta, ec);
+    return p;
+  }
+};
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) linhas.push_back(l);
+  return linhas;
+}
+
+std::string Valor(const std::string& visto, const std::string& nome) {
+  for (const std::string& l : Linhas(visto))
+    if (l.starts_with(nome + "=")) return l.substr(nome.size() + 1);
+  return {};
+}
+
+} // namespace
+
+TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) {
+  // The folder's operations of a start on a sound folder; it comes up and
+  // waits for the clerk.
+  const Partida inteira = Inicia({}, 0);
+  ASSERT_TRUE(inteira.terminou && WIFEXITED(inteira.estado) && WEXITSTATUS(inteira.estado) == 0)
+      << inteira.estado << "\n" << inteira.visto;
+  ASSERT_EQ(Valor(inteira.visto, "status"), "3") << inteira.visto;
+  EXPECT_EQ(Valor(inteira.visto, "caixas"), "") << inteira.visto;
+  std::set<std::string> chaves;
+  for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
+  // The start reads its settings and the control database, and writes its
+  // engine's settings, there at least.
+  for (const char* esperada : {"abre Vesk####.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
+    bool achou = false;
+    for (const std::string& c : chaves) achou = achou || c.starts_with(esperada);
+    EXPECT_TRUE(achou) << esperada << " not among:\n" << inteira.chaves;
+  }
+
+  int vez = 1;
+  for (const std::string& chave : chaves) {
+    SCOPED_TRACE(chave);
+    const Partida p = Inicia(chave, vez++);
+    ASSERT_TRUE(p.terminou) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(p.estado)) << "ended by signal " << WTERMSIG(p.estado) << "\n" << p.visto;
+    EXPECT_EQ(WEXITSTATUS(p.estado), 0) << p.visto;
+    EXPECT_NE(p.chaves.find("falhou " + chave + "\n"), std::string::npos) << "the operation did not fail";
+    // A start that did not come up to wait for the clerk said why.
+    if (Valor(p.visto, "status") != "3") {
+      EXPECT_NE(Valor(p.visto, "caixas"), "") << p.visto;
+    }
+  }
+}

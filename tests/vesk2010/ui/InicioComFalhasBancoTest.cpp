@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -133,8 +134,20 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
     EXPECT_EQ(WEXITSTATUS(p.estado), 0) << p.visto;
     EXPECT_NE(p.chaves.find("falhou " + chave + "\n"), std::string::npos) << "the operation did not fail";
     // A start that did not come up to wait for the clerk said why.
+    const std::string caixas = Valor(p.visto, "caixas");
     if (Valor(p.visto, "status") != "3") {
-      EXPECT_NE(Valor(p.visto, "caixas"), "") << p.visto;
+      EXPECT_NE(caixas, "") << p.visto;
+    }
+    // A box names the file or folder that failed, as the clerk knows it (a
+    // file written under a temporary name by the name it gets).
+    std::string nome = chave.substr(chave.find(' ') + 1);
+    nome = nome.substr(0, nome.find(".tmp"));
+    std::replace(nome.begin(), nome.end(), '/', '\\');
+    if (!caixas.empty() && !nome.empty()) {
+      EXPECT_NE(caixas.find(nome), std::string::npos) << caixas;
+    }
+    if (chave.starts_with("examina DADOS/TEMP") || chave.starts_with("lista DADOS")) {
+      EXPECT_NE(caixas.find("não consegue ler a pasta"), std::string::npos) << caixas;
     }
   }
 }

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 
@@ -112,6 +113,12 @@ int main(int argc, char* argv[]) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (auto* d = qobject_cast<vesk::TFoInicial*>(w); d && d->isVisible()) {
         dialogo = true;
+        d->reject();
+        return;
+      }
+      // Any other window that waits for the clerk (the tips, shown when
+      // the settings cannot be read) is closed as well.
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) {
         d->reject();
         return;
       }

@@ -10,7 +10,8 @@ std::string TPortaoDados::Bloqueio() { return Bloqueio(JulgaRestauracoes()); }
 
 std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo) {
   using S = TRestauracaoVista::Situacao;
-  if (!juizo.naoListada.empty()) return textos::NaoLida(juizo.naoListada, juizo.erro);
+  // A disk that fails to read the folder may not even say it is one.
+  if (!juizo.naoListada.empty()) return textos::NaoLida(juizo.naoListada, juizo.erro, true);
   for (const TRestauracaoVista& v : juizo.vistas) {
     switch (v.situacao) {
       case S::Propria:

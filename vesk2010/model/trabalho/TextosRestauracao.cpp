@@ -180,7 +180,10 @@ std::string InterrompidaSemPermissao(const std::filesystem::path& caminho) {
 
 std::string NaoLida(const std::filesystem::path& caminho, int erro) {
   std::error_code ec;
-  const bool pasta = std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec));
+  return NaoLida(caminho, erro, std::filesystem::is_directory(std::filesystem::symlink_status(caminho, ec)));
+}
+
+std::string NaoLida(const std::filesystem::path& caminho, int erro, bool pasta) {
   std::string t = cp("Este programa não consegue ler ") + cp(pasta ? "a pasta " : "o arquivo ") +
                   CaminhoExibido(caminho);
   if (CausaDoErro(erro) == TCausaSistema::SemPermissao)

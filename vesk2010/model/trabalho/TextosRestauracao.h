@@ -52,8 +52,10 @@ std::string InterrompidaOutraMaquina(const std::string& maquina);
 std::string DiarioDanificado(const std::filesystem::path& pasta);
 std::string DiarioOutraVersao(const std::filesystem::path& pasta);
 std::string EmAndamento(const std::string& maquina);
-// A restore's work folder, or a file in it, that cannot be read here.
+// A restore's work folder, or a file in it, that cannot be read here;
+// whether it is a folder is asked of the disk, unless the caller knows.
 std::string NaoLida(const std::filesystem::path& caminho, int erro);
+std::string NaoLida(const std::filesystem::path& caminho, int erro, bool pasta);
 // Found by work that does not take it back itself.
 std::string NaoDesfeita();
 

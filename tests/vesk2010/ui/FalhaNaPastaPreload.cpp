@@ -1,11 +1,12 @@
 // Preloaded into a process (LD_PRELOAD), it makes one kind of file
 // operation on one file of a folder fail, every time, as a disk that cannot
-// read or write that file answers (EIO); a FAT stick through a slow driver
-// is one. Operations are told apart by a key: what the call does and the
+// read or write that file answers (EIO; a FAT stick through a slow driver
+// is one), or as a file this user may not read or write (EACCES). Operations are told apart by a key: what the call does and the
 // path below the folder, digits as '#' (temporary names carry a process
 // number), for example "grava Firebird.conf.tmp#" or "lista DADOS".
 //   FALHA_PASTA  the folder, as the process names it (absolute)
 //   FALHA_CHAVE  the key to fail; none: nothing fails
+//   FALHA_ERRO   the system error it fails with; none: EIO
 //   FALHA_LISTA  a file to which each key is appended the first time this
 //                process meets it, and "falhou <key>" when it failed one
 // The sanitizers' runtime goes first in LD_PRELOAD: this library calls on
@@ -96,7 +97,10 @@ bool falha(const char* tipo, const std::string& abaixo) {
     anota("falhou " + chave);
   }
   pthread_mutex_unlock(&trava);
-  if (falhou) errno = EIO;
+  if (falhou) {
+    const char* erro = std::getenv("FALHA_ERRO");
+    errno = erro && *erro ? std::atoi(erro) : EIO;
+  }
   return falhou;
 }
 

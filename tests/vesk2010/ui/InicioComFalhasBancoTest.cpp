@@ -6,6 +6,7 @@
 // never crashes, and a start that cannot go on says so in a box.
 
 #include "support/ChildProcess.h"
+#include "support/FalhaNaPasta.h"
 #include "support/PrincipalTeste.h"
 #include "support/TestSupport.h"
 
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,18 +29,6 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 
 namespace {
-
-// The sanitizers' runtime this process runs with, which goes first in a
-// preload list; empty in a build without them.
-std::string RuntimeDosSanitizadores() {
-  std::ifstream mapa("/proc/self/maps");
-  for (std::string linha; std::getline(mapa, linha);) {
-    const auto barra = linha.find('/');
-    if (barra != std::string::npos && linha.find("/libasan.so", barra) != std::string::npos)
-      return linha.substr(barra);
-  }
-  return {};
-}
 
 struct Partida {
   bool terminou = false;
@@ -65,8 +53,7 @@ protected:
     argv.push_back(nullptr);
     // The environment is made here: between the fork and the exec the
     // child may call nothing that allocates (the engine's threads run).
-    const std::string runtime = RuntimeDosSanitizadores();
-    std::vector<std::string> ambiente = {"LD_PRELOAD=" + (runtime.empty() ? "" : runtime + ":") + FALHA_NA_PASTA,
+    std::vector<std::string> ambiente = {"LD_PRELOAD=" + testsupport::PreloadFalhaNaPasta(),
                                          "FALHA_PASTA=" + pasta.string(), "FALHA_LISTA=" + chaves.string()};
     if (!chave.empty()) ambiente.push_back("FALHA_CHAVE=" + chave);
     for (char** e = environ; *e; ++e)

@@ -56,6 +56,7 @@
 #include <QTest>
 #include <QTimer>
 #include "support/ChildProcess.h"
+#include "support/FalhaNaPasta.h"
 
 #include <gtest/gtest.h>
 
@@ -1118,13 +1119,11 @@ TEST_F(ArquivosOrfaosTest, ADataFolderTheStartCannotListIsSaidAndItsFilesAreLeft
   const fs::path arquivo = Orfao("11222333000181", "2009");
   vesk::TColecao::FechaConexoes();
   const auto antes = Conteudo(bancos.Dados(), true);
-  // The sanitizers' runtime need not come first: the preload has none.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const FimComCaixa fim = TerminaComCaixa(
-      bancos.Dados().parent_path(), guardas.path(),
-      {{"LD_PRELOAD", PASTA_ILEGIVEL},
-       {"PASTA_ILEGIVEL", fs::canonical(bancos.Dados()).string()},
-       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}});
+  const FimComCaixa fim = TerminaComCaixa(bancos.Dados().parent_path(), guardas.path(),
+                                          {{"LD_PRELOAD", testsupport::PreloadFalhaNaPasta()},
+                                           {"FALHA_PASTA", bancos.Dados().parent_path().string()},
+                                           {"FALHA_CHAVE", "lista DADOS"},
+                                           {"FALHA_ERRO", std::to_string(EACCES)}});
   ASSERT_TRUE(fim.caixa) << "no box came up";
   ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
   ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);

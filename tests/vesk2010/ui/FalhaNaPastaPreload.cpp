@@ -1,8 +1,9 @@
 // Preloaded into a process (LD_PRELOAD), it makes one kind of file
 // operation on one file of a folder fail, every time, as a disk that cannot
 // read or write that file answers (EIO; a FAT stick through a slow driver
-// is one), or as a file this user may not read or write (EACCES). Operations are told apart by a key: what the call does and the
-// path below the folder, digits as '#' (temporary names carry a process
+// is one), or as a file this user may not read or write (EACCES).
+// Operations are told apart by a key: what the call does and the path
+// below the folder, digits as '#' (temporary names carry a process
 // number), for example "grava Firebird.conf.tmp#" or "lista DADOS".
 //   FALHA_PASTA  the folder, as the process names it (absolute)
 //   FALHA_CHAVE  the key to fail; none: nothing fails

@@ -168,6 +168,15 @@ protected:
     return w;
   }
 
+  // The contributor's 2009 declaration opened again once the program
+  // closed it.
+  static bool AbreDeNovo(TVesk2010& w, const std::string& base) {
+    TVesk& v = w.ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiBase(base);
+    v.AtribuiAnoCalendario("2009");
+    return w.ObtemColecaoVesk().AbreDeclaracao(v) && w.AbrirDeclaracao();
+  }
+
   TFrBeneficiarios& Beneficiarios() {
     return *static_cast<TFrBeneficiarios*>(principal->FrDeclaracao()->Frame(P::TsBeneficiariosVesk));
   }
@@ -466,11 +475,7 @@ TEST_F(EdicaoPendente, ClosingFromAFieldOfTheResponsiblePersonKeepsThePerson) {
     EXPECT_EQ(guardado.at("RESP_PF"), "111444777");
     EXPECT_EQ(guardado.at(c.coluna), c.digitado);
 
-    TVesk& v = w.ObtemDeclaracao();
-    v.ObtemContribuinte().AtribuiBase(base);
-    v.AtribuiAnoCalendario("2009");
-    ASSERT_TRUE(w.ObtemColecaoVesk().AbreDeclaracao(v));
-    ASSERT_TRUE(w.AbrirDeclaracao());
+    ASSERT_TRUE(AbreDeNovo(w, base));
     Processa();
     EXPECT_EQ(Informacoes().DblcResponsavel()->Texto(), "111.444.777-35");
     EXPECT_EQ(Informacoes().DeNomeResp()->text(), QString::fromLatin1(guardado.at("NM_RESP")));
@@ -527,11 +532,7 @@ TEST_P(CpfAoFechar, IsStoredOrSaidWhyNot) {
   EXPECT_EQ(NoArquivo(arquivo_, "SELECT RESP_PF FROM VESKS").at("RESP_PF"), c.guardado);
 
   // Opened again, it shows the CPF stored, and says nothing.
-  TVesk& v = w.ObtemDeclaracao();
-  v.ObtemContribuinte().AtribuiBase(base);
-  v.AtribuiAnoCalendario("2009");
-  ASSERT_TRUE(w.ObtemColecaoVesk().AbreDeclaracao(v));
-  ASSERT_TRUE(w.AbrirDeclaracao());
+  ASSERT_TRUE(AbreDeNovo(w, base));
   Processa();
   EXPECT_EQ(Caixas(), "");
   std::string mostrado = c.guardado;

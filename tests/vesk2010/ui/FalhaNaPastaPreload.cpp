@@ -148,13 +148,7 @@ VISIVEL int open(const char* caminho, int modo, ...) {
   va_end(a);
   return abre(AT_FDCWD, caminho, modo, p);
 }
-VISIVEL int open64(const char* caminho, int modo, ...) {
-  va_list a;
-  va_start(a, modo);
-  const mode_t p = permissoesDe(modo, a);
-  va_end(a);
-  return abre(AT_FDCWD, caminho, modo, p);
-}
+VISIVEL int open64(const char* caminho, int modo, ...) __attribute__((alias("open")));
 VISIVEL int openat(int dir, const char* caminho, int modo, ...) {
   va_list a;
   va_start(a, modo);
@@ -162,13 +156,7 @@ VISIVEL int openat(int dir, const char* caminho, int modo, ...) {
   va_end(a);
   return abre(dir, caminho, modo, p);
 }
-VISIVEL int openat64(int dir, const char* caminho, int modo, ...) {
-  va_list a;
-  va_start(a, modo);
-  const mode_t p = permissoesDe(modo, a);
-  va_end(a);
-  return abre(dir, caminho, modo, p);
-}
+VISIVEL int openat64(int dir, const char* caminho, int modo, ...) __attribute__((alias("openat")));
 VISIVEL int __open_2(const char* caminho, int modo) { return abre(AT_FDCWD, caminho, modo, 0); }
 VISIVEL int __open64_2(const char* caminho, int modo) { return abre(AT_FDCWD, caminho, modo, 0); }
 VISIVEL int __openat_2(int dir, const char* caminho, int modo) { return abre(dir, caminho, modo, 0); }

@@ -11,6 +11,7 @@
 // tells the clerk once.
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
@@ -386,37 +387,12 @@ TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears)
 TEST_F(CopiaInterrompida, AnArchiveOnADiskThatComesBackUnderAnotherDeviceNumberIsKnownComplete) {
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
-  // Mounts made here go with this test's process.
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "no mount namespace of its own here";
-  const auto sistema = [](const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); };
-  const fs::path imagem = Unidades() / "disco.img";
-  if (sistema("truncate -s 64M '" + imagem.string() + "' && mkfs.ext4 -q -F '" + imagem.string() + "'") != 0)
-    GTEST_SKIP() << "no ext4 images here";
-  const auto anexa = [&] {
-    FILE* f = ::popen(("losetup -f --show '" + imagem.string() + "' 2>/dev/null").c_str(), "r");
-    char linha[128] = {};
-    if (f && std::fgets(linha, sizeof linha, f)) {
-    }
-    if (f) ::pclose(f);
-    std::string d = linha;
-    while (!d.empty() && d.back() == '\n') d.pop_back();
-    return d;
-  };
-  const std::string primeiro = anexa();
-  if (primeiro.empty()) GTEST_SKIP() << "no loop devices here";
+  if (const std::string falta = MontagensProprias(); !falta.empty()) GTEST_SKIP() << falta;
+  DiscoImagem disco(Unidades() / "disco.img", "64M");
+  if (!disco.Falta().empty()) GTEST_SKIP() << disco.Falta();
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
-  struct Solta {
-    std::vector<std::string> dispositivos;
-    fs::path ponto;
-    std::function<int(const std::string&)> sistema;
-    ~Solta() {
-      ::umount2(ponto.c_str(), MNT_DETACH);
-      for (const std::string& d : dispositivos) sistema("losetup -d " + d);
-    }
-  } solta{{primeiro}, pasta, sistema};
-  ASSERT_EQ(::mount(primeiro.c_str(), pasta.c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(disco.Monta(pasta), 0);
   writeFile(pasta / "CopSeg.cmp", "a cópia anterior");
   Interrompe(
       [] {
@@ -433,11 +409,9 @@ TEST_F(CopiaInterrompida, AnArchiveOnADiskThatComesBackUnderAnotherDeviceNumberI
   struct stat antes {};
   ASSERT_EQ(::stat((pasta / "CopSeg.cmp").c_str(), &antes), 0);
   // Attached anew while the first is still there: another device.
-  const std::string segundo = anexa();
-  ASSERT_FALSE(segundo.empty());
-  solta.dispositivos.push_back(segundo);
-  ASSERT_EQ(::umount2(pasta.c_str(), 0), 0);
-  ASSERT_EQ(::mount(segundo.c_str(), pasta.c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  ASSERT_FALSE(disco.Anexa().empty());
+  ASSERT_EQ(disco.Desmonta(), 0);
+  ASSERT_EQ(disco.Monta(pasta), 0);
   struct stat depois {};
   ASSERT_EQ(::stat((pasta / "CopSeg.cmp").c_str(), &depois), 0);
   ASSERT_NE(depois.st_dev, antes.st_dev);

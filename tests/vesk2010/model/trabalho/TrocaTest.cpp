@@ -7,6 +7,7 @@
 // the journal's identities know no device number.
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
+#include "support/TravaInteira.h"
 
 #include "vesk2010/model/trabalho/Troca.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
@@ -238,32 +239,14 @@ TEST_F(Troca, AFileHeldElsewhereStopsTheTakeBackBeforeAnythingMovesAndTheSwapHol
       EXPECT_FALSE(outroProcessoTrava(f)) << f;
   }
   // The run ended there: a process holds N, which the swap put in.
-  int pronto[2], solta[2];
-  ASSERT_EQ(::pipe(pronto), 0);
-  ASSERT_EQ(::pipe(solta), 0);
-  const pid_t dono = ::fork();
-  if (dono == 0) {
-    ::close(pronto[0]);
-    ::close(solta[1]);
-    const int fd = ::open((Dados() / "N.FDB").c_str(), O_RDONLY);
-    char c = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
-    (void)!::write(pronto[1], &c, 1);
-    (void)!::read(solta[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(pronto[1]);
-  ::close(solta[0]);
-  char c = 0;
-  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-  ASSERT_EQ(c, '1');
+  TravaInteira dono(Dados() / "N.FDB");
+  ASSERT_TRUE(dono.Presa());
   const auto meio = Retrato(Dados());
   const vesk::TTroca::TDesfazimento preso = Desfaz();
   EXPECT_FALSE(preso.completo);
   EXPECT_EQ(preso.emUso, std::vector<std::string>{"N.FDB"});
   EXPECT_EQ(Retrato(Dados()), meio);
-  ::close(solta[1]);
-  int status = 0;
-  ::waitpid(dono, &status, 0);
+  dono.Solta();
   const vesk::TTroca::TDesfazimento d = Desfaz();
   EXPECT_TRUE(d.completo);
   EXPECT_EQ(Retrato(Dados()), antes_);

@@ -9,6 +9,7 @@
 // clears its work folder, a database tool during the swap, a device that
 // fills during the swap.
 #include "RestauracaoTeste.h"
+#include "support/DiscoImagem.h"
 
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
@@ -57,45 +58,21 @@ TEST_F(RestauracaoDesfeita, ADiskThatComesBackUnderAnotherDeviceNumberIsTakenBac
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
   Prepara();
-  // Mounts made here go with this test's process.
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "no mount namespace of its own here";
-  const fs::path imagem = Unidades() / "disco.img", guarda = Unidades() / "guarda";
-  if (Sistema("truncate -s 256M '" + imagem.string() + "' && mkfs.ext4 -q -F '" + imagem.string() + "'") != 0)
-    GTEST_SKIP() << "no ext4 images here";
-  const auto anexa = [&] {
-    FILE* f = ::popen(("losetup -f --show '" + imagem.string() + "' 2>/dev/null").c_str(), "r");
-    char linha[128] = {};
-    if (f && std::fgets(linha, sizeof linha, f)) {
-    }
-    if (f) ::pclose(f);
-    std::string d = linha;
-    while (!d.empty() && d.back() == '\n') d.pop_back();
-    return d;
-  };
-  const std::string primeiro = anexa();
-  if (primeiro.empty()) GTEST_SKIP() << "no loop devices here";
-  struct Solta {
-    std::vector<std::string> dispositivos;
-    fs::path ponto;
-    ~Solta() {
-      ::umount2(ponto.c_str(), MNT_DETACH);
-      for (const std::string& d : dispositivos) Sistema("losetup -d " + d);
-    }
-  } solta{{primeiro}, Programa()};
+  if (const std::string falta = MontagensProprias(); !falta.empty()) GTEST_SKIP() << falta;
+  DiscoImagem disco(Unidades() / "disco.img", "256M");
+  if (!disco.Falta().empty()) GTEST_SKIP() << disco.Falta();
+  const fs::path guarda = Unidades() / "guarda";
   ASSERT_EQ(Sistema("cp -a '" + Programa().string() + "' '" + guarda.string() + "'"), 0);
-  ASSERT_EQ(::mount(primeiro.c_str(), Programa().c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(disco.Monta(Programa()), 0);
   ASSERT_EQ(Sistema("cp -a '" + guarda.string() + "/.' '" + Programa().string() + "/'"), 0);
 
   MataApos(false, "D:\\tudo.cmp", 5);  // the journal, the three set aside, a put in
   struct stat antes {};
   ASSERT_EQ(::stat(Dados().c_str(), &antes), 0);
   // Attached anew while the first is still there: another device.
-  const std::string segundo = anexa();
-  ASSERT_FALSE(segundo.empty());
-  solta.dispositivos.push_back(segundo);
-  ASSERT_EQ(::umount2(Programa().c_str(), 0), 0);
-  ASSERT_EQ(::mount(segundo.c_str(), Programa().c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  ASSERT_FALSE(disco.Anexa().empty());
+  ASSERT_EQ(disco.Desmonta(), 0);
+  ASSERT_EQ(disco.Monta(Programa()), 0);
   struct stat depois {};
   ASSERT_EQ(::stat(Dados().c_str(), &depois), 0);
   ASSERT_NE(depois.st_dev, antes.st_dev);

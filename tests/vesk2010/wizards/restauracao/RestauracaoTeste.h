@@ -6,6 +6,7 @@
 // processes that hold files as other programs do; another user.
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
+#include "support/TravaInteira.h"
 
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideDatabase.h"
@@ -223,44 +224,6 @@ inline ino_t Inode(const fs::path& p) {
   struct stat s {};
   return ::stat(p.c_str(), &s) == 0 ? s.st_ino : 0;
 }
-
-// A process of its own holding a file's whole-file lock (flock), as a
-// database engine holds every file it has open, until it is let go.
-class TravaInteira {
-public:
-  explicit TravaInteira(const fs::path& arquivo) {
-    int pronto[2], solta[2];
-    if (::pipe(pronto) != 0 || ::pipe(solta) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(pronto[0]);
-      ::close(solta[1]);
-      const int fd = ::open(arquivo.c_str(), O_RDWR | O_CLOEXEC);
-      char c = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(solta[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(pronto[1]);
-    ::close(solta[0]);
-    solta_ = solta[1];
-    char c = 0;
-    presa_ = ::read(pronto[0], &c, 1) == 1 && c == '1';
-    ::close(pronto[0]);
-  }
-  ~TravaInteira() {
-    if (solta_ >= 0) ::close(solta_);
-    if (pid_ > 0)
-      while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-      }
-  }
-  bool Presa() const { return presa_; }
-
-private:
-  pid_t pid_ = -1;
-  int solta_ = -1;
-  bool presa_ = false;
-};
 
 class RestauracaoDesfeita : public RestauracaoInterrompida {
 protected:

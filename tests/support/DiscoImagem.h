@@ -1,0 +1,83 @@
+#pragma once
+// A disk of its own for a test: an image file formatted ext4, attached to
+// loop devices, mounted on a folder. Attaching it again while the first
+// device is still there gives it another device number, as a stick, a
+// network disk or an image gets after a restart. It needs root, and mounts
+// that go with the test's process (MontagensProprias); what cannot be had
+// here is said, for the test to skip.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+namespace testsupport {
+
+// From now on, mounts made by this process go with it: empty, or why not.
+inline std::string MontagensProprias() {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return "no mount namespace of its own here";
+  return {};
+}
+
+class DiscoImagem {
+public:
+  // Made at imagem with that size ("64M"); Falta() tells what failed.
+  DiscoImagem(std::filesystem::path imagem, const std::string& tamanho) : imagem_(std::move(imagem)) {
+    if (Sistema("truncate -s " + tamanho + " '" + imagem_.string() + "' && mkfs.ext4 -q -F '" + imagem_.string() +
+                "'") != 0) {
+      falta_ = "no ext4 images here";
+      return;
+    }
+    if (Anexa().empty()) falta_ = "no loop devices here";
+  }
+  // Unmounted from the folder it was last mounted on, every device let go.
+  ~DiscoImagem() {
+    if (!ponto_.empty()) ::umount2(ponto_.c_str(), MNT_DETACH);
+    for (const std::string& d : dispositivos_) Sistema("losetup -d " + d);
+  }
+  DiscoImagem(const DiscoImagem&) = delete;
+  DiscoImagem& operator=(const DiscoImagem&) = delete;
+
+  // Why the disk cannot be had here; empty when it is ready.
+  const std::string& Falta() const { return falta_; }
+
+  // The image on a new loop device, beside those it is on already; the
+  // device, or empty when none was free.
+  std::string Anexa() {
+    FILE* f = ::popen(("losetup -f --show '" + imagem_.string() + "' 2>/dev/null").c_str(), "r");
+    char linha[128] = {};
+    if (f && std::fgets(linha, sizeof linha, f)) {
+    }
+    if (f) ::pclose(f);
+    std::string d = linha;
+    while (!d.empty() && d.back() == '\n') d.pop_back();
+    if (!d.empty()) dispositivos_.push_back(d);
+    return d;
+  }
+  // The device attached last.
+  const std::string& Dispositivo() const { return dispositivos_.back(); }
+
+  // The last device mounted on the folder; 0, or the system's error.
+  int Monta(const std::filesystem::path& ponto) {
+    ponto_ = ponto;
+    return ::mount(Dispositivo().c_str(), ponto.c_str(), "ext4", 0, nullptr) == 0 ? 0 : errno;
+  }
+  // Unmounted from the folder, the devices still attached; 0, or the
+  // system's error.
+  int Desmonta() { return ::umount2(ponto_.c_str(), 0) == 0 ? 0 : errno; }
+
+private:
+  static int Sistema(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+
+  std::filesystem::path imagem_, ponto_;
+  std::vector<std::string> dispositivos_;
+  std::string falta_;
+};
+
+} // namespace testsupport

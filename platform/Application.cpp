@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/WholeTextTips.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
@@ -75,6 +77,7 @@ Application::~Application() { counting = false; }
 bool Application::notify(QObject* receiver, QEvent* event) {
   if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
   const AsHandler level;
+  if (showWholeTextTip(receiver, event)) return true;
   return QApplication::notify(receiver, event);
 }
 

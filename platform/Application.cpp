@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/KeyboardRules.h"
 #include "platform/WholeTextTips.h"
 
 #include <QEvent>
@@ -78,7 +79,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
   const AsHandler level;
   if (showWholeTextTip(receiver, event)) return true;
-  return QApplication::notify(receiver, event);
+  return keyboard::deliver(receiver, event, [this](QObject* r, QEvent* e) { return QApplication::notify(r, e); });
 }
 
 void runOutsideHandlers(QObject* context, std::function<void()> work) {

@@ -3,7 +3,8 @@
 // focus and every character typed into it, and a filter that matches nothing
 // brings the previous list back with the message naming that filter. The
 // list's columns of fixed values show them whole. Tab leaves the list with
-// the chosen row where it was.
+// the chosen row where it was; in the delete list Space ticks a row as a
+// click does.
 #include "support/CatalogoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
@@ -18,6 +19,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -271,4 +273,43 @@ TEST_F(ListaCatalogoTest, TabLeavesTheListAndEnterTakesTheChosenDeclaration) {
     ASSERT_TRUE(restantes.Lista()->Abre());
     EXPECT_EQ(nomes(*restantes.Lista()), (QStringList{"JOSE DA SILVA", "JOAQUIM COMERCIO LTDA"}));
   }
+}
+
+// In the delete list the keys do what the mouse does: the row the arrows
+// reach shows chosen, Space ticks it as a click on its box does, and a row
+// ticked with the mouse and unticked with Space is not deleted: "OK" asks
+// about the declarations that show ticked, and only those.
+TEST_F(ListaCatalogoTest, SpaceTicksTheDeclarationToDeleteAsAClickDoes) {
+  JanelaTeste principal;
+  principal.resize(800, 600);
+  principal.Mostra();
+  // Rows in the list's order: JOSE DA SILVA, MARIA SOUZA, then the company.
+  const int jose = 0, maria = 1;
+  principal.dialogos.answer(platform::Result::No);  // the deletion's question
+  QuandoAbrir<vesk::TFoExcluiDeclaracao>([&](vesk::TFoExcluiDeclaracao* d) {
+    QTableWidget* g = d->Lista()->Grade();
+    Foca(g);
+    g->setCurrentCell(jose, 1);
+    Tecla(g, Qt::Key_Down);
+    ASSERT_EQ(g->currentRow(), maria);
+    EXPECT_TRUE(g->selectionModel()->isSelected(g->model()->index(maria, 2)));
+    EXPECT_FALSE(g->selectionModel()->isSelected(g->model()->index(jose, 2)));
+    Tecla(g, Qt::Key_Space);
+    EXPECT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
+    EXPECT_EQ(g->item(maria, 0)->checkState(), Qt::Checked);
+    Clica(g->viewport(), g->visualItemRect(g->item(jose, 0)).center());
+    ASSERT_EQ(d->Lista()->Selecionadas(), (std::vector<int>{maria, jose}));
+    Foca(g);
+    g->setCurrentCell(jose, 2);
+    Tecla(g, Qt::Key_Space);
+    EXPECT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
+    EXPECT_EQ(g->item(jose, 0)->checkState(), Qt::Unchecked);
+    d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    if (d->isVisible()) d->reject();
+  });
+  EXPECT_FALSE(vesk::ExecutaExcluiDeclaracao(catalogo, &principal));
+  ASSERT_EQ(principal.dialogos.texts().size(), 1) << principal.dialogos.texts().join("|").toStdString();
+  const QString pergunta = principal.dialogos.texts()[0];
+  EXPECT_TRUE(pergunta.contains("MARIA SOUZA")) << pergunta.toStdString();
+  EXPECT_FALSE(pergunta.contains("JOSE DA SILVA")) << pergunta.toStdString();
 }

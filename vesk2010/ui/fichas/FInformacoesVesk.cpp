@@ -155,10 +155,12 @@ void TFrInformacoesVesk::Monta() {
       GbExit();
       return true;
     });
+  // The date and the CPF box go whole, with their inner box: a frame left
+  // behind in the chain would send Tab from the last field back to its box.
   const QList<QWidget*> ordem = {deNome_,           cbTipoDeclarante_,  rbNatSim_,          rbNatNao_,
                                  rbAdvSim_,         rbAdvNao_,          deRespNoCnpj_,      rbSimRetificadora_,
                                  rbNaoRetificadora_, rbSimEncerramento_, rbNaoEncerramento_, cbTipoEvento_,
-                                 edDataEvento_->Edit(), dblcResponsavel_->Edit(), deNomeResp_, deDDD_,
+                                 edDataEvento_,     dblcResponsavel_,   deNomeResp_,        deDDD_,
                                  deTelefone_,       deRamal_,           deFax_,             deEmail_};
   for (int i = 1; i < ordem.size(); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
   // Enter moves on (Ctrl+B back) in the choices and the responsible's fields.

@@ -1,0 +1,74 @@
+// Every window of the program by keyboard, on the screen of 1024 x 768: the
+// main window on a company declaration with beneficiaries in each source,
+// and the windows of each command of its table, followed through every
+// button to the windows it opens (VarreduraTeclado.h). A command added to
+// the table is swept with the others.
+#include "ferramentas/FerramentasTeste.h"
+
+#include "platform/Drives.h"
+#include "support/PdfRedirection.h"
+#include "support/teclado/VarreduraTeclado.h"
+#include "vesk2010/reports/LigacaoRelatorios.h"
+#include "vesk2010/ui/ComandosVesk.h"
+#include "vesk2010/wizards/LigacaoAssistentes.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+class VarreduraTecladoTest : public ferramentasteste::Principal, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    const QSize tela = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_EQ(tela, QSize(1024, 768)) << "runs on the screen of its CTest entry";
+    ferramentasteste::Principal::SetUp();
+    // The program folder is D:, the clerk's folder C:: nothing the windows
+    // write leaves the test's folders.
+    platform::DriveTable::instance().set({{'C', {usuario.path(), platform::DriveType::Fixed, 0}},
+                                          {'D', {bancos.Dados().parent_path(), platform::DriveType::Fixed, 0}}});
+    vesk::LigaRelatorios();
+    liga = vesk::LigaAssistentes;
+    Abre();
+  }
+  void TearDown() override {
+    principal.reset();
+    platform::DriveTable::instance().reset();
+    ferramentasteste::Principal::TearDown();
+  }
+
+  static void Relata(const testsupport::teclado::Varredura& v) {
+    for (const auto& [janela, origem] : v.Vistas()) std::printf("swept: %s (%s)\n", janela.c_str(), origem.c_str());
+    for (const std::string& n : v.Notas()) std::printf("note: %s\n", n.c_str());
+    std::fflush(stdout);
+  }
+
+  testsupport::TempDir usuario;
+  testsupport::PdfRedirection pdf{QString::fromStdString((usuario.path() / "impressos").string())};
+};
+
+std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
+  if (info.param < 0) return "Partida";
+  return std::to_string(info.param) + "_" + vesk::ComandosVesk()[static_cast<size_t>(info.param)].nome;
+}
+
+} // namespace
+
+TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
+  testsupport::teclado::Varredura varredura;
+  if (GetParam() < 0) {
+    varredura.ConfereUma(principal.get());
+    varredura.Percorre("start dialog", [&] { principal->AbrirDialogoInicial(); });
+  } else {
+    const vesk::DefinicaoComando& d = vesk::ComandosVesk()[static_cast<size_t>(GetParam())];
+    if (d.comando == vesk::Comando::MiSair) GTEST_SKIP() << "ends the program";
+    varredura.Percorre(d.nome, [&] { principal->ExecutaComando(d.comando); });
+  }
+  Relata(varredura);
+  EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoTest,
+                         ::testing::Range(-1, static_cast<int>(vesk::ComandosVesk().size())), NomeDoComando);

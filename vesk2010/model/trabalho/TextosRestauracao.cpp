@@ -5,7 +5,6 @@
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace vesk::textos_restauracao {
 
@@ -60,12 +59,12 @@ std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
 std::string CausaMovimento(int erro) {
   // A move needs the data folder writable, and a file that may be changed.
-  if (erro == EPERM)
-    return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
-  if (erro == EACCES) return cp(": a pasta de dados não permite a gravação");
-  if (CausaDoErro(erro) == TCausaSistema::NomeOcupado)
-    return cp(": outro arquivo com esse nome apareceu na pasta de dados");
-  return Causa(erro);
+  switch (CausaDoErro(erro)) {
+    case TCausaSistema::SemPermissao:
+      return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
+    case TCausaSistema::NomeOcupado: return cp(": outro arquivo com esse nome apareceu na pasta de dados");
+    default: return Causa(erro);
+  }
 }
 
 std::string Lista(const std::vector<std::string>& itens) {

@@ -72,11 +72,21 @@ TJuizoRestauracoes JulgaRestauracoes() {
       return j;
     }
     for (TPastaTrabalho::TEncontrada& e : achadas) {
-      // Half made or half removed, a folder holds no swap.
+      // Half made or half removed, a folder holds no swap: its name says
+      // so, whether or not it can be examined.
       if (e.fase != TPastaTrabalho::Fase::Propria) continue;
       TRestauracaoVista v;
       v.pasta = e.pasta;
       v.base = base;
+      // Named as a restore's work folder and not even examined: it may hold
+      // a swap left half done.
+      if (e.erro != 0) {
+        v.situacao = S::SemAcesso;
+        v.naoLido = e.pasta;
+        v.erro = e.erro;
+        j.vistas.push_back(std::move(v));
+        continue;
+      }
       v.marca = std::move(e.marca);
       const std::optional<std::string> ficha =
           v.marca.legivel ? std::optional<std::string>(FichaDaMarca(v.marca.texto)) : std::nullopt;

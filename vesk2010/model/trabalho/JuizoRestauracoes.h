@@ -49,7 +49,7 @@ struct TRestauracaoVista {
   std::string_view base;
   TMarcaExecucao::TSituacao marca;
   std::optional<TTroca> troca;  // the journal, when read whole
-  std::filesystem::path naoLido; // SemAcesso: what could not be read
+  std::filesystem::path naoLido; // SemAcesso: what could not be read (or examined)
   int erro = 0;                  // SemAcesso: why
   // Quente: what keeps this user from taking it back (empty when nothing
   // does), and why.

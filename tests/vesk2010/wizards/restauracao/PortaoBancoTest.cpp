@@ -182,6 +182,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "um registro danificado, que este programa não consegue ler"}),
     [](const ::testing::TestParamInfo<CasoDiario>& i) { return std::string(i.param.nome); });
 
+// Another user's restore of one declaration, killed right after it put
+// the declaration in place; TEMP left that user's, mode 0744: this user
+// lists it but cannot examine what is in it. This user's start is blocked,
+// names the work folder and what to do, and changes nothing of the data
+// folder, byte for byte. The start of the user who ran the restore takes
+// it back.
+TEST_F(Portao, AnotherUsersStartWhoCannotExamineWhatTempHoldsIsBlocked) {
+  if (ChildProcess::ranAlone()) return;
+  if (::geteuid() != 0) GTEST_SKIP() << "runs a start as another user: runs as root";
+  Prepara();
+  Compartilha();
+  MataApos(true, "D:\\uma.dbk", 3);  // the journal, a set aside, the archive's a put in
+  ASSERT_TRUE(fs::exists(Trabalho() / "restauracao.diario"));
+  ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), 0744), 0);
+  const std::string meio = RetratoDados(false);
+  ::unlink((Unidades() / "inicio.txt").c_str());
+  const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
+  EXPECT_EQ(r, 20) << "the start went on";
+  const std::string inicio = readFile(Unidades() / "inicio.txt");
+  EXPECT_NE(inicio.find("Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não tem "
+                        "permissão para lê-la."),
+            std::string::npos)
+      << inicio;
+  EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
+  EXPECT_EQ(RetratoDados(false), meio);
+
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0);
+  EXPECT_EQ(v.dados, Antes());
+  EXPECT_EQ(v.caixas, kInterrompida);
+}
+
 // A program already running, whose databases its backup wizard closed,
 // while another run's restore is killed in the middle of its swap: when it
 // opens them again ("Abrir declaração"), it looks again, is refused with a

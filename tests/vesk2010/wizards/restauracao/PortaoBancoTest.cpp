@@ -127,7 +127,26 @@ struct CasoDiario {
   const char* nome;
   std::string (*altera)(const std::string& diario);
   const char* diz;
+  std::size_t parada;  // the restore killed after this step of its swap
 };
+
+// The journal's line that sets c aside (the declaration made after both
+// archives, which neither puts back): where it starts, and where the next
+// one does.
+std::pair<std::size_t, std::size_t> LinhaDeC(const std::string& diario) {
+  const auto p = diario.find("\nS\tVESK201052998224725");
+  if (p == std::string::npos) return {diario.size(), diario.size()};
+  return {p + 1, diario.find('\n', p + 1) + 1};
+}
+
+// The journal as a program before its checksum wrote it: "restauracao 3",
+// its last line "fim".
+std::string SemSoma(const std::string& diario) {
+  std::string r = diario;
+  r.replace(0, r.find('\t'), "restauracao 3");
+  r.erase(r.rfind("\nfim\t") + 4);
+  return r + "\n";
+}
 
 void PrintTo(const CasoDiario& c, std::ostream* o) { *o << c.nome; }
 
@@ -136,15 +155,17 @@ class DiarioIlegivel : public Portao, public ::testing::WithParamInterface<CasoD
 } // namespace
 
 // A hot journal this version cannot read, written by a later version or
-// with a damaged line: every start is blocked, says so truly and what to
-// do, and changes nothing, as long as it stays; once it reads again (what
-// the later version's own start would do), the start takes the restore
-// back.
+// with a damaged line (one that no longer reads as a line, or one that
+// does: a byte of the name of the file it set aside changed, that line
+// gone, which its checksum tells): every start is blocked, says so truly
+// and what to do, and changes nothing, byte for byte, as long as it stays;
+// once it reads again (what the later version's own start would do), the
+// start takes the restore back.
 TEST_P(DiarioIlegivel, AHotJournalThisVersionCannotReadBlocksEveryStart) {
   if (ChildProcess::ranAlone()) return;
   const CasoDiario caso = GetParam();
   Prepara();
-  MataApos(false, "D:\\tudo.cmp", 5);
+  MataApos(false, "D:\\tudo.cmp", caso.parada);
   const fs::path diario = Trabalho() / "restauracao.diario";
   const std::string original = readFile(diario);
   writeFile(diario, caso.altera(original));
@@ -171,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoDiario{"LaterVersion",
                    [](const std::string& d) { return "restauracao 9" + d.substr(d.find('\t')); },
-                   "feita por uma versão mais nova deste programa"},
+                   "feita por uma versão mais nova deste programa", 5},
         CasoDiario{"DamagedLine",
                    [](const std::string& d) {
                      std::string r = d;
@@ -179,8 +200,83 @@ INSTANTIATE_TEST_SUITE_P(
                      r.replace(linha + 1, 2, "X\t");
                      return r;
                    },
-                   "um registro danificado, que este programa não consegue ler"}),
+                   "um registro danificado, que este programa não consegue ler", 5},
+        // Killed once every file of the archive was in: c waits in the work
+        // folder alone.
+        CasoDiario{"OneByteOfANameChanged",
+                   [](const std::string& d) {
+                     std::string r = d;
+                     const auto [inicio, fim] = LinhaDeC(r);
+                     const auto ano = r.find("2009.FDB", inicio);
+                     if (ano < fim) r[ano + 3] = '8';
+                     return r;
+                   },
+                   "um registro danificado, que este programa não consegue ler", 7},
+        CasoDiario{"ALineRemoved",
+                   [](const std::string& d) {
+                     std::string r = d;
+                     const auto [inicio, fim] = LinhaDeC(r);
+                     return r.erase(inicio, fim - inicio);
+                   },
+                   "um registro danificado, que este programa não consegue ler", 7}),
     [](const ::testing::TestParamInfo<CasoDiario>& i) { return std::string(i.param.nome); });
+
+// A journal a program wrote before the journal carried its checksum, left
+// hot by a whole restore killed once every file of the archive was in, is
+// taken back as it always was: the data folder as before the restore, byte
+// for byte, said once. Had that journal lost the line of c, which waits in
+// the work folder alone, c is not removed with the work folder: it is kept
+// in sight, byte for byte, and the box names it and says the data folder
+// is not whole without it.
+TEST_F(Portao, AJournalWrittenBeforeItsChecksumIsStillTakenBack) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  for (const bool semLinha : {false, true}) {
+    SCOPED_TRACE(semLinha ? "c's line gone" : "as written");
+    const std::string inicial = RetratoDados(false);
+    MataApos(false, "D:\\tudo.cmp", 7);
+    const fs::path diario = Trabalho() / "restauracao.diario";
+    std::string texto = SemSoma(readFile(diario));
+    const auto [inicio, fim] = LinhaDeC(texto);
+    ASSERT_LT(inicio, texto.size());
+    const std::string c = texto.substr(inicio + 2, fim - inicio - 3);
+    if (semLinha) texto.erase(inicio, fim - inicio);
+    writeFile(diario, texto);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    if (!semLinha) {
+      EXPECT_EQ(v.dados, Antes());
+      EXPECT_EQ(v.caixas, kInterrompida);
+    } else {
+      const auto [dados, guardados] = SeparaGuardados(v.dados);
+      std::string semC = Antes();
+      const auto linhaC = semC.find(c + "\t");
+      ASSERT_NE(linhaC, std::string::npos);
+      const std::string impressao = semC.substr(linhaC + c.size() + 1, semC.find('\n', linhaC) - linhaC - c.size() - 1);
+      semC.erase(linhaC, semC.find('\n', linhaC) + 1 - linhaC);
+      EXPECT_EQ(dados, semC);
+      ASSERT_EQ(guardados.size(), 1u) << v.dados;
+      EXPECT_EQ(guardados.begin()->second, c);
+      EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / c), impressao);
+      EXPECT_EQ(v.caixas, "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi "
+                          "restaurado: os arquivos da pasta de dados estão como estavam antes dela, menos os que o "
+                          "registro dela não menciona. O arquivo abaixo não foi apagado: está guardado na pasta " +
+                              SemQuebra("C:\\DADOS\\" + guardados.begin()->first) + ".\r  - " + c +
+                              ": ficou na pasta de trabalho da restauração, e o registro dela não o menciona: por isso "
+                              "não voltou à pasta de dados. Confira-o e, se for o caso, coloque-o de volta na pasta "
+                              "de dados.");
+    }
+    EXPECT_EQ(Inicia().caixas, "") << "said once";
+    // As the clerk would: c back in its place, for the next case.
+    if (semLinha) {
+      const auto [dados, guardados] = SeparaGuardados(RetratoDados(false));
+      fs::rename(Dados() / guardados.begin()->first / c, Dados() / c);
+      fs::remove(Dados() / guardados.begin()->first);
+    }
+    EXPECT_EQ(SemCatalogo(RetratoDados(false)), SemCatalogo(inicial));
+  }
+}
 
 // Another user's restore of one declaration, killed right after it put
 // the declaration in place; TEMP left that user's, mode 0744: this user

@@ -50,9 +50,9 @@ protected:
     fs::create_directories(motor);
     return ::chown(motor.c_str(), kOutroUsuario, kOutroGrupo) == 0 && TornaOutroUsuario(motor);
   }
-  // The whole-database restore killed after the n-th step of its swap,
-  // its files made under umask u.
-  void MataComMascara(std::size_t n, mode_t u) {
+  // A restore (of one declaration, or of the whole database) killed after
+  // the n-th step of its swap, its files made under umask u.
+  void MataComMascara(bool declaracao, std::size_t n, mode_t u) {
     const int r = Filho([&] {
       ::umask(u);
       std::size_t vistos = 0;
@@ -60,7 +60,7 @@ protected:
         if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
         if (++vistos == n) ChildProcess::stopHere();
       });
-      return Assistente(false, "D:\\tudo.cmp");
+      return Assistente(declaracao, declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp");
     });
     ASSERT_EQ(r, -1) << readFile(Unidades() / "resultado.txt");
   }
@@ -81,44 +81,65 @@ protected:
 
 } // namespace
 
-// Another user's restore, run with umask 027 so that its work folder is
-// closed to everyone else, killed in the middle of its swap: this user's
-// start, which cannot even look into that folder, is blocked, names the
-// folder and what to do, and changes nothing; so is its backup's listing.
-// The start of the user who ran the restore takes it back.
+// Another user's restore, killed in the middle of its swap, left what it
+// works in closed to this user: its work folder, made under umask 027 (a
+// whole restore, once it set a and c aside); or TEMP, left that user's with
+// mode 0744, which this user lists but cannot examine what it holds (a
+// restore of one declaration, right after it put the declaration in
+// place). This user's start is blocked, names the work folder and what to
+// do, and changes nothing, byte for byte; so is its backup's listing. The
+// start of the user who ran the restore takes it back.
 TEST_F(Portao, AnotherUsersStartWhoCannotLookIntoTheWorkFolderIsBlocked) {
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "runs a start as another user: runs as root";
   Prepara();
   Compartilha();
-  // TEMP is there already, open to both; the restore's folder in it is not.
-  fs::create_directories(Dados() / "TEMP");
-  ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), kOutroUsuario, kOutroGrupo), 0);
-  ::chmod((Dados() / "TEMP").c_str(), 0777);
-  // Killed once it set a and c aside: the catalogue is still the clerks'
-  // own, which both may open.
-  MataComMascara(3, 027);
-  struct stat st {};
-  ASSERT_EQ(::stat(Trabalho().c_str(), &st), 0);
-  ASSERT_EQ(st.st_mode & 0777, 0750u);
-  const std::string meio = RetratoDados(false);
-  const std::string naoLe = "Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não tem "
-                            "permissão para lê-la.";
-  ::unlink((Unidades() / "inicio.txt").c_str());
-  const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
-  EXPECT_EQ(r, 20) << "the start went on";
-  const std::string inicio = readFile(Unidades() / "inicio.txt");
-  EXPECT_NE(inicio.find(naoLe), std::string::npos) << inicio;
-  EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
-  EXPECT_EQ(RetratoDados(false), meio);
-  const std::string lista = Lista(true);
-  EXPECT_NE(lista.find(naoLe), std::string::npos) << lista;
-  EXPECT_EQ(RetratoDados(false), meio);
+  struct Caso {
+    const char* nome;
+    bool declaracao;
+    mode_t mascara;  // the restore's umask
+    mode_t temp;     // TEMP's mode, root's; 0: TEMP open to both, the other user's
+  };
+  const Caso casos[] = {
+      {"the work folder closed by umask 027", false, 027, 0},
+      {"TEMP left mode 0744", true, 022, 0744},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::create_directories(Dados() / "TEMP");
+    ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), kOutroUsuario, kOutroGrupo), 0);
+    ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), 0777), 0);
+    // Killed after three steps: the journal, then a and c set aside; or a
+    // set aside and the archive's a put in. The catalogue is still the
+    // clerks' own, which both may open.
+    MataComMascara(caso.declaracao, 3, caso.mascara);
+    ASSERT_TRUE(fs::exists(Trabalho() / "restauracao.diario"));
+    struct stat st {};
+    ASSERT_EQ(::stat(Trabalho().c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 0777, 0777 & ~caso.mascara);
+    if (caso.temp != 0) {
+      ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), caso.temp), 0);
+    }
+    const std::string meio = RetratoDados(false);
+    const std::string naoLe = "Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não "
+                              "tem permissão para lê-la.";
+    ::unlink((Unidades() / "inicio.txt").c_str());
+    const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
+    EXPECT_EQ(r, 20) << "the start went on";
+    const std::string inicio = readFile(Unidades() / "inicio.txt");
+    EXPECT_NE(inicio.find(naoLe), std::string::npos) << inicio;
+    EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
+    EXPECT_EQ(RetratoDados(false), meio);
+    const std::string lista = Lista(true);
+    EXPECT_NE(lista.find(naoLe), std::string::npos) << lista;
+    EXPECT_EQ(RetratoDados(false), meio);
 
-  const Visto v = Inicia();
-  EXPECT_EQ(v.codigo, 0);
-  EXPECT_EQ(SemTemp(v.dados), Antes());
-  EXPECT_EQ(v.caixas, kInterrompida);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(SemTemp(v.dados), Antes());
+    EXPECT_EQ(v.caixas, kInterrompida);
+  }
 }
 
 namespace {
@@ -276,39 +297,6 @@ TEST_F(Portao, AJournalWrittenBeforeItsChecksumIsStillTakenBack) {
     }
     EXPECT_EQ(SemCatalogo(RetratoDados(false)), SemCatalogo(inicial));
   }
-}
-
-// Another user's restore of one declaration, killed right after it put
-// the declaration in place; TEMP left that user's, mode 0744: this user
-// lists it but cannot examine what is in it. This user's start is blocked,
-// names the work folder and what to do, and changes nothing of the data
-// folder, byte for byte. The start of the user who ran the restore takes
-// it back.
-TEST_F(Portao, AnotherUsersStartWhoCannotExamineWhatTempHoldsIsBlocked) {
-  if (ChildProcess::ranAlone()) return;
-  if (::geteuid() != 0) GTEST_SKIP() << "runs a start as another user: runs as root";
-  Prepara();
-  Compartilha();
-  MataApos(true, "D:\\uma.dbk", 3);  // the journal, a set aside, the archive's a put in
-  ASSERT_TRUE(fs::exists(Trabalho() / "restauracao.diario"));
-  ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), 0, 0), 0);
-  ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), 0744), 0);
-  const std::string meio = RetratoDados(false);
-  ::unlink((Unidades() / "inicio.txt").c_str());
-  const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
-  EXPECT_EQ(r, 20) << "the start went on";
-  const std::string inicio = readFile(Unidades() / "inicio.txt");
-  EXPECT_NE(inicio.find("Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não tem "
-                        "permissão para lê-la."),
-            std::string::npos)
-      << inicio;
-  EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
-  EXPECT_EQ(RetratoDados(false), meio);
-
-  const Visto v = Inicia();
-  EXPECT_EQ(v.codigo, 0);
-  EXPECT_EQ(v.dados, Antes());
-  EXPECT_EQ(v.caixas, kInterrompida);
 }
 
 // A program already running, whose databases its backup wizard closed,

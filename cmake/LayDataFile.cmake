@@ -112,7 +112,7 @@ foreach(source IN LISTS sources)
       endif()
       set(as_laid FALSE)
       if(EXISTS "${target}-journal" OR EXISTS "${target}-wal")
-        set(as_laid FALSE)
+        # An unfinished write: what the file holds is not known yet.
       elseif(current STREQUAL laid)
         set(as_laid TRUE)
       elseif(NOT built STREQUAL laid AND NOT laid_content STREQUAL "")

@@ -16,10 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform::table;
@@ -57,10 +59,10 @@ std::string conteudo(const fs::path& copia, const std::string& tabela) {
   Connection conexao(copia, false);
   Statement linhas = conexao.prepare("SELECT " + campos + " FROM " + quoteName(tabela) + " ORDER BY " + ordem + campos);
   const int colunas = static_cast<int>(estrutura.fields.size());
+  sqlite3_stmt* s = linhas.handle();
   while (linhas.step()) {
     soma.addData(QByteArrayView("R"));
     for (int c = 0; c < colunas; ++c) {
-      sqlite3_stmt* s = linhas.handle();
       const int tipo = sqlite3_column_type(s, c);
       const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
       junta(soma, static_cast<char>('0' + tipo),

@@ -46,6 +46,17 @@ class TPaginas : public QTabWidget {
 public:
   explicit TPaginas(QWidget* pai) : QTabWidget(pai), fichas(new TBarraFichas(this)) { setTabBar(fichas); }
   TBarraFichas* fichas;
+
+protected:
+  // Tabs shown while the editor was hidden (a declaration opened again with
+  // more pages than the last one had) leave the strip as wide as it was,
+  // with scroll arrows over the new tabs: once shown, it is laid out again
+  // for the tabs it has now.
+  void showEvent(QShowEvent* evento) override {
+    QTabWidget::showEvent(evento);
+    QEvent pedido(QEvent::LayoutRequest);
+    QTabWidget::event(&pedido);
+  }
 };
 
 } // namespace

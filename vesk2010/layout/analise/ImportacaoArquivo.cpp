@@ -14,6 +14,7 @@
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
@@ -402,7 +403,7 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   const auto tamanho = std::filesystem::file_size(texto, ec);
   // A file that cannot be read is a failure, not an import of nothing.
   if (ec || !entrada_.Abre(texto)) {
-    argumento = platform::utf8ToCp1252(texto.string());
+    argumento = CaminhoExibido(texto);
     return TImportacaoArquivo::FalhaLeitura;
   }
   const std::int64_t linhas = static_cast<std::int64_t>(tamanho) / TImportacaoArquivo::TamanhoEstimadoLinha;
@@ -477,7 +478,7 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   if (erroLeitura_) {
     // Read in part only: not marked as read in either.
     resultado = TImportacaoArquivo::FalhaLeitura;
-    argumento = platform::utf8ToCp1252(texto.string());
+    argumento = CaminhoExibido(texto);
   } else if (falhou_ || inutilizavel || inutilizavelAntes) {
     // Not marked as read in: the catalogue keeps the state it had, and the
     // wizard shows the failure instead of the counters of a complete import.

@@ -278,8 +278,10 @@ TEST(ImportacaoArquivo, RefusalsBeforeReadingLeaveNoTrace) {
     const fs::path ausente = c.bancos.Dados() / "NaoExiste.txt";
     const Resultado r = c.Importa(ausente);
     EXPECT_EQ(r.numero, TImportacaoArquivo::FalhaLeitura);
+    // Named in the drive form of the clerk's boxes (C: is the program folder).
     EXPECT_EQ(TErro::FormataMensagem(r.numero, r.argumento),
-              cp("Não foi possivel abrir arquivo ") + ausente.string() + ".");
+              cp("Não foi possivel abrir arquivo ") + "C:\\" + ausente.parent_path().filename().string() +
+                  "\\NaoExiste.txt.");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta()));
     EXPECT_EQ(c.Status(), antes);
   }

@@ -255,7 +255,8 @@ TEST(AssistImportacao, AFailedImportEndsOnTheErrorPage) {
   w.Avanca();
   EXPECT_EQ(w.a.PaginaAtual, 12);
   EXPECT_EQ(w.a.ResultadoImportacao, 159);
-  EXPECT_EQ(w.a.LErro()->text(), u("Não foi possivel abrir arquivo ") + QString::fromStdString(texto.string()) + ".");
+  // The file in the drive form of the boxes: C: is the program folder.
+  EXPECT_EQ(w.a.LErro()->text(), u("Não foi possivel abrir arquivo C:\\entrada\\Completa.txt."));
   EXPECT_EQ(w.Botoes(), (B{false, false, true, true}));
   EXPECT_TRUE(Programa::Catalogado("SELECT COUNT(*) AS N FROM VESKS").at("N") == "0");
 }

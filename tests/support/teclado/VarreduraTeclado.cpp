@@ -199,7 +199,9 @@ void Anda(QPointer<QWidget> janela, const std::string& nomeJanela, bool paraTras
       Processa();
     }
     caminho.push_back(Nome(f));
-    if (f == passos.back() && Caixas() != caixas) {
+    // A field's check answered the move with a message (and kept the focus,
+    // or sent it to the field it asks for first).
+    if (Caixas() != caixas) {
       verificacao = true;
       break;
     }

@@ -54,6 +54,15 @@ std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
   return std::to_string(info.param) + "_" + vesk::ComandosVesk()[static_cast<size_t>(info.param)].nome;
 }
 
+// What the sweep does not open, and why (its notes name each one as it runs):
+// - "Sair" ends the program.
+// - "Abrir", "Excluir", "Fechar declaração", "Gravar declaração para entrega",
+//   the print menu's "Imprimir", the managerial report, "Analisar e gravar"
+//   and the analyser's print: run on the fixture's open declaration they
+//   open no window of their own in the sweep (the delete and open lists are
+//   tried by ListaCatalogoBancoTest, the start dialog's lists through it).
+// - A preview's "Imprimir" goes to the printer, which the sweep does not
+//   press again once printed.
 } // namespace
 
 TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {

@@ -12,7 +12,12 @@
 
 #include "../EnterNosBotoes.h"
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/file/GravadorDeclaracao.h"
+#include "gdlumo/ui/ComandosGDLumo.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/TfmGeraIndice.h"
+#include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/consulta/TfmConsultaDisquete.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
@@ -32,12 +37,9 @@
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
-#include "platform/report/PreviewWindow.h"
-#include "gdlumo/file/GravadorDeclaracao.h"
-#include "gdlumo/ui/ComandosGDLumo.h"
-#include "gdlumo/ui/TfmGDLUMO.h"
-#include "gdlumo/ui/TfmInicioRegras.h"
+#include "platform/Dialogs.h"
 #include "platform/Drives.h"
+#include "platform/report/PreviewWindow.h"
 #include "support/CliqueDoSistema.h"
 #include "support/PdfRedirection.h"
 #include "support/teclado/VarreduraTeclado.h"
@@ -46,6 +48,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -414,6 +418,48 @@ TEST_F(TecladoFormulariosTest, TabAfterAClickOnAPageTabGoesToItsFirstField) {
   EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
 }
 
+// "Indexar Arquivos" started with Enter, its box answered: the keyboard is
+// back in the main window, whose menus open by their letters, never in a
+// window that has gone.
+TEST_F(TecladoFormulariosTest, TheKeyboardComesBackToTheMainWindowAfterIndexarArquivos) {
+  QWidget* principal = programa.principal();
+  Mostra(principal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }, 5000));
+  platform::setDialogs(nullptr);
+  QString aviso;
+  bool iniciado = false;
+  // Runs each time the events have run, in the window's loop and in the
+  // box's; a key is given after it returned, so that it runs again inside
+  // the loop the key opens.
+  QTimer conduz;
+  conduz.setInterval(0);
+  QObject::connect(&conduz, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* caixa = qobject_cast<QMessageBox*>(modal); caixa && caixa->isActiveWindow()) {
+      aviso = caixa->text();
+      conduz.stop();
+      QTimer::singleShot(0, caixa, [caixa] { testsupport::TeclaComoOSistema(caixa, Qt::Key_Return); });
+    } else if (auto* janela = qobject_cast<gdlumo::TfmGeraIndice*>(modal);
+               janela && !iniciado && janela->isActiveWindow()) {
+      iniciado = true;
+      janela->btIniciar()->setFocus(Qt::TabFocusReason);
+      QTimer::singleShot(0, janela, [janela] { testsupport::TeclaComoOSistema(janela, Qt::Key_Return); });
+    }
+  });
+  conduz.start();
+  programa.principal()->ExecutaComando(gdlumo::Comando::IndexarArquivos);
+  conduz.stop();
+  platform::setDialogs(&dialogos);
+  EXPECT_EQ(aviso, QStringLiteral("Arquivos indexados com sucesso."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }, 5000))
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "no window");
+  testsupport::TeclaComoOSistema(principal, Qt::Key_D, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("&Declaração"));
+  menu->close();
+}
+
 } // namespace
 
 // --- every window of the program ---------------------------------------------------------------
@@ -462,6 +508,13 @@ protected:
   testsupport::PdfRedirection pdf{QString::fromStdString((pasta.pasta() / "impressos").string())};
 };
 
+// What the sweep does not open, and why (its notes name each one as it runs):
+// - "Sair" ends the program.
+// - "Ajuda do GDLUMO" and "Como Fazer Para ..." hand the help to the
+//   browser, a program of its own; "Emitir Cartela" prints straight to the
+//   printer: none opens a window of the program.
+// - A preview and the tips window close only by their own buttons once
+//   their report is made: the sweep hides them after checking them.
 std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
   if (info.param < 0) return "Partida";
   const gdlumo::DefinicaoComando& d = gdlumo::ComandosGDLumo()[static_cast<size_t>(info.param)];

@@ -576,6 +576,21 @@ TEST(FInformacoesVeskBanco, TheNatureListWithNoValueStartsAtItsFirstEntry) {
 
 // Tab walks the responsible person's group from the CPF to the e-mail and
 // on out of the group, never back to the CPF.
+// Without a CPF the person's fields are not stops: Tab from the blank CPF box
+// leaves the group, and Shift+Tab from beyond it comes back to the CPF box.
+TEST(FInformacoesVeskBanco, TabLeavesABlankResponsibleCpf) {
+  Ficha f(kCnpj, "2009");
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  ASSERT_TRUE(p.DblcResponsavel()->Texto().trimmed().isEmpty());
+  Foca(p.DblcResponsavel()->Edit());
+  Tab();
+  ASSERT_FALSE(p.GbResponsavel()->isAncestorOf(Focado())) << (Focado() ? Focado()->objectName().toStdString() : "");
+  Tab(true);
+  EXPECT_EQ(Focado(), p.DblcResponsavel()->Edit()) << (Focado() ? Focado()->objectName().toStdString() : "");
+  EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
+}
+
 TEST(FInformacoesVeskBanco, TabLeavesTheResponsiblePersonsGroup) {
   Ficha f(kCnpj, "2009");
   f.Abre();

@@ -259,13 +259,6 @@ QString TextoDe(const QWidget* w) {
   return {};
 }
 
-std::map<QWidget*, QString> Textos(QWidget* janela) {
-  std::map<QWidget*, QString> r;
-  for (QWidget* w : janela->findChildren<QWidget*>())
-    if (DaJanela(w, janela) && (CaixaDeTexto(w) || qobject_cast<QComboBox*>(w))) r[w] = TextoDe(w);
-  return r;
-}
-
 // Takes every shortcut a chord names as run, without running it.
 class Atalhos : public QObject {
 public:
@@ -292,16 +285,15 @@ void ConfereAlt(QPointer<QWidget> janela, const std::string& nomeJanela, std::se
     alvo->setFocus(Qt::OtherFocusReason);
     Processa();
     if (!janela || QApplication::focusWidget() != alvo) continue;
-    std::map<QWidget*, QString> antes = Textos(janela);
     for (int letra = Qt::Key_A; letra <= Qt::Key_Z; ++letra) {
+      // Only the box the chord is typed in is judged, while it keeps the
+      // focus: a chord that goes to another page reloads that page's boxes.
+      const QString antes = TextoDe(alvo);
       Tecla(janela, static_cast<Qt::Key>(letra), Qt::AltModifier);
       if (!janela || !janela->isVisible() || !alvo) return;
-      const std::map<QWidget*, QString> depois = Textos(janela);
-      for (const auto& [w, t] : depois)
-        if (antes.count(w) && antes[w] != t)
-          falhas.push_back(nomeJanela + ": Alt+" + std::string(1, static_cast<char>(letra)) + " changed " + Nome(w) +
-                           " from \"" + Texto(antes[w]) + "\" to \"" + Texto(t) + "\"");
-      antes = depois;
+      if (QApplication::focusWidget() == alvo && TextoDe(alvo) != antes)
+        falhas.push_back(nomeJanela + ": Alt+" + std::string(1, static_cast<char>(letra)) + " changed " + Nome(alvo) +
+                         " from \"" + Texto(antes) + "\" to \"" + Texto(TextoDe(alvo)) + "\"");
       if (QApplication::focusWidget() != alvo) {
         alvo->setFocus(Qt::OtherFocusReason);
         Processa();

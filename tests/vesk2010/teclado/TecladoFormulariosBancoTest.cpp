@@ -19,7 +19,7 @@
 
 namespace {
 
-class VarreduraTecladoTest : public ferramentasteste::Principal, public ::testing::WithParamInterface<int> {
+class VarreduraTecladoVesk : public ferramentasteste::Principal, public ::testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
     const QSize tela = QGuiApplication::primaryScreen()->geometry().size();
@@ -65,7 +65,7 @@ std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
 //   press again once printed.
 } // namespace
 
-TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
+TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
   testsupport::teclado::Varredura varredura;
   if (GetParam() < 0) {
     varredura.ConfereUma(principal.get());
@@ -79,5 +79,5 @@ TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
   EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoTest,
+INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoVesk,
                          ::testing::Range(-1, static_cast<int>(vesk::ComandosVesk().size())), NomeDoComando);

@@ -22,6 +22,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/PaginasMultiLinha.h"
+#include "vesk2010/ui/edicao/ParadasDaChave.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskGridMeses.h"
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
@@ -31,14 +32,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <initializer_list>
 
 namespace vesk {
 
@@ -363,20 +362,8 @@ void TFrBeneficiarios::LigaEventos() {
   f::setExitHandler(panel3_, [this] { return Panel3Exit(); });
   f::setEnterHandler(dblcCodRet_, [this] { DblcCodRetEnter(); });
   f::setExitHandler(dblcCodRet_, [this] { return DblcCodRetExit(); });
-  // While the code is blank the fields after it are no Tab stops: the code's
-  // exit would send a Tab into them back to the code box, and the keyboard
-  // could never leave it.
-  const auto paradas = [this](const QString& texto) {
-    const bool semCodigo = texto.trimmed().isEmpty();
-    for (QWidget* w : std::initializer_list<QWidget*>{deCpfCnpjBenef_, deNomeBenef_, dgrRendimentosDeducoes_,
-                                                      dgcCompensacao_, dgsSubJudiceDeducoes_}) {
-      const Qt::FocusPolicy politica = w->focusPolicy();
-      if (politica == Qt::NoFocus) continue;
-      w->setFocusPolicy(semCodigo ? Qt::FocusPolicy(politica & ~Qt::TabFocus) : Qt::FocusPolicy(politica | Qt::TabFocus));
-    }
-  };
-  connect(dblcCodRet_->Edit(), &QLineEdit::textChanged, this, paradas);
-  paradas(dblcCodRet_->Texto());
+  LigaParadasAChave(dblcCodRet_->Edit(), {deCpfCnpjBenef_, deNomeBenef_, dgrRendimentosDeducoes_, dgcCompensacao_,
+                                          dgsSubJudiceDeducoes_});
   dblcCodRet_->OnChange = [this] { DblcCodRetChange(); };
   dblcCodRet_->OnDropDown = [this] { DblcCodRetDropDown(); };
   dblcCodRet_->OnCloseUp = [this](bool escolheu) { DblcCodRetCloseUp(escolheu); };

@@ -17,6 +17,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/CampoData.h"
+#include "vesk2010/ui/edicao/ParadasDaChave.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskLookupCombo.h"
 
@@ -353,13 +354,7 @@ void TFrInformacoesVesk::MontaResponsavel() {
       if (dblcResponsavel_->Texto().trimmed().isEmpty()) dblcResponsavel_->setFocus(Qt::OtherFocusReason);
     };
   }
-  // Without a CPF the person's fields are no Tab stops: a Tab into them would
-  // be sent back to the CPF box and the keyboard could never leave it.
-  connect(dblcResponsavel_->Edit(), &QLineEdit::textChanged, this, [this](const QString& texto) {
-    const Qt::FocusPolicy politica = texto.trimmed().isEmpty() ? Qt::ClickFocus : Qt::StrongFocus;
-    for (TVeskEdit* e : {deNomeResp_, deDDD_, deTelefone_, deRamal_, deFax_, deEmail_}) e->setFocusPolicy(politica);
-  });
-  for (TVeskEdit* e : {deNomeResp_, deDDD_, deTelefone_, deRamal_, deFax_, deEmail_}) e->setFocusPolicy(Qt::ClickFocus);
+  LigaParadasAChave(dblcResponsavel_->Edit(), {deNomeResp_, deDDD_, deTelefone_, deRamal_, deFax_, deEmail_});
   deNomeResp_->OnExit = [this](QObject*) { DeNomeRespExit(); };
   deEmail_->OnPressEnter = [this](QObject*) { deNome_->setFocus(Qt::TabFocusReason); };
 }

@@ -1,5 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
     programa.LigaComandos = vesk::LigaAssistentes;
     status = programa.Executa();
   }
+  // The end's work is done here, before main returns: nothing of the
+  // program runs at exit.
   vesk::TColecao::FechaConexoes();
+  platform::fb::shutdownEngine();
   return status;
 }

@@ -56,6 +56,10 @@ int casosEsperados() {
 
 } // namespace
 
+// Stops the database engine, in the test programs that start it
+// (support/engine/EngineEnd.cpp): before main returns, never at exit.
+extern "C" void suite_test_engine_end() __attribute__((weak));
+
 int main(int argc, char** argv) {
   const int esperados = casosEsperados();
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     resultado = RUN_ALL_TESTS();
   }
+  if (suite_test_engine_end) suite_test_engine_end();
   const int rodados = ::testing::UnitTest::GetInstance()->test_to_run_count();
   if (esperados >= 0 && rodados != esperados) {
     std::fprintf(stderr, "%d cases ran where %d were chosen\n", rodados, esperados);

@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
@@ -118,6 +119,7 @@ int main(int argc, char* argv[]) {
     pedido = p.EncerramentoPedido();
   }
   vesk::TColecao::FechaConexoes();
+  platform::fb::shutdownEngine();
   std::ofstream(saida) << "status=" << status << "\npedido=" << pedido << "\ncaixa=" << caixas.texto.toStdString()
                        << "\n";
   return 0;

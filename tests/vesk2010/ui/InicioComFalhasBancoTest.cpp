@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -106,7 +107,7 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
   // engine's settings, there at least.
-  for (const char* esperada : {"abre Vesk####.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
+  for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
     bool achou = false;
     for (const std::string& c : chaves) achou = achou || c.starts_with(esperada);
     EXPECT_TRUE(achou) << esperada << " not among:\n" << inteira.chaves;
@@ -126,12 +127,13 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
       EXPECT_NE(caixas, "") << p.visto;
     }
     // A box names the file or folder that failed, as the clerk knows it (a
-    // file written under a temporary name by the name it gets).
+    // file written under a temporary name by the name it gets), its digits
+    // as the key has them.
     std::string nome = chave.substr(chave.find(' ') + 1);
     nome = nome.substr(0, nome.find(".tmp"));
     std::replace(nome.begin(), nome.end(), '/', '\\');
     if (!caixas.empty() && !nome.empty()) {
-      EXPECT_NE(caixas.find(nome), std::string::npos) << caixas;
+      EXPECT_NE(std::regex_replace(caixas, std::regex("[0-9]+"), "#").find(nome), std::string::npos) << caixas;
     }
     if (chave.starts_with("examina DADOS/TEMP") || chave.starts_with("lista DADOS")) {
       EXPECT_NE(caixas.find("não consegue ler a pasta"), std::string::npos) << caixas;

@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -52,14 +51,6 @@ struct Rodada {
   bool falhou = false;                // the operation of the run failed
   std::vector<fs::path> comOMes;      // the places named that hold the month
 };
-
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) linhas.push_back(l);
-  return linhas;
-}
 
 class FimComFalhas : public ::testing::Test {
 protected:
@@ -109,19 +100,11 @@ protected:
       r.terminou = programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem));
       r.estado = programa.estado;
     }
+    r.caixas = CaixasVistas(caixas);
     std::error_code ec;
-    if (fs::exists(caixas, ec)) {
-      const std::string texto = readFile(caixas);
-      for (std::size_t i = 0; i < texto.size();) {
-        const std::size_t f = texto.find("\n--\n", i);
-        if (f == std::string::npos) break;
-        r.caixas.push_back(texto.substr(i, f - i));
-        i = f + 4;
-      }
-    }
     if (fs::exists(lista, ec)) {
       bool armada = false;
-      for (const std::string& l : Linhas(readFile(lista))) {
+      for (const std::string& l : LinhasDaLista(readFile(lista))) {
         if (l == "armada") armada = true;
         else if (l == "falhou " + chave) r.falhou = true;
         else if (armada && !l.starts_with("falhou ")) r.chaves.push_back(l);

@@ -39,21 +39,6 @@ namespace {
 
 QString u(const std::string& t) { return QString::fromStdString(t); }
 
-// The texts of the boxes the program showed, in order.
-std::vector<std::string> Caixas(const fs::path& arquivo) {
-  std::vector<std::string> caixas;
-  std::error_code ec;
-  if (!fs::exists(arquivo, ec)) return caixas;
-  const std::string texto = readFile(arquivo);
-  for (std::size_t i = 0; i < texto.size();) {
-    const std::size_t fim = texto.find("\n--\n", i);
-    if (fim == std::string::npos) break;
-    caixas.push_back(texto.substr(i, fim - i));
-    i = fim + 4;
-  }
-  return caixas;
-}
-
 std::size_t Contam(const std::vector<std::string>& caixas, const std::string& trecho) {
   std::size_t n = 0;
   for (const std::string& c : caixas) n += c.find(trecho) != std::string::npos;
@@ -88,6 +73,25 @@ struct Lugares {
   std::vector<std::unique_ptr<SemEscrita>> travas;
 };
 
+// A program folder with a declaration with beneficiaries, the places the
+// end may put its data in, and the program on a display of its own, at a
+// step where the declaration's file is removed; the texts of its boxes.
+class FimComArquivoRemovido : public ::testing::Test {
+protected:
+  FimComArquivoRemovido() { vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0"); }
+
+  ProgramaNaTela& Inicia(const char* etapa) {
+    return programa.emplace(cenario.Programa(), cenario.guardas.path(), tela.Nome(), etapa,
+                            OpcoesNaTela{.caixas = caixas, .ambiente = lugares.Ambiente()});
+  }
+
+  Cenario cenario{ComBeneficiarios};
+  Lugares lugares{cenario};
+  ServidorTela tela;
+  const fs::path caixas = cenario.guardas.path() / "caixas.txt";
+  std::optional<ProgramaNaTela> programa;
+};
+
 // The next start of the program on the folder, offscreen, with the drives
 // the program had (D: the program folder): the boxes of its start, answered
 // as given, and, with abre, the boxes of the open of the declaration.
@@ -120,19 +124,12 @@ struct SemLugar {
 
 void PrintTo(const SemLugar& caso, std::ostream* saida) { *saida << caso.nome; }
 
-class FimSemLugar : public ::testing::TestWithParam<SemLugar> {};
+class FimSemLugar : public FimComArquivoRemovido, public ::testing::WithParamInterface<SemLugar> {};
 
 TEST_P(FimSemLugar, TheEndWaitsForTheClerkAndEndsCleanly) {
   const SemLugar& caso = GetParam();
-  Cenario cenario(ComBeneficiarios);
-  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
-  Lugares lugares(cenario);
-  ServidorTela tela;
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-  const fs::path caixas = cenario.guardas.path() / "caixas.txt";
-  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(),
-                          caso.fecha ? "removido-fecha" : "removido-celula",
-                          {.caixas = caixas, .ambiente = lugares.Ambiente()});
+  ProgramaNaTela& programa = Inicia(caso.fecha ? "removido-fecha" : "removido-celula");
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
   ASSERT_TRUE(lugares.Recusam()) << "no immutable folders here";
   const std::string semLugar = "Não foi possível gravar os dados da declaração em C:\\";
@@ -140,13 +137,13 @@ TEST_P(FimSemLugar, TheEndWaitsForTheClerkAndEndsCleanly) {
     programa.Segue();
     ASSERT_TRUE(programa.Etapa()) << "the program ended at Ctrl+F";
     // One box for the one close that could not keep the data.
-    EXPECT_EQ(Contam(Caixas(caixas), semLugar), 1u);
+    EXPECT_EQ(Contam(CaixasVistas(caixas), semLugar), 1u);
   }
   programa.Sinal(SIGTERM);
   programa.Segue();
   // The end waits for the clerk, saying why.
   ASSERT_TRUE(programa.Etapa()) << "the program ended without asking";
-  const std::vector<std::string> vistas = Caixas(caixas);
+  const std::vector<std::string> vistas = CaixasVistas(caixas);
   ASSERT_FALSE(vistas.empty());
   EXPECT_NE(vistas.back().find("Se ele for encerrado agora, a declaração será perdida."), std::string::npos)
       << vistas.back();
@@ -167,7 +164,7 @@ TEST_P(FimSemLugar, TheEndWaitsForTheClerkAndEndsCleanly) {
   }
   // The data are in C:, as the end's last box says, and the next start
   // offers to put them back.
-  const std::vector<std::string> depois = Caixas(caixas);
+  const std::vector<std::string> depois = CaixasVistas(caixas);
   EXPECT_NE(depois.back().find("recuperados em C:\\" + cenario.arquivo.filename().string()), std::string::npos)
       << depois.back();
   EXPECT_EQ(cenario.NoArquivo(MesETotal(true), naCasa), (std::map<std::string, std::string>{{"MES", "777700"}, {"TOTAL", "782700"}}));
@@ -189,18 +186,12 @@ INSTANTIATE_TEST_SUITE_P(Respostas, FimSemLugar,
 // folder without a box, and records where. The next start names the copy
 // and asks; "Não" leaves everything as it is, and so the open of the
 // declaration says where the data are; "Sim" puts them back.
-class FimCopiaGuardada : public ::testing::TestWithParam<bool> {};
+class FimCopiaGuardada : public FimComArquivoRemovido, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FimCopiaGuardada, TheNextStartFindsTheCopy) {
   const bool semTela = GetParam();
-  Cenario cenario(ComBeneficiarios);
-  vesk::TArquivoIni::GravaValor("Copia de Seguranca", "automatica", "0");
-  Lugares lugares(cenario);
-  ServidorTela tela;
   ASSERT_FALSE(tela.Nome().empty()) << "no display server";
-  const fs::path caixas = cenario.guardas.path() / "caixas.txt";
-  ProgramaNaTela programa(cenario.Programa(), cenario.guardas.path(), tela.Nome(), "removido-celula",
-                          {.caixas = caixas, .ambiente = lugares.Ambiente()});
+  ProgramaNaTela& programa = Inicia("removido-celula");
   ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
   std::optional<SemEscrita> dados(std::in_place, lugares.dados.string());
   ASSERT_TRUE(dados->feito()) << "no immutable folders here";

@@ -17,16 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::LinhasDaLista;
 using testsupport::readFile;
 
 namespace {
@@ -79,16 +79,8 @@ protected:
   }
 };
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) linhas.push_back(l);
-  return linhas;
-}
-
 std::string Valor(const std::string& visto, const std::string& nome) {
-  for (const std::string& l : Linhas(visto))
+  for (const std::string& l : LinhasDaLista(visto))
     if (l.starts_with(nome + "=")) return l.substr(nome.size() + 1);
   return {};
 }
@@ -104,7 +96,7 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   ASSERT_EQ(Valor(inteira.visto, "status"), "3") << inteira.visto;
   EXPECT_EQ(Valor(inteira.visto, "caixas"), "") << inteira.visto;
   std::set<std::string> chaves;
-  for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
+  for (const std::string& c : LinhasDaLista(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
   // engine's settings, there at least.
   for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {

@@ -5,7 +5,9 @@
 // library calls on through it.
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +19,16 @@ inline std::string PreloadFalhaNaPasta() {
       return linha.substr(barra) + ":" + FALHA_NA_PASTA;
   }
   return FALHA_NA_PASTA;
+}
+
+// The lines of a text the preload or a child program wrote, empty ones
+// left out.
+inline std::vector<std::string> LinhasDaLista(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) linhas.push_back(l);
+  return linhas;
 }
 
 } // namespace testsupport

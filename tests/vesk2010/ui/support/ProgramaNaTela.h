@@ -101,6 +101,22 @@ private:
   std::string nome_;
 };
 
+// The texts of the boxes the program showed, in order, from the file it
+// was given for them.
+inline std::vector<std::string> CaixasVistas(const std::filesystem::path& arquivo) {
+  std::vector<std::string> caixas;
+  std::error_code ec;
+  if (!std::filesystem::exists(arquivo, ec)) return caixas;
+  const std::string texto = readFile(arquivo);
+  for (std::size_t i = 0; i < texto.size();) {
+    const std::size_t fim = texto.find("\n--\n", i);
+    if (fim == std::string::npos) break;
+    caixas.push_back(texto.substr(i, fim - i));
+    i = fim + 4;
+  }
+  return caixas;
+}
+
 // What the program on the display is started with besides its step.
 struct OpcoesNaTela {
   bool semGlib = false;               // Qt runs its own event loop, not GLib's (QT_NO_GLIB)

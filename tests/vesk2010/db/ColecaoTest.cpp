@@ -1165,8 +1165,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The copy made before the close is brought up to date at the connection's
 // end. Where its place no longer takes it then, the file as the end left it
-// goes to the next place that does: the copy made before lacks what the end
-// wrote.
+// goes to the next place that does, and the box says where the copy made
+// before, which lacks what the end wrote, is.
 TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) {
   testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
   testsupport::TempDir casa;
@@ -1193,6 +1193,7 @@ TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) 
                               ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido "
                               "contra alteração.\nOs dados da "
                               "declaração, com tudo o que foi gravado, foram recuperados em C:\\" + nome +
+                              ". A cópia feita antes, sem as últimas alterações, ficou em D:\\" + nome +
                               ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o "
                               "nome " + nome + "."))
       << texto;

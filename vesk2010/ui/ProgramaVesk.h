@@ -91,6 +91,10 @@ public:
   // Inicia, the opening sequence (not when the end came during the start),
   // then the message loop. A declaration still open when the loop ends (the
   // end came from outside) is closed after it, keeping what was being typed.
+  // Data of a declaration file removed while open that no place took keep
+  // the program up after that, whatever ended it: a box says that ending
+  // now loses them and tries again at each answer, until a place takes them
+  // or the clerk chooses to end without them.
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }

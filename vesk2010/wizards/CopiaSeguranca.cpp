@@ -50,9 +50,8 @@ void adiciona(TListaCopia& lista, const fs::path& local) {
   // were kept when an end could not write them here.
   if (fs::symlink_status(arquivo, ec).type() == fs::file_type::not_found) {
     lista.falha = cp("O arquivo ") + texto + cp(" não foi encontrado.");
-    for (const TCopiaGuardada& c : CopiasGuardadas(arquivo.parent_path()).copias)
-      if (c.declaracao.filename() == arquivo.filename())
-        lista.falha += cp(" Os dados dessa declaração estão guardados em ") + TextoCaminho(c.copia) + ".";
+    if (const std::optional<TCopiaGuardada> c = CopiaGuardadaDe(arquivo))
+      lista.falha += cp(" Os dados dessa declaração estão guardados em ") + TextoCaminho(c->copia) + ".";
     return;
   }
   const bool legivel = fs::is_regular_file(arquivo, ec) && std::ifstream(arquivo, std::ios::binary).is_open();

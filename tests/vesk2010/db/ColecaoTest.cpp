@@ -1307,10 +1307,9 @@ TEST_F(ColecaoTest, ARemovedFileNoPlaceTakesIsKeptUntilOneDoes) {
 namespace {
 
 // A copy of a declaration's data kept away from its name, as the record of
-// kept copies names it, offered back at the open of the declaration. "Sim"
-// puts it under the name, once the engine finds it sound there (a file at
-// the name keeps another); "Não", or a copy the engine refuses, leaves
-// everything as it was, and the open can say where the data are.
+// kept copies names it, offered back. "Sim" puts it under the name, once the
+// engine finds it sound there (a file at the name keeps another); "Não", or
+// a copy the engine refuses, leaves everything as it was.
 struct Devolucao {
   const char* nome;
   bool nomeOcupado;  // another declaration's file has the name
@@ -1339,8 +1338,9 @@ TEST_P(CopiaGuardada, IsOfferedBackAtTheOpenOfItsDeclaration) {
   ASSERT_EQ(erro, 0);
   dialogos.clear();
   dialogos.answer(caso.resposta);
-  std::string onde;
-  EXPECT_EQ(vesk::DevolveAoAbrir(arquivo, onde), caso.devolvida || caso.nomeOcupado);
+  const std::optional<vesk::TCopiaGuardada> guardada = vesk::CopiaGuardadaDe(arquivo);
+  ASSERT_TRUE(guardada.has_value());
+  EXPECT_EQ(vesk::OfereceDevolucao(*guardada), caso.devolvida);
   const QStringList caixas = dialogos.texts();
   ASSERT_FALSE(caixas.isEmpty());
   const QString d = QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(nome);
@@ -1375,7 +1375,6 @@ TEST_P(CopiaGuardada, IsOfferedBackAtTheOpenOfItsDeclaration) {
   EXPECT_TRUE(fs::exists(copia));
   ASSERT_EQ(guardadas.size(), 1u);
   EXPECT_EQ(guardadas[0].copia, copia);
-  EXPECT_EQ(onde, "D:\\Guardadas\\" + nome);
 }
 
 INSTANTIATE_TEST_SUITE_P(

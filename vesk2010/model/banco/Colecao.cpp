@@ -574,18 +574,22 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   const std::string nomeAlvo = nomeLocal(alvo);
   const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
   if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
+  const std::optional<TCopiaGuardada> guardada = CopiaGuardadaDe(alvo);
+  std::error_code ec;
+  if (!guardada && fs::exists(alvo, ec)) return;
   // A file missing from a data folder the gate keeps shut is the gate's to
-  // tell, at the open that follows. Otherwise a copy of its data that the
-  // record keeps elsewhere is offered back first.
-  std::string onde;
+  // tell, at the open that follows, and so is a copy of its data kept
+  // elsewhere, offered back only once the gate lets through.
   if (!TPortaoDados::Bloqueio().empty()) return;
-  if (DevolveAoAbrir(alvo, onde)) return;
+  if (guardada && OfereceDevolucao(*guardada)) return;
+  if (fs::exists(alvo, ec)) return;
   if (bancoDeclaracao) encerraDeclaracao(false);
   else bancoDeclaracao = std::make_unique<Database>();
   bancoDeclaracao->setFileName(nomeAlvo);
   defineParametros(*bancoDeclaracao);
   declaracaoRecusada = true;
-  if (!onde.empty()) onde = cp(" Os dados dessa declaração estão guardados em ") + onde + ".";
+  const std::string onde =
+      guardada ? cp(" Os dados dessa declaração estão guardados em ") + CaminhoExibido(guardada->copia) + "." : "";
   FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) + "." + onde +
                        cp("\nA declaração não foi aberta."));
 }

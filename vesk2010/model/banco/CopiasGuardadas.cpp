@@ -287,15 +287,10 @@ void OfereceCopiasGuardadas() {
   }
 }
 
-bool DevolveAoAbrir(const fs::path& declaracao, std::string& onde) {
-  onde.clear();
-  for (const TCopiaGuardada& c : CopiasGuardadas(declaracao.parent_path()).copias) {
-    if (!MesmoArquivo(c.declaracao, declaracao)) continue;
-    if (OfereceDevolucao(c)) return true;
-    onde = CaminhoExibido(c.copia);
-  }
-  std::error_code ec;
-  return fs::exists(declaracao, ec);
+std::optional<TCopiaGuardada> CopiaGuardadaDe(const fs::path& declaracao) {
+  for (TCopiaGuardada& c : CopiasGuardadas(declaracao.parent_path()).copias)
+    if (MesmoArquivo(c.declaracao, declaracao)) return std::move(c);
+  return std::nullopt;
 }
 
 } // namespace vesk

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,7 @@ bool OfereceDevolucao(const TCopiaGuardada& copia);
 // not be read is said.
 void OfereceCopiasGuardadas();
 
-// The open of declaracao, whose file is missing: when the record keeps a
-// copy of its data, it is offered back. True when the file is there now;
-// otherwise onde says where the data are (CP1252, empty when nothing is
-// known).
-bool DevolveAoAbrir(const std::filesystem::path& declaracao, std::string& onde);
+// The newest copy the records keep of declaracao's data, if any.
+std::optional<TCopiaGuardada> CopiaGuardadaDe(const std::filesystem::path& declaracao);
 
 } // namespace vesk

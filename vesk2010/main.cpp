@@ -1,8 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
@@ -20,9 +18,6 @@ int main(int argc, char* argv[]) {
     programa.LigaComandos = vesk::LigaAssistentes;
     status = programa.Executa();
   }
-  // The end's work is done here, before main returns: nothing of the
-  // program runs at exit.
-  vesk::TColecao::FechaConexoes();
-  platform::fb::shutdownEngine();
+  vesk::EncerraBancos();
   return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/ProcessEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEngineStop.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/DadosRetidos.h"
@@ -131,7 +132,7 @@ void TSinaisRetidos::Libera() {
 }
 
 TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {
-  // The engine's shutdown at exit waits without end when connections are
+  // The libraries' exit handlers may wait without end when connections are
   // left open (a library that ends the process from where it is).
   platform::boundExit(LimitesFim::Saida);
 }
@@ -158,6 +159,12 @@ bool ExisteInstanciaAnterior() {
 }
 
 void LiberaInstancia() { guarda().reset(); }
+
+void EncerraBancos() {
+  TColecao::FechaConexoes();
+  platform::boundEnd(LimitesFim::Saida);
+  platform::fb::shutdownEngine();
+}
 
 void MostraApresentacao(const QString&) {}
 

@@ -66,6 +66,12 @@ bool ExisteInstanciaAnterior();
 // Gives the guard back (tests start the program several times).
 void LiberaInstancia();
 
+// The end's last work, once the program is over and before main returns
+// (nothing of the program runs at exit): the databases are closed and the
+// engine stopped, within a bounded while, since the engine's stop waits
+// without end on a connection it could not end.
+void EncerraBancos();
+
 // The presentation window: shown only when the player it needs is installed;
 // there is none on this platform, so the start goes on without it.
 void MostraApresentacao(const QString& versao);

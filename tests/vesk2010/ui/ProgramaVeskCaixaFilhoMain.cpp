@@ -17,9 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -118,8 +116,7 @@ int main(int argc, char* argv[]) {
     status = p.Executa();
     pedido = p.EncerramentoPedido();
   }
-  vesk::TColecao::FechaConexoes();
-  platform::fb::shutdownEngine();
+  vesk::EncerraBancos();
   std::ofstream(saida) << "status=" << status << "\npedido=" << pedido << "\ncaixa=" << caixas.texto.toStdString()
                        << "\n";
   return 0;

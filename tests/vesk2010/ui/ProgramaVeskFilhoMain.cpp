@@ -19,7 +19,6 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -140,8 +139,7 @@ int main(int argc, char* argv[]) {
     pedido = p.EncerramentoPedido();
   }
   const bool motor = motorResponde();
-  vesk::TColecao::FechaConexoes();
-  platform::fb::shutdownEngine();
+  vesk::EncerraBancos();
   leitor.quit();
   leitor.wait();
   std::ofstream(saida) << "pendente=" << perguntas.pendente << "\nstatus=" << status << "\npedido=" << pedido

@@ -18,9 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/ComandosVesk.h"
 #include "vesk2010/ui/FInicial.h"
@@ -97,8 +95,7 @@ int main(int argc, char* argv[]) {
     p.LigaComandos = vesk::LigaAssistentes;
     status = p.Executa();
   }
-  vesk::TColecao::FechaConexoes();
-  platform::fb::shutdownEngine();
+  vesk::EncerraBancos();
   std::ofstream(saida) << "aberta=" << aberta << "\nsite=" << abriuSite << "\nstatus=" << status
                        << "\ncaixas=" << caixas.texts().join(QStringLiteral(" | ")).toStdString() << "\n";
   return 0;

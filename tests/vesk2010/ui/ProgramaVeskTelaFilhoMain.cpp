@@ -63,7 +63,6 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
-#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
@@ -301,7 +300,6 @@ int main(int argc, char* argv[]) {
     if (etapa == "fechando") Avisa();
     if (etapa == "parado" || etapa == "parado-fora") Para();
   }
-  vesk::TColecao::FechaConexoes();
-  platform::fb::shutdownEngine();
+  vesk::EncerraBancos();
   return status;
 }

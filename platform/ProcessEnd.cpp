@@ -72,6 +72,8 @@ void boundEnd(unsigned seconds) {
   if (left != 0 && left < seconds) ::alarm(left);
 }
 
+void liftEndBound() { ::alarm(0); }
+
 void boundExit(unsigned seconds) {
   static std::once_flag once;
   std::call_once(once, [seconds] {

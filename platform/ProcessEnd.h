@@ -20,6 +20,11 @@ constexpr int kEndCutShort = 1;
 // set earlier that ends sooner is kept. Safe to call from a signal handler.
 void boundEnd(unsigned seconds);
 
+// The bound set by boundEnd taken away: the end waits for the user, who
+// is told that ending now would lose data. Safe to call from a signal
+// handler.
+void liftEndBound();
+
 // From now on, a process that ends through exit() gives its exit handlers
 // and the destructors that follow at most `seconds` (boundEnd, from the
 // first of them to run: every exit handler registered before this call runs

@@ -227,7 +227,6 @@ FilePlace placeOf(const std::string& name, dev_t device, ino_t inode) {
     place.nameTaken = true;
   } else if (errno != ENOENT && errno != ENOTDIR) {
     place.state = FilePlace::State::Unknown;
-    return place;
   }
   const int fd = descriptorOf(device, inode);
   struct stat held {};
@@ -235,10 +234,13 @@ FilePlace placeOf(const std::string& name, dev_t device, ino_t inode) {
     place.state = FilePlace::State::Unknown;
     return place;
   }
+  // A file with no name left is removed, whether or not its name can be
+  // looked up.
   if (held.st_nlink == 0) {
     place.state = FilePlace::State::Removed;
     return place;
   }
+  if (place.state == FilePlace::State::Unknown) return place;
   place.state = FilePlace::State::Moved;
   // The name the system gives the open file: the one it was moved to. One
   // that no longer leads to it (another of its names was removed) says

@@ -12,6 +12,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/CausaSistema.h"
@@ -127,6 +128,9 @@ void TVesk2010::FormCreate() {
   ObtemColecaoVesk();
   atualizaMenus();
   if (!TColecao::BancoControleInutilizavel() && ObtemColecaoVesk().Vazia()) VerificaExistenciaBancos();
+  // Data an earlier run kept away from their declaration's name are offered
+  // back, once the catalogue's database opened through the gate.
+  if (!TColecao::BancoControleInutilizavel() && !platform::endRequested()) OfereceCopiasGuardadas();
 }
 
 void TVesk2010::VerificaExistenciaBancos() {

@@ -185,11 +185,26 @@ bool writeFileAtomically(const fs::path& target, std::string_view content, std::
   return true;
 }
 
+// The system's own reads: a stream's buffer throws on a read the disk
+// refuses, which would end the program instead of failing the read.
 bool readWholeFile(const fs::path& file, std::string& content) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  content.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char block[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    content.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
 }
 
 } // namespace platform

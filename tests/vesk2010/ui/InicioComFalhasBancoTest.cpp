@@ -106,7 +106,7 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
   // engine's settings, there at least.
-  for (const char* esperada : {"abre Vesk####.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
+  for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
     bool achou = false;
     for (const std::string& c : chaves) achou = achou || c.starts_with(esperada);
     EXPECT_TRUE(achou) << esperada << " not among:\n" << inteira.chaves;

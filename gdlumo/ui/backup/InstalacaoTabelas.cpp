@@ -1,5 +1,6 @@
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/table/ClosedCursors.h"
 
 #include <map>
@@ -89,7 +90,9 @@ bool TInstalacaoTabelas::Prepara(const fs::path& arquivo, const std::string& tab
   preparados_.push_back({Database::canonicalName(tabela), temporario});
   std::error_code ec;
   fs::rename(arquivo, temporario, ec);
-  if (ec) fs::copy_file(arquivo, temporario, ec);
+  // Across file systems, a copy that is whole and on the disk before the
+  // table is put in place.
+  if (ec) platform::copyFileAtomically(arquivo, temporario, ec);
   return !ec;
 }
 

@@ -181,9 +181,12 @@ TEST_F(InicioComFalhas, AnEntryTheDiskCannotExamineIsSaidNeverTakenForNothing) {
     const Partida examinada = Inicia({}, ++vez);
     ASSERT_TRUE(examinada.terminou && WIFEXITED(examinada.estado)) << examinada.visto;
     EXPECT_EQ(Valor(examinada.visto, "caixas").find("não consegue ler"), std::string::npos) << examinada.visto;
-    std::string chave = "examina DADOS/" + caso.entrada.string();
-    for (char& c : chave)
-      if (c >= '0' && c <= '9') c = '#';
+    // The preload's key: each run of digits is one '#'.
+    std::string chave;
+    for (const char c : "examina DADOS/" + caso.entrada.string()) {
+      if (c < '0' || c > '9') chave += c;
+      else if (chave.back() != '#') chave += '#';
+    }
     std::string exibida = caso.entrada.string();
     std::replace(exibida.begin(), exibida.end(), '/', '\\');
     for (const auto& [erro, causa] : {std::pair{EACCES, "este usuário não tem permissão para lê-"},

@@ -120,7 +120,7 @@ const std::string kDeclaracao = "Lumo2009_123456780001950001G.dec";
 
 // Recorded over a declaration recorded before (a run with fewer links),
 // killed once a part of the new file was written: the first file is
-// intact, and a later run replaces it.
+// intact and listed for transmission, and a later run replaces it.
 TEST_F(GravacaoInterrompida, RecordingOverAnExistingDeclarationKilledMidwayLeavesItWhole) {
   const fs::path arquivo = programa.pasta() / "Transmite" / kDeclaracao;
   ASSERT_EQ(executa("declaracao", {}).codigo, 0);
@@ -132,6 +132,9 @@ TEST_F(GravacaoInterrompida, RecordingOverAnExistingDeclarationKilledMidwayLeave
   ASSERT_TRUE(morto.morto) << "the child was not killed while writing (exit " << morto.codigo << ")";
   EXPECT_TRUE(testsupport::readFile(arquivo) == primeiro) << "the earlier declaration was not kept byte for byte";
   EXPECT_EQ(nomes(arquivo.parent_path()), std::set<std::string>{kDeclaracao});
+  // "Transmitir Declaração" lists it, and hands it over.
+  ASSERT_EQ(executa("entrega", {}).codigo, 0) << "the recorded declaration was not listed";
+  EXPECT_NE(testsupport::readFile(discoC / "Lumonet.ini").find(kDeclaracao), std::string::npos);
 
   ASSERT_EQ(executa("declaracao", {}).codigo, 0);
   EXPECT_EQ(testsupport::readFile(arquivo).size(), 703u * 552u);

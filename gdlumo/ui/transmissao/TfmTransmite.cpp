@@ -412,15 +412,20 @@ void TfmTransmite::btnTransmiteClick() {
   const bool comCertificado = certificado_->isChecked();
   const std::string& programa = comCertificado ? p.CaminhoTransmissorCertificado : p.CaminhoTransmissor;
   auto local = [](const std::string& c) { return platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(c))); };
-  if (comCertificado && !fs::is_regular_file(local(programa))) {
+  // Without the certified program the hand-over names nothing, so that no
+  // earlier file is sent in its place.
+  const bool semCertificacao = comCertificado && !fs::is_regular_file(local(programa));
+  const std::string entrega = semCertificacao ? std::string()
+                                              : caminhoEntrega(arquivosListados_[static_cast<size_t>(linha)]) +
+                                                    (comCertificado ? "1" : "2") + "\r\n";
+  if (!platform::writeFileAtomically(ini, entrega)) {
+    mensagem(u("Não foi possível gravar o arquivo C:\\Lumonet.ini."), platform::DialogType::Error);
+    return;
+  }
+  if (semCertificacao) {
     mensagem(u("Sua versão do LumoNet não tem suporte à certificação digital.\n\rFaça a cópia (download) da "
                "versão mais recente, instale em seu computador e tente novamente."),
              platform::DialogType::Error);
-    return;
-  }
-  if (!platform::writeFileAtomically(ini, caminhoEntrega(arquivosListados_[static_cast<size_t>(linha)]) +
-                                              (comCertificado ? "1" : "2") + "\r\n")) {
-    mensagem(u("Não foi possível gravar o arquivo C:\\Lumonet.ini."), platform::DialogType::Error);
     return;
   }
 

@@ -61,6 +61,21 @@ long long DescreveCodigos(platform::table::Transaction& transacao, std::string_v
   return transacao.exec(sql, valores);
 }
 
+namespace {
+
+// Rows holding a text that is not their code's; a blank one (a column an
+// older version lacked) contradicts nothing.
+std::string textoAlheio(std::string_view tabela) {
+  std::string r;
+  for (const TDescricaoCodigo& d : kDescricoesCodigos)
+    if (mesmaTabela(d.tabela, tabela))
+      r += std::string(r.empty() ? "" : " or ") + "(trim(coalesce(" + d.campoTexto + ", '')) <> '' and rtrim(" +
+           d.campoTexto + ") <> rtrim(" + descricao(d) + "))";
+  return r;
+}
+
+} // namespace
+
 TCorrecaoDescricoes CorrigeDescricoes(const platform::table::Database& banco) {
   TCorrecaoDescricoes r;
   for (const char* tabela : {"Bd8emp", "Bd8vinc"}) {
@@ -70,7 +85,10 @@ TCorrecaoDescricoes CorrigeDescricoes(const platform::table::Database& banco) {
     for (const std::string& t : tabelas) todas = todas && banco.tableExists(t);
     if (!todas) continue;
     platform::table::Transaction transacao(banco, tabelas);
-    (mesmaTabela(tabela, "Bd8emp") ? r.estabelecimentos : r.vinculos) = DescreveCodigos(transacao, tabela);
+    (mesmaTabela(tabela, "Bd8emp") ? r.estabelecimentos : r.vinculos) =
+        DescreveCodigos(transacao, tabela, textoAlheio(tabela));
+    // Blank descriptions are filled without a word.
+    DescreveCodigos(transacao, tabela);
     transacao.commit();
   }
   return r;

@@ -50,7 +50,8 @@ struct TCorrecaoDescricoes {
 
 // Mends every row of Bd8emp and Bd8vinc whose descriptions are not its
 // codes', each table in one transaction; a table the folder lacks is left
-// out. Throws TableError when a table cannot be written.
+// out. Counts the rows that held another text; blank descriptions are
+// filled uncounted. Throws TableError when a table cannot be written.
 TCorrecaoDescricoes CorrigeDescricoes(const platform::table::Database& banco);
 
 // What the clerk is told of a mending ("" when nothing was mended).

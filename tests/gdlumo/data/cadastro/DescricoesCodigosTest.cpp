@@ -38,7 +38,8 @@ protected:
 };
 
 // Each kind of stored text against its code: only those that are not the
-// code's own change, and each changed row counts once.
+// code's own change, and each row that held another text counts once (a
+// blank one is filled, uncounted).
 TEST_F(DescricoesCodigosTest, AFolderWithOtherCodesTextsIsMendedOnce) {
   const std::string v15 = nome("tb8vinc", "CoVinculo", "NoVinculo", "15");
   const std::string v20 = nome("tb8vinc", "CoVinculo", "NoVinculo", "20");
@@ -74,7 +75,7 @@ TEST_F(DescricoesCodigosTest, AFolderWithOtherCodesTextsIsMendedOnce) {
   }
 
   const gdlumo::TCorrecaoDescricoes correcao = gdlumo::CorrigeDescricoes(banco);
-  EXPECT_EQ(correcao, (gdlumo::TCorrecaoDescricoes{1, 4}));
+  EXPECT_EQ(correcao, (gdlumo::TCorrecaoDescricoes{1, 3}));
   for (const Caso& c : casos) EXPECT_EQ(campo("bd8vinc", c.nome, c.campoTexto), c.esperado) << c.nome;
   {
     platform::table::Query q(banco);
@@ -83,7 +84,7 @@ TEST_F(DescricoesCodigosTest, AFolderWithOtherCodesTextsIsMendedOnce) {
     EXPECT_EQ(q.valueAt(0), nome("tb8Cnae", "CoCnae", "NoCnae", "1091102"));
   }
   EXPECT_EQ(gdlumo::AvisoCorrecaoDescricoes(correcao),
-            testsupport::cp("As descrições de códigos gravadas em 1 estabelecimento(s) e 4 vínculo(s) não eram as dos "
+            testsupport::cp("As descrições de códigos gravadas em 1 estabelecimento(s) e 3 vínculo(s) não eram as dos "
                             "seus códigos e foram corrigidas conforme as tabelas de códigos do programa."));
   // Mended: the next opening finds nothing to mend and says nothing.
   EXPECT_EQ(gdlumo::CorrigeDescricoes(banco), gdlumo::TCorrecaoDescricoes{});

@@ -5,6 +5,7 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -17,15 +18,14 @@
 #include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vesk {
 
@@ -92,51 +92,17 @@ bool nomeSimples(const std::string& arquivo) {
          arquivo.find(':') == std::string::npos;
 }
 
-// The bytes alone, flushed, into a new file that takes the source's
-// permissions as it is made (the owner's reading and writing always): a file
-// system that keeps no permissions (a FAT stick) refuses to be given them
-// afterwards, and the copy must not fail for that. naLeitura: the failure was
-// the source's.
-std::error_code copiaConteudo(const fs::path& de, const fs::path& para, bool& naLeitura) {
-  const auto erro = [] { return std::error_code(errno, std::generic_category()); };
-  naLeitura = true;
-  const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
-  if (origem < 0) return erro();
-  struct Fecha {
-    int fd;
-    ~Fecha() { ::close(fd); }
-  } fechaOrigem{origem};
+// The permissions a copy of the template is made with: the template's,
+// with the owner's reading and writing always. A file system that keeps no
+// permissions (a FAT stick) refuses to be given them afterwards, so they
+// are given as the file is made. nullopt: the template cannot be read.
+std::optional<mode_t> permissoesDoModelo(const fs::path& modelo) {
   struct stat st {};
-  if (::fstat(origem, &st) != 0) return erro();
-  naLeitura = false;
-  const int destino = ::open(para.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, (st.st_mode & 0777) | 0600);
-  if (destino < 0) return erro();
-  std::error_code ec;
-  std::vector<char> bloco(1 << 16);
-  while (!ec) {
-    const ssize_t lidos = ::read(origem, bloco.data(), bloco.size());
-    if (lidos == 0) break;
-    if (lidos < 0) {
-      if (errno == EINTR) continue;
-      naLeitura = true;
-      ec = erro();
-      break;
-    }
-    for (ssize_t feitos = 0; feitos < lidos && !ec;) {
-      const ssize_t n = ::write(destino, bloco.data() + feitos, static_cast<std::size_t>(lidos - feitos));
-      if (n >= 0) feitos += n;
-      else if (errno != EINTR) ec = erro();
-    }
-  }
-  // Flushed before the rename makes it the declaration's file; a file system
-  // that has nothing to flush says so, and that is no failure.
-  if (!ec && ::fsync(destino) != 0 && errno != EINVAL && errno != ENOSYS) ec = erro();
-  if (::close(destino) != 0 && !ec && errno != EINTR) ec = erro();
-  return ec;
+  if (::stat(modelo.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<mode_t>((st.st_mode & 0777) | 0600);
 }
 
-// The template goes to a temporary name beside the target and is then renamed
-// over it, so that the target is never a half-copied file. A copy that
+// The template copied over the target. A copy that
 // fails is told for what it is (mensagem, CP1252): both files named, then
 // what kept it from being made, in the program's words.
 bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mensagem) {
@@ -147,13 +113,15 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mens
     mensagem = inicio + cp("O arquivo modelo não foi encontrado. Instale o programa novamente.");
     return false;
   }
-  const fs::path temporario = alvo.parent_path() / (alvo.filename().string() + ".copia~");
-  bool naLeitura = false;
-  ec = copiaConteudo(modelo, temporario, naLeitura);
-  if (!ec) fs::rename(temporario, alvo, ec);
+  // Put in place only once whole and on the disk: the target is never a
+  // half-copied file.
+  bool naLeitura = true;
+  const std::optional<mode_t> permissoes = permissoesDoModelo(modelo);
+  if (!permissoes)
+    ec.assign(errno, std::generic_category());
+  else
+    platform::copyFileAtomically(modelo, alvo, ec, *permissoes, &naLeitura);
   if (ec) {
-    std::error_code ignorado;
-    fs::remove(temporario, ignorado);
     // A template that cannot be read is no fault of the target's folder.
     mensagem = inicio + (naLeitura ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou instale "
                                         "o programa novamente.")

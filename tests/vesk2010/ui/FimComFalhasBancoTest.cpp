@@ -11,7 +11,7 @@
 // process of its own (ProgramaVeskTelaFilhoMain.cpp) on a display server of
 // the test's own. Each run ends without a crash or a sanitizer's report,
 // and the month is in a place a box or the record of kept copies names.
-#include "vesk2010/ui/support/FalhaNaPasta.h"
+#include "support/FalhaNaPasta.h"
 #include "vesk2010/ui/support/ProgramaNaTela.h"
 
 #include "support/UnidadeNaPasta.h"

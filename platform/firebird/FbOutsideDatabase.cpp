@@ -73,14 +73,13 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::Damaged, header.problem);
   }
 
+  static constexpr char kWhat[] = "O programa de validação do banco de dados";
   const fs::path program = detail::findHelperProgram(kVerifierProgram);
-  if (program.empty())
-    return answer(R::NotVerified, utf8ToCp1252("O programa de validação do banco de dados (") + kVerifierProgram +
-                                      utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
+  if (program.empty()) return answer(R::NotVerified, detail::helperNotStarted(kWhat, kVerifierProgram, program));
   detail::ChildProcess child;
   std::string why;
   if (!child.start(program, {path}, true, {}, why))
-    return answer(R::NotVerified, utf8ToCp1252("Não foi possível executar o programa de validação do banco de dados: ") + why);
+    return answer(R::NotVerified, detail::helperNotStarted(kWhat, kVerifierProgram, program, &child, why));
   child.limitOutput(kMaxReport);
 
   using Verdict = ValidationWatch::Verdict;

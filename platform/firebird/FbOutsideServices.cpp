@@ -50,14 +50,13 @@ ServiceEnd OutsideServices::run(const std::string& database, const std::vector<s
   endLeftConnections();
   // The child would find the file held and blame another program.
   if (heldByLeftConnection(database)) throw FileHeldHere(database);
+  static constexpr char kWhat[] = "O programa de serviços do banco de dados";
   const std::filesystem::path program = detail::findHelperProgram(kServiceProgram);
-  if (program.empty())
-    throw Error(utf8ToCp1252("O programa de serviços do banco de dados (") + kServiceProgram +
-                utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
+  if (program.empty()) throw Error(detail::helperNotStarted(kWhat, kServiceProgram, program));
   detail::ChildProcess child;
   std::string why;
   if (!child.start(program, arguments, false, {"ISC_USER=" + userName_, "ISC_PASSWORD=" + password_}, why))
-    throw Error(utf8ToCp1252("Não foi possível executar o programa de serviços do banco de dados: ") + why);
+    throw Error(detail::helperNotStarted(kWhat, kServiceProgram, program, &child, why));
   child.limitErrors(kMaxErrorText);
 
   for (;;) {

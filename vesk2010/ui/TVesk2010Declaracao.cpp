@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -273,7 +273,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
       ObtemDeclaracao().ArquivoAnterior.clear();
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo + ": " + TextoCausa(ec.value()) + ".",
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(ec.value()) + ".",
                             TipoDialogo::Erro);
     }
   }

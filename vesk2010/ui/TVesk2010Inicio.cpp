@@ -14,7 +14,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
@@ -55,9 +55,9 @@ bool arquivoDeDeclaracao(const std::string& nome) {
 // nothing as though the folder were empty. CP1252.
 std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const char* naoProcurado) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
+  const std::string causa = platform::CausaDoErro(erro) == platform::TCausaSistema::SemPermissao
                                 ? cp("este usuário não tem permissão para lê-la")
-                                : TextoCausa(erro);
+                                : platform::TextoCausa(erro);
   return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
 }
@@ -317,7 +317,7 @@ void TVesk2010::VerificaCopiaDeSeguranca() {
   }
   // A folder that is not there (a removable disk taken out) holds no copy;
   // one that is there and cannot be read is said.
-  if (ec && CausaDoErro(ec.value()) != TCausaSistema::Ausente) {
+  if (ec && platform::CausaDoErro(ec.value()) != platform::TCausaSistema::Ausente) {
     TErro::MostraMensagem(PastaNaoLida(local, ec.value(), "As cópias de segurança guardadas nela não foram procuradas"),
                           TipoDialogo::Aviso);
     return;

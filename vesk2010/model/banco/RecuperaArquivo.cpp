@@ -1,7 +1,7 @@
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
 #include "vesk2010/model/banco/MensagemRetornada.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
@@ -12,6 +12,10 @@
 #include <system_error>
 
 namespace vesk {
+
+using platform::CausaDoErro;
+using platform::TCausaSistema;
+using platform::TextoCausa;
 
 namespace fs = std::filesystem;
 using platform::fb::FilePlace;

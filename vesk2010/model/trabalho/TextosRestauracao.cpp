@@ -1,13 +1,17 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
 #include <cerrno>
 
 namespace vesk::textos_restauracao {
+
+using platform::CausaDoErro;
+using platform::TCausaSistema;
+using platform::TextoCausa;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
@@ -239,7 +239,7 @@ fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
 
 std::string mensagemSubstituicao(const std::string& banco, int erro, const fs::path& mantido) {
   return cp("Não foi possível substituir o arquivo ") + CaminhoExibido(banco) + cp(" pelo banco de dados reparado: ") +
-         TextoCausa(erro) + cp(".\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
+         platform::TextoCausa(erro) + cp(".\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
 }
 
 // A text of the engine's (CP1252) with the run's files in the form the
@@ -349,13 +349,13 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
         throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + CaminhoExibido(banco) +
                            cp(": ele está sendo reparado por outra execução deste programa."));
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
+                         CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
     }
     TPastaTrabalho pasta;
     if (!pasta.Cria(pastaDoBanco(caminhoBanco), basePasta(caminhoBanco), kMarcaPasta, kCabecalhoMarca)) {
       const int erro = errno;
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
+                         CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
     }
     const fs::path copia = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".GBK");
     const fs::path restaurado = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".FBK");

@@ -1,10 +1,10 @@
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 
 #include "platform/Cp1252.h"
 
 #include <cerrno>
 
-namespace vesk {
+namespace platform {
 
 TCausaSistema CausaDoErro(int erro) {
   switch (erro) {
@@ -33,13 +33,16 @@ TCausaSistema CausaDoErro(int erro) {
     return TCausaSistema::NomeOcupado;
   case EIO:
     return TCausaSistema::ErroDoDisco;
+  case ENOEXEC:
+  case ELIBBAD:
+    return TCausaSistema::NaoExecutavel;
   default:
     return TCausaSistema::Outra;
   }
 }
 
 std::string TextoCausa(int erro) {
-  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const auto cp = [](const char* utf8) { return utf8ToCp1252(utf8); };
   switch (CausaDoErro(erro)) {
   case TCausaSistema::SemPermissao:
     return cp("este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração");
@@ -52,9 +55,23 @@ std::string TextoCausa(int erro) {
   case TCausaSistema::PastaNoLugar: return cp("há uma pasta com esse nome");
   case TCausaSistema::NomeOcupado: return cp("outro arquivo com esse nome já existe");
   case TCausaSistema::ErroDoDisco: return cp("houve um erro de leitura ou gravação no disco");
+  case TCausaSistema::NaoExecutavel:
+    return cp("o arquivo do programa está danificado (não é um programa que este sistema execute)");
   case TCausaSistema::Outra: break;
   }
   return cp("o sistema recusou a operação (erro ") + std::to_string(erro) + ")";
 }
 
-} // namespace vesk
+std::string TextoCausaPrograma(int erro) {
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::SemPermissao:
+    return utf8ToCp1252("o arquivo do programa não tem permissão de execução para este usuário, ou está num disco que "
+                        "não permite executar programas");
+  case TCausaSistema::Ausente:
+    return utf8ToCp1252("o arquivo do programa, ou uma biblioteca de que ele precisa, não foi encontrado");
+  default:
+    return TextoCausa(erro);
+  }
+}
+
+} // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
-// Why the system refused to read, write or move a file, in the clerk's
-// words. This is the one table from a system error (errno) to its cause:
-// every text of the program that says why a file could not be used takes
-// the cause from here, and its words where it needs no more than these.
+// Why the system refused to read, write, move or run a file, in the clerk's
+// words. This is the one table from a system error (errno) to its cause, for
+// both programs: every text that says why a file could not be used takes the
+// cause from here, and its words where it needs no more than these. No
+// system text (strerror, error_code::message) reaches the clerk: it is in
+// English.
 
 #include <string>
 
-namespace vesk {
+namespace platform {
 
 enum class TCausaSistema {
   SemPermissao,    // the file or its folder does not allow it (EACCES, EPERM)
@@ -17,6 +19,7 @@ enum class TCausaSistema {
   PastaNoLugar,    // a folder has the file's name (EISDIR)
   NomeOcupado,     // another file has the name (EEXIST, ENOTEMPTY)
   ErroDoDisco,     // the disk failed to read or write (EIO)
+  NaoExecutavel,   // a program file the system cannot run: damaged, or not made for it (ENOEXEC, ELIBBAD)
   Outra,           // anything else the system answered
 };
 
@@ -27,4 +30,8 @@ TCausaSistema CausaDoErro(int erro);
 // CP1252.
 std::string TextoCausa(int erro);
 
-} // namespace vesk
+// The same for a program that is there but could not be started: a refusal
+// is its run permission, not a write's. CP1252.
+std::string TextoCausaPrograma(int erro);
+
+} // namespace platform

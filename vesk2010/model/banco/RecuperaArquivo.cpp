@@ -148,8 +148,8 @@ TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const FilePlac
     // file is copied as when no copy was made, and held until a place takes
     // it.
     const std::string copia = preservado->tentativas.back().destino.string();
-    if (r.aberto.compareWith(copia) == EIO) static_cast<void>(r.aberto.copyOver(copia));
-    if (r.aberto.compareWith(copia) == 0) {
+    const int refeita = r.aberto.compareWith(copia) == EIO ? r.aberto.copyOver(copia) : 0;
+    if (refeita == 0 && r.aberto.compareWith(copia) == 0) {
       r.tentativas = preservado->tentativas;
       r.aberto = {};
       return r;

@@ -5,6 +5,7 @@
 #include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbLockRoom.h"
 #include "platform/firebird/FbNormalClose.h"
 
 #include <sys/wait.h>
@@ -102,6 +103,13 @@ ServiceEnd OutsideServices::run(const std::string& database, const std::vector<s
     throw failure(FileRefusal::NotWritable);
   case serviceProgram::kHeldHere:
     throw failure(FileRefusal::HeldHere);
+  case serviceProgram::kEngineFolderFull: {
+    // The child's folder is in this process's, on the same disk: the
+    // clerk is told of the program's.
+    Error e(detail::lockRoomText(), 0, 0, FileRefusal::EngineFolderFull);
+    e.setDatabase(database);
+    throw e;
+  }
   default:
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (código ") +
                 std::to_string(WEXITSTATUS(status)) + ")." + (errors.empty() ? "" : "\n" + errors));

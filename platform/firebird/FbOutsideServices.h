@@ -64,6 +64,7 @@ inline constexpr int kUsage = 2;
 inline constexpr int kInUse = 3;
 inline constexpr int kNotWritable = 4;
 inline constexpr int kHeldHere = 5;
+inline constexpr int kEngineFolderFull = 6;
 } // namespace serviceProgram
 
 } // namespace platform::fb

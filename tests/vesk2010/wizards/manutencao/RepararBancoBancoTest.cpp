@@ -154,6 +154,14 @@ TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
   EXPECT_EQ(log.filter(QStringLiteral("gbak:300 registros escritos")).size(), 2);
   EXPECT_EQ(log.filter(QStringLiteral("gbak:   300 registros restaurados")).size(), 2);
   EXPECT_TRUE(log.filter(QStringLiteral("readied database")).isEmpty());
+  // Every line the engine gives on a declaration reads in Portuguese: none
+  // is left in English, nor given as the engine's own text.
+  for (const char* ingles : {"activating and creating deferred index", "fixing views dbkey length",
+                             "updating ownership of packages", "adding missing privileges",
+                             "adjusting system generators", "adjusting the ONLINE and FORCED WRITES flags"})
+    EXPECT_TRUE(log.filter(QLatin1String(ingles)).isEmpty()) << ingles;
+  EXPECT_TRUE(log.filter(QStringLiteral("mensagem do banco de dados")).isEmpty()) << log.join('\n').toStdString();
+  EXPECT_EQ(log.filter(QStringLiteral("gbak:ajustando os indicadores ONLINE e FORCED WRITES")).size(), 1);
   EXPECT_TRUE(log.filter(QString::fromStdString(bancos.Dados().string())).isEmpty()) << log.join('\n').toStdString();
 
   // Only the .FDB stays, a new file with every row of the old one.

@@ -21,21 +21,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxErrorText = 16 * 1024;
 
-// Hands over the complete lines of text and keeps the start of the next.
-// False when stop asked to end.
+// Hands over the complete lines of text and keeps the start of the next;
+// stop is asked once they are all over, not after each: a caller that shows
+// them may show them together. False when stop asked to end.
 bool deliverLines(std::string& text, const ServiceOutput& output) {
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (output.line) output.line(line);
-    if (output.stop && output.stop()) {
-      text.erase(0, end + 1);
-      return false;
-    }
   }
   text.erase(0, start);
-  return true;
+  return !(start > 0 && output.stop && output.stop());
 }
 
 } // namespace

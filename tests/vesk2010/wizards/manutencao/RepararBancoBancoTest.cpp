@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -97,13 +98,23 @@ protected:
   fs::path Trabalho() const { return bancos.Dados() / ("." + arquivo + ".reparo.trabalho"); }
   std::string Base() const { return arquivo.substr(0, arquivo.size() - 4); }
 
+  // Each line the log gets, in order, as the window shows it (lines that
+  // came together are shown together).
+  static void ACadaLinha(TFoRepararBanco& j, std::function<void(const QString&)> faz) {
+    auto vistas = std::make_shared<int>(0);
+    QObject::connect(j.Memo1(), &QPlainTextEdit::textChanged, &j, [&j, vistas, faz] {
+      const QTextDocument* d = j.Memo1()->document();
+      for (QTextBlock b = d->findBlockByNumber(*vistas); b.isValid(); b = b.next()) faz(b.text());
+      *vistas = d->blockCount();
+    });
+  }
+
   // "&Fechar" at the first engine line after that step's title.
   static void CancelaNaEtapa(TFoRepararBanco& j, const char* etapa) {
     auto naEtapa = std::make_shared<bool>(false);
-    QObject::connect(j.Memo1(), &QPlainTextEdit::textChanged, &j, [&j, naEtapa, etapa] {
-      const QString ultima = j.Memo1()->document()->lastBlock().text();
-      if (ultima == QString::fromUtf8(etapa)) *naEtapa = true;
-      if (*naEtapa && ultima.startsWith(QStringLiteral("gbak:")) && !j.Cancelado()) j.BitBtn2()->click();
+    ACadaLinha(j, [&j, naEtapa, etapa](const QString& linha) {
+      if (linha == QString::fromUtf8(etapa)) *naEtapa = true;
+      else if (*naEtapa && linha.startsWith(QStringLiteral("gbak:")) && !j.Cancelado()) j.BitBtn2()->click();
     });
   }
 
@@ -293,9 +304,8 @@ TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   } semUnidades;
   auto j = Janela();
   bool travada = false;
-  QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&] {
-    if (!travada && j->Memo1()->document()->lastBlock().text().startsWith(QStringLiteral("gbak:terminando")))
-      travada = TravaPasta(bancos.Dados(), true);
+  ACadaLinha(*j, [&](const QString& linha) {
+    if (!travada && linha.startsWith(QStringLiteral("gbak:terminando"))) travada = TravaPasta(bancos.Dados(), true);
   });
   Clica(j->OKBtn());
   TravaPasta(bancos.Dados(), false);

@@ -28,7 +28,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace vesk {
@@ -60,6 +63,18 @@ std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const cha
                                 : platform::TextoCausa(erro);
   return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
+}
+
+// A declaration file of the data folder whose type the disk could not
+// tell: none of them was taken in or offered for deletion. CP1252.
+std::string ArquivoNaoExaminado(const std::filesystem::path& arquivo, int erro) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
+                                ? cp("este usuário não tem permissão para lê-lo")
+                                : TextoCausa(erro);
+  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " + causa + ". " +
+         cp("Os arquivos de declaração da pasta de dados que o catálogo não lista não foram incorporados. Verifique "
+            "o arquivo e abra este programa novamente.");
 }
 
 // Whether the files should be deleted, naming each one; Enter answers
@@ -120,8 +135,17 @@ void TVesk2010::VerificaExistenciaBancos() {
   std::vector<fs::path> arquivos;
   std::error_code ec;
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    std::error_code tipo;
-    if (it->is_regular_file(tipo) && arquivoDeDeclaracao(it->path().filename().string())) arquivos.push_back(it->path());
+    if (!arquivoDeDeclaracao(it->path().filename().string())) continue;
+    // Asked of the disk for each one, through a link too: a type that
+    // cannot be read says nothing of the file, and nothing is adopted or
+    // offered for deletion while one may be left out.
+    struct stat st {};
+    if (::stat(it->path().c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;  // gone since the listing, or a link to nothing
+      TErro::MostraMensagem(ArquivoNaoExaminado(it->path(), errno), TipoDialogo::Erro);
+      return;
+    }
+    if (S_ISREG(st.st_mode)) arquivos.push_back(it->path());
   }
   if (ec) {
     TErro::MostraMensagem(PastaNaoLida(pasta, ec.value(), "Os arquivos de declaração guardados nela não foram procurados"),

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -251,7 +252,7 @@ void TFoRelatoGerencial::PreencheBloco() {
     banco.disconnect(fb::Database::EndAction::Rollback);
     TColecao::FalhaBancoDeclaracao(
         platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
-        platform::utf8ToCp1252(caminho.string()) + platform::utf8ToCp1252(". Mensagem retornada: ") +
+        CaminhoExibido(caminho) + platform::utf8ToCp1252(". Mensagem retornada: ") +
         (erro ? erro->text() : std::string(e.what())));
   }
   bloco_ = std::move(b);

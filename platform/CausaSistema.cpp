@@ -74,4 +74,43 @@ std::string TextoCausaPrograma(int erro) {
   }
 }
 
+std::string TextoCausaLeitura(int erro, bool pasta) {
+  if (CausaDoErro(erro) == TCausaSistema::SemPermissao)
+    return utf8ToCp1252(pasta ? "este usuário não tem permissão para lê-la" : "este usuário não tem permissão para lê-lo");
+  return TextoCausa(erro);
+}
+
+std::string TextoCausaNaPasta(int erro, const std::string& pasta) {
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::SemPermissao:
+  case TCausaSistema::DiscoProtegido:
+    return utf8ToCp1252("a pasta ") + pasta + utf8ToCp1252(" é somente leitura ou está protegida contra gravação");
+  case TCausaSistema::Ausente:
+    return utf8ToCp1252("a pasta ") + pasta + utf8ToCp1252(" não foi encontrada");
+  default:
+    return TextoCausa(erro);
+  }
+}
+
+std::string TextoCausaMovimento(int erro) {
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::SemPermissao:
+    return utf8ToCp1252("o arquivo está protegido contra alteração (imutável) ou a pasta não permite a gravação");
+  case TCausaSistema::NomeOcupado:
+    return utf8ToCp1252("outro arquivo com esse nome apareceu na pasta");
+  default:
+    return TextoCausa(erro);
+  }
+}
+
+std::string ConselhoCausa(int erro) {
+  switch (CausaDoErro(erro)) {
+  case TCausaSistema::DiscoProtegido: return utf8ToCp1252("Libere a gravação no disco");
+  case TCausaSistema::DiscoCheio: return utf8ToCp1252("Libere espaço no disco");
+  case TCausaSistema::EmUso: return utf8ToCp1252("Feche o programa que o usa");
+  case TCausaSistema::ErroDoDisco: return utf8ToCp1252("Verifique o disco");
+  default: return {};
+  }
+}
+
 } // namespace platform

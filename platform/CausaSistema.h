@@ -34,4 +34,21 @@ std::string TextoCausa(int erro);
 // is its run permission, not a write's. CP1252.
 std::string TextoCausaPrograma(int erro);
 
+// The same for a file or folder that could not be read: a refusal is this
+// user's want of permission to read it. CP1252.
+std::string TextoCausaLeitura(int erro, bool pasta);
+
+// The same for a new file refused by the folder it goes into, named as the
+// clerk knows it (pasta, CP1252): a refusal or an absence is the folder's.
+std::string TextoCausaNaPasta(int erro, const std::string& pasta);
+
+// The same for a file moved out of or into a folder (a rename): a refusal
+// is the file's own protection or its folder's, and a name taken is one
+// that appeared there meanwhile. CP1252.
+std::string TextoCausaMovimento(int erro);
+
+// What the clerk can do about the cause, as a sentence of its own ("Libere
+// espaço no disco"); empty where the cause gives no plain advice. CP1252.
+std::string ConselhoCausa(int erro);
+
 } // namespace platform

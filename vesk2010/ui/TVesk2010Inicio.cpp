@@ -58,10 +58,8 @@ bool arquivoDeDeclaracao(const std::string& nome) {
 // nothing as though the folder were empty. CP1252.
 std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const char* naoProcurado) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = platform::CausaDoErro(erro) == platform::TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-la")
-                                : platform::TextoCausa(erro);
-  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " +
+         platform::TextoCausaLeitura(erro, true) + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
 }
 
@@ -69,10 +67,8 @@ std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const cha
 // tell: none of them was taken in or offered for deletion. CP1252.
 std::string ArquivoNaoExaminado(const std::filesystem::path& arquivo, int erro) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-lo")
-                                : TextoCausa(erro);
-  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " +
+         platform::TextoCausaLeitura(erro, false) + ". " +
          cp("Os arquivos de declaração da pasta de dados que o catálogo não lista não foram incorporados. Verifique "
             "o arquivo e abra este programa novamente.");
 }

@@ -13,10 +13,6 @@
 
 namespace vesk {
 
-using platform::CausaDoErro;
-using platform::TCausaSistema;
-using platform::TextoCausa;
-
 namespace fs = std::filesystem;
 using platform::fb::FilePlace;
 
@@ -26,19 +22,8 @@ std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
 // Why a copy could not be written to destino, in the program's words.
 std::string Causa(int erro, const fs::path& destino) {
-  const std::string pasta = CaminhoExibido(destino.parent_path());
   if (erro == EBADF) return cp("o arquivo da declaração não pôde ser lido");
-  switch (CausaDoErro(erro)) {
-  case TCausaSistema::DiscoCheio:
-    return cp("o disco está cheio");
-  case TCausaSistema::SemPermissao:
-  case TCausaSistema::DiscoProtegido:
-    return cp("a pasta ") + pasta + cp(" é somente leitura ou está protegida contra gravação");
-  case TCausaSistema::Ausente:
-    return cp("a pasta ") + pasta + cp(" não foi encontrada");
-  default:
-    return TextoCausa(erro);
-  }
+  return platform::TextoCausaNaPasta(erro, CaminhoExibido(destino.parent_path()));
 }
 
 } // namespace

@@ -92,10 +92,11 @@ std::string TextoCausaNaPasta(int erro, const std::string& pasta) {
   }
 }
 
-std::string TextoCausaMovimento(int erro) {
+std::string TextoCausaMovimento(int erro, const std::string& pasta) {
   switch (CausaDoErro(erro)) {
   case TCausaSistema::SemPermissao:
-    return utf8ToCp1252("o arquivo está protegido contra alteração (imutável) ou a pasta não permite a gravação");
+    return utf8ToCp1252("o arquivo está protegido contra alteração (imutável) ou ") + pasta +
+           utf8ToCp1252(" não permite a gravação");
   case TCausaSistema::NomeOcupado:
     return utf8ToCp1252("outro arquivo com esse nome apareceu na pasta");
   default:

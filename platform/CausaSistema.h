@@ -44,8 +44,9 @@ std::string TextoCausaNaPasta(int erro, const std::string& pasta);
 
 // The same for a file moved out of or into a folder (a rename): a refusal
 // is the file's own protection or its folder's, and a name taken is one
-// that appeared there meanwhile. CP1252.
-std::string TextoCausaMovimento(int erro);
+// that appeared there meanwhile. pasta: the folder as the clerk calls it
+// ("a pasta de dados"). CP1252.
+std::string TextoCausaMovimento(int erro, const std::string& pasta);
 
 // What the clerk can do about the cause, as a sentence of its own ("Libere
 // espaço no disco"); empty where the cause gives no plain advice. CP1252.

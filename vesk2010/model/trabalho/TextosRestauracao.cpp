@@ -71,7 +71,7 @@ std::string NomePastaGuardados(const std::string& quando) { return "Restauraçã
 
 std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
-std::string CausaMovimento(int erro) { return ": " + platform::TextoCausaMovimento(erro); }
+std::string CausaMovimento(int erro) { return ": " + platform::TextoCausaMovimento(erro, cp("a pasta de dados")); }
 
 std::string Lista(const std::vector<std::string>& itens) {
   std::string t;

@@ -3,13 +3,13 @@
 // change and the go-to-field call-back.
 #include "vesk2010/ui/TVesk2010.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
-#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -281,7 +281,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
       ObtemDeclaracao().ArquivoAnterior.clear();
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo + ": " + TextoCausa(ec.value()) + ".",
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(ec.value()) + ".",
                             TipoDialogo::Erro);
     }
   }

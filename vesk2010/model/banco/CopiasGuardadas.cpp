@@ -3,7 +3,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 #include "vesk2010/model/trabalho/PortaoDados.h"
@@ -136,14 +136,14 @@ bool Devolve(const TCopiaGuardada& c, const fs::path& anterior) {
   }
   const int fd = ::open(c.copia.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    Mostra(inicio + cp("o arquivo ") + CaminhoExibido(c.copia) + cp(" não pôde ser lido: ") + TextoCausa(errno) + ".");
+    Mostra(inicio + cp("o arquivo ") + CaminhoExibido(c.copia) + cp(" não pôde ser lido: ") + platform::TextoCausa(errno) + ".");
     return false;
   }
   const platform::fb::KeptFile origem = platform::fb::KeptFile::reopen(fd);
   ::close(fd);
   if (!anterior.empty() && !RenomeiaSemSubstituir(c.declaracao, anterior)) {
     Mostra(inicio + cp("o arquivo que está nesse lugar não pôde receber o nome ") +
-           platform::utf8ToCp1252(anterior.filename().string()) + ": " + TextoCausa(errno) + ".");
+           platform::utf8ToCp1252(anterior.filename().string()) + ": " + platform::TextoCausa(errno) + ".");
     return false;
   }
   // Back as it was: the copy made goes, the file that had the name gets
@@ -158,7 +158,7 @@ bool Devolve(const TCopiaGuardada& c, const fs::path& anterior) {
   if (erro != 0) {
     if (erro != EEXIST) desfaz();
     Mostra(inicio + (erro == EBADF ? cp("o arquivo ") + CaminhoExibido(c.copia) + cp(" não pôde ser lido")
-                                   : TextoCausa(erro)) +
+                                   : platform::TextoCausa(erro)) +
            ".");
     return false;
   }
@@ -278,7 +278,7 @@ bool OfereceDevolucao(const TCopiaGuardada& c) {
 void OfereceCopiasGuardadas() {
   const TCopiasDaPasta lidas = CopiasGuardadas(TColecao::PastaDados());
   for (const auto& [registro, erro] : lidas.ilegiveis)
-    Mostra(cp("Não foi possível ler o arquivo ") + CaminhoExibido(registro) + ": " + TextoCausa(erro) +
+    Mostra(cp("Não foi possível ler o arquivo ") + CaminhoExibido(registro) + ": " + platform::TextoCausa(erro) +
            cp(". Ele diz onde estão os dados de declarações que não puderam ser gravados em seu lugar; essas cópias "
               "não foram procuradas."));
   for (const TCopiaGuardada& c : lidas.copias) {

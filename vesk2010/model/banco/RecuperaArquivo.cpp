@@ -2,9 +2,9 @@
 
 #include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
-#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
@@ -165,8 +165,9 @@ TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const FilePlac
     // file is copied as when no copy was made, and held until a place takes
     // it.
     const fs::path copia = preservado->tentativas.back().destino;
-    if (r.aberto.compareWith(copia.string()) == EIO) static_cast<void>(r.aberto.copyOver(copia.string()));
-    if (r.aberto.compareWith(copia.string()) == 0) {
+    const int refeita =
+        r.aberto.compareWith(copia.string()) == EIO ? r.aberto.copyOver(copia.string()) : 0;
+    if (refeita == 0 && r.aberto.compareWith(copia.string()) == 0) {
       r.tentativas = preservado->tentativas;
       r.registro = preservado->registro;
       r.erroRegistro = preservado->erroRegistro;
@@ -222,7 +223,7 @@ std::string TArquivoRecuperado::Mensagem() const {
     texto += cp("\nNão foi possível gravar os dados da declaração em ") + CaminhoExibido(tentativas[i].destino) +
              ": " +
              (tentativas[i].erro == EBADF ? cp("o arquivo da declaração não pôde ser lido")
-                                          : TextoCausa(tentativas[i].erro)) +
+                                          : platform::TextoCausa(tentativas[i].erro)) +
              ".";
   // A copy made earlier that could not be brought up to date.
   const std::string antes = anteriorNoNome    ? cp(" O arquivo ") + nome + cp(" é uma cópia feita antes, sem as últimas "

@@ -1,7 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
 #include "platform/Paths.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
@@ -19,6 +18,6 @@ int main(int argc, char* argv[]) {
     programa.LigaComandos = vesk::LigaAssistentes;
     status = programa.Executa();
   }
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   return status;
 }

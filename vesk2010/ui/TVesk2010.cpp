@@ -51,6 +51,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vesk {
 
 namespace {
@@ -823,7 +825,8 @@ void TVesk2010::AgendaDescarte() {
   // (a field's handler, a command, a dialog, the pending-issues check, a
   // handler that pumps events) has returned and let go of the declaration.
   platform::runOutsideHandlers(this, [this] {
-    descarteAgendado_ = false;
+    // A close made since was the one asked for.
+    if (!std::exchange(descarteAgendado_, false)) return;
     if (!declaracaoAberta_ || (!TColecao::BancoDeclaracaoInutilizavel() && !TColecao::ArquivoDeclaracaoPerdido()))
       return;
     // What was begun outside every handler may still use it: the opening

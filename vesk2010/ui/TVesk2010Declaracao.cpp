@@ -3,12 +3,13 @@
 // change and the go-to-field call-back.
 #include "vesk2010/ui/TVesk2010.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "vesk2010/model/banco/RecuperaArquivo.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -98,6 +99,10 @@ bool TVesk2010::AbrirDeclaracao() {
 
 bool TVesk2010::FecharDeclaracao() {
   const QScopedValueRollback<bool> fechando(fechando_, true);
+  // A copy of a removed file exists; at the program's end no copy keeps the
+  // declaration open: the program holds the file and asks the clerk before
+  // it ends (DadosRetidos.h).
+  auto preservada = [] { return TColecao::PreservaArquivoDeclaracao() || FimDoPrograma(); };
   // The pages and the declaration go, and the connection ends.
   auto solta = [this] {
     if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
@@ -111,6 +116,8 @@ bool TVesk2010::FecharDeclaracao() {
     if (!declaracaoAberta_) return true;
     // The pending-issues check reads the same database: it stops first.
     if (!consultaFechamento(JanelasPrincipais::FoPendencias)) return false;
+    // A close asked for before is this one, which tells what keeps it.
+    descarteAgendado_ = false;
     consultaFechamento(JanelasPrincipais::FoPesquisar);
     // Nothing the pages hold is saved: the work the failed step left is
     // rolled back before anything that ends a transaction runs, then the
@@ -118,8 +125,8 @@ bool TVesk2010::FecharDeclaracao() {
     desfaz(vesk_->TransacaoColecoes());
     desfaz(vesk_->TransacaoAnexos());
     // A file removed meanwhile holds what was saved before: it goes only
-    // once a copy of it exists.
-    if (!TColecao::PreservaArquivoDeclaracao()) return false;
+    // once a copy of it exists (or at the program's end: preservada).
+    if (!preservada()) return false;
     solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
@@ -136,10 +143,11 @@ bool TVesk2010::FecharDeclaracao() {
       atualizaMenus();
       return false;
     }
+    descarteAgendado_ = false;
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
     // A file removed while open is the declaration's only copy: the
     // declaration lets go of it only once a copy exists elsewhere.
-    if (frDeclaracao_->PodeSair() && TColecao::PreservaArquivoDeclaracao()) {
+    if (frDeclaracao_->PodeSair() && preservada()) {
       solta();
     } else {
       resultado = false;
@@ -273,7 +281,7 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
       ObtemDeclaracao().ArquivoAnterior.clear();
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo + ": " + TextoCausa(ec.value()) + ".",
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(ec.value()) + ".",
                             TipoDialogo::Erro);
     }
   }

@@ -12,9 +12,10 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
@@ -58,10 +59,8 @@ bool arquivoDeDeclaracao(const std::string& nome) {
 // nothing as though the folder were empty. CP1252.
 std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const char* naoProcurado) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-la")
-                                : TextoCausa(erro);
-  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " +
+         platform::TextoCausaLeitura(erro, true) + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
 }
 
@@ -69,10 +68,8 @@ std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const cha
 // tell: none of them was taken in or offered for deletion. CP1252.
 std::string ArquivoNaoExaminado(const std::filesystem::path& arquivo, int erro) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-lo")
-                                : TextoCausa(erro);
-  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " +
+         platform::TextoCausaLeitura(erro, false) + ". " +
          cp("Os arquivos de declaração da pasta de dados que o catálogo não lista não foram incorporados. Verifique "
             "o arquivo e abra este programa novamente.");
 }
@@ -127,6 +124,9 @@ void TVesk2010::FormCreate() {
   ObtemColecaoVesk();
   atualizaMenus();
   if (!TColecao::BancoControleInutilizavel() && ObtemColecaoVesk().Vazia()) VerificaExistenciaBancos();
+  // Data an earlier run kept away from their declaration's name are offered
+  // back, once the catalogue's database opened through the gate.
+  if (!TColecao::BancoControleInutilizavel() && !platform::endRequested()) OfereceCopiasGuardadas();
 }
 
 void TVesk2010::VerificaExistenciaBancos() {
@@ -341,7 +341,7 @@ void TVesk2010::VerificaCopiaDeSeguranca() {
   }
   // A folder that is not there (a removable disk taken out) holds no copy;
   // one that is there and cannot be read is said.
-  if (ec && CausaDoErro(ec.value()) != TCausaSistema::Ausente) {
+  if (ec && platform::CausaDoErro(ec.value()) != platform::TCausaSistema::Ausente) {
     TErro::MostraMensagem(PastaNaoLida(local, ec.value(), "As cópias de segurança guardadas nela não foram procuradas"),
                           TipoDialogo::Aviso);
     return;

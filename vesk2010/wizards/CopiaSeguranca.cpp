@@ -9,6 +9,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
@@ -45,6 +46,14 @@ void adiciona(TListaCopia& lista, const fs::path& local) {
   const fs::path arquivo = platform::resolveNoCase(local);
   const std::string texto = TextoCaminho(arquivo);
   std::error_code ec;
+  // A file that is not there is said to be missing, with where its data
+  // were kept when an end could not write them here.
+  if (fs::symlink_status(arquivo, ec).type() == fs::file_type::not_found) {
+    lista.falha = cp("O arquivo ") + texto + cp(" não foi encontrado.");
+    if (const std::optional<TCopiaGuardada> c = CopiaGuardadaDe(arquivo))
+      lista.falha += cp(" Os dados dessa declaração estão guardados em ") + TextoCaminho(c->copia) + ".";
+    return;
+  }
   const bool legivel = fs::is_regular_file(arquivo, ec) && std::ifstream(arquivo, std::ios::binary).is_open();
   if (!legivel) {
     lista.falha = cp("Não foi possível ler o arquivo ") + texto + ".";

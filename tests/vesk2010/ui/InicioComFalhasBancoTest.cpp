@@ -20,13 +20,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::LinhasDaLista;
 using testsupport::readFile;
 
 namespace {
@@ -83,16 +84,8 @@ protected:
   }
 };
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) linhas.push_back(l);
-  return linhas;
-}
-
 std::string Valor(const std::string& visto, const std::string& nome) {
-  for (const std::string& l : Linhas(visto))
+  for (const std::string& l : LinhasDaLista(visto))
     if (l.starts_with(nome + "=")) return l.substr(nome.size() + 1);
   return {};
 }
@@ -108,10 +101,11 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   ASSERT_EQ(Valor(inteira.visto, "status"), "3") << inteira.visto;
   EXPECT_EQ(Valor(inteira.visto, "caixas"), "") << inteira.visto;
   std::set<std::string> chaves;
-  for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
+  for (const std::string& c : LinhasDaLista(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
-  // engine's settings, there at least.
-  for (const char* esperada : {"abre Vesk####.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
+  // engine's settings (under a temporary name, renamed over the file), there
+  // at least.
+  for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "muda .Firebird.conf.#"}) {
     bool achou = false;
     for (const std::string& c : chaves) achou = achou || c.starts_with(esperada);
     EXPECT_TRUE(achou) << esperada << " not among:\n" << inteira.chaves;
@@ -131,12 +125,16 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
       EXPECT_NE(caixas, "") << p.visto;
     }
     // A box names the file or folder that failed, as the clerk knows it (a
-    // file written under a temporary name by the name it gets).
+    // file written under a temporary name, ".<name>.<process>-<number>", by
+    // the name it gets; one written without a name is known by its folder).
     std::string nome = chave.substr(chave.find(' ') + 1);
-    nome = nome.substr(0, nome.find(".tmp"));
+    if (const auto barra = nome.rfind('/') + 1; nome.compare(barra, 1, ".") == 0 && nome.ends_with("#")) {
+      const std::string temporario = nome.substr(barra + 1);
+      nome = nome.substr(0, barra) + temporario.substr(0, temporario.rfind('.', temporario.find('#')));
+    }
     std::replace(nome.begin(), nome.end(), '/', '\\');
     if (!caixas.empty() && !nome.empty()) {
-      EXPECT_NE(caixas.find(nome), std::string::npos) << caixas;
+      EXPECT_NE(std::regex_replace(caixas, std::regex("[0-9]+"), "#").find(nome), std::string::npos) << caixas;
     }
     if (chave.starts_with("examina DADOS/TEMP") || chave.starts_with("lista DADOS")) {
       EXPECT_NE(caixas.find("não consegue ler a pasta"), std::string::npos) << caixas;
@@ -176,9 +174,7 @@ TEST_F(InicioComFalhas, AnEntryTheDiskCannotExamineIsSaidNeverTakenForNothing) {
     const Partida examinada = Inicia({}, ++vez);
     ASSERT_TRUE(examinada.terminou && WIFEXITED(examinada.estado)) << examinada.visto;
     EXPECT_EQ(Valor(examinada.visto, "caixas").find("não consegue ler"), std::string::npos) << examinada.visto;
-    std::string chave = "examina DADOS/" + caso.entrada.string();
-    for (char& c : chave)
-      if (c >= '0' && c <= '9') c = '#';
+    const std::string chave = testsupport::ChaveDaFalha("examina", "DADOS/" + caso.entrada.string());
     std::string exibida = caso.entrada.string();
     std::replace(exibida.begin(), exibida.end(), '/', '\\');
     for (const auto& [erro, causa] : {std::pair{EACCES, "este usuário não tem permissão para lê-"},

@@ -1,8 +1,11 @@
 #include "vesk2010/model/banco/Colecao.h"
 
+#include "vesk2010/model/banco/CopiasGuardadas.h"
+#include "vesk2010/model/banco/DadosRetidos.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -15,15 +18,14 @@
 #include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vesk {
 
@@ -90,51 +92,17 @@ bool nomeSimples(const std::string& arquivo) {
          arquivo.find(':') == std::string::npos;
 }
 
-// The bytes alone, flushed, into a new file that takes the source's
-// permissions as it is made (the owner's reading and writing always): a file
-// system that keeps no permissions (a FAT stick) refuses to be given them
-// afterwards, and the copy must not fail for that. naLeitura: the failure was
-// the source's.
-std::error_code copiaConteudo(const fs::path& de, const fs::path& para, bool& naLeitura) {
-  const auto erro = [] { return std::error_code(errno, std::generic_category()); };
-  naLeitura = true;
-  const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
-  if (origem < 0) return erro();
-  struct Fecha {
-    int fd;
-    ~Fecha() { ::close(fd); }
-  } fechaOrigem{origem};
+// The permissions a copy of the template is made with: the template's,
+// with the owner's reading and writing always. A file system that keeps no
+// permissions (a FAT stick) refuses to be given them afterwards, so they
+// are given as the file is made. nullopt: the template cannot be read.
+std::optional<mode_t> permissoesDoModelo(const fs::path& modelo) {
   struct stat st {};
-  if (::fstat(origem, &st) != 0) return erro();
-  naLeitura = false;
-  const int destino = ::open(para.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, (st.st_mode & 0777) | 0600);
-  if (destino < 0) return erro();
-  std::error_code ec;
-  std::vector<char> bloco(1 << 16);
-  while (!ec) {
-    const ssize_t lidos = ::read(origem, bloco.data(), bloco.size());
-    if (lidos == 0) break;
-    if (lidos < 0) {
-      if (errno == EINTR) continue;
-      naLeitura = true;
-      ec = erro();
-      break;
-    }
-    for (ssize_t feitos = 0; feitos < lidos && !ec;) {
-      const ssize_t n = ::write(destino, bloco.data() + feitos, static_cast<std::size_t>(lidos - feitos));
-      if (n >= 0) feitos += n;
-      else if (errno != EINTR) ec = erro();
-    }
-  }
-  // Flushed before the rename makes it the declaration's file; a file system
-  // that has nothing to flush says so, and that is no failure.
-  if (!ec && ::fsync(destino) != 0 && errno != EINVAL && errno != ENOSYS) ec = erro();
-  if (::close(destino) != 0 && !ec && errno != EINTR) ec = erro();
-  return ec;
+  if (::stat(modelo.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<mode_t>((st.st_mode & 0777) | 0600);
 }
 
-// The template goes to a temporary name beside the target and is then renamed
-// over it, so that the target is never a half-copied file. A copy that
+// The template copied over the target. A copy that
 // fails is told for what it is (mensagem, CP1252): both files named, then
 // what kept it from being made, in the program's words.
 bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mensagem) {
@@ -145,13 +113,15 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mens
     mensagem = inicio + cp("O arquivo modelo não foi encontrado. Instale o programa novamente.");
     return false;
   }
-  const fs::path temporario = alvo.parent_path() / (alvo.filename().string() + ".copia~");
-  bool naLeitura = false;
-  ec = copiaConteudo(modelo, temporario, naLeitura);
-  if (!ec) fs::rename(temporario, alvo, ec);
+  // Put in place only once whole and on the disk: the target is never a
+  // half-copied file.
+  bool naLeitura = true;
+  const std::optional<mode_t> permissoes = permissoesDoModelo(modelo);
+  if (!permissoes)
+    ec.assign(errno, std::generic_category());
+  else
+    platform::copyFileAtomically(modelo, alvo, ec, *permissoes, &naLeitura);
   if (ec) {
-    std::error_code ignorado;
-    fs::remove(temporario, ignorado);
     // A template that cannot be read is no fault of the target's folder.
     mensagem = inicio + (naLeitura ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou instale "
                                         "o programa novamente.")
@@ -232,10 +202,6 @@ bool arquivoForaDoLugar() {
 // because its file lost its place.
 bool fechamentoPedido = false;
 
-// Who is told when the connection of a file that lost its place ends: the
-// clerk, or nobody (the end of the process).
-enum class Aviso { Mostra, Nenhum };
-
 // A copy of the declaration's file made while the connection of this
 // generation still had it (PreservaArquivoDeclaracao): where the file stood
 // then (the copy may have its name now) and the places tried, the last one
@@ -247,30 +213,25 @@ bool preservadoAgora() {
   return bancoDeclaracao && preservado && geracaoPreservada == bancoDeclaracao->generation();
 }
 
-// Files that had no name left when their connections ended, whose data no
-// place could take: held open, and tried again at every save and every end
-// of the declaration's connection, so that the clerk can free a place.
-std::vector<TArquivoRecuperado> retidos;
-
 const char* const kTentaraDeNovo =
     "\nNão feche o programa. Libere espaço ou permita a gravação em uma dessas pastas: o programa tentará gravar "
     "os dados de novo ao salvar e ao fechar uma declaração.";
 
-void tentaRetidos(Aviso aviso) {
-  std::vector<TArquivoRecuperado> gravados;
-  for (auto it = retidos.begin(); it != retidos.end();) {
-    GravaDados(*it);
-    if (!it->Gravado()) {
-      ++it;
-      continue;
-    }
-    gravados.push_back(std::move(*it));
-    it = retidos.erase(it);
+// Where the data went, or that no place took them, is told whatever window
+// is open. At the program's end the end shows only what nothing else will
+// tell (the record names the rest), and asks the clerk itself about data no
+// place took.
+void conta(const TArquivoRecuperado& r, const std::string& mensagem) {
+  if (FimDoPrograma()) {
+    if (r.Gravado() && r.ForaDoNome() && r.registro.empty()) AvisaNoFim(mensagem);
+    return;
   }
+  TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
+}
+
+void tentaRetidos() {
   // Told once the list is settled: a box lets events run.
-  if (aviso == Aviso::Nenhum) return;
-  for (const TArquivoRecuperado& r : gravados)
-    TErro::MostraMensagemSempre(r.Mensagem(), TipoDialogo::Erro, 0, Botao::Ok);
+  for (const TArquivoRecuperado& r : TentaDadosRetidos()) conta(r, r.Mensagem());
 }
 
 // A file that lost its place still takes the engine's writes, where nobody
@@ -279,7 +240,7 @@ void tentaRetidos(Aviso aviso) {
 // opening finds them, or where the clerk is told they are, and a removed
 // file no place could take is held open meanwhile. True when it was so (the
 // connection has then ended, committing when normal).
-bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
+bool guardaArquivoForaDoLugar(bool normal) {
   const bool pedido = std::exchange(fechamentoPedido, false);
   const bool comCopia = preservadoAgora();
   const std::optional<TArquivoRecuperado> copia = std::exchange(preservado, std::nullopt);
@@ -291,11 +252,9 @@ bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
   if (pedido) mensagem += cp("\nA declaração foi fechada.");
   if (!recuperado.Gravado() && recuperado.UnicaCopia()) {
     mensagem += cp(kTentaraDeNovo);
-    retidos.push_back(std::move(recuperado));
+    RetemDados(std::move(recuperado));
   }
-  if (aviso == Aviso::Nenhum) return true;
-  // Where the data are is told whatever window is open.
-  TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
+  conta(recuperado, mensagem);
   return true;
 }
 
@@ -303,19 +262,12 @@ bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
 // is never committed while the database is unusable (a step broke half-way
 // on it) nor when the program gives up; otherwise it is. A file that lost
 // its place meanwhile is put back.
-void encerraDeclaracao(bool desiste, Aviso aviso = Aviso::Mostra) {
-  tentaRetidos(aviso);
+void encerraDeclaracao(bool desiste) {
+  tentaRetidos();
   if (!bancoDeclaracao) return;
   const bool normal = !desiste && !declaracaoInutilizavel;
-  if (!guardaArquivoForaDoLugar(normal, aviso)) fecha(*bancoDeclaracao, normal);
+  if (!guardaArquivoForaDoLugar(normal)) fecha(*bancoDeclaracao, normal);
 }
-
-// A connection still attached when the process ends ends the same way
-// (made after the connection's holder, so gone before it), with no window
-// left to tell anything.
-struct FimDoProcesso {
-  ~FimDoProcesso() { encerraDeclaracao(false, Aviso::Nenhum); }
-} fimDoProcesso;
 
 // The message of a failure of the declaration's database when the
 // declaration in use is closed because of it: it says so, and that the
@@ -398,7 +350,7 @@ void TColecao::ConfereArquivoDeclaracao() {
   // Asked again at each save: a close the clerk's own field refused is
   // tried again.
   if (arquivoForaDoLugar() && descarte && descarte()) fechamentoPedido = true;
-  tentaRetidos(Aviso::Mostra);
+  tentaRetidos();
 }
 
 bool TColecao::PreservaArquivoDeclaracao() {
@@ -591,18 +543,24 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   const std::string nomeAlvo = nomeLocal(alvo);
   const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
   if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
+  const std::optional<TCopiaGuardada> guardada = CopiaGuardadaDe(alvo);
   std::error_code ec;
-  if (fs::exists(alvo, ec)) return;
+  if (!guardada && fs::exists(alvo, ec)) return;
   // A file missing from a data folder the gate keeps shut is the gate's to
-  // tell, at the open that follows.
+  // tell, at the open that follows, and so is a copy of its data kept
+  // elsewhere, offered back only once the gate lets through.
   if (!TPortaoDados::Bloqueio().empty()) return;
+  if (guardada && OfereceDevolucao(*guardada)) return;
+  if (fs::exists(alvo, ec)) return;
   if (bancoDeclaracao) encerraDeclaracao(false);
   else bancoDeclaracao = std::make_unique<Database>();
   bancoDeclaracao->setFileName(nomeAlvo);
   defineParametros(*bancoDeclaracao);
   declaracaoRecusada = true;
-  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) +
-                       cp(".\nA declaração não foi aberta."));
+  const std::string onde =
+      guardada ? cp(" Os dados dessa declaração estão guardados em ") + CaminhoExibido(guardada->copia) + "." : "";
+  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) + "." + onde +
+                       cp("\nA declaração não foi aberta."));
 }
 
 namespace {

@@ -207,10 +207,10 @@ public:
   static std::filesystem::path PastaDados();
 
 protected:
-  // A declaration the catalogue lists opens from its own file only: when
-  // that file is missing (and not the one attached), it is refused as a file
-  // the engine refuses, the clerk told which file it is, so that the open
-  // that follows copies no template in and opens nothing.
+  // A declaration the catalogue lists opens from its own file only; a kept
+  // copy of its data is offered back first (CopiasGuardadas.h). A file still
+  // missing (not the one attached) is refused, the clerk told which and where
+  // its data are kept, so the open that follows copies no template in.
   void RecusaArquivoAusente(const std::string& arquivo);
 
   // The catalogue of declarations marks the control database unusable on a

@@ -3,10 +3,6 @@
 #include "platform/Paths.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -53,22 +49,9 @@ int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<L
   texto += "</Verifica>\r\n";
   std::error_code ec;
   std::filesystem::create_directories(arquivo.parent_path(), ec);
-  std::filesystem::path temporario = arquivo;
-  temporario += ".tmp";
-  // The system's own calls, so that the clerk is told what it refused.
-  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int erro = 0;
-  for (std::size_t feito = 0; feito < texto.size() && !erro;) {
-    const ssize_t n = ::write(fd, texto.data() + feito, texto.size() - feito);
-    if (n > 0) feito += static_cast<std::size_t>(n);
-    else if (n == 0) erro = EIO;
-    else if (errno != EINTR) erro = errno;
-  }
-  if (::close(fd) != 0 && !erro) erro = errno;
-  if (!erro && ::rename(temporario.c_str(), arquivo.c_str()) != 0) erro = errno;
-  if (erro) std::filesystem::remove(temporario, ec);
-  return erro;
+  // The clerk is told what the system refused.
+  platform::writeFileAtomically(arquivo, texto, ec);
+  return ec.value();
 }
 
 } // namespace vesk

@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace testsupport;
 
@@ -187,6 +188,31 @@ TEST_F(ListaCatalogoTest, FixedColumnsHoldTheirLongestValueAtTheWindowsFont) {
       for (int linha = 0; linha < g->rowCount(); ++linha) EXPECT_GE(g->rowHeight(linha), vista->sizeHintForRow(linha));
       janela->reject();
     }
+}
+
+// Shift+Tab, as Tab, leaves each filter box of the digits: only a character
+// that would be typed is refused there.
+TEST_F(ListaCatalogoTest, ShiftTabLeavesTheFiltersOfDigits) {
+  vesk::TFoInicial janela(vesk, catalogo, nullptr);
+  vesk::TListaCatalogo* lista = janela.Lista();
+  ASSERT_TRUE(lista->Abre());
+  MostraAtiva(&janela);
+  // Each box with a digit that some declaration begins with.
+  const std::pair<QLineEdit*, QString> caixas[] = {{lista->edtCPFCNPJ(), "1"}, {lista->edtAnoCalendario(), "2"}};
+  for (const auto& [caixa, digito] : caixas) {
+    SCOPED_TRACE(caixa->objectName().toStdString());
+    for (bool paraTras : {false, true}) {
+      Foca(caixa);
+      Tab(paraTras);
+      EXPECT_NE(Focado(), caixa) << (paraTras ? "Shift+Tab" : "Tab");
+    }
+    Foca(caixa);
+    Digita(caixa, "a-" + digito);
+    EXPECT_EQ(caixa->text(), digito);
+    Tecla(caixa, Qt::Key_Backspace);
+  }
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  janela.reject();
 }
 
 // In each list the clerk chooses a declaration (by typing its number where

@@ -362,8 +362,26 @@ void TFrBeneficiarios::LigaEventos() {
   f::setExitHandler(panel3_, [this] { return Panel3Exit(); });
   f::setEnterHandler(dblcCodRet_, [this] { DblcCodRetEnter(); });
   f::setExitHandler(dblcCodRet_, [this] { return DblcCodRetExit(); });
-  LigaParadasAChave(dblcCodRet_->Edit(), {deCpfCnpjBenef_, deNomeBenef_, dgrRendimentosDeducoes_, dgcCompensacao_,
-                                          dgsSubJudiceDeducoes_});
+  // Tab passes by the fields that wait for a key still blank: an item's
+  // values wait for its code, number and name; on a source's page the type
+  // and what the number's check guards wait for the number, a fund's items
+  // for its name and a process's items for its type.
+  paradas_ = new TParadasDaChave(this);
+  QWidget* const g1 = dgrRendimentosDeducoes_;
+  QWidget* const g2 = dgcCompensacao_;
+  QWidget* const g3 = dgsSubJudiceDeducoes_;
+  paradas_->Liga(dblcCodRet_->Edit(), {deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3});
+  paradas_->Liga(deCpfCnpjBenef_, {deNomeBenef_, g1, g2, g3});
+  paradas_->Liga(deNomeBenef_, {g1, g2, g3});
+  paradas_->Liga(dblcFundos_->Edit(),
+                 {deNomeFundo_, cmbTipoProcesso_, dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3,
+                  deCpfCnpjAdvogado_},
+                 [this] { return modoAnexo_; });
+  paradas_->Liga(deNomeFundo_, {dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3},
+                 [this] { return modoAnexo_ && !modoProcesso_; });
+  paradas_->Liga([this] { return modoAnexo_ && modoProcesso_ && cmbTipoProcesso_->currentIndex() < 0; },
+                 {dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, deProcesso_, deVara_, deMunicipio_, g1, g2, g3});
+  connect(cmbTipoProcesso_, &QComboBox::currentIndexChanged, paradas_, [this] { paradas_->Atualiza(); });
   dblcCodRet_->OnChange = [this] { DblcCodRetChange(); };
   dblcCodRet_->OnDropDown = [this] { DblcCodRetDropDown(); };
   dblcCodRet_->OnCloseUp = [this](bool escolheu) { DblcCodRetCloseUp(escolheu); };
@@ -466,6 +484,7 @@ void TFrBeneficiarios::Inicializa(int modo, TPosicionaCampo posicionaCampo) {
   anexoBackup_->DefineErros(vesk_->Erros());
   anexoBackup_->ObtemContribuinte().DefineTipoFonte(EhAdv() ? 1 : 0);
   inicializado_ = true;
+  paradas_->Atualiza();
 }
 
 // The annex list's columns: number and name; in modo processo the list
@@ -711,6 +730,7 @@ void TFrBeneficiarios::ConfiguraPaineis() {
 void TFrBeneficiarios::FrameEnter() {
   if (!inicializado_) return;
   ConfiguraPaineis();
+  paradas_->Atualiza();
   try {
     if (codigosAbertos_ && vesk_ && item_) {
       // Data changed elsewhere (an import, another page) shows.

@@ -363,7 +363,7 @@ void TFrBeneficiarios::LigaEventos() {
   f::setEnterHandler(dblcCodRet_, [this] { DblcCodRetEnter(); });
   f::setExitHandler(dblcCodRet_, [this] { return DblcCodRetExit(); });
   // Tab passes by the fields that wait for a key still blank: an item's
-  // values wait for its code, number and name; on a source's page the type
+  // number, name and values wait for its code; on a source's page the type
   // and what the number's check guards wait for the number, a fund's items
   // for its name and a process's items for its type.
   paradas_ = new TParadasDaChave(this);
@@ -371,8 +371,6 @@ void TFrBeneficiarios::LigaEventos() {
   QWidget* const g2 = dgcCompensacao_;
   QWidget* const g3 = dgsSubJudiceDeducoes_;
   paradas_->Liga(dblcCodRet_->Edit(), {deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3});
-  paradas_->Liga(deCpfCnpjBenef_, {deNomeBenef_, g1, g2, g3});
-  paradas_->Liga(deNomeBenef_, {g1, g2, g3});
   paradas_->Liga(dblcFundos_->Edit(),
                  {deNomeFundo_, cmbTipoProcesso_, dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3,
                   deCpfCnpjAdvogado_},

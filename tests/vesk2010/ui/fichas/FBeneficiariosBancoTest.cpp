@@ -184,30 +184,20 @@ TEST(FBeneficiariosBanco, EachConfigurationOpensOnABlankNewItem) {
   }
 }
 
-// A new item's fields wait for its key: Tab from the blank code box, and
-// from the blank CPF/CNPJ box after a code, passes them by instead of being
-// sent back into the box.
-TEST(FBeneficiariosBanco, TabLeavesABlankKeyOfAnItem) {
-  for (const char* codigo : {"", "0561"}) {
-    SCOPED_TRACE(codigo);
-    FichaBeneficiarios f(kCnpj, "2009", TresItens());
-    f.Abre();
-    TFrBeneficiarios& b = f.Entra(f.vesk);
-    ASSERT_EQ(Focado(), b.DblcCodRet()->Edit());
-    ASSERT_TRUE(b.DblcCodRet()->Texto().trimmed().isEmpty());
-    QWidget* branco = b.DblcCodRet()->Edit();
-    if (*codigo) {
-      FichaBeneficiarios::Codigo(b, codigo);
-      Tab();
-      ASSERT_EQ(Focado(), b.DeCpfCnpjBenef());
-      branco = b.DeCpfCnpjBenef();
-    }
-    Tab();
-    for (QWidget* w : std::initializer_list<QWidget*>{branco, b.DeNomeBenef(), b.DgrRendimentosDeducoes(),
-                                                      b.DgcCompensacao(), b.DgsSubJudiceDeducoes()})
-      EXPECT_NE(Focado(), w) << w->objectName().toStdString();
-    EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
-  }
+// A new item's fields after the code wait for it: Tab from the blank code
+// box passes them by instead of being sent back into the box.
+TEST(FBeneficiariosBanco, TabLeavesABlankCode) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  ASSERT_EQ(Focado(), b.DblcCodRet()->Edit());
+  ASSERT_TRUE(b.DblcCodRet()->Texto().trimmed().isEmpty());
+  Tab();
+  for (QWidget* w : std::initializer_list<QWidget*>{b.DblcCodRet()->Edit(), b.DeCpfCnpjBenef(), b.DeNomeBenef(),
+                                                    b.DgrRendimentosDeducoes(), b.DgcCompensacao(),
+                                                    b.DgsSubJudiceDeducoes()})
+    EXPECT_NE(Focado(), w) << w->objectName().toStdString();
+  EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
 }
 
 // Code, CPF and name typed: leaving the name for the values stores the new

@@ -32,6 +32,10 @@ protected:
     vesk::LigaRelatorios();
     liga = vesk::LigaAssistentes;
     Abre();
+    // The catalogue read again, as the program reads it once it stored a
+    // declaration: the commands that need a declaration in it are enabled.
+    principal->ObtemColecaoVesk().Reabre();
+    principal->atualizaMenus();
   }
   void TearDown() override {
     principal.reset();
@@ -56,11 +60,13 @@ std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
 
 // What the sweep does not open, and why (its notes name each one as it runs):
 // - "Sair" ends the program.
-// - "Abrir", "Excluir", "Fechar declaração", "Gravar declaração para entrega",
-//   the print menu's "Imprimir", the managerial report, "Analisar e gravar"
-//   and the analyser's print: run on the fixture's open declaration they
-//   open no window of their own in the sweep (the delete and open lists are
-//   tried by ListaCatalogoBancoTest, the start dialog's lists through it).
+// - "Fechar" closes the open declaration, and "Reorganizar tabelas de dados"
+//   closes it with the databases and makes the declaration database usable
+//   again: neither has a window.
+// - "Imprimir" and the analyser's "Imprimir..." only hold a menu; each entry
+//   of it is a command of the table, swept on its own.
+// - "Sincronizar o comprovante de rendimentos", "Habilitar analisador" and
+//   "Cópia de segurança automática" are ticks kept in the settings.
 // - A preview's "Imprimir" goes to the printer, which the sweep does not
 //   press again once printed.
 } // namespace
@@ -73,6 +79,12 @@ TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
   } else {
     const vesk::DefinicaoComando& d = vesk::ComandosVesk()[static_cast<size_t>(GetParam())];
     if (d.comando == vesk::Comando::MiSair) GTEST_SKIP() << "ends the program";
+    // "Analisar arquivo..." is there with the analyser on, as the clerk
+    // turns it on.
+    if (d.comando == vesk::Comando::actAnalisarGravar) {
+      principal->Acao(vesk::Comando::actHabilitarAnalisador)->setChecked(true);
+      ASSERT_TRUE(principal->ExecutaComando(vesk::Comando::actHabilitarAnalisador));
+    }
     varredura.Percorre(d.nome, [&] { principal->ExecutaComando(d.comando); });
   }
   Relata(varredura);

@@ -200,6 +200,8 @@ TEST(TabAposCboEmpreg, TheBondPageFollowsTheOccupation) {
     }
     f.Digita("deUsoEmpregado", QStringLiteral("MATR 12"));
     f.Digita("deMunicipioTrabalho", QStringLiteral("3550308"));
+    f.Tecla(Qt::Key_Tab);  // the pick button after its box
+    ASSERT_EQ(f.Foco(), "bbCodMunicipio");
     f.Tecla(Qt::Key_Tab);
     ASSERT_EQ(f.pagina(), P::kAfastamento);
     f.ClicaAbaNaTela(P::kAdmissao);

@@ -57,6 +57,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -118,7 +119,7 @@ void DigitaNaGrade(vesk::TVesk2010& principal, const std::string& fonte, const s
                    vesk::TFrDeclaracao::Pagina pagina, const char* valor, bool confirma, bool imposto,
                    bool remove) {
   principal.PosicionaCampo(fonte, item, campo);
-  if (remove) std::filesystem::remove(vesk::TColecao::PastaDados() / principal.ObtemDeclaracao().Arquivo);
+  if (remove) std::filesystem::remove(vesk::TPastaDados::Arquivo(principal.ObtemDeclaracao().Arquivo).caminho);
   auto* frame = static_cast<vesk::TFrBeneficiarios*>(principal.FrDeclaracao()->Frame(pagina));
   vesk::TVeskCustomGrid* grade = frame->DgrRendimentosDeducoes();
   grade->setFocus(Qt::MouseFocusReason);

@@ -1,14 +1,6 @@
 #include "vesk2010/ui/ferramentas/ArquivoVerifica.h"
 
-#include "platform/Paths.h"
-#include "vesk2010/model/comum/Utilitarios.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
-#include <system_error>
 
 namespace vesk {
 
@@ -36,9 +28,9 @@ void Atributo(std::string& saida, const char* nome, const std::string& valor) {
 
 } // namespace
 
-std::filesystem::path ArquivoVerifica() { return platform::resolveNoCase(DiretorioDados() / "Verifica.xml"); }
+std::filesystem::path ArquivoVerifica() { return TPastaDados::Arquivo("Verifica.xml").caminho; }
 
-int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas) {
+TPastaDados::TResposta GravaListaVerifica(const std::vector<LinhaPendencia>& linhas) {
   std::string texto = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Verifica>\r\n";
   texto.reserve(texto.size() + linhas.size() * 120);
   for (const LinhaPendencia& l : linhas) {
@@ -51,24 +43,7 @@ int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<L
     texto += "/>\r\n";
   }
   texto += "</Verifica>\r\n";
-  std::error_code ec;
-  std::filesystem::create_directories(arquivo.parent_path(), ec);
-  std::filesystem::path temporario = arquivo;
-  temporario += ".tmp";
-  // The system's own calls, so that the clerk is told what it refused.
-  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int erro = 0;
-  for (std::size_t feito = 0; feito < texto.size() && !erro;) {
-    const ssize_t n = ::write(fd, texto.data() + feito, texto.size() - feito);
-    if (n > 0) feito += static_cast<std::size_t>(n);
-    else if (n == 0) erro = EIO;
-    else if (errno != EINTR) erro = errno;
-  }
-  if (::close(fd) != 0 && !erro) erro = errno;
-  if (!erro && ::rename(temporario.c_str(), arquivo.c_str()) != 0) erro = errno;
-  if (erro) std::filesystem::remove(temporario, ec);
-  return erro;
+  return TPastaDados::EscreveTexto("Verifica.xml", texto);
 }
 
 } // namespace vesk

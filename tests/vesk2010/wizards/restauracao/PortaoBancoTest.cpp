@@ -26,12 +26,6 @@ namespace {
 
 std::string utf8(const std::string& cp1252) { return platform::cp1252ToUtf8(cp1252); }
 
-// What a run that cannot take the restore back itself is told.
-const std::string kNaoDesfeita =
-    "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
-    "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
-    "então.";
-
 class Portao : public RestauracaoDesfeita {
 protected:
   // The program folder open to another user, as a folder two clerks share.
@@ -276,4 +270,31 @@ TEST_F(Portao, TheBackupsListingIsRefusedBeforeItOpensTheCatalogue) {
   EXPECT_EQ(v.codigo, 0);
   EXPECT_EQ(v.dados, Antes());
   EXPECT_EQ(v.caixas, kInterrompida);
+}
+
+// A data folder this user may enter but not list (mode 0311): the backup's
+// listing says so, naming the folder, before the catalogue is opened or the
+// packing library is given anything; no archive is written and no other
+// disk is blamed.
+TEST_F(Portao, TheBackupThatCannotListTheDataFolderSaysSoNamingIt) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  const bool outro = ::geteuid() == 0;
+  if (outro) Compartilha();
+  ASSERT_EQ(::chmod(Dados().c_str(), 0311), 0);
+  const int r = Filho([&] {
+    if (outro && !ComoOutroUsuario()) return 30;
+    const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+    vesk::TColecao::FechaConexoes();
+    const vesk::TResultadoCopia copia = vesk::GravaCopia(lista, "D:\\nova.cmp", false, nullptr);
+    writeFile(Unidades() / "lista.txt", utf8(lista.falha) + "\n--\n" + utf8(copia.falha));
+    return lista.Pronta() ? 1 : 0;
+  });
+  ::chmod(Dados().c_str(), 0755);
+  EXPECT_EQ(r, 0) << "the listing went through";
+  const std::string falha =
+      "Não foi possível ler a pasta C:\\DADOS: este usuário não tem permissão para lê-la.";
+  EXPECT_EQ(readFile(Unidades() / "lista.txt"), falha + "\n--\n" + falha);
+  EXPECT_FALSE(fs::exists(D() / "nova.cmp"));
+  EXPECT_FALSE(fs::exists(D() / "nova.cmp.tmp"));
 }

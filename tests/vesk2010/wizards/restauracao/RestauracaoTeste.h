@@ -47,6 +47,12 @@ inline const char* const kInterrompida =
     "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi restaurado: os "
     "arquivos da pasta de dados estão como estavam antes dela.";
 
+// What a run that cannot take the restore back itself is told.
+inline const std::string kNaoDesfeita =
+    "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
+    "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
+    "então.";
+
 inline const char* NomePasso(Passo p) {
   switch (p) {
     case Passo::Diario: return "diario";

@@ -274,6 +274,17 @@ TEST_F(ImpressaoPrincipal, ATextWithoutDataStopsTheFilesAfterIt) {
 // "Fechar", its fields and its connection on its own file.
 TEST_F(ImpressaoPrincipal, TheManagerialReportLeavesTheDeclarationOpenOrSaysThereIsNothing) {
   Prepara("2009");
+  // Another declaration of the catalogue, after the one open.
+  {
+    vesk::TErros erros;
+    vesk::TVesk outra;
+    outra.DefineErros(&erros);
+    outra.ObtemContribuinte().AtribuiNi(relatoteste::kBeta);
+    outra.ObtemContribuinte().Nome.CarregaNome("EMPRESA BETA SA");
+    outra.AtribuiAnoCalendario("2009");
+    f->catalogo.IncluiDeclaracao(outra);
+    ASSERT_FALSE(outra.ObtemVeskDk().empty());
+  }
   vesk::TVesk2010& w = Abre();
   const QString titulo = w.windowTitle();
   auto* informacoes =
@@ -293,6 +304,7 @@ TEST_F(ImpressaoPrincipal, TheManagerialReportLeavesTheDeclarationOpenOrSaysTher
   EXPECT_EQ(fs::path(banco->fileName()).filename(), w.ObtemDeclaracao().Arquivo);
   const QString papel = Impresso(u("Gerencial")).join('\n');
   EXPECT_TRUE(papel.contains("EMPRESA ALFA LTDA")) << papel.toStdString();
+  EXPECT_TRUE(papel.contains("EMPRESA BETA SA")) << papel.toStdString();
   EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
 
   // A catalogue with no declaration.

@@ -164,79 +164,55 @@ TEST_F(PortaDados, OverAHalfSwappedFolderEveryDoorAsksTheGateAndChangesNothing) 
 TEST_F(PortaDados, ARefusedCommandSaysSoEveryTimeItIsChosen) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
-  int pronto[2], vai[2];
-  ASSERT_EQ(::pipe(pronto), 0);
-  ASSERT_EQ(::pipe(vai), 0);
-  const pid_t programa = ::fork();
-  if (programa == 0) {
-    ::close(pronto[0]);
-    ::close(vai[1]);
-    MotorProprio();
-    fs::create_directories(Unidades() / "guardas");
-    {
-      AmbientePrincipal ambiente(Unidades() / "guardas");
-      vesk::TProgramaVesk p;
-      p.LigaComandos = vesk::LigaAssistentes;
-      if (p.Inicia()) ::_exit(20);
-      vesk::TVesk2010& principal = *p.principal();
-      principal.FecharDeclaracao();
-      principal.FecharColecoes();
-      char c = '1';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(vai[0], &c, 1);
-      const std::string antes = RetratoDados(false);
-      std::string visto;
-      // No dialog opens: one that did would be closed, and told.
-      bool dialogo = false;
-      QTimer vigia;
-      QObject::connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* d = qobject_cast<vesk::TFoNovaDeclaracao*>(w); d && d->isVisible()) {
-            dialogo = true;
-            d->reject();
-          }
-      });
-      vigia.start(5);
-      for (vesk::Comando comando : {vesk::Comando::MiNova, vesk::Comando::MiImportar, vesk::Comando::MiNova,
-                                    vesk::Comando::MiImportar}) {
-        Dialogos().clear();
-        principal.ExecutaComando(comando);
-        Processa();
-        visto += Textos() + "\n==\n";
-      }
-      vigia.stop();
-      // The start dialog's own way to a new declaration: its OK, twice.
-      Dialogos().clear();
-      QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) {
-        d->DeCpfCnpj()->setFocus();
-        d->DeCpfCnpj()->setText(QStringLiteral("52998224725"));
-        d->DeCpfCnpj()->setModified(true);
-        Foca(d->DeNome());
-        d->DeNome()->setText(QStringLiteral("OUTRO DECLARANTE"));
-        d->DeNome()->setModified(true);
-        for (int vez = 0; vez < 2; ++vez) {
-          Foca(d->BbOk());
-          d->BbOk()->click();
+  const bool terminou = ProgramaRodando(
+      [](vesk::TVesk2010& principal) {
+        principal.FecharDeclaracao();
+        principal.FecharColecoes();
+      },
+      [&] { MataApos(false, "D:\\tudo.cmp", 7); },
+      [&](vesk::TVesk2010& principal) {
+        const std::string antes = RetratoDados(false);
+        std::string visto;
+        // No dialog opens: one that did would be closed, and told.
+        bool dialogo = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<vesk::TFoNovaDeclaracao*>(w); d && d->isVisible()) {
+              dialogo = true;
+              d->reject();
+            }
+        });
+        vigia.start(5);
+        for (vesk::Comando comando : {vesk::Comando::MiNova, vesk::Comando::MiImportar, vesk::Comando::MiNova,
+                                      vesk::Comando::MiImportar}) {
+          Dialogos().clear();
+          principal.ExecutaComando(comando);
+          Processa();
+          visto += Textos() + "\n==\n";
         }
-        d->reject();
+        vigia.stop();
+        // The start dialog's own way to a new declaration: its OK, twice.
+        Dialogos().clear();
+        QuandoAbrir<vesk::TFoNovaDeclaracao>([&](vesk::TFoNovaDeclaracao* d) {
+          d->DeCpfCnpj()->setFocus();
+          d->DeCpfCnpj()->setText(QStringLiteral("52998224725"));
+          d->DeCpfCnpj()->setModified(true);
+          Foca(d->DeNome());
+          d->DeNome()->setText(QStringLiteral("OUTRO DECLARANTE"));
+          d->DeNome()->setModified(true);
+          for (int vez = 0; vez < 2; ++vez) {
+            Foca(d->BbOk());
+            d->BbOk()->click();
+          }
+          d->reject();
+        });
+        vesk::ExecutaNovaDeclaracao(principal.ObtemDeclaracao(), principal.ObtemColecaoVesk(), &principal);
+        visto += Textos() + "\n==\n";
+        writeFile(Unidades() / "programa.txt",
+                  visto + (dialogo ? "dialogo" : "") + (RetratoDados(false) == antes ? "" : "mudada"));
       });
-      vesk::ExecutaNovaDeclaracao(principal.ObtemDeclaracao(), principal.ObtemColecaoVesk(), &principal);
-      visto += Textos() + "\n==\n";
-      writeFile(Unidades() / "programa.txt", visto + (dialogo ? "dialogo" : "") +
-                                                 (RetratoDados(false) == antes ? "" : "mudada"));
-    }
-    ::_exit(0);
-  }
-  ::close(pronto[1]);
-  ::close(vai[0]);
-  char c = 0;
-  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-  ::close(pronto[0]);
-  MataApos(false, "D:\\tudo.cmp", 7);
-  ::close(vai[1]);
-  int status = 0;
-  ASSERT_TRUE(endsWithin(programa, status, std::chrono::seconds(300)));
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(terminou);
   const std::string um = kNaoDesfeita + "\n==\n";
   EXPECT_EQ(readFile(Unidades() / "programa.txt"),
             um + um + um + um + kNaoDesfeita + "\n--\n" + kNaoDesfeita + "\n==\n");
@@ -257,107 +233,88 @@ TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
   Prepara();
   PreparaArquivos();
   const std::string antes = SemCatalogo(RetratoDados(true));
-  int pronto[2], vai[2];
-  ASSERT_EQ(::pipe(pronto), 0);
-  ASSERT_EQ(::pipe(vai), 0);
-  const pid_t programa = ::fork();
-  if (programa == 0) {
-    ::close(pronto[0]);
-    ::close(vai[1]);
-    MotorProprio();
-    fs::create_directories(Unidades() / "guardas");
-    {
-      AmbientePrincipal ambiente(Unidades() / "guardas");
-      vesk::TProgramaVesk p;
-      p.LigaComandos = vesk::LigaAssistentes;
-      if (p.Inicia()) ::_exit(20);
-      vesk::TVesk2010& principal = *p.principal();
-      vesk::TColecaoVesk& catalogo = principal.ObtemColecaoVesk();
-      char c = '1';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(vai[0], &c, 1);
-      std::string visto;
-      {
-        Dialogos().clear();
-        vesk::TErros erros;
-        vesk::TVesk nova;
-        nova.DefineErros(&erros);
-        nova.ObtemContribuinte().AtribuiNi("11222333000181");
-        nova.ObtemContribuinte().Nome.CarregaNome("NOVA");
-        nova.AtribuiAnoCalendario("2009");
-        try {
-          catalogo.IncluiDeclaracao(nova);
-        } catch (const vesk::TErro& e) {
-          visto += e.Mensagem();
+  int restaura[2] = {-1, -1}, solta[2] = {-1, -1};
+  pid_t restauracao = -1;
+  const bool terminou = ProgramaRodando(
+      [](vesk::TVesk2010& principal) { principal.ObtemColecaoVesk(); },
+      // Another run's restore, at work with its folder and mark, before it
+      // moves anything.
+      [&] {
+        ASSERT_EQ(::pipe(restaura), 0);
+        ASSERT_EQ(::pipe(solta), 0);
+        restauracao = ::fork();
+        if (restauracao == 0) {
+          ::close(restaura[0]);
+          ::close(solta[1]);
+          MotorProprio();
+          vesk::TRestauracaoCopia r;
+          char m = r.PreparaPastaTrabalho() ? '1' : '0';
+          (void)!::write(restaura[1], &m, 1);
+          (void)!::read(solta[0], &m, 1);
+          ::_exit(0);
         }
-        visto += Textos() + "\n==\n";
-      }
-      {
-        Dialogos().clear();
-        vesk::TErros erros;
-        vesk::TVesk velha;
-        velha.DefineErros(&erros);
-        velha.ObtemContribuinte().AtribuiNi("52998224725");
-        velha.AtribuiAnoCalendario("2009");
-        if (catalogo.ExisteDeclaracao(velha)) {
-          catalogo.CarregaAtual(velha);
+        ::close(restaura[1]);
+        ::close(solta[0]);
+        char c = 0;
+        ASSERT_EQ(::read(restaura[0], &c, 1), 1);
+        ASSERT_EQ(c, '1');
+        ::close(restaura[0]);
+      },
+      [&](vesk::TVesk2010& principal) {
+        vesk::TColecaoVesk& catalogo = principal.ObtemColecaoVesk();
+        std::string visto;
+        {
+          Dialogos().clear();
+          vesk::TErros erros;
+          vesk::TVesk nova;
+          nova.DefineErros(&erros);
+          nova.ObtemContribuinte().AtribuiNi("11222333000181");
+          nova.ObtemContribuinte().Nome.CarregaNome("NOVA");
+          nova.AtribuiAnoCalendario("2009");
           try {
-            catalogo.ExcluiDeclaracao(velha);
+            catalogo.IncluiDeclaracao(nova);
           } catch (const vesk::TErro& e) {
             visto += e.Mensagem();
           }
+          visto += Textos() + "\n==\n";
         }
-        visto += Textos() + "\n==\n";
-      }
-      {
-        Dialogos().clear();
-        vesk::TVesk& v = principal.ObtemDeclaracao();
-        v.Arquivo = "VESK2010529982247252010.FDB";
-        v.ArquivoAnterior = kC;
-        v.ArquivoTrocado = 1;
-        principal.ConcluiAlteracaoMatriz();
-        visto += Textos() + "\n==\n";
-      }
-      writeFile(Unidades() / "programa.txt", visto);
-    }
-    ::_exit(0);
-  }
-  ::close(pronto[1]);
-  ::close(vai[0]);
-  char c = 0;
-  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-  ::close(pronto[0]);
-  // Another run's restore, at work with its folder and mark, before it
-  // moves anything.
-  int restaura[2], solta[2];
-  ASSERT_EQ(::pipe(restaura), 0);
-  ASSERT_EQ(::pipe(solta), 0);
-  const pid_t restauracao = ::fork();
-  if (restauracao == 0) {
-    ::close(vai[1]);
-    ::close(restaura[0]);
-    ::close(solta[1]);
-    MotorProprio();
-    vesk::TRestauracaoCopia r;
-    char m = r.PreparaPastaTrabalho() ? '1' : '0';
-    (void)!::write(restaura[1], &m, 1);
-    (void)!::read(solta[0], &m, 1);
-    ::_exit(0);
-  }
-  ::close(restaura[1]);
-  ::close(solta[0]);
-  ASSERT_EQ(::read(restaura[0], &c, 1), 1);
-  ASSERT_EQ(c, '1');
-  ::close(restaura[0]);
-  ::close(vai[1]);
+        {
+          Dialogos().clear();
+          vesk::TErros erros;
+          vesk::TVesk velha;
+          velha.DefineErros(&erros);
+          velha.ObtemContribuinte().AtribuiNi("52998224725");
+          velha.AtribuiAnoCalendario("2009");
+          if (catalogo.ExisteDeclaracao(velha)) {
+            catalogo.CarregaAtual(velha);
+            try {
+              catalogo.ExcluiDeclaracao(velha);
+            } catch (const vesk::TErro& e) {
+              visto += e.Mensagem();
+            }
+          }
+          visto += Textos() + "\n==\n";
+        }
+        {
+          Dialogos().clear();
+          vesk::TVesk& v = principal.ObtemDeclaracao();
+          v.Arquivo = "VESK2010529982247252010.FDB";
+          v.ArquivoAnterior = kC;
+          v.ArquivoTrocado = 1;
+          principal.ConcluiAlteracaoMatriz();
+          visto += Textos() + "\n==\n";
+        }
+        writeFile(Unidades() / "programa.txt", visto);
+      });
+  if (solta[1] >= 0) ::close(solta[1]);
   int status = 0;
-  ASSERT_TRUE(endsWithin(programa, status, std::chrono::seconds(300)));
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  if (restauracao > 0) {
+    EXPECT_TRUE(endsWithin(restauracao, status, std::chrono::seconds(300)));
+  }
+  ASSERT_TRUE(terminou);
   const std::string um = kEmAndamento + "\n==\n";
   EXPECT_EQ(readFile(Unidades() / "programa.txt"), um + um + um);
   EXPECT_EQ(SemCatalogo(RetratoDados(true)), antes);
-  ::close(solta[1]);
-  ASSERT_TRUE(endsWithin(restauracao, status, std::chrono::seconds(300)));
   EXPECT_TRUE(fs::exists(Dados() / kSemLinha));
   EXPECT_TRUE(fs::exists(Dados() / kC));
 }

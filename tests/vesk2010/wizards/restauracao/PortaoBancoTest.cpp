@@ -184,57 +184,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Portao, ARunningProgramLooksAgainBeforeItOpensItsDatabases) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
-  int pronto[2], vai[2];
-  ASSERT_EQ(::pipe(pronto), 0);
-  ASSERT_EQ(::pipe(vai), 0);
-  const pid_t programa = ::fork();
-  if (programa == 0) {
-    ::close(pronto[0]);
-    ::close(vai[1]);
-    MotorProprio();
-    fs::create_directories(Unidades() / "guardas");
-    int codigo = 0;
-    {
-      AmbientePrincipal ambiente(Unidades() / "guardas");
-      vesk::TProgramaVesk p;
-      p.LigaComandos = vesk::LigaAssistentes;
-      if (p.Inicia()) ::_exit(20);
-      vesk::TVesk2010& principal = *p.principal();
-      // What the backup command does before its wizard shows.
-      principal.FecharDeclaracao();
-      principal.FecharColecoes();
-      char c = '1';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(vai[0], &c, 1);
-      const std::string antes = RetratoDados(false);
-      Dialogos().clear();
-      std::string listadas = "nenhuma";
-      QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
-        listadas = std::to_string(d->Lista()->Linhas().size());
-        d->reject();
+  const bool terminou = ProgramaRodando(
+      [](vesk::TVesk2010& principal) {
+        // What the backup command does before its wizard shows.
+        principal.FecharDeclaracao();
+        principal.FecharColecoes();
+      },
+      // Meanwhile, another run's restore, killed once every file of the
+      // archive is in, before the swap was marked complete.
+      [&] { MataApos(false, "D:\\tudo.cmp", 7); },
+      [&](vesk::TVesk2010& principal) {
+        const std::string antes = RetratoDados(false);
+        Dialogos().clear();
+        std::string listadas = "nenhuma";
+        QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
+          listadas = std::to_string(d->Lista()->Linhas().size());
+          d->reject();
+        });
+        principal.ExecutaComando(vesk::Comando::MiAbrir);
+        Processa();
+        writeFile(Unidades() / "programa.txt",
+                  listadas + "\n" + (principal.DeclaracaoAberta() ? "aberta" : "fechada") + "\n" +
+                      (RetratoDados(false) == antes ? "intocada" : "mudada") + "\n--\n" +
+                      Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
       });
-      principal.ExecutaComando(vesk::Comando::MiAbrir);
-      Processa();
-      writeFile(Unidades() / "programa.txt",
-                listadas + "\n" + (principal.DeclaracaoAberta() ? "aberta" : "fechada") + "\n" +
-                    (RetratoDados(false) == antes ? "intocada" : "mudada") + "\n--\n" +
-                    Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
-      codigo = 0;
-    }
-    ::_exit(codigo);
-  }
-  ::close(pronto[1]);
-  ::close(vai[0]);
-  char c = 0;
-  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-  ::close(pronto[0]);
-  // Meanwhile, another run's restore, killed once every file of the
-  // archive is in, before the swap was marked complete.
-  MataApos(false, "D:\\tudo.cmp", 7);
-  ::close(vai[1]);
-  int status = 0;
-  ASSERT_TRUE(endsWithin(programa, status, std::chrono::seconds(300)));
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(terminou);
   EXPECT_EQ(readFile(Unidades() / "programa.txt"),
             "nenhuma\nfechada\nintocada\n--\n" + kNaoDesfeita);
 

@@ -7,13 +7,19 @@
 # loader with the sanitizers' runtime, the application object with its
 # platform plugin and fonts, the database engine) cost more than most cases
 # themselves. The cases of a suite share their fixture, so they are written
-# to follow one another; a group never mixes suites. Each group is told how
-# many cases it must run (SUITE_TEST_COUNT, checked by the test entry point),
-# so that a filter that missed a case fails instead of passing with fewer.
+# to follow one another; a group never mixes suites.
 #
-# Variables: PROGRAM, SUFFIX (added to every test name), ENVIRONMENT (one
-# NAME=value), TIMEOUT (seconds per case), GROUP_SIZE (cases per group at
-# most), OUTPUT.
+# CTest starts the group runner (tests/support/runner/RunGroup.cpp) with the
+# group's cases by name. It judges the group by the cases the program
+# reports as they start and end: a case that did not end (the process ended
+# during it, with whatever status, or never reached it) fails the group; a
+# case skipped or disabled makes it "Skipped" for CTest (SKIP_RETURN_CODE)
+# and is named with its reason. The runner ends the program at the group's
+# time limit, before CTest's own, so that it can still say where it was.
+#
+# Variables: PROGRAM, RUNNER, SUFFIX (added to every test name), ENVIRONMENT
+# (one NAME=value), TIMEOUT (seconds per case), GROUP_SIZE (cases per group
+# at most), OUTPUT.
 
 execute_process(
   COMMAND "${PROGRAM}" --gtest_list_tests
@@ -51,6 +57,7 @@ foreach(suite IN LISTS suites)
   if(count EQUAL 0)
     continue()
   endif()
+  list(TRANSFORM cases PREPEND "${suite}.")
   math(EXPR groups "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
   foreach(group RANGE 1 ${groups})
     math(EXPR first "(${group} - 1) * ${GROUP_SIZE}")
@@ -59,21 +66,25 @@ foreach(suite IN LISTS suites)
       set(size ${GROUP_SIZE})
     endif()
     if(groups EQUAL 1)
-      set(filter "${suite}.*")
       set(name "${suite}${SUFFIX}")
     else()
-      list(SUBLIST cases ${first} ${size} part)
-      list(TRANSFORM part PREPEND "${suite}.")
-      list(JOIN part ":" filter)
       set(name "${suite}:${group}${SUFFIX}")
     endif()
-    math(EXPR timeout "${TIMEOUT} * ${size}")
+    list(SUBLIST cases ${first} ${size} part)
+    list(JOIN part "]==] [==[" arguments)
+    math(EXPR limit "${TIMEOUT} * ${size}")
+    # CTest's limit is the backstop of the runner's.
+    math(EXPR backstop "${limit} + 60")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] [==[${RUNNER}]==] [==[${name}]==] ${limit} [==[${PROGRAM}]==] [==[${arguments}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES\n"
-      "  ENVIRONMENT [==[${ENVIRONMENT};SUITE_TEST_COUNT=${size}]==]\n"
-      "  TIMEOUT ${timeout} COST ${size})\n")
+      "  ENVIRONMENT [==[${ENVIRONMENT}]==]\n"
+      "  TIMEOUT ${backstop} COST ${size} SKIP_RETURN_CODE 77)\n")
   endforeach()
 endforeach()
 
-file(WRITE "${OUTPUT}" "${script}")
+# Written whole under another name first: CTest may read the list while
+# another CTest run writes it.
+string(RANDOM LENGTH 8 tag)
+file(WRITE "${OUTPUT}.${tag}~" "${script}")
+file(RENAME "${OUTPUT}.${tag}~" "${OUTPUT}")

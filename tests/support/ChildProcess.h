@@ -11,6 +11,8 @@
 // groups, one process per group, so such a case starts with ranAlone(),
 // which runs it again in a new process when an earlier case left threads.
 
+#include "support/CaseProgress.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -103,11 +105,16 @@ public:
 
   // A case that forks calls this first: in a process that already runs other
   // threads (an earlier case of its group started the engine, say), the case
-  // runs again alone, in a new process of this test program, which must run
-  // exactly that case and pass; true then, and the caller returns at once.
+  // runs again alone, in a new process of this test program, whose progress
+  // file (support/CaseProgress.h) must show exactly that case passed; true
+  // then, and the caller returns at once. A case skipped there is skipped
+  // here with its reason. That process runs the case where it is, threads or
+  // not (a platform plugin may start its own): a second generation would
+  // meet the same threads and start a third.
   static bool ranAlone() {
-    if (singleThreaded()) return false;
+    if (singleThreaded() || runsOneCaseAlone()) return false;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string caso = std::string(info->test_suite_name()) + "." + info->name();
     std::string programa(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", programa.data(), programa.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= programa.size()) {
@@ -115,27 +122,45 @@ public:
       return true;
     }
     programa.resize(static_cast<std::size_t>(n));
-    std::string filtro = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    const std::string arquivo = progress::newFile();
+    if (arquivo.empty()) {
+      ADD_FAILURE() << "no progress file for the case's own process: " << std::strerror(errno);
+      return true;
+    }
+    std::string filtro = "--gtest_filter=" + caso;
     char* argumentos[] = {programa.data(), filtro.data(), nullptr};
     std::vector<std::string> ambiente;
+    const std::string progresso = std::string(progress::kFileVariable) + "=";
+    const std::string sozinho = std::string(progress::kAloneVariable) + "=";
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "SUITE_TEST_COUNT=", 17) != 0) ambiente.emplace_back(*e);
-    ambiente.emplace_back("SUITE_TEST_COUNT=1");
+      if (std::strncmp(*e, progresso.c_str(), progresso.size()) != 0 &&
+          std::strncmp(*e, sozinho.c_str(), sozinho.size()) != 0)
+        ambiente.emplace_back(*e);
+    ambiente.push_back(progresso + arquivo);
+    ambiente.push_back(sozinho + "1");
     std::vector<char*> variaveis;
     for (std::string& v : ambiente) variaveis.push_back(v.data());
     variaveis.push_back(nullptr);
     pid_t filho = 0;
     if (const int erro = ::posix_spawn(&filho, programa.c_str(), nullptr, nullptr, argumentos, variaveis.data())) {
+      ::unlink(arquivo.c_str());
       ADD_FAILURE() << "the case could not run in a process of its own: " << std::strerror(erro);
       return true;
     }
     int status = 0;
     while (::waitpid(filho, &status, 0) < 0 && errno == EINTR) {
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the case failed in a process of its own (its report is above)";
+    const progress::GroupOutcome fim = progress::judge({caso}, progress::takeFile(arquivo), status);
+    if (fim.failed) {
+      ADD_FAILURE() << "the case failed in a process of its own (its report is above):\n" << progress::report(fim);
+    } else if (fim.skipped) {
+      GTEST_MESSAGE_(fim.cases.front().reason.c_str(), ::testing::TestPartResult::kSkip);
+    }
     return true;
   }
+
+  // True in the process ranAlone() started for one case (support/TestMain.cpp).
+  static bool runsOneCaseAlone();
 
 private:
   static int& signalFd() {

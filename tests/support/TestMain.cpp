@@ -2,9 +2,13 @@
 // handlers, as the programs' does, on the offscreen platform so that widget
 // tests and the dialogs service work without a display.
 #include "platform/Application.h"
+#include "support/CaseProgress.h"
+#include "support/ChildProcess.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <csignal>
@@ -18,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace progress = testsupport::progress;
 
 // Each test process gets its own engine lock folder. The engine keeps
 // process-shared mutexes there; a test that kills a process holding one (or
@@ -43,36 +48,86 @@ fs::path privateEngineLockFolder() {
   return pasta;
 }
 
-// CTest runs a group of cases per process (cmake/TestGroups.cmake) and says
-// how many it chose; a filter that missed one must fail, not pass with
-// fewer. Read once and taken out of the environment, since tests start this
-// program again as a child with cases of their own.
-int casosEsperados() {
-  const char* valor = std::getenv("SUITE_TEST_COUNT");
-  const int casos = valor && *valor ? std::atoi(valor) : -1;
-  ::unsetenv("SUITE_TEST_COUNT");
-  return casos;
+// Read once and taken out of the environment: tests start this program
+// again as a child with cases of their own, and other programs besides.
+std::string takeVariable(const char* name) {
+  const char* value = std::getenv(name);
+  std::string taken = value ? value : "";
+  ::unsetenv(name);
+  return taken;
 }
+
+bool aloneHere = false;
+
+// Writes the progress file (support/CaseProgress.h) as the cases start and
+// end, each line at once: whoever started this process learns how far it
+// got, however it ended.
+class ProgressFile : public ::testing::EmptyTestEventListener {
+public:
+  explicit ProgressFile(int fd) : fd_(fd) {}
+
+  void OnTestStart(const ::testing::TestInfo& info) override { write(progress::startLine(name(info))); }
+
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    const ::testing::TestResult& result = *info.result();
+    std::string reason;
+    for (int i = 0; i < result.total_part_count(); ++i)
+      if (const auto& part = result.GetTestPartResult(i); part.skipped() && part.message()[0] != '\0')
+        reason += (reason.empty() ? "" : "; ") + std::string(part.message());
+    const progress::Outcome outcome = result.Failed()    ? progress::Outcome::Failed
+                                      : result.Skipped() ? progress::Outcome::Skipped
+                                                         : progress::Outcome::Passed;
+    write(progress::endLine(name(info), outcome, reason));
+  }
+
+  void write(const std::string& line) const {
+    for (std::size_t done = 0; done < line.size();) {
+      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+private:
+  static std::string name(const ::testing::TestInfo& info) {
+    return std::string(info.test_suite_name()) + "." + info.name();
+  }
+  int fd_;
+};
 
 } // namespace
 
+bool testsupport::ChildProcess::runsOneCaseAlone() { return aloneHere; }
+
 int main(int argc, char** argv) {
-  const int esperados = casosEsperados();
+  const std::string progressPath = takeVariable(progress::kFileVariable);
+  aloneHere = !takeVariable(progress::kAloneVariable).empty();
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                    : qgetenv("QT_QPA_PLATFORM"));
   const fs::path travas = privateEngineLockFolder();
   ::testing::InitGoogleTest(&argc, argv);
+  ProgressFile* progresso = nullptr;
+  int fd = -1;
+  if (!progressPath.empty()) {
+    fd = ::open(progressPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      std::perror(progressPath.c_str());
+      return 1;
+    }
+    progresso = new ProgressFile(fd);
+    ::testing::UnitTest::GetInstance()->listeners().Append(progresso); // gtest owns it
+  }
   int resultado = 0;
   {
     platform::Application app(argc, argv);
     resultado = RUN_ALL_TESTS();
   }
-  const int rodados = ::testing::UnitTest::GetInstance()->test_to_run_count();
-  if (esperados >= 0 && rodados != esperados) {
-    std::fprintf(stderr, "%d cases ran where %d were chosen\n", rodados, esperados);
-    resultado = 1;
-  }
   std::error_code ec;
   fs::remove_all(travas, ec);
+  if (progresso) {
+    progresso->write(progress::kDoneLine);
+    ::close(fd);
+  }
   return resultado;
 }

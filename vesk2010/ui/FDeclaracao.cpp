@@ -4,6 +4,7 @@
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/valores/DadosGravados.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 #include "vesk2010/ui/edicao/VeskCustomGrid.h"
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -43,6 +46,17 @@ class TPaginas : public QTabWidget {
 public:
   explicit TPaginas(QWidget* pai) : QTabWidget(pai), fichas(new TBarraFichas(this)) { setTabBar(fichas); }
   TBarraFichas* fichas;
+
+protected:
+  // Tabs shown while the editor was hidden (a declaration opened again with
+  // more pages than the last one had) leave the strip as wide as it was,
+  // with scroll arrows over the new tabs: once shown, it is laid out again
+  // for the tabs it has now.
+  void showEvent(QShowEvent* evento) override {
+    QTabWidget::showEvent(evento);
+    QEvent pedido(QEvent::LayoutRequest);
+    QTabWidget::event(&pedido);
+  }
 };
 
 } // namespace
@@ -62,7 +76,40 @@ TPaginaEditor::TPaginaEditor(const QString& titulo, QWidget* parent) : QWidget(p
   layout->addStretch(1);
 }
 
+TPaginaEditor::~TPaginaEditor() { AcompanhaDados(nullptr); }
+
 void TPaginaEditor::Inicializa(TVesk&, TColecaoVesk*, int, bool) { inicializado_ = true; }
+
+void TPaginaEditor::AcompanhaDados(TDadosGravados* dados) {
+  if (dados == dados_) return;
+  if (dados_) dados_->RemoveObservador(this);
+  dados_ = dados;
+  desatualizada_ = false;
+  if (dados_) dados_->AdicionaObservador(this);
+}
+
+// A page on screen shows what is stored from it (the clerk is working
+// there); a hidden one catches up when it is shown.
+void TPaginaEditor::Atualiza(IObservavel*) {
+  if (!isVisible()) desatualizada_ = true;
+}
+
+void TPaginaEditor::LiberaObservavel(IObservavel*) {
+  dados_ = nullptr;
+  desatualizada_ = false;
+}
+
+// Once the page is on screen and the change of page has run its course (the
+// page's own entry included), so that the page reads the data as they stand.
+void TPaginaEditor::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  if (!desatualizada_) return;
+  QTimer::singleShot(0, this, [pagina = QPointer<TPaginaEditor>(this)] {
+    if (!pagina || !pagina->desatualizada_ || !pagina->isVisible()) return;
+    pagina->desatualizada_ = false;
+    if (pagina->inicializado_) pagina->AtualizaDados();
+  });
+}
 
 QWidget* TPaginaEditor::CampoNatureza() const {
   auto* campo = findChild<QWidget*>(QStringLiteral("CbTipoDeclarante"));
@@ -138,6 +185,7 @@ void TFrDeclaracao::DefineFrame(Pagina pagina, TPaginaEditor* frame) {
   QWidget* w = paginasWidgets_[pagina];
   if (frames_[pagina]) {
     w->layout()->removeWidget(frames_[pagina]);
+    frames_[pagina]->AcompanhaDados(nullptr);
     frames_[pagina]->deleteLater();
   }
   frame->setParent(w);
@@ -163,6 +211,7 @@ void TFrDeclaracao::Abre(TPosicionaCampo posicionaCampo, QWidget* janelaPrincipa
   anterior_ = TsInformacoes;
   DefineContextoAjuda(paginas_, 12000);
   if (!vesk_) return;
+  for (TPaginaEditor* frame : frames_) frame->AcompanhaDados(&vesk_->DadosGravados());
   frames_[TsInformacoes]->Inicializa(*vesk_, catalogo_, 0, false);
   if (comprovante_ && !paginas_->isTabEnabled(TsComprovante))
     frames_[TsComprovante]->Inicializa(*vesk_, catalogo_, 0, false);
@@ -179,6 +228,7 @@ void TFrDeclaracao::Fecha() {
   HabilitaFundos(false);
   HabilitaJudicial(false);
   HabilitaComprovante(false);
+  for (TPaginaEditor* frame : frames_) frame->AcompanhaDados(nullptr);
   hide();
   setEnabled(false);
   paginas_->setEnabled(false);

@@ -6,6 +6,8 @@
 // frame (TPaginaEditor); a page whose frame is not built yet holds an empty
 // frame with the page's title.
 
+#include "vesk2010/model/valores/DadoBasico.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -19,16 +21,26 @@ namespace vesk {
 
 class TVesk;
 class TColecaoVesk;
+class TDadosGravados;
 
 // The go-to-field call-back: source key, item key, field code.
 using TPosicionaCampo = std::function<void(const std::string& chaveAnexo, const std::string& chaveItem, int campo)>;
 
 // A page's frame. The frames of the pages override what they do; the empty
 // frame only shows its title.
-class TPaginaEditor : public QWidget {
+//
+// While a declaration is open every page follows what is stored in it: a
+// page that was hidden when another page (or a window, or a command) stored
+// something reads again what it shows when it is shown, staying on the
+// record it showed.
+class TPaginaEditor : public QWidget, private IObservador {
   Q_OBJECT
 public:
   explicit TPaginaEditor(const QString& titulo, QWidget* parent = nullptr);
+  ~TPaginaEditor() override;
+
+  // The stored data of the open declaration, followed until nullptr.
+  void AcompanhaDados(TDadosGravados* dados);
 
   // Binds the frame to the declaration (mode 0 declarant, 1 annex; processo
   // for the court annexes).
@@ -57,8 +69,23 @@ public:
   QLabel* Titulo() const { return titulo_; }
 
 protected:
+  // What the page shows read again from the declaration (see above); only
+  // while the page is open.
+  virtual void AtualizaDados() {}
+  // The page has read the data again by itself (on its own entry).
+  void MarcaAtualizada() { desatualizada_ = false; }
+  void showEvent(QShowEvent* evento) override;
+
   bool inicializado_ = false;
   QLabel* titulo_ = nullptr;
+
+private:
+  void Atualiza(IObservavel* valor) override;
+  void LiberaObservavel(IObservavel* valor) override;
+
+  TDadosGravados* dados_ = nullptr;
+  // Something was stored while the page was hidden.
+  bool desatualizada_ = false;
 };
 
 // The tab bar that asks before the user leaves a page.

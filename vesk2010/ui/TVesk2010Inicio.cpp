@@ -29,7 +29,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace vesk {
@@ -61,6 +64,18 @@ std::string PastaNaoLida(const std::string& pasta, int erro, const char* naoProc
                                 : TextoCausa(erro);
   return cp("Este programa não consegue ler a pasta ") + pasta + ": " + causa + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
+}
+
+// A declaration file of the data folder whose type the disk could not
+// tell: none of them was taken in or offered for deletion. CP1252.
+std::string ArquivoNaoExaminado(const std::filesystem::path& arquivo, int erro) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
+                                ? cp("este usuário não tem permissão para lê-lo")
+                                : TextoCausa(erro);
+  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " + causa + ". " +
+         cp("Os arquivos de declaração da pasta de dados que o catálogo não lista não foram incorporados. Verifique "
+            "o arquivo e abra este programa novamente.");
 }
 
 // Whether the files should be deleted, naming each one; Enter answers
@@ -122,8 +137,17 @@ void TVesk2010::VerificaExistenciaBancos() {
   const TPastaDados::TLista lista = TPastaDados::Lista();
   std::vector<fs::path> arquivos;
   for (const fs::directory_entry& e : lista.entradas) {
-    std::error_code tipo;
-    if (e.is_regular_file(tipo) && arquivoDeDeclaracao(e.path().filename().string())) arquivos.push_back(e.path());
+    if (!arquivoDeDeclaracao(e.path().filename().string())) continue;
+    // Asked of the disk for each one, through a link too: a type that
+    // cannot be read says nothing of the file, and nothing is adopted or
+    // offered for deletion while one may be left out.
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;  // gone since the listing, or a link to nothing
+      TErro::MostraMensagem(ArquivoNaoExaminado(e.path(), errno), TipoDialogo::Erro);
+      return;
+    }
+    if (S_ISREG(st.st_mode)) arquivos.push_back(e.path());
   }
   if (!lista) {
     TErro::MostraMensagem(lista.bloqueada ? lista.motivo

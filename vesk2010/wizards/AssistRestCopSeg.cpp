@@ -222,7 +222,11 @@ void TFormAssistRestCopSeg::MostraPagina(int n) {
 }
 
 bool TFormAssistRestCopSeg::ExecutaEstado(int n) {
-  if (!catalogo_) catalogo_ = std::make_unique<TColecaoVesk>();
+  // A swap this restore could not take back leaves the data folder half
+  // swapped: nothing attaches there until a start takes it back (the last
+  // page says why).
+  const bool impedida = restauracao_ && restauracao_->Impedida();
+  if (!catalogo_ && !impedida) catalogo_ = std::make_unique<TColecaoVesk>();
   if (TColecao::BancoControleInutilizavel()) {
     catalogo_.reset();
     // A catalogue another program holds is not broken: the restore will
@@ -377,9 +381,12 @@ void TFormAssistRestCopSeg::MoveArquivos() {
   } else {
     falha_ = cp("O banco de dados Vesk.FDB não pode ser usado.");
   }
-  if (restauracao_) {
-    if (!ok && falha_.empty()) falha_ = restauracao_->Falha();
-    if (!ok && restauracao_->Cancelada()) {
+  // Gone through, the work folder stays until the wizard closes, after its
+  // last page: a restore ended before the clerk saw that page is told at
+  // the next start.
+  if (restauracao_ && !ok) {
+    if (falha_.empty()) falha_ = restauracao_->Falha();
+    if (restauracao_->Cancelada()) {
       resultado_ = 2;
       falha_.clear();
     }

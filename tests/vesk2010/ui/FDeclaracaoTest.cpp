@@ -1,6 +1,7 @@
 // The declaration editor's page-change veto, with the mouse on the tabs: a
 // company's declaration without a nature stays on its first page only while
-// that page has a nature field the user can reach.
+// that page has a nature field the user can reach; and its pages following
+// what is stored while the declaration is open.
 #include "support/JanelaTeste.h"
 
 #include "vesk2010/model/comum/Erro.h"
@@ -97,3 +98,53 @@ TEST_F(FDeclaracaoTest, ACompanyWithoutANatureLeavesTheFirstPageUnlessThePageTak
 }
 
 } // namespace
+
+namespace {
+
+// A page that counts how often it read the declaration's data again.
+class PaginaContada : public vesk::TPaginaEditor {
+public:
+  PaginaContada() : TPaginaEditor(u("Resumo")) {}
+  void Inicializa(vesk::TVesk&, vesk::TColecaoVesk*, int, bool) override { inicializado_ = true; }
+  void AtualizaDados() override { ++releituras; }
+  void Entra() { MarcaAtualizada(); }
+  int releituras = 0;
+};
+
+} // namespace
+
+// What is stored while a page is hidden is read again by it once when it is
+// shown; a page on screen, or one that read it again on its own entry, reads
+// nothing more; after the declaration closed nothing reaches the page.
+TEST_F(FDeclaracaoTest, AHiddenPageReadsAgainWhatWasStoredWhenItIsShown) {
+  auto* pagina = new PaginaContada;
+  editor->DefineFrame(TFrDeclaracao::TsResumo, pagina);
+  editor->Abre({}, &janela);
+  Processa();
+  vesk::TDadosGravados& dados = vesk.DadosGravados();
+  ASSERT_EQ(editor->PaginaAtiva(), TFrDeclaracao::TsInformacoes);
+
+  dados.Registra();
+  dados.Registra();
+  EXPECT_EQ(pagina->releituras, 0);
+  ASSERT_EQ(clica(TFrDeclaracao::TsResumo), TFrDeclaracao::TsResumo);
+  EXPECT_EQ(pagina->releituras, 1);
+
+  dados.Registra();  // stored from the page on screen
+  clica(TFrDeclaracao::TsInformacoes);
+  clica(TFrDeclaracao::TsResumo);
+  EXPECT_EQ(pagina->releituras, 1);
+
+  clica(TFrDeclaracao::TsInformacoes);
+  dados.Registra();
+  editor->AtivaPagina(TFrDeclaracao::TsResumo);
+  pagina->Entra();
+  Processa();
+  EXPECT_EQ(pagina->releituras, 1);
+
+  clica(TFrDeclaracao::TsInformacoes);
+  editor->Fecha();
+  dados.Registra();
+  EXPECT_EQ(vesk.DadosGravados().QuantidadeObservadores(), 0u);
+  EXPECT_EQ(pagina->releituras, 1);
+}

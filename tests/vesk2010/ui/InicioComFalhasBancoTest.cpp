@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -35,13 +36,15 @@ struct Partida {
   int estado = 0;
   std::string visto;   // what the program wrote it saw
   std::string chaves;  // the folder's file operations it made, one a line
+  bool catalogoIntocado = false;  // the catalogue, byte for byte, as before the start
 };
 
 class InicioComFalhas : public testsupport::PrincipalTeste {
 protected:
   // The program started on a fresh copy of the fixture's program folder,
-  // with the operation of that key failing (none: nothing fails).
-  Partida Inicia(const std::string& chave, int vez) {
+  // with the operation of that key failing (none: nothing fails), with that
+  // system error (0: EIO).
+  Partida Inicia(const std::string& chave, int vez, int erro = 0) {
     const fs::path pasta = guardas / ("programa" + std::to_string(vez));
     fs::copy(bancos.Dados().parent_path(), pasta, fs::copy_options::recursive);
     const fs::path saida = guardas / ("visto" + std::to_string(vez) + ".txt");
@@ -56,6 +59,7 @@ protected:
     std::vector<std::string> ambiente = {"LD_PRELOAD=" + testsupport::PreloadFalhaNaPasta(),
                                          "FALHA_PASTA=" + pasta.string(), "FALHA_LISTA=" + chaves.string()};
     if (!chave.empty()) ambiente.push_back("FALHA_CHAVE=" + chave);
+    if (erro != 0) ambiente.push_back("FALHA_ERRO=" + std::to_string(erro));
     for (char** e = environ; *e; ++e)
       if (!std::string_view(*e).starts_with("LD_PRELOAD=") && !std::string_view(*e).starts_with("FALHA_"))
         ambiente.emplace_back(*e);
@@ -73,6 +77,7 @@ protected:
     std::error_code ec;
     if (fs::exists(saida, ec)) p.visto = readFile(saida);
     if (fs::exists(chaves, ec)) p.chaves = readFile(chaves);
+    p.catalogoIntocado = readFile(pasta / "DADOS" / "Vesk.FDB") == readFile(bancos.Dados() / "Vesk.FDB");
     fs::remove_all(pasta, ec);
     return p;
   }
@@ -136,5 +141,63 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
     if (chave.starts_with("examina DADOS/TEMP") || chave.starts_with("lista DADOS")) {
       EXPECT_NE(caixas.find("não consegue ler a pasta"), std::string::npos) << caixas;
     }
+  }
+}
+
+// An entry of the data folder the disk cannot examine (its folder listed but
+// not searched, EACCES; a failing disk, EIO) is never taken for nothing
+// there. A restore's work folder in TEMP, which may hold a swap left half
+// done, keeps the start off the data folder: a box names it, and the
+// catalogue is not even opened. A declaration file the catalogue does not
+// list keeps the start from taking in, or offering to delete, any of them:
+// a box names it. Examined, neither stands in the way: the work folder
+// holds an ended run's mark and no journal, and the file is asked about.
+TEST_F(InicioComFalhas, AnEntryTheDiskCannotExamineIsSaidNeverTakenForNothing) {
+  struct Caso {
+    const char* nome;
+    fs::path entrada;  // below the data folder
+    bool pasta;
+    const char* naoLe;
+  };
+  const Caso casos[] = {
+      {"a restore's work folder", "TEMP/Restauracao", true, "Este programa não consegue ler a pasta "},
+      {"a declaration file", "VESK2010111444777352009.FDB", false, "Este programa não consegue ler o arquivo "},
+  };
+  int vez = 0;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path entrada = bancos.Dados() / caso.entrada;
+    if (caso.pasta) {
+      fs::create_directories(entrada);
+      testsupport::writeFile(entrada / "restauracao.marca", "1\r\n");
+    } else {
+      testsupport::writeFile(entrada, std::string(4096, 'x'));
+    }
+    const Partida examinada = Inicia({}, ++vez);
+    ASSERT_TRUE(examinada.terminou && WIFEXITED(examinada.estado)) << examinada.visto;
+    EXPECT_EQ(Valor(examinada.visto, "caixas").find("não consegue ler"), std::string::npos) << examinada.visto;
+    std::string chave = "examina DADOS/" + caso.entrada.string();
+    for (char& c : chave)
+      if (c >= '0' && c <= '9') c = '#';
+    std::string exibida = caso.entrada.string();
+    std::replace(exibida.begin(), exibida.end(), '/', '\\');
+    for (const auto& [erro, causa] : {std::pair{EACCES, "este usuário não tem permissão para lê-"},
+                                      std::pair{EIO, "houve um erro de leitura ou gravação no disco"}}) {
+      SCOPED_TRACE(erro);
+      const Partida p = Inicia(chave, ++vez, erro);
+      ASSERT_TRUE(p.terminou && WIFEXITED(p.estado)) << p.visto;
+      EXPECT_NE(p.chaves.find("falhou " + chave + "\n"), std::string::npos) << p.chaves;
+      const std::string caixas = Valor(p.visto, "caixas");
+      const auto naoLe = caixas.find(caso.naoLe);
+      ASSERT_NE(naoLe, std::string::npos) << caixas;
+      const auto fim = caixas.find(": ", naoLe);
+      EXPECT_TRUE(caixas.substr(naoLe, fim - naoLe).ends_with("DADOS\\" + exibida)) << caixas;
+      EXPECT_NE(caixas.find(causa, fim), std::string::npos) << caixas;
+      EXPECT_EQ(caixas.find("Existe 1 arquivo"), std::string::npos) << caixas;
+      if (caso.pasta) {
+        EXPECT_TRUE(p.catalogoIntocado);
+      }
+    }
+    fs::remove_all(caso.pasta ? bancos.Dados() / "TEMP" : entrada);
   }
 }

@@ -14,6 +14,7 @@
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
@@ -30,6 +31,7 @@
 
 #include <exception>
 #include <system_error>
+#include <vector>
 
 namespace vesk {
 
@@ -58,6 +60,7 @@ private:
   void Linhas(platform::CancelFlag& cancelar, const TProgressoImportacao& progresso);
   void Despacha(char tipo);
   void FimDoArquivo();
+  void EscreveDeclarante();
 
   // A rejected line: its message line and the line itself, counted.
   void Rejeita(const std::string& mensagem) {
@@ -170,6 +173,10 @@ private:
   std::string anoCabecalho_;
   std::string baseDeclarante_;
   std::string linhaDeclarante_;
+  // What was found on the declarant line, and at the end of the file about
+  // it: written with it once, when the file has been read.
+  std::vector<std::string> achadosDeclarante_;
+  bool declaranteRejeitado_ = false;
   std::string ultimoCodigoJudicial_;
   bool tipo1Lido_ = false;
   bool declaranteLido_ = false;
@@ -220,10 +227,10 @@ void Execucao::Despacha(char tipo) {
       driver_.UltimoBeneficiarioDeclarante = ChaveInicial();
       bool jaExistia = false;
       int aceitas = 0;
-      TImportacaoTipo1 a{alvo_.ObtemNatureza(), p_.legado, alvo_.AdministradorFundos, anoCabecalho_,
-                         proprios_.linhasRejeitadas, proprios_.avisos, numeroLinha_, aceitas, erros_.Linhas(),
-                         erros_.Mensagens(), catalogo_, vesk_, jaExistia, baseDeclarante_};
+      TImportacaoTipo1 a{alvo_.ObtemNatureza(), p_.legado, alvo_.AdministradorFundos, anoCabecalho_, numeroLinha_,
+                         aceitas, achadosDeclarante_, catalogo_, vesk_, jaExistia, baseDeclarante_};
       const bool aceito = ImportaLinhaTipo1(tipo1_, a, linha_);
+      declaranteRejeitado_ = !aceito;
       proprios_.declaracoes += aceitas;
       vesk_.AdministradorFundos = alvo_.AdministradorFundos;
       linhaDeclarante_ = linha_;
@@ -356,25 +363,28 @@ void Execucao::Linhas(platform::CancelFlag& cancelar, const TProgressoImportacao
   }
 }
 
+// The warnings about the whole file are said of the declarant line.
 void Execucao::FimDoArquivo() {
-  auto aviso = [&](const std::string& mensagem) {
-    GravaLinha(erros_.Mensagens(), mensagem);
-    GravaLinha(erros_.Linhas(), linhaDeclarante_);
-    ++proprios_.avisos;
-  };
-  if (vesk_.AdministradorFundos == 1 && !fundoVisto_) aviso("AVISO: " + TErro::ObtemMensagem(67) + ".");
+  std::vector<std::string>& avisos = achadosDeclarante_;
+  if (vesk_.AdministradorFundos == 1 && !fundoVisto_) avisos.push_back("AVISO: " + TErro::ObtemMensagem(67) + ".");
   if (declaranteLido_ && !vesk_.ObtemVeskDk().empty()) {
     vesk_.CarregaTotais();
     const bool valores = vesk_.ObtemResumoTotal().TemValoresJudiciais();
-    int um = 1, descarte = 0;
-    std::string texto;
-    if (tipo1_.IndicadorValoresJudiciais && !valores) {
-      RegistraErroLinhaLog(true, 381, {}, erros_.Mensagens(), erros_.Linhas(), texto, linhaDeclarante_, um, descarte);
-      ++proprios_.avisos;
-    } else if (!tipo1_.IndicadorValoresJudiciais && valores) {
-      RegistraErroLinhaLog(true, 391, {}, erros_.Mensagens(), erros_.Linhas(), texto, linhaDeclarante_, um, descarte);
-      ++proprios_.avisos;
-    }
+    if (tipo1_.IndicadorValoresJudiciais && !valores) avisos.push_back(TextoErroLinha(1, 381, {}));
+    else if (!tipo1_.IndicadorValoresJudiciais && valores) avisos.push_back(TextoErroLinha(1, 391, {}));
+  }
+  EscreveDeclarante();
+}
+
+// The declarant line once in the list, with all that was found about it:
+// one record refused, or one that drew warnings.
+void Execucao::EscreveDeclarante() {
+  if (!achadosDeclarante_.empty()) {
+    GravaLinha(erros_.Mensagens(), JuntaAchados(achadosDeclarante_));
+    GravaLinha(erros_.Linhas(), linhaDeclarante_);
+    if (declaranteRejeitado_) ++proprios_.linhasRejeitadas;
+    else ++proprios_.avisos;
+    achadosDeclarante_.clear();
   }
   Sincroniza();
 }
@@ -394,7 +404,7 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   const auto tamanho = std::filesystem::file_size(texto, ec);
   // A file that cannot be read is a failure, not an import of nothing.
   if (ec || !entrada_.Abre(texto)) {
-    argumento = platform::utf8ToCp1252(texto.string());
+    argumento = CaminhoExibido(texto);
     return TImportacaoArquivo::FalhaLeitura;
   }
   const std::int64_t linhas = static_cast<std::int64_t>(tamanho) / TImportacaoArquivo::TamanhoEstimadoLinha;
@@ -436,6 +446,8 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   if (!cancelar.isSet() && !parado_ && progresso.posicao) progresso.posicao(linhas);
 
   entrada_.Fecha();
+  // Also when the file's end was not reached.
+  EscreveDeclarante();
   nomeArquivoErro = TArquivosErro::NomeFinal(baseDeclarante_);
   erros_.Finaliza(nomeArquivoErro);
 
@@ -467,7 +479,7 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   if (erroLeitura_) {
     // Read in part only: not marked as read in either.
     resultado = TImportacaoArquivo::FalhaLeitura;
-    argumento = platform::utf8ToCp1252(texto.string());
+    argumento = CaminhoExibido(texto);
   } else if (falhou_ || inutilizavel || inutilizavelAntes) {
     // Not marked as read in: the catalogue keeps the state it had, and the
     // wizard shows the failure instead of the counters of a complete import.

@@ -10,6 +10,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace vesk {
@@ -278,21 +279,13 @@ public:
   bool Executa();
 
 private:
-  // A report counted on the given counter: "Linha: N - message" and the line.
-  void Reporta(int& contador, std::uint16_t numero, std::string_view argumentos = {}) {
-    std::string texto;
-    int descarte = 0;
-    RegistraErroLinhaLog(true, numero, argumentos, a.mensagens, a.linhasRejeitadas, texto, linha, a.numeroLinha,
-                         descarte);
-    ++contador;
+  // A finding of the line ("Linha: N - message."), written by the caller.
+  void Reporta(std::uint16_t numero, std::string_view argumentos = {}) {
+    a.achados.push_back(TextoErroLinha(a.numeroLinha, numero, argumentos));
   }
-  void Escreve(int& contador, const std::string& texto) {
-    GravaLinha(a.mensagens, texto);
-    GravaLinha(a.linhasRejeitadas, linha);
-    ++contador;
-  }
+  void Escreve(const std::string& texto) { a.achados.push_back(texto); }
   void Aviso(std::uint16_t numero) {
-    Escreve(a.contadorMensagens, Prefixo(a.numeroLinha) + " AVISO: " + TErro::FormataMensagem(numero, {}));
+    Escreve(Prefixo(a.numeroLinha) + " AVISO: " + TErro::FormataMensagem(numero, {}));
   }
   bool Declarante();
   bool Recarrega(const std::string& numero);
@@ -324,7 +317,7 @@ bool Importacao::Recarrega(const std::string& numero) {
   std::uint8_t codigo = 0;
   TNatureza* natureza = CodigoNatureza(codigo) ? vesk.ObtemNaturezas().BuscaNatureza(codigo) : nullptr;
   if (!natureza) {
-    Reporta(a.contadorAvisos, 15);
+    Reporta(15);
     return false;
   }
   // An individual's generation indicator is always 9.
@@ -340,12 +333,12 @@ bool Importacao::Declarante() {
     if (!numeroAtual.empty()) vesk.DefineIndicadorGeracao(9);
     const std::string cpf(Colunas(linha, 13, 23));
     if (TNi::ValidaCpf(cpf, false) != 0) {
-      Reporta(a.contadorAvisos, 406, Mascara(cpf, true));
+      Reporta(406, Mascara(cpf, true));
       return false;
     }
     if (cpf != numeroAtual) {
       if (!numeroAtual.empty()) {
-        Reporta(a.contadorAvisos, 17);
+        Reporta(17);
         return false;
       }
       return Recarrega(cpf);
@@ -354,12 +347,12 @@ bool Importacao::Declarante() {
   }
   const std::string cnpj(Colunas(linha, 10, 23));
   if (TNi::ValidaCnpj(cnpj, false, false) != 0) {
-    Reporta(a.contadorAvisos, 78, Mascara(cnpj, false));
+    Reporta(78, Mascara(cnpj, false));
     return false;
   }
   // One legal entity per file: its establishments share the CNPJ root.
   if (!numeroAtual.empty() && TNi::RaizCnpj(cnpj) != TNi::RaizCnpj(numeroAtual)) {
-    Reporta(a.contadorAvisos, 18);
+    Reporta(18);
     return false;
   }
   if (cnpj != numeroAtual) return Recarrega(cnpj);
@@ -378,16 +371,16 @@ bool Importacao::Executa() {
   const std::string data = ConvencoesCampo::LeData(linha, 114);
   const bool dataEmBranco = ColunasEmBranco(linha, 114, 121);
   if (situacao != '1' && situacao != '2') {
-    Reporta(a.contadorAvisos, 206, std::string(1, situacao == '\0' ? ' ' : situacao));
+    Reporta(206, std::string(1, situacao == '\0' ? ' ' : situacao));
   } else if (situacao == '1') {
-    if (!dataEmBranco) Reporta(a.contadorAvisos, 269, Colunas(linha, 114, 121));
+    if (!dataEmBranco) Reporta(269, Colunas(linha, 114, 121));
   } else if (leiaute2009Ano2008) {
     vesk.DefineDataEvento({});
   } else if (ano < "2004") {
-    if (!dataEmBranco) Reporta(a.contadorAvisos, 364, Colunas(linha, 114, 121));
+    if (!dataEmBranco) Reporta(364, Colunas(linha, 114, 121));
   } else if (data != "  /  /    ") {
     if (!TVesk::LeDataEvento(data).isValid()) {
-      Reporta(a.contadorAvisos, 235, data);
+      Reporta(235, data);
       vesk.DefineDataEvento({});
     } else {
       vesk.DefineDataEvento(data);
@@ -395,21 +388,21 @@ bool Importacao::Executa() {
   }
   const std::string tipoEvento = Apara(Colunas(linha, 122, 122));
   if (!pessoaFisica && !tipoEvento.empty()) {
-    Reporta(a.contadorAvisos, 385);
+    Reporta(385);
   } else if (tipoEvento.empty()) {
     vesk.TipoEvento = 0;
   } else if (ano <= "2003") {
-    Reporta(a.contadorAvisos, 365);
+    Reporta(365);
   } else if (vesk.ObtemSituacaoEspecialOrigem() == 0) {
-    Reporta(a.contadorAvisos, 270);
+    Reporta(270);
   } else if (tipoEvento != "1" && tipoEvento != "2") {
-    Reporta(a.contadorAvisos, 274);
+    Reporta(274);
   } else {
     vesk.TipoEvento = static_cast<std::int16_t>(tipoEvento[0] - '0');
   }
 
   if (TemErros(vesk.Erros())) {
-    Escreve(a.contadorAvisos, Prefixo(a.numeroLinha) + TextoErros(vesk.Erros()) + ".");
+    Escreve(Prefixo(a.numeroLinha) + TextoErros(vesk.Erros()) + ".");
     return false;
   }
 
@@ -424,7 +417,7 @@ bool Importacao::Executa() {
     especial = situacao == '2' && !leiaute2009Ano2008;
 
   const char tipo = Coluna(linha, 32 - d);
-  if (tipo != 'R' && tipo != 'O') Reporta(a.contadorMensagens, 61);
+  if (tipo != 'R' && tipo != 'O') Reporta(61);
   const std::string tipoLido = tipo == 'R' ? "R" : "O";
 
   // The names as the writer puts them (upper case, accents folded, single
@@ -432,25 +425,25 @@ bool Importacao::Executa() {
   // came from.
   if (ConvencoesCampo::NomeEscrito(vesk.ObtemContribuinte().Nome.ObtemTexto(), pessoaFisica) !=
       ConvencoesCampo::NomeEscrito(Colunas(linha, 43, 102), pessoaFisica))
-    Reporta(a.contadorMensagens, 10);
+    Reporta(10);
 
   const std::string anoLido = d ? "19" + std::string(Colunas(linha, 28, 29)) : std::string(Colunas(linha, 28, 31));
   if (anoLido >= "2003" && anoLido <= "2009" && anoLido.size() == 4 && anoLido != ano) {
-    Reporta(a.contadorMensagens, 11);
+    Reporta(11);
     const bool declaracao2007 = ano > "2007" || (ano == "2007" && vesk.ObtemSituacaoEspecial() == 0);
     const bool arquivoAnterior = anoLeiaute < "2007" || (ano == "2007" && especial);
     if (declaracao2007 && arquivoAnterior && !(anoLeiaute == "2008" && ano == "2007"))
-      Reporta(a.contadorMensagens, 368);
+      Reporta(368);
   }
 
   if (ano > "1997") {
     const char natureza = Coluna(linha, 35 - d);
     const bool digito = EhDigito(natureza);
     if (!pessoaFisica) {
-      if (!digito) Reporta(a.contadorMensagens, 60);
+      if (!digito) Reporta(60);
       else if (natureza - '0' != vesk.ObtemIndicadorGeracao()) Aviso(ano < "1999" ? 13 : 12);
     } else if (natureza != ' ' && natureza != '0' && natureza != '9') {
-      if (!digito) Reporta(a.contadorMensagens, 60);
+      if (!digito) Reporta(60);
       else if (natureza - '0' != vesk.ObtemIndicadorGeracao()) Aviso(12);
     }
   }
@@ -507,7 +500,7 @@ bool Importacao::Executa() {
       const std::string texto = erros.ObtemErro(0).Texto();
       pendente = pendente.empty() ? texto : pendente + ". " + texto;
       respCnpj.Limpa();
-      Escreve(a.contadorAvisos, Prefixo(a.numeroLinha) + texto);
+      Escreve(Prefixo(a.numeroLinha) + texto);
     }
   }
 
@@ -517,7 +510,7 @@ bool Importacao::Executa() {
     responsavel.DefineErros(&erros);
     responsavel.CarregaNi(Apara(Colunas(linha, 406, 416)));
     auto mensagem = [&](std::uint16_t numero, std::string argumentos = {}) {
-      Escreve(a.contadorMensagens, TErro::FormataMensagem(numero, argumentos));
+      Escreve(TErro::FormataMensagem(numero, argumentos));
       pendente.clear();
       erros.Limpa();
     };
@@ -563,7 +556,7 @@ bool Importacao::Executa() {
     registro.IndicadorJudicialValido = true;
   } else {
     registro.IndicadorJudicialValido = false;
-    Escreve(a.contadorMensagens, "AVISO: " + TErro::FormataMensagem(225, {}));
+    Escreve("AVISO: " + TErro::FormataMensagem(225, {}));
   }
 
   const bool erros = TemErros(vesk.Erros());
@@ -572,7 +565,7 @@ bool Importacao::Executa() {
     if (!pendente.empty()) texto = texto.empty() ? pendente : texto + "; " + pendente;
     vesk.DefineVeskDk({});
     if (erros) responsavel.Limpa();
-    Escreve(a.contadorMensagens, Prefixo(a.numeroLinha) + texto + ".");
+    Escreve(Prefixo(a.numeroLinha) + texto + ".");
     return false;
   }
 
@@ -606,15 +599,40 @@ bool AnalisaLinhaTipo1(TRegistroTipo1& registro, TAnaliseTipo1& a, const std::st
   return Analise(registro, a, linha).Executa();
 }
 
+std::string JuntaAchados(const std::vector<std::string>& achados) {
+  if (achados.empty()) return {};
+  if (achados.size() == 1) return achados.front();
+  auto semPonto = [](std::string t) {
+    while (!t.empty() && (t.back() == '.' || t.back() == ' ')) t.pop_back();
+    return t;
+  };
+  auto corpo = [&](std::string t) {
+    if (t.starts_with("Linha: ")) {
+      const std::size_t traco = t.find(" - ");
+      if (traco != std::string::npos) t.erase(0, traco + 3);
+    }
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    return semPonto(t);
+  };
+  std::string texto = semPonto(achados.front());
+  std::vector<std::string> ditos{corpo(achados.front())};
+  for (std::size_t i = 1; i < achados.size(); ++i) {
+    // A finding that also made the line's rejection is said once.
+    std::string t = corpo(achados[i]);
+    if (std::find(ditos.begin(), ditos.end(), t) != ditos.end()) continue;
+    texto += "; " + t;
+    ditos.push_back(std::move(t));
+  }
+  return texto + ".";
+}
+
 bool ImportaLinhaTipo1(TRegistroTipo1& registro, TImportacaoTipo1& a, const std::string& linha) {
   try {
     return Importacao(registro, a, linha).Executa();
   } catch (const TErro& e) {
     // A catalogue that refuses the declaration: the line is rejected with
     // the catalogue's message.
-    GravaLinha(a.mensagens, Prefixo(a.numeroLinha) + e.Texto());
-    GravaLinha(a.linhasRejeitadas, linha);
-    ++a.contadorMensagens;
+    a.achados.push_back(Prefixo(a.numeroLinha) + e.Texto());
     return false;
   }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The reading side of record type 1, the declarant line: the import into the
 // catalogue (ImportaLinhaTipo1) and the analysis of an outside text
-// (AnalisaLinhaTipo1). Both report what they find as lines of the two log
-// files of the operation and never throw. Both set the column-36 indicators
-// of the record object they are given.
+// (AnalisaLinhaTipo1). The analysis writes what it finds as lines of the two
+// log files of the operation; the import gives it to its caller, which
+// writes the line once with all that was found about it. Neither throws.
+// Both set the column-36 indicators of the record object they are given.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -36,12 +38,13 @@ struct TImportacaoTipo1 {
   int deslocamento = 0;              // 2 for layouts with a two-digit year
   std::uint8_t administradorFundos = 0;
   std::string versaoLeiaute;         // "97", "99", "00", "2001" or a later year
-  int& contadorMensagens;
-  int& contadorAvisos;
   int& numeroLinha;
   int& aceitas;
-  ArquivoTexto& linhasRejeitadas;
-  ArquivoTexto& mensagens;
+  // Out: what was found on the line, each text as a line of the log would
+  // read ("Linha: N - ...", "AVISO: ..."). The caller writes them with the
+  // line once (JuntaAchados): the line was rejected when the import answers
+  // false; otherwise they are warnings of a line imported.
+  std::vector<std::string>& achados;
   TColecaoVesk& catalogo;
   TVesk& vesk;                       // the declaration being imported
   bool& jaExistia;                   // set when the declaration was in the catalogue
@@ -50,5 +53,10 @@ struct TImportacaoTipo1 {
 
 // True when the declaration was accepted (added or found in the catalogue).
 bool ImportaLinhaTipo1(TRegistroTipo1& registro, TImportacaoTipo1& a, const std::string& linha);
+
+// The findings of one line as the one description written with it: the
+// first as it stands, the others after "; " without their line prefix, with
+// one full stop at the end ("" when there is none).
+std::string JuntaAchados(const std::vector<std::string>& achados);
 
 } // namespace vesk

@@ -51,6 +51,7 @@ std::string Raiz(const std::string& ni) {
 } // namespace
 
 TColecaoAnexo::TColecaoAnexo(TVesk& vesk) : vesk_(vesk) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   transacaoDeclaracao_ = vesk.TransacaoAnexos() ? vesk.TransacaoAnexos() : &vesk.CriaTransacaoAnexos();
   // A declaration not stored yet has no database file.
   if (vesk.Arquivo.empty()) return;

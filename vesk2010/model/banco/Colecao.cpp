@@ -12,6 +12,7 @@
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
+#include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -757,8 +758,15 @@ void TColecao::PassoTransacao(void (Transaction::*passo)(), const char* textoFal
 
 void TColecao::Confirma() { PassoTransacao(&Transaction::commit, kFalhaSalvar); }
 void TColecao::ConfirmaMantendo() { PassoTransacao(&Transaction::commitRetaining, kFalhaSalvar); }
-void TColecao::Desfaz() { PassoTransacao(&Transaction::rollback, kFalhaDesfazer); }
-void TColecao::DesfazMantendo() { PassoTransacao(&Transaction::rollbackRetaining, kFalhaDesfazer); }
+// What was undone may have been read by anyone, this collection included.
+void TColecao::Desfaz() {
+  PassoTransacao(&Transaction::rollback, kFalhaDesfazer);
+  if (gravados_) gravados_->Registra();
+}
+void TColecao::DesfazMantendo() {
+  PassoTransacao(&Transaction::rollbackRetaining, kFalhaDesfazer);
+  if (gravados_) gravados_->Registra();
+}
 
 void TColecao::IniciaTransacao() {
   if (!transacaoDeclaracao_) return;
@@ -797,6 +805,7 @@ bool TColecao::ExecutaProcedure(StoredProcedure& procedimento) {
   if (Pulado(procedimento.transaction())) return false;
   try {
     procedimento.execute();
+    RegistraGravacao();
     return true;
   } catch (const Error& e) {
     Falha(MensagemRetornada(
@@ -809,6 +818,7 @@ bool TColecao::ExecutaConsulta(Query& consulta) {
   if (Pulado(consulta.transaction())) return false;
   try {
     consulta.execute();
+    RegistraGravacao();
     return true;
   } catch (const Error& e) {
     Falha(MensagemRetornada(cp("Não foi possível executar a consulta. Mensagem retornada: "), e));
@@ -879,14 +889,32 @@ bool TColecao::AbreDataSet(Query& dataset) {
 // --- counting and reopening --------------------------------------------------------------
 
 int TColecao::ObtemQuantidade() {
+  // Counted before another collection stored something: counted again.
+  if (gravados_ && versaoContada_ != gravados_->Versao()) quantidade_ = -1;
   if (quantidade_ < 0 && consultaContagem_ && !consultaContagem_->sql().empty()) {
     consultaContagem_->close();
     if (AbreConsulta(*consultaContagem_)) {
       quantidade_ = consultaContagem_->field("Total").asInt();
       consultaContagem_->close();
+      if (gravados_) versaoContada_ = gravados_->Versao();
     }
   }
   return quantidade_;
+}
+
+void TColecao::RegistraGravacao() {
+  if (!gravados_) return;
+  const std::uint64_t antes = gravados_->Versao();
+  const bool contada = versaoContada_ == antes, lida = versaoLida_ == antes;
+  gravados_->Registra();
+  if (contada) versaoContada_ = antes + 1;
+  if (lida) versaoLida_ = antes + 1;
+}
+
+bool TColecao::LidosDesatualizados() {
+  if (!gravados_ || versaoLida_ == gravados_->Versao()) return false;
+  versaoLida_ = gravados_->Versao();
+  return true;
 }
 
 void TColecao::Reabre() {

@@ -24,6 +24,8 @@
 
 namespace vesk {
 
+class TDadosGravados;
+
 // Domain objects that collections load derive from this (it only gives them
 // a common, polymorphic type).
 class TObjeto {
@@ -203,6 +205,12 @@ public:
   int ObtemVersaoBanco() const { return versaoBanco_; }
   int ObtemChaveAtual() const { return chaveAtual_; }
 
+  // The record of what the declaration's database holds, kept by the
+  // declaration this collection belongs to (nullptr: none). Each write the
+  // collection stores is counted there; a count or rows it read before
+  // another collection stored something are read again.
+  void AcompanhaGravacoes(TDadosGravados* gravados) { gravados_ = gravados; }
+
 protected:
   // A declaration the catalogue lists opens from its own file only: when
   // that file is missing (and not the one attached), it is refused as a file
@@ -217,6 +225,14 @@ protected:
   // A collection that keeps its own declaration transaction (the catalogue)
   // makes it here; the others are given the declaration's shared one.
   Transaction& CriaTransacaoPropria();
+
+  // A write of this collection was stored: counted with the declaration.
+  // What the collection itself read stays valid, its own bookkeeping
+  // following its writes.
+  void RegistraGravacao();
+  // True, once, when another collection stored something since this one
+  // last asked: rows it keeps are to be read again.
+  bool LidosDesatualizados();
 
   // Owned statements and transactions. The transactions are declared first so
   // that they are destroyed last: a statement never outlives the transaction
@@ -242,6 +258,11 @@ protected:
   std::int32_t versaoBanco_ = -1;
 
 private:
+  TDadosGravados* gravados_ = nullptr;
+  // The versions of the stored data the count and the rows were read at.
+  std::uint64_t versaoContada_ = 0;
+  std::uint64_t versaoLida_ = 0;
+
   bool Pulado(const Transaction* transacao) const;
   // A failed statement: its message, and its database marked unusable.
   void Falha(const std::string& mensagem);

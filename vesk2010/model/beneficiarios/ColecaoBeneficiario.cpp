@@ -27,6 +27,7 @@ const char* const kBusca = "Select * from BUSCA_BENEFICIARIO(:IN_PF_PJ_IN, :NR_P
 } // namespace
 
 TColecaoBeneficiario::TColecaoBeneficiario(TVesk& vesk) : vesk_(vesk), atual_(&vesk) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   // A declaration not stored yet has no database file.
   if (vesk.Arquivo.empty()) return;
@@ -131,8 +132,16 @@ bool TColecaoBeneficiario::TemLinhas() const {
   return q && q->isOpen() && !q->isEmpty();
 }
 
+void TColecaoBeneficiario::DescartaPaginasAntigas() {
+  if (modoLista_ || !LidosDesatualizados()) return;
+  for (auto& pagina : consultasAuxiliares_)
+    if (pagina) pagina->close();
+  if (consultaPrincipal_) consultaPrincipal_->close();
+}
+
 bool TColecaoBeneficiario::BuscaBeneficiario(const TBeneficiarioVesk& beneficiario) {
   if (modoLista_ || !consultaPrincipal_->prepared()) return false;
+  DescartaPaginasAntigas();
   Query& q = *consultaPrincipal_;
   q.close();
   q.setParam("IN_PF_PJ_IN", Value::text(beneficiario.TipoNi() == TiposNi::Cpf ? "1" : "2"));
@@ -151,8 +160,26 @@ bool TColecaoBeneficiario::Localiza(TBeneficiarioVesk& beneficiario) {
   return true;
 }
 
+bool TColecaoBeneficiario::LocalizaOuVizinho(TBeneficiarioVesk& beneficiario) {
+  if (Localiza(beneficiario)) return true;
+  const std::string numero = beneficiario.ObtemNi();
+  // The page after its place; at the end, the last one.
+  if (!numero.empty()) {
+    CarregaProximo(beneficiario);
+    if (beneficiario.ObtemNi() != numero && !beneficiario.ObtemNi().empty()) return true;
+  }
+  CarregaUltimo(beneficiario);
+  if (beneficiario.ObtemNi().empty() || beneficiario.ObtemNi() == numero) {
+    beneficiario.Limpa();
+    return false;
+  }
+  return true;
+}
+
 void TColecaoBeneficiario::Reposiciona() {
-  if (modoLista_ || TemLinhas()) return;
+  if (modoLista_) return;
+  DescartaPaginasAntigas();
+  if (TemLinhas()) return;
   if (!consultaPrincipal_->prepared()) return;
   Query& q = *consultaPrincipal_;
   q.close();
@@ -172,6 +199,7 @@ void TColecaoBeneficiario::Primeiro() {
     listaAberta_ = AbreCursor(*consultaPrincipal_, 1);
     return;
   }
+  DescartaPaginasAntigas();
   Query* ini = PaginaConsulta(Ini);
   if (!ini) return;
   if (!ini->isOpen()) AbrePagina(*ini, "1", "000000000");
@@ -187,6 +215,7 @@ void TColecaoBeneficiario::Ultimo() {
     consultaPrincipal_->last();
     return;
   }
+  DescartaPaginasAntigas();
   Query* fim = PaginaConsulta(Fim);
   if (!fim) return;
   if (!fim->isOpen()) AbrePagina(*fim, "2", "999999999999");
@@ -202,6 +231,7 @@ void TColecaoBeneficiario::Proximo() {
     else consultaPrincipal_->next();
     return;
   }
+  DescartaPaginasAntigas();
   Query* prox = PaginaConsulta(Prox);
   if (!prox) return;
   if (cursorAtual_ && cursorAtual_->isOpen()) {
@@ -226,6 +256,7 @@ void TColecaoBeneficiario::Anterior() {
     Ultimo();
     return;
   }
+  DescartaPaginasAntigas();
   Query* ant = PaginaConsulta(Ant);
   if (!ant) return;
   if (cursorAtual_ && cursorAtual_->isOpen()) {

@@ -49,6 +49,10 @@ public:
   // BuscaBeneficiario, then the found row into the beneficiary; when not
   // found its name is emptied (the number stays).
   bool Localiza(TBeneficiarioVesk& beneficiario);
+  // The beneficiary read again; when it is gone (its items were removed or
+  // given to another one), the one after it, else the last one. False when
+  // the declaration has none left (the beneficiary is then emptied).
+  bool LocalizaOuVizinho(TBeneficiarioVesk& beneficiario);
   static void LimpaNome(TBeneficiarioVesk& beneficiario) { beneficiario.Nome.Limpa(); }
   // Cursor mode: a current page without rows is replaced by the jump query
   // at the current beneficiary.
@@ -94,6 +98,9 @@ private:
   // List mode: the list opened again after a hard commit, on the row after
   // the current beneficiary.
   void RetomaLista();
+  // Cursor mode: pages read before another collection stored something are
+  // closed; each opens again around the current beneficiary when reached.
+  void DescartaPaginasAntigas();
 
   TVesk& vesk_;
   TBeneficiarioVesk atual_;

@@ -13,6 +13,7 @@ using platform::fb::Value;
 using namespace comprovantes;
 
 TColecaoComprovantePF::TColecaoComprovantePF(TVesk& vesk) : vesk_(vesk) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   AbreBancoDeclaracao(vesk.Arquivo, false);
   if (BancoDeclaracaoInutilizavel()) return;

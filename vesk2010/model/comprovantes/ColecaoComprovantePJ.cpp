@@ -28,6 +28,7 @@ int LeMes(const std::string& texto) {
 } // namespace
 
 TColecaoComprovantePJ::TColecaoComprovantePJ(TVesk& vesk) : vesk_(vesk) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   AbreBancoDeclaracao(vesk.Arquivo, false);
   if (BancoDeclaracaoInutilizavel()) return;

@@ -19,6 +19,7 @@ std::int64_t LeValor(const Value& v) { return v.asScaled(-4); }
 } // namespace
 
 TColecaoResumo::TColecaoResumo(TVesk& vesk) : vesk_(vesk) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   Conecta();
 }

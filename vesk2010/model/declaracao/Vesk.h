@@ -8,6 +8,7 @@
 // that a whole row or file is read before errors are shown. Valida* answer a
 // message number, 0 when valid. Texts are CP1252.
 
+#include "vesk2010/model/valores/DadosGravados.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Naturezas.h"
 #include "vesk2010/model/valores/Ni.h"
@@ -72,6 +73,9 @@ public:
   platform::fb::Transaction* TransacaoAnexos() const { return colecoes_.TransacaoAnexos(); }
   platform::fb::Transaction& CriaTransacaoColecoes() { return colecoes_.CriaTransacaoColecoes(); }
   platform::fb::Transaction& CriaTransacaoAnexos() { return colecoes_.CriaTransacaoAnexos(); }
+  // What the declaration's collections stored while it is open: the pages
+  // that show it observe this value.
+  TDadosGravados& DadosGravados() { return dadosGravados_; }
 
   // Header.
   void DefineVeskDk(std::string texto) { veskDk_ = std::move(texto); }
@@ -188,6 +192,8 @@ private:
   std::uint8_t situacaoEspecialOrigem_ = 0;
   std::uint8_t operacao_ = 0;
   TRegrasAno regras_;
+  // Before the collections, which count their writes here until they go.
+  TDadosGravados dadosGravados_;
   // Last: its collections go before anything they may refer to.
   TColecoesVesk colecoes_;
 };

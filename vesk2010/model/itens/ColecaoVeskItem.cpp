@@ -246,6 +246,7 @@ const int kProgresso[] = {-1, 1, 8, 14, 23, 34, 46, 58, 70, 84, 100};
 // --- life ----------------------------------------------------------------------------
 
 TColecaoVeskItem::TColecaoVeskItem(TVesk& vesk, TVeskAnexo& fonte) : vesk_(vesk), fonte_(fonte) {
+  AcompanhaGravacoes(&vesk.DadosGravados());
   interativo_ = 1;
   transacaoDeclaracao_ = vesk.TransacaoColecoes() ? vesk.TransacaoColecoes() : &vesk.CriaTransacaoColecoes();
   AbreBancoDeclaracao(vesk.Arquivo, false);

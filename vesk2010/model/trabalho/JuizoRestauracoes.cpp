@@ -72,11 +72,21 @@ TJuizoRestauracoes JulgaRestauracoes() {
       return j;
     }
     for (TPastaTrabalho::TEncontrada& e : achadas) {
-      // Half made or half removed, a folder holds no swap.
+      // Half made or half removed, a folder holds no swap: its name says
+      // so, whether or not it can be examined.
       if (e.fase != TPastaTrabalho::Fase::Propria) continue;
       TRestauracaoVista v;
       v.pasta = e.pasta;
       v.base = base;
+      // Named as a restore's work folder and not even examined: it may hold
+      // a swap left half done.
+      if (e.erro != 0) {
+        v.situacao = S::SemAcesso;
+        v.naoLido = e.pasta;
+        v.erro = e.erro;
+        j.vistas.push_back(std::move(v));
+        continue;
+      }
       v.marca = std::move(e.marca);
       const std::optional<std::string> ficha =
           v.marca.legivel ? std::optional<std::string>(FichaDaMarca(v.marca.texto)) : std::nullopt;
@@ -89,7 +99,15 @@ TJuizoRestauracoes JulgaRestauracoes() {
         v.erro = porque;
       };
       switch (v.marca.estado) {
-        case E::Viva: v.situacao = v.marca.propria ? S::Propria : S::EmAndamento; break;
+        case E::Viva:
+          if (!v.marca.propria) v.situacao = S::EmAndamento;
+          // This run's own swap, which it could not take back: the data
+          // folder is half swapped for this run too, until a start takes it
+          // back.
+          else if (leitura.resultado == R::Lido && !encerrada && TTroca::DesfazimentoImpedido(leitura.troca->Ficha()))
+            v.situacao = S::Quente;
+          else v.situacao = S::Propria;
+          break;
         // A swap that says it finished leaves nothing of the data folder to
         // wait on, whoever's mark cannot be judged here.
         case E::OutraMaquina: v.situacao = encerrada ? S::Encerrada : S::OutraMaquina; break;
@@ -109,7 +127,8 @@ TJuizoRestauracoes JulgaRestauracoes() {
           }
           break;
       }
-      if (v.situacao == S::Quente) confereDesfazimento(v, dados);
+      // This run knows already what keeps it from taking its own back.
+      if (v.situacao == S::Quente && !v.marca.propria) confereDesfazimento(v, dados);
       v.troca = std::move(leitura.troca);
       j.vistas.push_back(std::move(v));
     }

@@ -37,7 +37,8 @@ struct TRestauracaoVista {
   enum class Situacao {
     Propria,       // this process's own restore
     Encerrada,     // its run ended and nothing of the data folder waits on it
-    Quente,        // its run ended in the middle of its swap: to be taken back
+    Quente,        // its run ended in the middle of its swap, or this run could not
+                   // take its own swap back: to be taken back by a start
     EmAndamento,   // another run at work holds its mark
     OutraMaquina,  // its mark names another machine, which alone may judge it
     SemAcesso,     // its folder, its mark or its journal cannot be read here
@@ -49,7 +50,7 @@ struct TRestauracaoVista {
   std::string_view base;
   TMarcaExecucao::TSituacao marca;
   std::optional<TTroca> troca;  // the journal, when read whole
-  std::filesystem::path naoLido; // SemAcesso: what could not be read
+  std::filesystem::path naoLido; // SemAcesso: what could not be read (or examined)
   int erro = 0;                  // SemAcesso: why
   // Quente: what keeps this user from taking it back (empty when nothing
   // does), and why.

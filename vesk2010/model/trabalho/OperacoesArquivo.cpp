@@ -182,6 +182,13 @@ std::optional<TConteudo> ConteudoDoArquivo(const fs::path& arquivo) {
   return c;
 }
 
+std::string SomaDoTexto(std::string_view texto) {
+  return QCryptographicHash::hash(QByteArrayView(texto.data(), static_cast<qsizetype>(texto.size())),
+                                  QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
+}
+
 bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo) {
   const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (origem < 0) return false;

@@ -55,6 +55,8 @@ struct TConteudo {
   bool operator==(const TConteudo&) const = default;
 };
 std::optional<TConteudo> ConteudoDoArquivo(const std::filesystem::path& arquivo);
+// The SHA-256 (hex) of a text.
+std::string SomaDoTexto(std::string_view texto);
 
 // A copy of a plain file (never through a link), made new (never over a file
 // that is there), with the file's permissions and, where this process may

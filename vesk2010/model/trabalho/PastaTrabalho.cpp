@@ -64,8 +64,17 @@ std::vector<TPastaTrabalho::TEncontrada> TPastaTrabalho::Encontra(const fs::path
     else if (comPrefixo(nome, base, kNascendo)) e.fase = Fase::Nascendo;
     else if (comPrefixo(nome, base, kRemovendo)) e.fase = Fase::Removendo;
     else continue;
-    if (!PastaSimples(it->path())) continue;
     e.pasta = it->path();
+    struct stat st {};
+    if (::lstat(e.pasta.c_str(), &st) != 0) {
+      // Gone since the listing: nothing there. Anything else is a look
+      // that failed, which says nothing of what is there.
+      if (errno == ENOENT) continue;
+      e.erro = errno;
+      achadas.push_back(std::move(e));
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) continue;
     e.marca = TMarcaExecucao::Examina(e.pasta / nomeMarca);
     if (e.fase == Fase::Propria && e.marca.estado == TMarcaExecucao::Estado::Ausente) continue;
     achadas.push_back(std::move(e));
@@ -81,7 +90,7 @@ std::vector<TPastaTrabalho::TRemovida> TPastaTrabalho::LimpaInacabadas(const fs:
   using E = TMarcaExecucao::Estado;
   std::vector<TRemovida> removidas;
   for (const TEncontrada& e : Encontra(pai, base, nomeMarca)) {
-    if (e.fase == Fase::Propria) continue;
+    if (e.fase == Fase::Propria || e.erro != 0) continue;
     if (e.marca.estado == E::Ausente) {
       bool viva = false;
       // Being removed, the mark goes last: a folder without one is all but

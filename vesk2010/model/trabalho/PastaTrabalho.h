@@ -34,12 +34,18 @@ public:
     std::filesystem::path pasta;
     Fase fase = Fase::Propria;
     TMarcaExecucao::TSituacao marca;  // Ausente when it has none
+    // The entry could not even be examined (its folder listed but not
+    // searched, a failing disk): why. Nothing else is known of it, not
+    // even whether it is a folder.
+    int erro = 0;
   };
   // The work folders of this base in pai (never through a link), oldest
   // names first, each with what its mark says; read access alone.
   // Folders under the base's own name without a mark are left out: they
-  // are no run's work. erro, when given, is set to why pai could not be
-  // listed (0 when it was, or is not there): then nothing in it was seen.
+  // are no run's work. An entry of one of these names that cannot be
+  // examined is given with its erro, never left out. erro, when given, is
+  // set to why pai could not be listed (0 when it was, or is not there):
+  // then nothing in it was seen.
   static std::vector<TEncontrada> Encontra(const std::filesystem::path& pai, std::string_view base,
                                            std::string_view nomeMarca, int* erro = nullptr);
   // A folder an ended run left half made or half removed, removed.

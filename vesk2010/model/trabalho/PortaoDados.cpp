@@ -19,7 +19,10 @@ std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo) {
       case S::EmAndamento:
         return textos::EmAndamento(v.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : v.marca.maquina);
       case S::OutraMaquina: return textos::InterrompidaOutraMaquina(v.marca.maquina);
-      case S::SemAcesso: return textos::NaoLida(v.naoLido, v.erro);
+      // The work folder itself is a folder by its name, even where the
+      // disk cannot say what it is.
+      case S::SemAcesso:
+        return v.naoLido == v.pasta ? textos::NaoLida(v.naoLido, v.erro, true) : textos::NaoLida(v.naoLido, v.erro);
       case S::Danificada: return textos::DiarioDanificado(v.pasta);
       case S::OutraVersao: return textos::DiarioOutraVersao(v.pasta);
       // Only the start of a user who may take it back does: this run is

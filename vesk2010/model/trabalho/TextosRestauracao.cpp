@@ -5,7 +5,6 @@
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace vesk::textos_restauracao {
 
@@ -27,6 +26,9 @@ std::string motivo(TTroca::Motivo m) {
     case TTroca::Motivo::AlteradoAposCopiado:
       return cp("é o catálogo das declarações, alterado depois que a restauração o copiou: pela própria restauração, "
                 "interrompida antes de registrar o que gravou nele, ou por outro programa");
+    case TTroca::Motivo::ForaDoRegistro:
+      return cp("ficou na pasta de trabalho da restauração, e o registro dela não o menciona: por isso não voltou "
+                "à pasta de dados. Confira-o e, se for o caso, coloque-o de volta na pasta de dados");
     case TTroca::Motivo::Alheio:
       break;
   }
@@ -46,6 +48,13 @@ std::string guardados(const TTroca::TDesfazimento& d) {
   return t;
 }
 
+// Something the take-back kept aside was left in the work folder and not
+// named by the journal: the data folder is not whole without it.
+bool foraDoRegistro(const TTroca::TDesfazimento& d) {
+  return std::any_of(d.guardados.begin(), d.guardados.end(),
+                     [](const TTroca::TGuardado& g) { return g.motivo == TTroca::Motivo::ForaDoRegistro; });
+}
+
 // A folder named where the clerk finds it, not where a link or a mount
 // leads.
 std::string ondeEsta(const std::filesystem::path& pasta) {
@@ -60,12 +69,12 @@ std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
 std::string CausaMovimento(int erro) {
   // A move needs the data folder writable, and a file that may be changed.
-  if (erro == EPERM)
-    return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
-  if (erro == EACCES) return cp(": a pasta de dados não permite a gravação");
-  if (CausaDoErro(erro) == TCausaSistema::NomeOcupado)
-    return cp(": outro arquivo com esse nome apareceu na pasta de dados");
-  return Causa(erro);
+  switch (CausaDoErro(erro)) {
+    case TCausaSistema::SemPermissao:
+      return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
+    case TCausaSistema::NomeOcupado: return cp(": outro arquivo com esse nome apareceu na pasta de dados");
+    default: return Causa(erro);
+  }
 }
 
 std::string Lista(const std::vector<std::string>& itens) {
@@ -126,6 +135,10 @@ std::string NaoGravada(const std::filesystem::path& trabalho, int erro) {
 }
 
 std::string ComoEstava(const TTroca::TDesfazimento& d) {
+  if (foraDoRegistro(d))
+    return cp("Os arquivos da pasta de dados estão como estavam antes da restauração, menos os que o registro dela "
+              "não menciona.") +
+           guardados(d);
   return cp("Os arquivos da pasta de dados estão como estavam antes da restauração.") + guardados(d);
 }
 
@@ -158,7 +171,20 @@ std::string Interrompida() {
          cp("Nada foi restaurado: os arquivos da pasta de dados estão como estavam antes dela.");
 }
 
-std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d) { return Interrompida() + guardados(d); }
+std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d) {
+  if (foraDoRegistro(d))
+    return cp(kInterrompida) +
+           cp("Nada foi restaurado: os arquivos da pasta de dados estão como estavam antes dela, menos os que o "
+              "registro dela não menciona.") +
+           guardados(d);
+  return Interrompida() + guardados(d);
+}
+
+std::string InterrompidaConcluida(const TTroca::TDesfazimento& d) {
+  return cp("A última restauração de cópia de segurança foi interrompida depois de terminar a troca dos arquivos: a "
+            "cópia de segurança foi restaurada.") +
+         guardados(d);
+}
 
 std::string InterrompidaImpedida(const TTroca::TDesfazimento& d) {
   return cp("A última restauração de cópia de segurança foi interrompida antes de terminar e ainda não pôde ser "

@@ -45,6 +45,8 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio);
 // At a start, of a restore that ended midway.
 std::string Interrompida();
 std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d);
+// Its swap had finished: the backup is restored (and what was kept aside).
+std::string InterrompidaConcluida(const TTroca::TDesfazimento& d);
 std::string InterrompidaImpedida(const TTroca::TDesfazimento& d);
 // caminho: the file or folder this user may not change.
 std::string InterrompidaSemPermissao(const std::filesystem::path& caminho);

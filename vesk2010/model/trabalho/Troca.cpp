@@ -7,6 +7,7 @@
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,12 +31,23 @@ constexpr const char* kDiario = "restauracao.diario";
 constexpr const char* kDiarioConcluido = "restauracao.concluida";
 constexpr const char* kDiarioDesfeito = "restauracao.desfeita";
 
-constexpr std::int64_t kVersaoDiario = 3;
-constexpr std::string_view kCabecalho = "restauracao 3";
+constexpr std::int64_t kVersaoDiario = 4;
+constexpr std::string_view kCabecalho = "restauracao 4";
+// Journals written before the checksum: the same lines, read as they were.
+constexpr std::string_view kCabecalhoSemSoma = "restauracao 3";
 // Journals of the earlier version: states as lines after its end (its
 // take-back renames it all the same).
 constexpr std::string_view kCabecalhoAnterior = "restauracao 2";
+// The last line; in this version followed by the SHA-256 of every byte
+// before it.
 constexpr std::string_view kFim = "fim";
+
+// The tokens of the swaps this process could not take back. Never freed:
+// nothing of it is left for the end of the process.
+std::set<std::string>& impedidas() {
+  static auto* fichas = new std::set<std::string>;
+  return *fichas;
+}
 
 std::function<void(TTroca::Passo)>& aposPasso() {
   static std::function<void(TTroca::Passo)> f;
@@ -394,7 +406,7 @@ bool TTroca::EscreveDiario() const {
       t += "K\t" + m.nome.string() + "\t" + std::to_string(m.copia.tamanho) + "\t" + m.copia.soma + "\t" +
            (m.temId ? textoIdentidade(m.id) : std::string("-")) + "\n";
   }
-  t += std::string(kFim) + "\n";
+  t += std::string(kFim) + "\t" + SomaDoTexto(t) + "\n";
   return GravaInteiro(trabalho_ / kDiario, t);
 }
 
@@ -419,7 +431,9 @@ TTroca::Motivo TTroca::MotivoDoNome(const std::string& nome) const {
   }
   if (k) return k->temId ? Motivo::AlteradoAposGravado : Motivo::AlteradoAposCopiado;
   if (c) return Motivo::AlteradoAposColocado;
-  return Motivo::Alheio;
+  const bool separado =
+      std::any_of(movimentos_.begin(), movimentos_.end(), [&](const Movimento& m) { return m.nome.string() == nome; });
+  return separado ? Motivo::Alheio : Motivo::ForaDoRegistro;
 }
 
 std::vector<TTroca::TGuardado> TTroca::Guardados() const {
@@ -437,6 +451,90 @@ std::vector<TTroca::TGuardado> TTroca::Guardados() const {
 }
 
 TTroca::TDesfazimento TTroca::Desfaz() {
+  TDesfazimento r = DesfazTudo();
+  if (r.completo) impedidas().erase(ficha_);
+  else impedidas().insert(ficha_);
+  return r;
+}
+
+bool TTroca::DesfazimentoImpedido(const std::string& ficha) { return impedidas().count(ficha) != 0; }
+
+bool TTroca::Guarda(const fs::path& arquivo, const std::string& nome, fs::path& onde) const {
+  const fs::path pasta = PastaGuardados();
+  if (::mkdir(pasta.c_str(), 0755) == 0) {
+    Operou();
+  } else if (errno != EEXIST || !PastaSimples(pasta)) {
+    onde = pasta;
+    return false;
+  }
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path destino = pasta / (nome + (n == 1 ? "" : " (" + std::to_string(n) + ")"));
+    if (MoveSemSubstituir(arquivo, destino)) {
+      SincronizaPasta(pasta);
+      return true;
+    }
+    if (errno != EEXIST) {
+      onde = arquivo;
+      return false;
+    }
+  }
+  onde = arquivo;
+  errno = EEXIST;
+  return false;
+}
+
+bool TTroca::RecolheRestos(fs::path& onde, int& erro) const {
+  const auto contabilizado = [&](char tipo, const std::string& nome) {
+    return std::any_of(movimentos_.begin(), movimentos_.end(),
+                       [&](const Movimento& m) { return m.tipo == tipo && m.nome.string() == nome; });
+  };
+  for (const auto& [sub, tipo] : {std::pair{kGuardados, 'S'}, std::pair{kCopias, 'K'}}) {
+    const fs::path pasta = trabalho_ / sub;
+    std::vector<std::string> nomes;
+    DIR* d = ::opendir(pasta.c_str());
+    if (!d) {
+      if (errno == ENOENT) continue;
+      // A folder that cannot be looked into may hold anything.
+      onde = pasta;
+      erro = errno;
+      return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string nome = e->d_name;
+      if (nome != "." && nome != "..") nomes.push_back(nome);
+      errno = 0;
+    }
+    const int erroLista = errno;
+    ::closedir(d);
+    if (erroLista != 0) {
+      onde = pasta;
+      erro = erroLista;
+      return false;
+    }
+    std::sort(nomes.begin(), nomes.end());
+    for (const std::string& nome : nomes) {
+      // A complete swap's files set aside and copies are the ones it
+      // replaced: they go with the work folder.
+      if (estado_ == Estado::Concluida && contabilizado(tipo, nome)) continue;
+      if (!Guarda(pasta / nome, nome, onde)) {
+        erro = errno;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void TTroca::Recolhe(TDesfazimento& d) const {
+  d.completo = RecolheRestos(d.naoMovido, d.erro);
+  if (!d.completo) return;
+  d.naoMovido.clear();
+  d.guardados = Guardados();
+  d.pastaGuardados = d.guardados.empty() ? fs::path() : PastaGuardados();
+}
+
+TTroca::TDesfazimento TTroca::DesfazTudo() {
   TDesfazimento r;
   // What each name of the data folder the swap touched needs, newest first.
   struct Acao {
@@ -520,18 +618,15 @@ TTroca::TDesfazimento TTroca::Desfaz() {
       if (::unlink(lugar.c_str()) != 0 && errno != ENOENT) return para(lugar, errno);
       Operou();
     } else if (a.atual == Acao::Atual::Guarda) {
-      if (::mkdir(pastaGuardados.c_str(), 0755) == 0) Operou();
-      else if (errno != EEXIST || !PastaSimples(pastaGuardados)) return para(pastaGuardados, errno);
-      bool guardou = false;
-      for (int n = 1; n < 1000 && !guardou; ++n) {
-        const fs::path destino = pastaGuardados / (a.nome.string() + (n == 1 ? "" : " (" + std::to_string(n) + ")"));
-        if (MoveSemSubstituir(lugar, destino)) guardou = true;
-        else if (errno != EEXIST) return para(lugar, errno);
-      }
-      if (!guardou) return para(lugar, EEXIST);
-      SincronizaPasta(pastaGuardados);
+      fs::path onde;
+      if (!Guarda(lugar, a.nome.string(), onde)) return para(onde, errno);
     }
     if (a.devolve && !MoveSemSubstituir(a.original, lugar)) return para(a.original, errno);
+  }
+  // Every file the journal names is back: what is left is none of them.
+  if (fs::path onde; !RecolheRestos(onde, r.erro)) {
+    r.naoMovido = onde;
+    return r;
   }
   if (!SincronizaPasta(dados_)) return para(dados_, errno);
   r.completo = true;
@@ -617,6 +712,18 @@ TLeituraDiario TTroca::LeDiario(const fs::path& dados, const fs::path& trabalho,
     return r;
   }
   r.resultado = R::Danificado;
+  // This version's journal proves itself: its last line gives the checksum
+  // of everything before it. Read from there on without it.
+  if (cabecalho[0] == kCabecalho) {
+    if (conteudo.size() < 2 || conteudo.back() != '\n') return r;
+    const std::size_t ultima = conteudo.rfind('\n', conteudo.size() - 2) + 1;
+    const std::string fim = std::string(kFim) + "\t";
+    if (ultima == 0 || conteudo.compare(ultima, fim.size(), fim) != 0 ||
+        conteudo.substr(ultima + fim.size(), conteudo.size() - 1 - ultima - fim.size()) !=
+            SomaDoTexto(std::string_view(conteudo).substr(0, ultima)))
+      return r;
+    conteudo.replace(ultima, std::string::npos, std::string(kFim) + "\n");
+  }
   std::vector<std::string> linhas;
   for (std::size_t i = 0; i < conteudo.size();) {
     const std::size_t fim = conteudo.find('\n', i);
@@ -625,12 +732,13 @@ TLeituraDiario TTroca::LeDiario(const fs::path& dados, const fs::path& trabalho,
     i = fim + 1;
   }
   std::int64_t instante = 0;
-  if (linhas.size() < 2 || cabecalho.size() != 3 || (cabecalho[0] != kCabecalho && cabecalho[0] != kCabecalhoAnterior) ||
+  if (linhas.size() < 2 || cabecalho.size() != 3 ||
+      (cabecalho[0] != kCabecalho && cabecalho[0] != kCabecalhoSemSoma && cabecalho[0] != kCabecalhoAnterior) ||
       (ficha && cabecalho[1] != *ficha) || !numero(cabecalho[2], instante))
     return r;
   TTroca troca(dados, trabalho, cabecalho[1]);
   troca.instante_ = instante;
-  const bool atual = cabecalho[0] == kCabecalho;
+  const bool atual = cabecalho[0] != kCabecalhoAnterior;
   std::size_t n = 1;
   for (; n < linhas.size() && linhas[n] != kFim; ++n) {
     const std::string& l = linhas[n];

@@ -13,7 +13,10 @@
 // journal. Once everything is in place and on the disk the journal is
 // renamed complete; taken back, it is renamed taken back. A journal under
 // its first name is hot: the swap neither finished nor was taken back, and
-// nobody may work on the data folder until it is.
+// nobody may work on the data folder until it is. The journal ends in a
+// checksum of all it says: one that fails it (a byte changed, a line gone)
+// cannot be judged, and nothing is taken back or removed by it. Journals
+// written before the checksum are read as they always were.
 //
 // From the check to the end every file of the swap is held with the
 // whole-file lock a database engine takes on a file it opens, so that a
@@ -25,8 +28,13 @@
 // (or wrote it) is not deleted but moved into one folder in sight,
 // "Restauração interrompida <date and time of the restore>" in the data
 // folder, as is any other file found in the place of a file set aside.
-// It works the same in the run that failed and in a later one that found
-// the journal hot, and may be repeated after a kill at any of its steps.
+// What is still in the work folder's own folders once the files are back
+// (nothing, when the journal accounts for every file it moved) goes to that
+// folder too: the work folder removed after a take-back holds nothing of
+// the clerk's. It works the same in the run that failed and in a later one
+// that found the journal hot, and may be repeated after a kill at any of
+// its steps. A run that could not take its own swap back keeps the data
+// folder shut for itself too (DesfazimentoImpedido).
 
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +79,7 @@ public:
     AlteradoAposGravado,   // written in place by the swap, changed after
     AlteradoAposCopiado,   // copied before the swap wrote it in place, its write never recorded
     Alheio,                // in the place of a file set aside, and not the swap's
+    ForaDoRegistro,        // left in the work folder, and not named by the journal
   };
   struct TGuardado {
     std::string nome;  // its name in the folder of the kept files (CP1252)
@@ -148,12 +157,22 @@ public:
   // before anything moves; a move the system refuses stops it there, to be
   // repeated later.
   TDesfazimento Desfaz();
+  // Of a swap complete or taken back before: what is still in the work
+  // folder's own folders and the journal does not account for (after a
+  // take-back, anything) goes to the folder of the kept files, so that the
+  // work folder may be removed. d: completo, with what was kept aside; or
+  // not, with what could not be moved and why.
+  void Recolhe(TDesfazimento& d) const;
   // Lets go of every file.
   void Solta();
+  // Whether this process tried to take back the swap of this token and
+  // could not (and has not since).
+  static bool DesfazimentoImpedido(const std::string& ficha);
 
   bool Concluida() const { return estado_ == Estado::Concluida; }
   bool Desfeita() const { return estado_ == Estado::Desfeita; }
   std::int64_t Instante() const { return instante_; }
+  const std::string& Ficha() const { return ficha_; }
   const std::filesystem::path& Trabalho() const { return trabalho_; }
   // The folder of the kept files of this swap (whether or not it exists).
   std::filesystem::path PastaGuardados() const;
@@ -177,6 +196,12 @@ private:
   struct Travas;
 
   bool GravaTudo();
+  TDesfazimento DesfazTudo();
+  // Moves a file into the folder of the kept files under nome (or "nome
+  // (2)"...), never over one; false with errno set and onde naming what
+  // could not be made or moved.
+  bool Guarda(const std::filesystem::path& arquivo, const std::string& nome, std::filesystem::path& onde) const;
+  bool RecolheRestos(std::filesystem::path& onde, int& erro) const;
   bool EscreveDiario() const;
   // Why a file at this name of the data folder, not as the swap left it,
   // is kept aside.

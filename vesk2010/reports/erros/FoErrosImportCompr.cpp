@@ -58,7 +58,7 @@ TFoErrosImportCompr::~TFoErrosImportCompr() = default;
 
 bool TFoErrosImportCompr::AbreArquivos(const std::string& nome) {
   if (!Log().AbreLeitura(nome)) return false;
-  nomeArquivo_ = QString::fromStdString(Log().NomeArquivoDescricao().string());
+  nomeArquivo_ = NomeExibido(Log().NomeArquivoDescricao(), false);
   return true;
 }
 

@@ -1,5 +1,9 @@
 #include "vesk2010/reports/erros/FoRelatoErros.h"
 
+#include "platform/Cp1252.h"
+#include "platform/Paths.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
+
 #include <algorithm>
 
 namespace vesk {
@@ -35,6 +39,11 @@ bool TFoRelatoErros::FimDosDados() {
   if (contador_ > 0 || vazio_) return false;
   vazio_ = true;
   return true;
+}
+
+QString TFoRelatoErros::NomeExibido(const std::filesystem::path& arquivo, bool maiusculas) {
+  const std::string nome = CaminhoExibido(platform::resolveNoCase(arquivo));
+  return platform::cp1252ToQString(maiusculas ? platform::cp1252UpperText(nome) : nome);
 }
 
 double TFoRelatoErros::AlturaAteORodape(double conteudo) const {

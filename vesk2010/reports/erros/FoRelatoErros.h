@@ -12,6 +12,9 @@
 #include "vesk2010/reports/comum/FoRelato.h"
 
 #include <QFont>
+#include <QString>
+
+#include <filesystem>
 
 namespace vesk {
 
@@ -27,6 +30,11 @@ public:
   TLogErros& Log() { return log_; }
   // Records printed in the current run.
   int Contador() const { return contador_; }
+
+  // One of the pair's files as the heading names it: the file on disk,
+  // whatever the case it was asked in, in the drive form the clerk's boxes
+  // use ("D:\...\DADOS\ErroImp\x.txt"); in capitals when asked.
+  static QString NomeExibido(const std::filesystem::path& arquivo, bool maiusculas);
 
 protected:
   virtual void MontaBandas() = 0;

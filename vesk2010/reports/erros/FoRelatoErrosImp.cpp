@@ -77,7 +77,7 @@ void TFoRelatoErrosImp::DefineModo(std::string_view modo) {
 
 bool TFoRelatoErrosImp::AbreArquivos(const std::string& nome) {
   if (!Log().AbreLeitura(nome)) return false;
-  nomeArquivo_ = QString::fromStdString(Log().NomeArquivoLinhas().string()).toUpper();
+  nomeArquivo_ = NomeExibido(Log().NomeArquivoLinhas(), true);
   return true;
 }
 

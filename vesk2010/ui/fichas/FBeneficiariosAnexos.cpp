@@ -173,7 +173,7 @@ void TFrBeneficiarios::DblcFundosCloseUp(bool escolheu) {
   dblcFundos_->DefineTexto(cpfCnpj);
   if (chave == anexoEditado_->ObtemFonteDk() && cpfCnpj == q(anexoEditado_->ObtemContribuinte().ObtemNiFormatado()))
     return;
-  if (anexoEditado_->ObtemContribuinte().ValidaIdentificacao() == 0 && AnexoAlterado()) {
+  if (AnexoGravavel()) {
     GravaAnexoEditado();
     dblcFundos_->DefineTexto(cpfCnpj);
   }
@@ -284,6 +284,16 @@ bool TFrBeneficiarios::AnexoAlterado() const {
   return anexoEditado_ && (anexoEditado_->ObtemContribuinte().Alterado() || anexoEditado_->Advogado().Alterado());
 }
 
+// A process is whole with its court: without one its items could have no
+// code.
+bool TFrBeneficiarios::AnexoCompleto() const {
+  return anexoEditado_ && (!modoProcesso_ || anexoEditado_->TipoJustica == 0 || anexoEditado_->TipoJustica == 1);
+}
+
+bool TFrBeneficiarios::AnexoGravavel() const {
+  return AnexoCompleto() && anexoEditado_->ObtemContribuinte().ValidaIdentificacao() == 0 && AnexoAlterado();
+}
+
 // What was loaded or stored is what the database holds.
 void TFrBeneficiarios::MarcaAnexoGravado() {
   anexoEditado_->ObtemContribuinte().DefineAlterado(false);
@@ -291,13 +301,18 @@ void TFrBeneficiarios::MarcaAnexoGravado() {
   anexoEditado_->Advogado().Nome.DefineAlterado(false);
 }
 
-// Stores the edited annex; a new one is also kept as the annex undo goes
-// back to. The list is read again and shows it.
-void TFrBeneficiarios::GravaAnexoEditado() {
+// A new source started by "Inclui" is remembered once stored, so that the
+// annex undo can take it back.
+void TFrBeneficiarios::GravaAnexo() {
   const bool novo = anexoEditado_->ObtemFonteDk().empty();
   anexos_->Grava(*anexoEditado_);
+  if (novo && novoAnexoPendente_) anexoIncluido_ = anexoEditado_->ObtemFonteDk();
+}
+
+// Stores the edited annex; the list is read again and shows it.
+void TFrBeneficiarios::GravaAnexoEditado() {
+  GravaAnexo();
   MarcaAnexoGravado();
-  if (novo && anexoBackup_) anexoEditado_->CopiaPara(*anexoBackup_);
   ReabreListaAnexos();
   DblcFundosDropDown();
   AtualizaBotoesAnexo();
@@ -315,7 +330,7 @@ void TFrBeneficiarios::DeNomeFundoExit() {
   if (!anexoEditado_ || !anexos_) return;
   // Undo puts back the name as stored: going to it stores nothing.
   if (QApplication::focusWidget() && Destino() == bbDesfazerFundo_) return;
-  if (anexoEditado_->ObtemContribuinte().ValidaIdentificacao() == 0 && AnexoAlterado()) GravaAnexoEditado();
+  if (AnexoGravavel()) GravaAnexoEditado();
   bbDesfazerAdv_->setEnabled(true);
   for (TVeskEdit* e : {deProcesso_, deVara_, deMunicipio_}) e->setEnabled(false);
 }
@@ -336,7 +351,7 @@ bool TFrBeneficiarios::PnIdentificacaoFundoExit() {
   if (Oculto() || !anexoEditado_ || !anexos_) return true;
   try {
     if (anexoEditado_->ObtemContribuinte().ValidaIdentificacao() == 0) {
-      if (AnexoAlterado()) GravaAnexoEditado();
+      if (AnexoGravavel()) GravaAnexoEditado();
       TrocaAnexo();
       timer1_->start();
     }
@@ -353,6 +368,7 @@ void TFrBeneficiarios::BbAddFundoClick() {
   dblcFundos_->DefineEstilo(TVeskLookupCombo::TEstilo::DropDown);
   anexoEditado_->CopiaPara(*anexoBackup_);
   anexoEditado_->Limpa();
+  anexoIncluido_.clear();
   dblcFundos_->DefineTexto({});
   // Nothing stored to delete yet.
   bbDeleteFundo_->setEnabled(false);
@@ -392,11 +408,23 @@ void TFrBeneficiarios::BbDeleteFundoClick() {
   Foca(dblcFundos_);
 }
 
-// The annex saved when the new one was started comes back as it is stored
-// now: the copy kept may be older (a new source changed after its first
-// save), and leaving the page stores what is shown.
+// Undo of a new source: one stored since "Inclui" goes again, unless items
+// were typed into it (they stay, with their source, which is then shown).
+// Otherwise the annex shown before comes back as it is stored now: the copy
+// kept may be older, and leaving the page stores what is shown.
 void TFrBeneficiarios::RestauraBackup() {
-  const std::string chave = anexoBackup_->ObtemFonteDk();
+  std::string chave = anexoBackup_->ObtemFonteDk();
+  if (!anexoIncluido_.empty() && anexoEditado_->ObtemFonteDk() == anexoIncluido_) {
+    const bool semItens = !itens_ || !fonte_ || fonte_->ObtemFonteDk() != anexoIncluido_ || itens_->Vazia();
+    if (semItens) {
+      DesassociaItem();
+      anexos_->Exclui(*anexoEditado_);
+      ReabreListaAnexos();
+    } else {
+      chave = anexoIncluido_;
+    }
+  }
+  anexoIncluido_.clear();
   if (chave.empty()) {
     anexoEditado_->Limpa();
     anexoBackup_->CopiaPara(*anexoEditado_);
@@ -518,6 +546,8 @@ bool TFrBeneficiarios::RecodificaItensProcesso(const std::string& codigo) {
   platform::pumpEvents(true);
   if (!fonte_ || !vesk_ || !anexoEditado_ || fonte_ == vesk_) return false;
   const std::uint8_t tipoAntes = anexoEditado_->TipoJustica;
+  // The item on screen stays there, with the code it has now.
+  const std::string chave = item_ ? item_->VeskItemDk() : std::string();
   DesassociaItem();
   fonte_->LiberaItens();
   TColecaoVeskItem& itens = ObtemItens(*vesk_, *fonte_);
@@ -557,6 +587,7 @@ bool TFrBeneficiarios::RecodificaItensProcesso(const std::string& codigo) {
   anexoEditado_->LiberaItens();
   DefineCodigoProcesso(feito ? codigo : CodigoDoTipo(tipoAntes));
   AbreItens();
+  if (!chave.empty()) PosicionaItem(chave);
   return feito;
 }
 
@@ -642,9 +673,7 @@ void TFrBeneficiarios::DeNomeAdvogadoExit() {
     return;
   }
   const TAdvogadoAnexo& advogado = anexoEditado_->Advogado();
-  if (advogado.ValidaIdentificacao() == 0 && advogado.Alterado() &&
-      anexoEditado_->ObtemContribuinte().ValidaIdentificacao() == 0)
-    GravaAnexoEditado();
+  if (advogado.ValidaIdentificacao() == 0 && advogado.Alterado() && AnexoGravavel()) GravaAnexoEditado();
 }
 
 void TFrBeneficiarios::DeNomeAdvogadoPressEnter() { Foca(dblcCodRet_); }

@@ -432,6 +432,7 @@ void TFrBeneficiarios::Inicializa(int modo, TPosicionaCampo posicionaCampo) {
   dblcFundos_->DefineCaracteresPermitidos(EhAdv() && apos2005 ? QString() : QStringLiteral("-./0123456789"));
   navegando_ = false;
   novoAnexoPendente_ = false;
+  anexoIncluido_.clear();
   modoAnexo_ = modo == 1;
   posicionaCampo_ = std::move(posicionaCampo);
   ibQryCodigos_.reset();
@@ -710,6 +711,7 @@ void TFrBeneficiarios::FrameEnter() {
   try {
     if (codigosAbertos_ && vesk_ && item_) {
       // Data changed elsewhere (an import, another page) shows.
+      MarcaAtualizada();
       if (itens_ && !item_->Beneficiario().Nome.ObtemTexto().empty() && itens_->CarregaItem(*item_))
         item_->Beneficiario().DefineAlterado(false);
       if (!EhAdv()) {
@@ -794,7 +796,7 @@ bool TFrBeneficiarios::PodeSair() {
       TContribuinte& id = anexoEditado_->ObtemContribuinte();
       id.AtribuiNi(platform::qstringToCp1252(dblcFundos_->Texto()));
       if (id.ValidaIdentificacao() != 0) return true;
-      if (id.Alterado()) anexos_->Grava(*anexoEditado_);
+      if (id.Alterado() && AnexoCompleto()) GravaAnexo();
     } catch (const EColecaoError& e) {
       e.Mostra();
     } catch (const TErro&) {
@@ -890,6 +892,16 @@ void TFrBeneficiarios::PosicionaAnexo(const std::string& chave, int tipo) {
   MostraAnexoNaLista();
   TrocaAnexo();
   AtualizaBotoesAnexo();
+}
+
+void TFrBeneficiarios::AtualizaDados() {
+  if (!item_ || !itens_ || navegando_) return;
+  const std::string chave = item_->VeskItemDk();
+  if (chave.empty() || item_->Alterado() || item_->Beneficiario().Alterado()) {
+    AtualizaBotoes();
+    return;
+  }
+  PosicionaItem(chave);
 }
 
 void TFrBeneficiarios::PosicionaItem(const std::string& chave) {

@@ -186,6 +186,8 @@ public:
 protected:
   // Keys typed into the source's selector and the process type box.
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // The stored item on screen read again; one being typed is left alone.
+  void AtualizaDados() override;
 
 private:
   // Building.
@@ -234,7 +236,11 @@ private:
   void DeNomeAdvogadoPressEnter();
   // Steps the annex handlers share.
   bool AnexoAlterado() const;
+  bool AnexoCompleto() const;
+  // Whole, valid and changed: the edited source is to be stored.
+  bool AnexoGravavel() const;
   void MarcaAnexoGravado();
+  void GravaAnexo();
   void GravaAnexoEditado();
   void CarregaAnexoDaChave(const std::string& chave);
   void RestauraBackup();
@@ -311,6 +317,9 @@ private:
   int tipoAnterior_ = -1;
   bool modoProcesso_ = false;
   bool novoAnexoPendente_ = false;
+  // The key of the source stored since "Inclui" was pressed, while it is
+  // the one on screen.
+  std::string anexoIncluido_;
   bool codigosAbertos_ = false;
 
   std::unique_ptr<platform::fb::Transaction> ibTransCodigos_;

@@ -704,14 +704,26 @@ void TFrComprovante::FrameEnter() {
   } reabilita{this};
   DeducoesSomenteLeitura(vesk_ && vesk_->Regras2007);
   if (!beneficiarios_ || !beneficiario_) return;
-  // Items changed elsewhere show: the beneficiary is read again (or the one
-  // at the end the user was at). The list is queried afresh by the move;
-  // a hard commit of the shared transaction would close the item lists of
-  // the other pages.
+  ReleBeneficiario();
+}
+
+// Items changed elsewhere show: the beneficiary is read again (or the one at
+// the end the user was at), and one that is gone gives way to its neighbour.
+// The collection reads afresh what was stored since it last read; a hard
+// commit of the shared transaction would close the item lists of the other
+// pages.
+void TFrComprovante::ReleBeneficiario() {
+  MarcaAtualizada();
   if (!bbFirst_->isEnabled()) beneficiarios_->CarregaPrimeiro(*beneficiario_);
   else if (!bbLast_->isEnabled()) beneficiarios_->CarregaUltimo(*beneficiario_);
-  else beneficiarios_->Localiza(*beneficiario_);
+  else beneficiarios_->LocalizaOuVizinho(*beneficiario_);
   CarregaComprovante();
+}
+
+void TFrComprovante::AtualizaDados() {
+  if (!beneficiarios_ || !beneficiario_ || carregando_) return;
+  GravaComprovante();
+  ReleBeneficiario();
 }
 
 void TFrComprovante::FrameExit() {

@@ -126,6 +126,7 @@ public:
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  void AtualizaDados() override;
 
 private:
   void Monta();
@@ -140,6 +141,7 @@ private:
   void AssociaValores(TComprovante& comprovante);
   void Desassocia();
   void AtualizaBotoes();
+  void ReleBeneficiario();
   void Navega(bool (TFrComprovante::*passo)());
   bool PassoPrimeiro();
   bool PassoAnterior();

@@ -7,6 +7,7 @@
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
@@ -380,7 +381,7 @@ void TFoAssistImportacao::PreparaAmostra(ArquivoTexto& arquivo) {
   if (!amostra.erroLeitura) return;
   arquivo.Fecha();
   HabilitaAvanco(false);
-  TErro::MostraMensagem(cp("Não foi possível ler o arquivo ") + platform::utf8ToCp1252(NomeArquivo.string()),
+  TErro::MostraMensagem(cp("Não foi possível ler o arquivo ") + CaminhoExibido(NomeArquivo),
                         TipoDialogo::Erro);
 }
 

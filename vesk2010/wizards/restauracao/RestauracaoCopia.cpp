@@ -170,8 +170,9 @@ std::string TRestauracaoCopia::TextoInterrompidas(const TInterrompidas& interrom
 void TRestauracaoCopia::Avisa(TInterrompidas& interrompidas) {
   if (interrompidas.Alguma()) {
     const bool grave = interrompidas.Bloqueia() ||
-                       std::any_of(interrompidas.avisos.begin(), interrompidas.avisos.end(),
-                                   [](const std::string& a) { return a != textos::Interrompida(); });
+                       std::any_of(interrompidas.avisos.begin(), interrompidas.avisos.end(), [](const std::string& a) {
+                         return a != textos::Interrompida() && a != textos::InterrompidaConcluida({});
+                       });
     platform::showMessage(platform::cp1252ToQString(TextoInterrompidas(interrompidas)),
                           grave ? platform::DialogType::Warning : platform::DialogType::Information);
   }
@@ -251,7 +252,6 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
     const auto ficha = pasta->Marca().Legivel() ? std::optional<std::string>(FichaDaMarca(pasta->Marca().Texto()))
                                                 : std::optional<std::string>();
     TLeituraDiario leitura = TPastaDados::LeDiario(v.pasta, ficha);
-    const bool criada = tempCriada(pasta->Marca().Texto());
     if (leitura.resultado != TLeituraDiario::Resultado::Lido) {
       if (leitura.resultado != TLeituraDiario::Resultado::Ausente) {
         // Changed since the look: nothing is touched, and the look below
@@ -269,23 +269,22 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
       continue;
     }
     TTroca& troca = *leitura.troca;
+    TTroca::TDesfazimento d;
+    // Complete, or taken back, and ended before it was told; the work
+    // folder goes once told, with nothing in it the journal does not
+    // account for.
+    if (troca.Concluida() || troca.Desfeita()) troca.Recolhe(d);
+    else d = troca.Desfaz();
     if (troca.Concluida()) {
-      if (pasta->Remove()) removeTempCriada(criada);
+      // What could not be put in sight stays where it is, in the work
+      // folder, which stays too: the next start tries again.
+      r.avisos.push_back(textos::InterrompidaConcluida(d));
+      if (d.completo) r.pastas.push_back(std::move(pasta));
       continue;
     }
-    TTroca::TDesfazimento d;
-    if (troca.Desfeita()) {
-      // Taken back, and ended before it was told.
-      d.completo = true;
-      d.pastaGuardados = troca.PastaGuardados();
-      d.guardados = troca.Guardados();
-      if (d.guardados.empty()) d.pastaGuardados.clear();
-    } else {
-      d = troca.Desfaz();
-      if (!d.completo) {
-        r.bloqueio = textos::InterrompidaImpedida(d);
-        return r;
-      }
+    if (!d.completo) {
+      r.bloqueio = textos::InterrompidaImpedida(d);
+      return r;
     }
     r.avisos.push_back(textos::InterrompidaDesfeita(d));
     r.pastas.push_back(std::move(pasta));

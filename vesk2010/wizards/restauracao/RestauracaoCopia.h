@@ -59,8 +59,8 @@ public:
     ~TInterrompidas();
     TInterrompidas(TInterrompidas&&) noexcept;
     TInterrompidas& operator=(TInterrompidas&&) noexcept;
-    // Each to be told once: a restore taken back, where what was kept
-    // aside is (CP1252).
+    // Each to be told once: a restore taken back, or one whose swap had
+    // finished, and where what was kept aside is (CP1252).
     std::vector<std::string> avisos;
     // Why nothing may work on the data folder now (CP1252); empty when
     // nothing stands in the way.
@@ -71,13 +71,15 @@ public:
     bool Bloqueia() const { return !bloqueio.empty(); }
   };
   // Looks for restores that ended midway, in DADOS\TEMP (JulgaRestauracoes),
-  // and takes back an unfinished swap whose run has ended, newest first;
-  // clears what complete ones and half-made or half-removed work folders
-  // left. Whatever keeps the gate to the data folder shut then stands in
-  // the way (bloqueio): a restore at work, a take-back that cannot be done,
-  // or one that cannot be judged here (a mark of another machine, a folder
-  // or a journal this user or this version cannot read). Nothing else in
-  // TEMP is touched.
+  // and takes back an unfinished swap whose run has ended, newest first; a
+  // swap that had finished is told as well. Their work folders go once told
+  // (Avisa), holding nothing the journal does not account for (TTroca
+  // keeps it in sight first); what half-made or half-removed work folders
+  // left goes. Whatever keeps the gate to the data folder shut then stands
+  // in the way (bloqueio): a restore at work, a take-back that cannot be
+  // done, or one that cannot be judged here (a mark of another machine, a
+  // folder or a journal this user or this version cannot read or examine,
+  // a journal that fails its checksum). Nothing else in TEMP is touched.
   static TInterrompidas LimpaSobras();
   // Tells the clerk, in one box, what the look found, then clears the work
   // folders of what was told.

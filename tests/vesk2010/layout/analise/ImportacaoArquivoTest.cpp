@@ -204,6 +204,15 @@ TEST(ImportacaoArquivo, EdgeCasesOfTheLinesAndOfTheEndOfTheFile) {
        false, {}, {}, 0, 0},
       {"suspended values declared but none read: 381 on line 1", coluna36('1'), false, {Mensagem(1, 381)}, {0}, 0,
        1},
+      {"nature of the declarant other than the one chosen: a warning, the line imported",
+       [](std::vector<std::string>& l) { l[0][34] = '0'; },
+       false, {"Linha: 1 -  AVISO: " + TErro::ObtemMensagem(12) + "."}, {0}, 0, 1},
+      {"what was found on the declarant line and about it at the end: one entry with the line",
+       [](std::vector<std::string>& l) {
+         l[0][34] = '0';
+         l[0][35] = '1';
+       },
+       false, {"Linha: 1 -  AVISO: " + TErro::ObtemMensagem(12) + "; " + TErro::ObtemMensagem(381)}, {0}, 0, 1},
       {"fund administrator without a fund: 67 as a warning",
        [](std::vector<std::string>& l) { l.erase(l.begin() + 4, l.begin() + 8); },
        false, {"AVISO: " + TErro::ObtemMensagem(67) + "."}, {0}, 0, 1},
@@ -269,8 +278,10 @@ TEST(ImportacaoArquivo, RefusalsBeforeReadingLeaveNoTrace) {
     const fs::path ausente = c.bancos.Dados() / "NaoExiste.txt";
     const Resultado r = c.Importa(ausente);
     EXPECT_EQ(r.numero, TImportacaoArquivo::FalhaLeitura);
+    // Named in the drive form of the clerk's boxes (C: is the program folder).
     EXPECT_EQ(TErro::FormataMensagem(r.numero, r.argumento),
-              cp("Não foi possivel abrir arquivo ") + ausente.string() + ".");
+              cp("Não foi possivel abrir arquivo ") + "C:\\" + ausente.parent_path().filename().string() +
+                  "\\NaoExiste.txt.");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta()));
     EXPECT_EQ(c.Status(), antes);
   }

@@ -1,7 +1,6 @@
 // The declarant line imported into the catalogue, on the real engine.
 
 #include "tests/vesk2010/layout/LinhaTeste.h"
-#include "tests/vesk2010/layout/LogsTeste.h"
 #include "tests/vesk2010/db/BancosVesk.h"
 
 #include "vesk2010/layout/registros/RegistroTipo1.h"
@@ -50,8 +49,8 @@ struct Importacao {
   }
 
   bool Importa(const std::string& linha, std::uint8_t codigoNatureza = 2) {
-    TImportacaoTipo1 a{vesk.EntradaNatureza(codigoNatureza), 0, 0, "2009", mensagens, avisos, numeroLinha, aceitas,
-                       logs.linhas, logs.mensagens, catalogo, vesk, jaExistia, base};
+    TImportacaoTipo1 a{vesk.EntradaNatureza(codigoNatureza), 0, 0, "2009", numeroLinha, aceitas, achados,
+                       catalogo, vesk, jaExistia, base};
     return ImportaLinhaTipo1(registro, a, linha);
   }
 
@@ -60,8 +59,8 @@ struct Importacao {
   TErros erros;
   TVesk vesk;
   TRegistroTipo1 registro;
-  logsteste::Logs logs;
-  int mensagens = 0, avisos = 0, numeroLinha = 1, aceitas = 0;
+  std::vector<std::string> achados;  // of every line imported
+  int numeroLinha = 1, aceitas = 0;
   bool jaExistia = false;
   std::string base;
 };
@@ -77,7 +76,7 @@ TEST(ImportaTipo1, NewDeclarationEntersTheCatalogue) {
   EXPECT_TRUE(i.registro.IndicadorJudicialValido);
   EXPECT_FALSE(i.registro.IndicadorValoresJudiciais);
   EXPECT_FALSE(i.vesk.ObtemVeskDk().empty());
-  EXPECT_TRUE(i.logs.Mensagens().empty());
+  EXPECT_TRUE(i.achados.empty());
 
   TErros erros;
   TVesk lida;
@@ -99,31 +98,35 @@ TEST(ImportaTipo1, OneLegalEntityPerFile) {
   const std::string antes = i.vesk.ObtemContribuinte().ObtemNi();
   EXPECT_FALSE(i.Importa(Tipo1("11444777000161")));
   EXPECT_EQ(i.vesk.ObtemContribuinte().ObtemNi(), antes);
-  EXPECT_EQ(i.logs.Mensagens(),
+  EXPECT_EQ(i.achados,
             std::vector<std::string>{cp("Linha: 1 - Um arquivo de importação somente poderá conter declarações de "
                                         "uma mesma pessoa jurídica.")});
 }
 
 TEST(ImportaTipo1, OneIndividualPerFile) {
   Importacao i("FULANO DE TAL");
-  ASSERT_TRUE(i.Importa(Tipo1Pf(), 5)) << (i.logs.Mensagens().empty() ? "" : i.logs.Mensagens().front());
+  ASSERT_TRUE(i.Importa(Tipo1Pf(), 5)) << (i.achados.empty() ? "" : i.achados.front());
   EXPECT_EQ(i.base, "111444777");
   EXPECT_FALSE(i.Importa(Tipo1Pf("98765432100"), 5));
-  EXPECT_EQ(i.logs.Mensagens(),
+  EXPECT_EQ(i.achados,
             std::vector<std::string>{cp("Linha: 1 - Um arquivo de importação somente poderá conter uma declaração se "
                                         "for de pessoa física.")});
 }
 
-TEST(ImportaTipo1, SoftFindingsAreWrittenAndTheLineImported) {
+TEST(ImportaTipo1, SoftFindingsAreGivenAndTheLineImported) {
   Importacao i("OUTRO NOME");
   std::string l = Tipo1();
   Poe(l, 36, "X");
   EXPECT_TRUE(i.Importa(l));
   EXPECT_FALSE(i.registro.IndicadorJudicialValido);
-  EXPECT_EQ(i.logs.Mensagens(),
+  EXPECT_EQ(i.achados,
             (std::vector<std::string>{
                 cp("Linha: 1 - Nome do declarante no arquivo importado diferente do nome existente na base de dados."),
                 cp("AVISO: Identificação do tipo de rendimento/imposto inválido (diferente de 0 e 1).")}));
+  // Written as one description with the line.
+  EXPECT_EQ(JuntaAchados(i.achados),
+            cp("Linha: 1 - Nome do declarante no arquivo importado diferente do nome existente na base de dados; "
+               "AVISO: Identificação do tipo de rendimento/imposto inválido (diferente de 0 e 1)."));
 }
 
 TEST(ImportaTipo1, HardFindings) {
@@ -146,7 +149,7 @@ TEST(ImportaTipo1, HardFindings) {
     Importacao i(c.natureza == 5 && c.linha[33] == '1' ? "FULANO DE TAL" : "EMPRESA TESTE");
     EXPECT_FALSE(i.Importa(c.linha, c.natureza)) << c.nome;
     EXPECT_EQ(i.aceitas, 0) << c.nome;
-    EXPECT_EQ(i.logs.Mensagens(), std::vector<std::string>{cp(c.esperado)}) << c.nome;
+    EXPECT_EQ(i.achados, std::vector<std::string>{cp(c.esperado)}) << c.nome;
   }
 }
 
@@ -182,7 +185,6 @@ TEST(ImportaTipo1, DeclarantNameComparedAsTheWriterWritesIt) {
         c.diferente ? std::vector<std::string>{cp("Linha: 1 - Nome do declarante no arquivo importado diferente do "
                                                   "nome existente na base de dados.")}
                     : std::vector<std::string>{};
-    EXPECT_EQ(i.logs.Mensagens(), esperado);
-    EXPECT_EQ(i.logs.Linhas().size(), c.diferente ? 1u : 0u);
+    EXPECT_EQ(i.achados, esperado);
   }
 }

@@ -22,11 +22,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -335,7 +337,9 @@ TEST_F(Troca, WhyAFileIsKeptComesFromTheJournalNotFromFileNumbers) {
 
 // A journal is read whole or not at all, and what could not be read says
 // why: one of a later version of the program, or one with a damaged line,
-// is never taken for no journal.
+// is never taken for no journal. Its checksum sees a line that still reads
+// as one: a byte of a name changed, a line gone. One written before the
+// checksum is read as it always was.
 TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
   vesk::TTroca t = Plano();
   ASSERT_TRUE(t.Trava().empty());
@@ -347,7 +351,19 @@ TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
   const auto le = [&] { return vesk::TTroca::LeDiario(Dados(), Trabalho(), std::string("ficha")).resultado; };
   EXPECT_EQ(le(), R::Lido);
   std::string posterior = original;
-  posterior.replace(0, posterior.find('\t'), "restauracao 4");
+  posterior.replace(0, posterior.find('\t'), "restauracao 5");
+  // B's line: a byte of its name changed, or the line gone.
+  const auto linhaB = original.find("\nS\tB.FDB\n");
+  ASSERT_NE(linhaB, std::string::npos);
+  std::string umByte = original;
+  umByte[linhaB + 3] = 'C';
+  std::string semLinha = original;
+  semLinha.erase(linhaB, 8);
+  // Written before the checksum: "restauracao 3", its last line "fim".
+  std::string semSoma = original;
+  semSoma.replace(0, semSoma.find('\t'), "restauracao 3");
+  semSoma.erase(semSoma.rfind("fim\t") + 3);
+  semSoma += "\n";
   // The checksum of a file put in, no longer one.
   std::string danificado = original;
   const auto inicio = danificado.find("\nC\t");
@@ -365,6 +381,10 @@ TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
       {"a damaged line", danificado, R::Danificado},
       {"cut short", original.substr(0, original.size() - 2), R::Danificado},
       {"another run's", "restauracao 3\toutra\t1\nfim\n", R::Danificado},
+      {"one byte of a name changed", umByte, R::Danificado},
+      {"a line gone", semLinha, R::Danificado},
+      {"its checksum gone", original.substr(0, original.rfind("fim\t") + 3) + "\n", R::Danificado},
+      {"written before the checksum", semSoma, R::Lido},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -374,6 +394,61 @@ TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
   }
   fs::remove(diario);
   EXPECT_EQ(le(), R::Ausente);
+}
+
+// A journal written before the checksum and damaged since (B's line gone)
+// cannot tell it: B, which the swap set aside, is named by nothing. Once
+// the swap is taken back, or once it is complete, what the journal does not
+// account for is kept in sight, never left in the work folder that goes;
+// what it accounts for of a complete swap (the files it replaced) stays
+// there to go with it.
+TEST_F(Troca, WhatTheJournalDoesNotNameIsKeptInSightNeverLeftInTheWorkFolder) {
+  for (const bool completa : {false, true}) {
+    SCOPED_TRACE(completa ? "complete" : "taken back");
+    fs::remove_all(Dados());
+    SetUp();
+    if (completa) {
+      ASSERT_TRUE(Executa());
+    } else {
+      vesk::TTroca t = Plano();
+      ASSERT_TRUE(t.Trava().empty());
+      ASSERT_TRUE(t.Grava());
+      vesk::TTroca::TFalhaMovimento falha;
+      ASSERT_TRUE(t.Executa(falha, {}));
+    }
+    const fs::path diario = Trabalho() / (completa ? "restauracao.concluida" : "restauracao.diario");
+    std::string texto = readFile(diario);
+    texto.replace(0, texto.find('\t'), "restauracao 3");
+    texto.erase(texto.rfind("fim\t") + 3);
+    texto += "\n";
+    texto.erase(texto.find("S\tB.FDB\n"), 8);
+    writeFile(diario, texto);
+    vesk::TTroca::TDesfazimento d;
+    std::optional<vesk::TTroca> lida = vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha"));
+    ASSERT_TRUE(lida.has_value());
+    if (completa) lida->Recolhe(d);
+    else d = lida->Desfaz();
+    ASSERT_TRUE(d.completo);
+    ASSERT_EQ(d.guardados.size(), 1u);
+    EXPECT_EQ(d.guardados[0].nome, "B.FDB");
+    EXPECT_EQ(d.guardados[0].motivo, vesk::TTroca::Motivo::ForaDoRegistro);
+    const std::string pasta = d.pastaGuardados.filename().string();
+    EXPECT_EQ(readFile(d.pastaGuardados / "B.FDB"), "declaração B do escritório");
+    std::vector<std::string> restantes;
+    for (const char* sub : {"anteriores", "copias"})
+      if (fs::exists(Trabalho() / sub))
+        for (const auto& e : fs::directory_iterator(Trabalho() / sub))
+          restantes.push_back(std::string(sub) + "/" + e.path().filename().string());
+    std::sort(restantes.begin(), restantes.end());
+    const std::vector<std::string> daTroca = {"anteriores/A.FDB", "copias/CAT.FDB"};
+    EXPECT_EQ(restantes, completa ? daTroca : std::vector<std::string>());
+    if (!completa) {
+      std::map<std::string, std::string> esperado = antes_;
+      esperado.erase("B.FDB");
+      esperado[pasta + "/B.FDB"] = "declaração B do escritório";
+      EXPECT_EQ(Retrato(Dados()), esperado);
+    }
+  }
 }
 
 // A name the journal cannot hold is named, as the clerk can read it.

@@ -4,6 +4,7 @@
 // pages read back from PDF, and a run through the preview.
 
 #include "ReportTestSupport.h"
+#include "platform/Drives.h"
 #include "platform/Paths.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"
@@ -23,13 +24,20 @@ namespace fs = std::filesystem;
 
 class PastaErros {
 public:
+  // The program folder is drive D:, as the program makes it at its start.
   PastaErros() : antes_(platform::programFolder()) {
     fs::create_directories(dir_ / "DADOS" / "ErroImp");
     platform::setProgramFolder(dir_.path());
+    platform::DriveTable::instance().setDrive('D', platform::Drive{dir_.path(), platform::DriveType::Fixed, 0});
   }
-  ~PastaErros() { platform::setProgramFolder(antes_); }
+  ~PastaErros() {
+    platform::DriveTable::instance().reset();
+    platform::setProgramFolder(antes_);
+  }
 
   static fs::path Pasta() { return vesk::TArquivosErro::Pasta(); }
+  // A file of the folder as the reports' headings name it.
+  static QString Exibido(const std::string& nome) { return QString::fromStdString("D:\\DADOS\\ErroImp\\" + nome); }
   // The pair of `nome`: descriptions and lines, each line ended by CR LF.
   static void Grava(const std::string& nome, const std::vector<std::string>& descricoes,
                     const std::vector<std::string>& linhas) {

@@ -57,7 +57,7 @@ QString Rodape() { return "Data: " + QDate::currentDate().toString("dd/MM/yyyy")
 
 QStringList Esperado(const PastaErros&) {
   QStringList e = kCabecalho;
-  e << "Arquivo: " + QString::fromStdString((PastaErros::Pasta() / "12345678.dsc").string());
+  e << "Arquivo: " + PastaErros::Exibido("12345678.dsc");
   e << "Descrição do erro: Linha: 1 - Aposentadoria: Valor inválido" << kLegendas << kLegendas2
     << "11144477735 00000000000012a 000000000002550 000000000000000 000000000300000 000000000000000 000000000012345 "
        "BOLSA DE ESTUDO 000000000050000"
@@ -99,7 +99,7 @@ TEST(FoErrosImportCompr, EmptyFilesPrintTheHeaderTheInstructionsAndTheFooterOnly
   ASSERT_TRUE(relato.AbreArquivos("12345678"));
   ASSERT_TRUE(relato.Relatorio.prepare());
   QStringList esperado = kCabecalho;
-  esperado << "Arquivo: " + QString::fromStdString((PastaErros::Pasta() / "12345678.dsc").string()) << kInstrucoes
+  esperado << "Arquivo: " + PastaErros::Exibido("12345678.dsc") << kInstrucoes
            << Rodape();
   const auto paginas = errosteste::TextoPdf(*relato.Relatorio.pageStore(), pasta.Caminho() / "vazio.pdf");
   ASSERT_EQ(paginas.size(), 1u);

@@ -276,8 +276,7 @@ TEST(FoRelatoErrosImp, BlocksOfEveryRecordTypeInBothLayoutsReadBackFromThePdf) {
     const auto& paginas = *relato.Relatorio.pageStore();
     EXPECT_EQ(paginas.page(1).texts.front().text, "Relatório de Erros/Avisos de Importação  - Vesk 2010");
     const QStringList linhas = errosteste::Todas(errosteste::TextoPdf(paginas, pasta.Caminho() / "relato.pdf"));
-    EXPECT_TRUE(linhas.contains("Arquivo: " +
-                                QString::fromStdString((PastaErros::Pasta() / "112223330.txt").string()).toUpper()));
+    EXPECT_TRUE(linhas.contains("Arquivo: " + PastaErros::Exibido("112223330.txt").toUpper()));
     std::vector<QStringList> esperado = {
         QStringList{Descricao(1, '1'), Registro(1, '1'),
                     "Declarante (CPF ou CNPJ): 11222333000181 Nome do declarante: EMPRESA TESTE LTDA",
@@ -362,10 +361,13 @@ TEST(FoRelatoErrosImp, EmptyFilesPrintTheHeaderTheInstructionsAndTheFooterOfThei
     const auto paginas = errosteste::TextoPdf(*relato.Relatorio.pageStore(), pasta.Caminho() / "vazio.pdf");
     ASSERT_EQ(paginas.size(), 1u);
     EXPECT_EQ(paginas[0], QStringList({QString(m.titulo).simplified(), "Vesk 2010",
-                                       "Arquivo: " + QString::fromStdString((PastaErros::Pasta() / "ErroNoNi.txt").string()).toUpper(),
+                                       "Arquivo: " + PastaErros::Exibido("ErroNoNi.txt").toUpper(),
                                        "Instruções:"}) +
                               m.instrucoes +
                               QStringList{"Versão 1.0 Data: " + QDate::currentDate().toString("dd/MM/yyyy") + " Página 1"});
+    // The name in capitals still leads to the file on disk.
+    EXPECT_EQ(platform::resolveNoCase(platform::toLocalPath(paginas[0][2].mid(9).toStdString())),
+              PastaErros::Pasta() / "ErroNoNi.txt");
   }
 }
 

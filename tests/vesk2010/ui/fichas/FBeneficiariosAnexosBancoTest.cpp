@@ -1,9 +1,11 @@
 // The annex sources on the fund and court pages over fixture declarations,
 // with FONTES, VESK_ITENS and RESUMOS read back after each action: a fund
 // typed, checked and stored, the identity refusals (369, 254, 253), the
-// three deletion questions, add and undo (each page its own), the process
-// number padded and its type with the re-coding of its items (Yes, No, and
-// a re-coding that cannot be completed), and the lawyer of a process.
+// three deletion questions, add and undo (each page its own; undo takes back
+// a new source stored meanwhile), the process number padded and stored only
+// with its court, its type with the re-coding of its items (Yes, No, a
+// re-coding that cannot be completed, the page staying on its item), and
+// the lawyer of a process.
 
 #include "BeneficiariosTeste.h"
 
@@ -276,13 +278,23 @@ TEST(FBeneficiariosAnexosBanco, UndoGoesBackToTheSourceShownBeforeAddOnEachPage)
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
-// Undo of a new source that was stored and changed since brings it back as
-// it is stored, not as it was at its first save, so that leaving the page
-// stores nothing older: the fund's new name, the lawyer of a new process.
-TEST(FBeneficiariosAnexosBanco, UndoOfANewSourceChangedSinceKeepsWhatWasStored) {
-  FichaBeneficiarios f(kCnpj, "2009", Declarante(true, true));
+// Undo of a new source takes back what "Inclui" added: a fund stored with
+// its name and renamed since, a process stored with its court and lawyer,
+// each goes again and the page shows the source it showed before; leaving
+// the page then stores nothing. A new source into which an item was typed
+// keeps it, and stays.
+TEST(FBeneficiariosAnexosBanco, UndoTakesBackANewSourceJustStored) {
+  std::string fundo, processo;
+  FichaBeneficiarios f(kCnpj, "2009", Declarante(true, true, [&](Ficha& fi) {
+    TAnexoFC um(fi.d.vesk, 0);
+    GravaFonteAnexo(fi.d.vesk, um, kOutroFundo.c_str(), "FUNDO ANTERIOR");
+    fundo = um.ObtemFonteDk();
+    processo = Fonte(fi.d.vesk, 1, "00000000000000555", "", 1);
+  }));
   f.Abre();
-  TFrBeneficiarios& a = f.Entra(f.anexo, true);
+  TFrBeneficiarios& a = f.Entra(f.anexo);
+  ASSERT_EQ(a.AnexoEditado()->ObtemFonteDk(), fundo);
+  Clica(a.BbAddFundo());
   Seletor(a, kFundo);
   Digita(a.DeNomeFundo(), u("FUNDO NOVO"));
   Tab();
@@ -291,12 +303,18 @@ TEST(FBeneficiariosAnexosBanco, UndoOfANewSourceChangedSinceKeepsWhatWasStored) 
   ASSERT_EQ(FonteDe("445566770001").at("NM_NM_EMPR"), "FUNDO RENOMEADO");
   ASSERT_TRUE(a.NovoAnexoPendente());
   Clica(a.BbDesfazerFundo());
-  EXPECT_EQ(a.DeNomeFundo()->text(), u("FUNDO RENOMEADO"));
+  EXPECT_TRUE(FonteDe("445566770001").empty());
+  EXPECT_EQ(a.AnexoEditado()->ObtemFonteDk(), fundo);
+  EXPECT_EQ(a.FonteExibida()->ObtemFonteDk(), fundo);
+  EXPECT_EQ(a.DblcFundos()->Texto(), q(Mascara(kOutroFundo)));
+  EXPECT_EQ(a.DeNomeFundo()->text(), u("FUNDO ANTERIOR"));
   EXPECT_TRUE(a.PodeSair());
-  EXPECT_EQ(FonteDe("445566770001").at("NM_NM_EMPR"), "FUNDO RENOMEADO");
+  EXPECT_EQ(Ficha::Fontes(0), 1);
 
-  TFrBeneficiarios& p = f.Entra(f.adv, true);
-  Seletor(p, "123");  // stored at once
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  ASSERT_EQ(p.AnexoEditado()->ObtemFonteDk(), processo);
+  Clica(p.BbAddFundo());
+  Seletor(p, "123");
   Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
   Tecla(p.CmbTipoProcesso(), Qt::Key_Return);
   ASSERT_EQ(Focado(), p.DeCpfCnpjAdvogado());
@@ -307,19 +325,34 @@ TEST(FBeneficiariosAnexosBanco, UndoOfANewSourceChangedSinceKeepsWhatWasStored) 
   ASSERT_EQ(FonteDe("00000000000000123").at("NM_ADVOGADO"), "ADVOGADO NOVO");
   ASSERT_TRUE(p.NovoAnexoPendente());
   Clica(p.BbDesfazerAdv());
-  EXPECT_EQ(p.AnexoEditado()->Advogado().ObtemNi(), Cpf(7));
-  EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), 0);
+  EXPECT_TRUE(FonteDe("00000000000000123").empty());
+  EXPECT_EQ(p.AnexoEditado()->ObtemFonteDk(), processo);
+  EXPECT_EQ(p.DblcFundos()->Texto(), u("00000000000000555"));
+  EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), 1);
   EXPECT_TRUE(p.PodeSair());
-  const auto processo = FonteDe("00000000000000123");
-  EXPECT_EQ(processo.at("NM_ADVOGADO"), "ADVOGADO NOVO");
-  EXPECT_EQ(processo.at("TIPO_PROCESSO"), "1");
+  EXPECT_EQ(Ficha::Fontes(1), 1);
+
+  // With an item typed into it, the new fund and its item stay.
+  f.Entra(f.anexo);
+  Clica(a.BbAddFundo());
+  Seletor(a, kFundo);
+  Digita(a.DeNomeFundo(), u("FUNDO COM ITEM"));
+  Tab();
+  FichaBeneficiarios::NovoItem(a, "6800", Cpf(4), "COTISTA");
+  FichaBeneficiarios::Celula(a.DgrRendimentosDeducoes(), 1, 1, "100,00");
+  const std::string novo = FonteDe("445566770001").at("FONTE_DK");
+  ASSERT_EQ(FichaBeneficiarios::Itens(novo), 1);
+  Clica(a.BbDesfazerFundo());
+  EXPECT_EQ(FonteDe("445566770001").at("NM_NM_EMPR"), "FUNDO COM ITEM");
+  EXPECT_EQ(a.AnexoEditado()->ObtemFonteDk(), novo);
+  EXPECT_EQ(FichaBeneficiarios::Itens(novo), 1);
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
-// A process number typed is padded to 17 characters and stored at once; its
-// type is stored when the panel is left and decides the one code of its
-// items.
-TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedStoredAndTyped) {
+// A process number typed is padded to 17 characters; the process is stored
+// only once it has its court ("Justiça"), which decides the one code of its
+// items: leaving the number stores nothing, and undo then leaves nothing.
+TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedAndStoredWithItsCourt) {
   FichaBeneficiarios f(kCnpj, "2009", Declarante(false, true));
   f.Abre();
   TFrBeneficiarios& p = f.Entra(f.adv, true);
@@ -328,9 +361,9 @@ TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedStoredAndTyped) {
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
   EXPECT_EQ(p.DblcFundos()->Texto(), u("00000000000000123"));
   EXPECT_EQ(Focado(), p.CmbTipoProcesso());
-  const auto fonte = FonteDe("00000000000000123");
-  EXPECT_EQ(fonte.at("IN_TIPO"), "1");
-  EXPECT_EQ(fonte.at("TIPO_PROCESSO"), "0");
+  EXPECT_TRUE(FonteDe("00000000000000123").empty());
+  EXPECT_TRUE(p.PodeSair());
+  EXPECT_TRUE(FonteDe("00000000000000123").empty());
   EXPECT_TRUE(p.DeCpfCnpjAdvogado()->isEnabled());
 
   Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
@@ -338,11 +371,23 @@ TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedStoredAndTyped) {
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));  // a first type asks nothing
   Tecla(p.CmbTipoProcesso(), Qt::Key_Return);
   EXPECT_EQ(Focado(), p.DeCpfCnpjAdvogado());
-  EXPECT_EQ(FonteDe("00000000000000123").at("TIPO_PROCESSO"), "1");
+  const auto fonte = FonteDe("00000000000000123");
+  EXPECT_EQ(fonte.at("IN_TIPO"), "1");
+  EXPECT_EQ(fonte.at("TIPO_PROCESSO"), "1");
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 
   FichaBeneficiarios::NovoItem(p, "5928", Cpf(1), "RECLAMANTE");
   EXPECT_EQ(FichaBeneficiarios::Item("5928", Base(Cpf(1))).at("E_FONTE_DK"), fonte.at("FONTE_DK"));
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+
+  // Another number left without its court, then undone: nothing stored.
+  Clica(p.BbAddFundo());
+  Seletor(p, "456");
+  EXPECT_TRUE(FonteDe("00000000000000456").empty());
+  Clica(p.BbDesfazerFundo());
+  EXPECT_TRUE(FonteDe("00000000000000456").empty());
+  EXPECT_EQ(p.AnexoEditado()->ObtemFonteDk(), fonte.at("FONTE_DK"));
+  EXPECT_EQ(Ficha::Fontes(1), 1);
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
@@ -417,6 +462,34 @@ TEST(FBeneficiariosAnexosBanco, ChangingTheProcessTypeReCodesEveryItemOnYes) {
   EXPECT_EQ(FonteDe("00000000000000123").at("TIPO_PROCESSO"), "1");
   EXPECT_EQ(FichaBeneficiarios::Resumo(chave).at("REND"), "60000");
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+}
+
+// After a type change the page stays on the item it showed, now under the
+// new code, and goes on from there.
+TEST(FBeneficiariosAnexosBanco, AfterATypeChangeThePageStaysOnItsItem) {
+  std::string chave;
+  FichaBeneficiarios f(kCnpj, "2009", ProcessoFederal(chave, false));
+  f.Abre();
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  p.BbFirstClick();
+  p.BbNextClick();
+  const std::string item = p.Item()->VeskItemDk();
+  ASSERT_EQ(p.Item()->Beneficiario().ObtemNi(), Cpf(2));
+  Foca(p.CmbTipoProcesso());
+  f.Dialogos().answer(Resposta::Sim);
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
+  ASSERT_EQ(CodigosDosItens(chave), Codigos("5936", "5936", "5936"));
+  EXPECT_EQ(p.Item()->VeskItemDk(), item);
+  EXPECT_EQ(p.Item()->CodigoRetencao().Codigo(), "5936");
+  EXPECT_EQ(p.DblcCodRet()->Texto(), u("5936"));
+  EXPECT_EQ(p.DeCpfCnpjBenef()->text(), q(Mascara(Cpf(2))));
+  EXPECT_EQ(p.DgrRendimentosDeducoes()->ObtemTextoCelula(1, 1), u("200,00"));
+  EXPECT_TRUE(p.BbNext()->isEnabled());
+  EXPECT_TRUE(p.BbLast()->isEnabled());
+  p.BbNextClick();
+  EXPECT_EQ(p.Item()->Beneficiario().ObtemNi(), Cpf(3));
+  EXPECT_EQ(p.Item()->CodigoRetencao().Codigo(), "5936");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({Pergunta(true)}));
 }
 
 // A re-coding that cannot be completed (the second beneficiary already has

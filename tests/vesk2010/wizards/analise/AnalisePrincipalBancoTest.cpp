@@ -2,7 +2,8 @@
 // a real program folder: it closes the open declaration, runs the analysis
 // wizard and shows the analysis's error report in the preview exactly when
 // the user asked for it or when the analysis was stopped after counting
-// errors or warnings; message 182 instead without a printer.
+// errors or warnings; message 182 instead without a printer; and the
+// declaration opened again afterwards shows every tab of its pages.
 #include "AnaliseTeste.h"
 
 #include "platform/Registry.h"
@@ -14,6 +15,8 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/DmGeral.h"
+#include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/support/ModalTeste.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace analiseteste;
 using testsupport::Clica;
@@ -187,4 +191,62 @@ TEST_F(AnalisePrincipal, TheWriteCommandPrintsTheReceiptAndLeavesNoWorkFiles) {
     EXPECT_NE(n, "DECLAR.TXT");
   }
   EXPECT_EQ(vesk::Ocupado, 0);
+}
+
+// After the analysis closed the open declaration and the clerk opens it
+// again with Ctrl+A, the editor's tab strip shows every tab of its pages,
+// none behind scroll arrows.
+TEST_F(AnalisePrincipal, EveryTabShowsWhenTheDeclarationIsOpenedAgainAfterAnAnalysis) {
+  principal->resize(1000, 700);
+  testsupport::Processa();
+  // A company opened with four pages, then made a fund administrator and a
+  // court depositary on its header page: all six pages.
+  {
+    vesk::TVesk& v = principal->ObtemDeclaracao();
+    v.ObtemContribuinte().AtribuiNi(textoteste::kCnpj);
+    v.ObtemContribuinte().Nome.CarregaNome("EMPRESA TESTE");
+    v.AtribuiAnoCalendario("2009");
+    v.CalculaRegras2007();
+    v.AtribuiNatureza(v.EntradaNatureza(0));
+    principal->ObtemColecaoVesk().IncluiDeclaracao(v);
+    principal->ObtemColecaoVesk().Reabre();
+    ASSERT_TRUE(principal->ObtemColecaoVesk().AbreDeclaracao(v));
+    ASSERT_TRUE(principal->AbrirDeclaracao());
+    testsupport::Processa();
+    v.DefineAdministradorFundos(1);
+    v.DefineDepositarioJudicial(1);
+    principal->ObtemColecaoVesk().Grava(v);
+    principal->FrDeclaracao()->HabilitaFundos(true);
+    principal->FrDeclaracao()->HabilitaJudicial(true);
+    testsupport::Processa();
+  }
+  const QString erros = ComErros();
+  const fs::path pdf = C() / "relatorio.pdf";
+  testsupport::PdfRedirection impressora(QString::fromStdString(pdf.string()));
+  testsupport::QuandoAbrir<TFoAssistAnalise>([&](TFoAssistAnalise* a) {
+    Clica(a->BtnAvancar());
+    a->EdArquivo()->setText(erros);
+    Clica(a->BtnOK());
+    a->CheckMostrRel()->setChecked(true);
+    Clica(a->BtnOK());
+  });
+  Relatorio relatorio;
+  ASSERT_TRUE(principal->ExecutaComando(Comando::actAnalisarGravar));
+  ASSERT_FALSE(principal->DeclaracaoAberta());
+
+  // The window active again, once the report's preview has gone.
+  testsupport::MostraAtiva(principal.get());
+  testsupport::QuandoAbrir<vesk::TFoAbreDeclaracao>([](vesk::TFoAbreDeclaracao* d) { d->OKBtn()->click(); });
+  testsupport::Tecla(principal.get(), Qt::Key_A, Qt::ControlModifier);
+  testsupport::Processa();
+  ASSERT_TRUE(principal->DeclaracaoAberta());
+  vesk::TBarraFichas* fichas = principal->FrDeclaracao()->Fichas();
+  int visiveis = 0;
+  for (int i = 0; i < fichas->count(); ++i) {
+    if (!fichas->isTabVisible(i)) continue;
+    ++visiveis;
+    EXPECT_TRUE(fichas->rect().contains(fichas->tabRect(i))) << fichas->tabText(i).toStdString();
+  }
+  EXPECT_EQ(visiveis, 6);
+  for (const QToolButton* seta : fichas->findChildren<QToolButton*>()) EXPECT_FALSE(seta->isVisible());
 }

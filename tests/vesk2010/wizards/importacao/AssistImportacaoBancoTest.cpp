@@ -178,8 +178,18 @@ TEST(AssistImportacao, DuplicatesAreDecidedOnTheOverlayOnceForAll) {
   EXPECT_EQ(rotulo, u("O beneficiário CPF 111.444.777-35 para código 0561 está sendo importado e já consta na base."));
   EXPECT_EQ(valores, (QStringList{"1.000,00", "250,50", "1.250,50", "0,00", "1,00", "1,00", "0,00", "0,00"}));
   EXPECT_EQ(mensagemSemEscolha, u("Uma das opções de importação deve ser selecionada."));
-  // The record's nature (3) is not the stored one (0): a notice.
-  EXPECT_EQ(Contadores(a), (QStringList{"1", "0", "0", "2", "0", "1", "0", "0", "0"})) << Achados(a);
+  // The record's nature (3) is not the stored one (0): a warning, counted
+  // as one; no record was refused. The list holds the declarant's line once.
+  EXPECT_EQ(Contadores(a), (QStringList{"1", "0", "0", "2", "0", "0", "0", "0", "1"})) << Achados(a);
+  const std::string lista = testsupport::readFile(vesk::TArquivosErro::Pasta() / (a.NomeArquivoErroImportacao + ".txt"));
+  std::vector<std::string> linhasLista;
+  for (std::size_t i = 0; i < lista.size();) {
+    const std::size_t fim = lista.find("\r\n", i);
+    linhasLista.push_back(lista.substr(i, fim - i));
+    i = fim == std::string::npos ? lista.size() : fim + 2;
+  }
+  ASSERT_EQ(linhasLista.size(), 1u) << Achados(a);
+  EXPECT_EQ(linhasLista[0].substr(0, 9), "000000011") << Achados(a);
   EXPECT_TRUE(a.CheckMostrRel()->isVisible());
   for (const char* ni : {"111444777", "529982247"}) {
     const auto l = Programa::Le(std::string("SELECT REND_01, IRRF_01 FROM VESK_ITENS WHERE E_NR_PF_PJ = '") + ni + "'");
@@ -245,7 +255,8 @@ TEST(AssistImportacao, AFailedImportEndsOnTheErrorPage) {
   w.Avanca();
   EXPECT_EQ(w.a.PaginaAtual, 12);
   EXPECT_EQ(w.a.ResultadoImportacao, 159);
-  EXPECT_EQ(w.a.LErro()->text(), u("Não foi possivel abrir arquivo ") + QString::fromStdString(texto.string()) + ".");
+  // The file in the drive form of the boxes: C: is the program folder.
+  EXPECT_EQ(w.a.LErro()->text(), u("Não foi possivel abrir arquivo C:\\entrada\\Completa.txt."));
   EXPECT_EQ(w.Botoes(), (B{false, false, true, true}));
   EXPECT_TRUE(Programa::Catalogado("SELECT COUNT(*) AS N FROM VESKS").at("N") == "0");
 }

@@ -333,12 +333,14 @@ TEST_P(LimpezaMorta, AKillWhileTheRestoreClearsItsWorkFolderLeavesTheRestoredDat
     int vistas = 0;
     bool contando = false;
     vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
-      if (p != Passo::Concluida) return;
-      writeFile(depois, RetratoDados(true));
-      contando = true;
+      if (p == Passo::Concluida) contando = true;
     });
     vesk::DefineAposOperacao([&] {
-      if (contando && ++vistas == caso.n) ChildProcess::stopHere();
+      if (!contando) return;
+      // The data folder as its clean-up found it, when the wizard closes
+      // (its last page had the restored catalogue opened).
+      if (vistas == 0) writeFile(depois, RetratoDados(true));
+      if (++vistas == caso.n) ChildProcess::stopHere();
     });
     return Assistente(false, "D:\\tudo.cmp");
   });

@@ -44,9 +44,9 @@ protected:
     fs::create_directories(motor);
     return ::chown(motor.c_str(), kOutroUsuario, kOutroGrupo) == 0 && TornaOutroUsuario(motor);
   }
-  // The whole-database restore killed after the n-th step of its swap,
-  // its files made under umask u.
-  void MataComMascara(std::size_t n, mode_t u) {
+  // A restore (of one declaration, or of the whole database) killed after
+  // the n-th step of its swap, its files made under umask u.
+  void MataComMascara(bool declaracao, std::size_t n, mode_t u) {
     const int r = Filho([&] {
       ::umask(u);
       std::size_t vistos = 0;
@@ -54,7 +54,7 @@ protected:
         if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
         if (++vistos == n) ChildProcess::stopHere();
       });
-      return Assistente(false, "D:\\tudo.cmp");
+      return Assistente(declaracao, declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp");
     });
     ASSERT_EQ(r, -1) << readFile(Unidades() / "resultado.txt");
   }
@@ -75,44 +75,65 @@ protected:
 
 } // namespace
 
-// Another user's restore, run with umask 027 so that its work folder is
-// closed to everyone else, killed in the middle of its swap: this user's
-// start, which cannot even look into that folder, is blocked, names the
-// folder and what to do, and changes nothing; so is its backup's listing.
-// The start of the user who ran the restore takes it back.
+// Another user's restore, killed in the middle of its swap, left what it
+// works in closed to this user: its work folder, made under umask 027 (a
+// whole restore, once it set a and c aside); or TEMP, left that user's with
+// mode 0744, which this user lists but cannot examine what it holds (a
+// restore of one declaration, right after it put the declaration in
+// place). This user's start is blocked, names the work folder and what to
+// do, and changes nothing, byte for byte; so is its backup's listing. The
+// start of the user who ran the restore takes it back.
 TEST_F(Portao, AnotherUsersStartWhoCannotLookIntoTheWorkFolderIsBlocked) {
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "runs a start as another user: runs as root";
   Prepara();
   Compartilha();
-  // TEMP is there already, open to both; the restore's folder in it is not.
-  fs::create_directories(Dados() / "TEMP");
-  ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), kOutroUsuario, kOutroGrupo), 0);
-  ::chmod((Dados() / "TEMP").c_str(), 0777);
-  // Killed once it set a and c aside: the catalogue is still the clerks'
-  // own, which both may open.
-  MataComMascara(3, 027);
-  struct stat st {};
-  ASSERT_EQ(::stat(Trabalho().c_str(), &st), 0);
-  ASSERT_EQ(st.st_mode & 0777, 0750u);
-  const std::string meio = RetratoDados(false);
-  const std::string naoLe = "Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não tem "
-                            "permissão para lê-la.";
-  ::unlink((Unidades() / "inicio.txt").c_str());
-  const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
-  EXPECT_EQ(r, 20) << "the start went on";
-  const std::string inicio = readFile(Unidades() / "inicio.txt");
-  EXPECT_NE(inicio.find(naoLe), std::string::npos) << inicio;
-  EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
-  EXPECT_EQ(RetratoDados(false), meio);
-  const std::string lista = Lista(true);
-  EXPECT_NE(lista.find(naoLe), std::string::npos) << lista;
-  EXPECT_EQ(RetratoDados(false), meio);
+  struct Caso {
+    const char* nome;
+    bool declaracao;
+    mode_t mascara;  // the restore's umask
+    mode_t temp;     // TEMP's mode, root's; 0: TEMP open to both, the other user's
+  };
+  const Caso casos[] = {
+      {"the work folder closed by umask 027", false, 027, 0},
+      {"TEMP left mode 0744", true, 022, 0744},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    fs::create_directories(Dados() / "TEMP");
+    ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), kOutroUsuario, kOutroGrupo), 0);
+    ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), 0777), 0);
+    // Killed after three steps: the journal, then a and c set aside; or a
+    // set aside and the archive's a put in. The catalogue is still the
+    // clerks' own, which both may open.
+    MataComMascara(caso.declaracao, 3, caso.mascara);
+    ASSERT_TRUE(fs::exists(Trabalho() / "restauracao.diario"));
+    struct stat st {};
+    ASSERT_EQ(::stat(Trabalho().c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 0777, 0777 & ~caso.mascara);
+    if (caso.temp != 0) {
+      ASSERT_EQ(::chown((Dados() / "TEMP").c_str(), 0, 0), 0);
+      ASSERT_EQ(::chmod((Dados() / "TEMP").c_str(), caso.temp), 0);
+    }
+    const std::string meio = RetratoDados(false);
+    const std::string naoLe = "Este programa não consegue ler a pasta C:\\DADOS\\TEMP\\Restauracao: este usuário não "
+                              "tem permissão para lê-la.";
+    ::unlink((Unidades() / "inicio.txt").c_str());
+    const int r = Filho([&] { return ComoOutroUsuario() ? Inicio() : 30; });
+    EXPECT_EQ(r, 20) << "the start went on";
+    const std::string inicio = readFile(Unidades() / "inicio.txt");
+    EXPECT_NE(inicio.find(naoLe), std::string::npos) << inicio;
+    EXPECT_NE(inicio.find("Abra este programa com o usuário que fez a restauração"), std::string::npos) << inicio;
+    EXPECT_EQ(RetratoDados(false), meio);
+    const std::string lista = Lista(true);
+    EXPECT_NE(lista.find(naoLe), std::string::npos) << lista;
+    EXPECT_EQ(RetratoDados(false), meio);
 
-  const Visto v = Inicia();
-  EXPECT_EQ(v.codigo, 0);
-  EXPECT_EQ(SemTemp(v.dados), Antes());
-  EXPECT_EQ(v.caixas, kInterrompida);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(SemTemp(v.dados), Antes());
+    EXPECT_EQ(v.caixas, kInterrompida);
+  }
 }
 
 namespace {
@@ -121,7 +142,26 @@ struct CasoDiario {
   const char* nome;
   std::string (*altera)(const std::string& diario);
   const char* diz;
+  std::size_t parada;  // the restore killed after this step of its swap
 };
+
+// The journal's line that sets c aside (the declaration made after both
+// archives, which neither puts back): where it starts, and where the next
+// one does.
+std::pair<std::size_t, std::size_t> LinhaDeC(const std::string& diario) {
+  const auto p = diario.find("\nS\tVESK201052998224725");
+  if (p == std::string::npos) return {diario.size(), diario.size()};
+  return {p + 1, diario.find('\n', p + 1) + 1};
+}
+
+// The journal as a program before its checksum wrote it: "restauracao 3",
+// its last line "fim".
+std::string SemSoma(const std::string& diario) {
+  std::string r = diario;
+  r.replace(0, r.find('\t'), "restauracao 3");
+  r.erase(r.rfind("\nfim\t") + 4);
+  return r + "\n";
+}
 
 void PrintTo(const CasoDiario& c, std::ostream* o) { *o << c.nome; }
 
@@ -130,15 +170,17 @@ class DiarioIlegivel : public Portao, public ::testing::WithParamInterface<CasoD
 } // namespace
 
 // A hot journal this version cannot read, written by a later version or
-// with a damaged line: every start is blocked, says so truly and what to
-// do, and changes nothing, as long as it stays; once it reads again (what
-// the later version's own start would do), the start takes the restore
-// back.
+// with a damaged line (one that no longer reads as a line, or one that
+// does: a byte of the name of the file it set aside changed, that line
+// gone, which its checksum tells): every start is blocked, says so truly
+// and what to do, and changes nothing, byte for byte, as long as it stays;
+// once it reads again (what the later version's own start would do), the
+// start takes the restore back.
 TEST_P(DiarioIlegivel, AHotJournalThisVersionCannotReadBlocksEveryStart) {
   if (ChildProcess::ranAlone()) return;
   const CasoDiario caso = GetParam();
   Prepara();
-  MataApos(false, "D:\\tudo.cmp", 5);
+  MataApos(false, "D:\\tudo.cmp", caso.parada);
   const fs::path diario = Trabalho() / "restauracao.diario";
   const std::string original = readFile(diario);
   writeFile(diario, caso.altera(original));
@@ -165,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoDiario{"LaterVersion",
                    [](const std::string& d) { return "restauracao 9" + d.substr(d.find('\t')); },
-                   "feita por uma versão mais nova deste programa"},
+                   "feita por uma versão mais nova deste programa", 5},
         CasoDiario{"DamagedLine",
                    [](const std::string& d) {
                      std::string r = d;
@@ -173,8 +215,83 @@ INSTANTIATE_TEST_SUITE_P(
                      r.replace(linha + 1, 2, "X\t");
                      return r;
                    },
-                   "um registro danificado, que este programa não consegue ler"}),
+                   "um registro danificado, que este programa não consegue ler", 5},
+        // Killed once every file of the archive was in: c waits in the work
+        // folder alone.
+        CasoDiario{"OneByteOfANameChanged",
+                   [](const std::string& d) {
+                     std::string r = d;
+                     const auto [inicio, fim] = LinhaDeC(r);
+                     const auto ano = r.find("2009.FDB", inicio);
+                     if (ano < fim) r[ano + 3] = '8';
+                     return r;
+                   },
+                   "um registro danificado, que este programa não consegue ler", 7},
+        CasoDiario{"ALineRemoved",
+                   [](const std::string& d) {
+                     std::string r = d;
+                     const auto [inicio, fim] = LinhaDeC(r);
+                     return r.erase(inicio, fim - inicio);
+                   },
+                   "um registro danificado, que este programa não consegue ler", 7}),
     [](const ::testing::TestParamInfo<CasoDiario>& i) { return std::string(i.param.nome); });
+
+// A journal a program wrote before the journal carried its checksum, left
+// hot by a whole restore killed once every file of the archive was in, is
+// taken back as it always was: the data folder as before the restore, byte
+// for byte, said once. Had that journal lost the line of c, which waits in
+// the work folder alone, c is not removed with the work folder: it is kept
+// in sight, byte for byte, and the box names it and says the data folder
+// is not whole without it.
+TEST_F(Portao, AJournalWrittenBeforeItsChecksumIsStillTakenBack) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  for (const bool semLinha : {false, true}) {
+    SCOPED_TRACE(semLinha ? "c's line gone" : "as written");
+    const std::string inicial = RetratoDados(false);
+    MataApos(false, "D:\\tudo.cmp", 7);
+    const fs::path diario = Trabalho() / "restauracao.diario";
+    std::string texto = SemSoma(readFile(diario));
+    const auto [inicio, fim] = LinhaDeC(texto);
+    ASSERT_LT(inicio, texto.size());
+    const std::string c = texto.substr(inicio + 2, fim - inicio - 3);
+    if (semLinha) texto.erase(inicio, fim - inicio);
+    writeFile(diario, texto);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    if (!semLinha) {
+      EXPECT_EQ(v.dados, Antes());
+      EXPECT_EQ(v.caixas, kInterrompida);
+    } else {
+      const auto [dados, guardados] = SeparaGuardados(v.dados);
+      std::string semC = Antes();
+      const auto linhaC = semC.find(c + "\t");
+      ASSERT_NE(linhaC, std::string::npos);
+      const std::string impressao = semC.substr(linhaC + c.size() + 1, semC.find('\n', linhaC) - linhaC - c.size() - 1);
+      semC.erase(linhaC, semC.find('\n', linhaC) + 1 - linhaC);
+      EXPECT_EQ(dados, semC);
+      ASSERT_EQ(guardados.size(), 1u) << v.dados;
+      EXPECT_EQ(guardados.begin()->second, c);
+      EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / c), impressao);
+      EXPECT_EQ(v.caixas, "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi "
+                          "restaurado: os arquivos da pasta de dados estão como estavam antes dela, menos os que o "
+                          "registro dela não menciona. O arquivo abaixo não foi apagado: está guardado na pasta " +
+                              SemQuebra("C:\\DADOS\\" + guardados.begin()->first) + ".\r  - " + c +
+                              ": ficou na pasta de trabalho da restauração, e o registro dela não o menciona: por isso "
+                              "não voltou à pasta de dados. Confira-o e, se for o caso, coloque-o de volta na pasta "
+                              "de dados.");
+    }
+    EXPECT_EQ(Inicia().caixas, "") << "said once";
+    // As the clerk would: c back in its place, for the next case.
+    if (semLinha) {
+      const auto [dados, guardados] = SeparaGuardados(RetratoDados(false));
+      fs::rename(Dados() / guardados.begin()->first / c, Dados() / c);
+      fs::remove(Dados() / guardados.begin()->first);
+    }
+    EXPECT_EQ(SemCatalogo(RetratoDados(false)), SemCatalogo(inicial));
+  }
+}
 
 // A program already running, whose databases its backup wizard closed,
 // while another run's restore is killed in the middle of its swap: when it

@@ -3,7 +3,7 @@
 // one step of its swap, each step a case; then the program starts, through
 // its real start: every file of the data folder is back, byte for byte, as
 // it was before the swap, and the clerk is told once. Killed once the swap was
-// complete, the start keeps what came back and says nothing. A restore
+// complete, the start keeps what came back and says so, once. A restore
 // refuses, and names, the files another process holds (a real process
 // holding them through the engine).
 //
@@ -11,6 +11,8 @@
 // (support/ChildProcess.h): everything that uses it runs in a child, with
 // an engine lock folder of its own, and this process compares files.
 #include "RestauracaoTeste.h"
+
+#include "vesk2010/model/trabalho/PortaoDados.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,8 @@ class RestauracaoMorta : public RestauracaoInterrompida, public ::testing::WithP
 } // namespace
 
 // Killed after a step of the swap, the start takes an unfinished swap back
-// and says so, once; a complete one it keeps, silently. Not killed, the
+// and says so, once; a complete one it keeps, and says that the backup was
+// restored, once. Not killed, the
 // restore goes through after the last step. Killed once the catalogue took
 // the declaration but before the journal said so, the catalogue the
 // restore wrote is kept in sight, and the box says what is known of it.
@@ -125,7 +128,10 @@ TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThi
   } else {
     EXPECT_TRUE(guardados.empty()) << dados;
   }
-  const std::string caixas = concluida ? "--\n\n--\n" : "--\n" + aviso + "\n--\n";
+  if (concluida)
+    aviso = "A última restauração de cópia de segurança foi interrompida depois de terminar a troca dos arquivos: a "
+            "cópia de segurança foi restaurada.";
+  const std::string caixas = "--\n" + aviso + "\n--\n";
   EXPECT_EQ(inicio.substr(fim, caixas.size()), caixas);
   // The catalogue lists what is in the data folder.
   const std::string catalogo = inicio.substr(fim + caixas.size());
@@ -134,11 +140,9 @@ TEST_P(RestauracaoMorta, TheStartPutsTheDataFolderBackByteForByteAfterAKillAtThi
     EXPECT_NE(dados.find(arquivo + "\t"), std::string::npos) << arquivo << " is catalogued and missing";
 
   // Said once: the next start shows nothing.
-  if (!concluida) {
-    ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
-    inicio = readFile(Unidades() / "inicio.txt");
-    EXPECT_NE(inicio.find("--\n\n--\n"), std::string::npos) << inicio;
-  }
+  ASSERT_EQ(Filho([&] { return Inicio(); }), 0);
+  inicio = readFile(Unidades() / "inicio.txt");
+  EXPECT_NE(inicio.find("--\n\n--\n"), std::string::npos) << inicio;
 }
 
 INSTANTIATE_TEST_SUITE_P(Restauracoes, RestauracaoMorta, ::testing::ValuesIn(Casos()),
@@ -610,6 +614,82 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
   EXPECT_EQ(semCatalogo(RetratoDados(false)), semCatalogo(antes));
   EXPECT_TRUE(fs::exists(Dados() / "Vesk.FDB"));
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// The data folder made immutable in the middle of a swap: the next move
+// fails, and so does the take-back, which the last page says truly. Until a
+// start takes the swap back nothing attaches in the data folder, not even
+// for the wizard's own pages: no box about a catalogue that cannot be
+// opened (whose advice would be false), and not a byte of the data folder
+// changes. The run's own mark does not open the gate to it: the catalogue
+// asked for by the same run, while its restore still holds its work
+// folder, is refused with what to do. Once the folder takes moves again,
+// the next start takes the restore back and says so, with nothing kept
+// aside.
+TEST_F(RestauracaoDesfeita, ASwapThatCouldNotBeTakenBackKeepsItsOwnWizardOffTheDataFolder) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  const std::string chattr = "chattr +i '" + Dados().string() + "' 2>/dev/null";
+  struct Solta {
+    std::string pasta;
+    ~Solta() { (void)!std::system(("chattr -i '" + pasta + "' 2>/dev/null").c_str()); }
+  } solta{Dados().string()};
+  if (std::system(chattr.c_str()) != 0) GTEST_SKIP() << "no immutable folders here";
+  (void)!std::system(("chattr -i '" + Dados().string() + "'").c_str());
+  struct Caso {
+    const char* nome;
+    bool declaracao;
+    const char* arquivo;
+    std::size_t passo;  // DADOS made immutable after this step of the swap
+    bool assistente;    // else the restore alone, then the catalogue asked for
+  };
+  const Caso casos[] = {
+      {"whole database, every file set aside", false, "D:\\tudo.cmp", 4, true},
+      {"one declaration, a set aside", true, "D:\\uma.dbk", 2, true},
+      {"one declaration, the catalogue asked for by the same run", true, "D:\\uma.dbk", 2, false},
+  };
+  const std::string naoDesfeita =
+      "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
+      "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
+      "então.";
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path meio = Unidades() / "meio.txt";
+    for (const char* visto : {"resultado.txt", "caixas.txt", "meio.txt"}) ::unlink((Unidades() / visto).c_str());
+    const int r = Filho([&] {
+      std::size_t vistos = 0;
+      vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+        if (p == Passo::Diario) writeFile(Unidades() / "antes.txt", RetratoDados(true));
+        if (++vistos != caso.passo) return;
+        if (std::system(chattr.c_str()) != 0) ChildProcess::stopHere();
+        writeFile(meio, RetratoDados(false));
+      });
+      int fim = 10;
+      if (caso.assistente) {
+        fim = Assistente(caso.declaracao, caso.arquivo);
+      } else {
+        vesk::TRestauracaoCopia restauracao;
+        if (!restauracao.PreparaPastaTrabalho() || restauracao.Descompacta(caso.arquivo, nullptr) != 1) return 1;
+        if (restauracao.RestauraDeclaracao() != 0 || !restauracao.Impedida()) return 2;
+        writeFile(Unidades() / "resultado.txt", "5\n" + platform::cp1252ToUtf8(restauracao.Falha()));
+        if (platform::cp1252ToUtf8(vesk::TPortaoDados::Bloqueio()) != naoDesfeita) return 3;
+        if (vesk::TColecao::ObtemBancoControle()->connected()) return 4;
+      }
+      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      return fim;
+    });
+    EXPECT_EQ(r, 10);
+    const std::string texto = readFile(Unidades() / "resultado.txt");
+    EXPECT_EQ(texto.substr(0, 2), "5\n") << texto;
+    EXPECT_NE(texto.find("A troca não pôde ser desfeita: não foi possível mover"), std::string::npos) << texto;
+    EXPECT_EQ(readFile(Unidades() / "caixas.txt"), caso.assistente ? "" : naoDesfeita);
+    EXPECT_EQ(RetratoDados(false), readFile(meio));
+    ASSERT_EQ(std::system(("chattr -i '" + Dados().string() + "'").c_str()), 0);
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.dados, Antes());
+    EXPECT_EQ(v.caixas, kInterrompida);
+  }
 }
 
 // A declaration's restore that fails at its swap (the declaration it

@@ -160,7 +160,8 @@ TEST_F(PortaDados, OverAHalfSwappedFolderEveryDoorAsksTheGateAndChangesNothing) 
 // "Nova..." and "Importar dados..." are refused every time they are
 // chosen, each time with the gate's words, and no dialog opens whose OK
 // could do nothing; the "OK" of "Nova declaração" opened before says so
-// too. Nothing of the data folder changes.
+// too, and so does the rename that ends a head-office change. Nothing of
+// the data folder changes.
 TEST_F(PortaDados, ARefusedCommandSaysSoEveryTimeItIsChosen) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
@@ -209,13 +210,21 @@ TEST_F(PortaDados, ARefusedCommandSaysSoEveryTimeItIsChosen) {
         });
         vesk::ExecutaNovaDeclaracao(principal.ObtemDeclaracao(), principal.ObtemColecaoVesk(), &principal);
         visto += Textos() + "\n==\n";
+        // The rename that ends a head-office change.
+        Dialogos().clear();
+        vesk::TVesk& v = principal.ObtemDeclaracao();
+        v.Arquivo = "VESK2010529982247252010.FDB";
+        v.ArquivoAnterior = kC;
+        v.ArquivoTrocado = 1;
+        principal.ConcluiAlteracaoMatriz();
+        visto += Textos() + "\n==\n";
         writeFile(Unidades() / "programa.txt",
                   visto + (dialogo ? "dialogo" : "") + (RetratoDados(false) == antes ? "" : "mudada"));
       });
   ASSERT_TRUE(terminou);
   const std::string um = kNaoDesfeita + "\n==\n";
   EXPECT_EQ(readFile(Unidades() / "programa.txt"),
-            um + um + um + um + kNaoDesfeita + "\n--\n" + kNaoDesfeita + "\n==\n");
+            um + um + um + um + kNaoDesfeita + "\n--\n" + kNaoDesfeita + "\n==\n" + um);
 
   const Visto v = Inicia();
   EXPECT_EQ(v.codigo, 0);
@@ -306,6 +315,9 @@ TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
         }
         writeFile(Unidades() / "programa.txt", visto);
       });
+  // Looked at while the restore is still at work.
+  const std::string visto = readFile(Unidades() / "programa.txt");
+  const std::string depois = SemCatalogo(RetratoDados(true));
   if (solta[1] >= 0) ::close(solta[1]);
   int status = 0;
   if (restauracao > 0) {
@@ -313,8 +325,8 @@ TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
   }
   ASSERT_TRUE(terminou);
   const std::string um = kEmAndamento + "\n==\n";
-  EXPECT_EQ(readFile(Unidades() / "programa.txt"), um + um + um);
-  EXPECT_EQ(SemCatalogo(RetratoDados(true)), antes);
+  EXPECT_EQ(visto, um + um + um);
+  EXPECT_EQ(depois, antes);
   EXPECT_TRUE(fs::exists(Dados() / kSemLinha));
   EXPECT_TRUE(fs::exists(Dados() / kC));
 }

@@ -14,6 +14,7 @@
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/ListaCatalogo.h"
 #include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/wizards/AssistCopSeg.h"
 
 #include <QTableWidget>
 
@@ -366,7 +367,8 @@ TEST_F(Portao, TheBackupsListingIsRefusedBeforeItOpensTheCatalogue) {
 // A data folder this user may enter but not list (mode 0311): the backup's
 // listing says so, naming the folder, before the catalogue is opened or the
 // packing library is given anything; no archive is written and no other
-// disk is blamed.
+// disk is blamed. The wizard says it on its page of the archive's name,
+// and goes no further.
 TEST_F(Portao, TheBackupThatCannotListTheDataFolderSaysSoNamingIt) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
@@ -378,14 +380,27 @@ TEST_F(Portao, TheBackupThatCannotListTheDataFolderSaysSoNamingIt) {
     const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
     vesk::TColecao::FechaConexoes();
     const vesk::TResultadoCopia copia = vesk::GravaCopia(lista, "D:\\nova.cmp", false, nullptr);
-    writeFile(Unidades() / "lista.txt", utf8(lista.falha) + "\n--\n" + utf8(copia.falha));
+    Dialogos().clear();
+    std::string adiante;
+    {
+      vesk::TFormAssistCopSeg w(nullptr);
+      MostraAtiva(&w);
+      Clica(w.BtnAvancar());
+      Clica(w.BtnAvancar());
+      adiante = std::to_string(w.PaginaAtual) + (w.BtnAvancar()->isEnabled() ? " adiante" : "");
+    }
+    writeFile(Unidades() / "lista.txt", utf8(lista.falha) + "\n--\n" + utf8(copia.falha) + "\n--\n" +
+                                            Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() +
+                                            "\n--\n" + adiante);
     return lista.Pronta() ? 1 : 0;
   });
   ::chmod(Dados().c_str(), 0755);
   EXPECT_EQ(r, 0) << "the listing went through";
   const std::string falha =
       "Não foi possível ler a pasta C:\\DADOS: este usuário não tem permissão para lê-la.";
-  EXPECT_EQ(readFile(Unidades() / "lista.txt"), falha + "\n--\n" + falha);
+  EXPECT_EQ(readFile(Unidades() / "lista.txt"),
+            falha + "\n--\n" + falha + "\n--\n" + falha + "\rA cópia de segurança do banco de dados não pode ser feita." +
+                "\n--\n2");
   EXPECT_FALSE(fs::exists(D() / "nova.cmp"));
   EXPECT_FALSE(fs::exists(D() / "nova.cmp.tmp"));
 }

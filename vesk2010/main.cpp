@@ -1,7 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
-#include "platform/Paths.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
@@ -10,7 +9,7 @@ int main(int argc, char* argv[]) {
   platform::fb::prepareEngineFolders();
   vesk::TAplicacaoVesk app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
-  platform::ensureFolder(vesk::DiretorioDados());
+  vesk::TPastaDados::CriaPasta();
   vesk::LigaRelatorios();
   int status = 0;
   {

@@ -14,6 +14,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/AtalhosEditor.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
@@ -433,6 +434,10 @@ bool TVesk2010::PodeAbrirForm(const QString& nome) {
       FecharColecoes();
       return true;
     }
+    // A command refused because the data folder's gate keeps it shut says
+    // so every time it is chosen.
+    if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty())
+      TErro::MostraMensagem(bloqueio, TipoDialogo::Erro);
     return false;
   }
   if (declaracaoAberta_ && !TColecao::BancoDeclaracaoInutilizavel()) {
@@ -525,7 +530,12 @@ void TVesk2010::MiNovaClick() {
   if (!FecharDeclaracao()) return;
   // A fresh declaration: nothing typed into an earlier refused one stays.
   vesk_.reset();
-  if (ExecutaNovaDeclaracao(ObtemDeclaracao(), ObtemColecaoVesk(), this)) {
+  // A catalogue refused as it opens (its refusal was just told) takes no
+  // new declaration: no dialog whose OK could do nothing. Chosen again, the
+  // command says why (PodeAbrirForm).
+  TColecaoVesk& catalogo = ObtemColecaoVesk();
+  if (TColecao::BancoControleInutilizavel()) return;
+  if (ExecutaNovaDeclaracao(ObtemDeclaracao(), catalogo, this)) {
     ObtemColecaoVesk().Reabre();
     AbrirDeclaracao();
   }

@@ -15,11 +15,14 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/FDeclaracao.h"
 
 #include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+
+#include <cerrno>
 
 namespace vesk {
 
@@ -268,20 +271,21 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
   const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
   if (ObtemDeclaracao().ArquivoTrocado && FecharDeclaracao()) {
     TColecao::DesligaBancoDeclaracao();
-    // The previous file is renamed over the new name in one step: a file
-    // that had that name is replaced only by the declaration's data, never
-    // removed first. The mark goes only once the file has its new name.
-    const fs::path pasta = DiretorioDados();
-    const fs::path novo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
-    const fs::path anterior = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivoAnterior));
-    std::error_code ec = std::make_error_code(std::errc::invalid_argument);
-    if (!arquivo.empty() && !arquivoAnterior.empty()) fs::rename(anterior, novo, ec);
-    if (!ec) {
+    // The previous file is renamed over the new name in one step, through
+    // the door: a file that had that name is replaced only by the
+    // declaration's data, never removed first. The mark goes only once the
+    // file has its new name.
+    TPastaDados::TResposta r;
+    r.erro = EINVAL;
+    if (!arquivo.empty() && !arquivoAnterior.empty()) r = TPastaDados::Renomeia(arquivoAnterior, arquivo, true);
+    if (r) {
       ObtemDeclaracao().ArquivoTrocado = 0;
       ObtemDeclaracao().ArquivoAnterior.clear();
+    } else if (r.bloqueada) {
+      TErro::MostraMensagem(r.motivo, TipoDialogo::Erro);
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(ec.value()) + ".",
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(r.erro) + ".",
                             TipoDialogo::Erro);
     }
   }

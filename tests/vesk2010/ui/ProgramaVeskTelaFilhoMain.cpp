@@ -69,6 +69,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -145,7 +146,7 @@ void DigitaNaGrade(vesk::TVesk2010& principal, const std::string& fonte, const s
                    bool remove) {
   principal.PosicionaCampo(fonte, item, campo);
   if (remove) {
-    std::filesystem::remove(vesk::TColecao::PastaDados() / principal.ObtemDeclaracao().Arquivo);
+    std::filesystem::remove(vesk::TPastaDados::Arquivo(principal.ObtemDeclaracao().Arquivo).caminho);
     if (auto arma = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "falha_na_pasta_arma"))) arma();
   }
   auto* frame = static_cast<vesk::TFrBeneficiarios*>(principal.FrDeclaracao()->Frame(pagina));

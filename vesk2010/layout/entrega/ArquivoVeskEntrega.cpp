@@ -11,8 +11,8 @@
 #include "vesk2010/layout/entrega/RegistroCabecalho.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
@@ -53,8 +53,9 @@ bool Move(const fs::path& de, const fs::path& para) {
   std::error_code erro;
   fs::rename(de, para, erro);
   if (!erro) return true;
-  // Another file system: a copy put in place whole, then the source removed.
-  if (!platform::copyFileAtomically(de, para, erro)) return false;
+  // Another file system: copy, then remove the source file.
+  erro.clear();
+  if (!fs::copy_file(de, para, fs::copy_options::overwrite_existing, erro)) return false;
   fs::remove(de, erro);
   return true;
 }
@@ -144,7 +145,8 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
           medidorTexto_->DefineMaximo(1);
           medidorTexto_->DefinePosicao(0);
         }
-        if (Move(platform::resolveNoCase(DiretorioDados() / "Declar.txt"), copia)) {
+        const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
+        if (declar && Move(declar.caminho, copia)) {
           if (medidorTexto_) medidorTexto_->DefinePosicao(1);
         } else {
           TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);

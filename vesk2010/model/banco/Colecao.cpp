@@ -5,7 +5,6 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -14,18 +13,15 @@
 #include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
-#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace vesk {
 
@@ -85,6 +81,16 @@ std::string mensagemConexao(const std::string& arquivo, const std::string& motiv
 
 bool mesmoArquivo(const std::string& a, const std::string& b) { return platform::cp1252EqualsNoCase(a, b); }
 
+// Whether a connection's file is the data folder's file of that name
+// (CP1252): every declaration's connection is on a file of the folder.
+bool mesmoNome(const std::string& caminho, const std::string& nome) {
+  return platform::cp1252EqualsNoCase(platform::utf8ToCp1252(fs::path(caminho).filename().string()), nome);
+}
+
+std::string naoEncontrado(const fs::path& arquivo) {
+  return cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(arquivo) + ".";
+}
+
 // A declaration file name is a plain name inside the data folder.
 bool nomeSimples(const std::string& arquivo) {
   if (arquivo.empty() || arquivo == "." || arquivo == "..") return false;
@@ -92,20 +98,19 @@ bool nomeSimples(const std::string& arquivo) {
          arquivo.find(':') == std::string::npos;
 }
 
-// The permissions a copy of the template is made with: the template's,
-// with the owner's reading and writing always. A file system that keeps no
-// permissions (a FAT stick) refuses to be given them afterwards, so they
-// are given as the file is made. nullopt: the template cannot be read.
-std::optional<mode_t> permissoesDoModelo(const fs::path& modelo) {
-  struct stat st {};
-  if (::stat(modelo.c_str(), &st) != 0) return std::nullopt;
-  return static_cast<mode_t>((st.st_mode & 0777) | 0600);
-}
-
-// The template copied over the target. A copy that
-// fails is told for what it is (mensagem, CP1252): both files named, then
-// what kept it from being made, in the program's words.
-bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mensagem) {
+// The template is copied into the file through the door (whole, under a
+// temporary name renamed over the target). A copy that fails is told for
+// what it is (mensagem, CP1252): both files named, then what kept it from
+// being made, in the program's words.
+bool copiaModelo(const std::string& arquivo, std::string& mensagem) {
+  const TPastaDados::TArquivo doModelo = TPastaDados::Arquivo(TColecao::ArquivoModelo);
+  const TPastaDados::TArquivo doAlvo = TPastaDados::Arquivo(arquivo);
+  if (!doModelo || !doAlvo) {
+    mensagem = doModelo ? doAlvo.motivo : doModelo.motivo;
+    return false;
+  }
+  const fs::path& modelo = doModelo.caminho;
+  const fs::path& alvo = doAlvo.caminho;
   const std::string inicio = cp("Não foi possível copiar o arquivo modelo ") + CaminhoExibido(modelo) + cp(" para ") +
                              CaminhoExibido(alvo) + ". ";
   std::error_code ec;
@@ -113,23 +118,18 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mens
     mensagem = inicio + cp("O arquivo modelo não foi encontrado. Instale o programa novamente.");
     return false;
   }
-  // Put in place only once whole and on the disk: the target is never a
-  // half-copied file.
-  bool naLeitura = true;
-  const std::optional<mode_t> permissoes = permissoesDoModelo(modelo);
-  if (!permissoes)
-    ec.assign(errno, std::generic_category());
-  else
-    platform::copyFileAtomically(modelo, alvo, ec, *permissoes, &naLeitura);
-  if (ec) {
-    // A template that cannot be read is no fault of the target's folder.
-    mensagem = inicio + (naLeitura ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou instale "
-                                        "o programa novamente.")
-                                   : CausaDaGravacao(ec.value(), alvo));
-    while (!mensagem.empty() && mensagem.back() == ' ') mensagem.pop_back();
+  const TPastaDados::TCopia copia = TPastaDados::Copia(TColecao::ArquivoModelo, arquivo);
+  if (copia) return true;
+  if (copia.bloqueada) {
+    mensagem = copia.motivo;
     return false;
   }
-  return true;
+  // A template that cannot be read is no fault of the target's folder.
+  mensagem = inicio + (copia.naOrigem ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou "
+                                           "instale o programa novamente.")
+                                      : CausaDaGravacao(copia.erro, alvo));
+  while (!mensagem.empty() && mensagem.back() == ' ') mensagem.pop_back();
+  return false;
 }
 
 // What the user is told to do about a file the guard refused.
@@ -339,8 +339,6 @@ void TColecao::ReabilitaBancoDeclaracao() {
   declaracaoInutilizavel = false;
 }
 
-fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
-
 bool TColecao::ArquivoDeclaracaoPerdido() { return arquivoForaDoLugar(); }
 
 void TColecao::ConfereArquivoDeclaracao() {
@@ -374,12 +372,46 @@ bool TColecao::PreservaArquivoDeclaracao() {
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {
   // A file of the data folder is given to no engine, not even a helper's,
   // while the gate keeps the folder shut; that says nothing of the file.
-  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+  if (std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) {
     motivo = std::move(bloqueio);
     if (semDano) *semDano = true;
     return false;
   }
   return arquivoSadio(arquivo, motivo, kConselhoDeclaracao, semDano);
+}
+
+bool TColecao::ConectaAvulso(const std::string& arquivo, Database& banco, std::string& motivo) {
+  if (!nomeSimples(arquivo)) {
+    motivo = cp("Nome de arquivo inválido: ") + arquivo;
+    return false;
+  }
+  const TPastaDados::TArquivo alvo = TPastaDados::Arquivo(arquivo);
+  if (!alvo) {
+    motivo = alvo.motivo;
+    return false;
+  }
+  const std::string nome = nomeLocal(alvo.caminho);
+  banco.setFileName(nome);
+  defineParametros(banco);
+  std::error_code ec;
+  if (!fs::exists(alvo.caminho, ec)) {
+    motivo = naoEncontrado(alvo.caminho);
+    return false;
+  }
+  // The file of the declaration in use is this run's own, attached already.
+  const bool emUso = bancoDeclaracao && bancoDeclaracao->connected() && mesmoArquivo(bancoDeclaracao->fileName(), nome);
+  std::string recusa;
+  if (!emUso && !arquivoSadio(nome, recusa, kConselhoDeclaracao)) {
+    motivo = mensagemConexao(nome, recusa);
+    return false;
+  }
+  try {
+    banco.connect();
+  } catch (const Error& e) {
+    motivo = mensagemConexao(nome, textoMotor(e), CausaDoArquivo(e));
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -392,16 +424,17 @@ void conectaControle() {
   fecha(*bancoControle, !controleInutilizavel);
   if (controleInutilizavel && controleRecusado) return;
   // Every attach, at the start or later in a running program (after a
-  // wizard closed the databases, say), asks the gate first: a data folder
-  // a restore left half swapped, or one that cannot be judged, is not
-  // opened at all.
-  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
-    if (!controleInutilizavel) mostra(bloqueio);
+  // wizard closed the databases, say), goes through the door, which asks
+  // the gate first: a data folder a restore left half swapped, or one that
+  // cannot be judged, is not opened at all.
+  const TPastaDados::TArquivo controle = TPastaDados::Arquivo(TColecao::ArquivoControle);
+  if (!controle) {
+    if (!controleInutilizavel) mostra(controle.motivo);
     controleInutilizavel = true;
     controleRecusado = true;
     return;
   }
-  const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
+  const fs::path& arquivo = controle.caminho;
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
   auto recusa = [&](const std::string& motivo, const std::string& causa = {}) {
@@ -473,12 +506,8 @@ void TColecao::AbreBancoControle() {
 }
 
 void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
-  const fs::path pasta = PastaDados();
-  const fs::path alvo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
-  const std::string nomeAlvo = nomeLocal(alvo);
-
   bool jaExistia = false;
-  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  const bool mesmo = bancoDeclaracao && mesmoNome(bancoDeclaracao->fileName(), arquivo);
   const bool jaRecusado = mesmo && declaracaoInutilizavel && declaracaoRecusada;
   if ((!mesmo || !bancoDeclaracao->connected()) && !jaRecusado) {
     if (bancoDeclaracao) encerraDeclaracao(false);
@@ -491,10 +520,15 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     bool semCopia = false;
     bool pronto = nomeSimples(arquivo);
     if (!pronto) motivo = cp("Nome de arquivo inválido: ") + arquivo;
-    // Nothing of the data folder is copied or attached before the gate lets
-    // through (as for the catalogue).
-    const std::string bloqueio = pronto ? TPortaoDados::Bloqueio() : std::string();
-    if (!bloqueio.empty()) pronto = false;
+    // Nothing of the data folder is copied or attached before the door's
+    // gate lets through (as for the catalogue).
+    TPastaDados::TArquivo alvo;
+    if (pronto) alvo = TPastaDados::Arquivo(arquivo);
+    const std::string bloqueio = alvo.bloqueada ? alvo.motivo : std::string();
+    if (!alvo) pronto = false;
+    // Refused before the folder was looked at: the connection keeps the
+    // plain name, so that the same file is not tried again.
+    const std::string nomeAlvo = alvo ? nomeLocal(alvo.caminho) : platform::cp1252ToUtf8(arquivo);
     // A file already connected once is never replaced by the template again
     // here; neither is the control database.
     if (pronto && bancoControle && mesmoArquivo(bancoControle->fileName(), nomeAlvo)) {
@@ -503,10 +537,9 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     }
     if (pronto) {
       std::error_code ec;
-      const bool existe = fs::exists(alvo, ec);
+      const bool existe = fs::exists(alvo.caminho, ec);
       if ((copia && !mesmo) || !existe) {
-        const fs::path modelo = platform::resolveNoCase(pasta / ArquivoModelo);
-        pronto = copiaModelo(modelo, alvo, motivo);
+        pronto = copiaModelo(arquivo, motivo);
         semCopia = !pronto;
       } else {
         jaExistia = true;
@@ -539,19 +572,19 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
 
 void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) return;  // refused with its own message when opened
-  const fs::path alvo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(arquivo));
-  const std::string nomeAlvo = nomeLocal(alvo);
-  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  const bool mesmo = bancoDeclaracao && mesmoNome(bancoDeclaracao->fileName(), arquivo);
   if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
-  const std::optional<TCopiaGuardada> guardada = CopiaGuardadaDe(alvo);
-  std::error_code ec;
-  if (!guardada && fs::exists(alvo, ec)) return;
   // A file missing from a data folder the gate keeps shut is the gate's to
   // tell, at the open that follows, and so is a copy of its data kept
   // elsewhere, offered back only once the gate lets through.
-  if (!TPortaoDados::Bloqueio().empty()) return;
+  const TPastaDados::TArquivo alvo = TPastaDados::Arquivo(arquivo);
+  if (!alvo) return;
+  const std::optional<TCopiaGuardada> guardada = CopiaGuardadaDe(alvo.caminho);
+  std::error_code ec;
+  if (!guardada && fs::exists(alvo.caminho, ec)) return;
   if (guardada && OfereceDevolucao(*guardada)) return;
-  if (fs::exists(alvo, ec)) return;
+  if (fs::exists(alvo.caminho, ec)) return;
+  const std::string nomeAlvo = nomeLocal(alvo.caminho);
   if (bancoDeclaracao) encerraDeclaracao(false);
   else bancoDeclaracao = std::make_unique<Database>();
   bancoDeclaracao->setFileName(nomeAlvo);
@@ -559,8 +592,7 @@ void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   declaracaoRecusada = true;
   const std::string onde =
       guardada ? cp(" Os dados dessa declaração estão guardados em ") + CaminhoExibido(guardada->copia) + "." : "";
-  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) + "." + onde +
-                       cp("\nA declaração não foi aberta."));
+  FalhaBancoDeclaracao(naoEncontrado(alvo.caminho) + onde + cp("\nA declaração não foi aberta."));
 }
 
 namespace {

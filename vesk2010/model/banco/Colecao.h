@@ -144,6 +144,14 @@ public:
   // run, cannot be written, or was not checked (the wait was ended, the
   // check could not run).
   static bool VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano = nullptr);
+  // A declaration's database of the data folder (its file name, CP1252) on
+  // a connection of the caller's own, for reading it beside the
+  // declaration in use (a report over every declaration): through the
+  // door, so its gate first, then the guard for a file from outside, unless
+  // it is the file the declaration's connection has open. Nothing of the
+  // declaration's connection changes. False, with motivo (CP1252, naming
+  // the file), when it was refused.
+  static bool ConectaAvulso(const std::string& arquivo, Database& banco, std::string& motivo);
 
   // --- transactions -----------------------------------------------------------
   virtual void Confirma();
@@ -202,9 +210,6 @@ public:
   // collection stores is counted there; a count or rows it read before
   // another collection stored something are read again.
   void AcompanhaGravacoes(TDadosGravados* gravados) { gravados_ = gravados; }
-
-  // Where the databases live: the data folder of the program folder.
-  static std::filesystem::path PastaDados();
 
 protected:
   // A declaration the catalogue lists opens from its own file only; a kept

@@ -3,11 +3,12 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
-#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 #include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/RaizDados.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -276,7 +277,7 @@ bool OfereceDevolucao(const TCopiaGuardada& c) {
 }
 
 void OfereceCopiasGuardadas() {
-  const TCopiasDaPasta lidas = CopiasGuardadas(TColecao::PastaDados());
+  const TCopiasDaPasta lidas = CopiasGuardadas(DiretorioDados());
   for (const auto& [registro, erro] : lidas.ilegiveis)
     Mostra(cp("Não foi possível ler o arquivo ") + CaminhoExibido(registro) + ": " + platform::TextoCausa(erro) +
            cp(". Ele diz onde estão os dados de declarações que não puderam ser gravados em seu lugar; essas cópias "

@@ -6,6 +6,11 @@
 // program looks for them, or, where that folder cannot take them, where the
 // clerk is told they are; a removed file is held open until a copy of it
 // exists and was read back.
+//
+// This is the one writer into the data folder that does not go through its
+// door (TPastaDados) and so does not ask the gate: the engine then holds the
+// only copy of the data, and a door kept shut by a restore left unfinished
+// must not cost the clerk a declaration.
 
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbFilePlace.h"

@@ -42,8 +42,6 @@ bool TArquivoIni::GravaValor(std::string_view secao, std::string_view chave, std
 // ---------------------------------------------------------------- folders
 
 fs::path DiretorioPrograma() { return platform::programFolder(); }
-fs::path DiretorioDados() { return platform::dataFolder("DADOS"); }
-fs::path DiretorioTemporario() { return platform::resolveNoCase(DiretorioDados() / "TEMP"); }
 
 std::string RetiraBarraFinal(std::string_view caminho) {
   std::string s(caminho);
@@ -62,10 +60,8 @@ bool DiretorioExiste(std::string_view caminho) {
 bool ArquivoTexto::Cria(const fs::path& nome) {
   Fecha();
   nome_ = nome;
-  novo_ = std::make_unique<platform::AtomicFile>();
-  if (novo_->create(nome)) return true;
-  novo_.reset();
-  return false;
+  f_.open(nome, std::ios::out | std::ios::trunc | std::ios::binary);
+  return f_.is_open();
 }
 
 bool ArquivoTexto::Abre(const fs::path& nome) {
@@ -78,13 +74,13 @@ bool ArquivoTexto::Abre(const fs::path& nome) {
 void ArquivoTexto::Fecha() {
   if (f_.is_open()) f_.close();
   f_.clear();
-  if (novo_) novo_->commit();
-  novo_.reset();
 }
 
 bool ArquivoTexto::GravaLinha(std::string_view linha) {
-  if (!novo_) return false;
-  return novo_->write(linha) && novo_->write("\r\n");
+  if (!f_.is_open()) return false;
+  f_.write(linha.data(), static_cast<std::streamsize>(linha.size()));
+  f_.write("\r\n", 2);
+  return static_cast<bool>(f_);
 }
 
 bool ArquivoTexto::LeLinha(std::string& linha) {
@@ -186,7 +182,10 @@ bool NavegadorDisponivel(bool abrirSite) {
     fs::path marca = DiretorioPrograma() / "VESK.HTM";
     std::error_code ec;
     fs::remove(marca, ec);
-    if (!platform::writeFileAtomically(marca, {})) return false;
+    {
+      std::ofstream f(marca);
+      if (!f) return false;
+    }
     disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;

@@ -3,12 +3,9 @@
 // and record files opened with a retry question, the browser, documents,
 // and printers. They keep no state between calls.
 
-#include "platform/AtomicFile.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,35 +25,26 @@ public:
 };
 
 fs::path DiretorioPrograma();
-fs::path DiretorioDados();        // program folder + DADOS
-fs::path DiretorioTemporario();   // program folder + DADOS/TEMP
 std::string RetiraBarraFinal(std::string_view caminho);
 // Drive letters go through the drive table; an absent drive is no folder.
 bool DiretorioExiste(std::string_view caminho);
 
 // A text file read or written line by line. Lines are written with CRLF;
-// reading accepts LF and CRLF. A file written replaces the one of its name
-// when it is closed (Fecha, or the end of the object), never before.
+// reading accepts LF and CRLF.
 class ArquivoTexto {
 public:
-  ArquivoTexto() = default;
-  ~ArquivoTexto() { Fecha(); }
-  ArquivoTexto(const ArquivoTexto&) = delete;
-  ArquivoTexto& operator=(const ArquivoTexto&) = delete;
-
   bool Cria(const fs::path& nome);
   bool Abre(const fs::path& nome);
   void Fecha();
-  bool Aberto() const { return f_.is_open() || novo_; }
+  bool Aberto() const { return f_.is_open(); }
   bool GravaLinha(std::string_view linha);
   bool LeLinha(std::string& linha);
   bool Fim();
-  bool Falhou() const { return f_.bad() || (novo_ && novo_->error()); }
+  bool Falhou() const { return f_.bad(); }
   const fs::path& Nome() const { return nome_; }
 
 private:
   std::fstream f_;
-  std::unique_ptr<platform::AtomicFile> novo_;
   fs::path nome_;
 };
 

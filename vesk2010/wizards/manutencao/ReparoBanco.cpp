@@ -12,7 +12,7 @@
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
-#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
@@ -284,40 +284,44 @@ fs::path pastaDoBanco(const fs::path& banco) {
 } // namespace
 
 void TReparoBanco::LimpaSobras() {
-  const fs::path dados = DiretorioDados();
+  // Through the data folder's door: nothing while its gate keeps the folder
+  // shut.
   std::vector<std::string> bancos;
-  std::error_code ec;
-  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
-    if (const std::optional<std::string> banco = declaracaoDoNome(it->path().filename().string()))
+  for (const fs::directory_entry& e : TPastaDados::Lista().entradas)
+    if (const std::optional<std::string> banco = declaracaoDoNome(e.path().filename().string()))
       if (std::find(bancos.begin(), bancos.end(), *banco) == bancos.end()) bancos.push_back(*banco);
   std::sort(bancos.begin(), bancos.end());
-  for (const std::string& banco : bancos) limpaDeclaracao(dados / banco);
+  for (const std::string& banco : bancos)
+    if (const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(platform::utf8ToCp1252(banco)))
+      limpaDeclaracao(arquivo.caminho);
 }
 
 std::string TReparoBanco::Caminho(const std::string& arquivo, const char* extensao) {
-  fs::path p = platform::resolveNoCase(DiretorioDados() / platform::cp1252ToUtf8(arquivo));
-  if (extensao) p.replace_extension(extensao);
+  fs::path p = TPastaDados::Arquivo(arquivo).caminho;
+  if (!p.empty() && extensao) p.replace_extension(extensao);
   return p.string();
 }
 
 void TReparoBanco::Substitui(const std::string& banco, const std::string& restaurado) {
-  // One rename, on the disk with its folder before the repair says it is
-  // done.
-  errno = 0;
-  if (!MoveArquivo(restaurado, banco)) {
-    const int erro = errno ? errno : EIO;
-    throw EReparoBanco(mensagemSubstituicao(banco, erro, guardaRestaurado(restaurado, banco)));
-  }
-  Operou();
-  SincronizaPasta(fs::path(banco).parent_path());
+  // One rename, through the data folder's door, on the disk with its folder
+  // before the repair says it is done: its gate is asked again here, since
+  // the repair ran for minutes after it first let it through.
+  const TPastaDados::TResposta r =
+      TPastaDados::Coloca(restaurado, platform::utf8ToCp1252(fs::path(banco).filename().string()));
+  // Kept where it is then: nothing more of the data folder moves.
+  if (r.bloqueada)
+    throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(restaurado) +
+                       ".");
+  if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, banco)));
 }
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
   // A data folder a restore left half swapped, or one that cannot be
-  // judged, is no one's to repair.
-  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
+  // judged, is no one's to repair: the door's gate says so.
+  if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
   const std::string banco = Caminho(arquivo);
+  if (banco.empty()) throw EReparoBanco(TPastaDados::Arquivo(arquivo).motivo);
   const fs::path caminhoBanco(banco);
   // The files of the run, named as the clerk knows them wherever the
   // engine names them.

@@ -1066,6 +1066,7 @@ void Varredura::Percorre(const std::string& origem, const std::function<void()>&
     if (w->isVisible()) base_.emplace_back(w);
   fila_ = {{}};
   const size_t vistasAntes = vistas_.size();
+  const size_t caixasAntes = respostas_->shown().size();
   int corridas = 0;
   while (!fila_.empty() && corridas < maximoCaminhos) {
     const std::vector<Passo> c = fila_.front();
@@ -1076,7 +1077,14 @@ void Varredura::Percorre(const std::string& origem, const std::function<void()>&
   if (!fila_.empty())
     Nota(origem + ": stopped after " + std::to_string(corridas) + " paths, " +
                      std::to_string(fila_.size()) + " left");
-  if (vistas_.size() == vistasAntes && corridas == 1) Nota(origem + ": opened no window");
+  if (vistas_.size() == vistasAntes && corridas == 1) {
+    // The boxes it showed say why (a command refused, nothing to act on).
+    std::string disse;
+    const std::vector<platform::MessageRequest>& caixas = respostas_->shown();
+    for (size_t i = caixasAntes; i < caixas.size(); ++i)
+      disse += (disse.empty() ? "; it said: \"" : "\" / \"") + caixas[i].text.simplified().toStdString();
+    Nota(origem + ": opened no window" + (disse.empty() ? "" : disse + "\""));
+  }
   fila_.clear();
   abre_ = {};
 }

@@ -71,7 +71,7 @@ public:
   // Every window checked, by name, with the command that led to it.
   const std::map<std::string, std::string>& Vistas() const { return vistas_; }
   // What the sweep met but could not follow (a command that opened nothing,
-  // a path that no longer led where it did).
+  // a path that no longer led where it did), with what its boxes said.
   const std::vector<std::string>& Notas() const { return notas_; }
 
   // The files a window asking for one to open is given (the first its

@@ -16,6 +16,8 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,15 +60,27 @@ std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
   return std::to_string(info.param) + "_" + vesk::ComandosVesk()[static_cast<size_t>(info.param)].nome;
 }
 
+// The start, then every command but "Sair".
+std::vector<int> Casos() {
+  std::vector<int> casos{-1};
+  for (size_t i = 0; i < vesk::ComandosVesk().size(); ++i)
+    if (vesk::ComandosVesk()[i].comando != vesk::Comando::MiSair) casos.push_back(static_cast<int>(i));
+  return casos;
+}
+
 // What the sweep does not open, and why (its notes name each one as it runs):
-// - "Sair" ends the program.
+// - "Sair" ends the program: it is no case of the sweep.
 // - "Fechar" closes the open declaration, and "Reorganizar tabelas de dados"
 //   closes it with the databases and makes the declaration database usable
 //   again: neither has a window.
 // - "Imprimir" and the analyser's "Imprimir..." only hold a menu; each entry
 //   of it is a command of the table, swept on its own.
-// - "Sincronizar o comprovante de rendimentos", "Habilitar analisador" and
-//   "Cópia de segurança automática" are ticks kept in the settings.
+// - "Sincronizar o comprovante de rendimentos", "Habilitar analisador",
+//   "Cópia de segurança automática" and "Mostra apresentação Vesk 2010" are
+//   ticks kept in the settings.
+// - The help topics and the addresses on the internet go to the help file
+//   and to the browser, programs of their own; with neither here, each says
+//   so in a box, which the sweep's note quotes.
 // - A preview's "Imprimir" goes to the printer, which the sweep does not
 //   press again once printed.
 } // namespace
@@ -78,7 +92,6 @@ TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
     varredura.Percorre("start dialog", [&] { principal->AbrirDialogoInicial(); });
   } else {
     const vesk::DefinicaoComando& d = vesk::ComandosVesk()[static_cast<size_t>(GetParam())];
-    if (d.comando == vesk::Comando::MiSair) GTEST_SKIP() << "ends the program";
     // "Analisar arquivo..." is there with the analyser on, as the clerk
     // turns it on.
     if (d.comando == vesk::Comando::actAnalisarGravar) {
@@ -91,5 +104,4 @@ TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
   EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoVesk,
-                         ::testing::Range(-1, static_cast<int>(vesk::ComandosVesk().size())), NomeDoComando);
+INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoVesk, ::testing::ValuesIn(Casos()), NomeDoComando);

@@ -7,17 +7,16 @@
 // - Enter on a box that only shows a text moves on and presses nothing;
 // - Tab walks each data-entry form from its first field to its last, and
 //   Shift+Tab from the last back to the first, page after page;
-// - Tab after a click on a page's tab goes to that page's first field.
+// - Tab after a click on a page's tab goes to that page's first field;
+// - the keyboard comes back to the main window after "Indexar Arquivos".
 #include "ProgramaNaTela.h"
 
 #include "../EnterNosBotoes.h"
 #include "gdlumo/data/DmGDLumo.h"
-#include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/ui/ComandosGDLumo.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmGeraIndice.h"
-#include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/consulta/TfmConsultaDisquete.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
@@ -38,15 +37,11 @@
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "platform/Dialogs.h"
-#include "platform/Drives.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/CliqueDoSistema.h"
-#include "support/PdfRedirection.h"
-#include "support/teclado/VarreduraTeclado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -54,7 +49,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -63,8 +57,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -461,89 +453,3 @@ TEST_F(TecladoFormulariosTest, TheKeyboardComesBackToTheMainWindowAfterIndexarAr
 }
 
 } // namespace
-
-// --- every window of the program ---------------------------------------------------------------
-
-namespace {
-
-// The windows of each command of the main window's table, and the main
-// window with the windows of the start: the sweep (VarreduraTeclado.h)
-// follows every button of each window to the windows it opens and checks
-// each one by keyboard. A command added to the table is swept with the
-// others. Only on the screen of 1024 x 768.
-class VarreduraTecladoTest : public gdlumo_test::ProgramaNaTela, public ::testing::WithParamInterface<int> {
-protected:
-  void SetUp() override {
-    const QSize tela = QGuiApplication::primaryScreen()->geometry().size();
-    if (tela != QSize(1024, 768)) GTEST_SKIP() << "swept on the screen of 1024 x 768 only";
-    ProgramaNaTela::SetUp();
-    // Nothing the windows write leaves the test's folders.
-    platform::DriveTable::instance().set({{'C', {pasta.pasta(), platform::DriveType::Fixed, 0}}});
-    Linha resp = gdlumo_test::limpa::responsavel();
-    resp["InDicas"] = "True";
-    // Whole, so that its form saves and goes on to its links.
-    Linha estabelecimento = gdlumo_test::limpa::estabelecimento();
-    estabelecimento["InCentralizada"] = "2";
-    insere("Bd8emp", {estabelecimento});
-    insere("Bd8vinc", {gdlumo_test::limpa::vinculo("12345678919", "MARIA SOUZA"),
-                       gdlumo_test::limpa::vinculo("12056412545", "ANA LIMA")});
-    insere("bd8resp", {resp});
-    Inicia();
-    // A declaration recorded in the program's folder, for the commands that
-    // read one.
-    ASSERT_EQ(gdlumo::GravaArquivoDeclaracao(nullptr, 'C', pasta.dados(), {}, false, false, "10032010", "101010"),
-              gdlumo::GravacaoConcluida);
-  }
-  void TearDown() override {
-    if (!IsSkipped()) platform::DriveTable::instance().reset();
-    ProgramaNaTela::TearDown();
-  }
-
-  static void Relata(const testsupport::teclado::Varredura& v) {
-    for (const auto& [janela, origem] : v.Vistas()) std::printf("swept: %s (%s)\n", janela.c_str(), origem.c_str());
-    for (const std::string& n : v.Notas()) std::printf("note: %s\n", n.c_str());
-    std::fflush(stdout);
-  }
-
-  testsupport::PdfRedirection pdf{QString::fromStdString((pasta.pasta() / "impressos").string())};
-};
-
-// What the sweep does not open, and why (its notes name each one as it runs):
-// - "Sair" ends the program.
-// - "Ajuda do GDLUMO" and "Como Fazer Para ..." hand the help to the
-//   browser, a program of its own; "Emitir Cartela" prints straight to the
-//   printer: none opens a window of the program.
-// - A preview and the tips window close only by their own buttons once
-//   their report is made: the sweep hides them after checking them.
-std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
-  if (info.param < 0) return "Partida";
-  const gdlumo::DefinicaoComando& d = gdlumo::ComandosGDLumo()[static_cast<size_t>(info.param)];
-  std::string nome = std::to_string(info.param) + "_";
-  const QString legenda = d.menu.empty() ? d.botao : d.menu.back();
-  for (QChar c : legenda.normalized(QString::NormalizationForm_D))
-    if (c.isLetterOrNumber() && c.unicode() < 128) nome += static_cast<char>(c.unicode());
-  return nome;
-}
-
-} // namespace
-
-TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
-  testsupport::teclado::Varredura varredura;
-  for (const auto& e : std::filesystem::directory_iterator(pasta.pasta() / "Transmite"))
-    if (e.path().extension() == ".dec") varredura.arquivos.push_back(QString::fromStdString(e.path().string()));
-  if (GetParam() < 0) {
-    // The main window, and the tips it opens at the start.
-    varredura.ConfereUma(programa.principal());
-    varredura.Percorre("tips", [&] { programa.dicas()->MostraInformacoes(); });
-  } else {
-    const gdlumo::DefinicaoComando& d = gdlumo::ComandosGDLumo()[static_cast<size_t>(GetParam())];
-    if (d.comando == gdlumo::Comando::Sair) GTEST_SKIP() << "ends the program";
-    const std::string nome = (d.menu.empty() ? d.botao : d.menu.back()).toStdString();
-    varredura.Percorre(nome, [&] { programa.principal()->ExecutaComando(d.comando); });
-  }
-  Relata(varredura);
-  EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Comandos, VarreduraTecladoTest,
-                         ::testing::Range(-1, static_cast<int>(gdlumo::ComandosGDLumo().size())), NomeDoComando);

@@ -284,7 +284,9 @@ void TListaCatalogo::preencheGrade() {
     const Linha& l = linhas_[static_cast<std::size_t>(i)];
     if (modo_ == Modo::Excluir) {
       auto* marca = new QTableWidgetItem;
-      marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+      // Selectable as the row's other cells: the arrows make it current, and
+      // a current cell that cannot be selected would leave its row unmarked.
+      marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
       marca->setCheckState(Qt::Unchecked);
       grade_->setItem(i, 0, marca);
     }

@@ -314,8 +314,11 @@ TEST_F(ListaCatalogoTest, SpaceTicksTheDeclarationToDeleteAsAClickDoes) {
   principal.dialogos.answer(platform::Result::No);  // the deletion's question
   QuandoAbrir<vesk::TFoExcluiDeclaracao>([&](vesk::TFoExcluiDeclaracao* d) {
     QTableWidget* g = d->Lista()->Grade();
-    Foca(g);
-    g->setCurrentCell(jose, 1);
+    // Into the list by Tab from the last filter, on the row the list chose.
+    Foca(d->Lista()->edtAnoCalendario());
+    Tab(false);
+    ASSERT_EQ(Focado(), g);
+    ASSERT_EQ(g->currentRow(), jose);
     Tecla(g, Qt::Key_Down);
     ASSERT_EQ(g->currentRow(), maria);
     EXPECT_TRUE(g->selectionModel()->isSelected(g->model()->index(maria, 2)));
@@ -326,7 +329,10 @@ TEST_F(ListaCatalogoTest, SpaceTicksTheDeclarationToDeleteAsAClickDoes) {
     Clica(g->viewport(), g->visualItemRect(g->item(jose, 0)).center());
     ASSERT_EQ(d->Lista()->Selecionadas(), (std::vector<int>{maria, jose}));
     Foca(g);
-    g->setCurrentCell(jose, 2);
+    Tecla(g, Qt::Key_End, Qt::ControlModifier);
+    Tecla(g, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(g->currentRow(), jose);
+    EXPECT_TRUE(g->selectionModel()->isSelected(g->model()->index(jose, 2)));
     Tecla(g, Qt::Key_Space);
     EXPECT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
     EXPECT_EQ(g->item(jose, 0)->checkState(), Qt::Unchecked);

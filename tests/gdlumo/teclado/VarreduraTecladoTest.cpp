@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,12 +54,6 @@ protected:
   void TearDown() override {
     platform::DriveTable::instance().reset();
     ProgramaNaTela::TearDown();
-  }
-
-  static void Relata(const testsupport::teclado::Varredura& v) {
-    for (const auto& [janela, origem] : v.Vistas()) std::printf("swept: %s (%s)\n", janela.c_str(), origem.c_str());
-    for (const std::string& n : v.Notas()) std::printf("note: %s\n", n.c_str());
-    std::fflush(stdout);
   }
 
   testsupport::PdfRedirection pdf{QString::fromStdString((pasta.pasta() / "impressos").string())};
@@ -106,7 +99,7 @@ TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
     const std::string nome = (d.menu.empty() ? d.botao : d.menu.back()).toStdString();
     varredura.Percorre(nome, [&] { programa.principal()->ExecutaComando(d.comando); });
   }
-  Relata(varredura);
+  varredura.Relata();
   EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
 }
 

@@ -1089,6 +1089,12 @@ void Varredura::Percorre(const std::string& origem, const std::function<void()>&
   abre_ = {};
 }
 
+void Varredura::Relata() const {
+  for (const auto& [janela, origem] : vistas_) std::printf("swept: %s (%s)\n", janela.c_str(), origem.c_str());
+  for (const std::string& n : notas_) std::printf("note: %s\n", n.c_str());
+  std::fflush(stdout);
+}
+
 void Varredura::ConfereUma(QWidget* janela) {
   const std::string nome = NomeJanela(janela);
   vistas_[nome] = "-";

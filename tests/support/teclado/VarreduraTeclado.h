@@ -73,6 +73,8 @@ public:
   // What the sweep met but could not follow (a command that opened nothing,
   // a path that no longer led where it did), with what its boxes said.
   const std::vector<std::string>& Notas() const { return notas_; }
+  // Prints the windows checked and the notes, for the test's output.
+  void Relata() const;
 
   // The files a window asking for one to open is given (the first its
   // filter takes); files to save and folders are the sweep's own.

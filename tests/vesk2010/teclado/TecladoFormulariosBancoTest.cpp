@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,6 @@ protected:
     principal.reset();
     platform::DriveTable::instance().reset();
     ferramentasteste::Principal::TearDown();
-  }
-
-  static void Relata(const testsupport::teclado::Varredura& v) {
-    for (const auto& [janela, origem] : v.Vistas()) std::printf("swept: %s (%s)\n", janela.c_str(), origem.c_str());
-    for (const std::string& n : v.Notas()) std::printf("note: %s\n", n.c_str());
-    std::fflush(stdout);
   }
 
   testsupport::TempDir usuario;
@@ -100,7 +93,7 @@ TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
     }
     varredura.Percorre(d.nome, [&] { principal->ExecutaComando(d.comando); });
   }
-  Relata(varredura);
+  varredura.Relata();
   EXPECT_EQ(varredura.Falhas(), std::vector<std::string>{});
 }
 

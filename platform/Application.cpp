@@ -1,5 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/KeyboardRules.h"
+#include "platform/WholeTextTips.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
@@ -75,7 +78,8 @@ Application::~Application() { counting = false; }
 bool Application::notify(QObject* receiver, QEvent* event) {
   if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
   const AsHandler level;
-  return QApplication::notify(receiver, event);
+  if (showWholeTextTip(receiver, event)) return true;
+  return keyboard::deliver(receiver, event, [this](QObject* r, QEvent* e) { return QApplication::notify(r, e); });
 }
 
 void runOutsideHandlers(QObject* context, std::function<void()> work) {

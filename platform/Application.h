@@ -3,6 +3,9 @@
 // deeply event handlers run one inside another (a handler that pumps events
 // or opens a modal window runs others inside itself), so that work that
 // must not run under a handler can wait until the outermost one returned.
+// Every event passes through the keyboard rules of both programs on its way
+// (KeyboardRules.h), and a text cut anywhere shows whole as its tool tip
+// (WholeTextTips.h).
 
 #include <QApplication>
 

@@ -2,6 +2,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/EvenAtEnd.h"
+#include "platform/KeyboardRules.h"
 #include "platform/ProcessEnd.h"
 #include "platform/WindowFrame.h"
 
@@ -226,6 +227,7 @@ public:
       case DialogType::Custom: box.setIcon(QMessageBox::NoIcon); break;
     }
     if (r.noOwner) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keyboard::keptAboveTopWindows(&box);
     std::uint16_t buttons = r.buttons ? r.buttons : Button::Ok;
     int captionIndex = 0;
     QAbstractButton* help = nullptr;
@@ -274,6 +276,7 @@ public:
     // Qt's own dialog, not the desktop's: its texts come from the catalogue
     // the program installed, whatever the desktop's language.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    keyboard::keptAboveTopWindows(&dialog);
     dialog.setProxyModel(new PortugueseFileList(&dialog));
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);
     new NamesAndDatesSize(dialog);
@@ -340,6 +343,7 @@ public:
     auto* cancelar = new QPushButton(captionOfButton(Button::Cancel));
     cancelar->setAutoDefault(false);
     cancelar->setDefault(false);
+    keyboard::setEnterIgnored(cancelar);
     setCancelButton(cancelar);
   }
 
@@ -364,6 +368,7 @@ public:
       box_ = std::make_unique<WaitBox>(normalizedLineBreaks(text_));
       box_->setWindowTitle(QStringLiteral("Aguarde"));
       box_->setWindowModality(Qt::ApplicationModal);
+      keyboard::keptAboveTopWindows(box_.get());
       box_->setMinimumDuration(0);
       box_->setAutoClose(false);
       box_->setAutoReset(false);

@@ -32,17 +32,6 @@ bool EhBotaoComando(const QWidget* controle) {
   return qobject_cast<const QPushButton*>(controle) || qobject_cast<const QToolButton*>(controle);
 }
 
-bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla) {
-  const Qt::KeyboardModifiers m = tecla->modifiers();
-  // AltGr arrives as Ctrl+Alt on some systems and types its character.
-  if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier)) return false;
-  const QString texto = tecla->text();
-  if (texto.isEmpty() || !texto.at(0).isPrint()) return false;
-  return qobject_cast<const QLineEdit*>(destino) || qobject_cast<const QAbstractSpinBox*>(destino) ||
-         qobject_cast<const QComboBox*>(destino) || qobject_cast<const QTextEdit*>(destino) ||
-         qobject_cast<const QPlainTextEdit*>(destino);
-}
-
 namespace {
 
 // A box of several lines the clerk types into keeps Enter for its new line;
@@ -54,18 +43,9 @@ bool guardaEnter(const QObject* controle) {
   return false;
 }
 
-// Enter on a focused tool button is its press, as Space is (a tool button
-// ignores Enter, which would reach the window's default button).
-bool pressionaFerramenta(QWidget* foco) {
-  auto* botao = qobject_cast<QToolButton*>(foco);
-  if (!botao) return false;
-  if (botao->isEnabled()) botao->click();
-  return true;
-}
-
-// The key rule of EnterComoNosFormularios: an unmatched Alt chord before
-// the focused control sees it, and Enter once the focused control left it
-// to its window.
+// The key rule of EnterComoNosFormularios: Enter once the focused control
+// left it to its window (the application has pressed a focused button
+// already).
 class TEnterComoTab : public QObject {
 public:
   explicit TEnterComoTab(QWidget* janela) : QObject(janela), janela_(janela) { qApp->installEventFilter(this); }
@@ -73,18 +53,11 @@ public:
 
 protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
-    if (evento->type() != QEvent::KeyPress) return false;
+    if (evento->type() != QEvent::KeyPress || objeto != janela_) return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || !janela_->isAncestorOf(foco)) return false;
-    if (objeto == foco && AltDigitaria(objeto, tecla)) return true;
-    if (!EhEnter(tecla) || guardaEnter(foco)) return false;
-    if (objeto == foco && pressionaFerramenta(foco)) return true;
-    if (objeto != janela_) return false;
-    if (auto* botao = qobject_cast<QPushButton*>(foco)) {
-      if (botao->isEnabled()) botao->click();
-      return true;
-    }
+    if (!foco || !janela_->isAncestorOf(foco) || !EhEnter(tecla) || guardaEnter(foco) || EhBotaoComando(foco))
+      return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(foco, &tab);
     return true;
@@ -119,9 +92,15 @@ TConvencoesFormulario::~TConvencoesFormulario() { qApp->removeEventFilter(this);
 
 void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) {
   paginas_ = paginas;
+  if (!paginas) return;
   // A click on a tab takes the focus, as the page control did: the field
   // left is checked before the gate answers the click.
-  if (paginas) paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
+  paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
+  // The tabs are a stop where the form's tab order puts them; the page
+  // control around them is none (left in the chain after the form's last
+  // field, it would send Tab from there back to the tabs).
+  paginas->setFocusProxy(nullptr);
+  paginas->setFocusPolicy(Qt::NoFocus);
 }
 
 void TConvencoesFormulario::Verificacao(QWidget* campo, VerificacaoCampo verifica) {
@@ -220,12 +199,18 @@ void TConvencoesFormulario::MarcaPassagem(QWidget* controle) { controle->setProp
 
 // Shift+Tab left the first field of a page (the focus went to the tabs or
 // out of the pages): the last field of the nearest page before that has
-// one, its page brought forward.
+// one, its page brought forward. Shift+Tab from a control after the pages
+// (the form's buttons) goes to the last field of the last page, as Tab
+// came from there.
 void TConvencoesFormulario::voltaPaginaAnterior(QWidget* antigo, QWidget* novo) {
   if (!encadeadas_ || !paginas_) return;
   const int de = paginaDe(antigo);
-  if (de <= 0 || de != paginas_->currentIndex() || paginaDe(novo) == de) return;
-  for (int p = de - 1; p >= 0; --p) {
+  const int para = paginaDe(novo);
+  int ultima;
+  if (de > 0 && de == paginas_->currentIndex() && para != de) ultima = de - 1;
+  else if (de < 0 && antigo != paginas_->tabBar() && para >= 0 && depoisDasPaginas(antigo)) ultima = paginas_->count() - 1;
+  else return;
+  for (int p = ultima; p >= 0; --p) {
     if (!paginas_->isTabEnabled(p)) continue;
     QWidget* pagina = paginas_->widget(p);
     QWidget* ultimo = nullptr;
@@ -234,10 +219,21 @@ void TConvencoesFormulario::voltaPaginaAnterior(QWidget* antigo, QWidget* novo) 
           w->isVisibleTo(pagina) && !w->property("passagem").toBool())
         ultimo = w;
     if (!ultimo) continue;
+    if (ultimo == novo) return;
     paginas_->setCurrentIndex(p);
     ultimo->setFocus(Qt::BacktabFocusReason);
     return;
   }
+}
+
+// The control comes after every page's fields in the tab order.
+bool TConvencoesFormulario::depoisDasPaginas(QWidget* controle) const {
+  bool depois = false;
+  for (QWidget* w = janela_->nextInFocusChain(); w && w != janela_; w = w->nextInFocusChain()) {
+    if (w == controle) return depois;
+    if (paginaDe(w) >= 0) depois = true;
+  }
+  return false;
 }
 
 bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
@@ -267,15 +263,11 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
     auto* k = static_cast<QKeyEvent*>(evento);
     auto* w = static_cast<QWidget*>(objeto);
-    // No command took the chord (shortcuts see it first): it types nothing.
-    if (AltDigitaria(w, k)) return true;
     if (EhEnter(k)) {
-      // A push button takes Enter as its press, and a tool button is
-      // pressed here; an item of a choice, a check box or a box that only
-      // shows a text is a field like any other: Enter leaves it as Tab
-      // does, its exit handling runs, and the window's default button is
-      // not pressed.
-      if (pressionaFerramenta(w)) return true;
+      // A focused button was pressed by the application already; an item of
+      // a choice, a check box or a box that only shows a text is a field
+      // like any other: Enter leaves it as Tab does, its exit handling runs,
+      // and the window's default button is not pressed.
       if (EhBotaoComando(w) || guardaEnter(w)) break;
       bool proprio = false;
       for (const auto& c : enterProprio_) proprio = proprio || (c && (c == w || c->isAncestorOf(w)));

@@ -18,13 +18,13 @@
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
 // - Keys: Enter moves to the next control as Tab does and is swallowed; a
-//   push button or a tool button takes it as its press, and a box of several
-//   lines the clerk types into keeps it (an item of a choice, a check box, a
-//   box that only shows a text: Enter leaves them as Tab does and never
-//   reaches the window's default button); Esc presses the Cancel button; F1
-//   opens the help topic of the focused control (property "helpContext", see
-//   ugHtmlHelpAPI). An Alt chord is a command or nothing: one that no
-//   command takes never types its letter into a box.
+//   box of several lines the clerk types into keeps it (an item of a choice,
+//   a check box, a box that only shows a text: Enter leaves them as Tab does
+//   and never reaches the window's default button); Esc presses the Cancel
+//   button; F1 opens the help topic of the focused control (property
+//   "helpContext", see ugHtmlHelpAPI). The rules every window of both
+//   programs keeps (Enter presses a focused button, an Alt chord types
+//   nothing, ...) are the application's (platform/KeyboardRules.h).
 
 #include <QAbstractButton>
 #include <QObject>
@@ -52,16 +52,12 @@ using VerificacaoCampo = std::function<bool()>;
 // Return, or the numeric pad's Enter (it carries the keypad flag), with no
 // other modifier.
 bool EhEnter(const QKeyEvent* tecla);
-// A push button or a tool button: Enter on it is its press. Enter on any
-// other control moves on as Tab does.
+// A push button or a tool button: Enter on it is its press (the
+// application's rule). Enter on any other control moves on as Tab does.
 bool EhBotaoComando(const QWidget* controle);
-// A key with Alt (AltGr aside) that would type its character into a box:
-// no command took the chord, so it is dropped.
-bool AltDigitaria(const QObject* destino, const QKeyEvent* tecla);
 // A window without field checks (a notice, a plain dialog) takes Enter as
-// the forms do: the focused push button or tool button is pressed; on any
-// other control Enter moves to the next one as Tab does, never to the
-// window's default button.
+// the forms do: on a control other than a button Enter moves to the next
+// one as Tab does, never to the window's default button.
 void EnterComoNosFormularios(QWidget* janela);
 
 // A check from a rule answering a message number: any number but "0000" is
@@ -82,7 +78,8 @@ public:
   void DefinePaginas(QTabWidget* paginas);
   // The pages are one form, which Tab walks page after page (the last field
   // of each page sends the focus on): Shift+Tab from the first field of a
-  // page goes to the last field of the page before.
+  // page goes to the last field of the page before, and from the buttons
+  // after the pages to the last field of the last page.
   void EncadeiaPaginas() { encadeadas_ = true; }
   // A tab stop that only passes the focus on (a trap at the end of a page):
   // never the field Shift+Tab lands on.
@@ -138,6 +135,7 @@ private:
   bool isentaDestino(QWidget* antigo, QWidget* novo) const;
   int paginaDe(const QWidget* w) const;
   void voltaPaginaAnterior(QWidget* antigo, QWidget* novo);
+  bool depoisDasPaginas(QWidget* controle) const;
   void recusa(QWidget* campo);
   Campo* campoDe(QWidget* w);
 

@@ -28,11 +28,11 @@ void EncaminhaExcecao(std::exception_ptr excecao) {
   else TrataExcecao(excecao);
 }
 
-TAplicacaoGDLumo::TAplicacaoGDLumo(int& argc, char** argv) : QApplication(argc, argv) {}
+TAplicacaoGDLumo::TAplicacaoGDLumo(int& argc, char** argv) : platform::Application(argc, argv) {}
 
 bool TAplicacaoGDLumo::notify(QObject* receptor, QEvent* e) {
   try {
-    return QApplication::notify(receptor, e);
+    return platform::Application::notify(receptor, e);
   } catch (...) {
     EncaminhaExcecao(std::current_exception());
     return false;

@@ -2,9 +2,10 @@
 // The application object of the program. Every exception that leaves an
 // event handler comes to the exception event (the main window installs
 // GDLUMOExcecaoGeral there); a silent abort ends only the action that raised
-// it.
+// it. Its events pass the keyboard rules both programs share
+// (platform::Application).
 
-#include <QApplication>
+#include "platform/Application.h"
 
 #include <exception>
 #include <functional>
@@ -21,7 +22,7 @@ void DefineEventoExcecao(EventoExcecao evento);
 // dropped, anything else goes to the exception event.
 void EncaminhaExcecao(std::exception_ptr excecao);
 
-class TAplicacaoGDLumo : public QApplication {
+class TAplicacaoGDLumo : public platform::Application {
 public:
   TAplicacaoGDLumo(int& argc, char** argv);
   bool notify(QObject* receptor, QEvent* evento) override;

@@ -63,6 +63,8 @@ TfmSobre::TfmSobre(QWidget* parent) : QDialog(parent) {
 void TfmSobre::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   versao_->setText(QString::fromUtf8("Versão ") + platform::cp1252ToQString(ParametrosPrograma().VersaoPrograma));
+  // One size, the one its texts ask: it is not resized.
+  setFixedSize(sizeHint().expandedTo(QSize(minimumWidth(), 0)));
   CentraJanela(this);
 }
 

@@ -64,10 +64,6 @@ QIcon iconeSituacao(int imagem) {
   return QIcon(p);
 }
 
-bool teclaDeNumero(int c) {
-  return (c >= '0' && c <= '9') || c == 22 || c == 8 || c == 3 || c == 24 || c == 13 || c == 9 || c == 27;
-}
-
 } // namespace
 
 TListaCatalogo::TListaCatalogo(Modo modo, QWidget* parent) : QWidget(parent), modo_(modo) {
@@ -288,7 +284,9 @@ void TListaCatalogo::preencheGrade() {
     const Linha& l = linhas_[static_cast<std::size_t>(i)];
     if (modo_ == Modo::Excluir) {
       auto* marca = new QTableWidgetItem;
-      marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+      // Selectable as the row's other cells: the arrows make it current, and
+      // a current cell that cannot be selected would leave its row unmarked.
+      marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
       marca->setCheckState(Qt::Unchecked);
       grade_->setItem(i, 0, marca);
     }
@@ -411,8 +409,10 @@ bool TListaCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (objeto == edtCPFCNPJ_ || objeto == edtAnoCalendario_) {
+      // Only a character that would be typed is refused: Tab, Shift+Tab,
+      // Enter and the like keep their meaning.
       const QString t = tecla->text();
-      if (!t.isEmpty() && !teclaDeNumero(t.at(0).unicode()) && !(tecla->modifiers() & Qt::ControlModifier))
+      if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() && !(tecla->modifiers() & Qt::ControlModifier))
         return true;  // dropped
     } else if (objeto == grade_) {
       if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {

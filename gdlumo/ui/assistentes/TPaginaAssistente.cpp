@@ -151,16 +151,13 @@ void TPaginaAssistente::keyPressEvent(QKeyEvent* evento) {
   const int tecla = evento->key();
   if (EhEnter(evento)) {
     evento->accept();
+    // A focused button was pressed by the application. A check box or any
+    // other field is left as Tab leaves it, on every page: Enter never
+    // reaches a button the clerk is not on.
     QWidget* foco = QApplication::focusWidget();
-    // A check box or any other field is left as Tab leaves it, on every
-    // page: Enter never reaches a button the clerk is not on.
     const bool campo = foco && isAncestorOf(foco) && !EhBotaoComando(foco);
     if (enterAvanca_ || campo) {
       focusNextChild();
-      return;
-    }
-    if (auto* b = qobject_cast<QPushButton*>(foco); b && isAncestorOf(b) && b->isEnabled()) {
-      b->click();
       return;
     }
     for (QPushButton* b : findChildren<QPushButton*>())

@@ -10,12 +10,12 @@
 // - No close box: it closes through its own buttons. Esc, and a close asked
 //   by the window system, press the page's Cancel button (DefineBotaoCancelar)
 //   when it is enabled, and do nothing else.
-// - Enter: by default it moves the focus to the next control, as Tab does,
-//   and never presses a button. DefineEnterAvanca(false) gives the dialog
-//   habit to buttons instead: Enter on a button presses it, and with the
-//   focus nowhere, the page's default button (QPushButton::setDefault); on
-//   a check box or any other field it still moves on. A check list under
-//   the toggle rule (TRegraMarcacao) keeps its Enter either way.
+// - Enter: on a focused button it presses the button (the application's
+//   rule, in every window); on a check box or any other field it moves the
+//   focus to the next control, as Tab does. With the focus on no control it
+//   presses nothing, unless DefineEnterAvanca(false) gave the page the
+//   dialog habit: the page's default button (QPushButton::setDefault). A
+//   check list under the toggle rule (TRegraMarcacao) keeps its Enter.
 // - The chain: Avanca(proxima) hides this page (unless told to keep it
 //   visible) and shows the next one modally until it ends. When it ended with
 //   Volta(), this page shows again and Avanca answers Voltou; when it ended

@@ -197,14 +197,16 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   convencoes_->Verificacao(ceiVinculado_, [this] {
     gravaCaixas();
     if (!Apara(linha().value("CoCgcVinculado")).empty() && !verificaCeiVinculado()) return false;
-    razao_->setFocus(Qt::TabFocusReason);
+    // Going on, the name follows; going back, the focus goes where the
+    // clerk sent it.
+    if (convencoes_->SegueAdiante()) razao_->setFocus(Qt::TabFocusReason);
     return true;
   });
   convencoes_->Verificacao(razao_, [this] {
     gravaCaixas();
     if (!razao_->text().trimmed().isEmpty() && !verificaNome()) return false;
     MostraMensagemCodigo("3625");
-    usoEmpresa_->setFocus(Qt::TabFocusReason);
+    if (convencoes_->SegueAdiante()) usoEmpresa_->setFocus(Qt::TabFocusReason);
     return true;
   });
   convencoes_->Verificacao(usoEmpresa_, [this] {

@@ -329,8 +329,8 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
   case T::Botao: {
     auto* b = new QToolButton(pai);
     b->setText(QStringLiteral("..."));
-    // The box beside it keeps the focus.
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it after its box; a click leaves the focus in the box.
+    b->setFocusPolicy(Qt::TabFocus);
     w = b;
     break;
   }
@@ -372,13 +372,13 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
   return w;
 }
 
-// The tab order: each page's controls as the table lists them, then the
-// buttons Ok, Cancelar, Excluir, Ajuda.
+// The tab order: each page's controls as the table lists them (a pick button
+// after its box), then the buttons Ok, Cancelar, Excluir, Ajuda.
 void TfmDadosEmpreg::montaOrdem() {
   std::vector<QWidget*> ordem;
   for (const ControleEmpreg& def : ControlesEmpreg()) {
     QWidget* w = controles_.at(def.nome);
-    if (def.tipo == T::Rotulo || def.tipo == T::Botao) continue;
+    if (def.tipo == T::Rotulo) continue;
     if (auto* g = qobject_cast<TGrupoEscolha*>(w)) {
       for (int i = 0; i < g->Quantidade(); ++i) ordem.push_back(g->Botao(i));
       continue;

@@ -341,6 +341,9 @@ void TfmDadosEmpreg::registraBotoesEscolha() {
        [] { MesAdiantamento13() = false; }, vai("edParcelaFinal")},
   };
   for (const Escolha& e : escolhas) {
+    // Leaving the box for its pick button checks nothing: the pick checks
+    // the box once it filled it, as a click on the button does.
+    convencoes_->IsentaDestino(Controle(e.botao));
     connect(qobject_cast<QToolButton*>(Controle(e.botao)), &QToolButton::clicked, this, [this, e] {
       if (!editando()) return;
       gravaCaixas();

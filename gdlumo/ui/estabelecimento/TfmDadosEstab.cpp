@@ -79,8 +79,8 @@ QToolButton* botaoEscolha(const char* nome, QWidget* pai) {
   b->setObjectName(QString::fromLatin1(nome));
   b->setText(QStringLiteral("..."));
   b->setToolTip(u("Escolher da tabela"));
-  // A pick button takes no focus: the box beside it keeps it.
-  b->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it after its box; a click leaves the focus in the box.
+  b->setFocusPolicy(Qt::TabFocus);
   return b;
 }
 
@@ -296,6 +296,9 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   // everything anyway.
   convencoes_->IsentaDestino(c_.BtOk);
   convencoes_->IsentaDestino(c_.BtVinculos);
+  // Nor for a pick button, which fills the box it stands beside (a click on
+  // it leaves the box without checking it either).
+  for (QToolButton* escolha : {c_.sbCodMunicipio, c_.sbCNAE, c_.sbNatJuridica}) convencoes_->IsentaDestino(escolha);
   registraSaidas();
   connect(qApp, &QApplication::focusChanged, this, &TfmDadosEstab::focoMudou);
 
@@ -771,10 +774,10 @@ void TfmDadosEstab::montaOrdem() {
                                                     c_.deDataEncerramento, c_.paginas->tabBar(),
                                                     c_.deLogradouro, c_.deNumero,
                                                     c_.deComplemento, c_.deBairro, c_.deCEP, c_.deMunicipio,
-                                                    c_.deNomeMunicipio, c_.deSiglaUF, c_.deDDD, c_.deTelefone,
-                                                    c_.deEmail, c_.InfCadDummy, c_.deCNAE, c_.edTxCNAE,
-                                                    c_.deNatJuridica, c_.edTxNatJuridica, c_.deProprietarios,
-                                                    c_.deDataBase})
+                                                    c_.sbCodMunicipio, c_.deNomeMunicipio, c_.deSiglaUF, c_.deDDD,
+                                                    c_.deTelefone, c_.deEmail, c_.InfCadDummy, c_.deCNAE,
+                                                    c_.sbCNAE, c_.edTxCNAE, c_.deNatJuridica, c_.sbNatJuridica,
+                                                    c_.edTxNatJuridica, c_.deProprietarios, c_.deDataBase})
     ordem.push_back(w);
   grupo(c_.dgPorte);
   grupo(c_.dgOptanteSimples);

@@ -3,7 +3,6 @@
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugMensagens.h"
-#include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -123,7 +122,6 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     connect(proxima_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Proxima);
     connect(anterior_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Anterior);
     connect(localizar_, &QLineEdit::returnPressed, this, &TfmSelecaoCodigo::Proxima);
-    localizar_->installEventFilter(this);
   }
   if (definicao_.botaoSelecionar) {
     auto* linha = new QHBoxLayout;
@@ -135,12 +133,9 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     coluna->addLayout(linha);
     connect(selecionar_, &QPushButton::clicked, this, &TfmSelecaoCodigo::Escolhe);
   }
-  // Enter in the search box is "&Próxima" and nothing more; on a button it
-  // presses that button.
-  for (auto* b : findChildren<QPushButton*>()) {
-    b->setAutoDefault(false);
-    b->installEventFilter(this);
-  }
+  // Enter in the search box is "&Próxima" and nothing more (on a button the
+  // application presses that button).
+  for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
   if (definicao_.clique == CliqueSelecao::Simples)
     connect(arvore_, &QTreeWidget::itemClicked, this, [this] { Escolhe(); });
@@ -335,17 +330,9 @@ void TfmSelecaoCodigo::enter() {
 bool TfmSelecaoCodigo::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    // An Alt chord that no button took types nothing into the search box.
-    if (objeto == localizar_ && AltDigitaria(objeto, tecla)) return true;
-    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-      if (objeto == arvore_) {
-        enter();
-        return true;
-      }
-      if (auto* botao = qobject_cast<QPushButton*>(objeto)) {
-        botao->click();
-        return true;
-      }
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && objeto == arvore_) {
+      enter();
+      return true;
     }
   }
   return QDialog::eventFilter(objeto, evento);

@@ -404,6 +404,10 @@ TEST_F(JanelasPequenasTest, AboutShowsVersionBuildDateAndMode) {
   EXPECT_EQ(sobre.lbVersao()->text(), QString::fromUtf8("Versão 2009.01.00"));
   EXPECT_EQ(sobre.lbModo()->text(), " ");
   EXPECT_TRUE(sobre.lbBuild()->text().startsWith("Build "));
+  // One size, that of its texts: the clerk cannot drag it past the screen.
+  EXPECT_EQ(sobre.minimumSize(), sobre.maximumSize());
+  EXPECT_EQ(sobre.size(), sobre.minimumSize());
+  EXPECT_GE(sobre.width(), sobre.sizeHint().width());
   testsupport::writeFile(programa.pasta() / "prog", "x");
   std::filesystem::last_write_time(programa.pasta() / "prog",
                                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));

@@ -3,7 +3,8 @@
 // focus and every character typed into it, and a filter that matches nothing
 // brings the previous list back with the message naming that filter. The
 // list's columns of fixed values show them whole. Tab leaves the list with
-// the chosen row where it was.
+// the chosen row where it was; in the delete list Space ticks a row as a
+// click does.
 #include "support/CatalogoTeste.h"
 #include "support/JanelaTeste.h"
 #include "support/ModalTeste.h"
@@ -18,12 +19,14 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace testsupport;
 
@@ -187,6 +190,31 @@ TEST_F(ListaCatalogoTest, FixedColumnsHoldTheirLongestValueAtTheWindowsFont) {
     }
 }
 
+// Shift+Tab, as Tab, leaves each filter box of the digits: only a character
+// that would be typed is refused there.
+TEST_F(ListaCatalogoTest, ShiftTabLeavesTheFiltersOfDigits) {
+  vesk::TFoInicial janela(vesk, catalogo, nullptr);
+  vesk::TListaCatalogo* lista = janela.Lista();
+  ASSERT_TRUE(lista->Abre());
+  MostraAtiva(&janela);
+  // Each box with a digit that some declaration begins with.
+  const std::pair<QLineEdit*, QString> caixas[] = {{lista->edtCPFCNPJ(), "1"}, {lista->edtAnoCalendario(), "2"}};
+  for (const auto& [caixa, digito] : caixas) {
+    SCOPED_TRACE(caixa->objectName().toStdString());
+    for (bool paraTras : {false, true}) {
+      Foca(caixa);
+      Tab(paraTras);
+      EXPECT_NE(Focado(), caixa) << (paraTras ? "Shift+Tab" : "Tab");
+    }
+    Foca(caixa);
+    Digita(caixa, "a-" + digito);
+    EXPECT_EQ(caixa->text(), digito);
+    Tecla(caixa, Qt::Key_Backspace);
+  }
+  EXPECT_TRUE(bancos.dialogos.texts().isEmpty()) << bancos.dialogos.texts().join("|").toStdString();
+  janela.reject();
+}
+
 // In each list the clerk chooses a declaration (by typing its number where
 // the list searches, by the arrows and a tick in the delete list), then
 // presses Tab four times and Enter: Tab leaves the list at once and never
@@ -271,4 +299,49 @@ TEST_F(ListaCatalogoTest, TabLeavesTheListAndEnterTakesTheChosenDeclaration) {
     ASSERT_TRUE(restantes.Lista()->Abre());
     EXPECT_EQ(nomes(*restantes.Lista()), (QStringList{"JOSE DA SILVA", "JOAQUIM COMERCIO LTDA"}));
   }
+}
+
+// In the delete list the keys do what the mouse does: the row the arrows
+// reach shows chosen, Space ticks it as a click on its box does, and a row
+// ticked with the mouse and unticked with Space is not deleted: "OK" asks
+// about the declarations that show ticked, and only those.
+TEST_F(ListaCatalogoTest, SpaceTicksTheDeclarationToDeleteAsAClickDoes) {
+  JanelaTeste principal;
+  principal.resize(800, 600);
+  principal.Mostra();
+  // Rows in the list's order: JOSE DA SILVA, MARIA SOUZA, then the company.
+  const int jose = 0, maria = 1;
+  principal.dialogos.answer(platform::Result::No);  // the deletion's question
+  QuandoAbrir<vesk::TFoExcluiDeclaracao>([&](vesk::TFoExcluiDeclaracao* d) {
+    QTableWidget* g = d->Lista()->Grade();
+    // Into the list by Tab from the last filter, on the row the list chose.
+    Foca(d->Lista()->edtAnoCalendario());
+    Tab(false);
+    ASSERT_EQ(Focado(), g);
+    ASSERT_EQ(g->currentRow(), jose);
+    Tecla(g, Qt::Key_Down);
+    ASSERT_EQ(g->currentRow(), maria);
+    EXPECT_TRUE(g->selectionModel()->isSelected(g->model()->index(maria, 2)));
+    EXPECT_FALSE(g->selectionModel()->isSelected(g->model()->index(jose, 2)));
+    Tecla(g, Qt::Key_Space);
+    EXPECT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
+    EXPECT_EQ(g->item(maria, 0)->checkState(), Qt::Checked);
+    Clica(g->viewport(), g->visualItemRect(g->item(jose, 0)).center());
+    ASSERT_EQ(d->Lista()->Selecionadas(), (std::vector<int>{maria, jose}));
+    Foca(g);
+    Tecla(g, Qt::Key_End, Qt::ControlModifier);
+    Tecla(g, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(g->currentRow(), jose);
+    EXPECT_TRUE(g->selectionModel()->isSelected(g->model()->index(jose, 2)));
+    Tecla(g, Qt::Key_Space);
+    EXPECT_EQ(d->Lista()->Selecionadas(), std::vector<int>{maria});
+    EXPECT_EQ(g->item(jose, 0)->checkState(), Qt::Unchecked);
+    d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    if (d->isVisible()) d->reject();
+  });
+  EXPECT_FALSE(vesk::ExecutaExcluiDeclaracao(catalogo, &principal));
+  ASSERT_EQ(principal.dialogos.texts().size(), 1) << principal.dialogos.texts().join("|").toStdString();
+  const QString pergunta = principal.dialogos.texts()[0];
+  EXPECT_TRUE(pergunta.contains("MARIA SOUZA")) << pergunta.toStdString();
+  EXPECT_FALSE(pergunta.contains("JOSE DA SILVA")) << pergunta.toStdString();
 }

@@ -51,10 +51,15 @@ QLabel* Marca(const QString& texto, QWidget* pai, QRect geometria) {
 TFoCalcula* FoCalcula() { return janela; }
 
 void ExecutaCalculadora(QWidget* dono) {
-  if (janela) return;
-  janela = new TFoCalcula(dono);
-  janela->Mostra(false);
-  janela->show();
+  if (!janela) {
+    janela = new TFoCalcula(dono);
+    janela->Mostra(false);
+    janela->show();
+  }
+  // Opened to be typed into: it takes the keyboard from the window below.
+  janela->raise();
+  janela->activateWindow();
+  janela->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 TFoCalcula::TFoCalcula(QWidget* dono) : QWidget(nullptr), dono_(dono) {

@@ -85,7 +85,8 @@ private:
   QPoint inicioArrasto_;
 };
 
-// Opens the calculator over the main window, unless it is open already.
+// Opens the calculator over the main window (or brings the open one
+// forward), with the keyboard in it.
 void ExecutaCalculadora(QWidget* dono);
 // The calculator window while it is open.
 TFoCalcula* FoCalcula();

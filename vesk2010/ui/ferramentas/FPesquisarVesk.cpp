@@ -598,10 +598,10 @@ bool TFrPesquisarVesk::FiltraTeclaCpfCnpj(QKeyEvent* tecla) {
   const bool ctrl = tecla->modifiers() & Qt::ControlModifier;
   if (ctrl) return tecla->key() != Qt::Key_C && tecla->key() != Qt::Key_V && !t.isEmpty();
   if (t.isEmpty()) return false;
+  // Only a character that would be typed is refused: Tab, Shift+Tab, Enter
+  // and the like keep their meaning.
   const QChar c = t[0];
-  if (c.isDigit() || c == QLatin1Char('\b') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-      c == QLatin1Char('\r'))
-    return false;
+  if (c.isDigit() || !c.isPrint()) return false;
   return true;  // swallowed
 }
 

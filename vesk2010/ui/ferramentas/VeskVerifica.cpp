@@ -550,11 +550,13 @@ bool TFrVeskVerifica::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier) {
-      if (bbLocalizar_->isVisible() && bbLocalizar_->isEnabled())
-        bbLocalizar_->setFocus(Qt::TabFocusReason);
-      else
-        bbImprimir_->setFocus(Qt::TabFocusReason);
-      return true;
+      for (QPushButton* b : {bbLocalizar_, bbImprimir_})
+        if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
+          b->setFocus(Qt::TabFocusReason);
+          return true;
+        }
+      // Neither takes the focus now: the window's tab order goes on.
+      return false;
     }
   }
   return QWidget::eventFilter(objeto, evento);

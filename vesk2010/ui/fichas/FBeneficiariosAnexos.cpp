@@ -19,6 +19,7 @@
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/ui/edicao/PaginasMultiLinha.h"
+#include "vesk2010/ui/edicao/ParadasDaChave.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskLookupCombo.h"
 
@@ -469,9 +470,12 @@ void TFrBeneficiarios::BbDesfazerFundoClick() {
 // --- the process type ----------------------------------------------------------------------------------
 
 void TFrBeneficiarios::LimpaTipoProcesso() {
-  const QSignalBlocker bloqueio(cmbTipoProcesso_);
-  cmbTipoProcesso_->setCurrentIndex(-1);
+  {
+    const QSignalBlocker bloqueio(cmbTipoProcesso_);
+    cmbTipoProcesso_->setCurrentIndex(-1);
+  }
   tipoAnterior_ = -1;
+  paradas_->Atualiza();
 }
 
 void TFrBeneficiarios::pnlTipoProcessoEnter() {
@@ -479,12 +483,15 @@ void TFrBeneficiarios::pnlTipoProcessoEnter() {
   else Foca(dblcFundos_);
 }
 
-// No values of a process without its type; the annex buttons stay free.
+// No values of a process without its type; the annex buttons and the
+// process number the type belongs to stay free, so that Shift+Tab leaves a
+// blank type.
 bool TFrBeneficiarios::pnlTipoProcessoExit() {
   if (Oculto() || cmbTipoProcesso_->currentIndex() >= 0) return true;
   QWidget* foco = QApplication::focusWidget();
   QWidget* destino = Controle(foco);
-  if (destino == bbAddFundo_ || destino == bbDeleteFundo_ || destino == bbDesfazerFundo_) return true;
+  if (destino == bbAddFundo_ || destino == bbDeleteFundo_ || destino == bbDesfazerFundo_ || destino == dblcFundos_)
+    return true;
   for (QWidget* p = destino; p; p = p->parentWidget())
     if (p == pcVeskItem_ || p == pnChaveVeskItem_ || p == pnIdentificacaoFundo_ ||
         p == pnIdentificacaoProcesso_) {

@@ -22,6 +22,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/PaginasMultiLinha.h"
+#include "vesk2010/ui/edicao/ParadasDaChave.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskGridMeses.h"
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
@@ -361,6 +362,24 @@ void TFrBeneficiarios::LigaEventos() {
   f::setExitHandler(panel3_, [this] { return Panel3Exit(); });
   f::setEnterHandler(dblcCodRet_, [this] { DblcCodRetEnter(); });
   f::setExitHandler(dblcCodRet_, [this] { return DblcCodRetExit(); });
+  // Tab passes by the fields that wait for a key still blank: an item's
+  // number, name and values wait for its code; on a source's page the type
+  // and what the number's check guards wait for the number, a fund's items
+  // for its name and a process's items for its type.
+  paradas_ = new TParadasDaChave(this);
+  QWidget* const g1 = dgrRendimentosDeducoes_;
+  QWidget* const g2 = dgcCompensacao_;
+  QWidget* const g3 = dgsSubJudiceDeducoes_;
+  paradas_->Liga(dblcCodRet_->Edit(), {deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3});
+  paradas_->Liga(dblcFundos_->Edit(),
+                 {deNomeFundo_, cmbTipoProcesso_, dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3,
+                  deCpfCnpjAdvogado_},
+                 [this] { return modoAnexo_; });
+  paradas_->Liga(deNomeFundo_, {dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, g1, g2, g3},
+                 [this] { return modoAnexo_ && !modoProcesso_; });
+  paradas_->Liga([this] { return modoAnexo_ && modoProcesso_ && cmbTipoProcesso_->currentIndex() < 0; },
+                 {dblcCodRet_->Edit(), deCpfCnpjBenef_, deNomeBenef_, deProcesso_, deVara_, deMunicipio_, g1, g2, g3});
+  connect(cmbTipoProcesso_, &QComboBox::currentIndexChanged, paradas_, [this] { paradas_->Atualiza(); });
   dblcCodRet_->OnChange = [this] { DblcCodRetChange(); };
   dblcCodRet_->OnDropDown = [this] { DblcCodRetDropDown(); };
   dblcCodRet_->OnCloseUp = [this](bool escolheu) { DblcCodRetCloseUp(escolheu); };
@@ -463,6 +482,7 @@ void TFrBeneficiarios::Inicializa(int modo, TPosicionaCampo posicionaCampo) {
   anexoBackup_->DefineErros(vesk_->Erros());
   anexoBackup_->ObtemContribuinte().DefineTipoFonte(EhAdv() ? 1 : 0);
   inicializado_ = true;
+  paradas_->Atualiza();
 }
 
 // The annex list's columns: number and name; in modo processo the list
@@ -708,6 +728,7 @@ void TFrBeneficiarios::ConfiguraPaineis() {
 void TFrBeneficiarios::FrameEnter() {
   if (!inicializado_) return;
   ConfiguraPaineis();
+  paradas_->Atualiza();
   try {
     if (codigosAbertos_ && vesk_ && item_) {
       // Data changed elsewhere (an import, another page) shows.

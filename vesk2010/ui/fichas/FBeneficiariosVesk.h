@@ -44,6 +44,7 @@ class TVeskGridRendimentosDeducoes;
 class TVeskGridSubJudiceDeducoes;
 class TVeskItem;
 class TPaginasMultiLinha;
+class TParadasDaChave;
 class TVeskLookupCombo;
 
 class TFrBeneficiarios : public TPaginaEditor {
@@ -328,6 +329,7 @@ private:
   std::unique_ptr<platform::fb::Query> ibQryFundos_;
   std::unique_ptr<platform::fb::Query> ibQryAdvogados_;
   QTimer* timer1_ = nullptr;
+  TParadasDaChave* paradas_ = nullptr;
 
   QWidget* pnIdentificacaoFundo_ = nullptr;
   QLabel* lblCNPJCPF_ = nullptr;

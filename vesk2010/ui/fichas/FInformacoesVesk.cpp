@@ -17,6 +17,7 @@
 #include "vesk2010/ui/Posicao.h"
 #include "vesk2010/ui/TVesk2010.h"
 #include "vesk2010/ui/edicao/CampoData.h"
+#include "vesk2010/ui/edicao/ParadasDaChave.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskLookupCombo.h"
 
@@ -155,10 +156,12 @@ void TFrInformacoesVesk::Monta() {
       GbExit();
       return true;
     });
+  // The date and the CPF box go whole, with their inner box: a frame left
+  // behind in the chain would send Tab from the last field back to its box.
   const QList<QWidget*> ordem = {deNome_,           cbTipoDeclarante_,  rbNatSim_,          rbNatNao_,
                                  rbAdvSim_,         rbAdvNao_,          deRespNoCnpj_,      rbSimRetificadora_,
                                  rbNaoRetificadora_, rbSimEncerramento_, rbNaoEncerramento_, cbTipoEvento_,
-                                 edDataEvento_->Edit(), dblcResponsavel_->Edit(), deNomeResp_, deDDD_,
+                                 edDataEvento_,     dblcResponsavel_,   deNomeResp_,        deDDD_,
                                  deTelefone_,       deRamal_,           deFax_,             deEmail_};
   for (int i = 1; i < ordem.size(); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
   // Enter moves on (Ctrl+B back) in the choices and the responsible's fields.
@@ -351,6 +354,7 @@ void TFrInformacoesVesk::MontaResponsavel() {
       if (dblcResponsavel_->Texto().trimmed().isEmpty()) dblcResponsavel_->setFocus(Qt::OtherFocusReason);
     };
   }
+  LigaParadasAChave(dblcResponsavel_->Edit(), {deNomeResp_, deDDD_, deTelefone_, deRamal_, deFax_, deEmail_});
   deNomeResp_->OnExit = [this](QObject*) { DeNomeRespExit(); };
   deEmail_->OnPressEnter = [this](QObject*) { deNome_->setFocus(Qt::TabFocusReason); };
 }

@@ -229,6 +229,9 @@ void TFrResumo::MontaGeral() {
   dbgCodigos_->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgCodigos_->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgCodigos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Read, not typed into: the arrows walk the rows and Tab leaves the list,
+  // as in the program's other lists.
+  dbgCodigos_->setTabKeyNavigation(false);
   dbgCodigos_->verticalHeader()->hide();
   dbgCodigos_->verticalHeader()->setDefaultSectionSize(dbgCodigos_->fontMetrics().height() + 4);
   DefineContextoAjuda(dbgCodigos_, 50200);

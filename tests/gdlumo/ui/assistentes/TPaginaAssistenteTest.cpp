@@ -77,14 +77,16 @@ TEST(TPaginaAssistenteTest, NoCloseBoxCentredAndItsKeys) {
     QApplication::sendEvent(&pagina, &ativa);
     EXPECT_NE(pagina.pos(), QPoint(0, 0)); // centred again
 
-    // Enter goes to the next control, from a box and from a button alike.
+    // Enter goes to the next control from a box; on a button it presses
+    // that button, as everywhere in the program.
     pagina.caixa->setFocus();
     tecla(pagina.caixa, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), pagina.marca);
+    EXPECT_TRUE(pagina.cliques.isEmpty());
     pagina.avancar->setFocus();
     tecla(pagina.avancar, Qt::Key_Enter);
-    EXPECT_EQ(QApplication::focusWidget(), pagina.cancelar);
-    EXPECT_TRUE(pagina.cliques.isEmpty());
+    EXPECT_EQ(pagina.cliques, QStringList{"btAvancar"});
+    pagina.cliques.clear();
 
     // Without Enter moving on: the focused button, else the default one; a
     // box or a check box still moves on and never reaches the default.

@@ -21,7 +21,7 @@ const std::string kPis = Pis(1800000001);
 struct Caso {
   const char* nome;
   Campos guardado;     // the stored link differs so
-  const char* entrada; // the box left with Tab into the choice (null: the clerk goes straight to it)
+  const char* entrada; // the control left with Tab into the choice (null: the clerk goes straight to it)
   const char* grupo;
   Qt::Key seta;        // goes to the other item
   const char* foco;    // where the clerk is once the choice is left
@@ -40,7 +40,7 @@ const Campos kSindical{{"CoCNPJSindical", "11222333004250"}, {"VaGlobalSindical"
 const Caso kCasos[] = {
     {"disability dropped",
      {{"InDeficienteFisico", "1"}, {"CoDeficienteFisico", "1"}},
-     "deRaca",
+     "sbRaca",
      "dgDeficiencia",
      Qt::Key_Right,
      "cbSexo",
@@ -49,7 +49,7 @@ const Caso kCasos[] = {
      {{"InDeficienteFisico", "2"}, {"CoDeficienteFisico", "0"}}},
     {"disability given",
      {},
-     "deRaca",
+     "sbRaca",
      "dgDeficiencia",
      Qt::Key_Left,
      "deDeficiente",

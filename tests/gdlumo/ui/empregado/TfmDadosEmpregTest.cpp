@@ -153,6 +153,8 @@ TEST_F(TfmDadosEmpregTest, FocusGoesOnFromPageToPage) {
   EXPECT_EQ(f.Foco(), "deVinculo");
 
   f.Digita("deMunicipioTrabalho", QStringLiteral("3550308"));
+  f.Tecla(Qt::Key_Tab); // the pick button after its box
+  EXPECT_EQ(f.Foco(), "bbCodMunicipio");
   f.Tecla(Qt::Key_Tab); // the name and the state are out of the tab order
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kAfastamento);
   EXPECT_EQ(f.Foco(), "dePrimCod");
@@ -198,6 +200,8 @@ TEST(TabAposCboEmpreg, TheBondPageFollowsTheOccupation) {
     }
     f.Digita("deUsoEmpregado", QStringLiteral("MATR 12"));
     f.Digita("deMunicipioTrabalho", QStringLiteral("3550308"));
+    f.Tecla(Qt::Key_Tab);  // the pick button after its box
+    ASSERT_EQ(f.Foco(), "bbCodMunicipio");
     f.Tecla(Qt::Key_Tab);
     ASSERT_EQ(f.pagina(), P::kAfastamento);
     f.ClicaAbaNaTela(P::kAdmissao);
@@ -260,7 +264,7 @@ TEST_F(TfmDadosEmpregTest, NationalityTypedAfterAClickAtTheEndOfTheBox) {
   f.Tecla(Qt::Key_Tab);
   EXPECT_EQ(f.Guardado("deNacionalidade"), "10");
   EXPECT_TRUE(f.mensagens.numeros.empty());
-  EXPECT_EQ(f.Foco(), "deInstrucao");
+  EXPECT_EQ(f.Foco(), "sbNacionalidade");  // the pick button after its box
 }
 
 // A wrong PIS of a new link is refused as the clerk leaves it, by Tab or by

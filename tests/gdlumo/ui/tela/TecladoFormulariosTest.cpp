@@ -7,12 +7,16 @@
 // - Enter on a box that only shows a text moves on and presses nothing;
 // - Tab walks each data-entry form from its first field to its last, and
 //   Shift+Tab from the last back to the first, page after page;
-// - Tab after a click on a page's tab goes to that page's first field.
+// - Tab after a click on a page's tab goes to that page's first field;
+// - the keyboard comes back to the main window after "Indexar Arquivos".
 #include "ProgramaNaTela.h"
 
 #include "../EnterNosBotoes.h"
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/ui/ComandosGDLumo.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
+#include "gdlumo/ui/TfmGeraIndice.h"
 #include "gdlumo/ui/TfmPesq.h"
 #include "gdlumo/ui/consulta/TfmConsultaDisquete.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
@@ -32,12 +36,15 @@
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
+#include "platform/Dialogs.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/CliqueDoSistema.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -401,6 +408,48 @@ TEST_F(TecladoFormulariosTest, TabAfterAClickOnAPageTabGoesToItsFirstField) {
             {"dePisPasep", "deAdmissao", "deVinculo", "dePrimCod", "deCNPJSindical", "edJaneiro", nullptr});
   }
   EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(" / ").toStdString();
+}
+
+// "Indexar Arquivos" started with Enter, its box answered: the keyboard is
+// back in the main window, whose menus open by their letters, never in a
+// window that has gone.
+TEST_F(TecladoFormulariosTest, TheKeyboardComesBackToTheMainWindowAfterIndexarArquivos) {
+  QWidget* principal = programa.principal();
+  Mostra(principal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }, 5000));
+  platform::setDialogs(nullptr);
+  QString aviso;
+  bool iniciado = false;
+  // Runs each time the events have run, in the window's loop and in the
+  // box's; a key is given after it returned, so that it runs again inside
+  // the loop the key opens.
+  QTimer conduz;
+  conduz.setInterval(0);
+  QObject::connect(&conduz, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* caixa = qobject_cast<QMessageBox*>(modal); caixa && caixa->isActiveWindow()) {
+      aviso = caixa->text();
+      conduz.stop();
+      QTimer::singleShot(0, caixa, [caixa] { testsupport::TeclaComoOSistema(caixa, Qt::Key_Return); });
+    } else if (auto* janela = qobject_cast<gdlumo::TfmGeraIndice*>(modal);
+               janela && !iniciado && janela->isActiveWindow()) {
+      iniciado = true;
+      janela->btIniciar()->setFocus(Qt::TabFocusReason);
+      QTimer::singleShot(0, janela, [janela] { testsupport::TeclaComoOSistema(janela, Qt::Key_Return); });
+    }
+  });
+  conduz.start();
+  programa.principal()->ExecutaComando(gdlumo::Comando::IndexarArquivos);
+  conduz.stop();
+  platform::setDialogs(&dialogos);
+  EXPECT_EQ(aviso, QStringLiteral("Arquivos indexados com sucesso."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == principal; }, 5000))
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "no window");
+  testsupport::TeclaComoOSistema(principal, Qt::Key_D, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("&Declaração"));
+  menu->close();
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 #include "vesk2010/ui/ferramentas/FCalcula.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +27,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace vesk;
 using namespace testsupport;
@@ -131,6 +137,51 @@ TEST_F(CalculadoraJanela, OneWindowWhoseStateOutlivesItAndWorksUnderADisabledMai
   EXPECT_EQ(Visivel(c), "7,00");
   EXPECT_TRUE(c->LbMemoria->isVisible());
   EXPECT_TRUE(c->MeFita->toPlainText().isEmpty());  // the tape went with the window
+}
+
+// Opened over a form (Ctrl+L), the calculator takes the keyboard: what the
+// clerk types next goes to it, never into the field under it. A box asked
+// while it shows (the program's "Deseja sair do programa?") comes up above
+// it, with the keyboard in the box.
+TEST_F(CalculadoraJanela, TakesTheKeysWhenItOpensAndABoxComesUpAboveIt) {
+  auto* campo = new QLineEdit(QStringLiteral("EMPRESA"), &principal);
+  campo->setGeometry(10, 10, 200, 24);
+  principal.Mostra();
+  Foca(campo);
+  campo->end(false);
+  TFoCalcula* c = Abre();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(QTest::qWaitFor([c] { return QApplication::activeWindow() == c; }, 5000));
+  // Keys go where the window system sends them: to the window with the keyboard.
+  for (char t : std::string("123+4=")) {
+    QTest::keyClick(QGuiApplication::focusWindow(), t);
+    Processa();
+  }
+  EXPECT_EQ(campo->text(), QStringLiteral("EMPRESA"));
+  EXPECT_EQ(Visivel(c), "127,00");
+
+  platform::setDialogs(nullptr);
+  bool acima = false, comTeclado = false;
+  // Runs each time the events have run, until the box is up.
+  QTimer responde;
+  responde.setInterval(0);
+  QObject::connect(&responde, &QTimer::timeout, [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa || !caixa->isVisible()) return;
+    responde.stop();
+    comTeclado = QTest::qWaitForWindowActive(caixa) && caixa->isAncestorOf(QApplication::focusWidget());
+    acima = caixa->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    for (QAbstractButton* b : caixa->buttons())
+      if (b->text() == QStringLiteral("&Sim")) b->click();
+  });
+  responde.start();
+  const int resposta = platform::showMessage(
+      QStringLiteral("Deseja sair do programa?"), platform::DialogType::Confirmation,
+      platform::Button::Yes | platform::Button::No);
+  platform::setDialogs(&principal.dialogos);
+  EXPECT_EQ(resposta, platform::Result::Yes);
+  EXPECT_TRUE(acima);
+  EXPECT_TRUE(comTeclado);
 }
 
 TEST_F(CalculadoraJanela, ValueCarriedOffByDragAndDroppedOnTheDisplay) {

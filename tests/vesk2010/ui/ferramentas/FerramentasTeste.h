@@ -121,6 +121,7 @@ protected:
   // stores what it holds (the fixture's beneficiaries by default).
   vesk::TVesk2010& Abre(const char* ano = "2009", const std::function<void(vesk::TVesk&)>& monta = {}) {
     principal = std::make_unique<vesk::TVesk2010>();
+    if (liga) liga(*principal);
     principal->FormCreate();
     principal->resize(760, 640);
     testsupport::MostraAtiva(principal.get());
@@ -152,6 +153,9 @@ protected:
 
   platform::ScriptedDialogs dialogos;
   std::pair<std::string, std::string> chaves;  // fund, process
+  // Given the commands of the layers above the windows before it is made
+  // (vesk::LigaAssistentes), as the program gives them.
+  std::function<void(vesk::TVesk2010&)> liga;
 };
 
 } // namespace ferramentasteste

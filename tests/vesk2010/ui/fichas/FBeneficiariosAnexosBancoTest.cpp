@@ -108,6 +108,46 @@ TEST(FBeneficiariosAnexosBanco, AFundIsCheckedByItsNumberAndStoredWithItsName) {
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
+// On a new source's page Tab and Shift+Tab leave each blank field that the
+// page's checks guard (the fund's number, its name after a good number, the
+// process's number, its type after a number), without a message: the fields
+// that wait for it are no Tab stops while it is blank.
+TEST(FBeneficiariosAnexosBanco, TabAndShiftTabLeaveABlankFieldOfANewSource) {
+  struct Caso {
+    const char* nome;
+    bool processo;
+    const char* numero;  // typed into the selector, then Tab
+    bool tipo;           // the field left is the process type
+  };
+  const Caso casos[] = {
+      {"fund number", false, "", false},
+      {"fund name", false, "44556677000186", false},
+      {"process number", true, "", false},
+      {"process type", true, "123", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (bool paraTras : {false, true}) {
+      FichaBeneficiarios f(kCnpj, "2009", Declarante(!c.processo, c.processo));
+      f.Abre();
+      TFrBeneficiarios& a = f.Entra(c.processo ? f.adv : f.anexo, true);
+      ASSERT_EQ(Focado(), a.DblcFundos()->Edit());
+      if (*c.numero) Seletor(a, c.numero);
+      QWidget* branco = c.tipo                        ? static_cast<QWidget*>(a.CmbTipoProcesso())
+                        : *c.numero && !c.processo ? static_cast<QWidget*>(a.DeNomeFundo())
+                                                   : a.DblcFundos()->Edit();
+      Foca(branco);
+      ASSERT_EQ(Focado(), branco);
+      Tab(paraTras);
+      EXPECT_NE(Focado(), branco) << (paraTras ? "Shift+Tab" : "Tab");
+      EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
+      if (c.tipo) {
+        EXPECT_EQ(a.CmbTipoProcesso()->currentIndex(), -1);
+      }
+    }
+  }
+}
+
 // A fund whose root a lawyer already has: up to 2005 the court source of
 // that root answers 254 with the masked root; later a lawyer's number in any
 // source answers 254 with the whole number. A court source of 2005 whose

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <initializer_list>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -181,6 +182,22 @@ TEST(FBeneficiariosBanco, EachConfigurationOpensOnABlankNewItem) {
     EXPECT_EQ(Codigos(p), (QStringList{"5928", "5936"}));
     EXPECT_EQ(p.BbAddFundo()->toolTip(), u("Incluir novo advogado/esc. de advocacia"));
   }
+}
+
+// A new item's fields after the code wait for it: Tab from the blank code
+// box passes them by instead of being sent back into the box.
+TEST(FBeneficiariosBanco, TabLeavesABlankCode) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  ASSERT_EQ(Focado(), b.DblcCodRet()->Edit());
+  ASSERT_TRUE(b.DblcCodRet()->Texto().trimmed().isEmpty());
+  Tab();
+  for (QWidget* w : std::initializer_list<QWidget*>{b.DblcCodRet()->Edit(), b.DeCpfCnpjBenef(), b.DeNomeBenef(),
+                                                    b.DgrRendimentosDeducoes(), b.DgcCompensacao(),
+                                                    b.DgsSubJudiceDeducoes()})
+    EXPECT_NE(Focado(), w) << w->objectName().toStdString();
+  EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
 }
 
 // Code, CPF and name typed: leaving the name for the values stores the new

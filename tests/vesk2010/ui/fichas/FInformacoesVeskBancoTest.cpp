@@ -527,3 +527,84 @@ TEST(FInformacoesVeskBanco, EnterMovesOnAndCtrlBGoesBack) {
   Tecla(p.DeEmail(), Qt::Key_Return);
   EXPECT_EQ(Focado(), p.DeNome());
 }
+
+// Tab into a "Sim"/"Não" pair, forward or back, lands on the answer given,
+// so that a Space there changes nothing; the next Tab leaves the pair.
+TEST(FInformacoesVeskBanco, TabIntoAPairLandsOnTheAnswerGiven) {
+  Ficha f(kCnpj, "2009", [](Ficha& x) { x.d.vesk.AtribuiSituacaoEspecial(1); });
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  ASSERT_TRUE(p.RbNaoRetificadora()->isChecked());
+  ASSERT_TRUE(p.RbSimEncerramento()->isChecked());
+  Foca(p.DeRespNoCnpj());
+  Tab();
+  EXPECT_EQ(Focado(), p.RbNaoRetificadora());
+  Tab();
+  EXPECT_EQ(Focado(), p.RbSimEncerramento());
+  Tab(true);
+  EXPECT_EQ(Focado(), p.RbNaoRetificadora());
+  Tab(true);
+  EXPECT_EQ(Focado(), p.DeRespNoCnpj());
+  Tab();
+  Tecla(Focado(), Qt::Key_Space);
+  EXPECT_TRUE(p.RbNaoRetificadora()->isChecked());
+  EXPECT_TRUE(f.Mensagens().isEmpty());
+}
+
+// "Natureza do declarante" with no value: the list opened with Alt+Down
+// (or F4) highlights nothing, and Down then highlights its first entry.
+TEST(FInformacoesVeskBanco, TheNatureListWithNoValueStartsAtItsFirstEntry) {
+  Ficha f(kCnpj, "2009");
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  QComboBox* natureza = p.CbTipoDeclarante();
+  natureza->setCurrentIndex(-1);
+  for (const auto& [tecla, mod] : {std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                   std::pair{Qt::Key_F4, Qt::KeyboardModifiers()}}) {
+    Foca(natureza);
+    Tecla(natureza, tecla, mod);
+    ASSERT_TRUE(natureza->view()->isVisible());
+    EXPECT_EQ(natureza->view()->currentIndex().row(), -1);
+    Tecla(natureza->view(), Qt::Key_Down);
+    EXPECT_EQ(natureza->view()->currentIndex().row(), 0);
+    Tecla(natureza->view(), Qt::Key_Escape);
+    Processa();
+    ASSERT_FALSE(natureza->view()->isVisible());
+    EXPECT_EQ(natureza->currentIndex(), -1);
+  }
+}
+
+// Tab walks the responsible person's group from the CPF to the e-mail and
+// on out of the group, never back to the CPF.
+// Without a CPF the person's fields are not stops: Tab from the blank CPF box
+// leaves the group, and Shift+Tab from beyond it comes back to the CPF box.
+TEST(FInformacoesVeskBanco, TabLeavesABlankResponsibleCpf) {
+  Ficha f(kCnpj, "2009");
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  ASSERT_TRUE(p.DblcResponsavel()->Texto().trimmed().isEmpty());
+  Foca(p.DblcResponsavel()->Edit());
+  Tab();
+  ASSERT_FALSE(p.GbResponsavel()->isAncestorOf(Focado())) << (Focado() ? Focado()->objectName().toStdString() : "");
+  Tab(true);
+  EXPECT_EQ(Focado(), p.DblcResponsavel()->Edit()) << (Focado() ? Focado()->objectName().toStdString() : "");
+  EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
+}
+
+TEST(FInformacoesVeskBanco, TabLeavesTheResponsiblePersonsGroup) {
+  Ficha f(kCnpj, "2009");
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  Foca(p.DblcResponsavel()->Edit());
+  Digita(p.DblcResponsavel()->Edit(), "52998224725");
+  Tab();
+  ASSERT_EQ(Focado(), p.DeNomeResp());
+  Digita(p.DeNomeResp(), "ANA LIMA");
+  for (QWidget* w : {p.DeDDD(), p.DeTelefone(), p.DeRamal(), p.DeFax(), p.DeEmail()}) {
+    Tab();
+    EXPECT_EQ(Focado(), w) << (Focado() ? Focado()->objectName().toStdString() : "");
+  }
+  Tab();
+  EXPECT_FALSE(p.GbResponsavel()->isAncestorOf(Focado())) << (Focado() ? Focado()->objectName().toStdString() : "");
+  EXPECT_TRUE(f.Mensagens().isEmpty()) << f.Mensagens().join(" / ").toStdString();
+}

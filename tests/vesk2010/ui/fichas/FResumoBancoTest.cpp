@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,25 @@ TEST(FResumoBanco, CodesOfEverySourceWithTheYearsDescriptions) {
   EXPECT_EQ(m.Valor(2, "COD_RETENCAO"), "5936");
   EXPECT_EQ(m.Valor(2, "RESUMO"), u("Rendimentos decorrentes de decisão da Justiça do Trabalho"));
   EXPECT_EQ(m.Valor(3, "RESUMO"), u("Aplicações financeiras em fundos de investimento de renda fixa"));
+}
+
+// The codes' list is read, not typed into: the arrows walk its rows, and
+// Tab and Shift+Tab leave it at once, as in the program's other lists.
+TEST(FResumoBanco, TabLeavesTheCodesList) {
+  Ficha f(kCnpj, "2009", ComItens(false, true, true));
+  f.Abre();
+  Entra(f);
+  QTableView* g = f.resumo->DbgCodigos();
+  ASSERT_EQ(f.resumo->ModeloCodigos()->Quantidade(), 4);
+  for (bool paraTras : {false, true}) {
+    Foca(g);
+    g->setCurrentIndex(g->model()->index(0, 0));
+    Tecla(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    Tab(paraTras);
+    EXPECT_NE(Focado(), g) << (paraTras ? "Shift+Tab" : "Tab");
+    EXPECT_EQ(g->currentIndex().row(), 1);
+  }
 }
 
 TEST(FResumoBanco, DetailGridFollowsTheAnnexPagesAndTheYear) {

@@ -61,6 +61,7 @@ bool DiretorioExiste(std::string_view caminho) {
 
 bool ArquivoTexto::Cria(const fs::path& nome) {
   Fecha();
+  semNome_ = false;
   nome_ = nome;
   novo_ = std::make_unique<platform::AtomicFile>();
   if (novo_->create(nome)) return true;
@@ -70,16 +71,18 @@ bool ArquivoTexto::Cria(const fs::path& nome) {
 
 bool ArquivoTexto::Abre(const fs::path& nome) {
   Fecha();
+  semNome_ = false;
   nome_ = platform::resolveNoCase(nome);
   f_.open(nome_, std::ios::in | std::ios::binary);
   return f_.is_open();
 }
 
-void ArquivoTexto::Fecha() {
+bool ArquivoTexto::Fecha() {
   if (f_.is_open()) f_.close();
   f_.clear();
-  if (novo_) novo_->commit();
+  if (novo_ && !novo_->commit()) semNome_ = true;
   novo_.reset();
+  return !semNome_;
 }
 
 bool ArquivoTexto::GravaLinha(std::string_view linha) {

@@ -46,18 +46,21 @@ public:
 
   bool Cria(const fs::path& nome);
   bool Abre(const fs::path& nome);
-  void Fecha();
+  // A file made by Cria takes its name here; false when it could not (the
+  // name keeps what it had), and Falhou() says so from then on.
+  bool Fecha();
   bool Aberto() const { return f_.is_open() || novo_; }
   bool GravaLinha(std::string_view linha);
   bool LeLinha(std::string& linha);
   bool Fim();
-  bool Falhou() const { return f_.bad() || (novo_ && novo_->error()); }
+  bool Falhou() const { return f_.bad() || (novo_ && novo_->error()) || semNome_; }
   const fs::path& Nome() const { return nome_; }
 
 private:
   std::fstream f_;
   std::unique_ptr<platform::AtomicFile> novo_;
   fs::path nome_;
+  bool semNome_ = false;
 };
 
 // A file of fixed-size records.

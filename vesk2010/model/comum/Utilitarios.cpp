@@ -60,8 +60,10 @@ bool DiretorioExiste(std::string_view caminho) {
 bool ArquivoTexto::Cria(const fs::path& nome) {
   Fecha();
   nome_ = nome;
-  f_.open(nome, std::ios::out | std::ios::trunc | std::ios::binary);
-  return f_.is_open();
+  novo_ = std::make_unique<platform::AtomicFile>();
+  if (novo_->create(nome)) return true;
+  novo_.reset();
+  return false;
 }
 
 bool ArquivoTexto::Abre(const fs::path& nome) {
@@ -74,13 +76,13 @@ bool ArquivoTexto::Abre(const fs::path& nome) {
 void ArquivoTexto::Fecha() {
   if (f_.is_open()) f_.close();
   f_.clear();
+  if (novo_) novo_->commit();
+  novo_.reset();
 }
 
 bool ArquivoTexto::GravaLinha(std::string_view linha) {
-  if (!f_.is_open()) return false;
-  f_.write(linha.data(), static_cast<std::streamsize>(linha.size()));
-  f_.write("\r\n", 2);
-  return static_cast<bool>(f_);
+  if (!novo_) return false;
+  return novo_->write(linha) && novo_->write("\r\n");
 }
 
 bool ArquivoTexto::LeLinha(std::string& linha) {
@@ -182,10 +184,7 @@ bool NavegadorDisponivel(bool abrirSite) {
     fs::path marca = DiretorioPrograma() / "VESK.HTM";
     std::error_code ec;
     fs::remove(marca, ec);
-    {
-      std::ofstream f(marca);
-      if (!f) return false;
-    }
+    if (!platform::writeFileAtomically(marca, {})) return false;
     disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include "platform/EventPump.h"
+#include "platform/EvenAtEnd.h"
+#include "platform/ProcessEnd.h"
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -208,7 +211,8 @@ bool gEndRequested = false;
 class QtDialogs : public Dialogs {
 public:
   int message(const MessageRequest& r) override {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || gEndRequested) return Result::None;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Result::None;
+    if (askingEvenAtEnd() ? displayGone() : gEndRequested) return Result::None;
     QMessageBox box;
     box.setWindowTitle(r.caption.isEmpty() ? captionOf(r.type) : r.caption);
     box.setText(drivesKeptWithPaths(normalizedLineBreaks(r.text)));
@@ -240,10 +244,14 @@ public:
     }
     widenForTitle(box);
     for (;;) {
-      box.exec();
-      // The box gave way to an end requested from outside: no button was
-      // pressed, not even the one that closing the box stands for.
-      if (gEndRequested) return Result::None;
+      if (askingEvenAtEnd()) {
+        waitForAnswer(box);
+      } else {
+        box.exec();
+        // The box gave way to an end requested from outside: no button was
+        // pressed, not even the one that closing the box stands for.
+        if (gEndRequested) return Result::None;
+      }
       auto* clicked = box.clickedButton();
       if (clicked && clicked == help) {
         showHelp(r.helpContext);
@@ -296,6 +304,15 @@ public:
   std::unique_ptr<Wait> beginWait(const QString& text) override;
 
 private:
+  // A box the end waits for, in a loop of its own: an end requested from
+  // outside makes every event loop begun later return at once, and so a
+  // box's own, until the program's main loop runs again.
+  static void waitForAnswer(QMessageBox& box) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    while (box.isVisible() && !displayGone()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
   // The chosen path, empty when cancelled; selected: the filter in use.
   QString chooseSaveFile(QFileDialog& dialog, const FileRequest& r, QString& selected) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -526,7 +543,7 @@ ScriptedDialogs::~ScriptedDialogs() { gCurrent = previous_; }
 
 int ScriptedDialogs::message(const MessageRequest& request) {
   shown_.push_back(request);
-  if (gEndRequested) return Result::None;
+  if (gEndRequested && !askingEvenAtEnd()) return Result::None;
   if (!answers_.empty()) {
     int a = answers_.front();
     answers_.pop_front();

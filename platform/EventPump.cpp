@@ -37,6 +37,7 @@ void endProgram(int status) {
     QCoreApplication::exit(status);
     return;
   }
+  boundTheExit();
   std::exit(status);
 }
 

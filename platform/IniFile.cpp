@@ -63,6 +63,8 @@ std::vector<std::string> IniFile::loadLines() const {
 }
 
 bool IniFile::saveLines(const std::vector<std::string>& lines) const {
+  // A file without a name (one its caller was refused) takes no writes.
+  if (path_.empty()) return false;
   std::string content;
   for (const auto& l : lines) {
     content += l;

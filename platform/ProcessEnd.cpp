@@ -6,7 +6,6 @@
 #include <QWindow>
 
 #include <csignal>
-#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@ namespace {
 void cutShort(int) { ::_exit(kEndCutShort); }
 
 unsigned exitBound = 0;
-
-void atExit() { boundEnd(exitBound); }
 
 // The plug-in's report of a broken connection, just before it calls exit()
 // (from its event processing, or from the X library's handler).
@@ -72,12 +69,15 @@ void boundEnd(unsigned seconds) {
   if (left != 0 && left < seconds) ::alarm(left);
 }
 
+void liftEndBound() { ::alarm(0); }
+
 void boundExit(unsigned seconds) {
   static std::once_flag once;
-  std::call_once(once, [seconds] {
-    exitBound = seconds;
-    std::atexit(atExit);
-  });
+  std::call_once(once, [seconds] { exitBound = seconds; });
+}
+
+void boundTheExit() {
+  if (exitBound != 0) boundEnd(exitBound);
 }
 
 void onDisplayLost(std::function<void()> work) {

@@ -20,11 +20,20 @@ constexpr int kEndCutShort = 1;
 // set earlier that ends sooner is kept. Safe to call from a signal handler.
 void boundEnd(unsigned seconds);
 
-// From now on, a process that ends through exit() gives its exit handlers
-// and the destructors that follow at most `seconds` (boundEnd, from the
-// first of them to run: every exit handler registered before this call runs
-// after it). Once per process; later calls change nothing.
+// The bound set by boundEnd taken away: the end waits for the user, who
+// is told that ending now would lose data. Safe to call from a signal
+// handler.
+void liftEndBound();
+
+// The while a process that ends through exit() gives its exit handlers and
+// the destructors that follow (boundEnd, armed by boundTheExit just before
+// the call to exit, by endProgram among others). Nothing is registered to
+// run at exit. Once per process; later calls change nothing.
 void boundExit(unsigned seconds);
+
+// Arms the bound set by boundExit, if any: called by code about to end the
+// process through exit().
+void boundTheExit();
 
 // Work that runs, in the user-interface thread, when the window system's
 // connection is lost, before the plug-in ends the process: the program ends

@@ -2,9 +2,18 @@
 # Extended by the layers that need process-wide settings.
 
 # Embedded database engine: its lock and temporary files go to a folder of our
-# own, so that no server installation or system-wide folder is needed. The
-# engine, its plugins and its messages come from the Debian packages.
-export FIREBIRD_LOCK="${FIREBIRD_LOCK:-${TMPDIR:-/tmp}/suite-firebird-$(id -u)/lock}"
+# own, so that no server installation or system-wide folder is needed; the
+# lock folder, as the programs choose it (FbEnvironment.h), in the user's
+# runtime folder when there is one. The engine, its plugins and its messages
+# come from the Debian packages.
+if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -O "$XDG_RUNTIME_DIR" ] &&
+  [ -w "$XDG_RUNTIME_DIR" ] && [ -x "$XDG_RUNTIME_DIR" ]; then
+  _suite_lock="$XDG_RUNTIME_DIR/suite-firebird/lock"
+else
+  _suite_lock="${TMPDIR:-/tmp}/suite-firebird-$(id -u)/lock"
+fi
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$_suite_lock}"
+unset _suite_lock
 export FIREBIRD_TMP="${FIREBIRD_TMP:-${TMPDIR:-/tmp}/suite-firebird-$(id -u)/tmp}"
 mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" 2>/dev/null || true
 

@@ -1,8 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
-#include "platform/Paths.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
-#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
@@ -11,7 +9,7 @@ int main(int argc, char* argv[]) {
   platform::fb::prepareEngineFolders();
   vesk::TAplicacaoVesk app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
-  platform::ensureFolder(vesk::DiretorioDados());
+  vesk::TPastaDados::CriaPasta();
   vesk::LigaRelatorios();
   int status = 0;
   {
@@ -19,6 +17,6 @@ int main(int argc, char* argv[]) {
     programa.LigaComandos = vesk::LigaAssistentes;
     status = programa.Executa();
   }
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   return status;
 }

@@ -1,5 +1,6 @@
 #include "vesknet10/Utilitarios.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -7,7 +8,6 @@
 #include "vesknet10/Estado.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -100,7 +100,7 @@ void mostraErroArquivo(int causa, std::string_view arquivo) {
 
 void falhaGravacao(int erro, std::string_view arquivo) {
   if (estado().flagErro) return;
-  const bool cheio = erro == ENOSPC || erro == EFBIG || erro == EDQUOT;
+  const bool cheio = platform::CausaDoErro(erro) == platform::TCausaSistema::DiscoCheio;
   caixaErro(cheio ? texto("Disco cheio.") : texto("Houve um erro de acesso ao arquivo %s.", arquivo));
   estado().flagErro = 1;
 }

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     const double so = Melhor([&] { achadas = pesquisa.Pesquisa().size(); });
     const double comXml = Melhor([&] {
       const auto linhas = pesquisa.Pesquisa();
-      vesk::TPesquisaDeclaracoes::GravaGeradas(vesk::TPesquisaDeclaracoes::ArquivoGeradas(), linhas);
+      vesk::TPesquisaDeclaracoes::GravaGeradas(linhas);
     });
     vesk::TFrPesquisaDeclaracoes frame;
     frame.SetaModo(modo);

@@ -1,5 +1,6 @@
 #include "gdlumo/data/ugExcecoes.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/table/TableTypes.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QMetaObject>
 #include <QWidget>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <ios>
@@ -60,11 +62,15 @@ void erroFatal(const std::string& mensagem) {
 // its data are not.
 void erroArquivo(const std::string& mensagem) { caixaErro("Erro de arquivo.\n\r\n\r" + mensagem); }
 
+// The files named, then the cause in the clerk's words.
 std::string textoArquivo(const std::filesystem::filesystem_error& e) {
   std::string texto;
   for (const auto* p : {&e.path1(), &e.path2()})
-    if (!p->empty()) texto.append("\"").append(platform::utf8ToCp1252(p->string())).append("\" ");
-  return texto + platform::utf8ToCp1252(e.code().message());
+    if (!p->empty())
+      texto.append(texto.empty() ? "" : " ").append("\"").append(platform::utf8ToCp1252(p->string())).append("\"");
+  std::string causa = platform::TextoCausa(e.code().value()) + ".";
+  if (texto.empty()) causa[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(causa[0])));
+  return texto + (texto.empty() ? "" : ": ") + causa;
 }
 
 int codigo16(int codigo) { return codigo & 0xFFFF; }

@@ -1,5 +1,7 @@
 #include "platform/firebird/FbChildProcess.h"
 
+#include "platform/CausaSistema.h"
+#include "platform/Cp1252.h"
 #include "platform/Spawn.h"
 
 #include <dlfcn.h>
@@ -41,8 +43,6 @@ fs::path besideLibrary(const char* name) {
   const fs::path lib = fs::canonical(info.dli_fname, ec);
   return ec ? fs::path() : lib.parent_path() / name;
 }
-
-std::string systemText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // Reads what is there into text (up to limit kept); false at end of output.
 bool drain(int fd, std::string& text, std::size_t limit) {
@@ -150,9 +150,25 @@ void endWithStarter() {
 }
 
 fs::path findHelperProgram(const char* name) {
-  for (const fs::path& p : {besideExecutable(name), besideLibrary(name)})
+  const fs::path places[] = {besideExecutable(name), besideLibrary(name)};
+  for (const fs::path& p : places)
     if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p;
+  // One there that cannot be run is told as such, not as missing.
+  for (const fs::path& p : places) {
+    std::error_code ec;
+    if (!p.empty() && fs::exists(p, ec) && !fs::is_directory(p, ec)) return p;
+  }
   return {};
+}
+
+std::string helperNotStarted(const char* what, const char* name, const fs::path& program, const ChildProcess* child,
+                             const std::string& why) {
+  const std::string named = utf8ToCp1252(what) + " (" + name + ")";
+  if (program.empty()) return named + utf8ToCp1252(" não foi encontrado. Instale o programa novamente.");
+  if (child && child->refused())
+    return named + utf8ToCp1252(" está na pasta do programa, mas não pode ser executado: ") + why +
+           utf8ToCp1252(". Instale o programa novamente.");
+  return named + utf8ToCp1252(" não pôde ser iniciado: ") + why + ".";
 }
 
 ChildProcess::~ChildProcess() {
@@ -179,10 +195,11 @@ void ChildProcess::closePipes() {
 bool ChildProcess::start(const fs::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
                          const std::vector<std::string>& environment, std::string& why) {
   collectLeftChildren();
+  refused_ = false;
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0 || (!mergeErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
-    why = systemText(errno);
+    why = TextoCausa(errno);
     for (int fd : {out[0], out[1]})
       if (fd >= 0) ::close(fd);
     return false;
@@ -228,7 +245,12 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
     ::close(out[0]);
     if (!mergeErrors) ::close(err[0]);
     removeEngineFolder();
-    why = systemText(rc);
+    why = TextoCausaPrograma(rc);
+    // The program file itself, as opposed to what a start needs (memory,
+    // processes).
+    const TCausaSistema cause = CausaDoErro(rc);
+    refused_ = cause == TCausaSistema::SemPermissao || cause == TCausaSistema::NaoExecutavel ||
+               cause == TCausaSistema::Ausente || cause == TCausaSistema::EmUso;
     return false;
   }
   pid_ = pid;

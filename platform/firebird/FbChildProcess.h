@@ -16,7 +16,8 @@
 namespace platform::fb::detail {
 
 // The helper program of that name beside the program's executable or beside
-// this library; empty when there is none.
+// this library: the first the system may run, else the first there (whose
+// start then says why it is not run); empty when there is none.
 std::filesystem::path findHelperProgram(const char* name);
 
 // A helper that outlives the process that started it works on for no one,
@@ -53,6 +54,15 @@ void setCollector(Collector collector);
 std::size_t childrenLeft();
 void collectLeftChildren();
 
+class ChildProcess;
+
+// A helper program that could not be started, in the clerk's words
+// (CP1252); what names it (UTF-8, "O programa de validação do banco de
+// dados"), name is its file's. program: what findHelperProgram found (empty:
+// none); child and why: its failed start.
+std::string helperNotStarted(const char* what, const char* name, const std::filesystem::path& program,
+                             const ChildProcess* child = nullptr, const std::string& why = {});
+
 class ChildProcess {
 public:
   ChildProcess() = default;
@@ -68,12 +78,15 @@ public:
   // of its own (FIREBIRD_LOCK), removed with this object: the engine's
   // shared locks are not freed when their holder is killed, and one left
   // taken would hold every engine sharing the folder for ever.
-  // False with why (the system's text) when it could not be started.
+  // False with why (the cause in the clerk's words, CP1252) when it could
+  // not be started; refused() tells whether the system would not run the
+  // program itself.
   bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments, bool mergeErrors,
              const std::vector<std::string>& environment, std::string& why);
   // Waits up to milliseconds for output and takes what came. Each stream
   // keeps at most its limit (0: no limit); the rest is read and dropped.
   void read(int milliseconds);
+  bool refused() const { return refused_; }
   bool outputOpen() const { return output_ >= 0 || errors_ >= 0; }
   std::string& output() { return outputText_; }
   std::string& errors() { return errorText_; }
@@ -123,6 +136,7 @@ private:
   bool collected_ = false;
   bool lost_ = false;
   bool left_ = false;
+  bool refused_ = false;
   std::filesystem::path engineFolder_;
 };
 

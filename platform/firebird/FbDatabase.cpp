@@ -19,14 +19,10 @@ namespace platform::fb {
 static_assert(std::is_same_v<FB_API_HANDLE, unsigned int>, "the engine's handles are 32-bit here");
 
 namespace {
-// The engine keeps worker threads and caches for the whole process; once a
-// connection was made, it is shut down in order when the process ends.
+// The engine keeps worker threads and caches for the whole process once a
+// connection was made: the program stops them itself before main returns
+// (shutdownEngine).
 std::atomic<bool> engineUsed = false;  // a reading-ahead thread connects too
-struct EngineShutdown {
-  ~EngineShutdown() {
-    if (engineUsed) fb_shutdown(0, fb_shutrsn_app_stopped);
-  }
-} engineShutdownAtExit;
 
 // Connections whose end the engine refused, with their transactions it
 // could not roll back.
@@ -202,8 +198,7 @@ void Database::attach(Transaction* t) {
 void Database::detach(Transaction* t) { std::erase(transactions_, t); }
 
 void shutdownEngine() {
-  fb_shutdown(0, fb_shutrsn_app_stopped);
-  engineUsed = false;
+  if (engineUsed.exchange(false)) fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 } // namespace platform::fb

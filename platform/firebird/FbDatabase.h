@@ -80,8 +80,8 @@ private:
   ino_t inode_ = 0;
 };
 
-// Stops the engine's threads at the end of the process (after every
-// connection was closed).
+// Stops the engine's threads before main returns (never at exit), after
+// every connection was closed; nothing when no connection was made since.
 void shutdownEngine();
 
 // A connection whose end the engine refused (a file it could no longer

@@ -19,6 +19,7 @@ enum class FileRefusal {
   InUse,        // another process, or another engine, has the file open
   NotWritable,  // the file cannot be written (read-only, immutable)
   HeldHere,     // a connection of this process whose end the engine refused
+  EngineFolderFull,  // the disk of the engine's lock folder has no room for its control files (FbLockRoom.h)
 };
 
 class Error : public std::runtime_error {

@@ -55,6 +55,7 @@ void rethrowForFile(const Error& e, const std::string& fileName) {
   case FileRefusal::InUse: throwFor<FileInUse>(e, fileName);
   case FileRefusal::NotWritable: throwFor<FileNotWritable>(e, fileName);
   case FileRefusal::HeldHere: throwFor<FileHeldHere>(e, fileName);
+  case FileRefusal::EngineFolderFull:  // the engine's folder, not the file: its text says so
   case FileRefusal::None: break;
   }
   throw;

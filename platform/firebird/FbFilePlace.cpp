@@ -56,12 +56,22 @@ ssize_t readFull(int fd, char* data, size_t size, off_t offset) {
 // and FUSE file systems): a hard link is refused.
 bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-// The folder's new name on the disk as well.
-void syncFolder(const std::filesystem::path& folder) {
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    static_cast<void>(::fsync(dir));
-    ::close(dir);
-  }
+// The folder's new name on the disk as well: 0, or the system's error. A
+// file system that has no folder of its own to write answers EINVAL.
+int syncFolder(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno;
+  const int error = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(dir);
+  return error;
+}
+
+// A name this process gave to the file it wrote (st), taken back: one the
+// disk may not keep is no copy. A file that took the name meanwhile stays.
+void takeNameBack(const std::string& target, const struct stat& st) {
+  struct stat now {};
+  if (::lstat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+    ::unlink(target.c_str());
 }
 
 // The temporary file gets the name target, replacing nothing: by a hard
@@ -132,11 +142,13 @@ int KeptFile::copyTo(const std::string& target) const {
   // broken off leaves nothing behind.
   if (const int out = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); out >= 0) {
     int error = writeInto(out);
+    struct stat st {};
+    if (error == 0 && ::fstat(out, &st) != 0) error = errno;
     if (error == 0 &&
         ::linkat(AT_FDCWD, descriptorPath(out).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
       error = errno;
     ::close(out);
-    if (error == 0) syncFolder(folder);
+    if (error == 0 && (error = syncFolder(folder)) != 0) takeNameBack(target, st);
     // One that can be made but given no name goes by a temporary name.
     if (!noHardLinks(error)) return error;
   } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -161,6 +173,8 @@ int KeptFile::copyNamed(const std::string& target, bool replace) const {
     if (out < 0 && (errno != EEXIST || i >= 99)) return errno;
   }
   int error = writeInto(out);
+  struct stat st {};
+  if (error == 0 && ::fstat(out, &st) != 0) error = errno;
   ::close(out);
   if (error == 0) {
     error = replace ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
@@ -170,8 +184,10 @@ int KeptFile::copyNamed(const std::string& target, bool replace) const {
     ::unlink(temporary.c_str());
     return error;
   }
-  syncFolder(folder);
-  return 0;
+  // What it replaced is gone either way: the copy keeps the name.
+  error = syncFolder(folder);
+  if (error != 0 && !replace) takeNameBack(target, st);
+  return error;
 }
 
 int KeptFile::compareWith(const std::string& path) const {
@@ -227,7 +243,6 @@ FilePlace placeOf(const std::string& name, dev_t device, ino_t inode) {
     place.nameTaken = true;
   } else if (errno != ENOENT && errno != ENOTDIR) {
     place.state = FilePlace::State::Unknown;
-    return place;
   }
   const int fd = descriptorOf(device, inode);
   struct stat held {};
@@ -235,10 +250,13 @@ FilePlace placeOf(const std::string& name, dev_t device, ino_t inode) {
     place.state = FilePlace::State::Unknown;
     return place;
   }
+  // A file with no name left is removed, whether or not its name can be
+  // looked up.
   if (held.st_nlink == 0) {
     place.state = FilePlace::State::Removed;
     return place;
   }
+  if (place.state == FilePlace::State::Unknown) return place;
   place.state = FilePlace::State::Moved;
   // The name the system gives the open file: the one it was moved to. One
   // that no longer leads to it (another of its names was removed) says

@@ -50,10 +50,12 @@ public:
   // or, where the file system has none (FAT, exFAT), by a rename that
   // replaces nothing: target never names a part of it, and a file that took
   // the name meanwhile is left alone. Answers 0 when done, else the
-  // system's error number (EEXIST when target is taken).
+  // system's error number (EEXIST when target is taken); a copy whose name
+  // the disk did not take for good is removed again.
   int copyTo(const std::string& target) const;
   // The same over target, which it replaces: a copy this process made
-  // earlier, made anew.
+  // earlier, made anew. One whose name the disk did not take for good
+  // stays, as what replaced target, and the error is answered.
   int copyOver(const std::string& target) const;
   // The file at path read back and compared with this one: 0 when it holds
   // the same bytes, EIO when it does not, else the system's error number.

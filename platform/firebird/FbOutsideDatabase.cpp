@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbDatabase.h"
+#include "platform/firebird/FbLockRoom.h"
 #include "platform/firebird/FbValidationWatch.h"
 
 #include <sys/wait.h>
@@ -73,14 +74,13 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::Damaged, header.problem);
   }
 
+  static constexpr char kWhat[] = "O programa de validação do banco de dados";
   const fs::path program = detail::findHelperProgram(kVerifierProgram);
-  if (program.empty())
-    return answer(R::NotVerified, utf8ToCp1252("O programa de validação do banco de dados (") + kVerifierProgram +
-                                      utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
+  if (program.empty()) return answer(R::NotVerified, detail::helperNotStarted(kWhat, kVerifierProgram, program));
   detail::ChildProcess child;
   std::string why;
   if (!child.start(program, {path}, true, {}, why))
-    return answer(R::NotVerified, utf8ToCp1252("Não foi possível executar o programa de validação do banco de dados: ") + why);
+    return answer(R::NotVerified, detail::helperNotStarted(kWhat, kVerifierProgram, program, &child, why));
   child.limitOutput(kMaxReport);
 
   using Verdict = ValidationWatch::Verdict;
@@ -129,6 +129,10 @@ OutsideDatabaseCheck verifyOutsideDatabase(const std::string& path, std::chrono:
     return answer(R::InUse, report);
   case verifier::kNotWritable:
     return answer(R::NotWritable, report);
+  case verifier::kEngineFolderFull:
+    // The child's folder is in this process's, on the same disk: the
+    // clerk is told of the program's.
+    return answer(R::NotVerified, detail::lockRoomText());
   default:
     return answer(R::Crashed, utf8ToCp1252("A validação do banco de dados terminou de forma anormal (código ") +
                                   std::to_string(WEXITSTATUS(status)) + ")." + (report.empty() ? "" : "\n" + report));

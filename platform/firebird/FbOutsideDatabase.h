@@ -27,7 +27,8 @@ struct OutsideDatabaseCheck {
     Damaged,       // the header, the validation or the engine refused it
     Hung,          // the validation passed its time (or memory) limit
     Crashed,       // the validation ended abnormally
-    NotVerified,   // the validation program could not be run
+    NotVerified,   // the validation program could not be run, or its
+                   // engine had no room for its control files
     Cancelled,     // the caller stopped the wait
     InUse,         // another process or engine has the file open, or a
                    // connection of this one whose end was refused (see
@@ -78,6 +79,9 @@ inline constexpr int kOtherVersion = 11;
 inline constexpr int kDamaged = 12;
 inline constexpr int kInUse = 13;
 inline constexpr int kNotWritable = 14;
+// The engine's lock folder had no room for its control files: nothing was
+// judged.
+inline constexpr int kEngineFolderFull = 15;
 } // namespace verifier
 
 } // namespace platform::fb

@@ -5,6 +5,7 @@
 #include "platform/firebird/FbChildProcess.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbLockRoom.h"
 #include "platform/firebird/FbNormalClose.h"
 
 #include <sys/wait.h>
@@ -20,21 +21,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxErrorText = 16 * 1024;
 
-// Hands over the complete lines of text and keeps the start of the next.
-// False when stop asked to end.
+// Hands over the complete lines of text and keeps the start of the next;
+// stop is asked once they are all over, not after each: a caller that shows
+// them may show them together. False when stop asked to end.
 bool deliverLines(std::string& text, const ServiceOutput& output) {
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (output.line) output.line(line);
-    if (output.stop && output.stop()) {
-      text.erase(0, end + 1);
-      return false;
-    }
   }
   text.erase(0, start);
-  return true;
+  return !(start > 0 && output.stop && output.stop());
 }
 
 } // namespace
@@ -50,14 +48,13 @@ ServiceEnd OutsideServices::run(const std::string& database, const std::vector<s
   endLeftConnections();
   // The child would find the file held and blame another program.
   if (heldByLeftConnection(database)) throw FileHeldHere(database);
+  static constexpr char kWhat[] = "O programa de serviços do banco de dados";
   const std::filesystem::path program = detail::findHelperProgram(kServiceProgram);
-  if (program.empty())
-    throw Error(utf8ToCp1252("O programa de serviços do banco de dados (") + kServiceProgram +
-                utf8ToCp1252(") não foi encontrado. Instale o programa novamente."));
+  if (program.empty()) throw Error(detail::helperNotStarted(kWhat, kServiceProgram, program));
   detail::ChildProcess child;
   std::string why;
   if (!child.start(program, arguments, false, {"ISC_USER=" + userName_, "ISC_PASSWORD=" + password_}, why))
-    throw Error(utf8ToCp1252("Não foi possível executar o programa de serviços do banco de dados: ") + why);
+    throw Error(detail::helperNotStarted(kWhat, kServiceProgram, program, &child, why));
   child.limitErrors(kMaxErrorText);
 
   for (;;) {
@@ -103,6 +100,13 @@ ServiceEnd OutsideServices::run(const std::string& database, const std::vector<s
     throw failure(FileRefusal::NotWritable);
   case serviceProgram::kHeldHere:
     throw failure(FileRefusal::HeldHere);
+  case serviceProgram::kEngineFolderFull: {
+    // The child's folder is in this process's, on the same disk: the
+    // clerk is told of the program's.
+    Error e(detail::lockRoomText(), 0, 0, FileRefusal::EngineFolderFull);
+    e.setDatabase(database);
+    throw e;
+  }
   default:
     throw Error(utf8ToCp1252("O programa de serviços do banco de dados terminou de forma anormal (código ") +
                 std::to_string(WEXITSTATUS(status)) + ")." + (errors.empty() ? "" : "\n" + errors));

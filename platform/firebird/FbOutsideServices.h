@@ -26,7 +26,8 @@ public:
   explicit OutsideServices(std::string userName = "SYSDBA", std::string password = {});
 
   // Each call hands every line of the service's output to output.line as it
-  // comes and asks output.stop after each line and about every 20 ms while
+  // comes and asks output.stop after each batch of lines that came together
+  // (so that a window may show them together) and about every 20 ms while
   // none comes (a caller on the user-interface thread keeps its windows
   // alive there); true ends the child at once and answers Stopped.
   // A failure of the service throws Error with the engine's message, on the
@@ -64,6 +65,7 @@ inline constexpr int kUsage = 2;
 inline constexpr int kInUse = 3;
 inline constexpr int kNotWritable = 4;
 inline constexpr int kHeldHere = 5;
+inline constexpr int kEngineFolderFull = 6;
 } // namespace serviceProgram
 
 } // namespace platform::fb

@@ -27,8 +27,9 @@ struct ValidationFindings {
 ValidationFindings countValidationFindings(const std::string& report);
 
 // A service's output as it comes: each line (without its end) goes to line;
-// stop is asked after each line and about once a second while none comes,
-// and true ends the reading there.
+// stop is asked as lines come (after each here, after each batch that came
+// together from a child, OutsideServices) and about once a second while
+// none comes, and true ends the reading there.
 struct ServiceOutput {
   std::function<void(const std::string& line)> line;
   std::function<bool()> stop;

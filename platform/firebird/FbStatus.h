@@ -2,10 +2,13 @@
 // Internal: turns the engine's status vector into an Error. Only the layer's
 // own sources include this (it brings in the engine's C header).
 
+#include "platform/CausaSistema.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbLockRoom.h"
 
 #include <ibase.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -33,6 +36,28 @@ inline FileRefusal refusalIn(const ISC_STATUS* status) {
     }
   }
   return FileRefusal::None;
+}
+
+// A map of the engine's control files refused for want of room on the
+// disk (FbLockRoom.h): "operating system directive mmap failed", with the
+// system's error number further on.
+inline bool lockRoomRefusedIn(const ISC_STATUS* status) {
+  bool mapping = false;
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    const ISC_STATUS kind = *p++;
+    if (kind == isc_arg_gds || kind == isc_arg_warning) {
+      mapping = *p++ == isc_sys_request && (p[0] == isc_arg_string || p[0] == isc_arg_interpreted) &&
+                std::strcmp(reinterpret_cast<const char*>(p[1]), "mmap") == 0;
+    } else if (kind == isc_arg_unix) {
+      if (mapping && CausaDoErro(static_cast<int>(*p)) == TCausaSistema::DiscoCheio) return true;
+      ++p;
+    } else if (kind == isc_arg_cstring) {
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return false;
 }
 
 // The operating system's refusal of a read or write of a database file:
@@ -64,6 +89,12 @@ inline void ioFailureIn(const ISC_STATUS* status, Error& e) {
 }
 
 inline Error errorFrom(const ISC_STATUS* status, std::string database = {}) {
+  if (lockRoomRefusedIn(status)) {
+    Error e(lockRoomText(), static_cast<long>(isc_sqlcode(status)), static_cast<std::intptr_t>(status[1]),
+            FileRefusal::EngineFolderFull);
+    e.setDatabase(std::move(database));
+    return e;
+  }
   std::string text;
   const ISC_STATUS* p = status;
   char line[1024];

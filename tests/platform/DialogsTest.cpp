@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/EvenAtEnd.h"
 #include "platform/Translations.h"
 #include "support/TestSupport.h"
 
@@ -239,6 +240,46 @@ TEST(Dialogs, AnEndRequestedAnswersNoQuestion) {
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QApplication::exec();
   }
+}
+
+// The box the end waits for is shown, and answered, after an end was
+// requested from outside (every event loop begun later returns at once);
+// Escape chooses none of its buttons. Outside it, the end answers for the
+// clerk as before.
+TEST(Dialogs, ABoxTheEndWaitsForIsAnsweredAfterTheEnd) {
+  requestEnd();
+  int escapes = 0;
+  QString visto;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa || !caixa->isVisible()) return;
+    if (escapes++ == 0) {
+      QTest::keyClick(caixa, Qt::Key_Escape);
+      return;
+    }
+    visto = caixa->text();
+    for (QAbstractButton* b : caixa->buttons())
+      if (b->text() == QString::fromUtf8("&Encerrar sem os dados")) b->click();
+  });
+  vigia.start(5);
+  int resposta = -1;
+  {
+    const EvenAtEnd mesmoNoFim;
+    MessageRequest r;
+    r.text = QString::fromUtf8("Os dados só existem enquanto o programa estiver aberto.");
+    r.buttons = Button::Retry | Button::Ignore;
+    r.buttonCaptions = {QString::fromUtf8("&Tentar de novo"), QString::fromUtf8("&Encerrar sem os dados")};
+    resposta = dialogs().message(r);
+  }
+  vigia.stop();
+  EXPECT_EQ(resposta, Result::Ignore);
+  EXPECT_GE(escapes, 2);
+  EXPECT_EQ(visto, QString::fromUtf8("Os dados só existem enquanto o programa estiver aberto."));
+  EXPECT_EQ(showMessage("E agora?", DialogType::Confirmation, Button::Yes | Button::No), Result::None);
+  forgetEndRequest();
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
 }
 
 // Qt's own file dialog, with Qt's Portuguese catalogue installed as the

@@ -1,3 +1,4 @@
+#include "platform/EventPump.h"
 #include "platform/ProcessEnd.h"
 
 #include "support/ChildProcess.h"
@@ -49,7 +50,7 @@ TEST(ProcessEnd, AProcessWhoseEndIsBoundedEndsWithinTheBoundCutShort) {
        [] {
          std::atexit(Espera);
          platform::boundExit(1);
-         std::exit(0);
+         platform::endProgram(0);
        }},
       {"end that never comes",
        [] {

@@ -98,6 +98,10 @@ private:
 
 } // namespace
 
+// Stops the database engine, in the test programs that start it
+// (support/engine/EngineEnd.cpp): before main returns, never at exit.
+extern "C" void suite_test_engine_end() __attribute__((weak));
+
 bool testsupport::ChildProcess::runsOneCaseAlone() { return aloneHere; }
 
 int main(int argc, char** argv) {
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     resultado = RUN_ALL_TESTS();
   }
+  if (suite_test_engine_end) suite_test_engine_end();
   std::error_code ec;
   fs::remove_all(travas, ec);
   if (progresso) {

@@ -13,8 +13,8 @@ constexpr unsigned Motor = 5;
 // A request to end that comes while the program ends, or a second one
 // before the first was taken: the end goes on at most this while more.
 constexpr unsigned Insistencia = 10;
-// The exit handlers (the engine's shutdown among them) once the program
-// calls or is made to call exit.
+// The engine's stop at the end of main and the libraries' exit handlers
+// after it; the exit handlers alone when the program is made to call exit.
 constexpr unsigned Saida = 10;
 
 } // namespace vesk::LimitesFim

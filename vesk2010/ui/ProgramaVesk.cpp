@@ -1,13 +1,17 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
+#include "platform/EvenAtEnd.h"
 #include "platform/ForegroundRequest.h"
 #include "platform/ProcessEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/Translations.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbEngineStop.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/DadosRetidos.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/LimitesFim.h"
@@ -21,6 +25,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -39,14 +44,63 @@ std::atomic<bool> fimEmCurso = false;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 // The open declaration is being closed as the program ends.
 bool encerrandoSessao = false;
+// The end waits for the clerk's answer about data no place took: ending
+// then would lose them.
+std::atomic<bool> esperaResposta = false;
 
 void aoSinal(int) {
   const char c = 1;
   (void)!::write(canalSinal[1], &c, 1);
   // One that comes while the program ends, or a second one before the first
   // was taken: the end may be stuck where no one reads the channel any
-  // more. It gets a bounded while more.
-  if (fimEmCurso || pedidosFim.fetch_add(1) >= 1) platform::boundEnd(LimitesFim::Insistencia);
+  // more. It gets a bounded while more; not while the end waits for the
+  // clerk.
+  if ((fimEmCurso || pedidosFim.fetch_add(1) >= 1) && !esperaResposta) platform::boundEnd(LimitesFim::Insistencia);
+}
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+// A box of the end, shown even though the end was requested: the clerk
+// must know it. Its answer.
+int CaixaDoFim(const std::string& texto, std::uint16_t botoes, const QStringList& legendas = {},
+               std::uint16_t padrao = 0) {
+  platform::MessageRequest r;
+  r.text = platform::cp1252ToQString(texto);
+  r.type = platform::DialogType::Error;
+  r.buttons = botoes;
+  r.buttonCaptions = legendas;
+  r.defaultButton = padrao;
+  const platform::EvenAtEnd mesmoNoFim;
+  esperaResposta = true;
+  platform::liftEndBound();
+  const int resposta = platform::dialogs().message(r);
+  esperaResposta = false;
+  return resposta;
+}
+
+// Data of removed declaration files that no place took exist only while
+// the program runs: it does not end before a place takes them or the clerk
+// chooses to end without them, and each answer tries again. Where data
+// went that no record names is told here too.
+void GuardaDadosNoFim() {
+  while (HaDadosRetidos()) {
+    const int resposta = CaixaDoFim(
+        MensagemDadosRetidos() +
+            cp("\nO programa está sendo encerrado. Se ele for encerrado agora, a declaração será perdida. Libere "
+               "espaço ou permita a gravação em uma dessas pastas e escolha \"Tentar de novo\"; para encerrar o "
+               "programa sem os dados, escolha \"Encerrar e perder a declaração\"."),
+        platform::Button::Retry | platform::Button::Ignore,
+        {QString::fromUtf8("&Tentar de novo"), QString::fromUtf8("&Encerrar e perder a declaração")},
+        platform::Button::Retry);
+    if (resposta == platform::Result::Ignore) {
+      DescartaDadosRetidos();
+      break;
+    }
+    // No one can answer (the display went): nothing more can be done.
+    if (resposta != platform::Result::Retry) break;
+    for (const TArquivoRecuperado& r : TentaDadosRetidos()) CaixaDoFim(r.Mensagem(), platform::Button::Ok);
+  }
+  for (const std::string& aviso : AvisosDoFim()) CaixaDoFim(aviso, platform::Button::Ok);
 }
 
 // The signals that end the program from outside.
@@ -78,7 +132,7 @@ void TSinaisRetidos::Libera() {
 }
 
 TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {
-  // The engine's shutdown at exit waits without end when connections are
+  // The libraries' exit handlers may wait without end when connections are
   // left open (a library that ends the process from where it is).
   platform::boundExit(LimitesFim::Saida);
 }
@@ -106,6 +160,12 @@ bool ExisteInstanciaAnterior() {
 
 void LiberaInstancia() { guarda().reset(); }
 
+void EncerraBancos() {
+  TColecao::FechaConexoes();
+  platform::boundEnd(LimitesFim::Saida);
+  platform::fb::shutdownEngine();
+}
+
 void MostraApresentacao(const QString&) {}
 
 TProgramaVesk::TProgramaVesk() = default;
@@ -128,6 +188,7 @@ TProgramaVesk::~TProgramaVesk() {
   platform::forgetEndRequest();
   pedidosFim = 0;
   fimEmCurso = false;
+  DefineFimDoPrograma(false);
 }
 
 std::optional<int> TProgramaVesk::Inicia() {
@@ -161,6 +222,7 @@ std::optional<int> TProgramaVesk::Inicia() {
   platform::onDisplayLost([this] {
     platform::boundEnd(LimitesFim::SemTela);
     fimEmCurso = true;
+    DefineFimDoPrograma(true);
     encerrar_ = true;
     try {
       if (principal_ && !encerrandoSessao) principal_->EncerraSessao();
@@ -266,13 +328,17 @@ int TProgramaVesk::Executa() {
   // An end requested while a dialog was open leaves later loops at once.
   const int status = encerrar_ || !principal_->isVisible() ? 0 : QApplication::exec();
   fimEmCurso = true;
+  DefineFimDoPrograma(true);
   // Ended from outside with a declaration still open: what was typed into
   // it is kept.
-  struct Encerrando {
-    Encerrando() { encerrandoSessao = true; }
-    ~Encerrando() { encerrandoSessao = false; }
-  } encerrando;
-  principal_->EncerraSessao();
+  {
+    struct Encerrando {
+      Encerrando() { encerrandoSessao = true; }
+      ~Encerrando() { encerrandoSessao = false; }
+    } encerrando;
+    principal_->EncerraSessao();
+  }
+  GuardaDadosNoFim();
   return status;
 }
 

@@ -66,6 +66,12 @@ bool ExisteInstanciaAnterior();
 // Gives the guard back (tests start the program several times).
 void LiberaInstancia();
 
+// The end's last work, once the program is over and before main returns
+// (nothing of the program runs at exit): the databases are closed and the
+// engine stopped, within a bounded while, since the engine's stop waits
+// without end on a connection it could not end.
+void EncerraBancos();
+
 // The presentation window: shown only when the player it needs is installed;
 // there is none on this platform, so the start goes on without it.
 void MostraApresentacao(const QString& versao);
@@ -91,6 +97,10 @@ public:
   // Inicia, the opening sequence (not when the end came during the start),
   // then the message loop. A declaration still open when the loop ends (the
   // end came from outside) is closed after it, keeping what was being typed.
+  // Data of a declaration file removed while open that no place took keep
+  // the program up after that, whatever ended it: a box says that ending
+  // now loses them and tries again at each answer, until a place takes them
+  // or the clerk chooses to end without them.
   int Executa();
 
   TVesk2010* principal() const { return principal_.get(); }

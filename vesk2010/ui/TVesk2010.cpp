@@ -14,6 +14,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/AtalhosEditor.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
@@ -50,6 +51,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vesk {
 
@@ -431,6 +434,10 @@ bool TVesk2010::PodeAbrirForm(const QString& nome) {
       FecharColecoes();
       return true;
     }
+    // A command refused because the data folder's gate keeps it shut says
+    // so every time it is chosen.
+    if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty())
+      TErro::MostraMensagem(bloqueio, TipoDialogo::Erro);
     return false;
   }
   if (declaracaoAberta_ && !TColecao::BancoDeclaracaoInutilizavel()) {
@@ -523,7 +530,12 @@ void TVesk2010::MiNovaClick() {
   if (!FecharDeclaracao()) return;
   // A fresh declaration: nothing typed into an earlier refused one stays.
   vesk_.reset();
-  if (ExecutaNovaDeclaracao(ObtemDeclaracao(), ObtemColecaoVesk(), this)) {
+  // A catalogue refused as it opens (its refusal was just told) takes no
+  // new declaration: no dialog whose OK could do nothing. Chosen again, the
+  // command says why (PodeAbrirForm).
+  TColecaoVesk& catalogo = ObtemColecaoVesk();
+  if (TColecao::BancoControleInutilizavel()) return;
+  if (ExecutaNovaDeclaracao(ObtemDeclaracao(), catalogo, this)) {
     ObtemColecaoVesk().Reabre();
     AbrirDeclaracao();
   }
@@ -823,7 +835,8 @@ void TVesk2010::AgendaDescarte() {
   // (a field's handler, a command, a dialog, the pending-issues check, a
   // handler that pumps events) has returned and let go of the declaration.
   platform::runOutsideHandlers(this, [this] {
-    descarteAgendado_ = false;
+    // A close made since was the one asked for.
+    if (!std::exchange(descarteAgendado_, false)) return;
     if (!declaracaoAberta_ || (!TColecao::BancoDeclaracaoInutilizavel() && !TColecao::ArquivoDeclaracaoPerdido()))
       return;
     // What was begun outside every handler may still use it: the opening

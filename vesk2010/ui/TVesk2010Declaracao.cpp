@@ -3,22 +3,26 @@
 // change and the go-to-field call-back.
 #include "vesk2010/ui/TVesk2010.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "vesk2010/model/banco/RecuperaArquivo.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/FDeclaracao.h"
 
 #include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+
+#include <cerrno>
 
 namespace vesk {
 
@@ -98,6 +102,10 @@ bool TVesk2010::AbrirDeclaracao() {
 
 bool TVesk2010::FecharDeclaracao() {
   const QScopedValueRollback<bool> fechando(fechando_, true);
+  // A copy of a removed file exists; at the program's end no copy keeps the
+  // declaration open: the program holds the file and asks the clerk before
+  // it ends (DadosRetidos.h).
+  auto preservada = [] { return TColecao::PreservaArquivoDeclaracao() || FimDoPrograma(); };
   // The pages and the declaration go, and the connection ends.
   auto solta = [this] {
     if (frDeclaracao_->isEnabled()) frDeclaracao_->Fecha();
@@ -111,6 +119,8 @@ bool TVesk2010::FecharDeclaracao() {
     if (!declaracaoAberta_) return true;
     // The pending-issues check reads the same database: it stops first.
     if (!consultaFechamento(JanelasPrincipais::FoPendencias)) return false;
+    // A close asked for before is this one, which tells what keeps it.
+    descarteAgendado_ = false;
     consultaFechamento(JanelasPrincipais::FoPesquisar);
     // Nothing the pages hold is saved: the work the failed step left is
     // rolled back before anything that ends a transaction runs, then the
@@ -118,8 +128,8 @@ bool TVesk2010::FecharDeclaracao() {
     desfaz(vesk_->TransacaoColecoes());
     desfaz(vesk_->TransacaoAnexos());
     // A file removed meanwhile holds what was saved before: it goes only
-    // once a copy of it exists.
-    if (!TColecao::PreservaArquivoDeclaracao()) return false;
+    // once a copy of it exists (or at the program's end: preservada).
+    if (!preservada()) return false;
     solta();
     // The unusable database is no longer attached: the next declaration
     // opens afresh.
@@ -136,10 +146,11 @@ bool TVesk2010::FecharDeclaracao() {
       atualizaMenus();
       return false;
     }
+    descarteAgendado_ = false;
     resultado = consultaFechamento(JanelasPrincipais::FoPesquisar) && resultado;
     // A file removed while open is the declaration's only copy: the
     // declaration lets go of it only once a copy exists elsewhere.
-    if (frDeclaracao_->PodeSair() && TColecao::PreservaArquivoDeclaracao()) {
+    if (frDeclaracao_->PodeSair() && preservada()) {
       solta();
     } else {
       resultado = false;
@@ -260,20 +271,21 @@ void TVesk2010::ConcluiAlteracaoMatriz() {
   const std::string arquivoAnterior = ObtemDeclaracao().ArquivoAnterior;
   if (ObtemDeclaracao().ArquivoTrocado && FecharDeclaracao()) {
     TColecao::DesligaBancoDeclaracao();
-    // The previous file is renamed over the new name in one step: a file
-    // that had that name is replaced only by the declaration's data, never
-    // removed first. The mark goes only once the file has its new name.
-    const fs::path pasta = DiretorioDados();
-    const fs::path novo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
-    const fs::path anterior = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivoAnterior));
-    std::error_code ec = std::make_error_code(std::errc::invalid_argument);
-    if (!arquivo.empty() && !arquivoAnterior.empty()) fs::rename(anterior, novo, ec);
-    if (!ec) {
+    // The previous file is renamed over the new name in one step, through
+    // the door: a file that had that name is replaced only by the
+    // declaration's data, never removed first. The mark goes only once the
+    // file has its new name.
+    TPastaDados::TResposta r;
+    r.erro = EINVAL;
+    if (!arquivo.empty() && !arquivoAnterior.empty()) r = TPastaDados::Renomeia(arquivoAnterior, arquivo, true);
+    if (r) {
       ObtemDeclaracao().ArquivoTrocado = 0;
       ObtemDeclaracao().ArquivoAnterior.clear();
+    } else if (r.bloqueada) {
+      TErro::MostraMensagem(r.motivo, TipoDialogo::Erro);
     } else {
       TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível renomear o arquivo ") + arquivoAnterior +
-                                platform::utf8ToCp1252(" para ") + arquivo + ": " + TextoCausa(ec.value()) + ".",
+                                platform::utf8ToCp1252(" para ") + arquivo + ": " + platform::TextoCausa(r.erro) + ".",
                             TipoDialogo::Erro);
     }
   }

@@ -12,14 +12,16 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/FInicial.h"
 #include "vesk2010/ui/Formatos.h"
 
@@ -56,12 +58,9 @@ bool arquivoDeDeclaracao(const std::string& nome) {
 // A folder the start looks into could not be read: the clerk is told which
 // and why, and that what it may hold was not looked for, rather than shown
 // nothing as though the folder were empty. CP1252.
-std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const char* naoProcurado) {
+std::string PastaNaoLida(const std::string& pasta, int erro, const char* naoProcurado) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-la")
-                                : TextoCausa(erro);
-  return cp("Este programa não consegue ler a pasta ") + CaminhoExibido(pasta) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler a pasta ") + pasta + ": " + platform::TextoCausaLeitura(erro, true) + ". " +
          cp(naoProcurado) + cp(". Verifique a pasta e abra este programa novamente.");
 }
 
@@ -69,10 +68,8 @@ std::string PastaNaoLida(const std::filesystem::path& pasta, int erro, const cha
 // tell: none of them was taken in or offered for deletion. CP1252.
 std::string ArquivoNaoExaminado(const std::filesystem::path& arquivo, int erro) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
-  const std::string causa = CausaDoErro(erro) == TCausaSistema::SemPermissao
-                                ? cp("este usuário não tem permissão para lê-lo")
-                                : TextoCausa(erro);
-  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " + causa + ". " +
+  return cp("Este programa não consegue ler o arquivo ") + CaminhoExibido(arquivo) + ": " +
+         platform::TextoCausaLeitura(erro, false) + ". " +
          cp("Os arquivos de declaração da pasta de dados que o catálogo não lista não foram incorporados. Verifique "
             "o arquivo e abra este programa novamente.");
 }
@@ -127,28 +124,34 @@ void TVesk2010::FormCreate() {
   ObtemColecaoVesk();
   atualizaMenus();
   if (!TColecao::BancoControleInutilizavel() && ObtemColecaoVesk().Vazia()) VerificaExistenciaBancos();
+  // Data an earlier run kept away from their declaration's name are offered
+  // back, once the catalogue's database opened through the gate.
+  if (!TColecao::BancoControleInutilizavel() && !platform::endRequested()) OfereceCopiasGuardadas();
 }
 
 void TVesk2010::VerificaExistenciaBancos() {
   namespace fs = std::filesystem;
-  const fs::path pasta = DiretorioDados();
+  // Through the data folder's door: nothing is looked at while its gate
+  // keeps the folder shut.
+  const TPastaDados::TLista lista = TPastaDados::Lista();
   std::vector<fs::path> arquivos;
-  std::error_code ec;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    if (!arquivoDeDeclaracao(it->path().filename().string())) continue;
+  for (const fs::directory_entry& e : lista.entradas) {
+    if (!arquivoDeDeclaracao(e.path().filename().string())) continue;
     // Asked of the disk for each one, through a link too: a type that
     // cannot be read says nothing of the file, and nothing is adopted or
     // offered for deletion while one may be left out.
     struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0) {
+    if (::stat(e.path().c_str(), &st) != 0) {
       if (errno == ENOENT) continue;  // gone since the listing, or a link to nothing
-      TErro::MostraMensagem(ArquivoNaoExaminado(it->path(), errno), TipoDialogo::Erro);
+      TErro::MostraMensagem(ArquivoNaoExaminado(e.path(), errno), TipoDialogo::Erro);
       return;
     }
-    if (S_ISREG(st.st_mode)) arquivos.push_back(it->path());
+    if (S_ISREG(st.st_mode)) arquivos.push_back(e.path());
   }
-  if (ec) {
-    TErro::MostraMensagem(PastaNaoLida(pasta, ec.value(), "Os arquivos de declaração guardados nela não foram procurados"),
+  if (!lista) {
+    TErro::MostraMensagem(lista.bloqueada ? lista.motivo
+                                          : PastaNaoLida(TPastaDados::Exibido(), lista.erro,
+                                                         "Os arquivos de declaração guardados nela não foram procurados"),
                           TipoDialogo::Erro);
     return;
   }
@@ -171,7 +174,7 @@ void TVesk2010::VerificaExistenciaBancos() {
   if (platform::endRequested()) return;
   if (resposta == Resposta::Nao) {
     if (PerguntaExclusao(arquivos, "") == Resposta::Sim && !platform::endRequested())
-      for (const fs::path& a : arquivos) fs::remove(a, ec);
+      for (const fs::path& a : arquivos) TPastaDados::Remove(platform::utf8ToCp1252(a.filename().string()));
     return;
   }
 
@@ -291,7 +294,7 @@ void TVesk2010::VerificaExistenciaBancos() {
                                          "é incompatível com esta versão do programa. "),
         TipoDialogo::Informacao);
   if (excluirRecusados && !platform::endRequested())
-    for (const fs::path& a : recusados) fs::remove(a, ec);
+    for (const fs::path& a : recusados) TPastaDados::Remove(platform::utf8ToCp1252(a.filename().string()));
   catalogo.Reabre();
   atualizaMenus();
 }
@@ -341,8 +344,9 @@ void TVesk2010::VerificaCopiaDeSeguranca() {
   }
   // A folder that is not there (a removable disk taken out) holds no copy;
   // one that is there and cannot be read is said.
-  if (ec && CausaDoErro(ec.value()) != TCausaSistema::Ausente) {
-    TErro::MostraMensagem(PastaNaoLida(local, ec.value(), "As cópias de segurança guardadas nela não foram procuradas"),
+  if (ec && platform::CausaDoErro(ec.value()) != platform::TCausaSistema::Ausente) {
+    TErro::MostraMensagem(PastaNaoLida(CaminhoExibido(local), ec.value(),
+                                       "As cópias de segurança guardadas nela não foram procuradas"),
                           TipoDialogo::Aviso);
     return;
   }

@@ -338,7 +338,7 @@ void TFormAssistCopSeg::VerificaArquivos() {
   // folder the gate keeps shut is why no backup can be made now.
   if (!arquivosProntos_)
     TErro::MostraMensagem(lista.falha + "\r" +
-                              (declaracao || lista.bloqueada
+                              (declaracao || lista.bloqueada || lista.pastaNaoLida
                                    ? cp(declaracao ? "A cópia de segurança desta declaração não pode ser feita."
                                                    : "A cópia de segurança do banco de dados não pode ser feita.")
                                    : cp("A cópia de segurança do banco de dados não pode ser feita sem ele.")),

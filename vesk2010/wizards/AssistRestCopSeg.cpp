@@ -231,7 +231,7 @@ bool TFormAssistRestCopSeg::ExecutaEstado(int n) {
     catalogo_.reset();
     // A catalogue another program holds is not broken: the restore will
     // say it is in use, whatever the kind chosen.
-    if (TRestauracaoCopia::EmUso(false).empty()) {
+    if (TRestauracaoCopia::EmUso(false).nomes.empty()) {
       rbCopDec_->setEnabled(false);
       rbCopBanco_->setChecked(true);
     }
@@ -303,9 +303,10 @@ void TFormAssistRestCopSeg::Descompacta() {
   falha_.clear();
   quantidadeCopia_ = 0;
   // Files another program holds are never set aside: nothing is touched.
-  if (const std::vector<std::string> emUso = TRestauracaoCopia::EmUso(RestauraBanco()); !emUso.empty()) {
+  if (const TRestauracaoCopia::TEmUso emUso = TRestauracaoCopia::EmUso(RestauraBanco()); !emUso.Nenhum()) {
     resultado_ = 1;
-    falha_ = TRestauracaoCopia::TextoEmUso(emUso);
+    falha_ = emUso.bloqueio.empty() ? TRestauracaoCopia::TextoEmUso(emUso.nomes)
+                                    : cp("Nada foi restaurado. ") + emUso.bloqueio;
     SetaErroEstadoAtual(true);
     CancelBtn()->setEnabled(true);
     FocaBotoes();

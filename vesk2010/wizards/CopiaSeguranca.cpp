@@ -9,10 +9,11 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/TextoCampo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
-#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/stat.h>
@@ -39,12 +40,26 @@ bool nomeSimples(const std::string& nome) {
   return !nome.empty() && nome != "." && nome != ".." && nome.find_first_of("/\\:") == std::string::npos;
 }
 
-// Adds one database file to the list after making sure it can be read and
-// the library can be given its path.
-void adiciona(TListaCopia& lista, const fs::path& local) {
-  const fs::path arquivo = platform::resolveNoCase(local);
+// Adds one database file of the data folder to the list, through its door,
+// after making sure it can be read and the library can be given its path.
+void adiciona(TListaCopia& lista, const std::string& nome) {
+  const TPastaDados::TArquivo daPasta = TPastaDados::Arquivo(nome);
+  if (!daPasta) {
+    lista.falha = daPasta.motivo;
+    lista.bloqueada = daPasta.bloqueada;
+    return;
+  }
+  const fs::path& arquivo = daPasta.caminho;
   const std::string texto = TextoCaminho(arquivo);
   std::error_code ec;
+  // A file that is not there is said to be missing, with where its data
+  // were kept when an end could not write them here.
+  if (fs::symlink_status(arquivo, ec).type() == fs::file_type::not_found) {
+    lista.falha = cp("O arquivo ") + texto + cp(" não foi encontrado.");
+    if (const std::optional<TCopiaGuardada> c = CopiaGuardadaDe(arquivo))
+      lista.falha += cp(" Os dados dessa declaração estão guardados em ") + TextoCaminho(c->copia) + ".";
+    return;
+  }
   const bool legivel = fs::is_regular_file(arquivo, ec) && std::ifstream(arquivo, std::ios::binary).is_open();
   if (!legivel) {
     lista.falha = cp("Não foi possível ler o arquivo ") + texto + ".";
@@ -58,6 +73,19 @@ void adiciona(TListaCopia& lista, const fs::path& local) {
   const std::uint64_t tamanho = fs::file_size(arquivo, ec);
   lista.tamanhoTotal += ec ? 0 : tamanho / 128 * 128;
   lista.arquivos.push_back({arquivo, *biblioteca});
+}
+
+// The data folder listed through its door before anything of it is
+// queued: the library finds the files it packs by listing their folder, so
+// a folder that cannot be listed is said so, naming it, as is one the gate
+// keeps shut. True when it was listed.
+bool pastaListada(TListaCopia& lista) {
+  const TPastaDados::TLista pasta = TPastaDados::Lista();
+  if (pasta) return true;
+  lista.falha = pasta.motivo;
+  lista.bloqueada = pasta.bloqueada;
+  lista.pastaNaoLida = !pasta.bloqueada;
+  return false;
 }
 
 // The library's list is emptied only by a packing. One that is given no
@@ -138,10 +166,14 @@ struct TCopiaEmCurso {
   bool identificada = false;
   VeskProgresso progresso = nullptr;
 
-  bool Cria(const fs::path& dados) {
-    for (int n = 1; n < 1000; ++n)
-      if (marca.Cria(dados / (".copia-" + std::to_string(n) + ".marca"), Texto())) return true;
-      else if (!fs::exists(dados / (".copia-" + std::to_string(n) + ".marca"))) return false;
+  // In the data folder, through its door.
+  bool Cria() {
+    for (int n = 1; n < 1000; ++n) {
+      const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(".copia-" + std::to_string(n) + ".marca");
+      if (!arquivo) return false;
+      if (marca.Cria(arquivo.caminho, Texto())) return true;
+      if (!fs::exists(arquivo.caminho)) return false;
+    }
     return false;
   }
   std::string Texto(std::optional<TIdentidade> feito = std::nullopt) const {
@@ -202,11 +234,9 @@ struct TCopiaEncerrada {
 // are let go at once: they cannot be judged here. One that says nothing
 // whole is removed, the mark only.
 std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
-  const fs::path dados = DiretorioDados();
   std::vector<fs::path> marcas;
-  std::error_code ec;
-  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
-    if (marcaDeCopia(it->path().filename().string())) marcas.push_back(it->path());
+  for (const fs::directory_entry& e : TPastaDados::Lista().entradas)
+    if (marcaDeCopia(e.path().filename().string())) marcas.push_back(e.path());
   std::sort(marcas.begin(), marcas.end());
   std::vector<std::unique_ptr<TCopiaEncerrada>> encerradas;
   for (const fs::path& caminho : marcas) {
@@ -230,7 +260,7 @@ std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
 // new files of marks whose writing was cut short); their archives, when
 // they were not complete.
 std::vector<std::string> limpaCopiasInterrompidas() {
-  TMarcaExecucao::LimpaNovas(DiretorioDados(), [](std::string_view nome) { return marcaDeCopia(nome); });
+  TPastaDados::LimpaMarcasNovas([](std::string_view nome) { return marcaDeCopia(nome); });
   std::vector<std::string> interrompidas;
   for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
     limpaDaMarca(c->lida, c->processo);
@@ -366,14 +396,9 @@ bool NomeBancoDeclaracao(std::string_view nome) {
 TListaCopia ListaBancoCompleto() {
   TListaCopia lista;
   // Nothing of the data folder is looked at, nor the catalogue opened,
-  // before the gate lets through.
-  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
-    lista.falha = std::move(bloqueio);
-    lista.bloqueada = true;
-    return lista;
-  }
-  const fs::path dados = DiretorioDados();
-  adiciona(lista, dados / TColecao::ArquivoControle);
+  // before the door's gate lets through.
+  if (!pastaListada(lista)) return lista;
+  adiciona(lista, TColecao::ArquivoControle);
   if (!lista.falha.empty()) return lista;
 
   TColecao::Database* banco = TColecao::ObtemBancoControle();
@@ -407,7 +432,7 @@ TListaCopia ListaBancoCompleto() {
     const std::string chave = platform::cp1252UpperText(nome);
     if (std::find(vistos.begin(), vistos.end(), chave) != vistos.end()) continue;
     vistos.push_back(chave);
-    adiciona(lista, dados / platform::cp1252ToUtf8(nome));
+    adiciona(lista, nome);
     if (!lista.falha.empty()) return lista;
   }
   return lista;
@@ -419,12 +444,8 @@ TListaCopia ListaDeclaracao(const std::string& arquivo) {
     lista.falha = cp("Nome de arquivo inválido: ") + arquivo;
     return lista;
   }
-  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
-    lista.falha = std::move(bloqueio);
-    lista.bloqueada = true;
-    return lista;
-  }
-  adiciona(lista, DiretorioDados() / platform::cp1252ToUtf8(arquivo));
+  if (!pastaListada(lista)) return lista;
+  adiciona(lista, arquivo);
   return lista;
 }
 
@@ -436,7 +457,7 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   }
   // A data folder a restore left half swapped, or one that cannot be
   // judged, is no one's to back up: asked again right before packing.
-  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+  if (std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) {
     r.falha = std::move(bloqueio);
     return r;
   }
@@ -449,7 +470,7 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   emCurso.alvo = CaminhoLocalCopia(alvo);
   emCurso.temporario = local;
   emCurso.progresso = progresso;
-  if (!direto && emCurso.Cria(DiretorioDados())) {
+  if (!direto && emCurso.Cria()) {
     copiaEmCurso = &emCurso;
     progresso = &progressoDaCopia;
   }

@@ -78,6 +78,7 @@ struct TListaCopia {
   std::uint64_t tamanhoTotal = 0;  // whole 128-byte records, in bytes
   std::string falha;               // names the file that is missing
   bool bloqueada = false;          // the gate to the data folder kept it shut (falha says why)
+  bool pastaNaoLida = false;       // the data folder could not be listed (falha names it)
   bool Pronta() const { return falha.empty() && !arquivos.empty(); }
 };
 

@@ -100,9 +100,18 @@ void TFormCopSegAuto::Executa() {
     // This window stays on top of the others: it goes before the message
     // shows, or it would hide it.
     hide();
-    Falhou(!lista.Pronta()       ? lista.falha
-           : !TemUnidade(pasta) ? TextoSemUnidade(pasta)
-                                : cp("Não foi possível gravar na pasta ") + pasta + ".");
+    std::string motivo = !lista.Pronta()       ? lista.falha
+                         : !TemUnidade(pasta) ? TextoSemUnidade(pasta)
+                                              : cp("Não foi possível gravar na pasta ") + pasta + ".";
+    // Nothing was packed: the clerk is told that the archive there is the
+    // one of before.
+    if (!lista.Pronta() && !lista.bloqueada) {
+      std::error_code ec;
+      motivo += fs::exists(CaminhoLocalCopia(alvo), ec)
+                    ? cp(" Nenhuma cópia de segurança foi gravada: a cópia anterior, ") + alvo + cp(", foi mantida.")
+                    : cp(" Nenhuma cópia de segurança foi gravada.");
+    }
+    Falhou(motivo);
     return;
   }
   gaugeTotal_->SetMinValue(0);

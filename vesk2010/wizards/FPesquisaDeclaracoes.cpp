@@ -197,7 +197,7 @@ void TFrPesquisaDeclaracoes::Pesquisa(std::vector<std::string>& lista) {
   linhas_ = pesquisa_.Pesquisa();
   // The list of what was found; a file that cannot be written leaves the
   // search as it is.
-  TPesquisaDeclaracoes::GravaGeradas(TPesquisaDeclaracoes::ArquivoGeradas(), linhas_);
+  TPesquisaDeclaracoes::GravaGeradas(linhas_);
   Preenche();
 
   static const char* const kNenhuma[] = {

@@ -77,7 +77,10 @@ void LigaAssistentes(TVesk2010& principal) {
   principal.DefineExecucao(Comando::MiImportar, [&principal] {
     if (!principal.PodeAbrirForm(QStringLiteral("FoAssistImportacao"))) return;
     principal.FecharDeclaracao();
-    Importa(principal, principal.ObtemDeclaracao(), principal.ObtemColecaoVesk());
+    // A catalogue refused as it opens (its refusal was just told) takes no
+    // import.
+    TColecaoVesk& catalogo = principal.ObtemColecaoVesk();
+    if (!TColecao::BancoControleInutilizavel()) Importa(principal, principal.ObtemDeclaracao(), catalogo);
     principal.atualizaMenus();
   });
 

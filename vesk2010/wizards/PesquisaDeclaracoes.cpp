@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/Ni.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace vesk {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kGeradas = "Geradas.xml";
 
 char Maiuscula(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -209,7 +212,7 @@ void TPesquisaDeclaracoes::Ordena(std::vector<TDeclaracaoGerada>& linhas) {
   });
 }
 
-bool TPesquisaDeclaracoes::GravaGeradas(const fs::path& arquivo, const std::vector<TDeclaracaoGerada>& linhas) {
+bool TPesquisaDeclaracoes::GravaGeradas(const std::vector<TDeclaracaoGerada>& linhas) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Geradas>\r\n";
   for (const TDeclaracaoGerada& l : linhas) {
     const std::pair<const char*, std::string> campos[] = {
@@ -234,9 +237,9 @@ bool TPesquisaDeclaracoes::GravaGeradas(const fs::path& arquivo, const std::vect
     xml += "/>\r\n";
   }
   xml += "</Geradas>\r\n";
-  return platform::writeFileAtomically(arquivo, xml);
+  return static_cast<bool>(TPastaDados::EscreveTexto(kGeradas, xml));
 }
 
-fs::path TPesquisaDeclaracoes::ArquivoGeradas() { return platform::resolveNoCase(DiretorioDados() / "Geradas.xml"); }
+fs::path TPesquisaDeclaracoes::ArquivoGeradas() { return TPastaDados::Arquivo(kGeradas).caminho; }
 
 } // namespace vesk

@@ -64,9 +64,10 @@ public:
   static bool LeCabecalho(std::string_view cabecalho, TDeclaracaoGerada& linha);
 
   static void Ordena(std::vector<TDeclaracaoGerada>& linhas);
-  // The list as our own XML (CP1252); false when it cannot be written.
-  static bool GravaGeradas(const std::filesystem::path& arquivo, const std::vector<TDeclaracaoGerada>& linhas);
-  // Geradas.xml in the data folder.
+  // The list as our own XML (CP1252), written whole as Geradas.xml of the
+  // data folder through its door; false when it cannot be written.
+  static bool GravaGeradas(const std::vector<TDeclaracaoGerada>& linhas);
+  // Geradas.xml in the data folder, once the door's gate let through.
   static std::filesystem::path ArquivoGeradas();
 };
 

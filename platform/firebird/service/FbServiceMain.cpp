@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     case FileRefusal::InUse: finish(code::kInUse);
     case FileRefusal::NotWritable: finish(code::kNotWritable);
     case FileRefusal::HeldHere: finish(code::kHeldHere);
+    case FileRefusal::EngineFolderFull: finish(code::kEngineFolderFull);
     case FileRefusal::None: break;
     }
     finish(code::kFailed);

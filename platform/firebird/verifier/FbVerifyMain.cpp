@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     switch (e.refusal()) {
     case FileRefusal::InUse: finish(v::kInUse, FileInUse(path).text());
     case FileRefusal::NotWritable: finish(v::kNotWritable, FileNotWritable(path).text());
+    case FileRefusal::EngineFolderFull: finish(v::kEngineFolderFull, e.text());
     case FileRefusal::HeldHere:
     case FileRefusal::None: break;
     }

@@ -160,10 +160,12 @@ TEST_F(ugExcecoes, FileErrorsAreReportedAndTheProgramGoesOn) {
   } catch (const std::exception& e) {
     TrataExcecao(e);
   }
-  QString texto = unicoTexto();
-  EXPECT_TRUE(texto.startsWith("Erro de arquivo.\n\r\n\r\"")) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("falta.dec")) << texto.toStdString();
-  EXPECT_FALSE(texto.contains(QString::fromUtf8("Erro não previsto.")));
+  // The files, then the cause in the clerk's words, never the system's
+  // English.
+  EXPECT_EQ(unicoTexto(), QString::fromStdString("Erro de arquivo.\n\r\n\r\"" + (tmp / "falta.dec").string() + "\" \"" +
+                                                 (tmp / "copia.dec").string() + "\": ") +
+                              QString::fromUtf8("o arquivo ou a pasta não foi encontrado: foi apagado ou movido, ou o "
+                                                "disco em que estava foi desconectado."));
 
   dialogos.clear();
   TrataExcecao(std::ios_base::failure("falha de leitura"));

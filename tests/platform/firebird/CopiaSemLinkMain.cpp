@@ -1,5 +1,6 @@
 // A copy of a file held open whose name is gone, made by a process whose
-// file system refuses hard links (run with SemLinkPreload). Arguments: the
+// file system refuses hard links (run with SemLinkPreload), or does not keep
+// a folder's writes (SemSincroniaPreload), or both. Arguments: the
 // file, the copy's name, the file for what it saw, one "name=value" a line:
 //   link     the error of a hard link of its own (EPERM: the preload works)
 //   copia    what the copy answered

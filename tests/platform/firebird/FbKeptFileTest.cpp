@@ -55,6 +55,34 @@ std::map<std::string, std::string> Linhas(const fs::path& arquivo) {
   return linhas;
 }
 
+// The copy of the file at arquivo, removed while held open, made under copia
+// by a process with preload (CopiaSemLinkMain): what it saw.
+std::map<std::string, std::string> CopiaSob(const std::string& preload, const fs::path& arquivo, const fs::path& copia,
+                                            const fs::path& saida) {
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::setenv("LD_PRELOAD", preload.c_str(), 1);
+    // The sanitizers' runtime need not come first: the preloads have none.
+    const char* antes = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(antes ? antes : "") + ":verify_asan_link_order=0").c_str(), 1);
+    ::execl(COPIA_SEM_LINK, COPIA_SEM_LINK, arquivo.c_str(), copia.c_str(), saida.c_str(), nullptr);
+    ::_exit(127);
+  }
+  int estado = 0;
+  if (filho < 0 || !testsupport::endsWithin(filho, estado, std::chrono::seconds(60)) || !WIFEXITED(estado) ||
+      WEXITSTATUS(estado) != 0) {
+    ADD_FAILURE() << "the copying process failed: " << estado;
+    return {};
+  }
+  return Linhas(saida);
+}
+
+std::vector<std::string> Nomes(const fs::path& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+  return nomes;
+}
+
 } // namespace
 
 TEST(KeptFile, ARemovedFileIsCopiedWhereTheFileSystemRefusesHardLinks) {
@@ -63,20 +91,7 @@ TEST(KeptFile, ARemovedFileIsCopiedWhereTheFileSystemRefusesHardLinks) {
   const std::string conteudo = Conteudo((std::size_t{5} << 19) + 17);
   writeFile(arquivo, conteudo);
   ASSERT_EQ(::chmod(arquivo.c_str(), 0640), 0);
-  const pid_t filho = ::fork();
-  if (filho == 0) {
-    ::setenv("LD_PRELOAD", SEM_LINK, 1);
-    // The sanitizers' runtime need not come first: the preload has none.
-    const char* antes = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS", (std::string(antes ? antes : "") + ":verify_asan_link_order=0").c_str(), 1);
-    ::execl(COPIA_SEM_LINK, COPIA_SEM_LINK, arquivo.c_str(), copia.c_str(), saida.c_str(), nullptr);
-    ::_exit(127);
-  }
-  ASSERT_GT(filho, 0);
-  int estado = 0;
-  ASSERT_TRUE(testsupport::endsWithin(filho, estado, std::chrono::seconds(60))) << "still running";
-  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
-  const std::map<std::string, std::string> visto = Linhas(saida);
+  const std::map<std::string, std::string> visto = CopiaSob(SEM_LINK, arquivo, copia, saida);
   ASSERT_EQ(visto.at("link"), std::to_string(EPERM)) << "the preload refuses no link";
   EXPECT_EQ(visto.at("copia"), "0");
   EXPECT_EQ(visto.at("outra"), std::to_string(EEXIST));
@@ -86,9 +101,25 @@ TEST(KeptFile, ARemovedFileIsCopiedWhereTheFileSystemRefusesHardLinks) {
   ASSERT_EQ(::stat(copia.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   // Nothing else is left in the folder: no temporary name, no second copy.
-  std::vector<std::string> nomes;
-  for (const auto& e : fs::directory_iterator(pasta.path())) nomes.push_back(e.path().filename().string());
-  EXPECT_EQ(nomes, std::vector<std::string>{"copia.fdb"});
+  EXPECT_EQ(Nomes(pasta.path()), std::vector<std::string>{"copia.fdb"});
+}
+
+// A disk that does not keep the copy's new name (the folder's write fails):
+// the copy is not done, and no name is left to it, given by a hard link or
+// by a rename alike; a second try meets the same.
+TEST(KeptFile, ACopyWhoseNameTheDiskDoesNotKeepIsNotLeft) {
+  for (const std::string& preload : {std::string(SEM_SINCRONIA), std::string(SEM_LINK) + ":" + SEM_SINCRONIA}) {
+    SCOPED_TRACE(preload);
+    TempDir pasta, fora;
+    const fs::path arquivo = pasta / "dados.fdb", copia = pasta / "copia.fdb", saida = fora / "saida.txt";
+    writeFile(arquivo, Conteudo(4096 + 7));
+    const std::map<std::string, std::string> visto = CopiaSob(preload, arquivo, copia, saida);
+    ASSERT_FALSE(visto.empty());
+    EXPECT_EQ(visto.at("copia"), std::to_string(EIO));
+    EXPECT_EQ(visto.at("outra"), std::to_string(EIO));
+    EXPECT_EQ(visto.at("lida"), std::to_string(ENOENT));
+    EXPECT_EQ(Nomes(pasta.path()), std::vector<std::string>{});
+  }
 }
 
 // Reading back tells a copy that is not the file, however it differs; one

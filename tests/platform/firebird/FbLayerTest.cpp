@@ -763,4 +763,29 @@ TEST_F(FbLayer, AFileThatLostItsPlaceIsToldAndItsDataCopiedOut) {
     EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << e.path();
 }
 
+// A file whose name cannot be looked up (a folder of its path that loops,
+// as a drive that does not answer): removed when no name is left to it,
+// else not known.
+TEST_F(FbLayer, AFileWithNoNameLeftIsRemovedWhereItsNameCannotBeLookedUp) {
+  using State = FilePlace::State;
+  for (const bool apaga : {true, false}) {
+    SCOPED_TRACE(apaga ? "removed" : "moved");
+    const std::filesystem::path pasta = dir / (apaga ? "apagado" : "movido");
+    std::filesystem::create_directories(pasta);
+    const std::string arquivo = (pasta / "c.fdb").string();
+    Database::create(arquivo);
+    Database banco(arquivo);
+    banco.setParams({"user_name=sysdba", "password=x"});
+    banco.connect();
+    if (apaga) std::filesystem::remove(arquivo);
+    else std::filesystem::rename(arquivo, dir / "fora.fdb");
+    std::filesystem::rename(pasta, dir / "longe");
+    std::filesystem::create_directory_symlink(pasta, pasta);
+    EXPECT_EQ(banco.filePlace().state, apaga ? State::Removed : State::Unknown);
+    banco.disconnect(Database::EndAction::Rollback);
+    std::filesystem::remove(pasta);
+    std::filesystem::remove_all(dir / "longe");
+  }
+}
+
 } // namespace

@@ -19,12 +19,14 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/firebird/FbValidationWatch.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -38,6 +40,8 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -426,6 +430,63 @@ TEST_F(FbOutsideDatabase, ASoundFileRefusedForNoFaultOfItsOwnSaysWhy) {
   }
   // Every cause gone, the file is the same sound file.
   EXPECT_EQ(verifyOutsideDatabase(arquivo, kFolga).result, R::Sound);
+}
+
+// The validation program in the program folder but not one the system runs:
+// a file without its run permission, or a damaged one (text where the
+// program was). The guard says it is there and cannot be run, and why, in
+// the clerk's words; it is neither "not found" nor the system's English.
+TEST_F(FbOutsideDatabase, AValidationProgramThereButNotRunnableIsToldAsSuch) {
+  const std::string inicio = "O programa de validação do banco de dados (fbverify) está na pasta do programa, mas não "
+                             "pode ser executado: ";
+  const struct {
+    const char* nome;
+    bool danificado;  // text in its place; else the real one without its run permission
+    std::string esperado;
+  } casos[] = {
+      {"no run permission", false,
+       inicio + "o arquivo do programa não tem permissão de execução para este usuário, ou está num disco que não "
+                "permite executar programas. Instale o programa novamente."},
+      {"damaged", true,
+       inicio + "o arquivo do programa está danificado (não é um programa que este sistema execute). Instale o "
+                "programa novamente."},
+  };
+  ad::grava(arquivo, original);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    // A program folder: the program, the layer's libraries, fbverify.
+    testsupport::TempDir pasta;
+    for (const char* f : {VERIFICA_FORA, BIBLIOTECA_PLATAFORMA, BIBLIOTECA_CAMADA})
+      ad::fs::copy_file(f, pasta.path() / ad::fs::path(f).filename());
+    const ad::fs::path validador = pasta / "fbverify";
+    if (c.danificado) {
+      testsupport::writeFile(validador, "isto era o programa de validação\n");
+      ASSERT_EQ(::chmod(validador.c_str(), 0755), 0);
+    } else {
+      ad::fs::copy_file(VALIDADOR, validador);
+      ASSERT_EQ(::chmod(validador.c_str(), 0644), 0);
+    }
+    const std::string programa = (pasta.path() / ad::fs::path(VERIFICA_FORA).filename()).string();
+    const std::string saida = (dir / "visto.txt").string();
+    std::vector<std::string> variaveis{"LD_LIBRARY_PATH=" + pasta.path().string()};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0) variaveis.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variaveis) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argumentos{programa, arquivo, saida};
+    std::vector<char*> argv;
+    for (std::string& a : argumentos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t filho = -1;
+    ASSERT_EQ(::posix_spawn(&filho, programa.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int estado = 0;
+    ASSERT_TRUE(testsupport::endsWithin(filho, estado, std::chrono::seconds(120))) << "still running";
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    const std::string visto = testsupport::readFile(saida);
+    EXPECT_EQ(visto, "resultado=" + std::to_string(static_cast<int>(R::NotVerified)) + "\ndetalhe=" +
+                         platform::utf8ToCp1252(c.esperado) + "\n");
+  }
 }
 
 // Warnings alone are what a process killed mid-write leaves: space, not damage.

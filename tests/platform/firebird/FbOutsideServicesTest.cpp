@@ -91,14 +91,19 @@ TEST_F(FbServicosLinhas, BackupAndRestoreInTheServiceProgramGiveTheirLinesAndThe
   const std::string antes = Soma(banco);
   std::vector<std::string> linhas;
   int perguntas = 0;
-  const ServiceOutput saida{[&](const std::string& l) { linhas.push_back(l); }, [&] { return ++perguntas < 0; }};
+  std::size_t linhasPerguntadas = 0;  // the lines in when stop was last asked
+  const ServiceOutput saida{[&](const std::string& l) { linhas.push_back(l); }, [&] {
+                              linhasPerguntadas = linhas.size();
+                              return ++perguntas < 0;
+                            }};
   OutsideServices servicos("sysdba", "tulipbark");
   ASSERT_EQ(servicos.backup(banco, copia, saida), ServiceEnd::Done);
   EXPECT_TRUE(Contem(linhas, "readied database"));
   EXPECT_TRUE(Contem(linhas, std::to_string(kLinhas) + " records written"));
   EXPECT_TRUE(Contem(linhas, "closing file, committing, and finishing"));
-  // Asked after every line at least.
-  EXPECT_GE(perguntas, static_cast<int>(linhas.size()));
+  // Asked after the lines that came together, the last ones too.
+  EXPECT_GT(perguntas, 0);
+  EXPECT_EQ(linhasPerguntadas, linhas.size());
   for (const std::string& l : linhas) EXPECT_EQ(l.find('\n'), std::string::npos);
 
   linhas.clear();
@@ -137,14 +142,17 @@ TEST_F(FbServicosLinhas, InThisProcessTheLinesComeAsTheyAreWrittenAndAStopEndsTh
 
 TEST_F(FbServicosLinhas, AStopEndsTheServiceProgramAtOnceAndNothingMoreIsWritten) {
   OutsideServices servicos("sysdba");
-  ASSERT_EQ(servicos.backup(banco, copia, {}), ServiceEnd::Done);
+  std::size_t todas = 0;
+  ASSERT_EQ(servicos.backup(banco, copia, {[&](const std::string&) { ++todas; }, {}}), ServiceEnd::Done);
   const auto inteira = fs::file_size(copia);
   fs::remove(copia);
   std::vector<std::string> linhas;
+  // Stopped once the first lines are in.
   const ServiceOutput paraNaPrimeira{[&](const std::string& l) { linhas.push_back(l); },
                                      [&] { return !linhas.empty(); }};
   EXPECT_EQ(servicos.backup(banco, copia, paraNaPrimeira), ServiceEnd::Stopped);
-  EXPECT_EQ(linhas.size(), 1u);
+  EXPECT_FALSE(linhas.empty());
+  EXPECT_LT(linhas.size(), todas);
   const auto tamanho = [&] {
     std::error_code ec;
     const auto n = fs::file_size(copia, ec);

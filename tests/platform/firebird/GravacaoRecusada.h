@@ -104,7 +104,10 @@ private:
                               SYS_write,
 #endif
                               SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_pwritev2, SYS_fsync, SYS_fdatasync,
-                              SYS_fallocate, SYS_ftruncate},
+                              SYS_ftruncate},
+                          // Not fallocate: the filter follows the file's
+                          // number, which a lock file of the engine may take
+                          // later, and a lock file's room is taken with it.
                           erro, descritores);
   }
 };

@@ -5,7 +5,8 @@
 // the process there, as a power cut or the task manager would.
 // Operations are told apart by a key: what the call does and the path
 // below the folder, each run of digits as one '#' (temporary names carry a
-// process number), for example "muda .Firebird.conf.#-#" or "lista DADOS".
+// process number) and so a random part of a name (eight or more
+// hexadecimal digits), for example "muda .Firebird.conf.#-#" or "lista DADOS".
 // A file made without a name is known by its folder ("grava Transmite");
 // writes through a stream opened here count as the file's.
 //   FALHA_PASTA  the folder, as the process names it (absolute)
@@ -15,6 +16,10 @@
 //   FALHA_ACAO   "mata": the process is killed (SIGKILL) instead
 //   FALHA_LISTA  a file to which each key is appended the first time this
 //                process meets it, and "falhou <key>" when it failed one
+//   FALHA_ARMAR  when set, nothing fails and nothing is noted until the
+//                process calls falha_na_pasta_arma(): from then on, the
+//                operations on files opened before stay out of it, the
+//                keys are noted anew after a line "armada"
 // The sanitizers' runtime goes first in LD_PRELOAD: this library calls on
 // through it.
 #include <cerrno>
@@ -42,6 +47,40 @@ pthread_mutex_t trava = PTHREAD_MUTEX_INITIALIZER;
 // The path below the folder of each descriptor open on one of its files.
 std::string* abertos[kDescritores];
 std::string* vistas;  // the keys met, one a line
+bool armada = false;  // under trava
+
+// With FALHA_ARMAR, nothing fails or is noted until the process arms it.
+bool desarmada() {
+  const char* armar = std::getenv("FALHA_ARMAR");
+  if (!armar || !*armar) return false;
+  pthread_mutex_lock(&trava);
+  const bool nao = !armada;
+  pthread_mutex_unlock(&trava);
+  return nao;
+}
+
+// A random part of a name (eight or more lower-case hexadecimal digits) as
+// one '#', then every other run of digits (a process number) as one '#'.
+void semAcaso(std::string& abaixo) {
+  const auto hexa = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+  std::string fora;
+  for (std::size_t i = 0; i < abaixo.size();) {
+    std::size_t fim = i;
+    while (fim < abaixo.size() && hexa(abaixo[fim])) ++fim;
+    if (fim - i < 8) {
+      fim = i;
+      while (fim < abaixo.size() && digito(abaixo[fim])) ++fim;
+    }
+    if (fim > i) {
+      fora += '#';
+      i = fim;
+    } else {
+      fora += abaixo[i++];
+    }
+  }
+  abaixo = fora;
+}
 
 template <typename F>
 F original(const char* nome) {
@@ -69,15 +108,8 @@ bool naPasta(int dir, const char* caminho, std::string& abaixo) {
   }
   const std::size_t n = std::strlen(pasta);
   if (completo.compare(0, n, pasta) != 0 || (completo.size() > n && completo[n] != '/')) return false;
-  const std::string resto = completo.size() > n ? completo.substr(n + 1) : std::string();
-  // A run of digits is one '#', so that a key does not depend on how many
-  // digits a process number or a random part has.
-  abaixo.clear();
-  for (const char c : resto) {
-    const bool digito = c >= '0' && c <= '9';
-    if (!digito) abaixo += c;
-    else if (abaixo.empty() || abaixo.back() != '#') abaixo += '#';
-  }
+  abaixo = completo.size() > n ? completo.substr(n + 1) : std::string();
+  semAcaso(abaixo);
   return true;
 }
 
@@ -105,6 +137,7 @@ unsigned vezes;  // operations met that have the key
 
 // Whether the operation fails; the key is noted the first time it is met.
 bool falha(const char* tipo, const std::string& abaixo) {
+  if (desarmada()) return false;
   const std::string chave = std::string(tipo) + " " + abaixo;
   const char* alvo = std::getenv("FALHA_CHAVE");
   const char* vez = std::getenv("FALHA_VEZ");
@@ -130,11 +163,15 @@ bool falha(const char* tipo, const std::string& abaixo) {
   return falhou;
 }
 
-void guarda(int fd, const std::string& abaixo) {
+// What the descriptor is open on, from its open: a file of the folder, or
+// (dela false) anything else. A descriptor closed where this library does
+// not see it (by the C library itself, a directory's stream) and given
+// again is so never taken for the file it was.
+void guarda(int fd, const std::string& abaixo, bool dela = true) {
   if (fd < 0 || fd >= kDescritores) return;
   pthread_mutex_lock(&trava);
   delete abertos[fd];
-  abertos[fd] = new std::string(abaixo);
+  abertos[fd] = dela ? new std::string(abaixo) : nullptr;
   pthread_mutex_unlock(&trava);
 }
 
@@ -157,7 +194,7 @@ int abre(int dir, const char* caminho, int modo, mode_t permissoes) {
                                                                        : "abre";
   if (dela && falha(tipo, abaixo)) return -1;
   const int fd = real(dir, caminho, modo, permissoes);
-  if (dela && fd >= 0) guarda(fd, abaixo);
+  guarda(fd, abaixo, dela);
   return fd;
 }
 
@@ -168,6 +205,21 @@ mode_t permissoesDe(int modo, va_list& a) {
 } // namespace
 
 #define VISIVEL extern "C" __attribute__((visibility("default")))
+
+// FALHA_ARMAR: from now on operations fail and are noted, but for those on
+// files opened before.
+VISIVEL void falha_na_pasta_arma() {
+  pthread_mutex_lock(&trava);
+  armada = true;
+  for (std::string*& aberto : abertos) {
+    delete aberto;
+    aberto = nullptr;
+  }
+  delete vistas;
+  vistas = nullptr;
+  pthread_mutex_unlock(&trava);
+  anota("armada");
+}
 
 VISIVEL int open(const char* caminho, int modo, ...) {
   va_list a;

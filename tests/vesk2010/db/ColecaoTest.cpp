@@ -12,6 +12,7 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/SemEscrita.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 
 #include <gtest/gtest.h>
 
@@ -1090,7 +1091,8 @@ TEST_F(ColecaoTest, AFileThatCannotBePutBackIsToldWhereItIs) {
   EXPECT_EQ(dialogos.texts()[0].toStdString(),
             "O arquivo da declaração D:\\DADOS\\VESK2010PASTA.FDB foi movido para "
             "D:\\LEVADOS\\VESK2010PASTA.FDB enquanto a declaração estava aberta.\nNão foi possível gravar os "
-            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB: a pasta D:\\DADOS não foi encontrada. Os dados "
+            "dados da declaração em D:\\DADOS\\VESK2010PASTA.FDB: o arquivo ou a pasta não foi encontrado: foi "
+            "apagado ou movido, ou o disco em que estava foi desconectado. Os dados "
             "da declaração estão em D:\\LEVADOS\\VESK2010PASTA.FDB.");
   EXPECT_FALSE(fs::exists(dados()));
   EXPECT_EQ(contaFontes(dados().parent_path() / "LEVADOS" / "VESK2010PASTA.FDB"), 1);
@@ -1154,15 +1156,17 @@ TEST_P(PastaDeDadosRecusada, TheDataGoToTheProgramFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Recusas, PastaDeDadosRecusada,
     ::testing::Values(LugarRecusado{"SomenteLeitura", nullptr,
-                                    "a pasta D:\\DADOS é somente leitura ou está protegida contra gravação"},
+                                    "este usuário não tem permissão para gravar nesse lugar, ou ele está "
+                                    "protegido contra alteração"},
                       LugarRecusado{"Apagada", [](const fs::path& d) { fs::remove_all(d); },
-                                    "a pasta D:\\DADOS não foi encontrada"}),
+                                    "o arquivo ou a pasta não foi encontrado: foi apagado ou movido, ou o "
+                                    "disco em que estava foi desconectado"}),
     [](const ::testing::TestParamInfo<LugarRecusado>& caso) { return std::string(caso.param.nome); });
 
 // The copy made before the close is brought up to date at the connection's
 // end. Where its place no longer takes it then, the file as the end left it
-// goes to the next place that does: the copy made before lacks what the end
-// wrote.
+// goes to the next place that does, and the box says where the copy made
+// before, which lacks what the end wrote, is.
 TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) {
   testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
   testsupport::TempDir casa;
@@ -1186,8 +1190,10 @@ TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) 
   ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
   const std::string texto = dialogos.texts()[0].toStdString();
   EXPECT_TRUE(texto.ends_with("Não foi possível gravar os dados da declaração em D:\\" + nome +
-                              ": a pasta D:\\ é somente leitura ou está protegida contra gravação.\nOs dados da "
+                              ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido "
+                              "contra alteração.\nOs dados da "
                               "declaração, com tudo o que foi gravado, foram recuperados em C:\\" + nome +
+                              ". A cópia feita antes, sem as últimas alterações, ficou em D:\\" + nome +
                               ". Para voltar a usar a declaração, copie esse arquivo para a pasta D:\\DADOS com o "
                               "nome " + nome + "."))
       << texto;
@@ -1226,11 +1232,14 @@ TEST_F(ColecaoTest, ARemovedFileNoPlaceTakesIsKeptUntilOneDoes) {
       "O arquivo da declaração D:\\DADOS\\" + nome +
       " foi apagado enquanto a declaração estava aberta.\nNão foi possível gravar os dados da declaração em "
       "D:\\DADOS\\" + nome +
-      ": a pasta D:\\DADOS é somente leitura ou está protegida contra gravação.\nNão foi possível gravar os dados da "
+      ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração.\nNão foi "
+      "possível gravar os dados da "
       "declaração em D:\\" + nome +
-      ": a pasta D:\\ é somente leitura ou está protegida contra gravação.\nNão foi possível gravar os dados da "
+      ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração.\nNão foi "
+      "possível gravar os dados da "
       "declaração em C:\\" + nome +
-      ": a pasta C:\\ é somente leitura ou está protegida contra gravação.\nOs dados da declaração não foram "
+      ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração.\nOs dados "
+      "da declaração não foram "
       "gravados em nenhum lugar e só existem enquanto o programa estiver aberto.";
   {
     ColecaoFontes c(nome);
@@ -1292,5 +1301,96 @@ TEST_F(ColecaoTest, ARemovedFileNoPlaceTakesIsKeptUntilOneDoes) {
   EXPECT_EQ(contaFontes(segundo), 1);
   EXPECT_EQ(dialogos.texts().size(), 2);
 }
+
+} // namespace
+
+namespace {
+
+// A copy of a declaration's data kept away from its name, as the record of
+// kept copies names it, offered back. "Sim" puts it under the name, once the
+// engine finds it sound there (a file at the name keeps another); "Não", or
+// a copy the engine refuses, leaves everything as it was.
+struct Devolucao {
+  const char* nome;
+  bool nomeOcupado;  // another declaration's file has the name
+  bool danificada;   // the copy is no database
+  int resposta;
+  bool devolvida;
+  const char* texto;  // the box after the offer, if any; %1: the file as D: names it
+};
+
+void PrintTo(const Devolucao& d, std::ostream* saida) { *saida << d.nome; }
+
+class CopiaGuardada : public ColecaoTest, public ::testing::WithParamInterface<Devolucao> {};
+
+TEST_P(CopiaGuardada, IsOfferedBackAtTheOpenOfItsDeclaration) {
+  const Devolucao& caso = GetParam();
+  testsupport::UnidadeNaPasta unidade('D', dados().parent_path());
+  const std::string nome = "VESK2010GUARDADA.FDB";
+  const fs::path arquivo = dados() / nome;
+  const fs::path copia = dados().parent_path() / "Guardadas" / nome;
+  fs::create_directories(copia.parent_path());
+  fs::rename(declaracao(nome, 4), copia);
+  if (caso.danificada) testsupport::writeFile(copia, std::string(8192, 'x'));
+  if (caso.nomeOcupado) fs::rename(declaracao("VESK2010OUTRO.FDB", 1), arquivo);
+  int erro = -1;
+  ASSERT_EQ(vesk::RegistraCopia(arquivo, copia, erro), dados().parent_path() / "Vesk2010Copias.ini");
+  ASSERT_EQ(erro, 0);
+  dialogos.clear();
+  dialogos.answer(caso.resposta);
+  const std::optional<vesk::TCopiaGuardada> guardada = vesk::CopiaGuardadaDe(arquivo);
+  ASSERT_TRUE(guardada.has_value());
+  EXPECT_EQ(vesk::OfereceDevolucao(*guardada), caso.devolvida);
+  const QStringList caixas = dialogos.texts();
+  ASSERT_FALSE(caixas.isEmpty());
+  const QString d = QString::fromUtf8("D:\\DADOS\\") + QString::fromStdString(nome);
+  const QString anterior = QString::fromUtf8("VESK2010GUARDADA anterior.FDB");
+  EXPECT_EQ(caixas[0], QString::fromUtf8("Os dados da declaração %1 estão guardados em D:\\Guardadas\\%2.%3\nDeseja "
+                                         "colocá-los de volta na pasta D:\\DADOS com o nome %2?")
+                           .arg(d, QString::fromStdString(nome),
+                                caso.nomeOcupado ? QString::fromUtf8(" O arquivo que está agora em %1 ficará com o "
+                                                                     "nome %2.")
+                                                       .arg(d, anterior)
+                                                 : QString()));
+  if (caso.texto) {
+    ASSERT_EQ(caixas.size(), 2);
+    EXPECT_TRUE(caixas[1].startsWith(QString::fromUtf8(caso.texto).arg(d))) << caixas[1].toStdString();
+  } else {
+    EXPECT_EQ(caixas.size(), 1);
+  }
+  const std::vector<vesk::TCopiaGuardada> guardadas = vesk::CopiasGuardadas(dados()).copias;
+  if (caso.devolvida) {
+    EXPECT_EQ(contaFontes(arquivo), 4);
+    EXPECT_FALSE(fs::exists(copia));
+    EXPECT_TRUE(guardadas.empty());
+    EXPECT_EQ(fs::exists(dados() / anterior.toStdString()), caso.nomeOcupado);
+    if (caso.nomeOcupado) {
+      EXPECT_EQ(contaFontes(dados() / anterior.toStdString()), 1);
+    }
+    return;
+  }
+  // As it was: the name as before, the copy and its record kept.
+  EXPECT_EQ(fs::exists(arquivo), caso.nomeOcupado);
+  EXPECT_FALSE(fs::exists(dados() / anterior.toStdString()));
+  EXPECT_TRUE(fs::exists(copia));
+  ASSERT_EQ(guardadas.size(), 1u);
+  EXPECT_EQ(guardadas[0].copia, copia);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, CopiaGuardada,
+    ::testing::Values(
+        Devolucao{"Sim", false, false, platform::Result::Yes, true, nullptr},
+        Devolucao{"Nao", false, false, platform::Result::No, false, nullptr},
+        Devolucao{"SimComONomeOcupado", true, false, platform::Result::Yes, true,
+                  "Os dados da declaração foram colocados de volta em %1. O arquivo que estava nesse lugar ficou com "
+                  "o nome D:\\DADOS\\VESK2010GUARDADA anterior.FDB."},
+        Devolucao{"SimComACopiaDanificada", false, true, platform::Result::Yes, false,
+                  "Os dados da declaração não foram colocados de volta em %1: a cópia D:\\Guardadas\\"
+                  "VESK2010GUARDADA.FDB não foi aceita pelo banco de dados."},
+        Devolucao{"SimComONomeOcupadoEACopiaDanificada", true, true, platform::Result::Yes, false,
+                  "Os dados da declaração não foram colocados de volta em %1: a cópia D:\\Guardadas\\"
+                  "VESK2010GUARDADA.FDB não foi aceita pelo banco de dados."}),
+    [](const ::testing::TestParamInfo<Devolucao>& caso) { return std::string(caso.param.nome); });
 
 } // namespace

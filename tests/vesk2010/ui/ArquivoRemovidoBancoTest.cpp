@@ -6,6 +6,8 @@
 
 #include "ferramentas/FerramentasTeste.h"
 #include "platform/firebird/SemEscrita.h"
+#include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 #include "support/UnidadeNaPasta.h"
 
 #include "vesk2010/ui/FDeclaracao.h"
@@ -14,12 +16,15 @@
 
 #include <QTest>
 
+#include <sys/mount.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 using namespace vesk;
@@ -208,8 +213,11 @@ TEST_P(ArquivoRemovidoSemPasta, TheDataGoToTheProgramFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Pastas, ArquivoRemovidoSemPasta,
     ::testing::Values(
-        PastaRecusada{"SomenteLeitura", false, "a pasta D:\\DADOS é somente leitura ou está protegida contra gravação"},
-        PastaRecusada{"Apagada", true, "a pasta D:\\DADOS não foi encontrada"}),
+        PastaRecusada{"SomenteLeitura", false,
+                      "este usuário não tem permissão para gravar nesse lugar, ou ele está protegido contra alteração"},
+        PastaRecusada{"Apagada", true,
+                      "o arquivo ou a pasta não foi encontrado: foi apagado ou movido, ou o disco em que estava foi "
+                      "desconectado"}),
     [](const ::testing::TestParamInfo<PastaRecusada>& caso) { return std::string(caso.param.nome); });
 
 // No place can take the data (the data folder, the program folder and the
@@ -237,7 +245,8 @@ TEST_F(ArquivoRemovido, WithNoPlaceForTheDataTheDeclarationStaysOpenAndTheNextSa
                                 "aberta.\nNão foi possível gravar os dados da declaração em " + NaPasta()))
       << texto;
   EXPECT_TRUE(texto.ends_with("C:\\" + arquivo_.filename().string() +
-                              ": a pasta C:\\ é somente leitura ou está protegida contra gravação.\nOs dados da "
+                              ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido "
+                              "contra alteração.\nOs dados da "
                               "declaração não foram gravados em nenhum lugar e só existem enquanto o programa estiver "
                               "aberto.\nA declaração continua aberta. Libere espaço ou permita a gravação em uma "
                               "dessas pastas: o programa tentará gravar os dados de novo ao salvar e ao fechar a "
@@ -266,4 +275,103 @@ TEST_F(ArquivoRemovido, WithNoPlaceForTheDataTheDeclarationStaysOpenAndTheNextSa
   const auto meses = MesesEm(bancos.Dados().parent_path() / arquivo_.filename());
   EXPECT_EQ(meses.at("JAN"), "65400");
   EXPECT_EQ(meses.at("FEV"), "77700");
+}
+
+// Ctrl+F with no place for the data: the close that cannot keep them says
+// so once, and the declaration stays open.
+TEST_F(ArquivoRemovido, ACloseThatCannotKeepTheDataSaysSoOnce) {
+  TempDir casa;
+  UnidadeNaPasta usuario('C', casa.path());
+  Abre();
+  VaiParaJaneiro();
+  ASSERT_TRUE(std::filesystem::remove(arquivo_));
+  SemEscrita naPasta(bancos.Dados().string()), noPrograma(bancos.Dados().parent_path().string()),
+      naCasa(casa.path().string());
+  ASSERT_TRUE(naPasta.feito() && noPrograma.feito() && naCasa.feito()) << "no immutable folders here";
+  dialogos.clear();
+  DigitaJaneiro("654");
+  Tecla(Focado(), Qt::Key_F, Qt::ControlModifier);
+  Processa();
+  EXPECT_TRUE(principal->DeclaracaoAberta());
+  ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(dialogos.texts()[0].endsWith(QString::fromUtf8("A declaração continua aberta. Libere espaço ou "
+                                                              "permita a gravação em uma dessas pastas: o programa "
+                                                              "tentará gravar os dados de novo ao salvar e ao fechar a "
+                                                              "declaração.")))
+      << dialogos.texts()[0].toStdString();
+}
+
+// The data folder on a disk of its own with room for one more copy of the
+// declaration's file but not two. The close copies the file while the
+// connection has it (under the declaration's name), then brings that copy
+// up to date with what the end of the connection wrote: there is no room
+// for that. The earlier copy, without the last changes, never keeps the
+// declaration's name in silence: it is renamed "… anterior.FDB", the box
+// names both files and tells nothing impossible, and the open that follows
+// offers the newest data back under the name.
+TEST_F(ArquivoRemovido, OnADiskWithRoomForOneCopyTheOlderCopyGivesUpTheName) {
+  if (ChildProcess::ranAlone()) return;
+  const std::filesystem::path visto = guardas.path() / "visto.txt";
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    if (!MontagensProprias().empty()) return 40;
+    Abre();
+    principal.reset();
+    const std::filesystem::path dados = bancos.Dados(), fora = guardas.path() / "dados";
+    TColecao::FechaConexoes();
+    // The declaration's file is copied once more at the close; a second
+    // copy is one too many.
+    std::uintmax_t outros = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dados))
+      if (e.is_regular_file() && e.path() != arquivo_) outros += e.file_size();
+    const std::uintmax_t tamanho = std::filesystem::file_size(arquivo_);
+    std::filesystem::copy(dados, fora, std::filesystem::copy_options::recursive);
+    const std::string opcoes = "size=" + std::to_string((outros + tamanho * 5 / 2) / 4096 * 4096 + 65536);
+    if (::mount("tmpfs", dados.c_str(), "tmpfs", 0, opcoes.c_str()) != 0) return 40;
+    std::filesystem::copy(fora, dados, std::filesystem::copy_options::recursive |
+                                           std::filesystem::copy_options::overwrite_existing);
+    principal = std::make_unique<TVesk2010>();
+    principal->FormCreate();
+    principal->resize(760, 640);
+    MostraAtiva(principal.get());
+    if (JaneiroReaberto() != 100 * 100) {
+      writeFile(visto, dialogos.texts().join("\n--\n").toStdString());
+      return 41;
+    }
+    VaiParaJaneiro();
+    std::filesystem::remove(arquivo_);
+    dialogos.clear();
+    DigitaJaneiro("654");
+    Tecla(Focado(), Qt::Key_F, Qt::ControlModifier);
+    if (!Fechada()) return 42;
+    std::string texto = dialogos.texts().join("\n--\n").toStdString() + "\n==\n";
+    std::set<std::string> arquivos;
+    for (const auto& e : std::filesystem::directory_iterator(dados))
+      if (e.is_regular_file()) arquivos.insert(e.path().filename().string());
+    for (const std::string& a : arquivos) texto += a + "\n";
+    texto += "==\n";
+    // The open that follows offers the newest data back.
+    dialogos.clear();
+    dialogos.answer(platform::Result::Yes);
+    const std::int64_t janeiro = JaneiroReaberto();
+    texto += std::to_string(janeiro) + "\n" + dialogos.texts().join("\n--\n").toStdString();
+    writeFile(visto, arquivo_.filename().string() + "\n" + texto);
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no file system of its own can be mounted here";
+  ASSERT_EQ(fim.exitCode, 0) << readFile(visto);
+  // The declaration's file was named in the child.
+  std::string texto = readFile(visto);
+  const std::string nome = texto.substr(0, texto.find('\n'));
+  texto.erase(0, nome.size() + 1);
+  const std::string anterior = nome.substr(0, nome.size() - 4) + " anterior.FDB";
+  const std::string naPasta = "D:\\DADOS\\" + nome, noPrograma = "D:\\" + nome;
+  EXPECT_EQ(texto,
+            "O arquivo da declaração " + naPasta + " foi apagado enquanto a declaração estava aberta.\nNão foi "
+            "possível gravar os dados da declaração em " + naPasta + ": não há espaço suficiente no disco.\nOs "
+            "dados da declaração, com tudo o que foi gravado, foram recuperados em " + noPrograma + ". A cópia "
+            "feita antes, sem as últimas alterações, ficou em D:\\DADOS\\" + anterior + ". Para voltar a usar a "
+            "declaração, copie esse arquivo para a pasta D:\\DADOS com o nome " + nome + ".\nA declaração foi "
+            "fechada.\n==\n" + anterior + "\nVESK2010PD.FDB\nVesk.FDB\n==\n65400\nOs dados da declaração " +
+            naPasta + " estão guardados em " + noPrograma + ".\nDeseja colocá-los de volta na pasta D:\\DADOS com "
+            "o nome " + nome + "?");
 }

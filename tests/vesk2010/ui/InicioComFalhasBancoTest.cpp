@@ -20,13 +20,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
+using testsupport::LinhasDaLista;
 using testsupport::readFile;
 
 namespace {
@@ -83,16 +84,8 @@ protected:
   }
 };
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream in(texto);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) linhas.push_back(l);
-  return linhas;
-}
-
 std::string Valor(const std::string& visto, const std::string& nome) {
-  for (const std::string& l : Linhas(visto))
+  for (const std::string& l : LinhasDaLista(visto))
     if (l.starts_with(nome + "=")) return l.substr(nome.size() + 1);
   return {};
 }
@@ -108,7 +101,7 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   ASSERT_EQ(Valor(inteira.visto, "status"), "3") << inteira.visto;
   EXPECT_EQ(Valor(inteira.visto, "caixas"), "") << inteira.visto;
   std::set<std::string> chaves;
-  for (const std::string& c : Linhas(inteira.chaves)) chaves.insert(c);
+  for (const std::string& c : LinhasDaLista(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
   // engine's settings (under a temporary name, renamed over the file), there
   // at least.
@@ -141,7 +134,7 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
     }
     std::replace(nome.begin(), nome.end(), '/', '\\');
     if (!caixas.empty() && !nome.empty()) {
-      EXPECT_NE(caixas.find(nome), std::string::npos) << caixas;
+      EXPECT_NE(std::regex_replace(caixas, std::regex("[0-9]+"), "#").find(nome), std::string::npos) << caixas;
     }
     if (chave.starts_with("examina DADOS/TEMP") || chave.starts_with("lista DADOS")) {
       EXPECT_NE(caixas.find("não consegue ler a pasta"), std::string::npos) << caixas;
@@ -181,12 +174,7 @@ TEST_F(InicioComFalhas, AnEntryTheDiskCannotExamineIsSaidNeverTakenForNothing) {
     const Partida examinada = Inicia({}, ++vez);
     ASSERT_TRUE(examinada.terminou && WIFEXITED(examinada.estado)) << examinada.visto;
     EXPECT_EQ(Valor(examinada.visto, "caixas").find("não consegue ler"), std::string::npos) << examinada.visto;
-    // The preload's key: each run of digits is one '#'.
-    std::string chave;
-    for (const char c : "examina DADOS/" + caso.entrada.string()) {
-      if (c < '0' || c > '9') chave += c;
-      else if (chave.back() != '#') chave += '#';
-    }
+    const std::string chave = testsupport::ChaveDaFalha("examina", "DADOS/" + caso.entrada.string());
     std::string exibida = caso.entrada.string();
     std::replace(exibida.begin(), exibida.end(), '/', '\\');
     for (const auto& [erro, causa] : {std::pair{EACCES, "este usuário não tem permissão para lê-"},

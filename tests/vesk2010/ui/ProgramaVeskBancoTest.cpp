@@ -56,6 +56,7 @@
 #include <QTest>
 #include <QTimer>
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 #include "support/FalhaNaPasta.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,7 @@
 #include <sstream>
 #include <string_view>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1091,6 +1093,41 @@ TEST_F(ProgramaVeskTest, AnEndRequestedWhileABoxOfTheStartWaitsEndsTheProgram) {
                        "trabalho. Deseja que essa declaração fique disponível para trabalho?\n");
   EXPECT_TRUE(fs::exists(bancos.Dados() / kArquivoCpf));
   EXPECT_EQ(QuantasNoCatalogo(), 0);
+}
+
+// A full disk under the engine's lock folder: the engine maps its lock
+// files into memory, and a page of one the disk has no room for would end
+// the program with a signal (SIGBUS), without a word. The program says which
+// folder is full and what to do, and ends as asked.
+TEST_F(ProgramaVeskTest, AFullDiskUnderTheEnginesLockFolderIsSaidNotDiedOf) {
+  if (const std::string falta = MontagensProprias(); !falta.empty()) GTEST_SKIP() << falta;
+  TempDir disco;
+  if (::mount("tmpfs", disco.path().c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "no tmpfs here";
+  struct Desmonta {
+    fs::path ponto;
+    ~Desmonta() { ::umount2(ponto.c_str(), MNT_DETACH); }
+  } desmonta{disco.path()};
+  const fs::path travas = disco / "lock";
+  fs::create_directory(travas);
+  {
+    // Every byte of the disk taken.
+    const int fd = ::open((disco / "cheio").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string bloco(4096, 'x');
+    while (::write(fd, bloco.data(), bloco.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  const FimComCaixa fim = TerminaComCaixa(bancos.Dados().parent_path(), guardas.path(), {{"FIREBIRD_LOCK", travas.string()}});
+  ASSERT_TRUE(fim.caixa) << "the program ended before any box";
+  ASSERT_TRUE(fim.terminou) << "the program still waited for the clerk";
+  ASSERT_TRUE(WIFEXITED(fim.estado)) << "ended by signal " << WTERMSIG(fim.estado);
+  EXPECT_EQ(WEXITSTATUS(fim.estado), 0);
+  EXPECT_NE(fim.visto.find("Não há espaço no disco da pasta " + travas.string() +
+                           ", onde o banco de dados guarda seus arquivos de controle. Libere espaço nesse disco e tente "
+                           "novamente."),
+            std::string::npos)
+      << fim.visto;
 }
 
 // The same with a sound declaration file, which the program would take into

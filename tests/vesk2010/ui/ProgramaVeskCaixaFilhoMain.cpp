@@ -18,7 +18,6 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -117,7 +116,7 @@ int main(int argc, char* argv[]) {
     status = p.Executa();
     pedido = p.EncerramentoPedido();
   }
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   std::ofstream(saida) << "status=" << status << "\npedido=" << pedido << "\ncaixa=" << caixas.texto.toStdString()
                        << "\n";
   return 0;

@@ -139,7 +139,7 @@ int main(int argc, char* argv[]) {
     pedido = p.EncerramentoPedido();
   }
   const bool motor = motorResponde();
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   leitor.quit();
   leitor.wait();
   std::ofstream(saida) << "pendente=" << perguntas.pendente << "\nstatus=" << status << "\npedido=" << pedido

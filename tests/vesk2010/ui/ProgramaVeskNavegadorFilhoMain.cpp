@@ -19,7 +19,6 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
-#include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/ComandosVesk.h"
 #include "vesk2010/ui/FInicial.h"
@@ -96,7 +95,7 @@ int main(int argc, char* argv[]) {
     p.LigaComandos = vesk::LigaAssistentes;
     status = p.Executa();
   }
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   std::ofstream(saida) << "aberta=" << aberta << "\nsite=" << abriuSite << "\nstatus=" << status
                        << "\ncaixas=" << caixas.texts().join(QStringLiteral(" | ")).toStdString() << "\n";
   return 0;

@@ -1,12 +1,16 @@
 // The withholding-tax program started in a process of its own, as its main
 // starts it, on the display the test gives it (DISPLAY), for the tests that
 // take the display away, or ask for the end, at a given step of a start or
-// of an end (ProgramaVeskFimBancoTest). Arguments: the program folder, the
-// instance guards' folder, the registry file, the step.
+// of an end (ProgramaVeskFimBancoTest, FimComFalhasBancoTest). Arguments:
+// the program folder, the instance guards' folder, the registry file, the
+// step, and optionally a file to which the text of each box shown is
+// appended as it shows, each followed by a line "--".
 //
 // At the step the program writes a byte on descriptor 3 and waits for one
 // on descriptor 4, which the test writes once it has done its part (the
-// display server ended, a signal sent); then it goes on. The steps:
+// display server ended, a signal sent); then it goes on. So does the box the
+// end waits for (data no place took): the test's byte answers it, 'i' to
+// end without the data, anything else to try again. The steps:
 //   caixa-inicio  the start's question about a declaration file the
 //                 catalogue does not list is up (a real box)
 //   caixa-campo   the declaration listed is open, a new name typed, and the
@@ -45,9 +49,17 @@
 //   removido-celula   as celula-confirmada, the declaration's file removed
 //                     (as rm removes it) before the value is typed
 //   removido-anexo    as anexo, the file removed the same way
+//   removido-fecha    as removido-celula; once the test has answered, the
+//                     clerk presses Ctrl+F (Fechar), and tells the test
+//                     again when that is over
+//   removido-sai      as removido-celula, then the clerk closes the main
+//                     window, answering Yes
+// With FALHA_ARMAR (FalhaNaPastaPreload.cpp), the preload is armed as the
+// file is removed.
 // Boxes other than the real one are answered Yes where they can be, else OK
 // (all are real at celula-aviso).
 #include "platform/Dialogs.h"
+#include "platform/EvenAtEnd.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -57,6 +69,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
 #include "vesk2010/ui/FDeclaracao.h"
 #include "vesk2010/ui/FInicial.h"
@@ -76,6 +89,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -83,12 +99,23 @@
 namespace {
 
 std::string etapa;
+std::string arquivoCaixas;
 
-// Tells the test the step is reached and waits for its answer.
-void Avisa(bool espera = true) {
+// Tells the test the step is reached and waits for its answer, which it
+// gives back.
+char Avisa(bool espera = true) {
   char c = 'c';
   (void)!::write(3, &c, 1);
   if (espera) (void)!::read(4, &c, 1);
+  return c;
+}
+
+void Anota(const QString& texto) {
+  if (arquivoCaixas.empty()) return;
+  if (FILE* f = std::fopen(arquivoCaixas.c_str(), "a")) {
+    std::fputs((texto.toStdString() + "\n--\n").c_str(), f);
+    std::fclose(f);
+  }
 }
 
 void Para() {
@@ -118,7 +145,10 @@ void DigitaNaGrade(vesk::TVesk2010& principal, const std::string& fonte, const s
                    vesk::TFrDeclaracao::Pagina pagina, const char* valor, bool confirma, bool imposto,
                    bool remove) {
   principal.PosicionaCampo(fonte, item, campo);
-  if (remove) std::filesystem::remove(vesk::TColecao::PastaDados() / principal.ObtemDeclaracao().Arquivo);
+  if (remove) {
+    std::filesystem::remove(vesk::TPastaDados::Arquivo(principal.ObtemDeclaracao().Arquivo).caminho);
+    if (auto arma = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "falha_na_pasta_arma"))) arma();
+  }
   auto* frame = static_cast<vesk::TFrBeneficiarios*>(principal.FrDeclaracao()->Frame(pagina));
   vesk::TVeskCustomGrid* grade = frame->DgrRendimentosDeducoes();
   grade->setFocus(Qt::MouseFocusReason);
@@ -133,6 +163,9 @@ public:
   ~Caixas() override { platform::setDialogs(nullptr); }
 
   int message(const platform::MessageRequest& pedido) override {
+    Anota(pedido.text);
+    if (platform::askingEvenAtEnd() && (pedido.buttons & platform::Button::Retry))
+      return Avisa() == 'i' ? platform::Result::Ignore : platform::Result::Retry;
     if (etapa == "caixa-inicio" || etapa == "caixa-campo") {
       // The first box is shown for real and stays up; the test is told from
       // inside its loop.
@@ -158,9 +191,10 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 5) return 2;
+  if (argc != 5 && argc != 6) return 2;
   const std::filesystem::path programa = argv[1], guardas = argv[2], registro = argv[3];
   etapa = argv[4];
+  if (argc == 6) arquivoCaixas = argv[5];
   platform::fb::prepareEngineFolders();
   vesk::TAplicacaoVesk app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -212,7 +246,17 @@ int main(int argc, char* argv[]) {
                     anexo ? 30 : 22, anexo ? P::TsFundos : P::TsBeneficiariosVesk,
                     anexo ? "8888" : aviso ? "200" : "7777", etapa != "celula-editada" && !aviso, aviso,
                     etapa.starts_with("removido-"));
-      QTimer::singleShot(0, [] { Avisa(); });
+      if (etapa == "removido-sai") {
+        passo = 3;
+        QTimer::singleShot(0, principal, [principal] { principal->close(); });
+        return;
+      }
+      QTimer::singleShot(0, [principal] {
+        Avisa();
+        if (etapa != "removido-fecha") return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        Avisa();
+      });
       return;
     }
     if (etapa.starts_with("cpf")) {
@@ -257,6 +301,6 @@ int main(int argc, char* argv[]) {
     if (etapa == "fechando") Avisa();
     if (etapa == "parado" || etapa == "parado-fora") Para();
   }
-  vesk::TColecao::FechaConexoes();
+  vesk::EncerraBancos();
   return status;
 }

@@ -267,7 +267,7 @@ TEST_F(AssistCopSeg, AMissingDeclarationFileIsNamedAndNoWholeBackupIsOffered) {
   fs::rename(Dados() / b, Unidades() / b);
   auto w = NaPagina2();
   EXPECT_EQ(Dialogos().texts(),
-            QStringList{platform::cp1252ToQString(cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + "." + "\r" +
+            QStringList{platform::cp1252ToQString(cp("O arquivo C:\\DADOS\\") + b + cp(" não foi encontrado.") + "\r" +
                                                   cp("A cópia de segurança do banco de dados não pode ser feita sem "
                                                      "ele."))});
   EXPECT_FALSE(w->BtnAvancar()->isEnabled());

@@ -220,7 +220,8 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   EXPECT_EQ(Sha256(arquivo), primeira);
   EXPECT_FALSE(fs::exists(D() / "automatica" / "copsegauto.cmp.tmp"));
 
-  // A database file that cannot be read: said, nothing packed.
+  // A catalogued declaration's file missing: said, naming it, with nothing
+  // packed and the previous archive kept.
   fs::rename(Dados() / b, Unidades() / b);
   {
     vesk::TFormCopSegAuto f(&principal);
@@ -228,7 +229,10 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
     EXPECT_EQ(f.Resultado(), 0);
   }
   EXPECT_EQ(principal.Mensagens(),
-            QStringList{platform::cp1252ToQString(cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + ".") +
+            QStringList{platform::cp1252ToQString(cp("O arquivo C:\\DADOS\\") + b +
+                                                  cp(" não foi encontrado. Nenhuma cópia de segurança foi gravada: a "
+                                                     "cópia anterior, D:\\automatica\\copsegauto.cmp, foi "
+                                                     "mantida.")) +
                         u("\rA cópia de segurança automática falhou.")});
   EXPECT_EQ(Sha256(arquivo), primeira);
 

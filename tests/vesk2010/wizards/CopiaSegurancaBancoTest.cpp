@@ -51,13 +51,13 @@ TEST_F(CopiaBancos, AMissingOrUnreadableFileIsNamedAndNothingIsPacked) {
   vesk::TListaCopia lista = vesk::ListaBancoCompleto();
   vesk::TColecao::FechaConexoes();
   EXPECT_FALSE(lista.Pronta());
-  EXPECT_EQ(lista.falha, cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + ".");
+  EXPECT_EQ(lista.falha, cp("O arquivo C:\\DADOS\\") + b + cp(" não foi encontrado."));
   EXPECT_EQ(vesk::GravaCopia(lista, "C:\\incompleta.cmp", false, nullptr).resultado, 0);
   EXPECT_FALSE(fs::exists(Programa() / "incompleta.cmp"));
 
   // A folder in the place of the file is no database either.
   fs::create_directory(Dados() / b);
-  EXPECT_FALSE(vesk::ListaBancoCompleto().Pronta());
+  EXPECT_EQ(vesk::ListaBancoCompleto().falha, cp("Não foi possível ler o arquivo C:\\DADOS\\") + b + ".");
   vesk::TColecao::FechaConexoes();
   EXPECT_FALSE(vesk::ListaDeclaracao("VESK2010999.FDB").Pronta());
   EXPECT_FALSE(vesk::ListaDeclaracao("..\\" + a).Pronta());

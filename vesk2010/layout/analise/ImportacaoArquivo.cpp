@@ -24,6 +24,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
@@ -495,10 +496,14 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
 } // namespace
 
 std::int64_t TImportacaoArquivo::EspacoLivreDados() {
-  if (const auto dados = CaminhoComUnidade(DiretorioDados()))
+  // Measured through the data folder's door: while its gate keeps the
+  // folder shut there is no room to import into.
+  const TPastaDados::TArquivo pasta = TPastaDados::Pasta();
+  if (!pasta) return 0;
+  if (const auto dados = CaminhoComUnidade(pasta.caminho))
     return static_cast<std::int64_t>(platform::DriveTable::instance().freeSpace((*dados)[0]).value_or(0));
   std::error_code ec;
-  const auto espaco = std::filesystem::space(DiretorioDados(), ec);
+  const auto espaco = std::filesystem::space(pasta.caminho, ec);
   return ec ? 0 : static_cast<std::int64_t>(espaco.available);
 }
 

@@ -1,19 +1,17 @@
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 
 #include "vesk2010/model/comum/Utilitarios.h"
-
-#include "platform/Paths.h"
-
-#include <system_error>
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 namespace vesk {
 
 TArquivoVesk::TArquivoVesk() {
-  const fs::path pasta = DiretorioDados();
-  std::error_code erro;
-  const fs::path existente = platform::resolveNoCase(pasta / NomeRecibo);
-  if (fs::exists(existente, erro)) fs::remove(existente, erro);
-  recibo_ = std::make_unique<platform::IniFile>(pasta / NomeRecibo);
+  // The receipt settings of the data folder, through its door: an earlier
+  // run's go first, whatever their case. While its gate keeps the folder
+  // shut there is no file, and nothing is written (the library is given
+  // none either).
+  TPastaDados::RemoveSemCaixa({NomeRecibo});
+  recibo_ = std::make_unique<platform::IniFile>(TPastaDados::Arquivo(NomeRecibo).caminho);
   configuracao_ = std::make_unique<platform::IniFile>(TArquivoIni::Caminho());
   erros_ = std::make_unique<TErros>();
   declaracao_ = std::make_unique<TVesk>();

@@ -11,6 +11,7 @@
 #include "vesk2010/layout/entrega/RegistroCabecalho.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
@@ -144,7 +145,8 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
           medidorTexto_->DefineMaximo(1);
           medidorTexto_->DefinePosicao(0);
         }
-        if (Move(platform::resolveNoCase(DiretorioDados() / "Declar.txt"), copia)) {
+        const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
+        if (declar && Move(declar.caminho, copia)) {
           if (medidorTexto_) medidorTexto_->DefinePosicao(1);
         } else {
           TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);

@@ -26,6 +26,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/itens/VeskItem.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include "platform/Drives.h"
 #include "platform/EventPump.h"
@@ -70,9 +71,9 @@ void AceitaVazios(TVesk& vesk) {
 
 // Lines the data folder's drive still takes: its free bytes less a reserve,
 // 730 bytes a line. A drive that cannot be measured has no room.
-std::int64_t OrcamentoLinhas() {
+std::int64_t OrcamentoLinhas(const fs::path& pasta) {
   std::int64_t livre = 0;
-  if (const auto dados = CaminhoComUnidade(DiretorioDados()))
+  if (const auto dados = CaminhoComUnidade(pasta))
     livre = static_cast<std::int64_t>(platform::DriveTable::instance().freeSpace((*dados)[0]).value_or(0));
   return (livre - ReservaDisco) / 730;
 }
@@ -99,22 +100,25 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
   TCronometro cronometro;
   cronometro.Decorrido();
 
-  // The library takes the text by its drive-letter path: a data folder on
-  // no drive cannot be measured and is no full disk either.
-  if (!CaminhoComUnidade(DiretorioDados())) return 178;
-  const std::int64_t orcamento = OrcamentoLinhas();
+  // The text is written through the data folder's door, and nothing while
+  // its gate keeps the folder shut. The library takes the text by its
+  // drive-letter path: a data folder on no drive cannot be measured and is
+  // no full disk either.
+  const TPastaDados::TArquivo dados = TPastaDados::Pasta();
+  const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
+  if (!dados || !declar || !CaminhoComUnidade(dados.caminho)) return 178;
+  const std::int64_t orcamento = OrcamentoLinhas(dados.caminho);
   if (p.QuantidadeEsperada >= orcamento) return 172;
 
   std::uint16_t numero = 178;
   medidorCompactacao_ = medidorCompactacao;
   medidorTexto_ = medidorTexto;
   estado_.Inicia();
-  const fs::path nomeTexto = DiretorioDados() / "Declar.txt";
+  const fs::path& nomeTexto = declar.caminho;
   ArquivoTexto texto;
   auto apagaTexto = [&] {
     texto.Fecha();
-    std::error_code erro;
-    fs::remove(platform::resolveNoCase(nomeTexto), erro);
+    TPastaDados::Remove("Declar.txt");
   };
   if (!CriaArquivoTexto(texto, nomeTexto)) {
     apagaTexto();
@@ -339,7 +343,7 @@ std::uint16_t TArquivoVesk::RegistraGeracao(std::string& resultado, TVesk& escol
 
   const bool pf = entrega.ObtemContribuinte().TipoNi() == TiposNi::Cpf;
   const std::uint16_t numero =
-      GravaArquivoEntrega(resultado, (DiretorioDados() / "Declar.txt").string(), trabalho.ObtemAnoCalendario(),
+      GravaArquivoEntrega(resultado, texto.Nome().string(), trabalho.ObtemAnoCalendario(),
                           p.Removivel, niCompleto, p.Unidade, p.Pasta, entrega.ObtemTipoDeclaracao(),
                           entrega.ObtemSituacaoEspecial() != 0, pf ? 1 : 2, RegistroCabecalho, texto, p.CopiaTexto);
 

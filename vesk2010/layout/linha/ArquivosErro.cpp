@@ -2,26 +2,17 @@
 
 #include "platform/Cp1252.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
-#include <system_error>
-#include <vector>
+#include <string>
 
 namespace vesk {
 
-namespace {
+fs::path TArquivosErro::Pasta() { return TPastaDados::Arquivo(kPasta).caminho; }
 
-// Files of an earlier run may carry the name under any case: all of them go.
-void RemoveSemCaixa(const fs::path& pasta, const std::string& nome) {
-  std::error_code ec;
-  std::vector<fs::path> achados;
-  for (fs::directory_iterator i(pasta, ec), fim; !ec && i != fim; i.increment(ec))
-    if (platform::cp1252EqualsNoCase(i->path().filename().string(), nome)) achados.push_back(i->path());
-  for (const fs::path& p : achados) fs::remove(p, ec);
+fs::path TArquivosErro::Arquivo(std::string_view nome) {
+  return TPastaDados::Arquivo(std::string(kPasta) + "/" + std::string(nome)).caminho;
 }
-
-} // namespace
-
-fs::path TArquivosErro::Pasta() { return DiretorioDados() / "ErroImp"; }
 
 std::string TArquivosErro::NomeFinal(std::string_view nome) {
   if (nome.empty() || nome.size() > 64) return NomePadrao;
@@ -31,10 +22,13 @@ std::string TArquivosErro::NomeFinal(std::string_view nome) {
 }
 
 bool TArquivosErro::Cria() {
-  std::error_code ec;
-  fs::create_directories(Pasta(), ec);
-  const bool m = CriaArquivoTexto(mensagens_, Pasta() / "Erros.txt");
-  const bool l = CriaArquivoTexto(linhas_, Pasta() / "LinhaErro.txt");
+  // Nothing is made while the door's gate keeps the data folder shut: the
+  // end says so.
+  const fs::path mensagens = Arquivo("Erros.txt");
+  const fs::path linhas = Arquivo("LinhaErro.txt");
+  if (mensagens.empty() || linhas.empty()) return false;
+  const bool m = CriaArquivoTexto(mensagens_, mensagens);
+  const bool l = CriaArquivoTexto(linhas_, linhas);
   return m && l;
 }
 
@@ -46,21 +40,25 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
   const std::string base = NomeFinal(nome);
   const std::string descricoes = base + ".dsc";
   const std::string linhas = base + ".txt";
+  // Files of an earlier run may carry the name under any case: all of them
+  // go.
   const auto renomeia = [&](const char* origem, const std::string& destino) {
-    RemoveSemCaixa(Pasta(), destino);
-    std::error_code ec;
-    fs::rename(Pasta() / origem, Pasta() / destino, ec);
-    return !ec;
+    TPastaDados::RemoveSemCaixa({destino}, kPasta);
+    return static_cast<bool>(
+        TPastaDados::Renomeia(std::string(kPasta) + "/" + origem, std::string(kPasta) + "/" + destino, true));
   };
   const bool dsc = m && renomeia("Erros.txt", descricoes);
   const bool txt = l && renomeia("LinhaErro.txt", linhas);
   if (dsc && txt) return true;
   // Half a pair, or an older one, must not be read as this run's findings.
-  RemoveSemCaixa(Pasta(), descricoes);
-  RemoveSemCaixa(Pasta(), linhas);
+  TPastaDados::RemoveSemCaixa({descricoes, linhas}, kPasta);
+  const TPastaDados::TArquivo pasta = TPastaDados::Arquivo(kPasta);
+  const std::string fim = platform::utf8ToCp1252(". Os erros encontrados não poderão ser exibidos.");
   TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível gravar os arquivos de erros ") + descricoes + " e " +
-                            linhas + platform::utf8ToCp1252(" na pasta ") + platform::utf8ToCp1252(Pasta().string()) +
-                            platform::utf8ToCp1252(". Os erros encontrados não poderão ser exibidos."),
+                            linhas +
+                            (pasta ? platform::utf8ToCp1252(" na pasta ") +
+                                         platform::utf8ToCp1252(pasta.caminho.string()) + fim
+                                   : fim + "\n" + pasta.motivo),
                         TipoDialogo::Erro);
   return false;
 }
@@ -68,7 +66,7 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
 bool TArquivosErro::Finaliza(std::string_view nome) {
   const bool ok = Renomeia(nome);
   // The unpacking library names the text DECLAR.TXT.
-  RemoveSemCaixa(DiretorioDados(), "Declar.txt");
+  TPastaDados::RemoveSemCaixa({"Declar.txt"});
   return ok;
 }
 

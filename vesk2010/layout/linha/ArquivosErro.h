@@ -18,8 +18,11 @@ class TArquivosErro {
 public:
   static constexpr const char* NomePadrao = "ErroNoNi";
 
-  // <data folder>/ErroImp.
+  static constexpr const char* kPasta = "ErroImp";
+  // <data folder>/ErroImp, and a file of it, as the data folder's door gives
+  // them: empty while its gate keeps the folder shut.
   static fs::path Pasta();
+  static fs::path Arquivo(std::string_view nome);
   // The name the files take: the given one when it is a plain file name of
   // letters and digits, else "ErroNoNi", so that a name read from a text
   // never leaves the folder.

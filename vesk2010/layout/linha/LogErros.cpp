@@ -28,8 +28,8 @@ bool TLogErros::Conclui() {
   return Renomeia(nome_);
 }
 
-fs::path TLogErros::NomeArquivoDescricao() const { return Pasta() / (nome_ + ".dsc"); }
-fs::path TLogErros::NomeArquivoLinhas() const { return Pasta() / (nome_ + ".txt"); }
+fs::path TLogErros::NomeArquivoDescricao() const { return Arquivo(nome_ + ".dsc"); }
+fs::path TLogErros::NomeArquivoLinhas() const { return Arquivo(nome_ + ".txt"); }
 
 bool TLogErros::AbreLeitura(std::string_view nome) {
   Fecha();
@@ -37,7 +37,11 @@ bool TLogErros::AbreLeitura(std::string_view nome) {
   descricao_.clear();
   linha_.clear();
   if (NomeFinal(nome) != nome) return false;
-  if (AbreArquivoTexto(Mensagens(), NomeArquivoDescricao()) && AbreArquivoTexto(Linhas(), NomeArquivoLinhas()))
+  // Nothing to open while the data folder's gate keeps it shut.
+  const fs::path descricao = NomeArquivoDescricao();
+  const fs::path linhas = NomeArquivoLinhas();
+  if (descricao.empty() || linhas.empty()) return false;
+  if (AbreArquivoTexto(Mensagens(), descricao) && AbreArquivoTexto(Linhas(), linhas))
     return true;
   Fecha();
   return false;

@@ -1,5 +1,7 @@
 #include "vesk2010/model/banco/Colecao.h"
 
+#include "vesk2010/model/banco/CopiasGuardadas.h"
+#include "vesk2010/model/banco/DadosRetidos.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
@@ -12,7 +14,7 @@
 #include "platform/firebird/FbNormalClose.h"
 #include "platform/firebird/FbServices.h"
 #include "vesk2010/model/comum/Erro.h"
-#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
@@ -22,8 +24,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace vesk {
 
@@ -83,6 +83,16 @@ std::string mensagemConexao(const std::string& arquivo, const std::string& motiv
 
 bool mesmoArquivo(const std::string& a, const std::string& b) { return platform::cp1252EqualsNoCase(a, b); }
 
+// Whether a connection's file is the data folder's file of that name
+// (CP1252): every declaration's connection is on a file of the folder.
+bool mesmoNome(const std::string& caminho, const std::string& nome) {
+  return platform::cp1252EqualsNoCase(platform::utf8ToCp1252(fs::path(caminho).filename().string()), nome);
+}
+
+std::string naoEncontrado(const fs::path& arquivo) {
+  return cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(arquivo) + ".";
+}
+
 // A declaration file name is a plain name inside the data folder.
 bool nomeSimples(const std::string& arquivo) {
   if (arquivo.empty() || arquivo == "." || arquivo == "..") return false;
@@ -90,20 +100,19 @@ bool nomeSimples(const std::string& arquivo) {
          arquivo.find(':') == std::string::npos;
 }
 
-// The permissions a copy of the template is made with: the template's,
-// with the owner's reading and writing always. A file system that keeps no
-// permissions (a FAT stick) refuses to be given them afterwards, so they
-// are given as the file is made. nullopt: the template cannot be read.
-std::optional<mode_t> permissoesDoModelo(const fs::path& modelo) {
-  struct stat st {};
-  if (::stat(modelo.c_str(), &st) != 0) return std::nullopt;
-  return static_cast<mode_t>((st.st_mode & 0777) | 0600);
-}
-
-// The template copied over the target. A copy that
-// fails is told for what it is (mensagem, CP1252): both files named, then
-// what kept it from being made, in the program's words.
-bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mensagem) {
+// The template is copied into the file through the door (whole, under a
+// temporary name renamed over the target). A copy that fails is told for
+// what it is (mensagem, CP1252): both files named, then what kept it from
+// being made, in the program's words.
+bool copiaModelo(const std::string& arquivo, std::string& mensagem) {
+  const TPastaDados::TArquivo doModelo = TPastaDados::Arquivo(TColecao::ArquivoModelo);
+  const TPastaDados::TArquivo doAlvo = TPastaDados::Arquivo(arquivo);
+  if (!doModelo || !doAlvo) {
+    mensagem = doModelo ? doAlvo.motivo : doModelo.motivo;
+    return false;
+  }
+  const fs::path& modelo = doModelo.caminho;
+  const fs::path& alvo = doAlvo.caminho;
   const std::string inicio = cp("Não foi possível copiar o arquivo modelo ") + CaminhoExibido(modelo) + cp(" para ") +
                              CaminhoExibido(alvo) + ". ";
   std::error_code ec;
@@ -111,23 +120,18 @@ bool copiaModelo(const fs::path& modelo, const fs::path& alvo, std::string& mens
     mensagem = inicio + cp("O arquivo modelo não foi encontrado. Instale o programa novamente.");
     return false;
   }
-  // Put in place only once whole and on the disk: the target is never a
-  // half-copied file.
-  bool naLeitura = true;
-  const std::optional<mode_t> permissoes = permissoesDoModelo(modelo);
-  if (!permissoes)
-    ec.assign(errno, std::generic_category());
-  else
-    platform::copyFileAtomically(modelo, alvo, ec, *permissoes, &naLeitura);
-  if (ec) {
-    // A template that cannot be read is no fault of the target's folder.
-    mensagem = inicio + (naLeitura ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou instale "
-                                        "o programa novamente.")
-                                   : CausaDaGravacao(ec.value(), alvo));
-    while (!mensagem.empty() && mensagem.back() == ' ') mensagem.pop_back();
+  const TPastaDados::TCopia copia = TPastaDados::Copia(TColecao::ArquivoModelo, arquivo);
+  if (copia) return true;
+  if (copia.bloqueada) {
+    mensagem = copia.motivo;
     return false;
   }
-  return true;
+  // A template that cannot be read is no fault of the target's folder.
+  mensagem = inicio + (copia.naOrigem ? cp("O arquivo modelo não pôde ser lido. Permita a leitura do arquivo ou "
+                                           "instale o programa novamente.")
+                                      : CausaDaGravacao(copia.erro, alvo));
+  while (!mensagem.empty() && mensagem.back() == ' ') mensagem.pop_back();
+  return false;
 }
 
 // What the user is told to do about a file the guard refused.
@@ -200,10 +204,6 @@ bool arquivoForaDoLugar() {
 // because its file lost its place.
 bool fechamentoPedido = false;
 
-// Who is told when the connection of a file that lost its place ends: the
-// clerk, or nobody (the end of the process).
-enum class Aviso { Mostra, Nenhum };
-
 // A copy of the declaration's file made while the connection of this
 // generation still had it (PreservaArquivoDeclaracao): where the file stood
 // then (the copy may have its name now) and the places tried, the last one
@@ -215,30 +215,25 @@ bool preservadoAgora() {
   return bancoDeclaracao && preservado && geracaoPreservada == bancoDeclaracao->generation();
 }
 
-// Files that had no name left when their connections ended, whose data no
-// place could take: held open, and tried again at every save and every end
-// of the declaration's connection, so that the clerk can free a place.
-std::vector<TArquivoRecuperado> retidos;
-
 const char* const kTentaraDeNovo =
     "\nNão feche o programa. Libere espaço ou permita a gravação em uma dessas pastas: o programa tentará gravar "
     "os dados de novo ao salvar e ao fechar uma declaração.";
 
-void tentaRetidos(Aviso aviso) {
-  std::vector<TArquivoRecuperado> gravados;
-  for (auto it = retidos.begin(); it != retidos.end();) {
-    GravaDados(*it);
-    if (!it->Gravado()) {
-      ++it;
-      continue;
-    }
-    gravados.push_back(std::move(*it));
-    it = retidos.erase(it);
+// Where the data went, or that no place took them, is told whatever window
+// is open. At the program's end the end shows only what nothing else will
+// tell (the record names the rest), and asks the clerk itself about data no
+// place took.
+void conta(const TArquivoRecuperado& r, const std::string& mensagem) {
+  if (FimDoPrograma()) {
+    if (r.Gravado() && r.ForaDoNome() && r.registro.empty()) AvisaNoFim(mensagem);
+    return;
   }
+  TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
+}
+
+void tentaRetidos() {
   // Told once the list is settled: a box lets events run.
-  if (aviso == Aviso::Nenhum) return;
-  for (const TArquivoRecuperado& r : gravados)
-    TErro::MostraMensagemSempre(r.Mensagem(), TipoDialogo::Erro, 0, Botao::Ok);
+  for (const TArquivoRecuperado& r : TentaDadosRetidos()) conta(r, r.Mensagem());
 }
 
 // A file that lost its place still takes the engine's writes, where nobody
@@ -247,7 +242,7 @@ void tentaRetidos(Aviso aviso) {
 // opening finds them, or where the clerk is told they are, and a removed
 // file no place could take is held open meanwhile. True when it was so (the
 // connection has then ended, committing when normal).
-bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
+bool guardaArquivoForaDoLugar(bool normal) {
   const bool pedido = std::exchange(fechamentoPedido, false);
   const bool comCopia = preservadoAgora();
   const std::optional<TArquivoRecuperado> copia = std::exchange(preservado, std::nullopt);
@@ -259,11 +254,9 @@ bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
   if (pedido) mensagem += cp("\nA declaração foi fechada.");
   if (!recuperado.Gravado() && recuperado.UnicaCopia()) {
     mensagem += cp(kTentaraDeNovo);
-    retidos.push_back(std::move(recuperado));
+    RetemDados(std::move(recuperado));
   }
-  if (aviso == Aviso::Nenhum) return true;
-  // Where the data are is told whatever window is open.
-  TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
+  conta(recuperado, mensagem);
   return true;
 }
 
@@ -271,19 +264,12 @@ bool guardaArquivoForaDoLugar(bool normal, Aviso aviso) {
 // is never committed while the database is unusable (a step broke half-way
 // on it) nor when the program gives up; otherwise it is. A file that lost
 // its place meanwhile is put back.
-void encerraDeclaracao(bool desiste, Aviso aviso = Aviso::Mostra) {
-  tentaRetidos(aviso);
+void encerraDeclaracao(bool desiste) {
+  tentaRetidos();
   if (!bancoDeclaracao) return;
   const bool normal = !desiste && !declaracaoInutilizavel;
-  if (!guardaArquivoForaDoLugar(normal, aviso)) fecha(*bancoDeclaracao, normal);
+  if (!guardaArquivoForaDoLugar(normal)) fecha(*bancoDeclaracao, normal);
 }
-
-// A connection still attached when the process ends ends the same way
-// (made after the connection's holder, so gone before it), with no window
-// left to tell anything.
-struct FimDoProcesso {
-  ~FimDoProcesso() { encerraDeclaracao(false, Aviso::Nenhum); }
-} fimDoProcesso;
 
 // The message of a failure of the declaration's database when the
 // declaration in use is closed because of it: it says so, and that the
@@ -355,8 +341,6 @@ void TColecao::ReabilitaBancoDeclaracao() {
   declaracaoInutilizavel = false;
 }
 
-fs::path TColecao::PastaDados() { return platform::dataFolder("DADOS"); }
-
 bool TColecao::ArquivoDeclaracaoPerdido() { return arquivoForaDoLugar(); }
 
 void TColecao::ConfereArquivoDeclaracao() {
@@ -366,7 +350,7 @@ void TColecao::ConfereArquivoDeclaracao() {
   // Asked again at each save: a close the clerk's own field refused is
   // tried again.
   if (arquivoForaDoLugar() && descarte && descarte()) fechamentoPedido = true;
-  tentaRetidos(Aviso::Mostra);
+  tentaRetidos();
 }
 
 bool TColecao::PreservaArquivoDeclaracao() {
@@ -390,12 +374,46 @@ bool TColecao::PreservaArquivoDeclaracao() {
 bool TColecao::VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano) {
   // A file of the data folder is given to no engine, not even a helper's,
   // while the gate keeps the folder shut; that says nothing of the file.
-  if (std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
+  if (std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) {
     motivo = std::move(bloqueio);
     if (semDano) *semDano = true;
     return false;
   }
   return arquivoSadio(arquivo, motivo, kConselhoDeclaracao, semDano);
+}
+
+bool TColecao::ConectaAvulso(const std::string& arquivo, Database& banco, std::string& motivo) {
+  if (!nomeSimples(arquivo)) {
+    motivo = cp("Nome de arquivo inválido: ") + arquivo;
+    return false;
+  }
+  const TPastaDados::TArquivo alvo = TPastaDados::Arquivo(arquivo);
+  if (!alvo) {
+    motivo = alvo.motivo;
+    return false;
+  }
+  const std::string nome = nomeLocal(alvo.caminho);
+  banco.setFileName(nome);
+  defineParametros(banco);
+  std::error_code ec;
+  if (!fs::exists(alvo.caminho, ec)) {
+    motivo = naoEncontrado(alvo.caminho);
+    return false;
+  }
+  // The file of the declaration in use is this run's own, attached already.
+  const bool emUso = bancoDeclaracao && bancoDeclaracao->connected() && mesmoArquivo(bancoDeclaracao->fileName(), nome);
+  std::string recusa;
+  if (!emUso && !arquivoSadio(nome, recusa, kConselhoDeclaracao)) {
+    motivo = mensagemConexao(nome, recusa);
+    return false;
+  }
+  try {
+    banco.connect();
+  } catch (const Error& e) {
+    motivo = mensagemConexao(nome, textoMotor(e), CausaDoArquivo(e));
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -408,16 +426,17 @@ void conectaControle() {
   fecha(*bancoControle, !controleInutilizavel);
   if (controleInutilizavel && controleRecusado) return;
   // Every attach, at the start or later in a running program (after a
-  // wizard closed the databases, say), asks the gate first: a data folder
-  // a restore left half swapped, or one that cannot be judged, is not
-  // opened at all.
-  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) {
-    if (!controleInutilizavel) mostra(bloqueio);
+  // wizard closed the databases, say), goes through the door, which asks
+  // the gate first: a data folder a restore left half swapped, or one that
+  // cannot be judged, is not opened at all.
+  const TPastaDados::TArquivo controle = TPastaDados::Arquivo(TColecao::ArquivoControle);
+  if (!controle) {
+    if (!controleInutilizavel) mostra(controle.motivo);
     controleInutilizavel = true;
     controleRecusado = true;
     return;
   }
-  const fs::path arquivo = platform::resolveNoCase(TColecao::PastaDados() / TColecao::ArquivoControle);
+  const fs::path& arquivo = controle.caminho;
   bancoControle->setFileName(nomeLocal(arquivo));
   defineParametros(*bancoControle);
   auto recusa = [&](const std::string& motivo, const std::string& causa = {}) {
@@ -489,12 +508,8 @@ void TColecao::AbreBancoControle() {
 }
 
 void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
-  const fs::path pasta = PastaDados();
-  const fs::path alvo = platform::resolveNoCase(pasta / platform::cp1252ToUtf8(arquivo));
-  const std::string nomeAlvo = nomeLocal(alvo);
-
   bool jaExistia = false;
-  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  const bool mesmo = bancoDeclaracao && mesmoNome(bancoDeclaracao->fileName(), arquivo);
   const bool jaRecusado = mesmo && declaracaoInutilizavel && declaracaoRecusada;
   if ((!mesmo || !bancoDeclaracao->connected()) && !jaRecusado) {
     if (bancoDeclaracao) encerraDeclaracao(false);
@@ -507,10 +522,15 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     bool semCopia = false;
     bool pronto = nomeSimples(arquivo);
     if (!pronto) motivo = cp("Nome de arquivo inválido: ") + arquivo;
-    // Nothing of the data folder is copied or attached before the gate lets
-    // through (as for the catalogue).
-    const std::string bloqueio = pronto ? TPortaoDados::Bloqueio() : std::string();
-    if (!bloqueio.empty()) pronto = false;
+    // Nothing of the data folder is copied or attached before the door's
+    // gate lets through (as for the catalogue).
+    TPastaDados::TArquivo alvo;
+    if (pronto) alvo = TPastaDados::Arquivo(arquivo);
+    const std::string bloqueio = alvo.bloqueada ? alvo.motivo : std::string();
+    if (!alvo) pronto = false;
+    // Refused before the folder was looked at: the connection keeps the
+    // plain name, so that the same file is not tried again.
+    const std::string nomeAlvo = alvo ? nomeLocal(alvo.caminho) : platform::cp1252ToUtf8(arquivo);
     // A file already connected once is never replaced by the template again
     // here; neither is the control database.
     if (pronto && bancoControle && mesmoArquivo(bancoControle->fileName(), nomeAlvo)) {
@@ -519,10 +539,9 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
     }
     if (pronto) {
       std::error_code ec;
-      const bool existe = fs::exists(alvo, ec);
+      const bool existe = fs::exists(alvo.caminho, ec);
       if ((copia && !mesmo) || !existe) {
-        const fs::path modelo = platform::resolveNoCase(pasta / ArquivoModelo);
-        pronto = copiaModelo(modelo, alvo, motivo);
+        pronto = copiaModelo(arquivo, motivo);
         semCopia = !pronto;
       } else {
         jaExistia = true;
@@ -555,22 +574,27 @@ void TColecao::AbreBancoDeclaracao(const std::string& arquivo, bool copia) {
 
 void TColecao::RecusaArquivoAusente(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) return;  // refused with its own message when opened
-  const fs::path alvo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(arquivo));
-  const std::string nomeAlvo = nomeLocal(alvo);
-  const bool mesmo = bancoDeclaracao && mesmoArquivo(bancoDeclaracao->fileName(), nomeAlvo);
+  const bool mesmo = bancoDeclaracao && mesmoNome(bancoDeclaracao->fileName(), arquivo);
   if (mesmo && (bancoDeclaracao->connected() || (declaracaoInutilizavel && declaracaoRecusada))) return;
-  std::error_code ec;
-  if (fs::exists(alvo, ec)) return;
   // A file missing from a data folder the gate keeps shut is the gate's to
-  // tell, at the open that follows.
-  if (!TPortaoDados::Bloqueio().empty()) return;
+  // tell, at the open that follows, and so is a copy of its data kept
+  // elsewhere, offered back only once the gate lets through.
+  const TPastaDados::TArquivo alvo = TPastaDados::Arquivo(arquivo);
+  if (!alvo) return;
+  const std::optional<TCopiaGuardada> guardada = CopiaGuardadaDe(alvo.caminho);
+  std::error_code ec;
+  if (!guardada && fs::exists(alvo.caminho, ec)) return;
+  if (guardada && OfereceDevolucao(*guardada)) return;
+  if (fs::exists(alvo.caminho, ec)) return;
+  const std::string nomeAlvo = nomeLocal(alvo.caminho);
   if (bancoDeclaracao) encerraDeclaracao(false);
   else bancoDeclaracao = std::make_unique<Database>();
   bancoDeclaracao->setFileName(nomeAlvo);
   defineParametros(*bancoDeclaracao);
   declaracaoRecusada = true;
-  FalhaBancoDeclaracao(cp("O arquivo da declaração não foi encontrado: ") + CaminhoExibido(alvo) +
-                       cp(".\nA declaração não foi aberta."));
+  const std::string onde =
+      guardada ? cp(" Os dados dessa declaração estão guardados em ") + CaminhoExibido(guardada->copia) + "." : "";
+  FalhaBancoDeclaracao(naoEncontrado(alvo.caminho) + onde + cp("\nA declaração não foi aberta."));
 }
 
 namespace {

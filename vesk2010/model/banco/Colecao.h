@@ -144,6 +144,14 @@ public:
   // run, cannot be written, or was not checked (the wait was ended, the
   // check could not run).
   static bool VerificaArquivoExterno(const std::string& arquivo, std::string& motivo, bool* semDano = nullptr);
+  // A declaration's database of the data folder (its file name, CP1252) on
+  // a connection of the caller's own, for reading it beside the
+  // declaration in use (a report over every declaration): through the
+  // door, so its gate first, then the guard for a file from outside, unless
+  // it is the file the declaration's connection has open. Nothing of the
+  // declaration's connection changes. False, with motivo (CP1252, naming
+  // the file), when it was refused.
+  static bool ConectaAvulso(const std::string& arquivo, Database& banco, std::string& motivo);
 
   // --- transactions -----------------------------------------------------------
   virtual void Confirma();
@@ -203,14 +211,11 @@ public:
   // another collection stored something are read again.
   void AcompanhaGravacoes(TDadosGravados* gravados) { gravados_ = gravados; }
 
-  // Where the databases live: the data folder of the program folder.
-  static std::filesystem::path PastaDados();
-
 protected:
-  // A declaration the catalogue lists opens from its own file only: when
-  // that file is missing (and not the one attached), it is refused as a file
-  // the engine refuses, the clerk told which file it is, so that the open
-  // that follows copies no template in and opens nothing.
+  // A declaration the catalogue lists opens from its own file only; a kept
+  // copy of its data is offered back first (CopiasGuardadas.h). A file still
+  // missing (not the one attached) is refused, the clerk told which and where
+  // its data are kept, so the open that follows copies no template in.
   void RecusaArquivoAusente(const std::string& arquivo);
 
   // The catalogue of declarations marks the control database unusable on a

@@ -1,7 +1,7 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
-#include "vesk2010/model/comum/CausaSistema.h"
 
 #include <unistd.h>
 
@@ -16,65 +16,50 @@ namespace {
 
 std::string cp(const std::string& utf8) { return platform::utf8ToCp1252(utf8); }
 
-enum class Causa {
-  ProtegidoContraGravacao,
-  PastaProtegida,
-  DiscoCheio,
-  ArquivoAusente,
-  PastaAusente,
-  PastaNoLugar,
-  ErroDoDisco
-};
+using platform::TCausaSistema;
 
-// The sentence for a cause of the one table (CausaSistema.h).
-Causa CausaDoSistema(int erroDoSistema) {
-  switch (CausaDoErro(erroDoSistema)) {
-  case TCausaSistema::SemPermissao:
-  case TCausaSistema::DiscoProtegido:
-  case TCausaSistema::EmUso:
-    return Causa::ProtegidoContraGravacao;
-  case TCausaSistema::DiscoCheio:
-    return Causa::DiscoCheio;
-  case TCausaSistema::Ausente:
-    return Causa::ArquivoAusente;
-  case TCausaSistema::PastaNoLugar:
-    return Causa::PastaNoLugar;
-  case TCausaSistema::NomeOcupado:
-  case TCausaSistema::ErroDoDisco:
-  case TCausaSistema::Outra:
-    break;
-  }
-  return Causa::ErroDoDisco;
-}
+// Where the cause lies: in the file itself, or in its folder (a new file
+// is refused, or made, by its folder).
+enum class Onde { Arquivo, Pasta };
 
+// The sentence for a cause of the one table (platform/CausaSistema.h).
 // nome: the file as the clerk knows it; ao: the operation (" ao gravar").
-std::string FraseCausa(Causa causa, const std::string& nome, const char* ao) {
-  switch (causa) {
-  case Causa::ProtegidoContraGravacao:
+std::string FraseCausa(int erro, Onde onde, const std::string& nome, const char* ao) {
+  switch (platform::CausaDoErro(erro)) {
+  case TCausaSistema::SemPermissao:
+    if (onde == Onde::Pasta)
+      return cp("A pasta do arquivo ") + nome +
+             cp(" não permite a gravação. Permita a gravação na pasta e tente novamente. ");
     return cp("O arquivo ") + nome +
            cp(" é somente leitura ou está protegido contra gravação. Permita a gravação do arquivo e tente "
               "novamente. ");
-  case Causa::PastaProtegida:
-    return cp("A pasta do arquivo ") + nome + cp(" não permite a gravação. Permita a gravação na pasta e tente "
-                                                  "novamente. ");
-  case Causa::DiscoCheio:
+  case TCausaSistema::DiscoProtegido:
+    return cp("O disco do arquivo ") + nome +
+           cp(" está protegido contra gravação. Libere a gravação no disco e tente novamente. ");
+  case TCausaSistema::EmUso:
+    return cp("O arquivo ") + nome + cp(" está em uso por outro programa. Feche esse programa e tente novamente. ");
+  case TCausaSistema::DiscoCheio:
     return cp("O disco do arquivo ") + nome + cp(" está cheio. Libere espaço no disco e tente novamente. ");
-  case Causa::ArquivoAusente:
+  case TCausaSistema::Ausente:
+    if (onde == Onde::Pasta)
+      return cp("A pasta do arquivo ") + nome +
+             cp(" não foi encontrada: foi apagada ou movida, ou o disco em que estava foi desconectado. Verifique "
+                "a pasta e tente novamente. ");
     return cp("O arquivo ") + nome +
            cp(" não foi encontrado: foi apagado ou movido, ou o disco em que estava foi desconectado. Verifique "
               "o arquivo e tente novamente. ");
-  case Causa::PastaAusente:
-    return cp("A pasta do arquivo ") + nome +
-           cp(" não foi encontrada: foi apagada ou movida, ou o disco em que estava foi desconectado. Verifique "
-              "a pasta e tente novamente. ");
-  case Causa::PastaNoLugar:
-    return cp("Há uma pasta com o nome do arquivo ") + nome +
-           cp(". Retire ou renomeie a pasta e tente novamente. ");
-  case Causa::ErroDoDisco:
+  case TCausaSistema::PastaNoLugar:
+    return cp("Há uma pasta com o nome do arquivo ") + nome + cp(". Retire ou renomeie a pasta e tente novamente. ");
+  case TCausaSistema::ErroDoDisco:
+    return cp("O disco do arquivo ") + nome + cp(" apresentou um erro de entrada e saída") + cp(ao) +
+           cp(". Verifique o disco e tente novamente. ");
+  case TCausaSistema::NomeOcupado:
+  case TCausaSistema::NaoExecutavel:
+  case TCausaSistema::Outra:
     break;
   }
-  return cp("O disco do arquivo ") + nome + cp(" apresentou um erro de entrada e saída") + cp(ao) +
-         cp(". Verifique o disco e tente novamente. ");
+  return cp("O arquivo ") + nome + cp(" não pôde ser usado") + cp(ao) + ": " + platform::TextoCausa(erro) +
+         cp(". Verifique o arquivo e tente novamente. ");
 }
 
 } // namespace
@@ -88,22 +73,23 @@ std::string CausaDoArquivo(const platform::fb::Error& erro) {
   // is told as such whatever the system answered the engine.
   std::error_code ec;
   const bool ausente = !arquivo.empty() && !fs::exists(arquivo, ec) && !ec;
-  return FraseCausa(ausente ? Causa::ArquivoAusente : CausaDoSistema(erro.osError()), CaminhoExibido(arquivo), ao);
+  return FraseCausa(ausente ? ENOENT : erro.osError(), Onde::Arquivo, CaminhoExibido(arquivo), ao);
 }
 
 std::string CausaDaGravacao(int erroDoSistema, const fs::path& arquivo) {
-  Causa causa = CausaDoSistema(erroDoSistema);
   // A new file is refused by its folder, and its folder is what went. So
   // is a file written under another name and renamed into place: where
   // the folder takes no new file, the folder is the cause, whatever the
   // file allows.
   std::error_code ec;
   const bool existe = fs::exists(arquivo, ec);
-  const bool pastaRecusa = ::access(arquivo.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM ||
-                                                                                  errno == EROFS);
-  if ((!existe || pastaRecusa) && causa == Causa::ProtegidoContraGravacao) causa = Causa::PastaProtegida;
-  if (!existe && causa == Causa::ArquivoAusente) causa = Causa::PastaAusente;
-  return FraseCausa(causa, CaminhoExibido(arquivo), " ao gravar");
+  const bool pastaRecusa = ::access(arquivo.parent_path().c_str(), W_OK) != 0 &&
+                           (platform::CausaDoErro(errno) == TCausaSistema::SemPermissao ||
+                            platform::CausaDoErro(errno) == TCausaSistema::DiscoProtegido);
+  const TCausaSistema causa = platform::CausaDoErro(erroDoSistema);
+  const bool daPasta = (causa == TCausaSistema::SemPermissao && (!existe || pastaRecusa)) ||
+                       (causa == TCausaSistema::Ausente && !existe);
+  return FraseCausa(erroDoSistema, daPasta ? Onde::Pasta : Onde::Arquivo, CaminhoExibido(arquivo), " ao gravar");
 }
 
 std::string MensagemRetornada(const std::string& inicio, const platform::fb::Error& erro) {

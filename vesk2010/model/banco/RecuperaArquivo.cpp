@@ -1,14 +1,17 @@
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 namespace vesk {
@@ -20,24 +23,12 @@ namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
-// Why a copy could not be written to destino, in the program's words.
-std::string Causa(int erro, const fs::path& destino) {
-  const std::string pasta = CaminhoExibido(destino.parent_path());
-  if (erro == EBADF) return cp("o arquivo da declaração não pôde ser lido");
-  switch (CausaDoErro(erro)) {
-  case TCausaSistema::DiscoCheio:
-    return cp("o disco está cheio");
-  case TCausaSistema::SemPermissao:
-  case TCausaSistema::DiscoProtegido:
-    return cp("a pasta ") + pasta + cp(" é somente leitura ou está protegida contra gravação");
-  case TCausaSistema::Ausente:
-    return cp("a pasta ") + pasta + cp(" não foi encontrada");
-  default:
-    return TextoCausa(erro);
-  }
-}
+bool fimDoPrograma = false;
 
 } // namespace
+
+void DefineFimDoPrograma(bool fim) { fimDoPrograma = fim; }
+bool FimDoPrograma() { return fimDoPrograma; }
 
 fs::path NomeRecuperado(const fs::path& arquivo, int n) {
   std::string nome = arquivo.filename().string();
@@ -46,10 +37,21 @@ fs::path NomeRecuperado(const fs::path& arquivo, int n) {
   return arquivo.parent_path() / nome;
 }
 
+fs::path NomeAnterior(const fs::path& arquivo, int n) {
+  std::string nome = arquivo.stem().string() + " anterior";
+  if (n > 0) nome.append(" ").append(std::to_string(n + 1));
+  return arquivo.parent_path() / (nome + arquivo.extension().string());
+}
+
 std::vector<fs::path> LugaresDosDados(const fs::path& arquivo, bool outros) {
   std::vector<fs::path> lugares{arquivo.parent_path()};
   if (!outros) return lugares;
-  const fs::path candidatos[] = {platform::programFolder(), platform::DriveTable::instance().folderOf('C')};
+  std::vector<fs::path> candidatos = {platform::programFolder(), platform::DriveTable::instance().folderOf('C')};
+  if (fimDoPrograma) {
+    std::error_code ec;
+    candidatos.push_back(fs::temp_directory_path(ec));
+    if (const char* motor = std::getenv("FIREBIRD_TMP"); motor && *motor) candidatos.emplace_back(motor);
+  }
   for (const fs::path& pasta : candidatos) {
     if (pasta.empty()) continue;
     // The same folder under another spelling comes once.
@@ -95,6 +97,24 @@ TArquivoRecuperado::Tentativa GravaEm(const platform::fb::KeptFile& aberto, cons
 
 } // namespace
 
+namespace {
+
+// What the record says of the copy that took the data, and whether the
+// declaration's name is taken by another file now.
+void Registra(TArquivoRecuperado& r) {
+  r.registro.clear();
+  r.erroRegistro = 0;
+  if (!r.ForaDoNome()) {
+    EsqueceCopias(r.arquivo);
+    return;
+  }
+  r.registro = RegistraCopia(r.arquivo, r.tentativas.back().destino, r.erroRegistro);
+  std::error_code ec;
+  r.nomeOcupado = fs::symlink_status(r.arquivo, ec).type() != fs::file_type::not_found;
+}
+
+} // namespace
+
 void GravaDados(TArquivoRecuperado& r) {
   // Data that are also at another name the clerk can be told stay there
   // when the data folder cannot take them.
@@ -107,6 +127,7 @@ void GravaDados(TArquivoRecuperado& r) {
     r.tentativas.push_back(GravaEm(r.aberto, lugares[i] / r.arquivo.filename(), i == 0 && r.lugar.nameTaken));
     if (r.tentativas.back().erro == 0) {
       r.aberto = {};
+      Registra(r);
       return;
     }
   }
@@ -143,15 +164,41 @@ TArquivoRecuperado RecuperaArquivo(platform::fb::Database& banco, const FilePlac
     // beside it and put in its place, and read back. Where it cannot be, the
     // file is copied as when no copy was made, and held until a place takes
     // it.
-    const std::string copia = preservado->tentativas.back().destino.string();
-    if (r.aberto.compareWith(copia) == EIO) static_cast<void>(r.aberto.copyOver(copia));
-    if (r.aberto.compareWith(copia) == 0) {
+    const fs::path copia = preservado->tentativas.back().destino;
+    const int refeita =
+        r.aberto.compareWith(copia.string()) == EIO ? r.aberto.copyOver(copia.string()) : 0;
+    if (refeita == 0 && r.aberto.compareWith(copia.string()) == 0) {
       r.tentativas = preservado->tentativas;
+      r.registro = preservado->registro;
+      r.erroRegistro = preservado->erroRegistro;
+      r.nomeOcupado = preservado->nomeOcupado;
       r.aberto = {};
       return r;
     }
+    // The earlier copy lacks the last changes. Under the declaration's name
+    // the next open would take it for the declaration: it goes aside first.
+    r.anterior = copia;
+    if (copia == r.arquivo) {
+      r.anteriorNoNome = true;
+      for (int n = 0; n < 100; ++n) {
+        const fs::path outro = NomeAnterior(r.arquivo, n);
+        if (RenomeiaSemSubstituir(copia, outro)) {
+          r.anterior = outro;
+          r.anteriorNoNome = false;
+          break;
+        }
+        if (errno != EEXIST) break;
+      }
+    }
   }
   GravaDados(r);
+  // Written nowhere, the earlier copy is the best there is should the held
+  // file be lost: it keeps the name, and what is said names it.
+  if (!r.Gravado() && preservado && !r.anteriorNoNome && !r.anterior.empty() &&
+      preservado->tentativas.back().destino == r.arquivo && RenomeiaSemSubstituir(r.anterior, r.arquivo)) {
+    r.anterior = r.arquivo;
+    r.anteriorNoNome = true;
+  }
   return r;
 }
 
@@ -169,25 +216,43 @@ std::string TArquivoRecuperado::Mensagem() const {
   } else {
     texto += cp(" não está mais em seu lugar: foi movido ou renomeado enquanto a declaração estava aberta.");
   }
-  // Each place that could not take the data, and why.
+  // Each place that could not take the data, and why; a file that could
+  // not be read is the declaration's own, not the place's.
   const std::size_t falhas = Gravado() ? tentativas.size() - 1 : tentativas.size();
   for (std::size_t i = 0; i < falhas; ++i)
     texto += cp("\nNão foi possível gravar os dados da declaração em ") + CaminhoExibido(tentativas[i].destino) +
-             ": " + Causa(tentativas[i].erro, tentativas[i].destino) + ".";
+             ": " +
+             (tentativas[i].erro == EBADF ? cp("o arquivo da declaração não pôde ser lido")
+                                          : platform::TextoCausa(tentativas[i].erro)) +
+             ".";
+  // A copy made earlier that could not be brought up to date.
+  const std::string antes = anteriorNoNome    ? cp(" O arquivo ") + nome + cp(" é uma cópia feita antes, sem as últimas "
+                                                                             "alterações.")
+                            : anterior.empty() ? std::string()
+                                               : cp(" A cópia feita antes, sem as últimas alterações, ficou em ") +
+                                                     CaminhoExibido(anterior) + ".";
   if (Gravado()) {
-    texto += cp("\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em ") +
-             CaminhoExibido(tentativas.back().destino) + ".";
+    const std::string copia = CaminhoExibido(tentativas.back().destino);
+    texto += cp("\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em ") + copia + "." + antes;
     if (lugar.nameTaken && falhas == 0) texto += cp(" O arquivo que está agora em ") + nome + cp(" não foi alterado.");
-    // Outside the data folder the program does not look for them.
-    if (falhas > 0)
-      texto += cp(" Para voltar a usar a declaração, copie esse arquivo para a pasta ") +
-               CaminhoExibido(arquivo.parent_path()) + cp(" com o nome ") +
-               platform::utf8ToCp1252(arquivo.filename().string()) + ".";
+    // Away from the name the program looks for them only through the
+    // record; the name they go back under may be taken.
+    if (falhas > 0 || anteriorNoNome) {
+      const std::string pasta = CaminhoExibido(arquivo.parent_path());
+      const std::string simples = platform::utf8ToCp1252(arquivo.filename().string());
+      if (nomeOcupado)
+        texto += cp(" Para voltar a usar a declaração com esses dados, dê outro nome ao arquivo ") + nome +
+                 cp(" e copie ") + copia + cp(" para a pasta ") + pasta + cp(" com o nome ") + simples + ".";
+      else
+        texto += cp(" Para voltar a usar a declaração, copie esse arquivo para a pasta ") + pasta +
+                 cp(" com o nome ") + simples + ".";
+    }
   } else if (!movido.empty()) {
     texto += cp(" Os dados da declaração estão em ") + movido + ".";
   } else if (UnicaCopia()) {
     texto += cp("\nOs dados da declaração não foram gravados em nenhum lugar e só existem enquanto o programa "
-                "estiver aberto.");
+                "estiver aberto.") +
+             antes;
   }
   return texto;
 }

@@ -42,8 +42,6 @@ bool TArquivoIni::GravaValor(std::string_view secao, std::string_view chave, std
 // ---------------------------------------------------------------- folders
 
 fs::path DiretorioPrograma() { return platform::programFolder(); }
-fs::path DiretorioDados() { return platform::dataFolder("DADOS"); }
-fs::path DiretorioTemporario() { return platform::resolveNoCase(DiretorioDados() / "TEMP"); }
 
 std::string RetiraBarraFinal(std::string_view caminho) {
   std::string s(caminho);

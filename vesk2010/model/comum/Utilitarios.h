@@ -28,8 +28,6 @@ public:
 };
 
 fs::path DiretorioPrograma();
-fs::path DiretorioDados();        // program folder + DADOS
-fs::path DiretorioTemporario();   // program folder + DADOS/TEMP
 std::string RetiraBarraFinal(std::string_view caminho);
 // Drive letters go through the drive table; an absent drive is no folder.
 bool DiretorioExiste(std::string_view caminho);

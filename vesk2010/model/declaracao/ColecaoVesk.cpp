@@ -6,9 +6,11 @@
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <QDate>
 
+#include <cerrno>
 #include <system_error>
 
 namespace vesk {
@@ -291,9 +293,7 @@ void TColecaoVesk::CarregaObjeto(TObjeto& objeto, Query& q) {
   vesk.CarregaDataGeracao(LeDataHora(q.field("DATA_GERA")));
   // Totals come from the declaration's own file; listing the catalogue must
   // not create files for rows whose file is gone.
-  std::error_code ec;
-  if (!vesk.Arquivo.empty() &&
-      fs::exists(platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(vesk.Arquivo)), ec))
+  if (!semTotais_ && !vesk.Arquivo.empty() && TPastaDados::Existe(vesk.Arquivo))
     vesk.CarregaTotais();
   else {
     vesk.ObtemResumo().Zera();
@@ -536,31 +536,42 @@ void TColecaoVesk::GravaCabecalho(TVesk& vesk) {
 }
 
 void TColecaoVesk::IncluiDeclaracao(TVesk& vesk) {
-  if (!Pronto()) return;
+  if (!Pronto()) {
+    // Refused every time while the data folder's gate keeps it shut, and
+    // said so each time.
+    if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) mostra(bloqueio);
+    return;
+  }
   if (ExisteDeclaracao(vesk)) {
     const bool pj = vesk.ObtemContribuinte().TipoNi() == TiposNi::Cnpj;
     throw EColecaoError(TErro::Create(pj ? 91 : 92, vesk.ObtemContribuinte().ObtemNiFormatado() + ";" +
                                                         vesk.ObtemAnoCalendario()));
   }
   const std::string nome = NomeArquivo(vesk);
-  const fs::path arquivo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(nome));
+  // Nothing of the data folder is looked at or moved before the door's gate
+  // lets through; while it keeps the folder shut, the open below says why.
+  const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(nome);
   std::error_code ec;
-  if (fs::exists(arquivo, ec)) {
+  if (arquivo && fs::exists(fs::symlink_status(arquivo.caminho, ec))) {
     // A file of that name that no catalogue row claims is kept aside, not
     // overwritten: it may hold someone's declaration.
     if (Database *banco = ObtemBancoDeclaracao();
-        banco && platform::cp1252EqualsNoCase(banco->fileName(), arquivo.string()))
+        banco && platform::cp1252EqualsNoCase(banco->fileName(), arquivo.caminho.string()))
       EncerraBancoDeclaracao();
-    fs::path copia;
-    for (int i = 0;; ++i) {
-      std::string nomeCopia = arquivo.filename().string();
+    const std::string existente = platform::utf8ToCp1252(arquivo.caminho.filename().string());
+    TPastaDados::TResposta guardado;
+    for (int i = 0; i < 1000; ++i) {
+      std::string nomeCopia = existente;
       if (i) nomeCopia.append(".").append(std::to_string(i));
       nomeCopia.append(".bak");
-      copia = arquivo.parent_path() / nomeCopia;
-      if (!fs::exists(copia, ec)) break;
+      guardado = TPastaDados::Renomeia(existente, nomeCopia, false);
+      if (guardado || guardado.bloqueada || guardado.erro != EEXIST) break;
     }
-    fs::rename(arquivo, copia, ec);
-    if (ec) throw EColecaoError(TErro::Create(169, nome));
+    if (guardado.bloqueada) {
+      FalhaBancoDeclaracao(guardado.motivo);
+      return;
+    }
+    if (!guardado) throw EColecaoError(TErro::Create(169, nome));
   }
   vesk.Arquivo = nome;
   AbreBancoDeclaracao(nome, true);
@@ -620,13 +631,19 @@ void TColecaoVesk::ExcluiDeclaracao(TVesk& vesk) {
   }
   if (!ExecutaConsulta(*consultaExecucao_)) return;
   if (!vesk.Arquivo.empty()) {
-    const fs::path arquivo = platform::resolveNoCase(PastaDados() / platform::cp1252ToUtf8(vesk.Arquivo));
+    // The row goes only with its file, and neither while the door's gate
+    // keeps the data folder shut.
+    const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(vesk.Arquivo);
+    if (arquivo.bloqueada) {
+      DesfazMantendo();
+      mostra(arquivo.motivo);
+      return;
+    }
     std::error_code ec;
-    if (fs::exists(arquivo, ec)) {
+    if (arquivo && fs::exists(fs::symlink_status(arquivo.caminho, ec))) {
       DesligaBancoDeclaracao();
       procedimentoDeclaracao_.reset();
-      fs::remove(arquivo, ec);
-      if (ec) {
+      if (!TPastaDados::Remove(vesk.Arquivo)) {
         DesfazMantendo();
         throw EColecaoError(TErro::Create(169, vesk.Arquivo));
       }

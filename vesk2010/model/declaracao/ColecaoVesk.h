@@ -66,6 +66,12 @@ public:
   // could not be used.
   TVesk* ObtemVeskAtual() const { return veskAtual_.get(); }
 
+  // Rows loaded with their headers alone, totals zero, while set: a
+  // declaration's totals come from its own file on the one connection of
+  // the declaration in use, which a walk of the whole catalogue (a report
+  // that reads each file on a connection of its own) must leave where it is.
+  void DefineSemTotais(bool semTotais) { semTotais_ = semTotais; }
+
 protected:
   bool EhCatalogo() const override { return true; }
 
@@ -88,6 +94,7 @@ private:
   const char* nomeDeclaracao_ = "INCLUI_ATU_VESK";
   std::unique_ptr<StoredProcedure> procedimentoDeclaracao_;
   std::unique_ptr<StoredProcedure> procedimentoStatus_;
+  bool semTotais_ = false;
 };
 
 } // namespace vesk

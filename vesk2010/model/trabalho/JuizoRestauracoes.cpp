@@ -1,7 +1,7 @@
 #include "vesk2010/model/trabalho/JuizoRestauracoes.h"
 
-#include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
+#include "vesk2010/model/trabalho/RaizDados.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

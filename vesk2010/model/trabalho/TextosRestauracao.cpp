@@ -1,12 +1,16 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include "platform/Cp1252.h"
-#include "vesk2010/model/comum/CausaSistema.h"
+#include "platform/CausaSistema.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
 
 namespace vesk::textos_restauracao {
+
+using platform::CausaDoErro;
+using platform::TCausaSistema;
+using platform::TextoCausa;
 
 namespace {
 
@@ -67,15 +71,7 @@ std::string NomePastaGuardados(const std::string& quando) { return "Restauraçã
 
 std::string Causa(int erro) { return ": " + TextoCausa(erro); }
 
-std::string CausaMovimento(int erro) {
-  // A move needs the data folder writable, and a file that may be changed.
-  switch (CausaDoErro(erro)) {
-    case TCausaSistema::SemPermissao:
-      return cp(": o arquivo está protegido contra alteração (imutável) ou a pasta de dados não permite a gravação");
-    case TCausaSistema::NomeOcupado: return cp(": outro arquivo com esse nome apareceu na pasta de dados");
-    default: return Causa(erro);
-  }
-}
+std::string CausaMovimento(int erro) { return ": " + platform::TextoCausaMovimento(erro, cp("a pasta de dados")); }
 
 std::string Lista(const std::vector<std::string>& itens) {
   std::string t;
@@ -151,15 +147,12 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio) {
            "Feche esse programa");
   } else {
     t = cp("não foi possível mover ") + CaminhoExibido(d.naoMovido);
-    switch (CausaDoErro(d.erro)) {
-    case TCausaSistema::SemPermissao:
+    if (CausaDoErro(d.erro) == TCausaSistema::SemPermissao) {
       t += cp(": este usuário não tem permissão para alterar a pasta de dados ou esse arquivo. Peça a quem "
               "administra este computador essa permissão");
-      break;
-    case TCausaSistema::DiscoProtegido: t += cp(": o disco está protegido contra gravação. Libere a gravação no disco"); break;
-    case TCausaSistema::DiscoCheio: t += cp(": não há espaço suficiente no disco. Libere espaço no disco"); break;
-    case TCausaSistema::EmUso: t += cp(": ele está em uso. Feche o programa que o usa"); break;
-    default: t += Causa(d.erro) + cp(". Verifique o disco"); break;
+    } else {
+      const std::string conselho = platform::ConselhoCausa(d.erro);
+      t += Causa(d.erro) + ". " + (conselho.empty() ? cp("Verifique o disco") : conselho);
     }
   }
   return t + (noInicio ? cp(" e abra este novamente: a restauração será desfeita então.") + cp(kAteLa)
@@ -213,7 +206,7 @@ std::string NaoLida(const std::filesystem::path& caminho, int erro, bool pasta) 
   std::string t = cp("Este programa não consegue ler ") + cp(pasta ? "a pasta " : "o arquivo ") +
                   CaminhoExibido(caminho);
   if (CausaDoErro(erro) == TCausaSistema::SemPermissao)
-    return t + cp(pasta ? ": este usuário não tem permissão para lê-la." : ": este usuário não tem permissão para lê-lo.") +
+    return t + ": " + platform::TextoCausaLeitura(erro, pasta) + "." +
            cp(" Uma restauração de cópia de segurança trabalha ali, e não é possível saber daqui se ela ainda está em "
               "andamento ou se foi interrompida deixando os arquivos da pasta de dados incompletos. Abra este "
               "programa com o usuário que fez a restauração, ou peça a quem administra este computador permissão "

@@ -1,6 +1,7 @@
 #include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 
 #include "platform/Cp1252.h"
+#include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
@@ -49,7 +50,7 @@ TFoImprComprovante::~TFoImprComprovante() {
   }
 }
 
-std::filesystem::path TFoImprComprovante::CaminhoLog() { return DiretorioDados() / "ErroImp" / "ImprComp.err"; }
+std::filesystem::path TFoImprComprovante::CaminhoLog() { return TArquivosErro::Arquivo("ImprComp.err"); }
 
 void TFoImprComprovante::Prepara(const std::string& ni) {
   Beneficiario = std::make_unique<TBeneficiarioVesk>(&Declaracao);
@@ -62,8 +63,9 @@ void TFoImprComprovante::Prepara(const std::string& ni) {
   Beneficiarios->DefineModoLista(false);
   Comprovantes = &ObtemComprovantes(Declaracao);
   Primeiro = true;
-  // Declined, the run goes on without log lines.
-  CriaArquivoTexto(ArquivoErros, CaminhoLog());
+  // Declined, or while the data folder's gate keeps it shut, the run goes
+  // on without log lines.
+  if (const std::filesystem::path log = CaminhoLog(); !log.empty()) CriaArquivoTexto(ArquivoErros, log);
   ContadorDados = 0;
   UmBeneficiario = !ni.empty();
   if (UmBeneficiario)

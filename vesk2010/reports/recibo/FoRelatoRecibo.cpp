@@ -13,6 +13,7 @@
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/reports/recibo/NotificacaoRecibo.h"
@@ -708,7 +709,11 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
   struct Fim {
     ~Fim() { emCurso = false; }
   } fim;
-  const fs::path dados = DiretorioDados();
+  // The data folder is reached through its door, which says why when its
+  // gate keeps the folder shut.
+  const auto recusa = [](const TPastaDados::TResposta& r) {
+    platform::showMessage(Q(r.motivo), platform::DialogType::Error);
+  };
   // Receipts that reached the printer: the end says so only when one did.
   int impressos = 0;
   // The receipt file: the delivery file's name with "REC" for its last three
@@ -723,10 +728,16 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
     } else {
       // Every spelling of the settings file goes first: a stale one must
       // not be read as the new one.
-      std::error_code erro;
-      for (const auto& e : fs::directory_iterator(dados, erro))
-        if (platform::cp1252EqualsNoCase(e.path().filename().string(), "Recibo.ini")) fs::remove(e.path(), erro);
-      const auto destino = CaminhoComUnidade(dados);
+      if (const TPastaDados::TResposta apagado = TPastaDados::RemoveSemCaixa({"Recibo.ini"}); !apagado) {
+        recusa(apagado);
+        return;
+      }
+      const TPastaDados::TArquivo dados = TPastaDados::Pasta();
+      if (!dados) {
+        recusa(dados);
+        return;
+      }
+      const auto destino = CaminhoComUnidade(dados.caminho);
       if (!destino || DescomprimirReciboVesk(arquivo.c_str(), destino->c_str(), nullptr) != 1) {
         MostraMensagemRecibo(8);
         return;
@@ -737,8 +748,13 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
     std::error_code erro;
     const bool temRec = fs::is_regular_file(caminhoRec, erro);
 
+    const TPastaDados::TArquivo configuracao = TPastaDados::Arquivo("Recibo.ini");
+    if (!configuracao) {
+      recusa(configuracao);
+      return;
+    }
     TFoRelatoRecibo relato;
-    platform::IniFile ini(platform::resolveNoCase(dados / "Recibo.ini"));
+    platform::IniFile ini(configuracao.caminho);
     // Settings no generation of this program writes: the declaration's
     // information is not what was recorded; the other files go on.
     if (!relato.PreencheDadosRecibo(ini)) {

@@ -1,19 +1,21 @@
 #include "vesk2010/reports/totais/FoRelatoGerencial.h"
 
 #include "platform/Cp1252.h"
-#include "platform/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
+#include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/Monetario.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace vesk {
 
@@ -32,12 +34,6 @@ QString Dinheiro(const fb::Value& v) {
   return Q(TMonetario::FormataValor(std::llround(v.asDouble() * TMonetario::kEscala), 2, true));
 }
 
-// The file name of a catalogue row names a file of the data folder, never
-// a path.
-bool NomeSimples(const std::string& arquivo) {
-  return !arquivo.empty() && arquivo != "." && arquivo != ".." && arquivo.find_first_of("/\\:") == std::string::npos;
-}
-
 } // namespace
 
 TFoRelatoGerencial::TFoRelatoGerencial(TColecaoVesk& colecao)
@@ -49,9 +45,13 @@ TFoRelatoGerencial::TFoRelatoGerencial(TColecaoVesk& colecao)
   MontaBandas();
   Relatorio.beforePrint = [this] { AntesDeImprimir(); };
   Relatorio.needData = [this] { return PrecisaDados(); };
+  // Each declaration's figures are read from its file on the report's own
+  // connection: the walk of the catalogue leaves the declaration in use,
+  // and its connection, as they are.
+  Colecao.DefineSemTotais(true);
 }
 
-TFoRelatoGerencial::~TFoRelatoGerencial() = default;
+TFoRelatoGerencial::~TFoRelatoGerencial() { Colecao.DefineSemTotais(false); }
 
 QString TFoRelatoGerencial::NomeCapitalizado(const std::string& nome) {
   const std::string normalizado = NormalizaTexto(nome, true);
@@ -193,17 +193,14 @@ void TFoRelatoGerencial::PreencheBloco() {
   b.responsavel = Q(responsavel.ObtemNiFormatado()) + QStringLiteral("   ") +
                   NomeCapitalizado(responsavel.Nome.ObtemTexto());
 
-  // The declaration's own database, on the report's own connection.
+  // The declaration's own database, on the report's own connection,
+  // through the data folder's door. One that cannot be read is said and
+  // prints without its figures; the declaration in use is not touched.
   const std::string& arquivo = d.Arquivo;
-  const std::filesystem::path caminho =
-      NomeSimples(arquivo) ? platform::resolveNoCase(TColecao::PastaDados() / platform::cp1252ToUtf8(arquivo))
-                           : TColecao::PastaDados() / platform::cp1252ToUtf8(arquivo);
-  fb::Database banco(caminho.string());
-  banco.addParam(std::string("user_name=") + TColecao::UsuarioBanco);
-  banco.addParam(std::string("password=") + TColecao::SenhaBanco);
+  fb::Database banco;
+  std::string motivo;
   try {
-    if (!NomeSimples(arquivo)) throw std::runtime_error(platform::utf8ToCp1252("Nome de arquivo inválido."));
-    banco.connect();
+    if (!TColecao::ConectaAvulso(arquivo, banco, motivo)) throw std::runtime_error(motivo);
     fb::Transaction transacao(&banco);
     auto consulta = [&](const std::string& sql, auto&& leitura) {
       fb::Query q(&transacao, fb::Query::Mode::Forward);
@@ -250,16 +247,25 @@ void TFoRelatoGerencial::PreencheBloco() {
   } catch (const std::exception& e) {
     const fb::Error* erro = dynamic_cast<const fb::Error*>(&e);
     banco.disconnect(fb::Database::EndAction::Rollback);
-    TColecao::FalhaBancoDeclaracao(
-        platform::utf8ToCp1252("Não foi possível estabelecer a conexão com o banco de dados ") +
-        CaminhoExibido(caminho) + platform::utf8ToCp1252(". Mensagem retornada: ") +
-        (erro ? erro->text() : std::string(e.what())));
+    TErro::MostraMensagem(erro ? MensagemRetornada(platform::utf8ToCp1252("Não foi possível ler o banco de dados ") +
+                                                       CaminhoExibido(banco.fileName()) +
+                                                       platform::utf8ToCp1252(". Mensagem retornada: "),
+                                                   *erro)
+                               : std::string(e.what()),
+                          TipoDialogo::Erro);
   }
   bloco_ = std::move(b);
 }
 
 void ImprimeRelatoGerencial(TColecaoVesk& colecao, bool visualizar) {
   if (FoRelatoGerencial) return;
+  // Every declaration is read through the data folder's door: while its
+  // gate keeps the folder shut, the report says why, once, and prints
+  // nothing.
+  if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) {
+    TErro::MostraMensagem(bloqueio, TipoDialogo::Erro);
+    return;
+  }
   TFoRelatoGerencial relato(colecao);
   FoRelatoGerencial = &relato;
   relato.TotalDados = colecao.ObtemQuantidade();

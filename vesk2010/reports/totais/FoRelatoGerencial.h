@@ -2,8 +2,11 @@
 // The managerial report: one block per declaration of the catalogue, in
 // catalogue order, with its identification, status, persons responsible,
 // counts, totals and the withholding codes its items use. Each
-// declaration's database is connected on the report's own connection,
-// queried and disconnected before the next row is loaded.
+// declaration's database is connected through the data folder's door on
+// the report's own connection, queried and disconnected before the next
+// row is loaded; the catalogue's rows are read without their totals, so
+// that the declaration open in the editor, and its connection, stay as
+// they are.
 
 #include "vesk2010/reports/comum/FoRelato.h"
 

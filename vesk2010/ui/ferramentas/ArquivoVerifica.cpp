@@ -1,10 +1,6 @@
 #include "vesk2010/ui/ferramentas/ArquivoVerifica.h"
 
-#include "platform/Paths.h"
-#include "vesk2010/model/comum/Utilitarios.h"
-
 #include <string>
-#include <system_error>
 
 namespace vesk {
 
@@ -32,9 +28,9 @@ void Atributo(std::string& saida, const char* nome, const std::string& valor) {
 
 } // namespace
 
-std::filesystem::path ArquivoVerifica() { return platform::resolveNoCase(DiretorioDados() / "Verifica.xml"); }
+std::filesystem::path ArquivoVerifica() { return TPastaDados::Arquivo("Verifica.xml").caminho; }
 
-int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas) {
+TPastaDados::TResposta GravaListaVerifica(const std::vector<LinhaPendencia>& linhas) {
   std::string texto = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Verifica>\r\n";
   texto.reserve(texto.size() + linhas.size() * 120);
   for (const LinhaPendencia& l : linhas) {
@@ -47,11 +43,7 @@ int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<L
     texto += "/>\r\n";
   }
   texto += "</Verifica>\r\n";
-  std::error_code ec;
-  std::filesystem::create_directories(arquivo.parent_path(), ec);
-  // The clerk is told what the system refused.
-  platform::writeFileAtomically(arquivo, texto, ec);
-  return ec.value();
+  return TPastaDados::EscreveTexto("Verifica.xml", texto);
 }
 
 } // namespace vesk

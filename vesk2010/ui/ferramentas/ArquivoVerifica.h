@@ -14,6 +14,7 @@
 // that a row read back still leads to its field.
 
 #include "vesk2010/model/comum/ListaPendencias.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <filesystem>
 #include <vector>
@@ -22,10 +23,11 @@ namespace vesk {
 
 inline constexpr std::size_t TamanhoDescricaoPendencia = 160;
 
-// The file of the data folder.
+// The file of the data folder, once the door's gate let through (empty
+// while it keeps the folder shut).
 std::filesystem::path ArquivoVerifica();
-// Writes the rows (through a file of its own renamed over the old one):
-// 0, or the errno of the step that failed (the old list then stays).
-int GravaListaVerifica(const std::filesystem::path& arquivo, const std::vector<LinhaPendencia>& linhas);
+// Writes the rows whole through the data folder's door: the old list stays
+// when they cannot be.
+TPastaDados::TResposta GravaListaVerifica(const std::vector<LinhaPendencia>& linhas);
 
 } // namespace vesk

@@ -355,11 +355,10 @@ void TFrVeskVerifica::Executa(int& contador) {
   realizada_ = false;
   falha_.clear();
   contador = 0;
-  const std::filesystem::path arquivo = ArquivoVerifica();
-  if (const int erro = GravaListaVerifica(arquivo, {})) {
+  if (const TPastaDados::TResposta gravada = GravaListaVerifica({}); !gravada) {
     // Without its list the run checks nothing: the clerk is told why, and
     // the frame shows no count that could pass for a check without errors.
-    std::string causa = CausaDaGravacao(erro, arquivo);
+    std::string causa = gravada.bloqueada ? gravada.motivo : CausaDaGravacao(gravada.erro, ArquivoVerifica());
     while (!causa.empty() && causa.back() == ' ') causa.pop_back();
     falha_ = platform::utf8ToCp1252("Não foi possível gravar a lista de pendências. ") + causa;
     MostraNaoRealizada(u("Verificação de pendências não realizada! "));
@@ -403,7 +402,7 @@ void TFrVeskVerifica::Executa(int& contador) {
     AtualizaGrade();
     VaiParaUltima();
     CdsVerificaAfterScroll();
-    GravaListaVerifica(arquivo, Linhas());
+    GravaListaVerifica(Linhas());
     executando_ = false;
   };
   try {

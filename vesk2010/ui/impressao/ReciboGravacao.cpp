@@ -1,7 +1,6 @@
 #include "vesk2010/ui/impressao/ReciboGravacao.h"
 
 #include "platform/printing/PrintJob.h"
-#include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 #include "vesk2010/reports/recibo/FoRelatoRecibo.h"
 #include "vesk2010/ui/impressao/RegrasImpressao.h"
@@ -12,8 +11,9 @@ namespace vesk {
 
 namespace {
 
-// The receipt settings the writing left in the data folder: one receipt.
-std::vector<std::string> listaRecibo() { return {(DiretorioDados() / "Recibo.Ini").string()}; }
+// The receipt settings the writing left in the data folder: one receipt
+// (the printing reads them through the data folder's door).
+std::vector<std::string> listaRecibo() { return {"Recibo.ini"}; }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <system_error>
 
@@ -43,22 +44,10 @@ CabecalhoTexto LeCabecalhoTexto(const fs::path& arquivo) {
   return c;
 }
 
-namespace {
+// The work files of a printing, through the data folder's door: nothing is
+// removed while its gate keeps the folder shut.
+void ApagaArquivosTrabalho() { TPastaDados::RemoveSemCaixa({"Recibo.ini", "Declar.txt"}); }
 
-void apaga(std::initializer_list<const char*> nomes) {
-  std::error_code erro;
-  const fs::path dados = DiretorioDados();
-  std::vector<fs::path> achados;
-  for (const auto& e : fs::directory_iterator(dados, erro))
-    for (const char* nome : nomes)
-      if (platform::cp1252EqualsNoCase(e.path().filename().string(), nome)) achados.push_back(e.path());
-  for (const fs::path& p : achados) fs::remove(p, erro);
-}
-
-} // namespace
-
-void ApagaArquivosTrabalho() { apaga({"Recibo.ini", "Declar.txt"}); }
-
-void ApagaRecibo() { apaga({"Recibo.ini"}); }
+void ApagaRecibo() { TPastaDados::RemoveSemCaixa({"Recibo.ini"}); }
 
 } // namespace vesk

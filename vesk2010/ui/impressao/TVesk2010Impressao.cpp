@@ -15,6 +15,7 @@
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 #include "vesk2010/reports/declaracao/FoImprimeDeclaracaoAnalisa.h"
 #include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigo.h"
@@ -234,7 +235,12 @@ void TVesk2010::despachaAnalise(int codigo) {
   for (const std::string& arquivo : arquivos) {
     // The unpacking has told the user why it failed.
     if (!DescomprimeDeclaracao(arquivo, this)) continue;
-    const fs::path texto = platform::resolveNoCase(DiretorioDados() / "Declar.txt");
+    const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
+    if (!declar) {
+      TErro::MostraMensagem(declar.motivo, TipoDialogo::Erro);
+      return;
+    }
+    const fs::path& texto = declar.caminho;
     const CabecalhoTexto cabecalho = LeCabecalhoTexto(texto);
     if (!cabecalho.temDados) {
       platform::showMessage(u("Não há dados a serem impressos"), platform::DialogType::Custom);

@@ -229,7 +229,7 @@ void TFoAssistAnalise::AnalisaPasso() {
 
 void TFoAssistAnalise::MostraResultado() {
   ArquivoTexto erros;
-  if (NomeArquivoErros.empty() || !erros.Abre(TArquivosErro::Pasta() / (NomeArquivoErros + ".txt"))) return;
+  if (NomeArquivoErros.empty() || !erros.Abre(TArquivosErro::Arquivo(NomeArquivoErros + ".txt"))) return;
   std::string linha;
   if (erros.LeLinha(linha)) {
     checkMostrRel_->show();

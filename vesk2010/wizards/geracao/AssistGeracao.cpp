@@ -13,6 +13,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/valores/Ni.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
@@ -477,7 +478,8 @@ void TFoAssistGeracao::MostraPagina(int n) {
       break;
     case 3: {
       liga(true, true, true, true);
-      char letra = Unidade == 'C' ? 'C' : platform::DriveTable::instance().letterOf(DiretorioDados()).value_or('C');
+      const TPastaDados::TArquivo dados = Unidade == 'C' ? TPastaDados::TArquivo() : TPastaDados::Pasta();
+      char letra = dados ? platform::DriveTable::instance().letterOf(dados.caminho).value_or('C') : 'C';
       const int i = dcbDisco_->findData(QChar::fromLatin1(letra));
       if (i >= 0) {
         if (dcbDisco_->currentIndex() == i) DCBDiscoChange();
@@ -546,8 +548,9 @@ void TFoAssistGeracao::GravaDeclaracao() {
   // The text is written in the data folder and handed to the compression
   // library by its drive-letter path: without a drive nothing can be packed.
   falhaGravacao_.clear();
-  if (!CaminhoComUnidade(DiretorioDados())) {
-    falhaGravacao_ = TextoSemUnidade(platform::utf8ToCp1252(DiretorioDados().string())) +
+  const TPastaDados::TArquivo dados = TPastaDados::Pasta();
+  if (!dados || !CaminhoComUnidade(dados.caminho)) {
+    falhaGravacao_ = (dados ? TextoSemUnidade(platform::utf8ToCp1252(dados.caminho.string())) : dados.motivo) +
                      cp("\nA declaração não foi gravada.");
     ChavesVerificacao.clear();
     return;

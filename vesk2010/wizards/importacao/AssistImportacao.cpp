@@ -11,6 +11,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/erros/FoErrosImportCompr.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
@@ -446,8 +447,11 @@ void TFoAssistImportacao::Descomprime() {
   // cancels it.
   platform::pumpEvents(true);
   // The library takes drive-letter paths.
+  // The text is unpacked into the data folder through its door: nothing
+  // while its gate keeps the folder shut.
   const auto arquivo = CaminhoComUnidade(NomeArquivo);
-  const auto dados = CaminhoComUnidade(DiretorioDados());
+  const TPastaDados::TArquivo pasta = TPastaDados::Pasta();
+  const auto dados = pasta ? CaminhoComUnidade(pasta.caminho) : std::nullopt;
   ResultadoDescompressao = 0;
   if (cancelado_.isSet()) {
     ResultadoDescompressao = 2;
@@ -456,7 +460,7 @@ void TFoAssistImportacao::Descomprime() {
     ResultadoDescompressao =
         static_cast<std::uint8_t>(DescomprimirVesk(arquivo->c_str(), destino.c_str(), ProgressoDescompressao));
   }
-  NomeArquivo = platform::resolveNoCase(DiretorioDados() / "declar.txt");
+  NomeArquivo = TPastaDados::Arquivo("declar.txt").caminho;
 }
 
 bool TFoAssistImportacao::Decide3(TEstadoAssist& estado, int botao) {
@@ -485,7 +489,8 @@ void TFoAssistImportacao::EntraResumo() {
   checkMostrRel_->hide();
   if (NomeArquivoErroImportacao.empty()) return;
   ArquivoTexto linhas;
-  if (!AbreArquivoTexto(linhas, TArquivosErro::Pasta() / (NomeArquivoErroImportacao + ".txt"))) return;
+  const std::filesystem::path arquivo = TArquivosErro::Arquivo(NomeArquivoErroImportacao + ".txt");
+  if (arquivo.empty() || !AbreArquivoTexto(linhas, arquivo)) return;
   bool erro = false;
   const bool vazio = FimArquivo(linhas, erro);
   linhas.Fecha();

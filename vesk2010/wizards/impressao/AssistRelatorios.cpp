@@ -235,7 +235,8 @@ int ExecutaAssistRelatorios(std::vector<std::string>& arquivos, TVesk& vesk, TCo
   if (escolheDeclaracao) inicio = TFoAssistRelatorios::EstDeclaracao;
   else if (tipo == 2) inicio = TFoAssistRelatorios::EstInstrucoesRecibo;
   else if (tipo == 4) inicio = TFoAssistRelatorios::EstBeneficiario;
-  else if (tipo == 9 && aberta) principal->FecharDeclaracao();
+  // The managerial report reads every declaration on connections of its
+  // own: the declaration open in the editor stays open.
   if (dados.ajuda) {
     DefineContextoAjuda(&assistente, dados.ajuda);
     assistente.DefineContextoAjudaBotoes(dados.ajuda);

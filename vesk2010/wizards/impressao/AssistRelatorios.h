@@ -81,8 +81,8 @@ private:
 // Runs the wizard for TipoImpressao. arquivos receives the chosen delivery
 // files (code 12), vesk the chosen declaration of the catalogue, ni the
 // chosen beneficiary (codes 18 and 19). principal: the main window, whose
-// open declaration decides whether a declaration is asked for (and which
-// the managerial report closes); null when none is open. Answers the code,
+// open declaration decides whether a declaration is asked for (it stays
+// open); null when none is open. Answers the code,
 // or 0 when nothing is to be printed or the catalogue cannot be read (then
 // Vesk.ini is left alone).
 int ExecutaAssistRelatorios(std::vector<std::string>& arquivos, TVesk& vesk, TColecaoVesk& colecao,

@@ -1,8 +1,10 @@
 #include "vesk2010/wizards/impressao/DescomprimeDeclaracao.h"
 
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
-#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesknet10/Vesknet10.h"
@@ -11,9 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <vector>
 
 namespace vesk {
 
@@ -26,17 +25,6 @@ TFoDescomprimeDeclaracao* instancia = nullptr;
 // The library reports the percentage done on this thread.
 void Progresso(std::int32_t percentual) {
   if (instancia) instancia->Gauge1()->SetProgress(std::clamp<std::int32_t>(percentual, 0, 100));
-}
-
-// Removes Declar.txt and Recibo.ini of the folder whatever their case.
-void RemoveTextosAnteriores(const fs::path& pasta) {
-  std::error_code ec;
-  std::vector<fs::path> remover;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const QString nome = QString::fromStdString(it->path().filename().string()).toLower();
-    if (nome == QStringLiteral("declar.txt") || nome == QStringLiteral("recibo.ini")) remover.push_back(it->path());
-  }
-  for (const fs::path& p : remover) fs::remove(p, ec);
 }
 
 } // namespace
@@ -72,11 +60,21 @@ void TFoDescomprimeDeclaracao::showEvent(QShowEvent* evento) {
 
 void TFoDescomprimeDeclaracao::Timer1Timer() {
   timer_.stop();
-  const fs::path dados = DiretorioDados();
-  RemoveTextosAnteriores(dados);
+  // Through the data folder's door: Declar.txt and Recibo.ini of an earlier
+  // run go (whatever their case) and the library unpacks there, nothing of
+  // it while the gate keeps the folder shut, which is then said.
+  const TPastaDados::TResposta apagados = TPastaDados::RemoveSemCaixa({"Declar.txt", "Recibo.ini"});
+  const TPastaDados::TArquivo dados = apagados ? TPastaDados::Pasta() : TPastaDados::TArquivo();
+  if (!apagados || !dados) {
+    platform::showMessage(platform::cp1252ToQString(apagados ? dados.motivo : apagados.motivo),
+                          platform::DialogType::Error);
+    done(QDialog::Rejected);
+    return;
+  }
   std::int32_t r = 0;
   try {
-    r = DescomprimirVesk(arquivo_.c_str(), platform::withoutTrailingSeparators(TextoCaminho(dados)).c_str(), Progresso);
+    r = DescomprimirVesk(arquivo_.c_str(), platform::withoutTrailingSeparators(TextoCaminho(dados.caminho)).c_str(),
+                         Progresso);
   } catch (...) {
     r = 0;
   }

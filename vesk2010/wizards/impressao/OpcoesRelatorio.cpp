@@ -1,8 +1,7 @@
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include "platform/IniFile.h"
-#include "platform/Paths.h"
-#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <initializer_list>
 
@@ -20,7 +19,7 @@ void LeValor(const platform::IniFile& ini, const char* secao, const char* chave,
 
 } // namespace
 
-std::filesystem::path TOpcoesRelatorio::Arquivo() { return platform::resolveNoCase(DiretorioDados() / "Vesk.ini"); }
+std::filesystem::path TOpcoesRelatorio::Arquivo() { return TPastaDados::Arquivo("Vesk.ini").caminho; }
 
 TOpcoesRelatorio TOpcoesRelatorio::Le() {
   TOpcoesRelatorio o;

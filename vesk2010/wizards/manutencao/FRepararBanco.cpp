@@ -102,8 +102,13 @@ bool TFoRepararBanco::AbreConsulta() {
 
 void TFoRepararBanco::HabilitaIniciar() { okBtn_->setEnabled(!executando_ && grade_->Atual() != nullptr); }
 
-void TFoRepararBanco::Registra(const std::string& linha) {
-  memo_->appendPlainText(platform::cp1252ToQString(linha));
+void TFoRepararBanco::Registra(const std::string& linha) { registradas_.append(platform::cp1252ToQString(linha)); }
+
+void TFoRepararBanco::MostraRegistradas() {
+  if (registradas_.isEmpty()) return;
+  const QString juntas = registradas_.join(QLatin1Char('\n'));
+  registradas_.clear();
+  memo_->appendPlainText(juntas);
   memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
 }
 
@@ -130,9 +135,15 @@ void TFoRepararBanco::Iniciar() {
   TReparoBanco reparo;
   reparo.Registra = [this](const std::string& l) { Registra(l); };
   reparo.Cancelado = [this] {
+    MostraRegistradas();
     platform::pumpEvents();
     return cancelado_;
   };
+  // What came last is shown however the repair ends.
+  struct Mostra {
+    TFoRepararBanco* janela;
+    ~Mostra() { janela->MostraRegistradas(); }
+  } mostra{this};
   reparo.Executa(linha->arquivo);
 }
 

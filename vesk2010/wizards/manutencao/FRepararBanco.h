@@ -5,11 +5,15 @@
 // selected declaration's database file (TReparoBanco), "&Fechar" to stop a
 // running repair and close. "&Iniciar" stays disabled while no row is
 // selected; the engine's failures are shown in an error box and the log
-// keeps what was written.
+// keeps what was written. The log takes the lines that came together (the
+// engine writes thousands, one a line) in one go, each time the repair lets
+// the window's events run and at its end: one at a time, the log alone took
+// seconds of a repair.
 
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -48,12 +52,14 @@ protected:
 
 private:
   void Registra(const std::string& linha);
+  void MostraRegistradas();
   void HabilitaIniciar();
 
   TGradeCatalogo* grade_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QPushButton* okBtn_ = nullptr;
   QPushButton* bitBtn2_ = nullptr;
+  QStringList registradas_;  // lines not in the log yet
   bool cancelado_ = false;
   bool executando_ = false;
   bool posicionado_ = false;

@@ -1,5 +1,6 @@
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
+#include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
@@ -7,20 +8,21 @@
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
-#include "vesk2010/model/comum/CausaSistema.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
-#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -239,23 +241,35 @@ fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
 
 std::string mensagemSubstituicao(const std::string& banco, int erro, const fs::path& mantido) {
   return cp("Não foi possível substituir o arquivo ") + CaminhoExibido(banco) + cp(" pelo banco de dados reparado: ") +
-         TextoCausa(erro) + cp(".\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
+         platform::TextoCausa(erro) + cp(".\nO banco de dados reparado foi mantido em ") + CaminhoExibido(mantido) + ".";
 }
 
-// A text of the engine's (CP1252) with the run's files in the form the
-// clerk knows them.
-std::string exibeCaminhos(std::string texto, std::vector<fs::path> caminhos) {
-  std::sort(caminhos.begin(), caminhos.end(),
-            [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
-  for (const fs::path& caminho : caminhos) {
-    const std::string local = platform::utf8ToCp1252(caminho.string());
-    const std::string exibido = CaminhoExibido(caminho);
-    if (local.empty() || local == exibido) continue;
-    for (std::size_t p = texto.find(local); p != std::string::npos; p = texto.find(local, p + exibido.size()))
-      texto.replace(p, local.size(), exibido);
+// The run's files in texts of the engine's (CP1252), put in the form the
+// clerk knows them. The forms are worked out once (each looks at the disk),
+// not for each of the engine's thousands of lines; the longer names first,
+// so that a file's folder does not take the place of the file.
+class TrocaCaminhos {
+public:
+  explicit TrocaCaminhos(const std::vector<fs::path>& caminhos) {
+    for (const fs::path& caminho : caminhos) {
+      std::string local = platform::utf8ToCp1252(caminho.string());
+      std::string exibido = CaminhoExibido(caminho);
+      if (!local.empty() && local != exibido) trocas_.emplace_back(std::move(local), std::move(exibido));
+    }
+    std::stable_sort(trocas_.begin(), trocas_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
   }
-  return texto;
-}
+
+  std::string Em(std::string texto) const {
+    for (const auto& [local, exibido] : trocas_)
+      for (std::size_t p = texto.find(local); p != std::string::npos; p = texto.find(local, p + exibido.size()))
+        texto.replace(p, local.size(), exibido);
+    return texto;
+  }
+
+private:
+  std::vector<std::pair<std::string, std::string>> trocas_;
+};
 
 // The folder the declaration's file is in, as itself: a work folder is
 // made only in a plain folder.
@@ -270,40 +284,44 @@ fs::path pastaDoBanco(const fs::path& banco) {
 } // namespace
 
 void TReparoBanco::LimpaSobras() {
-  const fs::path dados = DiretorioDados();
+  // Through the data folder's door: nothing while its gate keeps the folder
+  // shut.
   std::vector<std::string> bancos;
-  std::error_code ec;
-  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec))
-    if (const std::optional<std::string> banco = declaracaoDoNome(it->path().filename().string()))
+  for (const fs::directory_entry& e : TPastaDados::Lista().entradas)
+    if (const std::optional<std::string> banco = declaracaoDoNome(e.path().filename().string()))
       if (std::find(bancos.begin(), bancos.end(), *banco) == bancos.end()) bancos.push_back(*banco);
   std::sort(bancos.begin(), bancos.end());
-  for (const std::string& banco : bancos) limpaDeclaracao(dados / banco);
+  for (const std::string& banco : bancos)
+    if (const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(platform::utf8ToCp1252(banco)))
+      limpaDeclaracao(arquivo.caminho);
 }
 
 std::string TReparoBanco::Caminho(const std::string& arquivo, const char* extensao) {
-  fs::path p = platform::resolveNoCase(DiretorioDados() / platform::cp1252ToUtf8(arquivo));
-  if (extensao) p.replace_extension(extensao);
+  fs::path p = TPastaDados::Arquivo(arquivo).caminho;
+  if (!p.empty() && extensao) p.replace_extension(extensao);
   return p.string();
 }
 
 void TReparoBanco::Substitui(const std::string& banco, const std::string& restaurado) {
-  // One rename, on the disk with its folder before the repair says it is
-  // done.
-  errno = 0;
-  if (!MoveArquivo(restaurado, banco)) {
-    const int erro = errno ? errno : EIO;
-    throw EReparoBanco(mensagemSubstituicao(banco, erro, guardaRestaurado(restaurado, banco)));
-  }
-  Operou();
-  SincronizaPasta(fs::path(banco).parent_path());
+  // One rename, through the data folder's door, on the disk with its folder
+  // before the repair says it is done: its gate is asked again here, since
+  // the repair ran for minutes after it first let it through.
+  const TPastaDados::TResposta r =
+      TPastaDados::Coloca(restaurado, platform::utf8ToCp1252(fs::path(banco).filename().string()));
+  // Kept where it is then: nothing more of the data folder moves.
+  if (r.bloqueada)
+    throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(restaurado) +
+                       ".");
+  if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, banco)));
 }
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (!nomeSimples(arquivo)) throw EReparoBanco(cp("Nome de arquivo de declaração inválido: ") + arquivo);
   // A data folder a restore left half swapped, or one that cannot be
-  // judged, is no one's to repair.
-  if (const std::string bloqueio = TPortaoDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
+  // judged, is no one's to repair: the door's gate says so.
+  if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
   const std::string banco = Caminho(arquivo);
+  if (banco.empty()) throw EReparoBanco(TPastaDados::Arquivo(arquivo).motivo);
   const fs::path caminhoBanco(banco);
   // The files of the run, named as the clerk knows them wherever the
   // engine names them.
@@ -317,10 +335,11 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   // repair once they stop.
   const platform::fb::ServiceOutput validacao{{}, cancelado};
   auto traduzida = [&](std::string (*traduz)(const std::string&)) {
-    return platform::fb::ServiceOutput{[&registra, &caminhos, traduz](const std::string& l) {
-                                         registra(traduz(exibeCaminhos(platform::utf8ToCp1252(l), caminhos)));
-                                       },
-                                       cancelado};
+    return platform::fb::ServiceOutput{
+        [&registra, traduz, trocas = std::make_shared<const TrocaCaminhos>(caminhos)](const std::string& l) {
+          registra(traduz(trocas->Em(platform::utf8ToCp1252(l))));
+        },
+        cancelado};
   };
 
   try {
@@ -349,13 +368,13 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
         throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + CaminhoExibido(banco) +
                            cp(": ele está sendo reparado por outra execução deste programa."));
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
+                         CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
     }
     TPastaTrabalho pasta;
     if (!pasta.Cria(pastaDoBanco(caminhoBanco), basePasta(caminhoBanco), kMarcaPasta, kCabecalhoMarca)) {
       const int erro = errno;
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + ": " + TextoCausa(erro) + ".");
+                         CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
     }
     const fs::path copia = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".GBK");
     const fs::path restaurado = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".FBK");
@@ -393,7 +412,7 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
     pasta.Remove();
     return Fim::Concluido;
   } catch (const platform::fb::Error& e) {
-    platform::fb::Error exibido(exibeCaminhos(e.text(), caminhos), e.sqlCode(), e.gdsCode(), e.refusal());
+    platform::fb::Error exibido(TrocaCaminhos(caminhos).Em(e.text()), e.sqlCode(), e.gdsCode(), e.refusal());
     exibido.setDatabase(e.database());
     if (e.osError() != 0) exibido.setIoFailure(e.osError(), e.ioOperation(), e.ioFile());
     if (e.duringRead()) exibido.setDuringRead();

@@ -3,7 +3,9 @@
 // is tested against the phrases of its table in order; the first phrase it
 // contains is replaced by its Portuguese text (first occurrence, exact
 // case), some rows make a second replacement in the same line, and a line
-// that matches no phrase is kept as it came. Texts are CP1252.
+// that matches no phrase is given as the engine's own text ("mensagem do
+// banco de dados: " and the line; an empty line stays empty). Texts are
+// CP1252.
 
 #include <string>
 

@@ -13,12 +13,12 @@
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/banco/TextoCampo.h"
-#include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/CabecalhoCatalogo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesk2010/model/trabalho/JuizoRestauracoes.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/PortaoDados.h"
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
@@ -66,18 +66,19 @@ bool tempCriada(const std::string& textoMarca) {
 }
 
 // The declaration databases of the data folder a whole restore sets aside:
-// "VESK*.FDB" in any case but the template.
-std::vector<fs::path> bancosDaPasta(const fs::path& dados, bool* falhou = nullptr) {
+// "VESK*.FDB" in any case but the template, listed through the folder's
+// door (falha: why they could not be).
+std::vector<fs::path> bancosDaPasta(std::string* falha = nullptr) {
   std::vector<fs::path> bancos;
-  std::error_code ec;
-  for (fs::directory_iterator it(dados, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const std::string nome = maiusculo(it->path());
-    std::error_code e;
+  const TPastaDados::TLista lista = TPastaDados::Lista();
+  for (const fs::directory_entry& e : lista.entradas) {
+    const std::string nome = maiusculo(e.path());
+    std::error_code erro;
     if (nome.size() >= 8 && nome.compare(0, 4, "VESK") == 0 && nome.compare(nome.size() - 4, 4, ".FDB") == 0 &&
-        nome != TColecao::ArquivoModelo && it->is_regular_file(e))
-      bancos.push_back(it->path());
+        nome != TColecao::ArquivoModelo && e.is_regular_file(erro))
+      bancos.push_back(e.path());
   }
-  if (falhou) *falhou = static_cast<bool>(ec);
+  if (falha) *falha = lista ? std::string() : lista.motivo;
   std::sort(bancos.begin(), bancos.end());
   return bancos;
 }
@@ -94,7 +95,7 @@ std::unique_ptr<Database> abreBanco(const fs::path& arquivo) {
 // TEMP of the data folder, where it was made by a restore and nothing else is
 // in it, goes.
 void removeTempCriada(bool criada) {
-  if (criada && ::rmdir(DiretorioTemporario().c_str()) == 0) SincronizaPasta(DiretorioDados());
+  if (criada) TPastaDados::RemoveTemporariaVazia();
 }
 
 // A work folder of a version before journals, holding files of the data
@@ -188,20 +189,26 @@ std::string TRestauracaoCopia::TextoEmUso(const std::vector<std::string>& nomes)
   return textos::NadaRestauradoEmUso(nomes);
 }
 
-std::vector<std::string> TRestauracaoCopia::EmUso(bool completo) {
-  std::vector<std::string> nomes;
-  const fs::path dados = DiretorioDados();
-  for (const fs::path& p : completo ? bancosDaPasta(dados) : std::vector<fs::path>{platform::resolveNoCase(
-                                                                  dados / TColecao::ArquivoControle)})
-    if (platform::fb::detail::heldElsewhere(p.string())) nomes.push_back(platform::utf8ToCp1252(p.filename().string()));
-  return nomes;
+TRestauracaoCopia::TEmUso TRestauracaoCopia::EmUso(bool completo) {
+  TEmUso r;
+  // Nothing of the data folder is listed or opened before its door's gate
+  // lets through.
+  r.bloqueio = TPastaDados::Bloqueio();
+  if (!r.bloqueio.empty()) return r;
+  std::vector<fs::path> arquivos;
+  if (completo) arquivos = bancosDaPasta();
+  else if (const TPastaDados::TArquivo controle = TPastaDados::Arquivo(TColecao::ArquivoControle))
+    arquivos.push_back(controle.caminho);
+  for (const fs::path& p : arquivos)
+    if (platform::fb::detail::heldElsewhere(p.string()))
+      r.nomes.push_back(platform::utf8ToCp1252(p.filename().string()));
+  return r;
 }
 
 TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   using S = TRestauracaoVista::Situacao;
   TInterrompidas r;
-  const fs::path temp = DiretorioTemporario();
-  const fs::path dados = DiretorioDados();
+  const fs::path temp = TPastaDados::Temporaria();
   // What ended runs left half made or half removed goes. A restore ended
   // while its work folder was being made is told all the same: the restore
   // asked for never happened.
@@ -244,7 +251,7 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
     // Read again under the mark now held: it is this run's to judge.
     const auto ficha = pasta->Marca().Legivel() ? std::optional<std::string>(FichaDaMarca(pasta->Marca().Texto()))
                                                 : std::optional<std::string>();
-    TLeituraDiario leitura = TTroca::LeDiario(dados, v.pasta, ficha);
+    TLeituraDiario leitura = TPastaDados::LeDiario(v.pasta, ficha);
     if (leitura.resultado != TLeituraDiario::Resultado::Lido) {
       if (leitura.resultado != TLeituraDiario::Resultado::Ausente) {
         // Changed since the look: nothing is touched, and the look below
@@ -299,8 +306,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
     usado_ = false;
     return false;
   }
-  const fs::path temp = DiretorioTemporario();
-  const fs::path dados = DiretorioDados();
+  const fs::path temp = TPastaDados::Temporaria();
   struct stat st {};
   criouTemp_ = false;
   if (::lstat(temp.c_str(), &st) == 0) {
@@ -316,7 +322,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
       usado_ = false;
       return false;
     }
-    if (!MesmoSistemaDeArquivos(temp, dados)) {
+    if (!TPastaDados::MesmoDisco(temp)) {
       Falhou(textos::NadaRestauradoOutroDisco(temp));
       usado_ = false;
       return false;
@@ -324,7 +330,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
   } else if (::mkdir(temp.c_str(), 0755) == 0) {
     criouTemp_ = true;
     Operou();
-    SincronizaPasta(dados);
+    TPastaDados::Sincroniza();
   }
   ficha_ = TextoAleatorio(16);  // a token no other run has
   std::string t = cp("Pasta de trabalho da restauração de cópia de segurança; apagada ao fim da restauração.\r\n");
@@ -478,14 +484,17 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
   const fs::path controle = ArquivoNaPasta("VESK.FDB");
 
   TColecao::FechaConexoes();
-  const fs::path dados = DiretorioDados();
-  troca_ = std::make_unique<TTroca>(dados, trabalho_, ficha_);
+  std::string motivo;
+  troca_ = TPastaDados::Troca(trabalho_, ficha_, motivo);
+  if (!troca_) {
+    Falhou(cp("Nada foi restaurado. ") + motivo);
+    return false;
+  }
   TTroca& troca = *troca_;
-  bool semLista = false;
-  const std::vector<fs::path> atuais = bancosDaPasta(dados, &semLista);
-  if (semLista) {
+  const std::vector<fs::path> atuais = bancosDaPasta(&motivo);
+  if (!motivo.empty()) {
     troca_.reset();
-    Falhou(cp("Não foi possível ler a pasta de dados."));
+    Falhou(cp("Nada foi restaurado. ") + motivo);
     return false;
   }
   for (const fs::path& atual : atuais) troca.Separa(atual.filename());
@@ -599,9 +608,14 @@ int TRestauracaoCopia::RestauraDeclaracao() {
   // stays held by this process from the check below to the end.
   TColecao::ObtemBancoControle();
   TColecao::FechaConexoes();
-  const fs::path dados = DiretorioDados();
-  const fs::path destino = platform::resolveNoCase(dados / platform::cp1252ToUtf8(proprio));
-  const fs::path controle = platform::resolveNoCase(dados / TColecao::ArquivoControle);
+  const TPastaDados::TArquivo arquivoDestino = TPastaDados::Arquivo(proprio);
+  const TPastaDados::TArquivo arquivoControle = TPastaDados::Arquivo(TColecao::ArquivoControle);
+  if (!arquivoDestino || !arquivoControle) {
+    Falhou(cp("Nada foi restaurado. ") + (arquivoDestino ? arquivoControle.motivo : arquivoDestino.motivo));
+    return 0;
+  }
+  const fs::path& destino = arquivoDestino.caminho;
+  const fs::path& controle = arquivoControle.caminho;
   // The catalogue is written in place: it must be writable.
   if (const int fd = ::open(controle.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
     ::close(fd);
@@ -609,7 +623,12 @@ int TRestauracaoCopia::RestauraDeclaracao() {
     Falhou(textos::NadaRestauradoSemGravacao(controle));
     return 0;
   }
-  troca_ = std::make_unique<TTroca>(dados, trabalho_, ficha_);
+  std::string motivo;
+  troca_ = TPastaDados::Troca(trabalho_, ficha_, motivo);
+  if (!troca_) {
+    Falhou(cp("Nada foi restaurado. ") + motivo);
+    return 0;
+  }
   TTroca& troca = *troca_;
   troca.Copia(controle.filename());
   if (fs::exists(fs::symlink_status(destino, ec))) troca.Separa(destino.filename());

@@ -89,8 +89,14 @@ public:
   // The data folder's files (CP1252 names) that a restore of the whole
   // database (completo) or of one declaration would set aside or write,
   // as far as they are known before the archive is unpacked, and that
-  // another process holds.
-  static std::vector<std::string> EmUso(bool completo);
+  // another process holds. Looked at through the data folder's door:
+  // while its gate keeps the folder shut nothing is, and bloqueio says why.
+  struct TEmUso {
+    std::vector<std::string> nomes;
+    std::string bloqueio;
+    bool Nenhum() const { return nomes.empty() && bloqueio.empty(); }
+  };
+  static TEmUso EmUso(bool completo);
   // "Nothing was restored: ... in use": the refusal's text for those names.
   static std::string TextoEmUso(const std::vector<std::string>& nomes);
 

@@ -42,4 +42,32 @@ TEST(MensagemRetornada, AFolderThatTakesNoNewFileIsTheCauseNotItsFile) {
                                        "arquivo e tente novamente. "));
 }
 
+// Each cause in words of its own: a file another program uses is not a
+// read-only one, a write-protected disk is not a file's protection, and a
+// refusal the table has no plainer words for is neither a disk's failure
+// nor anything else it is not: it keeps the system's number.
+TEST(MensagemRetornada, EachCauseIsToldAsWhatItIs) {
+  testsupport::TempDir pasta;
+  const fs::path lista = pasta.path() / "Verifica.xml";
+  testsupport::writeFile(lista, "<lista/>");
+  const std::string nome = lista.string();
+  const struct {
+    int erro;
+    std::string texto;  // UTF-8
+  } casos[] = {
+      {EBUSY, "O arquivo " + nome + " está em uso por outro programa. Feche esse programa e tente novamente. "},
+      {EROFS, "O disco do arquivo " + nome + " está protegido contra gravação. Libere a gravação no disco e tente "
+                                             "novamente. "},
+      {ENOSPC, "O disco do arquivo " + nome + " está cheio. Libere espaço no disco e tente novamente. "},
+      {EIO, "O disco do arquivo " + nome + " apresentou um erro de entrada e saída ao gravar. Verifique o disco e "
+                                           "tente novamente. "},
+      {EOVERFLOW, "O arquivo " + nome + " não pôde ser usado ao gravar: o sistema recusou a operação (erro " +
+                      std::to_string(EOVERFLOW) + "). Verifique o arquivo e tente novamente. "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.erro);
+    EXPECT_EQ(vesk::CausaDaGravacao(c.erro, lista), platform::utf8ToCp1252(c.texto));
+  }
+}
+
 } // namespace

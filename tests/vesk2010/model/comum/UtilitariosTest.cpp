@@ -30,8 +30,6 @@ TEST(Utilitarios, SettingsFileInTheProgramFolder) {
   TArquivoIni::LeValor("Copia de seguranca", "AUTOMATICA", valor, "1");
   EXPECT_EQ(valor, "0");
   EXPECT_TRUE(fs::exists(dir / "Vesk2010.ini"));
-  EXPECT_EQ(DiretorioDados(), dir / "DADOS");
-  EXPECT_EQ(DiretorioTemporario(), dir / "DADOS" / "TEMP");
 }
 
 TEST(Utilitarios, TrailingBackslashesAndFolders) {

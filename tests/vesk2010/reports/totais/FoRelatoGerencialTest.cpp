@@ -245,9 +245,10 @@ TEST(FoRelatoGerencial, DeclarationWhoseDatabaseIsMissingIsReportedAndTheOthersP
   ImprimeRelatoGerencial(colecao, false);
   const QStringList textos = catalogo.bancos.dialogos.texts();
   ASSERT_EQ(textos.size(), 1);
-  EXPECT_TRUE(textos[0].startsWith("Não foi possível estabelecer a conexão com o banco de dados ")) << textos[0].toStdString();
-  EXPECT_TRUE(textos[0].contains(QString::fromStdString(catalogo.maria) + ". Mensagem retornada: "));
-  EXPECT_TRUE(TColecao::BancoDeclaracaoInutilizavel());
+  EXPECT_TRUE(textos[0].startsWith("O arquivo da declaração não foi encontrado: ")) << textos[0].toStdString();
+  EXPECT_TRUE(textos[0].endsWith(QString::fromStdString(catalogo.maria) + ".")) << textos[0].toStdString();
+  // The report's own connection: the declaration's is not made unusable.
+  EXPECT_FALSE(TColecao::BancoDeclaracaoInutilizavel());
   EXPECT_FALSE(fs::exists(catalogo.bancos.Dados() / catalogo.maria));  // the report makes no file
   const QStringList linhas = Linhas(pdf.Arquivo("Gerencial"));
   EXPECT_EQ(Bloco(linhas, "529.982.247-25").at(1), "Nome: MARIA PEREIRA");

@@ -17,6 +17,8 @@
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/ui/FAbreDeclaracao.h"
+#include "vesk2010/ui/edicao/VeskEdit.h"
+#include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 #include "vesk2010/ui/impressao/ReciboGravacao.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
@@ -267,14 +269,42 @@ TEST_F(ImpressaoPrincipal, ATextWithoutDataStopsTheFilesAfterIt) {
   EXPECT_TRUE(Trabalho().empty());
 }
 
-TEST_F(ImpressaoPrincipal, TheManagerialReportClosesTheDeclarationOrSaysThereIsNothing) {
+// The managerial report reads every declaration on connections of its own:
+// the declaration open in the editor stays open, with its title, its
+// "Fechar", its fields and its connection on its own file.
+TEST_F(ImpressaoPrincipal, TheManagerialReportLeavesTheDeclarationOpenOrSaysThereIsNothing) {
   Prepara("2009");
+  // Another declaration of the catalogue, after the one open.
+  {
+    vesk::TErros erros;
+    vesk::TVesk outra;
+    outra.DefineErros(&erros);
+    outra.ObtemContribuinte().AtribuiNi(relatoteste::kBeta);
+    outra.ObtemContribuinte().Nome.CarregaNome("EMPRESA BETA SA");
+    outra.AtribuiAnoCalendario("2009");
+    f->catalogo.IncluiDeclaracao(outra);
+    ASSERT_FALSE(outra.ObtemVeskDk().empty());
+  }
   vesk::TVesk2010& w = Abre();
+  const QString titulo = w.windowTitle();
+  auto* informacoes =
+      static_cast<vesk::TFrInformacoesVesk*>(w.FrDeclaracao()->Frame(vesk::TFrDeclaracao::TsInformacoes));
+  const QString nome = informacoes->DeNome()->text();
+  ASSERT_FALSE(nome.isEmpty());
   Saida("Imprimir");
   EXPECT_TRUE(Executa(Comando::actImpGerencial).empty());
-  EXPECT_FALSE(w.DeclaracaoAberta());
+  Processa();
+  EXPECT_TRUE(w.DeclaracaoAberta());
+  EXPECT_EQ(w.windowTitle(), titulo);
+  EXPECT_TRUE(w.Acao(Comando::MiFecharDeclaracao)->isEnabled());
+  EXPECT_EQ(informacoes->DeNome()->text(), nome);
+  vesk::TColecao::Database* banco = vesk::TColecao::ObtemBancoDeclaracao();
+  ASSERT_NE(banco, nullptr);
+  EXPECT_TRUE(banco->connected());
+  EXPECT_EQ(fs::path(banco->fileName()).filename(), w.ObtemDeclaracao().Arquivo);
   const QString papel = Impresso(u("Gerencial")).join('\n');
   EXPECT_TRUE(papel.contains("EMPRESA ALFA LTDA")) << papel.toStdString();
+  EXPECT_TRUE(papel.contains("EMPRESA BETA SA")) << papel.toStdString();
   EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
 
   // A catalogue with no declaration.

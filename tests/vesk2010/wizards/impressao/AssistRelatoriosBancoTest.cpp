@@ -362,7 +362,9 @@ TEST_F(RelatoriosPrincipal, WithADeclarationOpenTheCodeComesWithoutAWindow) {
       TipoImpressao = c.tipo;
       EXPECT_EQ(ExecutaAssistRelatorios(arquivos, vesk, principal->ObtemColecaoVesk(), {}, ni, principal.get()),
                 c.visualizar + (*impressao ? 1 : 0));
-      EXPECT_EQ(principal->DeclaracaoAberta(), c.tipo != 9);
+      // The managerial report included: it reads every declaration on
+      // connections of its own.
+      EXPECT_TRUE(principal->DeclaracaoAberta());
       std::vector<std::string> esperadas{"Beneficiarios.Ordenacao=Alfabetica",
                                          std::string("Relatorio.Impressao=") + (*impressao ? "Imprimir" : "Visualizar"),
                                          c.chave};

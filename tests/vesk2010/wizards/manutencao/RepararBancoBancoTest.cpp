@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -97,13 +98,23 @@ protected:
   fs::path Trabalho() const { return bancos.Dados() / ("." + arquivo + ".reparo.trabalho"); }
   std::string Base() const { return arquivo.substr(0, arquivo.size() - 4); }
 
+  // Each line the log gets, in order, as the window shows it (lines that
+  // came together are shown together).
+  static void ACadaLinha(TFoRepararBanco& j, std::function<void(const QString&)> faz) {
+    auto vistas = std::make_shared<int>(0);
+    QObject::connect(j.Memo1(), &QPlainTextEdit::textChanged, &j, [&j, vistas, faz] {
+      const QTextDocument* d = j.Memo1()->document();
+      for (QTextBlock b = d->findBlockByNumber(*vistas); b.isValid(); b = b.next()) faz(b.text());
+      *vistas = d->blockCount();
+    });
+  }
+
   // "&Fechar" at the first engine line after that step's title.
   static void CancelaNaEtapa(TFoRepararBanco& j, const char* etapa) {
     auto naEtapa = std::make_shared<bool>(false);
-    QObject::connect(j.Memo1(), &QPlainTextEdit::textChanged, &j, [&j, naEtapa, etapa] {
-      const QString ultima = j.Memo1()->document()->lastBlock().text();
-      if (ultima == QString::fromUtf8(etapa)) *naEtapa = true;
-      if (*naEtapa && ultima.startsWith(QStringLiteral("gbak:")) && !j.Cancelado()) j.BitBtn2()->click();
+    ACadaLinha(j, [&j, naEtapa, etapa](const QString& linha) {
+      if (linha == QString::fromUtf8(etapa)) *naEtapa = true;
+      else if (*naEtapa && linha.startsWith(QStringLiteral("gbak:")) && !j.Cancelado()) j.BitBtn2()->click();
     });
   }
 
@@ -154,6 +165,14 @@ TEST_F(Reparo, TheRepairedFileAloneStaysWithEveryRowAndTheLogTellsEachStep) {
   EXPECT_EQ(log.filter(QStringLiteral("gbak:300 registros escritos")).size(), 2);
   EXPECT_EQ(log.filter(QStringLiteral("gbak:   300 registros restaurados")).size(), 2);
   EXPECT_TRUE(log.filter(QStringLiteral("readied database")).isEmpty());
+  // Every line the engine gives on a declaration reads in Portuguese: none
+  // is left in English, nor given as the engine's own text.
+  for (const char* ingles : {"activating and creating deferred index", "fixing views dbkey length",
+                             "updating ownership of packages", "adding missing privileges",
+                             "adjusting system generators", "adjusting the ONLINE and FORCED WRITES flags"})
+    EXPECT_TRUE(log.filter(QLatin1String(ingles)).isEmpty()) << ingles;
+  EXPECT_TRUE(log.filter(QStringLiteral("mensagem do banco de dados")).isEmpty()) << log.join('\n').toStdString();
+  EXPECT_EQ(log.filter(QStringLiteral("gbak:ajustando os indicadores ONLINE e FORCED WRITES")).size(), 1);
   EXPECT_TRUE(log.filter(QString::fromStdString(bancos.Dados().string())).isEmpty()) << log.join('\n').toStdString();
 
   // Only the .FDB stays, a new file with every row of the old one.
@@ -285,9 +304,8 @@ TEST_F(Reparo, WhenTheRestoredFileCannotTakeThePlaceBothFilesStay) {
   } semUnidades;
   auto j = Janela();
   bool travada = false;
-  QObject::connect(j->Memo1(), &QPlainTextEdit::textChanged, j.get(), [&] {
-    if (!travada && j->Memo1()->document()->lastBlock().text().startsWith(QStringLiteral("gbak:terminando")))
-      travada = TravaPasta(bancos.Dados(), true);
+  ACadaLinha(*j, [&](const QString& linha) {
+    if (!travada && linha.startsWith(QStringLiteral("gbak:terminando"))) travada = TravaPasta(bancos.Dados(), true);
   });
   Clica(j->OKBtn());
   TravaPasta(bancos.Dados(), false);

@@ -14,6 +14,7 @@
 #include "vesk2010/ui/FAbreDeclaracao.h"
 #include "vesk2010/ui/ListaCatalogo.h"
 #include "vesk2010/ui/support/ModalTeste.h"
+#include "vesk2010/wizards/AssistCopSeg.h"
 
 #include <QTableWidget>
 
@@ -25,12 +26,6 @@ using namespace testsupport;
 namespace {
 
 std::string utf8(const std::string& cp1252) { return platform::cp1252ToUtf8(cp1252); }
-
-// What a run that cannot take the restore back itself is told.
-const std::string kNaoDesfeita =
-    "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
-    "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
-    "então.";
 
 class Portao : public RestauracaoDesfeita {
 protected:
@@ -307,57 +302,31 @@ TEST_F(Portao, AJournalWrittenBeforeItsChecksumIsStillTakenBack) {
 TEST_F(Portao, ARunningProgramLooksAgainBeforeItOpensItsDatabases) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
-  int pronto[2], vai[2];
-  ASSERT_EQ(::pipe(pronto), 0);
-  ASSERT_EQ(::pipe(vai), 0);
-  const pid_t programa = ::fork();
-  if (programa == 0) {
-    ::close(pronto[0]);
-    ::close(vai[1]);
-    MotorProprio();
-    fs::create_directories(Unidades() / "guardas");
-    int codigo = 0;
-    {
-      AmbientePrincipal ambiente(Unidades() / "guardas");
-      vesk::TProgramaVesk p;
-      p.LigaComandos = vesk::LigaAssistentes;
-      if (p.Inicia()) ::_exit(20);
-      vesk::TVesk2010& principal = *p.principal();
-      // What the backup command does before its wizard shows.
-      principal.FecharDeclaracao();
-      principal.FecharColecoes();
-      char c = '1';
-      (void)!::write(pronto[1], &c, 1);
-      (void)!::read(vai[0], &c, 1);
-      const std::string antes = RetratoDados(false);
-      Dialogos().clear();
-      std::string listadas = "nenhuma";
-      QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
-        listadas = std::to_string(d->Lista()->Linhas().size());
-        d->reject();
+  const bool terminou = ProgramaRodando(
+      [](vesk::TVesk2010& principal) {
+        // What the backup command does before its wizard shows.
+        principal.FecharDeclaracao();
+        principal.FecharColecoes();
+      },
+      // Meanwhile, another run's restore, killed once every file of the
+      // archive is in, before the swap was marked complete.
+      [&] { MataApos(false, "D:\\tudo.cmp", 7); },
+      [&](vesk::TVesk2010& principal) {
+        const std::string antes = RetratoDados(false);
+        Dialogos().clear();
+        std::string listadas = "nenhuma";
+        QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
+          listadas = std::to_string(d->Lista()->Linhas().size());
+          d->reject();
+        });
+        principal.ExecutaComando(vesk::Comando::MiAbrir);
+        Processa();
+        writeFile(Unidades() / "programa.txt",
+                  listadas + "\n" + (principal.DeclaracaoAberta() ? "aberta" : "fechada") + "\n" +
+                      (RetratoDados(false) == antes ? "intocada" : "mudada") + "\n--\n" +
+                      Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
       });
-      principal.ExecutaComando(vesk::Comando::MiAbrir);
-      Processa();
-      writeFile(Unidades() / "programa.txt",
-                listadas + "\n" + (principal.DeclaracaoAberta() ? "aberta" : "fechada") + "\n" +
-                    (RetratoDados(false) == antes ? "intocada" : "mudada") + "\n--\n" +
-                    Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
-      codigo = 0;
-    }
-    ::_exit(codigo);
-  }
-  ::close(pronto[1]);
-  ::close(vai[0]);
-  char c = 0;
-  ASSERT_EQ(::read(pronto[0], &c, 1), 1);
-  ::close(pronto[0]);
-  // Meanwhile, another run's restore, killed once every file of the
-  // archive is in, before the swap was marked complete.
-  MataApos(false, "D:\\tudo.cmp", 7);
-  ::close(vai[1]);
-  int status = 0;
-  ASSERT_TRUE(endsWithin(programa, status, std::chrono::seconds(300)));
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(terminou);
   EXPECT_EQ(readFile(Unidades() / "programa.txt"),
             "nenhuma\nfechada\nintocada\n--\n" + kNaoDesfeita);
 
@@ -393,4 +362,45 @@ TEST_F(Portao, TheBackupsListingIsRefusedBeforeItOpensTheCatalogue) {
   EXPECT_EQ(v.codigo, 0);
   EXPECT_EQ(v.dados, Antes());
   EXPECT_EQ(v.caixas, kInterrompida);
+}
+
+// A data folder this user may enter but not list (mode 0311): the backup's
+// listing says so, naming the folder, before the catalogue is opened or the
+// packing library is given anything; no archive is written and no other
+// disk is blamed. The wizard says it on its page of the archive's name,
+// and goes no further.
+TEST_F(Portao, TheBackupThatCannotListTheDataFolderSaysSoNamingIt) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  const bool outro = ::geteuid() == 0;
+  if (outro) Compartilha();
+  ASSERT_EQ(::chmod(Dados().c_str(), 0311), 0);
+  const int r = Filho([&] {
+    if (outro && !ComoOutroUsuario()) return 30;
+    const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+    vesk::TColecao::FechaConexoes();
+    const vesk::TResultadoCopia copia = vesk::GravaCopia(lista, "D:\\nova.cmp", false, nullptr);
+    Dialogos().clear();
+    std::string adiante;
+    {
+      vesk::TFormAssistCopSeg w(nullptr);
+      MostraAtiva(&w);
+      Clica(w.BtnAvancar());
+      Clica(w.BtnAvancar());
+      adiante = std::to_string(w.PaginaAtual) + (w.BtnAvancar()->isEnabled() ? " adiante" : "");
+    }
+    writeFile(Unidades() / "lista.txt", utf8(lista.falha) + "\n--\n" + utf8(copia.falha) + "\n--\n" +
+                                            Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString() +
+                                            "\n--\n" + adiante);
+    return lista.Pronta() ? 1 : 0;
+  });
+  ::chmod(Dados().c_str(), 0755);
+  EXPECT_EQ(r, 0) << "the listing went through";
+  const std::string falha =
+      "Não foi possível ler a pasta C:\\DADOS: este usuário não tem permissão para lê-la.";
+  EXPECT_EQ(readFile(Unidades() / "lista.txt"),
+            falha + "\n--\n" + falha + "\n--\n" + falha + "\rA cópia de segurança do banco de dados não pode ser feita." +
+                "\n--\n2");
+  EXPECT_FALSE(fs::exists(D() / "nova.cmp"));
+  EXPECT_FALSE(fs::exists(D() / "nova.cmp.tmp"));
 }

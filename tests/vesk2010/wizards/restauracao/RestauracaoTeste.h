@@ -47,6 +47,12 @@ inline const char* const kInterrompida =
     "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi restaurado: os "
     "arquivos da pasta de dados estão como estavam antes dela.";
 
+// What a run that cannot take the restore back itself is told.
+inline const std::string kNaoDesfeita =
+    "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
+    "da pasta de dados não estão completos. Feche este programa e abra-o novamente: a restauração será desfeita "
+    "então.";
+
 inline const char* NomePasso(Passo p) {
   switch (p) {
     case Passo::Diario: return "diario";
@@ -261,6 +267,48 @@ protected:
     return v;
   }
   fs::path Trabalho() { return Dados() / "TEMP" / "Restauracao"; }
+
+  // A program already running, in a child of its own, started as its main
+  // starts it: it runs antes on its main window and waits while this
+  // process runs durante, then runs depois and ends. True when its start
+  // went through and it ended well.
+  bool ProgramaRodando(const std::function<void(vesk::TVesk2010&)>& antes, const std::function<void()>& durante,
+                       const std::function<void(vesk::TVesk2010&)>& depois) {
+    int pronto[2], vai[2];
+    if (::pipe(pronto) != 0 || ::pipe(vai) != 0) return false;
+    const pid_t programa = ::fork();
+    if (programa == 0) {
+      ::close(pronto[0]);
+      ::close(vai[1]);
+      MotorProprio();
+      fs::create_directories(Unidades() / "guardas");
+      {
+        AmbientePrincipal ambiente(Unidades() / "guardas");
+        vesk::TProgramaVesk p;
+        p.LigaComandos = vesk::LigaAssistentes;
+        if (p.Inicia()) ::_exit(20);
+        antes(*p.principal());
+        char c = '1';
+        (void)!::write(pronto[1], &c, 1);
+        (void)!::read(vai[0], &c, 1);
+        depois(*p.principal());
+      }
+      ::_exit(0);
+    }
+    ::close(pronto[1]);
+    ::close(vai[0]);
+    char c = 0;
+    const bool preparado = ::read(pronto[0], &c, 1) == 1;
+    ::close(pronto[0]);
+    if (preparado) durante();
+    // Told by a byte: what durante started may hold the pipe open.
+    c = '1';
+    (void)!::write(vai[1], &c, 1);
+    ::close(vai[1]);
+    int status = 0;
+    return endsWithin(programa, status, std::chrono::seconds(300)) && preparado && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
 };
 
 // A path as the boxes show it: its blanks no-break ones (UTF-8).

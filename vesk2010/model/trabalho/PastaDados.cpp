@@ -1,0 +1,274 @@
+#include "vesk2010/model/trabalho/PastaDados.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/CausaSistema.h"
+#include "platform/Cp1252.h"
+#include "platform/Paths.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/PortaoDados.h"
+#include "vesk2010/model/trabalho/RaizDados.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+// A name of the folder: plain names joined by "/", none of them "." or
+// "..", no drive and no "\".
+bool nomeValido(std::string_view nome) {
+  if (nome.empty() || nome.find_first_of("\\:") != std::string_view::npos) return false;
+  for (std::size_t i = 0;;) {
+    const std::size_t fim = nome.find('/', i);
+    const std::string_view parte = nome.substr(i, fim == std::string_view::npos ? std::string_view::npos : fim - i);
+    if (parte.empty() || parte == "." || parte == "..") return false;
+    if (fim == std::string_view::npos) return true;
+    i = fim + 1;
+  }
+}
+
+fs::path local(std::string_view nome) {
+  return platform::resolveNoCase(DiretorioDados() / platform::cp1252ToUtf8(nome));
+}
+
+template <class R>
+bool passa(R& r) {
+  std::string bloqueio = TPortaoDados::Bloqueio();
+  if (bloqueio.empty()) return true;
+  r.bloqueada = true;
+  r.motivo = std::move(bloqueio);
+  return false;
+}
+
+template <class R>
+bool valido(R& r, std::string_view nome) {
+  if (nomeValido(nome)) return true;
+  r.motivo = cp("Nome de arquivo inválido: ") + std::string(nome);
+  return false;
+}
+
+// The name checked, then the gate asked.
+template <class R>
+bool passa(R& r, std::string_view nome) {
+  return valido(r, nome) && passa(r);
+}
+
+template <class R>
+R falha(R r, int erro, std::string motivo) {
+  r.feito = false;
+  r.erro = erro;
+  r.motivo = std::move(motivo);
+  return r;
+}
+
+std::string naoGravado(const char* acao, std::string_view nome, int erro) {
+  return cp("Não foi possível ") + cp(acao) + " " + TPastaDados::Exibido(nome) + ": " + platform::TextoCausa(erro) + ".";
+}
+
+} // namespace
+
+std::string TPastaDados::Bloqueio() { return TPortaoDados::Bloqueio(); }
+
+TPastaDados::TArquivo TPastaDados::Arquivo(std::string_view nome) {
+  TArquivo r;
+  if (!passa(r, nome)) return r;
+  r.caminho = local(nome);
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TArquivo TPastaDados::Pasta() {
+  TArquivo r;
+  if (!passa(r)) return r;
+  r.caminho = DiretorioDados();
+  r.feito = true;
+  return r;
+}
+
+bool TPastaDados::Existe(std::string_view nome) {
+  const TArquivo a = Arquivo(nome);
+  std::error_code ec;
+  return a && fs::exists(fs::symlink_status(a.caminho, ec));
+}
+
+TPastaDados::TLista TPastaDados::Lista(std::string_view subpasta) {
+  TLista r;
+  if (subpasta.empty() ? !passa(r) : !passa(r, subpasta)) return r;
+  const fs::path pasta = subpasta.empty() ? DiretorioDados() : local(subpasta);
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) r.entradas.push_back(*it);
+  if (ec) {
+    r.entradas.clear();
+    return falha(std::move(r), ec.value(), PastaNaoLida(pasta, ec.value()));
+  }
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::CriaPasta(std::string_view nome) {
+  TResposta r;
+  if (nome.empty() ? !passa(r) : !passa(r, nome)) return r;
+  const fs::path pasta = nome.empty() ? DiretorioDados() : local(nome);
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec || !fs::is_directory(pasta, ec)) {
+    const int erro = ec ? ec.value() : ENOTDIR;
+    return falha(r, erro, cp("Não foi possível criar a pasta ") + CaminhoExibido(pasta) + ": " + platform::TextoCausa(erro) + ".");
+  }
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TCopia TPastaDados::Copia(std::string_view de, std::string_view para) {
+  TCopia r;
+  if (!valido(r, de) || !passa(r, para)) return r;
+  const fs::path origem = local(de);
+  const fs::path alvo = local(para);
+  // The copy takes the source's permissions as it is made, with the
+  // owner's reading and writing always: a file system that keeps no
+  // permissions (a FAT stick) refuses to be given them afterwards.
+  std::error_code ec;
+  struct stat st {};
+  if (::stat(origem.c_str(), &st) != 0) {
+    ec = std::error_code(errno, std::generic_category());
+    r.naOrigem = true;
+  } else {
+    platform::copyFileAtomically(origem, alvo, ec, static_cast<mode_t>((st.st_mode & 0777) | 0600), &r.naOrigem);
+  }
+  if (ec) return falha(r, ec.value(), naoGravado("copiar o arquivo para", para, ec.value()));
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::Renomeia(std::string_view de, std::string_view para, bool substitui) {
+  TResposta r;
+  if (!valido(r, de) || !passa(r, para)) return r;
+  const fs::path origem = local(de);
+  const fs::path alvo = local(para);
+  errno = 0;
+  const bool feito = substitui ? ::rename(origem.c_str(), alvo.c_str()) == 0 : RenomeiaSemSubstituir(origem, alvo);
+  if (!feito) {
+    const int erro = errno ? errno : EIO;
+    return falha(r, erro, naoGravado("renomear o arquivo", de, erro));
+  }
+  SincronizaPasta(alvo.parent_path());
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::Coloca(const fs::path& de, std::string_view para) {
+  TResposta r;
+  if (!passa(r, para)) return r;
+  const fs::path alvo = local(para);
+  errno = 0;
+  if (!MoveArquivo(de, alvo)) {
+    const int erro = errno ? errno : EIO;
+    return falha(r, erro, naoGravado("substituir o arquivo", para, erro));
+  }
+  Operou();
+  SincronizaPasta(alvo.parent_path());
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::Remove(std::string_view nome) {
+  TResposta r;
+  if (!passa(r, nome)) return r;
+  const fs::path alvo = local(nome);
+  if (::unlink(alvo.c_str()) != 0 && errno != ENOENT) {
+    const int erro = errno;
+    return falha(r, erro, naoGravado("apagar o arquivo", nome, erro));
+  }
+  r.feito = true;
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::RemoveSemCaixa(std::initializer_list<std::string_view> nomes,
+                                                   std::string_view subpasta) {
+  TLista lista = Lista(subpasta);
+  TResposta r = lista;
+  if (!lista) return r;
+  for (const fs::directory_entry& e : lista.entradas) {
+    const std::string nome = platform::utf8ToCp1252(e.path().filename().string());
+    for (std::string_view procurado : nomes) {
+      if (!platform::cp1252EqualsNoCase(nome, procurado)) continue;
+      if (::unlink(e.path().c_str()) != 0 && errno != ENOENT) {
+        const int erro = errno;
+        r = falha(r, erro, cp("Não foi possível apagar o arquivo ") + CaminhoExibido(e.path()) + ": " +
+                               platform::TextoCausa(erro) + ".");
+      }
+    }
+  }
+  return r;
+}
+
+TPastaDados::TResposta TPastaDados::EscreveTexto(std::string_view nome, std::string_view texto) {
+  TResposta r;
+  if (!passa(r, nome)) return r;
+  const fs::path alvo = local(nome);
+  std::error_code ec;
+  fs::create_directories(alvo.parent_path(), ec);
+  ec.clear();
+  if (!platform::writeFileAtomically(alvo, texto, ec)) {
+    const int erro = ec ? ec.value() : EIO;
+    return falha(r, erro, naoGravado("gravar o arquivo", nome, erro));
+  }
+  r.feito = true;
+  return r;
+}
+
+std::string TPastaDados::Exibido(std::string_view nome) {
+  return CaminhoExibido(nome.empty() ? DiretorioDados() : local(nome));
+}
+
+std::string TPastaDados::PastaNaoLida(const fs::path& pasta, int erro) {
+  return cp("Não foi possível ler a pasta ") + CaminhoExibido(pasta) + ": " + platform::TextoCausaLeitura(erro, true) +
+         ".";
+}
+
+// --- the restores' work ---------------------------------------------------------
+
+fs::path TPastaDados::Temporaria() { return DiretorioTemporario(); }
+
+bool TPastaDados::RemoveTemporariaVazia() {
+  if (::rmdir(DiretorioTemporario().c_str()) != 0) return false;
+  SincronizaPasta(DiretorioDados());
+  return true;
+}
+
+bool TPastaDados::MesmoDisco(const fs::path& pasta) { return MesmoSistemaDeArquivos(pasta, DiretorioDados()); }
+
+bool TPastaDados::Sincroniza() { return SincronizaPasta(DiretorioDados()); }
+
+TLeituraDiario TPastaDados::LeDiario(const fs::path& trabalho, const std::optional<std::string>& ficha) {
+  return TTroca::LeDiario(DiretorioDados(), trabalho, ficha);
+}
+
+std::unique_ptr<TTroca> TPastaDados::Troca(const fs::path& trabalho, const std::string& ficha, std::string& motivo) {
+  TResposta r;
+  if (!passa(r)) {
+    motivo = std::move(r.motivo);
+    return nullptr;
+  }
+  return std::make_unique<TTroca>(DiretorioDados(), trabalho, ficha);
+}
+
+// --- the backups' marks -----------------------------------------------------------
+
+void TPastaDados::LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca) {
+  TResposta r;
+  if (passa(r)) TMarcaExecucao::LimpaNovas(DiretorioDados(), daMarca);
+}
+
+} // namespace vesk

@@ -1,0 +1,125 @@
+#pragma once
+// The one door to the data folder (DADOS). Every open, look, copy, move,
+// removal and write of a file in it goes through here, and each asks the
+// gate (TPortaoDados) first, so that no caller can forget to: while a
+// restore's swap is left unfinished, or the folder cannot be judged,
+// nothing is done and the answer says why, in the gate's own words.
+//
+// The folder's path is not handed out. Callers name a file of the folder
+// ("Vesk.FDB", "ErroImp/Erros.txt") and ask for the operation; where the
+// engine, the packing library or a writer of lines needs a path, they ask
+// for that one file's path (Arquivo), which is given only once the gate
+// let it through. The DataFolderDoor test fails on code of vesk2010 that
+// reaches the folder any other way.
+//
+// Names are CP1252, relative to the data folder ("/" between folders),
+// found without regard to case; a name that would leave the folder is
+// refused. Texts for the clerk are CP1252.
+
+#include "vesk2010/model/trabalho/Troca.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+class TPastaDados {
+public:
+  // What an operation did: done, or why not. bloqueada: the gate keeps the
+  // folder shut, and motivo is its text; otherwise erro is what the system
+  // refused (0 for a name refused here).
+  struct TResposta {
+    bool feito = false;
+    bool bloqueada = false;
+    int erro = 0;
+    std::string motivo;
+    explicit operator bool() const { return feito; }
+  };
+  struct TArquivo : TResposta {
+    std::filesystem::path caminho;  // empty unless feito
+  };
+  struct TLista : TResposta {
+    std::vector<std::filesystem::directory_entry> entradas;  // in the order the system gave them
+  };
+
+  // The gate's answer now: empty when the way is clear.
+  static std::string Bloqueio();
+
+  // One file (or folder) of the data folder, found without regard to case
+  // (the name as given when there is none yet), for the engine, the
+  // packing library or a reader or writer of its own.
+  static TArquivo Arquivo(std::string_view nome);
+  // The folder itself, for the packing library, which unpacks into a
+  // folder and is given it by its drive letter, and for the room left on
+  // its disk. Files are named, never reached through it.
+  static TArquivo Pasta();
+  // Whether the file is there; false too while the gate keeps the folder
+  // shut.
+  static bool Existe(std::string_view nome);
+  // The entries of the folder (or of one of its folders). A folder that
+  // cannot be listed is said so, naming it: never taken for an empty one.
+  static TLista Lista(std::string_view subpasta = {});
+
+  // Makes the folder (and the data folder itself when missing); the data
+  // folder alone when nome is empty.
+  static TResposta CriaPasta(std::string_view nome = {});
+  // A copy of a file of the folder under another name: the bytes, flushed,
+  // under a temporary name beside the target that is then renamed over it,
+  // so that the target is never a half-copied file; it takes the source's
+  // permissions as it is made (a file system that keeps none must not
+  // refuse the copy). naOrigem: the source was what failed.
+  struct TCopia : TResposta {
+    bool naOrigem = false;
+  };
+  static TCopia Copia(std::string_view de, std::string_view para);
+  // One rename within the folder, on the disk with the folder's entries
+  // before it answers; substitui: over a file of that name (never removed
+  // first), else never over one (erro EEXIST).
+  static TResposta Renomeia(std::string_view de, std::string_view para, bool substitui);
+  // A file made elsewhere in the folder (a work folder's) put in place of
+  // a file of the folder in one rename, on the disk before it answers.
+  static TResposta Coloca(const std::filesystem::path& de, std::string_view para);
+  static TResposta Remove(std::string_view nome);
+  // Every file of the folder with one of these names, whatever their case.
+  static TResposta RemoveSemCaixa(std::initializer_list<std::string_view> nomes, std::string_view subpasta = {});
+  // The whole text, or nothing: a reader never meets half of it.
+  static TResposta EscreveTexto(std::string_view nome, std::string_view texto);
+
+  // The path of the file (or of the folder, without a name) as the clerk
+  // knows it, for messages.
+  static std::string Exibido(std::string_view nome = {});
+
+  // --- the restores' work -------------------------------------------------
+  // The work folders a restore makes in TEMP are what the gate judges, and
+  // the take-back of a swap left unfinished is what opens the gate again:
+  // they reach TEMP whatever the gate answers, and only through these.
+  static std::filesystem::path Temporaria();
+  // TEMP, when it is empty, goes (the folder's entries flushed then).
+  static bool RemoveTemporariaVazia();
+  // Whether a folder is on the data folder's disk (renames work between
+  // them).
+  static bool MesmoDisco(const std::filesystem::path& pasta);
+  // Flushes the folder's entries to the disk.
+  static bool Sincroniza();
+  // What a work folder's journal says of its swap of the data folder.
+  static TLeituraDiario LeDiario(const std::filesystem::path& trabalho, const std::optional<std::string>& ficha);
+  // A swap of files of the data folder from a work folder, once the gate
+  // let through (this run's own restore does).
+  static std::unique_ptr<TTroca> Troca(const std::filesystem::path& trabalho, const std::string& ficha,
+                                       std::string& motivo);
+
+  // --- the backups' marks -------------------------------------------------
+  // The new files of marks of the data folder a run left before putting
+  // them in place (TMarcaExecucao::LimpaNovas), once the gate let through.
+  static void LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca);
+
+  // The words of a folder that cannot be listed, naming it (CP1252).
+  static std::string PastaNaoLida(const std::filesystem::path& pasta, int erro);
+};
+
+} // namespace vesk

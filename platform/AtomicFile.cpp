@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,15 +71,24 @@ fs::path temporaryName(const fs::path& target) {
   return folderOf(target) / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomDigits());
 }
 
-// Made under a new temporary name, never over a file that is there.
-int createNamed(const fs::path& target, mode_t mode, fs::path& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = temporaryName(target);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// Whether nothing is there under a temporary name, not even a link: 0 when
+// something is, the system's error when the folder cannot tell, else -1.
+int takenName(const fs::path& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0) return 0;
+  return errno == ENOENT ? -1 : errno;
+}
+
+std::mutex watchLock;
+AtomicFile::NameWatch* watching = nullptr;  // under watchLock
+
+// Two spellings of one path (a drive's folder found without regard to case,
+// say) are one target.
+bool sameTarget(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  const fs::path x = fs::weakly_canonical(fs::absolute(a, ec1), ec1);
+  const fs::path y = fs::weakly_canonical(fs::absolute(b, ec2), ec2);
+  return !ec1 && !ec2 ? x == y : a == b;
 }
 
 // A file system that cannot make a file without a name says so with one of
@@ -126,6 +136,45 @@ bool syncFolder(const fs::path& folder, std::error_code& ec) {
 
 AtomicFile::~AtomicFile() { discard(); }
 
+AtomicFile::NameWatch::NameWatch(fs::path target, Told told) : target_(std::move(target)), told_(std::move(told)) {
+  const std::lock_guard<std::mutex> lock(watchLock);
+  watching = this;
+}
+
+AtomicFile::NameWatch::~NameWatch() {
+  const std::lock_guard<std::mutex> lock(watchLock);
+  if (watching == this) watching = nullptr;
+}
+
+bool AtomicFile::tell(const fs::path& name, std::optional<ino_t> number) {
+  NameWatch::Told told;
+  {
+    const std::lock_guard<std::mutex> lock(watchLock);
+    if (!watching || !sameTarget(watching->target_, target_)) return true;
+    told = watching->told_;
+  }
+  return told(name, number) || fail(ECANCELED);
+}
+
+bool AtomicFile::createNamed(mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path name = temporaryName(target_);
+    if (const int taken = takenName(name); taken >= 0) {
+      if (taken == 0) continue;
+      return fail(taken);
+    }
+    if (!tell(name, std::nullopt)) return false;
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ < 0 && errno == EEXIST) continue;
+    if (fd_ < 0) return fail(errno);
+    temporary_ = name;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return fail(errno);
+    return tell(name, st.st_ino);
+  }
+  return fail(EEXIST);
+}
+
 bool AtomicFile::fail(int error) {
   if (!error_) error_.assign(error ? error : EIO, std::generic_category());
   return false;
@@ -148,12 +197,9 @@ bool AtomicFile::create(const fs::path& target, mode_t mode) {
     if (fd_ >= 0) return true;
     if (!noUnnamedFiles(errno)) return fail(errno);
   }
-  fd_ = createNamed(target, mode, temporary_);
-  if (fd_ < 0) {
-    temporary_.clear();
-    return fail(errno);
-  }
-  return true;
+  if (createNamed(mode)) return true;
+  discard();
+  return false;
 }
 
 bool AtomicFile::flushBuffer() {
@@ -248,8 +294,15 @@ fs::path AtomicFile::contentPath() const {
 
 bool AtomicFile::giveName() {
   if (!temporary_.empty()) return true;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return fail(errno);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path name = temporaryName(target_);
+    if (const int taken = takenName(name); taken >= 0) {
+      if (taken == 0) continue;
+      return fail(taken);
+    }
+    if (!tell(name, st.st_ino)) return false;
     if (::linkat(AT_FDCWD, descriptorLink(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
         (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
       temporary_ = name;

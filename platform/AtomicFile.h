@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -64,7 +66,29 @@ public:
   const std::filesystem::path& temporaryPath() const { return temporary_; }
   const std::error_code& error() const { return error_; }
 
+  // While one lives, the files of this process written for its target tell
+  // it each temporary name before the name appears in the folder (the name
+  // was free a moment before, and is made only where none is: so it can
+  // only ever be this file's), and again with the file's number once made,
+  // before the first byte. Whoever must account for what a kill leaves
+  // records it there; a false answer gives the write up. One at a time.
+  class NameWatch {
+  public:
+    using Told = std::function<bool(const std::filesystem::path& name, std::optional<ino_t> number)>;
+    NameWatch(std::filesystem::path target, Told told);
+    ~NameWatch();
+    NameWatch(const NameWatch&) = delete;
+    NameWatch& operator=(const NameWatch&) = delete;
+
+  private:
+    friend class AtomicFile;
+    std::filesystem::path target_;
+    Told told_;
+  };
+
 private:
+  bool tell(const std::filesystem::path& name, std::optional<ino_t> number);
+  bool createNamed(mode_t mode);
   bool fail(int error);
   bool flushBuffer();
   bool sendOn();

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 using platform::AtomicFile;
 using testsupport::ChildProcess;
@@ -173,5 +178,83 @@ TEST(AtomicFile, ACopyReplacesItsTargetWhole) {
   EXPECT_TRUE(leitura);
   EXPECT_EQ(names(dir.path()), (std::set<std::string>{"alvo.db", "modelo.db"}));
 }
+
+// Whoever watches a target is told each temporary name of its new content
+// before the name appears in the folder, and the file's number before the
+// first byte (a name a kill may leave is known exactly); a refusal gives
+// the write up. On the test's own disk the content has no name until it is
+// whole; on a FAT disk, as a stick is, it has one from the start.
+class TemporaryNames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TemporaryNames, AreToldBeforeTheyAppear) {
+  if (ChildProcess::ranAlone()) return;
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  std::optional<testsupport::DiscoImagem> disk;
+  if (GetParam()) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
+    if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
+    disk.emplace(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
+    if (!disk->Falta().empty()) GTEST_SKIP() << disk->Falta();
+    ASSERT_EQ(disk->Monta(folder), 0);
+  }
+  const fs::path target = folder / "Resumo.pdf";
+  testsupport::writeFile(target, "old");
+  struct Told {
+    fs::path name;
+    std::optional<ino_t> number;
+    bool there;
+    std::uintmax_t size;
+  };
+  std::vector<Told> told;
+  {
+    AtomicFile::NameWatch watch(target, [&](const fs::path& name, std::optional<ino_t> number) {
+      std::error_code ec;
+      const bool there = fs::exists(name, ec);
+      told.push_back({name, number, there, there ? fs::file_size(name, ec) : 0});
+      return true;
+    });
+    // Another target's names are not told.
+    ASSERT_TRUE(platform::writeFileAtomically(folder / "Outro.pdf", "x"));
+    EXPECT_TRUE(told.empty());
+    AtomicFile f;
+    ASSERT_TRUE(f.create(target)) << f.error().message();
+    ASSERT_TRUE(f.write(content('n')));
+    ASSERT_TRUE(f.commit()) << f.error().message();
+  }
+  ASSERT_FALSE(told.empty());
+  for (const Told& t : told) {
+    EXPECT_EQ(t.name.parent_path(), folder);
+    EXPECT_TRUE(t.name.filename().string().starts_with(".Resumo.pdf.")) << t.name;
+    EXPECT_EQ(t.name, told.front().name);
+  }
+  EXPECT_FALSE(told.front().there);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(told.back().number, st.st_ino);
+  if (GetParam()) {
+    // Named from the start: told again once made, still empty.
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told.front().number.has_value());
+    EXPECT_TRUE(told.back().there);
+    EXPECT_EQ(told.back().size, 0u);
+  }
+  EXPECT_EQ(testsupport::readFile(target), content('n'));
+  EXPECT_EQ(names(folder), (std::set<std::string>{"Outro.pdf", "Resumo.pdf"}));
+
+  // A name that cannot be recorded is never made: the old file stays.
+  {
+    AtomicFile::NameWatch watch(target, [](const fs::path&, std::optional<ino_t>) { return false; });
+    std::error_code ec;
+    EXPECT_FALSE(platform::writeFileAtomically(target, "new", ec));
+    EXPECT_EQ(ec.value(), ECANCELED);
+  }
+  EXPECT_EQ(testsupport::readFile(target), content('n'));
+  EXPECT_EQ(names(folder), (std::set<std::string>{"Outro.pdf", "Resumo.pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, TemporaryNames, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Fat" : "OwnDisk"; });
 
 } // namespace

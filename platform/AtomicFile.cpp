@@ -71,8 +71,8 @@ fs::path temporaryName(const fs::path& target) {
   return folderOf(target) / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomDigits());
 }
 
-// Whether nothing is there under a temporary name, not even a link: 0 when
-// something is, the system's error when the folder cannot tell, else -1.
+// Whether a temporary name is taken (by anything, a link too): 0 when it
+// is, -1 when it is free, the system's error when the folder cannot tell.
 int takenName(const fs::path& name) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) == 0) return 0;
@@ -163,6 +163,9 @@ bool AtomicFile::createNamed(mode_t mode) {
       if (taken == 0) continue;
       return fail(taken);
     }
+    // Told before it is made: a kill right after leaves a name already
+    // recorded. One made meanwhile by another (the name is random) is
+    // never opened: the next name is told in its place.
     if (!tell(name, std::nullopt)) return false;
     fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ < 0 && errno == EEXIST) continue;

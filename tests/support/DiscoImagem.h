@@ -17,10 +17,20 @@
 #include <vector>
 
 #include <sched.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+// Whether files can be made in a folder without a name: where they cannot
+// (a FAT disk), a file being written has a name there.
+inline bool FazArquivosSemNome(const std::filesystem::path& pasta) {
+  const int fd = ::open(pasta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
 // From now on, mounts made by this process go with it: empty, or why not.
 inline std::string MontagensProprias() {

@@ -29,8 +29,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -46,15 +44,6 @@ namespace {
 // The packing has read the last byte: its archive is not yet in place.
 void ParaNoFim(std::int32_t percentual) {
   if (percentual >= 99) ChildProcess::stopHere();
-}
-
-// Whether files can be made in a folder without a name: where they cannot,
-// a file being written has a name there.
-bool SemNomeEm(const fs::path& pasta) {
-  const int fd = ::open(pasta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
 }
 
 // The backups' folder on the test's own disk, or on a FAT disk image, as a
@@ -142,7 +131,7 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
   }
   const std::vector<std::string> deixados = Ocultos();
   std::optional<std::string> sobra;
-  if (SemNomeEm(Pasta())) {
+  if (FazArquivosSemNome(Pasta())) {
     EXPECT_TRUE(deixados.empty()) << deixados.front();
   } else {
     // The library's file has a name here, the one the mark recorded before
@@ -359,7 +348,7 @@ TEST_F(CopiaInterrompida, KilledInAFolderUsedForTheFirstTimeTheNextStartClearsAn
   // Written without a name where the file system allows it, a kill leaves
   // nothing there.
   const std::vector<std::string> deixados = Nomes(pasta);
-  if (SemNomeEm(pasta)) {
+  if (FazArquivosSemNome(pasta)) {
     EXPECT_EQ(deixados, std::vector<std::string>{"notas.txt"});
   } else {
     ASSERT_EQ(deixados.size(), 2u);

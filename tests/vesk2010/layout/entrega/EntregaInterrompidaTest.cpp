@@ -9,6 +9,7 @@
 
 #include "tests/vesk2010/layout/ImportacaoTeste.h"
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
 #include "platform/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
@@ -17,9 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -88,14 +87,6 @@ protected:
     for (const auto& e : fs::directory_iterator(Pasta(), ec))
       if (e.path().filename().string().starts_with(".")) r.push_back(e.path().filename().string());
     return r;
-  }
-
-  // Whether files can be made in the delivery file's folder without a name.
-  bool SemNome() const {
-    const int fd = ::open(Pasta().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
   }
 
   std::uint16_t Gera(TColecaoVesk& catalogo, Medidor* linhas = nullptr, Medidor* compactacao = nullptr,
@@ -198,7 +189,7 @@ TEST_P(EntregaMorta, TheEarlierFileStaysAndTheNextRunCompletesAndCleansUp) {
   // hidden name of its own, which the next run removes.
   const std::vector<std::string> sobras = Sobras();
   const std::string proprio = "." + Entrega().filename().string() + ".";
-  if (SemNome() && ponto.compactacao < 100) {
+  if (testsupport::FazArquivosSemNome(Pasta()) && ponto.compactacao < 100) {
     EXPECT_TRUE(sobras.empty()) << sobras.front();
   }
   for (const std::string& s : sobras) EXPECT_TRUE(s.starts_with(proprio)) << s;

@@ -5,15 +5,13 @@
 
 #include "tests/vesk2010/layout/TextoTeste.h"
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "vesk2010/layout/linha/LogErros.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <iterator>
 #include <map>
@@ -37,14 +35,6 @@ std::map<std::string, std::string> Visiveis() {
   for (const auto& e : fs::directory_iterator(Pasta()))
     if (!e.path().filename().string().starts_with(".")) r[e.path().filename().string()] = testsupport::readFile(e.path());
   return r;
-}
-
-// Whether files can be made in the folder without a name.
-bool SemNome() {
-  const int fd = ::open(Pasta().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
 }
 
 } // namespace
@@ -119,7 +109,7 @@ TEST(LogErros, KilledWhileWritingLeavesTheOlderPairWholeAndNothingBeside) {
     });
     ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
     EXPECT_EQ(Visiveis(), antes);
-    if (SemNome()) {
+    if (testsupport::FazArquivosSemNome(Pasta())) {
       EXPECT_EQ(std::distance(fs::directory_iterator(Pasta()), fs::directory_iterator()),
                 static_cast<std::ptrdiff_t>(antes.size()));
     }

@@ -1,9 +1,9 @@
 #include "platform/ForegroundRequest.h"
 
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 
 #include <cctype>
-#include <fstream>
 
 namespace platform {
 
@@ -17,9 +17,7 @@ bool requestForeground(std::string_view name) {
   const std::filesystem::path file = foregroundRequestFile(name);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << "1";
-  return static_cast<bool>(out);
+  return writeFileAtomically(file, "1");
 }
 
 ForegroundWatcher::ForegroundWatcher(std::string_view name, std::function<void()> onRequest, QObject* parent)

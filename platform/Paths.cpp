@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Drives.h"
 #include "platform/Registry.h"
 
@@ -7,7 +8,6 @@
 #include <QString>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <fcntl.h>
@@ -137,59 +137,37 @@ bool emptyFolder(const fs::path& folder) {
 }
 
 bool writeFileAtomically(const fs::path& target, std::string_view content) {
-  fs::path tmp = target;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
   std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return writeFileAtomically(target, content, ec);
 }
 
 bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec) {
-  ec.clear();
-  const auto falha = [&ec] {
-    ec.assign(errno, std::generic_category());
-    return false;
-  };
-  fs::path tmp = target;
-  tmp += ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return falha();
-  bool escrito = true;
-  for (std::size_t feito = 0; escrito && feito < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + feito, content.size() - feito);
-    if (n >= 0) feito += static_cast<std::size_t>(n);
-    else if (errno != EINTR) escrito = falha();
-  }
-  if (::close(fd) != 0 && escrito && errno != EINTR) escrito = falha();
-  if (escrito) fs::rename(tmp, target, ec);
-  if (!escrito || ec) {
-    std::error_code ignorado;
-    fs::remove(tmp, ignorado);
-    return false;
-  }
-  return true;
+  AtomicFile file;
+  const bool ok = file.create(target) && file.write(content) && file.commit();
+  ec = ok ? std::error_code() : file.error();
+  return ok;
 }
 
+// The system's own reads: a stream's buffer throws on a read the disk
+// refuses, which would end the program instead of failing the read.
 bool readWholeFile(const fs::path& file, std::string& content) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  content.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char block[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    content.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
 }
 
 } // namespace platform

@@ -47,8 +47,9 @@ bool ensureFolder(const fs::path& folder);
 // Empties a folder (creating it when missing); false when something stays.
 bool emptyFolder(const fs::path& folder);
 
-// Writes the whole content to a temporary file beside the target and renames
-// it over the target, so a reader never sees a half-written file.
+// Writes the whole content beside the target, flushed to the disk, and
+// renames it over the target (AtomicFile): a reader never sees a
+// half-written file, and a failure or a kill leaves the old one whole.
 bool writeFileAtomically(const fs::path& target, std::string_view content);
 // The same, saying what the system refused (ec) when it fails.
 bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec);

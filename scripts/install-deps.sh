@@ -18,6 +18,8 @@ PACKAGES=(
   zlib1g-dev libjpeg-dev
   # independent checkers used by tests
   dynamite zbar-tools poppler-utils
+  # FAT disk images, as sticks are, for the tests of what a kill leaves there
+  dosfstools fusefat
   # a public implode compressor, the oracle of our compressor's output
   libstorm-dev
 )

@@ -384,12 +384,12 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
   crcConfere = false;
   const std::string nome = entrada_.nome();
   // A file that cannot be made is a failure, not a cancel.
-  saidaAtual_ = std::make_unique<ArquivoNovo>();
+  saidaAtual_ = std::make_unique<platform::AtomicFile>();
   if (!criaArquivo(pastaTrabalho_ + "\\" + nome, *saidaAtual_)) {
     saidaAtual_.reset();
     return false;
   }
-  trabalho_ = saidaAtual_->arquivo();
+  trabalho_ = saidaAtual_->stream();
   posTrabalho_ = 0;
   // Never more than the entry says (the caller's record adds its 376 bytes).
   limiteSaida_ = entrada_.tamanhoOriginal() + (nome == kDeclar ? kRegistro : 0);
@@ -399,8 +399,8 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
                         static_cast<std::uint64_t>(entrada_.fimTrecho()) == midia_->posicao();
   if (!semDados) r = explode(leDescompactacao, gravaDescompactacao, *work_, this);
   trabalho_ = nullptr;
-  std::unique_ptr<ArquivoNovo> saida = std::move(saidaAtual_);
-  if (!saida->fecha()) falhaGravacao(saida->erro(), nome);
+  std::unique_ptr<platform::AtomicFile> saida = std::move(saidaAtual_);
+  if (!saida->finish()) falhaGravacao(saida->error().value(), nome);
   if (estado().flagCancelamento) {
     midia_->descarrega();
     return false;
@@ -423,8 +423,8 @@ bool Arquivador::descompactaEntrada(bool& crcConfere) {
 bool Arquivador::confirmaSaidas() {
   if (interrompido()) return false;
   for (auto& s : saidas_) {
-    if (!s->conclui()) {
-      falhaGravacao(s->erro(), s->destino().filename().string());
+    if (!s->commit()) {
+      falhaGravacao(s->error().value(), s->target().filename().string());
       return false;
     }
   }

@@ -104,8 +104,8 @@ private:
 
   // the work file: the source while packing, the output while unpacking
   std::FILE* trabalho_ = nullptr;
-  std::unique_ptr<ArquivoNovo> saidaAtual_;  // owns trabalho_ while unpacking
-  std::vector<std::unique_ptr<ArquivoNovo>> saidas_;
+  std::unique_ptr<platform::AtomicFile> saidaAtual_;  // owns trabalho_ while unpacking
+  std::vector<std::unique_ptr<platform::AtomicFile>> saidas_;
   std::string nomeFonte_;
   std::uint64_t posTrabalho_ = 0;
   std::uint64_t limiteSaida_ = 0;

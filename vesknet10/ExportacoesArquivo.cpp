@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
@@ -270,11 +271,10 @@ std::int32_t ComprimirVeskSemCabecalho(char* caminho, VeskProgresso callback, co
   } remove{trabalho};
   const std::string extra = pasta + "\\" + trabalho.filename().string() + "\\DECLAR.TXT";
   {
-    std::ofstream f(trabalho / "DECLAR.TXT", std::ios::binary | std::ios::trunc);
-    f.write(cabecalho, registroCabecalho::Tamanho);
-    f.close();
-    if (!f) {
-      falhaGravacao(errno, extra);
+    std::error_code ec;
+    if (!platform::writeFileAtomically(trabalho / "DECLAR.TXT",
+                                       std::string_view(cabecalho, registroCabecalho::Tamanho), ec)) {
+      falhaGravacao(ec.value(), extra);
       lista.clear();
       return 0;
     }

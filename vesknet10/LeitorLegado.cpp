@@ -1,5 +1,6 @@
 #include "vesknet10/LeitorLegado.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -48,25 +49,19 @@ LeitorLegado& LeitorLegado::instancia() {
 void LeitorLegado::fechaTudo() {
   if (volume_) std::fclose(volume_);
   volume_ = nullptr;
-  if (saida_) {
-    // A file still open here did not get all its bytes: nothing of it stays.
-    std::fclose(saida_);
-    saida_ = nullptr;
-    std::error_code ec;
-    fs::remove(caminhoSaida_, ec);
-  }
+  // A file still open here did not get all its bytes: nothing of it stays,
+  // and a file of that name is left as it was.
+  saida_.reset();
   nomeSaida_.clear();
 }
 
 bool LeitorLegado::fechaSaida() {
-  const bool ok = std::fclose(saida_) == 0;
-  saida_ = nullptr;
+  const bool ok = saida_->commit();
+  saida_.reset();
   nomeSaida_.clear();
   if (ok) return true;
   caixaErro(texto("Erro de  escrita em arquivo."));
   status_ = kFalha;
-  std::error_code ec;
-  fs::remove(caminhoSaida_, ec);
   return false;
 }
 
@@ -221,18 +216,20 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
       const auto local = caminhoLocal(destino_ + "\\" + nome);
       std::error_code ec;
       fs::create_directories(local.parent_path(), ec);
-      while (!(saida_ = std::fopen(local.c_str(), "wb"))) {
-        if (caixaInformacao(texto("Não foi possível abrir arquivo %s para escrita. Verifique se há disco na unidade e se "
-                                  "ele não está protegido contra gravação.",
-                                  nome),
-                            Button::Ok | Button::Cancel) == Result::Cancel) {
+      while (!saida_) {
+        auto novo = std::make_unique<platform::AtomicFile>();
+        if (novo->create(local)) {
+          saida_ = std::move(novo);
+        } else if (caixaInformacao(texto("Não foi possível abrir arquivo %s para escrita. Verifique se há disco na "
+                                         "unidade e se ele não está protegido contra gravação.",
+                                         nome),
+                                   Button::Ok | Button::Cancel) == Result::Cancel) {
           estado().flagCancelamento = 1;
           status_ = kInterrompido;
           break;
         }
       }
       if (!saida_) break;
-      caminhoSaida_ = local;
       nomeSaida_ = nome;
       escrito_ = 0;
     }
@@ -291,7 +288,7 @@ void LeitorLegado::grava(char* buf, unsigned* size, void* param) {
   }
   l->progresso_ += static_cast<std::uint64_t>(n) * 1000 / (l->cabVol_.total() + 1);
   chamaProgresso(static_cast<std::int32_t>((std::min<std::uint64_t>(l->progresso_, 100) + 1) % 101));
-  if (std::fwrite(buf, 1, n, l->saida_) != n) {
+  if (!l->saida_->write(buf, n)) {
     caixaErro(texto("Erro de  escrita em arquivo."));
     l->status_ = kFalha;
     return;

@@ -3,11 +3,13 @@
 // optional 217- or 221-byte header record, every piece a complete imploded
 // stream, data optionally combined with the volume's four key bytes.
 
+#include "platform/AtomicFile.h"
 #include "vesknet10/Registros.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace vesknet {
@@ -38,9 +40,8 @@ private:
   CabecalhoVolume cabVol_{Forma::Curta};
   RegistroEntrada entrada_{Forma::Curta};
   std::FILE* volume_ = nullptr;
-  std::FILE* saida_ = nullptr;
+  std::unique_ptr<platform::AtomicFile> saida_;
   std::string nomeSaida_;
-  std::filesystem::path caminhoSaida_;
   std::uint64_t escrito_ = 0;
   std::uint64_t tamanhoVolume_ = 0;
   unsigned posChave_ = 0;

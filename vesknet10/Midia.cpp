@@ -83,8 +83,8 @@ bool Midia::fecha() {
   if (!f_) return true;
   bool ok;
   if (proprio_) {
-    ok = novos_.back()->fecha();
-    if (!ok) errno = novos_.back()->erro();
+    ok = novos_.back()->finish();
+    if (!ok) errno = novos_.back()->error().value();
   } else {
     ok = std::fclose(f_) == 0 || !escrita_;
   }
@@ -97,8 +97,8 @@ bool Midia::fecha() {
 bool Midia::confirma() {
   if (!fecha()) return false;
   for (auto& n : novos_) {
-    if (!n->conclui()) {
-      errno = n->erro();
+    if (!n->commit()) {
+      errno = n->error().value();
       falhaGravacao(errno, caminho_);
       return false;
     }
@@ -107,24 +107,24 @@ bool Midia::confirma() {
   return true;
 }
 
-bool criaArquivo(const std::string& caminho, ArquivoNovo& arquivo) {
+bool criaArquivo(const std::string& caminho, platform::AtomicFile& arquivo) {
   const auto local = caminhoLocal(caminho);
   // Only a file can be replaced (a folder of that name cannot).
   std::error_code ec;
   const bool substituivel = !fs::exists(local, ec) || fs::is_regular_file(local, ec);
   for (int tentativa = 0; substituivel && tentativa < 2; ++tentativa)
-    if (arquivo.cria(local)) return true;
+    if (arquivo.create(local) && arquivo.stream()) return true;
   caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
   return false;
 }
 
 bool Midia::cria() {
   fecha();
-  auto novo = std::make_unique<ArquivoNovo>();
+  auto novo = std::make_unique<platform::AtomicFile>();
   if (!criaArquivo(caminho_, *novo)) return false;
   // A volume written again in this run replaces the earlier attempt.
-  std::erase_if(novos_, [&](const auto& n) { return n->destino() == novo->destino(); });
-  f_ = novo->arquivo();
+  std::erase_if(novos_, [&](const auto& n) { return n->target() == novo->target(); });
+  f_ = novo->stream();
   escrita_ = proprio_ = true;
   novos_.push_back(std::move(novo));
   return true;
@@ -134,7 +134,7 @@ bool Midia::abreExistente(bool escrita) {
   fecha();
   fs::path local = caminhoLocal(caminho_);
   for (const auto& n : novos_)
-    if (n->destino() == local) local = n->temporario();  // a volume of this run not yet in place
+    if (n->target() == local) local = n->temporaryPath();  // a volume of this run not yet in place
   std::error_code ec;
   if (!fs::is_regular_file(local, ec)) return false;
   for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), escrita ? "r+b" : "rb");
@@ -152,16 +152,14 @@ bool MidiaDisquete::pedeVolume(int volume) {
   return r != Result::Cancel;
 }
 
-// Writes and removes a small file: is there a formatted, writable disk?
+// Is there a formatted, writable disk?
 bool MidiaDisquete::testaDisco() {
   const auto pasta = caminhoLocal(pastaDoCaminho(caminho_) + (pastaDoCaminho(caminho_).size() == 2 ? "\\" : ""));
   std::error_code ec;
   if (!fs::is_directory(pasta, ec)) return false;
-  const auto teste = pasta / "teste";
-  std::FILE* f = std::fopen(teste.c_str(), "wb");
-  if (!f) return false;
-  std::fclose(f);
-  return fs::remove(teste, ec);
+  // A file made there and given up: the disk's own files stay as they are.
+  platform::AtomicFile teste;
+  return teste.create(pasta / "teste");
 }
 
 bool MidiaDisquete::criaProximoVolume(int volume) {

@@ -2,7 +2,7 @@
 // Storage media under the container: a volume file on a disk, or on a
 // diskette with the prompts that talk the user through changing disks.
 
-#include "vesknet10/ArquivoNovo.h"
+#include "platform/AtomicFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +21,7 @@ std::uint64_t orcamentoPara(const std::string& caminho);
 // Creates a new file for writing under a temporary name beside caminho: one
 // retry, then the message that the folder may be write-protected. False when
 // it failed.
-bool criaArquivo(const std::string& caminho, ArquivoNovo& arquivo);
+bool criaArquivo(const std::string& caminho, platform::AtomicFile& arquivo);
 
 class Midia {
 public:
@@ -67,7 +67,7 @@ protected:
   bool escrita_ = false;  // f_ is open for writing
   bool proprio_ = false;  // f_ belongs to the last of novos_
   bool discoVazio_ = false;
-  std::vector<std::unique_ptr<ArquivoNovo>> novos_;
+  std::vector<std::unique_ptr<platform::AtomicFile>> novos_;
 };
 
 class MidiaDisco : public Midia {

@@ -2,6 +2,7 @@
 
 #include "gdlumo/backup/DataDos.h"
 #include "gdlumo/backup/LZRW1KH.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -40,9 +41,6 @@ constexpr std::int32_t kNomeMaximo = 4'096;
 constexpr std::size_t kBufferES = 256u << 10;
 // Largest file-ID list read into memory.
 constexpr std::size_t kListaMaxima = 16u << 20;
-// A restored file is sent on to the disk in steps of this size while the
-// rest is still being read.
-constexpr std::uint64_t kPassoGravacao = 8u << 20;
 
 const char kMagicAtual[4] = {'E', 'C', '2', '\0'};
 const std::string kListaArquivos = "FILE:LIST";
@@ -211,13 +209,6 @@ bool casaMascara(const std::string& nome, const std::string& mascara) {
   return mascara.compare(m, std::string::npos, ".*") == 0 && nome.find('.') == std::string::npos;
 }
 
-// A temporary file gets the permissions of a file created the ordinary way.
-void permissoesComuns(int fd) {
-  const mode_t mascara = ::umask(0);
-  ::umask(mascara);
-  ::fchmod(fd, 0666 & ~mascara);
-}
-
 std::string textoComNumero(const char* modelo, const std::string& numero) {
   std::string texto = modelo;
   texto.replace(texto.find("%s"), 2, numero);
@@ -316,9 +307,9 @@ struct TBackupFile::Compressor {
   }
 };
 
-// The volumes of an archive being written. Each file volume is written under
-// a temporary name beside its final one and renamed when the archive is
-// complete (a volume on a diskette when the volume is closed).
+// The volumes of an archive being written. Each file volume is written
+// beside its final name and renamed when the archive is complete (a volume
+// on a diskette when the volume is closed).
 class TBackupFile::Volumes {
 public:
   Volumes(std::string arquivo, std::ostream* fluxo) : arquivo_(std::move(arquivo)), fluxo_(fluxo) {}
@@ -329,26 +320,14 @@ public:
     numero_ = numero;
     if (fluxo_) return fluxo_->good();
     final_ = platform::toLocalPath(nomeVolume(arquivo_, numero));
-    std::string modelo = final_.string() + ".XXXXXX";
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0) return false;
-    temporario_ = modelo;
-    saida_ = ::fdopen(fd, "wb");
-    if (!saida_) {
-      ::close(fd);
-      fs::remove(temporario_);
-      temporario_.clear();
-      return false;
-    }
-    permissoesComuns(fd);
-    std::setvbuf(saida_, nullptr, _IOFBF, kBufferES);
-    return true;
+    saida_ = std::make_unique<platform::AtomicFile>();
+    return saida_->create(final_);
   }
 
   bool escreve(const void* dados, std::size_t tamanho) {
     posicao_ += static_cast<std::int64_t>(tamanho);
     if (fluxo_) return static_cast<bool>(fluxo_->write(static_cast<const char*>(dados), static_cast<std::streamsize>(tamanho)));
-    return saida_ && std::fwrite(dados, 1, tamanho, saida_) == tamanho;
+    return saida_ && saida_->write(dados, tamanho);
   }
   bool escreveInt(std::int32_t valor) {
     char bytes[4];
@@ -362,60 +341,40 @@ public:
   int numero() const { return numero_; }
   bool emFluxo() const { return fluxo_ != nullptr; }
 
-  // Closes the current volume, which is then complete.
+  // Closes the current volume, which is then complete and on the disk.
   bool fecha() {
     if (fluxo_) return static_cast<bool>(fluxo_->flush());
     if (!saida_) return false;
-    // A diskette is taken out once the next one is asked for: its volume must
-    // be on it by then. On a fixed disk the rename keeps the order of writes,
-    // as every file the programs replace.
-    const bool removivel = naUnidadeRemovivel(final_);
-    const bool ok = std::fflush(saida_) == 0 && (!removivel || ::fsync(::fileno(saida_)) == 0);
-    const bool fechou = std::fclose(saida_) == 0;
-    saida_ = nullptr;
-    if (!(ok && fechou)) return false;
-    if (removivel) {
-      std::error_code ec;
-      fs::rename(temporario_, final_, ec);
-      if (ec) return false;
-    } else {
-      pendentes_.emplace_back(temporario_, final_);
-    }
-    temporario_.clear();
+    std::unique_ptr<platform::AtomicFile> volume = std::move(saida_);
+    // A diskette is taken out once the next one is asked for: its volume
+    // must have its name by then.
+    if (naUnidadeRemovivel(final_)) return volume->commit();
+    if (!volume->finish()) return false;
+    pendentes_.push_back(std::move(volume));
     return true;
   }
 
   // Gives the closed volumes their final names, the first one last, so that
   // the archive's name only points at a complete set.
   bool confirma() {
-    std::error_code ec;
-    for (auto it = pendentes_.rbegin(); it != pendentes_.rend(); ++it) {
-      fs::rename(it->first, it->second, ec);
-      if (ec) return false;
-      it->first.clear();
-    }
+    for (auto it = pendentes_.rbegin(); it != pendentes_.rend(); ++it)
+      if (!(*it)->commit()) return false;
     pendentes_.clear();
     return true;
   }
 
-  // Removes what a failed run wrote under temporary names.
+  // What a failed run wrote goes.
   void descarta() {
-    if (saida_) std::fclose(saida_);
-    saida_ = nullptr;
-    std::error_code ec;
-    if (!temporario_.empty()) fs::remove(temporario_, ec);
-    temporario_.clear();
-    for (auto& [temporario, final] : pendentes_)
-      if (!temporario.empty()) fs::remove(temporario, ec);
+    saida_.reset();
     pendentes_.clear();
   }
 
 private:
   std::string arquivo_;
   std::ostream* fluxo_;
-  std::FILE* saida_ = nullptr;
-  fs::path final_, temporario_;
-  std::vector<std::pair<fs::path, fs::path>> pendentes_;
+  std::unique_ptr<platform::AtomicFile> saida_;
+  fs::path final_;
+  std::vector<std::unique_ptr<platform::AtomicFile>> pendentes_;
   std::int64_t posicao_ = 0;
   int numero_ = 1;
 };
@@ -481,37 +440,27 @@ public:
   std::string texto;
 };
 
-// Files of a restore, written under temporary names in their target folders
-// and renamed only when the whole archive has been read.
+// Files of a restore, written beside their targets and renamed only when
+// the whole archive has been read.
 class TBackupFile::Restauracao : public Destino {
 public:
   struct Arquivo {
-    fs::path temporario, destino;
+    std::unique_ptr<platform::AtomicFile> arquivo;
     std::int32_t data = 0;
   };
 
   ~Restauracao() { descarta(); }
 
   bool abre(const fs::path& destino, std::int32_t data, bool tabela) {
-    std::string modelo = (destino.parent_path() / ".restauro-XXXXXX").string();
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0) return false;
-    saida_ = ::fdopen(fd, "wb");
-    if (!saida_) {
-      ::close(fd);
-      ::unlink(modelo.c_str());
-      return false;
-    }
-    permissoesComuns(fd);
-    std::setvbuf(saida_, nullptr, _IOFBF, kBufferES);
-    atual_ = Arquivo{modelo, destino, data};
+    atual_ = Arquivo{std::make_unique<platform::AtomicFile>(), data};
     tabela_ = tabela;
     cabecalho_.clear();
     tamanho_ = 0;
-    enviados_ = 0;
-    return true;
+    if (atual_.arquivo->create(destino)) return true;
+    atual_.arquivo.reset();
+    return false;
   }
-  bool aberto() const { return saida_ != nullptr; }
+  bool aberto() const { return atual_.arquivo != nullptr; }
 
   // Creates the folder with its missing parents, remembering them so that a
   // failed run takes them away again.
@@ -531,9 +480,7 @@ public:
     if (cabecalho_.size() < 16)
       cabecalho_.append(reinterpret_cast<const char*>(dados), std::min(tamanho, 16 - cabecalho_.size()));
     tamanho_ += tamanho;
-    if (std::fwrite(dados, 1, tamanho, saida_) != tamanho) return false;
-    gravaAdiante();
-    return true;
+    return atual_.arquivo->write(dados, tamanho);
   }
   // A table file must be an SQLite database (an empty file is an empty one).
   bool formatoAceito() const {
@@ -542,43 +489,26 @@ public:
   }
   bool formatoRecusado() const override { return tabela_ && cabecalho_.size() >= 16 && !formatoAceito(); }
 
-  // Starts the disk writes of what the file already holds, without waiting
-  // for them. Renaming a restored file over an existing one makes the file
-  // system write it first; the disk then works while the archive is read
-  // instead of after it, when the whole file would be waited for.
-  void gravaAdiante() {
-    // Whatever lies beyond the stdio buffer has reached the file; whole
-    // steps only, so that no page is sent twice. A file system that cannot
-    // do this writes the file later, as before.
-    if (tamanho_ < enviados_ + kPassoGravacao + kBufferES) return;
-    const std::uint64_t ate = (tamanho_ - kBufferES) / kPassoGravacao * kPassoGravacao;
-    ::sync_file_range(::fileno(saida_), static_cast<off_t>(enviados_), static_cast<off_t>(ate - enviados_),
-                      SYNC_FILE_RANGE_WRITE);
-    enviados_ = ate;
-  }
-
+  // The file is whole and on the disk, under its temporary name.
   bool fecha() {
-    if (!saida_) return true;
-    const bool ok = std::fclose(saida_) == 0;
-    saida_ = nullptr;
-    prontos_.push_back(atual_);
+    if (!atual_.arquivo) return true;
+    const bool ok = atual_.arquivo->finish();
+    prontos_.push_back(std::move(atual_));
+    atual_ = {};
     return ok;
   }
 
   // A target this run has already written counts as existing with its date.
   std::optional<std::int32_t> dataPreparada(const fs::path& destino) const {
     for (auto it = prontos_.rbegin(); it != prontos_.rend(); ++it)
-      if (it->destino == destino) return it->data;
+      if (it->arquivo->target() == destino) return it->data;
     return std::nullopt;
   }
 
   bool confirma() {
     for (auto& arquivo : prontos_) {
-      AplicaDataDos(arquivo.temporario, arquivo.data);
-      std::error_code ec;
-      fs::rename(arquivo.temporario, arquivo.destino, ec);
-      if (ec) return false;
-      arquivo.temporario.clear();
+      AplicaDataDos(arquivo.arquivo->temporaryPath(), arquivo.data);
+      if (!arquivo.arquivo->commit()) return false;
     }
     prontos_.clear();
     pastas_.clear();
@@ -586,28 +516,20 @@ public:
   }
 
   void descarta() {
-    if (saida_) {
-      std::fclose(saida_);
-      saida_ = nullptr;
-      prontos_.push_back(atual_);
-    }
-    std::error_code ec;
-    for (const auto& arquivo : prontos_)
-      if (!arquivo.temporario.empty()) fs::remove(arquivo.temporario, ec);
+    atual_ = {};
     prontos_.clear();
     // Deepest first; a folder that holds anything else stays.
+    std::error_code ec;
     std::sort(pastas_.begin(), pastas_.end(), [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
     for (const auto& pasta : pastas_) fs::remove(pasta, ec);
     pastas_.clear();
   }
 
 private:
-  std::FILE* saida_ = nullptr;
   Arquivo atual_;
   bool tabela_ = false;
   std::string cabecalho_;
   std::uint64_t tamanho_ = 0;
-  std::uint64_t enviados_ = 0; // bytes whose disk writes were started
   std::vector<Arquivo> prontos_;
   std::vector<fs::path> pastas_;
 };

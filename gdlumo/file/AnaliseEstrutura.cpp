@@ -6,6 +6,7 @@
 #include "gdlumo/file/BufferRegistro.h"
 #include "gdlumo/file/CargaArquivoLumo.h"
 #include "gdlumo/file/ParametrosPrograma.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -494,11 +495,12 @@ bool TAnaliseEstrutura::CopiaArquivoTrabalho(const fs::path& origem, const fs::p
   std::error_code erro;
   // Checking the work copy itself would delete the file under check.
   if (fs::exists(copia, erro) && fs::equivalent(origem, copia, erro)) return false;
-  fs::remove(copia, erro);
   Arquivo entrada(std::fopen(origem.c_str(), "rb"));
   if (!entrada) return false;
-  Arquivo saida(std::fopen(copia.c_str(), "wb"));
-  if (!saida) return false;
+  // The copy takes its name once whole; one left by an earlier check stays
+  // until then.
+  platform::AtomicFile saida;
+  if (!saida.create(copia)) return false;
   std::fseek(entrada.get(), 0, SEEK_END);
   const long tamanho = std::ftell(entrada.get());
   std::fseek(entrada.get(), 0, SEEK_SET);
@@ -512,10 +514,10 @@ bool TAnaliseEstrutura::CopiaArquivoTrabalho(const fs::path& origem, const fs::p
       if (std::ferror(entrada.get())) return false;
       break;
     }
-    if (std::fwrite(bloco.data(), 1, lidos, saida.get()) != lidos) return false;
+    if (!saida.write(bloco.data(), lidos)) return false;
     if (avanco.soma(static_cast<double>(lidos))) platform::pumpEvents();
   }
-  if (std::fclose(saida.release()) != 0) return false;
+  if (!saida.commit()) return false;
   avanco.define(8);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/file/RegistrosDeclaracao.h"
 #include "gdlumo/lumoval/LumoVal.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -22,7 +23,7 @@
 #include "platform/table/Table.h"
 
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -68,10 +69,6 @@ bool pergunta(const QString& mensagem) {
                                platform::Button::Yes | platform::Button::No) == platform::Result::Yes;
 }
 
-struct FechaArquivo {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 class Gravador {
 public:
   Gravador(const std::vector<ItemEstabelecimento>* lista, char drive, const fs::path& pastaBanco,
@@ -98,11 +95,13 @@ private:
   bool gravaEstabelecimento();
   bool abreProximoArquivo();
   bool gravaLinha(const std::string& registro);
+  bool escreveRegistro(const std::string& registro);
   bool gravaRegistro1();
   bool gravaRegistro2();
   bool gravaTrailer();
   void fechaArquivo();
   bool preencheHash();
+  bool poeNoLugar();
   bool cancelamentoConfirmado();
   void finaliza();
   void avancaProgresso();
@@ -133,11 +132,11 @@ private:
   bool concluido_ = false;       // every establishment written and the last trailer too
   bool sobrescreverAutorizado_ = false;
 
-  // The current file.
-  std::unique_ptr<std::FILE, FechaArquivo> arquivo_;
-  fs::path caminhoAtual_;        // the file this run created last
+  // The current file, written beside its name and put in place once whole:
+  // an earlier file of that name stays as it was until then.
+  std::unique_ptr<platform::AtomicFile> arquivo_;
   bool trailerGravado_ = false;  // the current file holds its trailer
-  bool arquivoCompleto_ = false; // ... and was closed without error
+  bool arquivoCompleto_ = false; // ... and all of it reached the file
   std::int64_t capacidade_ = kCapacidadePastaEntrega;
   OrcamentoArquivo orcamento_;
   int sequencia_ = 1;
@@ -292,6 +291,7 @@ bool Gravador::abreProximoArquivo() {
     fechaArquivo();
     if (erroES_) return false;
     if (!contexto_.particionamento && !preencheHash()) return false;
+    if (!poeNoLugar()) return false;
   }
   ++parte_;
   ++arquivosIniciados_;
@@ -333,9 +333,10 @@ bool Gravador::abreProximoArquivo() {
     const fs::path pasta = PastaArquivoDeclaracao(drive_);
     // The delivery folder is ours: make it rather than retry without end.
     if (!disquete) platform::ensureFolder(pasta);
-    const fs::path caminho = pasta / platform::cp1252ToUtf8(nomeDec);
+    fs::path caminho = pasta / platform::cp1252ToUtf8(nomeDec);
     const QString nomeTela = "\"" + platform::cp1252ToQString(nomeDec);
 
+    bool substitui = false;
     if (ExisteArquivoDeclaracao(drive_, Atributo::Qualquer) && ExisteArquivo(drive_, Atributo::Qualquer, nomeDec)) {
       if (ExisteArquivo(drive_, Atributo::Qualquer, nome + ".rec")) {
         if (!pergunta(texto(" A declara\xC3\xA7\xC3\xA3o ") + nomeTela + "\"" + " no drive " + letra + ": ." + "\r" +
@@ -357,13 +358,9 @@ bool Gravador::abreProximoArquivo() {
         }
         sobrescreverAutorizado_ = true;
       }
-      std::error_code erro;
-      fs::remove(platform::resolveNoCase(caminho), erro);
-      if (erro || platform::existsNoCase(caminho)) {
-        informa(texto("O arquivo ") + nomeTela + "." + "\"" + texto(" n\xC3\xA3o pode ser excluido."));
-        naoExcluivel_ = true;
-        return false;
-      }
+      // The file found, whatever the case of its name, is the one replaced.
+      caminho = platform::resolveNoCase(caminho);
+      substitui = true;
     }
 
     capacidade_ = capacidadeDoMeio();
@@ -378,8 +375,15 @@ bool Gravador::abreProximoArquivo() {
     p.NomeArquivoGravacao = nome;
     p.QuantidadeArquivos = static_cast<std::uint16_t>(arquivosIniciados_);
 
-    arquivo_.reset(std::fopen(caminho.c_str(), "wb"));
-    if (!arquivo_) {
+    auto novo = std::make_unique<platform::AtomicFile>();
+    if (!novo->create(caminho)) {
+      // A folder in which no file may be made cannot have the old one replaced.
+      const int erro = novo->error().value();
+      if (substitui && (erro == EACCES || erro == EPERM || erro == EROFS)) {
+        informa(texto("O arquivo ") + nomeTela + "." + "\"" + texto(" n\xC3\xA3o pode ser excluido."));
+        naoExcluivel_ = true;
+        return false;
+      }
       informa(texto("Disco com problema ou n\xC3\xA3o h\xC3\xA1 disco na unidade."));
       if (!disquete) {
         falha_ = true;
@@ -388,7 +392,7 @@ bool Gravador::abreProximoArquivo() {
       repete = true;
       continue;
     }
-    caminhoAtual_ = caminho;
+    arquivo_ = std::move(novo);
     trailerGravado_ = false;
     arquivoCompleto_ = false;
     break;
@@ -405,13 +409,17 @@ bool Gravador::abreProximoArquivo() {
 
 bool Gravador::gravaLinha(const std::string& registro) {
   if (cancelamentoConfirmado()) return false;
-  std::FILE* f = arquivo_.get();
-  if (!f || std::fwrite(registro.data(), 1, registro.size(), f) != registro.size() ||
-      std::fwrite("\r\n", 1, 2, f) != 2) {
+  if (!escreveRegistro(registro)) {
     erroES_ = true;
     return false;
   }
   return !cancelamentoConfirmado();
+}
+
+// Each record reaches the file as it is written, so that a device that
+// takes no more fails that record.
+bool Gravador::escreveRegistro(const std::string& registro) {
+  return arquivo_ && arquivo_->write(registro + "\r\n") && arquivo_->flush();
 }
 
 bool Gravador::gravaRegistro1() {
@@ -474,9 +482,7 @@ bool Gravador::gravaTrailer() {
   const std::string registro =
       MontaRegistro9(sequencia_, inscricaoAtual_, registros1_, registros2_, contexto_, responsavel_);
   if (cancelamentoConfirmado()) return false;
-  std::FILE* f = arquivo_.get();
-  if (!f || std::fwrite(registro.data(), 1, registro.size(), f) != registro.size() ||
-      std::fwrite("\r\n", 1, 2, f) != 2) {
+  if (!escreveRegistro(registro)) {
     erroES_ = true;
     return false;
   }
@@ -508,39 +514,45 @@ void Gravador::gravaLinhaProtocolo(Table& tabela, const CamposFixos& linha) {
   tabela.post();
 }
 
+// Everything written reaches the file, which stays beside its name.
 void Gravador::fechaArquivo() {
   if (!arquivo_) return;
-  const bool fechou = std::fclose(arquivo_.release()) == 0;
-  if (!fechou) erroES_ = true;
-  arquivoCompleto_ = fechou && trailerGravado_;
+  const bool escrito = arquivo_->flush();
+  if (!escrito) erroES_ = true;
+  arquivoCompleto_ = escrito && trailerGravado_;
 }
 
 bool Gravador::preencheHash() {
   if (cancelamentoConfirmado()) return false; // the slot stays blank
-  const std::string caminho = ParametrosPrograma().CaminhoArquivoGravacao;
+  // The hash is checked later by the file's own path: one the hash library
+  // cannot take could never be checked.
   char entrada[kTamanhoCaminhoHash] = {};
   char saida[kTamanhoSaidaHash] = {};
-  if (caminho.size() >= sizeof entrada) {
+  // Made now from the file not yet in place, through a path the library can open.
+  const std::string caminho = arquivo_->contentPath().string();
+  if (ParametrosPrograma().CaminhoArquivoGravacao.size() >= sizeof entrada || caminho.size() >= sizeof entrada) {
     erroES_ = true;
     return false;
   }
   std::memcpy(entrada, caminho.data(), caminho.size());
   hashFileGenerate(entrada, saida);
-  if (strnlen(saida, sizeof saida) < static_cast<size_t>(kTamanhoHash)) {
-    erroES_ = true;
-    return false;
-  }
-  std::unique_ptr<std::FILE, FechaArquivo> f(std::fopen(caminho.c_str(), "r+b"));
-  bool certo = f && std::fseek(f.get(), 0, SEEK_END) == 0;
-  const long tamanho = certo ? std::ftell(f.get()) : -1;
-  certo = certo && tamanho >= kTamanhoLinha && std::fseek(f.get(), tamanho - 34, SEEK_SET) == 0 &&
-          std::fwrite(saida, 1, kTamanhoHash, f.get()) == static_cast<size_t>(kTamanhoHash);
-  if (f) certo = std::fclose(f.release()) == 0 && certo;
-  if (!certo) {
+  const std::uint64_t tamanho = arquivo_->size();
+  if (strnlen(saida, sizeof saida) < static_cast<size_t>(kTamanhoHash) ||
+      tamanho < static_cast<std::uint64_t>(kTamanhoLinha) ||
+      !arquivo_->writeAt(tamanho - 34, std::string_view(saida, kTamanhoHash))) {
     erroES_ = true;
     return false;
   }
   return !cancelamentoConfirmado();
+}
+
+// The whole file, on the disk, takes its name; only now does an earlier
+// file of that name go.
+bool Gravador::poeNoLugar() {
+  const bool posto = arquivo_->commit();
+  arquivo_.reset();
+  if (!posto) erroES_ = true;
+  return posto;
 }
 
 bool Gravador::cancelamentoConfirmado() {
@@ -563,7 +575,16 @@ void Gravador::finaliza() {
   if (arquivo_) {
     fechaArquivo();
     // Only a file that holds its trailer is whole; a cut file never gets a hash.
-    if (arquivoCompleto_ && !erroES_ && !contexto_.particionamento) preencheHash();
+    const bool inteiro = arquivoCompleto_ && !erroES_ && (contexto_.particionamento || preencheHash());
+    if (inteiro) {
+      poeNoLugar();
+    } else if (!erroES_ && !platform::existsNoCase(arquivo_->target())) {
+      // A file the run stopped short of its end (the user, a missing
+      // establishment) stays as far as it got, where it replaces nothing;
+      // an earlier file of that name is never given up for it.
+      poeNoLugar();
+    }
+    arquivo_.reset();
   }
   const bool sucesso = concluido_ && !erroES_ && !falha_ && !naoExcluivel_ && !pedidoCancelamento.isSet();
   try {
@@ -580,10 +601,6 @@ void Gravador::finaliza() {
   } catch (const std::exception& e) {
     falha_ = true;
     TrataExcecao(e);
-  }
-  if (erroES_ && !caminhoAtual_.empty()) {
-    std::error_code ignorado;
-    fs::remove(caminhoAtual_, ignorado);
   }
 }
 

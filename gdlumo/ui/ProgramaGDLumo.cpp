@@ -3,6 +3,7 @@
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/VerificaTabelas.h"
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
@@ -68,6 +69,9 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   }
 
   dmGDLumo_ = std::make_unique<TdmGDLumo>();
+  // Descriptions that are not their codes' (an older version wrote them) are
+  // mended once, and said.
+  CorrigeDescricoesAvisando(dmGDLumo_->dbLumo());
   principal_ = std::make_unique<TfmGDLUMO>();
   dmEntradaDados_ = std::make_unique<TdmEntradaDados>();
   dicas_ = std::make_unique<TfmInicioRegras>(dmGDLumo_->dbLumo(), principal_.get());

@@ -1,9 +1,11 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Paths.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/Report.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -68,9 +70,13 @@ void paintPage(QPainter& painter, const PageStore& store, int number, double sca
   painter.restore();
 }
 
+// The file replaces one of that name only once it is whole.
 bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last) {
   if (!clampRange(store, first, last)) return false;
-  QPdfWriter pdf(path);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadWrite);
+  QPdfWriter pdf(&buffer);
   pdf.setTitle(title);
   pdf.setCreator(title);
   constexpr int kResolution = 1200;
@@ -79,7 +85,9 @@ bool writePdf(const PageStore& store, const QString& path, const QString& title,
   QPainter painter;
   if (!painter.begin(&pdf)) return false;
   const bool drawn = paintRange(painter, pdf, store, first, last, kResolution / kUnitsPerInch, QPointF());
-  return painter.end() && drawn;
+  if (!painter.end() || !drawn) return false;
+  return writeFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool printPages(const PageStore& store, const QString& jobName, int first, int last, const QString& printerName) {
@@ -148,10 +156,8 @@ QString renderText(const PageStore& store, int first, int last, int cpi, int lpi
 }
 
 bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi, int lpi) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const std::string bytes = qstringToCp1252(renderText(store, first, last, cpi, lpi));
-  return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  return writeFileAtomically(QFile::encodeName(path).toStdString(),
+                             qstringToCp1252(renderText(store, first, last, cpi, lpi)));
 }
 
 } // namespace platform::report

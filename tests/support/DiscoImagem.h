@@ -1,10 +1,13 @@
 #pragma once
-// A disk of its own for a test: an image file formatted ext4, attached to
-// loop devices, mounted on a folder. Attaching it again while the first
-// device is still there gives it another device number, as a stick, a
-// network disk or an image gets after a restart. It needs root, and mounts
-// that go with the test's process (MontagensProprias); what cannot be had
-// here is said, for the test to skip.
+// A disk of its own for a test: an image file formatted ext4 (or FAT, as a
+// stick is), attached to loop devices, mounted on a folder. Attaching it
+// again while the first device is still there gives it another device
+// number, as a stick, a network disk or an image gets after a restart. A
+// FAT image goes through the system's own FAT driver where it has one, else
+// through the FAT driver that runs as a program (fusefat) on the image file.
+// It needs root, and mounts that go with the test's process
+// (MontagensProprias); what cannot be had here is said, for the test to
+// skip.
 
 #include <cerrno>
 #include <cstdio>
@@ -14,9 +17,20 @@
 #include <vector>
 
 #include <sched.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace testsupport {
+
+// Whether files can be made in a folder without a name: where they cannot
+// (a FAT disk), a file being written has a name there.
+inline bool FazArquivosSemNome(const std::filesystem::path& pasta) {
+  const int fd = ::open(pasta.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
 // From now on, mounts made by this process go with it: empty, or why not.
 inline std::string MontagensProprias() {
@@ -25,13 +39,23 @@ inline std::string MontagensProprias() {
   return {};
 }
 
+enum class SistemaArquivos { Ext4, Fat };
+
 class DiscoImagem {
 public:
   // Made at imagem with that size ("64M"); Falta() tells what failed.
-  DiscoImagem(std::filesystem::path imagem, const std::string& tamanho) : imagem_(std::move(imagem)) {
-    if (Sistema("truncate -s " + tamanho + " '" + imagem_.string() + "' && mkfs.ext4 -q -F '" + imagem_.string() +
-                "'") != 0) {
-      falta_ = "no ext4 images here";
+  DiscoImagem(std::filesystem::path imagem, const std::string& tamanho,
+              SistemaArquivos sistema = SistemaArquivos::Ext4)
+      : imagem_(std::move(imagem)), sistema_(sistema) {
+    const bool fat = sistema_ == SistemaArquivos::Fat;
+    if (Sistema("truncate -s " + tamanho + " '" + imagem_.string() + "' && " +
+                (fat ? "mkfs.fat '" : "mkfs.ext4 -q -F '") + imagem_.string() + "'") != 0) {
+      falta_ = fat ? "no FAT images here (mkfs.fat)" : "no ext4 images here";
+      return;
+    }
+    if (fat && !FatDoSistema()) {
+      if (Sistema("command -v fusefat") != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0)
+        falta_ = "no FAT driver here: neither the system's (vfat) nor fusefat with /dev/fuse";
       return;
     }
     if (Anexa().empty()) falta_ = "no loop devices here";
@@ -66,7 +90,10 @@ public:
   // The last device mounted on the folder; 0, or the system's error.
   int Monta(const std::filesystem::path& ponto) {
     ponto_ = ponto;
-    return ::mount(Dispositivo().c_str(), ponto.c_str(), "ext4", 0, nullptr) == 0 ? 0 : errno;
+    if (sistema_ == SistemaArquivos::Ext4)
+      return ::mount(Dispositivo().c_str(), ponto.c_str(), "ext4", 0, nullptr) == 0 ? 0 : errno;
+    if (FatDoSistema()) return ::mount(Dispositivo().c_str(), ponto.c_str(), "vfat", 0, nullptr) == 0 ? 0 : errno;
+    return Sistema("fusefat -o rw+ '" + imagem_.string() + "' '" + ponto.string() + "'") == 0 ? 0 : EIO;
   }
   // Unmounted from the folder, the devices still attached; 0, or the
   // system's error.
@@ -74,8 +101,10 @@ public:
 
 private:
   static int Sistema(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
+  static bool FatDoSistema() { return Sistema("grep -qw vfat /proc/filesystems") == 0; }
 
   std::filesystem::path imagem_, ponto_;
+  SistemaArquivos sistema_;
   std::vector<std::string> dispositivos_;
   std::string falta_;
 };

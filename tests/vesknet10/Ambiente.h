@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -59,5 +62,28 @@ inline std::string registroCabecalho() {
   r += "\r\n";
   return r;
 }
+
+// While alive, no file may grow past the limit: writes beyond it fail with
+// EFBIG, buffered ones at the flush that carries them.
+class LimiteArquivo {
+public:
+  explicit LimiteArquivo(rlim_t limite) {
+    getrlimit(RLIMIT_FSIZE, &antes_);
+    sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = antes_;
+    r.rlim_cur = limite;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~LimiteArquivo() {
+    setrlimit(RLIMIT_FSIZE, &antes_);
+    std::signal(SIGXFSZ, sinal_);
+  }
+  LimiteArquivo(const LimiteArquivo&) = delete;
+  LimiteArquivo& operator=(const LimiteArquivo&) = delete;
+
+private:
+  rlimit antes_{};
+  void (*sinal_)(int) = nullptr;
+};
 
 } // namespace vesknettest

@@ -7,10 +7,8 @@
 #include "Ambiente.h"
 #include "TextoSintetico.h"
 
-#include <csignal>
 #include <cstring>
 #include <random>
-#include <sys/resource.h>
 
 using namespace vesknettest;
 
@@ -22,29 +20,6 @@ std::string aleatorio(std::size_t n, std::uint32_t semente) {
   for (auto& ch : s) ch = static_cast<char>(rng());
   return s;
 }
-
-// While alive, no file may grow past the limit: writes beyond it fail with
-// EFBIG, buffered ones at the flush that carries them.
-class LimiteArquivo {
-public:
-  explicit LimiteArquivo(rlim_t limite) {
-    getrlimit(RLIMIT_FSIZE, &antes_);
-    sinal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r = antes_;
-    r.rlim_cur = limite;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~LimiteArquivo() {
-    setrlimit(RLIMIT_FSIZE, &antes_);
-    std::signal(SIGXFSZ, sinal_);
-  }
-  LimiteArquivo(const LimiteArquivo&) = delete;
-  LimiteArquivo& operator=(const LimiteArquivo&) = delete;
-
-private:
-  rlimit antes_{};
-  void (*sinal_)(int) = nullptr;
-};
 
 const std::string kRecibo = "[Declarante]\r\nNR_DECLAR=12345678000195\r\n";
 

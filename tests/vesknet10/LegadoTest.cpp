@@ -141,16 +141,20 @@ TEST_F(Legado, TwoVolumesAndTheHelpers) {
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Não foi possível abrir arquivo C:\\L\\FALTA.TXT para leitura.")});
 }
 
-// A full device under the output's name: the write fails at the close that
-// flushes it, and the run fails (not done, not cancelled).
+// A full device (a file-size limit stands for it): the write fails at the
+// latest when the output is put in place, the run fails (not done, not
+// cancelled), and the file that was there under the output's name stays.
 TEST_F(Legado, FullDeviceFailsTheRun) {
   std::string registro = "VESK98";
   registro.resize(217, ' ');
   escreve("L/VESK98.DEC", volumeLegado({{"RECIBO.INI", "[Declaracao]\r\n"}, {"DECLAR.TXT", std::string(2000, 'd')}},
                                        {1, 2, 3, 4}, registro));
-  fs::create_directories(c("SAIDA"));
-  fs::create_symlink("/dev/full", c("SAIDA/RECIBO.INI"));
-  EXPECT_EQ(DescomprimirVesk("C:\\L\\VESK98.DEC", "C:\\SAIDA", registraProgresso), 0);
+  escreve("SAIDA/RECIBO.INI", "anterior");
+  {
+    const LimiteArquivo cheio(10);
+    EXPECT_EQ(DescomprimirVesk("C:\\L\\VESK98.DEC", "C:\\SAIDA", registraProgresso), 0);
+  }
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Erro de  escrita em arquivo.")});
+  EXPECT_EQ(le("SAIDA/RECIBO.INI"), "anterior");
   EXPECT_FALSE(fs::exists(c("SAIDA/DECLAR.TXT")));
 }

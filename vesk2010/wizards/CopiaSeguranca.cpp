@@ -1,5 +1,6 @@
 #include "vesk2010/wizards/CopiaSeguranca.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -104,16 +105,21 @@ bool soDigitos(std::string_view s) {
 // A backup into a folder is marked, before anything is written there, by a
 // hidden file in the data folder (".copia-N.marca", held while the backup
 // runs, naming its process, machine and boot): it says "copia", the
-// archive, its ".tmp", and once the library's file is found, that file's
-// number (kept by its renames), so that only the file the backup made is
-// ever taken for it. Never its device's number: a disk attached again after
-// a restart may come back under another (marks of the earlier version wrote
-// it before the file's number; it is not read). The library writes the archive under
-// ".NAME.PROCESS-N" beside the ".tmp" (NAME its name) and renames it once
-// complete: before the file is found, those named after the mark's process
-// are the backup's. Only an ended backup's mark of this machine accounts
-// for what is in a folder: a process number alone tells nothing of a file
-// another machine may be writing on a shared folder.
+// archive, its ".tmp", the number of the library's file once made (kept by
+// its renames: so the ".tmp", and the archive once in place, are known for
+// this backup's own), and the temporary name the library's file has in the
+// folder. The library writes the ".tmp" without a name where the file
+// system allows it, so a kill there leaves nothing; elsewhere (a FAT stick),
+// and for the moment between its last byte and its rename, under a hidden
+// name. That name is written in the mark before it appears in the folder,
+// and it was free then and is made only where none is: the one file it
+// names can only be the backup's. Nothing is ever taken for the backup's by
+// a pattern of names or a process number, which tells nothing of a file
+// another machine may be writing on a shared folder. Never the device's
+// number either: a disk attached again after a restart may come back under
+// another (marks of an earlier version wrote it before the file's number;
+// it is not read). Only an ended backup's mark of this machine accounts for
+// what is in a folder.
 constexpr std::string_view kCabecalhoMarcaCopia = "copia\r\n";
 
 bool marcaDeCopia(std::string_view nome) {
@@ -133,10 +139,12 @@ std::optional<TIdentidade> identidade(const fs::path& arquivo) {
 }
 
 struct TMarcaLida {
-  fs::path alvo, temporario;
+  fs::path alvo, temporario, trabalho;
   std::optional<TIdentidade> feito;
 };
 
+// Lines: the archive, the ".tmp", then the number (empty while unknown),
+// then the library's temporary name, when it has one.
 std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
   if (!texto.starts_with(kCabecalhoMarcaCopia)) return std::nullopt;
   std::vector<std::string> linhas;
@@ -146,25 +154,29 @@ std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
     linhas.push_back(texto.substr(i, fim - i));
     i = fim + 2;
   }
-  if (linhas.size() < 2 || linhas.size() > 3 || linhas[0].empty() || linhas[1].empty()) return std::nullopt;
-  TMarcaLida m{linhas[0], linhas[1], std::nullopt};
-  if (linhas.size() == 3) {
+  if (linhas.size() < 2 || linhas.size() > 4 || linhas[0].empty() || linhas[1].empty()) return std::nullopt;
+  TMarcaLida m{linhas[0], linhas[1], {}, std::nullopt};
+  if (linhas.size() >= 3 && !linhas[2].empty()) {
     std::istringstream in(linhas[2]);
     unsigned long long n = 0, depois = 0;
     if (!(in >> n)) return std::nullopt;
     if (in >> depois) n = depois;  // an earlier version's: device, then number
     m.feito = TIdentidade{static_cast<ino_t>(n)};
   }
+  if (linhas.size() == 4) {
+    m.trabalho = linhas[3];
+    // Only a name beside the ".tmp" is the library's.
+    if (m.trabalho.parent_path() != m.temporario.parent_path() || m.trabalho.filename().empty()) return std::nullopt;
+  }
   return m;
 }
 
-// The backup at work in this process: its mark, and the library's file
-// once found.
+// The backup at work in this process: its mark, and what the library told
+// of its file.
 struct TCopiaEmCurso {
   TMarcaExecucao marca;
-  fs::path alvo, temporario;
-  bool identificada = false;
-  VeskProgresso progresso = nullptr;
+  fs::path alvo, temporario, trabalho;
+  std::optional<TIdentidade> feito;
 
   // In the data folder, through its door.
   bool Cria() {
@@ -176,57 +188,38 @@ struct TCopiaEmCurso {
     }
     return false;
   }
-  std::string Texto(std::optional<TIdentidade> feito = std::nullopt) const {
+  std::string Texto() const {
     std::string t = std::string(kCabecalhoMarcaCopia) + alvo.string() + "\r\n" + temporario.string() + "\r\n";
-    if (feito) t += std::to_string(feito->numero) + "\r\n";
+    if (feito || !trabalho.empty()) t += (feito ? std::to_string(feito->numero) : std::string()) + "\r\n";
+    if (!trabalho.empty()) t += trabalho.string() + "\r\n";
     return t;
   }
-  void Identifica(const fs::path& arquivo) {
-    if (identificada) return;
-    if (const std::optional<TIdentidade> feito = identidade(arquivo)) identificada = marca.Reescreve(Texto(feito));
+  // The library's temporary name, before it appears; its number once made.
+  bool Anota(const fs::path& nome, std::optional<ino_t> numero) {
+    trabalho = nome;
+    if (numero) feito = TIdentidade{*numero};
+    return marca.Reescreve(Texto());
   }
-  // The library writes ".<name>.<process>-<n>" beside the ".tmp".
-  void ProcuraArquivoDaBiblioteca() {
-    const std::string prefixo = "." + temporario.filename().string() + "." + std::to_string(::getpid()) + "-";
-    std::error_code ec;
-    for (fs::directory_iterator it(temporario.parent_path(), ec), fim; !ec && it != fim; it.increment(ec))
-      if (it->path().filename().string().starts_with(prefixo)) {
-        Identifica(it->path());
-        return;
-      }
+  void Identifica(const fs::path& arquivo) {
+    const std::optional<TIdentidade> numero = identidade(arquivo);
+    if (!numero || numero == feito) return;
+    feito = numero;
+    marca.Reescreve(Texto());
   }
 };
 
-TCopiaEmCurso* copiaEmCurso = nullptr;
-
-void progressoDaCopia(std::int32_t percentual) {
-  if (copiaEmCurso && !copiaEmCurso->identificada) copiaEmCurso->ProcuraArquivoDaBiblioteca();
-  if (copiaEmCurso && copiaEmCurso->progresso) copiaEmCurso->progresso(percentual);
-}
-
-// What an ended backup left: the library's file (the one its mark
-// identifies, or before it was found, those named after the mark's
-// process) and the ".tmp" once it was that file.
-void limpaDaMarca(const TMarcaLida& lida, long processo) {
-  const fs::path pasta = lida.temporario.parent_path();
-  const std::string prefixo = "." + lida.temporario.filename().string() + "." + std::to_string(processo) + "-";
-  std::vector<fs::path> sobras;
+// What an ended backup left: the library's file under the temporary name
+// its mark names, and the ".tmp" once it was that file.
+void limpaDaMarca(const TMarcaLida& lida) {
   std::error_code ec;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const std::string nome = it->path().filename().string();
-    if (!nome.starts_with(prefixo) || !soDigitos(std::string_view(nome).substr(prefixo.size()))) continue;
-    const std::optional<TIdentidade> id = identidade(it->path());
-    if (id && (!lida.feito || id == lida.feito)) sobras.push_back(it->path());
-  }
-  if (lida.feito && identidade(lida.temporario) == lida.feito) sobras.push_back(lida.temporario);
-  for (const fs::path& sobra : sobras) fs::remove(sobra, ec);
+  if (!lida.trabalho.empty() && identidade(lida.trabalho)) fs::remove(lida.trabalho, ec);
+  if (lida.feito && identidade(lida.temporario) == lida.feito) fs::remove(lida.temporario, ec);
 }
 
 // An ended backup's mark, held, with what it says and who wrote it.
 struct TCopiaEncerrada {
   TMarcaExecucao marca;
   TMarcaLida lida;
-  long processo = 0;
 };
 
 // The marks of the backups of this machine that ended (none holds them),
@@ -250,7 +243,6 @@ std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
       continue;
     }
     c->lida = *lida;
-    c->processo = autor->processo;
     encerradas.push_back(std::move(c));
   }
   return encerradas;
@@ -263,7 +255,7 @@ std::vector<std::string> limpaCopiasInterrompidas() {
   TPastaDados::LimpaMarcasNovas([](std::string_view nome) { return marcaDeCopia(nome); });
   std::vector<std::string> interrompidas;
   for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
-    limpaDaMarca(c->lida, c->processo);
+    limpaDaMarca(c->lida);
     const bool concluida = c->lida.feito && identidade(c->lida.alvo) == c->lida.feito;
     if (!concluida) interrompidas.push_back(TextoCaminho(c->lida.alvo));
     c->marca.Remove();
@@ -296,7 +288,7 @@ void LimpaSobrasCopia(const fs::path& pasta) {
   for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
     std::error_code ec;
     // Its mark stays, for the next start to tell.
-    if (fs::equivalent(c->lida.temporario.parent_path(), pasta, ec)) limpaDaMarca(c->lida, c->processo);
+    if (fs::equivalent(c->lida.temporario.parent_path(), pasta, ec)) limpaDaMarca(c->lida);
   }
 }
 
@@ -469,17 +461,18 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   TCopiaEmCurso emCurso;
   emCurso.alvo = CaminhoLocalCopia(alvo);
   emCurso.temporario = local;
-  emCurso.progresso = progresso;
-  if (!direto && emCurso.Cria()) {
-    copiaEmCurso = &emCurso;
-    progresso = &progressoDaCopia;
-  }
+  const bool marcada = !direto && emCurso.Cria();
+  std::optional<platform::AtomicFile::NameWatch> nomes;
+  if (marcada)
+    nomes.emplace(local, [&emCurso](const fs::path& nome, std::optional<ino_t> numero) {
+      return emCurso.Anota(nome, numero);
+    });
   struct Solta {
+    TCopiaEmCurso* emCurso;
     ~Solta() {
-      if (copiaEmCurso) copiaEmCurso->marca.Remove();
-      copiaEmCurso = nullptr;
+      if (emCurso) emCurso->marca.Remove();
     }
-  } solta;
+  } solta{marcada ? &emCurso : nullptr};
   esvaziaFila();
   for (const TArquivoCopia& a : lista.arquivos) {
     std::vector<char> caminho(a.biblioteca.begin(), a.biblioteca.end());
@@ -503,7 +496,7 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
     if (!direto) fs::remove(local, ec);
     return r;
   }
-  if (copiaEmCurso) copiaEmCurso->Identifica(local);
+  if (marcada) emCurso.Identifica(local);
   if (!direto && !MoveArquivo(local, CaminhoLocalCopia(alvo))) {
     r.resultado = 0;
     r.falha = cp("A nova cópia de segurança foi gravada em ") + arquivo +

@@ -97,10 +97,11 @@ struct TResultadoCopia {
 
 // What a packing that ended midway (the program killed before its archive
 // was complete and renamed) left in a folder: the library's hidden file for
-// an archive's ".tmp" (".NAME.cmp.tmp.PROCESS-N", ".dbk" alike), and the
-// ".tmp" once it was that file, as the mark of a backup of this machine
-// that has ended accounts for them (its mark stays, for the next start to
-// tell). Nothing else is touched: a process number alone is no proof.
+// an archive's ".tmp", under the exact name the backup's mark recorded
+// before the name appeared, and the ".tmp" once it was that file, as the
+// mark of a backup of this machine that has ended accounts for them (its
+// mark stays, for the next start to tell). Nothing else is touched: no
+// pattern of names, no process number is proof of whose a file is.
 void LimpaSobrasCopia(const fs::path& pasta);
 // The same in every folder: each backup into a folder is marked in the
 // data folder, with its machine and boot, before anything is written there,

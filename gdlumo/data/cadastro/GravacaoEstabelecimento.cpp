@@ -1,6 +1,7 @@
 #include "gdlumo/data/cadastro/GravacaoEstabelecimento.h"
 
 #include "gdlumo/data/cadastro/ContagemVinculos.h"
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "platform/table/Query.h"
 #include "platform/table/Transaction.h"
 
@@ -10,6 +11,7 @@ namespace gdlumo {
 
 namespace {
 
+const char* const kCondicaoChave = "AnBase = ? and CoCgcCeiEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
 const char* const kOndeChave = " where AnBase = ? and CoCgcCeiEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
 
 } // namespace
@@ -18,7 +20,9 @@ std::optional<ContagemEstabelecimento> GravaEstabelecimento(const platform::tabl
                                                             const TChaveEstabelecimento& chave,
                                                             const GravacaoEstabelecimento& gravacao) {
   const std::vector<std::string> valoresChave{chave.anoBase, chave.inscricao, chave.prefixo};
-  platform::table::Transaction transacao(banco, {"bd8emp", "bd8vinc"});
+  std::vector<std::string> tabelas{"bd8emp", "bd8vinc"};
+  for (const std::string& t : TabelasCodigos("bd8emp")) tabelas.push_back(t);
+  platform::table::Transaction transacao(banco, tabelas);
   if (transacao.scalar(std::string("select count(*) from bd8emp") + kOndeChave, valoresChave) == "0")
     return std::nullopt;
   if (gravacao.excluiVinculos) transacao.exec(std::string("delete from bd8vinc") + kOndeChave, valoresChave);
@@ -32,6 +36,8 @@ std::optional<ContagemEstabelecimento> GravaEstabelecimento(const platform::tabl
     }
     valores.insert(valores.end(), valoresChave.begin(), valoresChave.end());
     transacao.exec("update bd8emp set " + sets + kOndeChave, valores);
+    // The descriptions of the codes as written, from the code tables.
+    DescreveCodigos(transacao, "bd8emp", kCondicaoChave, valoresChave);
   }
   RecontaVinculos(transacao, chave);
 

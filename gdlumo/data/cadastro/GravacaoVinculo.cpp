@@ -1,6 +1,7 @@
 #include "gdlumo/data/cadastro/GravacaoVinculo.h"
 
 #include "gdlumo/data/cadastro/ContagemVinculos.h"
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "platform/table/Transaction.h"
 
 namespace gdlumo {
@@ -46,7 +47,9 @@ bool existeEstabelecimento(platform::table::Transaction& transacao, const TChave
 ResultadoGravacao GravaVinculo(const platform::table::Database& banco, const TChaveEstabelecimento& estabelecimento,
                                const std::map<std::string, std::string>& campos,
                                const std::optional<std::vector<std::string>>& anterior) {
-  platform::table::Transaction transacao(banco, {"bd8emp", "bd8vinc"});
+  std::vector<std::string> tabelas{"bd8emp", "bd8vinc"};
+  for (const std::string& t : TabelasCodigos("bd8vinc")) tabelas.push_back(t);
+  platform::table::Transaction transacao(banco, tabelas);
   if (!existeEstabelecimento(transacao, estabelecimento)) return {SituacaoGravacao::SemEstabelecimento};
   std::vector<std::string> valores;
   std::string nomes, marcas, sets;
@@ -57,17 +60,23 @@ ResultadoGravacao GravaVinculo(const platform::table::Database& banco, const TCh
     sets += (sets.empty() ? "" : ", ") + nome + " = ?";
     valores.push_back(valor);
   }
+  // The row written, whose codes get their descriptions from the code
+  // tables below.
+  std::string linha;
   try {
     if (!anterior) {
       transacao.exec("insert into bd8vinc (" + nomes + ") values (" + marcas + ")", valores);
+      linha = transacao.scalar("select last_insert_rowid()");
     } else {
+      linha = transacao.scalar("select rowid from bd8vinc" + ondeChave(), *anterior);
       valores.insert(valores.end(), anterior->begin(), anterior->end());
-      if (transacao.exec("update bd8vinc set " + sets + ondeChave(), valores) == 0)
+      if (linha.empty() || transacao.exec("update bd8vinc set " + sets + ondeChave(), valores) == 0)
         return {SituacaoGravacao::SemVinculo};
     }
   } catch (const platform::table::KeyViolation&) {
     return {SituacaoGravacao::ChaveDuplicada};
   }
+  DescreveCodigos(transacao, "bd8vinc", "rowid = ?", {linha});
   ResultadoGravacao r = reconta(transacao, estabelecimento);
   transacao.commit();
   return r;

@@ -1,6 +1,7 @@
 #include "gdlumo/data/cadastro/VinculosEmLote.h"
 
 #include "gdlumo/data/cadastro/ContagemVinculos.h"
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/data/ugTextos.h"
 #include "platform/table/Transaction.h"
 
@@ -18,6 +19,8 @@ constexpr const char* MarcaTransferencia = "3";
 constexpr const char* MarcaExclusaoMultipla = "4";
 constexpr const char* MarcaAlteracaoVinculo = "5";
 
+const char* const kCondicaoEstabelecimento =
+    "AnBase = ? and CoCgcCeiEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
 const char* const kOndeEstabelecimento =
     " where AnBase = ? and CoCgcCeiEstabelecimento = ? and NuPrefixoEstabelecimento = ?";
 
@@ -157,12 +160,16 @@ ResultadoTransferencia TransfereVinculos(const platform::table::Database& banco,
 
 ResultadoAlteracaoVinculo AlteraCodigoVinculo(const platform::table::Database& banco,
                                               const TChaveEstabelecimento& estabelecimento, const std::string& codigo) {
-  Transaction transacao(banco, {"bd8emp", "bd8vinc"});
+  std::vector<std::string> tabelas{"bd8emp", "bd8vinc"};
+  for (const std::string& t : TabelasCodigos("bd8vinc")) tabelas.push_back(t);
+  Transaction transacao(banco, tabelas);
   if (conta(transacao, "select count(*) from bd8vinc", estabelecimento) == 0)
     return ResultadoAlteracaoVinculo::SemVinculos;
   marca(transacao, estabelecimento, MarcaAlteracaoVinculo);
   transacao.exec(std::string("update bd8vinc set CoVinculo = ?") + kOndeEstabelecimento,
                  {codigo, estabelecimento.anoBase, estabelecimento.inscricao, estabelecimento.prefixo});
+  // The new code's description with it.
+  DescreveCodigos(transacao, "bd8vinc", kCondicaoEstabelecimento, valores(estabelecimento));
   marca(transacao, estabelecimento, "");
   transacao.commit();
   return ResultadoAlteracaoVinculo::Concluida;

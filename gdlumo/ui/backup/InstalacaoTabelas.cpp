@@ -1,5 +1,7 @@
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
+#include "platform/AtomicFile.h"
 #include "platform/table/ClosedCursors.h"
 
 #include <map>
@@ -89,7 +91,9 @@ bool TInstalacaoTabelas::Prepara(const fs::path& arquivo, const std::string& tab
   preparados_.push_back({Database::canonicalName(tabela), temporario});
   std::error_code ec;
   fs::rename(arquivo, temporario, ec);
-  if (ec) fs::copy_file(arquivo, temporario, ec);
+  // Across file systems, a copy that is whole and on the disk before the
+  // table is put in place.
+  if (ec) platform::copyFileAtomically(arquivo, temporario, ec);
   return !ec;
 }
 
@@ -153,31 +157,16 @@ bool TInstalacaoTabelas::Confirma() {
   return true;
 }
 
-namespace {
-
-struct ColunaNova {
-  const char* tabela;
-  const char* coluna;
-  int largura;
-};
-
-constexpr ColunaNova kColunasNovas[] = {
-    {"Bd8emp", "TxtCnae", 200},         {"Bd8emp", "TxtNatJur", 200},      {"Bd8vinc", "TxtCBO", 100},
-    {"Bd8vinc", "TxtVinculo", 100},     {"Bd8vinc", "TxtAdmisao", 100},    {"Bd8vinc", "TxtRaca", 100},
-    {"Bd8vinc", "TxtDesligamento", 100}, {"Bd8vinc", "TxtInstrucao", 100}, {"Bd8vinc", "TxtSalario", 10},
-    {"Bd8vinc", "TxtNacionalidade", 30}};
-
-} // namespace
-
 int AtualizaTabelasAntigas(const Database& banco) {
   // Each table's structure is read once: the columns added are all different.
   std::map<std::string, std::optional<platform::table::TableStructure>> estruturas;
   int acrescentadas = 0;
-  for (const ColunaNova& c : kColunasNovas) {
+  // The columns older versions lack are the descriptions kept beside codes.
+  for (const TDescricaoCodigo& c : kDescricoesCodigos) {
     auto [lida, nova] = estruturas.try_emplace(c.tabela);
     if (nova && banco.tableExists(c.tabela)) lida->second = banco.structure(c.tabela);
-    if (!lida->second || lida->second->field(c.coluna)) continue;
-    banco.addField(c.tabela, {c.coluna, platform::table::FieldType::Text, c.largura});
+    if (!lida->second || lida->second->field(c.campoTexto)) continue;
+    banco.addField(c.tabela, {c.campoTexto, platform::table::FieldType::Text, c.largura});
     ++acrescentadas;
   }
   return acrescentadas;

@@ -1,5 +1,6 @@
 #include "gdlumo/ui/backup/TfmRestore00.h"
 
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/Cp1252.h"
@@ -136,6 +137,9 @@ void TfmRestore00::RestauraCopia() {
   std::error_code ec;
   fs::remove(trabalho, ec); // not while it holds the archive
   platform::showMessage(u("Restauração da cópia bem sucedida."), platform::DialogType::Information);
+  // A copy made by an older version may hold descriptions that are not
+  // their codes'.
+  CorrigeDescricoesAvisando(dados);
 }
 
 bool TfmRestore00::PreparaTabelas(const Database& trabalho, const std::vector<std::string>& tabelas) {

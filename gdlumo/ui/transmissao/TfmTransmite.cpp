@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
 
 namespace gdlumo {
 
@@ -410,26 +409,23 @@ void TfmTransmite::btnTransmiteClick() {
   }
 
   const fs::path ini = platform::resolveNoCase(platform::toLocalPath("C:\\Lumonet.ini"));
-  std::ofstream entrega(ini, std::ios::binary | std::ios::trunc);
-  if (!entrega) {
-    mensagem(u("Não foi possível gravar o arquivo C:\\Lumonet.ini."), platform::DialogType::Error);
-    return;
-  }
   const bool comCertificado = certificado_->isChecked();
   const std::string& programa = comCertificado ? p.CaminhoTransmissorCertificado : p.CaminhoTransmissor;
   auto local = [](const std::string& c) { return platform::resolveNoCase(platform::toLocalPath(platform::cp1252ToUtf8(c))); };
-  if (comCertificado && !fs::is_regular_file(local(programa))) {
-    entrega.close();
+  // Without the certified program the hand-over names nothing, so that no
+  // earlier file is sent in its place.
+  const bool semCertificacao = comCertificado && !fs::is_regular_file(local(programa));
+  const std::string entrega = semCertificacao ? std::string()
+                                              : caminhoEntrega(arquivosListados_[static_cast<size_t>(linha)]) +
+                                                    (comCertificado ? "1" : "2") + "\r\n";
+  if (!platform::writeFileAtomically(ini, entrega)) {
+    mensagem(u("Não foi possível gravar o arquivo C:\\Lumonet.ini."), platform::DialogType::Error);
+    return;
+  }
+  if (semCertificacao) {
     mensagem(u("Sua versão do LumoNet não tem suporte à certificação digital.\n\rFaça a cópia (download) da "
                "versão mais recente, instale em seu computador e tente novamente."),
              platform::DialogType::Error);
-    return;
-  }
-  entrega << caminhoEntrega(arquivosListados_[static_cast<size_t>(linha)]) << (comCertificado ? "1" : "2")
-          << "\r\n";
-  entrega.close();
-  if (!entrega) {
-    mensagem(u("Não foi possível gravar o arquivo C:\\Lumonet.ini."), platform::DialogType::Error);
     return;
   }
 

@@ -82,16 +82,7 @@ public:
   }
 
   std::vector<Linha> linhas(const std::string& tabela) const {
-    std::vector<Linha> r;
-    if (!decl.banco().tableExists(tabela)) return r;
-    platform::table::Table t(decl.banco(), tabela);
-    t.open();
-    for (t.first(); !t.eof(); t.next()) {
-      Linha l;
-      for (int i = 0; i < t.fieldCount(); ++i) l[t.field(i).name()] = t.field(i).asString();
-      r.push_back(l);
-    }
-    return r;
+    return decl.banco().tableExists(tabela) ? linhasDe(decl.banco(), tabela) : std::vector<Linha>{};
   }
 
   // The fault rows: Sequencia|InscricaoPrefixo|TipoCampo|PosicaoInicial|Conteudo, after the code.

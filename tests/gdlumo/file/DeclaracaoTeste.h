@@ -117,6 +117,33 @@ inline Linha responsavelPadrao() {
           {"DaNascimentoRespArquivo", "01011970"}};
 }
 
+// The rows into the table, in one transaction; texts CP1252.
+inline void insereLinhas(const platform::table::Database& banco, const std::string& tabela,
+                         const std::vector<Linha>& linhas) {
+  platform::table::Table t(banco, tabela);
+  t.open();
+  t.startTransaction();
+  for (const auto& linha : linhas) {
+    t.insert();
+    for (const auto& [campo, valor] : linha) t.setValue(campo, valor);
+    t.post();
+  }
+  t.commit();
+}
+
+// Every row of the table, every field by name.
+inline std::vector<Linha> linhasDe(const platform::table::Database& banco, const std::string& tabela) {
+  std::vector<Linha> r;
+  platform::table::Table t(banco, tabela);
+  t.open();
+  for (t.first(); !t.eof(); t.next()) {
+    Linha l;
+    for (int i = 0; i < t.fieldCount(); ++i) l[t.field(i).name()] = t.field(i).asString();
+    r.push_back(l);
+  }
+  return r;
+}
+
 class DeclaracaoTeste {
 public:
   DeclaracaoTeste() : pastaAnterior_(platform::programFolder()), banco_("GDLUMO", tmp_.path() / "dados") {
@@ -146,17 +173,7 @@ public:
   fs::path transmite() const { return tmp_.path() / "programa" / "Transmite"; }
   const platform::table::Database& banco() const { return banco_; }
 
-  void insere(const std::string& tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(banco_, tabela);
-    t.open();
-    t.startTransaction();
-    for (const auto& linha : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : linha) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
-  }
+  void insere(const std::string& tabela, const std::vector<Linha>& linhas) { insereLinhas(banco_, tabela, linhas); }
 
   // n rows from one model row; `varia` changes row i before it is posted.
   template <typename Varia>

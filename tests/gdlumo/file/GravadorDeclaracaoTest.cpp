@@ -36,18 +36,6 @@ std::string hashDe(const fs::path& arquivo) {
 
 std::string slot(const std::string& trailer) { return colunas(trailer, 519, 32); }
 
-std::vector<Linha> linhasDe(const platform::table::Database& banco, const std::string& tabela) {
-  std::vector<Linha> r;
-  platform::table::Table t(banco, tabela);
-  t.open();
-  for (t.first(); !t.eof(); t.next()) {
-    Linha l;
-    for (int i = 0; i < t.fieldCount(); ++i) l[t.field(i).name()] = t.field(i).asString();
-    r.push_back(l);
-  }
-  return r;
-}
-
 std::string tipos(const std::vector<std::string>& regs) {
   std::string r;
   for (const auto& reg : regs) r += reg[22];
@@ -256,6 +244,17 @@ TEST_F(GravadorDeclaracaoTest, TransmittedFileIsKeptAndTheNextPartNumberUsed) {
   EXPECT_EQ(linhasDe(decl.banco(), "te8ProID").at(0).at("NuDisquete"), "2");
 }
 
+// Once the first record is out, no file may grow past 8 KB (a device that
+// fills up); `antes` is the limit to put back.
+std::function<void(long long)> limitaAposPrimeiroRegistro(const rlimit& antes) {
+  return [antes](long long valor) {
+    if (valor != 1) return;
+    rlimit limite = antes;
+    limite.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &limite);
+  };
+}
+
 // The caller's Cancel button, pressed while the links are written.
 struct CancelaNoPasso {
   CancelaNoPasso(BarraProgresso& barra, int passo) {
@@ -336,16 +335,10 @@ TEST_F(GravadorDeclaracaoTest, WriteErrorRemovesTheFile) {
   decl.insere("Bd8vinc", mais);
   auto itens = lista({kInscricao});
 
-  // Once the first record is out, the file may not grow past 8 KB.
   rlimit antes{};
   getrlimit(RLIMIT_FSIZE, &antes);
   auto sinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
-  progresso.aoMudar = [antes](long long valor) {
-    if (valor != 1) return;
-    rlimit limite = antes;
-    limite.rlim_cur = 8192;
-    setrlimit(RLIMIT_FSIZE, &limite);
-  };
+  progresso.aoMudar = limitaAposPrimeiroRegistro(antes);
   const int resultado = grava(&itens);
   setrlimit(RLIMIT_FSIZE, &antes);
   std::signal(SIGXFSZ, sinalAnterior);
@@ -355,6 +348,50 @@ TEST_F(GravadorDeclaracaoTest, WriteErrorRemovesTheFile) {
   EXPECT_TRUE(decl.arquivos().empty());
   EXPECT_FALSE(decl.banco().tableExists("te8ProID"));
   EXPECT_FALSE(decl.banco().tableExists("te8ProES"));
+}
+
+// A run over an earlier file that does not end whole (a write error, the
+// user's stop, an establishment gone) leaves the earlier file byte for byte
+// and nothing beside it.
+TEST_F(GravadorDeclaracaoTest, ARunThatDoesNotEndWholeKeepsTheEarlierFile) {
+  declaracaoPequena();
+  std::vector<Linha> mais;
+  for (int i = 0; i < 40; ++i) mais.push_back(vinculoPadrao("12056412547", "PESSOA " + std::to_string(i)));
+  decl.insere("Bd8vinc", mais);
+  auto itens = lista({kInscricao});
+  ASSERT_EQ(grava(&itens), GravacaoConcluida);
+  const fs::path arquivo = decl.transmite() / (kArquivo1 + ".dec");
+  const std::string anterior = readFile(arquivo);
+
+  rlimit antes{};
+  getrlimit(RLIMIT_FSIZE, &antes);
+  const auto sinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
+  struct Caso {
+    const char* nome;
+    std::vector<ItemEstabelecimento> itens;
+    std::function<void(long long)> durante;
+    std::vector<int> respostas;
+    int resultado;
+  } casos[] = {
+      {"write error", lista({kInscricao}), limitaAposPrimeiroRegistro(antes), {platform::Result::Yes},
+       GravacaoComErro},
+      {"stopped by the user", lista({kInscricao}), [](long long valor) { if (valor == 2) InterrompeGravacao(); },
+       {platform::Result::Yes, platform::Result::Yes}, GravacaoCancelada},
+      {"establishment gone", lista({kInscricao, "99999999000191"}), {}, {platform::Result::Yes}, GravacaoComErro},
+  };
+  for (Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    dialogos.clear();
+    for (int r : c.respostas) dialogos.answer(r);  // "Autoriza gravar sobre?", then the stop
+    progresso.aoMudar = c.durante;
+    const int resultado = grava(&c.itens);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    EXPECT_EQ(resultado, c.resultado);
+    EXPECT_TRUE(readFile(arquivo) == anterior) << "the earlier file was not kept byte for byte";
+    EXPECT_EQ(decl.arquivos(), std::vector<fs::path>{arquivo});
+    EXPECT_EQ(std::distance(fs::directory_iterator(decl.transmite()), fs::directory_iterator()), 1);
+  }
+  std::signal(SIGXFSZ, sinalAnterior);
 }
 
 } // namespace

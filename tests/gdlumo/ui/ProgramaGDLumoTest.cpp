@@ -13,6 +13,7 @@
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "platform/Dialogs.h"
 #include "platform/SingleInstance.h"
+#include "platform/table/Query.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>
@@ -96,6 +97,53 @@ TEST_F(ProgramaGDLumoTest, MissingTableFileStopsTheStartWithNoWindow) {
   EXPECT_EQ(gdlumo::dmGDLumo(), nullptr);
   EXPECT_FALSE(programa.splashExiste());
   EXPECT_FALSE(banco.hasIndex("Bd8emp", "Main"));
+}
+
+// A folder whose links hold the description of another code (the bulk
+// bond change of an older version left them so): the first start mends
+// them and says so once; the next start has nothing to say.
+TEST_F(ProgramaGDLumoTest, StaleDescriptionsAreMendedAtTheFirstStartAndSaidOnce) {
+  auto nome = [&](const char* codigo) {
+    Query q(banco);
+    q.setSql({std::string("select NoVinculo from tb8vinc where CoVinculo = '") + codigo + "'"});
+    q.open();
+    return q.valueAt(0);
+  };
+  {
+    Table vinc(banco, "Bd8vinc");
+    vinc.open();
+    for (int i = 0; i < 10; ++i) {
+      vinc.insert();
+      vinc.setValue("AnBase", "2009");
+      vinc.setValue("CoCgcCeiEstabelecimento", "00123456789012");
+      vinc.setValue("NuPrefixoEstabelecimento", "00");
+      vinc.setValue("CoPisPasepEmpregado", "1000000000" + std::to_string(i));
+      vinc.setValue("NoEmpregado", "EMPREGADO " + std::to_string(i));
+      vinc.setValue("CoVinculo", "15");
+      vinc.setValue("TxtVinculo", nome("20").substr(0, 100));
+      vinc.post();
+    }
+  }
+  {
+    gdlumo::TProgramaGDLumo programa;
+    ASSERT_FALSE(programa.Inicia().has_value());
+    ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.texts().join("|").toStdString();
+    EXPECT_EQ(dialogos.shown()[0].text,
+              QString::fromUtf8("As descrições de códigos gravadas em 10 vínculo(s) não eram as dos seus códigos e "
+                                "foram corrigidas conforme as tabelas de códigos do programa."));
+    EXPECT_EQ(dialogos.shown()[0].type, platform::DialogType::Information);
+  }
+  Query q(banco);
+  q.setSql({"select count(*) from bd8vinc where TxtVinculo = substr((select NoVinculo from tb8vinc where CoVinculo "
+            "= '15'), 1, 100)"});
+  q.open();
+  EXPECT_EQ(q.valueAt(0), "10");
+  gdlumo::LiberaGuardasInstancia();
+
+  dialogos.clear();
+  gdlumo::TProgramaGDLumo outra;
+  ASSERT_FALSE(outra.Inicia().has_value());
+  EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join("|").toStdString();
 }
 
 // Another copy holding only the program's own guard: the box, then the end.

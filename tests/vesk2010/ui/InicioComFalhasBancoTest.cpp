@@ -103,8 +103,9 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
   std::set<std::string> chaves;
   for (const std::string& c : LinhasDaLista(inteira.chaves)) chaves.insert(c);
   // The start reads its settings and the control database, and writes its
-  // engine's settings, there at least.
-  for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "cria Firebird.conf.tmp#"}) {
+  // engine's settings (under a temporary name, renamed over the file), there
+  // at least.
+  for (const char* esperada : {"abre Vesk#.ini", "cria DADOS/Vesk.FDB", "muda .Firebird.conf.#"}) {
     bool achou = false;
     for (const std::string& c : chaves) achou = achou || c.starts_with(esperada);
     EXPECT_TRUE(achou) << esperada << " not among:\n" << inteira.chaves;
@@ -124,10 +125,13 @@ TEST_F(InicioComFalhas, EveryFileOperationOfTheStartThatFailsIsSaidNeverACrash) 
       EXPECT_NE(caixas, "") << p.visto;
     }
     // A box names the file or folder that failed, as the clerk knows it (a
-    // file written under a temporary name by the name it gets), its digits
-    // as the key has them.
+    // file written under a temporary name, ".<name>.<process>-<number>", by
+    // the name it gets; one written without a name is known by its folder).
     std::string nome = chave.substr(chave.find(' ') + 1);
-    nome = nome.substr(0, nome.find(".tmp"));
+    if (const auto barra = nome.rfind('/') + 1; nome.compare(barra, 1, ".") == 0 && nome.ends_with("#")) {
+      const std::string temporario = nome.substr(barra + 1);
+      nome = nome.substr(0, barra) + temporario.substr(0, temporario.rfind('.', temporario.find('#')));
+    }
     std::replace(nome.begin(), nome.end(), '/', '\\');
     if (!caixas.empty() && !nome.empty()) {
       EXPECT_NE(std::regex_replace(caixas, std::regex("[0-9]+"), "#").find(nome), std::string::npos) << caixas;

@@ -1,14 +1,16 @@
 // A backup killed (SIGKILL, in a process of its own) as its archive is
-// complete but not yet in place leaves the library's hidden file in the
-// backup folder. The next start, or the next backup into that folder,
-// removes it through the backup's mark, and nothing else: not a hidden file
-// of the same kind that no mark of this machine accounts for (of a process
-// that still runs, or that has ended), nor one of another shape, nor the
-// visible ".tmp" a backup keeps when it cannot replace the previous
-// archive; a mark of another machine accounts for nothing here. Killed
-// between the two renames, in a folder used for the first time, or at any
-// step of writing its mark, what it left goes at the next start, which
-// tells the clerk once.
+// complete but not yet in place leaves nothing in the backup folder where
+// the file system makes files without a name, and on a FAT stick the
+// library's hidden file, under the name the backup's mark recorded. The
+// next start, or the next backup into that folder, removes exactly that
+// file through the mark, and nothing else: not a hidden file of the same
+// kind that no mark of this machine accounts for (of a process that still
+// runs, or that has ended), nor one of another shape, nor the visible
+// ".tmp" a backup keeps when it cannot replace the previous archive; a mark
+// of another machine accounts for nothing here. Killed between the two
+// renames, in a folder used for the first time, or at any step of writing
+// its mark, what it left goes at the next start, which tells the clerk
+// once.
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
@@ -44,14 +46,52 @@ void ParaNoFim(std::int32_t percentual) {
   if (percentual >= 99) ChildProcess::stopHere();
 }
 
+// The backups' folder on the test's own disk, or on a FAT disk image, as a
+// stick is.
+class ComDisco : public ComCopia {
+protected:
+  void TearDown() override {
+    disco_.reset();
+    ComCopia::TearDown();
+  }
+  // Makes the folder, on a FAT disk when fat; empty, or why it cannot be.
+  std::string PreparaPasta(const fs::path& pasta, bool fat) {
+    fs::create_directories(pasta);
+    if (!fat) return {};
+    if (::geteuid() != 0) return "mounts a disk image: runs as root";
+    if (std::string falta = MontagensProprias(); !falta.empty()) return falta;
+    disco_.emplace(Unidades() / "fat.img", "64M", SistemaArquivos::Fat);
+    if (!disco_->Falta().empty()) return disco_->Falta();
+    if (const int erro = disco_->Monta(pasta)) return std::string("the FAT image was not mounted: ") + std::strerror(erro);
+    return {};
+  }
+  // The library's temporary name the one backup mark in the data folder
+  // recorded; empty when none.
+  fs::path TrabalhoDaMarca() const {
+    for (const auto& e : fs::directory_iterator(Dados()))
+      if (e.path().filename().string().starts_with(".copia-")) {
+        const std::string texto = readFile(e.path());
+        std::vector<std::string> linhas;
+        for (std::size_t i = 0, fim; (fim = texto.find("\r\n", i)) != std::string::npos; i = fim + 2)
+          linhas.push_back(texto.substr(i, fim - i));
+        return linhas.size() == 6 ? fs::path(linhas[5]) : fs::path();
+      }
+    return {};
+  }
+
+private:
+  std::optional<DiscoImagem> disco_;
+};
+
 struct Depois {
   const char* nome;
   bool copia;  // the next backup, else the next start
+  bool fat;    // the backups' folder on a FAT disk
 };
 
 std::ostream& operator<<(std::ostream& o, const Depois& d) { return o << d.nome; }
 
-class SobrasCopia : public ComCopia, public ::testing::WithParamInterface<Depois> {
+class SobrasCopia : public ComDisco, public ::testing::WithParamInterface<Depois> {
 protected:
   fs::path Pasta() const { return D() / "copias"; }
 
@@ -69,7 +109,7 @@ protected:
 
 TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
   if (ChildProcess::ranAlone()) return;
-  fs::create_directories(Pasta());
+  if (const std::string falta = PreparaPasta(Pasta(), GetParam().fat); !falta.empty()) GTEST_SKIP() << falta;
   // The folder the backups go to, remembered.
   vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\copias");
   vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsUltimo", "D:\\copias");
@@ -90,9 +130,21 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
     morto = static_cast<pid_t>(std::stol(readFile(Unidades() / "pid.txt")));
   }
   const std::vector<std::string> deixados = Ocultos();
-  ASSERT_EQ(deixados.size(), 1u);
-  const std::string sobra = deixados.front();
-  EXPECT_TRUE(sobra.starts_with(".CopSeg.cmp.tmp." + std::to_string(morto) + "-")) << sobra;
+  std::optional<std::string> sobra;
+  if (FazArquivosSemNome(Pasta())) {
+    EXPECT_TRUE(deixados.empty()) << deixados.front();
+  } else {
+    // The library's file has a name here, the one the mark recorded before
+    // it appeared.
+    ASSERT_EQ(deixados.size(), 1u);
+    sobra = deixados.front();
+    EXPECT_TRUE(sobra->starts_with(".CopSeg.cmp.tmp." + std::to_string(morto) + "-")) << *sobra;
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(TrabalhoDaMarca(), Pasta() / *sobra, ec)) << TrabalhoDaMarca();
+  }
+  if (GetParam().fat) {
+    EXPECT_TRUE(sobra.has_value()) << "a FAT disk makes no file without a name";
+  }
   EXPECT_FALSE(fs::exists(Pasta() / "CopSeg.cmp"));
 
   // Look-alikes that no ended backup's mark accounts for: a running
@@ -116,12 +168,16 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
     programa.LigaComandos = vesk::LigaAssistentes;
     ASSERT_FALSE(programa.Inicia());
   }
-  EXPECT_FALSE(fs::exists(Pasta() / sobra));
+  if (sobra) {
+    EXPECT_FALSE(fs::exists(Pasta() / *sobra));
+  }
   for (const std::string& nome : alheios) EXPECT_EQ(readFile(Pasta() / nome), "da contadora: " + nome) << nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depois, SobrasCopia,
-                         ::testing::Values(Depois{"NextStart", false}, Depois{"NextBackup", true}),
+                         ::testing::Values(Depois{"NextStart", false, false}, Depois{"NextBackup", true, false},
+                                           Depois{"NextStartOnFat", false, true},
+                                           Depois{"NextBackupOnFat", true, true}),
                          [](const ::testing::TestParamInfo<Depois>& i) { return std::string(i.param.nome); });
 
 namespace {
@@ -146,21 +202,23 @@ TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
   if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
+  // Killed between the two renames: the complete archive stays as ".tmp".
   const ChildProcess::End fim = ChildProcess::run([&] {
     const fs::path motor = Unidades() / "motor";
     fs::create_directories(motor);
     ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
     const vesk::TListaCopia lista = vesk::ListaDeclaracao(NovaDeclaracao("11144477735"));
     vesk::TColecao::FechaConexoes();
-    vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, &ParaNoFim);
+    vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) -> bool { ChildProcess::stopHere(); });
+    vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, nullptr);
     return 30;
   });
   ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
-  std::optional<fs::path> marca, sobra;
+  std::optional<fs::path> marca;
   for (const auto& e : fs::directory_iterator(Dados()))
     if (e.path().filename().string().starts_with(".copia-")) marca = e.path();
-  for (const auto& e : fs::directory_iterator(pasta)) sobra = e.path();
-  ASSERT_TRUE(marca && sobra);
+  const fs::path sobra = pasta / "CopSeg.cmp.tmp";
+  ASSERT_TRUE(marca && fs::exists(sobra));
   // The mark's first line: process, machine, boot.
   const std::string texto = readFile(*marca);
   const std::string primeira = texto.substr(0, texto.find("\r\n"));
@@ -170,21 +228,13 @@ TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
     campos.push_back(primeira.substr(i, t == std::string::npos ? t : t - i));
   }
   ASSERT_EQ(campos.size(), 3u) << primeira;
-  std::string resto = texto.substr(texto.find("\r\n") + 2);
+  const std::string resto = texto.substr(texto.find("\r\n") + 2);
   if (GetParam().outraMaquina) {
     campos[1] = "outra-maquina";
   } else {
-    // A process that runs now, and no file found yet: the leftover is known
-    // by its name alone.
-    const std::string vivo = std::to_string(::getppid());
-    const std::string nome = sobra->filename().string();
-    const std::string novo = nome.substr(0, nome.find(".tmp.") + 5) + vivo + nome.substr(nome.rfind('-'));
-    fs::rename(*sobra, pasta / novo);
-    sobra = pasta / novo;
-    campos[0] = vivo;
+    // A process that runs now.
+    campos[0] = std::to_string(::getppid());
     campos[2] = std::string(36, '0');
-    resto = resto.substr(0, resto.rfind("\r\n", resto.size() - 3) + 2);
-    ASSERT_EQ(std::count(resto.begin(), resto.end(), '\n'), 3) << resto;
   }
   const std::string outraMarca = campos[0] + "\t" + campos[1] + "\t" + campos[2] + "\r\n" + resto;
   writeFile(*marca, outraMarca);
@@ -198,11 +248,11 @@ TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
   }
   const QStringList ditos = Dialogos().texts().filter(QString::fromUtf8("não foi concluída"));
   if (GetParam().fica) {
-    EXPECT_TRUE(fs::exists(*sobra));
+    EXPECT_TRUE(fs::exists(sobra));
     EXPECT_EQ(readFile(*marca), outraMarca);
     EXPECT_TRUE(ditos.isEmpty()) << ditos.join("|").toStdString();
   } else {
-    EXPECT_FALSE(fs::exists(*sobra));
+    EXPECT_FALSE(fs::exists(sobra));
     EXPECT_FALSE(fs::exists(*marca));
     EXPECT_EQ(ditos.size(), 1) << Dialogos().texts().join("|").toStdString();
   }
@@ -217,7 +267,7 @@ namespace {
 
 // A backup killed (SIGKILL, in a process of its own) at a given point, and
 // then the starts of the program that follow.
-class CopiaInterrompida : public ComCopia {
+class CopiaInterrompida : public ComDisco {
 protected:
   // Runs the backup in a child, killed where it calls ChildProcess::stopHere.
   void Interrompe(const std::function<void()>& prepara, bool completa, const std::string& alvo,
@@ -295,9 +345,15 @@ TEST_F(CopiaInterrompida, KilledInAFolderUsedForTheFirstTimeTheNextStartClearsAn
   fs::create_directories(pasta);
   writeFile(pasta / "notas.txt", "da contadora");
   Interrompe([] {}, false, "D:\\outra\\novo.cmp", &ParaNoFim);
+  // Written without a name where the file system allows it, a kill leaves
+  // nothing there.
   const std::vector<std::string> deixados = Nomes(pasta);
-  ASSERT_EQ(deixados.size(), 2u);
-  EXPECT_TRUE(deixados.front().starts_with(".novo.cmp.tmp.")) << deixados.front();
+  if (FazArquivosSemNome(pasta)) {
+    EXPECT_EQ(deixados, std::vector<std::string>{"notas.txt"});
+  } else {
+    ASSERT_EQ(deixados.size(), 2u);
+    EXPECT_TRUE(deixados.front().starts_with(".novo.cmp.tmp.")) << deixados.front();
+  }
 
   const QStringList primeira = Inicia();
   EXPECT_EQ(Nomes(pasta), std::vector<std::string>{"notas.txt"});
@@ -324,15 +380,24 @@ TEST_F(CopiaInterrompida, ABackupThatEndedLeavesNothingToTell) {
   EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"outra.cmp.tmp", "uma.cmp"}));
 }
 
+namespace {
+
+class MarcaPassoAPasso : public CopiaInterrompida, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
 // Killed after each step of making, rewriting and removing its mark, one
 // step further each time until the backup ends by itself: the next start
 // leaves nothing of the backup's in the data folder or in the backup
 // folder but a complete archive, and tells at most once, only of a backup
-// whose archive is not in place.
-TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears) {
+// whose archive is not in place. On a FAT disk the steps include the
+// library's temporary name recorded before it appears, and again with the
+// file's number once it is made. Another program's work file named like
+// the library's, after the same process number, stays every time.
+TEST_P(MarcaPassoAPasso, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears) {
   if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
-  fs::create_directories(pasta);
+  if (const std::string falta = PreparaPasta(pasta, GetParam()); !falta.empty()) GTEST_SKIP() << falta;
   writeFile(pasta / "notas.txt", "da contadora");
   const ChildProcess::End criada = ChildProcess::run([&] {
     const fs::path motor = Unidades() / "motor";
@@ -350,6 +415,12 @@ TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears)
     SCOPED_TRACE("killed after step " + std::to_string(passo));
     ASSERT_TRUE(ChildProcess::singleThreaded());
     const ChildProcess::End fim = ChildProcess::run([&] {
+      // Another program's work file, named after the process number this
+      // backup has (as one of another boot or machine may be): never this
+      // backup's leftover.
+      const std::string outro = ".uma.dbk.tmp." + std::to_string(::getpid()) + "-1";
+      writeFile(pasta / outro, "de outro programa");
+      writeFile(Unidades() / "outro.txt", outro);
       int passos = 0;
       vesk::DefineAposOperacao([&] {
         if (++passos == passo) ChildProcess::stopHere();
@@ -357,15 +428,17 @@ TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears)
       return vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\copias\\uma.dbk", false, nullptr).resultado;
     });
     terminou = !fim.killed;
+    const std::string outro = readFile(Unidades() / "outro.txt");
     if (terminou) {
       EXPECT_EQ(fim.exitCode, 1);
     }
     const std::vector<std::string> ditas = vesk::LimpaSobrasCopias();
     EXPECT_EQ(Nomes(Dados()), dados);
     const bool feita = fs::exists(pasta / "uma.dbk");
-    const std::vector<std::string> esperados =
-        feita ? std::vector<std::string>{"notas.txt", "uma.dbk"} : std::vector<std::string>{"notas.txt"};
+    std::vector<std::string> esperados = {outro, "notas.txt"};
+    if (feita) esperados.push_back("uma.dbk");
     EXPECT_EQ(Nomes(pasta), esperados);
+    EXPECT_EQ(readFile(pasta / outro), "de outro programa");
     if (feita) {
       EXPECT_TRUE(ditas.empty());
     } else {
@@ -374,10 +447,14 @@ TEST_F(CopiaInterrompida, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears)
     EXPECT_TRUE(vesk::LimpaSobrasCopias().empty());
     EXPECT_EQ(readFile(pasta / "notas.txt"), "da contadora");
     fs::remove(pasta / "uma.dbk");
+    fs::remove(pasta / outro);
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_TRUE(terminou) << "the backup never ended by itself";
 }
+
+INSTANTIATE_TEST_SUITE_P(Discos, MarcaPassoAPasso, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Fat" : "OwnDisk"; });
 
 // The backup folder on a disk image; a backup killed once its archive took
 // the previous one's place, before its mark went; the image then attached

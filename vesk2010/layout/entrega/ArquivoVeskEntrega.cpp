@@ -13,6 +13,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/EventPump.h"
 #include "platform/Paths.h"
@@ -53,9 +54,8 @@ bool Move(const fs::path& de, const fs::path& para) {
   std::error_code erro;
   fs::rename(de, para, erro);
   if (!erro) return true;
-  // Another file system: copy, then remove the source file.
-  erro.clear();
-  if (!fs::copy_file(de, para, fs::copy_options::overwrite_existing, erro)) return false;
+  // Another file system: a copy put in place whole, then the source removed.
+  if (!platform::copyFileAtomically(de, para, erro)) return false;
   fs::remove(de, erro);
   return true;
 }

@@ -33,8 +33,10 @@ bool TArquivosErro::Cria() {
 }
 
 bool TArquivosErro::Renomeia(std::string_view nome) {
-  mensagens_.Fecha();
-  linhas_.Fecha();
+  // A work file that could not take its name leaves under it whatever an
+  // earlier run left: that is never renamed as this run's.
+  const bool m = mensagens_.Fecha();
+  const bool l = linhas_.Fecha();
   const std::string base = NomeFinal(nome);
   const std::string descricoes = base + ".dsc";
   const std::string linhas = base + ".txt";
@@ -45,8 +47,8 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
     return static_cast<bool>(
         TPastaDados::Renomeia(std::string(kPasta) + "/" + origem, std::string(kPasta) + "/" + destino, true));
   };
-  const bool dsc = renomeia("Erros.txt", descricoes);
-  const bool txt = renomeia("LinhaErro.txt", linhas);
+  const bool dsc = m && renomeia("Erros.txt", descricoes);
+  const bool txt = l && renomeia("LinhaErro.txt", linhas);
   if (dsc && txt) return true;
   // Half a pair, or an older one, must not be read as this run's findings.
   TPastaDados::RemoveSemCaixa({descricoes, linhas}, kPasta);

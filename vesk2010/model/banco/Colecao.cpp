@@ -5,6 +5,7 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -17,6 +18,7 @@
 #include "vesk2010/model/valores/DadosGravados.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <system_error>

@@ -59,28 +59,33 @@ bool DiretorioExiste(std::string_view caminho) {
 
 bool ArquivoTexto::Cria(const fs::path& nome) {
   Fecha();
+  semNome_ = false;
   nome_ = nome;
-  f_.open(nome, std::ios::out | std::ios::trunc | std::ios::binary);
-  return f_.is_open();
+  novo_ = std::make_unique<platform::AtomicFile>();
+  if (novo_->create(nome)) return true;
+  novo_.reset();
+  return false;
 }
 
 bool ArquivoTexto::Abre(const fs::path& nome) {
   Fecha();
+  semNome_ = false;
   nome_ = platform::resolveNoCase(nome);
   f_.open(nome_, std::ios::in | std::ios::binary);
   return f_.is_open();
 }
 
-void ArquivoTexto::Fecha() {
+bool ArquivoTexto::Fecha() {
   if (f_.is_open()) f_.close();
   f_.clear();
+  if (novo_ && !novo_->commit()) semNome_ = true;
+  novo_.reset();
+  return !semNome_;
 }
 
 bool ArquivoTexto::GravaLinha(std::string_view linha) {
-  if (!f_.is_open()) return false;
-  f_.write(linha.data(), static_cast<std::streamsize>(linha.size()));
-  f_.write("\r\n", 2);
-  return static_cast<bool>(f_);
+  if (!novo_) return false;
+  return novo_->write(linha) && novo_->write("\r\n");
 }
 
 bool ArquivoTexto::LeLinha(std::string& linha) {
@@ -182,10 +187,7 @@ bool NavegadorDisponivel(bool abrirSite) {
     fs::path marca = DiretorioPrograma() / "VESK.HTM";
     std::error_code ec;
     fs::remove(marca, ec);
-    {
-      std::ofstream f(marca);
-      if (!f) return false;
-    }
+    if (!platform::writeFileAtomically(marca, {})) return false;
     disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;

@@ -3,9 +3,12 @@
 // and record files opened with a retry question, the browser, documents,
 // and printers. They keep no state between calls.
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,22 +33,32 @@ std::string RetiraBarraFinal(std::string_view caminho);
 bool DiretorioExiste(std::string_view caminho);
 
 // A text file read or written line by line. Lines are written with CRLF;
-// reading accepts LF and CRLF.
+// reading accepts LF and CRLF. A file written replaces the one of its name
+// when it is closed (Fecha, or the end of the object), never before.
 class ArquivoTexto {
 public:
+  ArquivoTexto() = default;
+  ~ArquivoTexto() { Fecha(); }
+  ArquivoTexto(const ArquivoTexto&) = delete;
+  ArquivoTexto& operator=(const ArquivoTexto&) = delete;
+
   bool Cria(const fs::path& nome);
   bool Abre(const fs::path& nome);
-  void Fecha();
-  bool Aberto() const { return f_.is_open(); }
+  // A file made by Cria takes its name here; false when it could not (the
+  // name keeps what it had), and Falhou() says so from then on.
+  bool Fecha();
+  bool Aberto() const { return f_.is_open() || novo_; }
   bool GravaLinha(std::string_view linha);
   bool LeLinha(std::string& linha);
   bool Fim();
-  bool Falhou() const { return f_.bad(); }
+  bool Falhou() const { return f_.bad() || (novo_ && novo_->error()) || semNome_; }
   const fs::path& Nome() const { return nome_; }
 
 private:
   std::fstream f_;
+  std::unique_ptr<platform::AtomicFile> novo_;
   fs::path nome_;
+  bool semNome_ = false;
 };
 
 // A file of fixed-size records.

@@ -1,5 +1,6 @@
 #include "vesk2010/model/trabalho/PastaDados.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CausaSistema.h"
 #include "platform/Cp1252.h"
 #include "platform/Paths.h"
@@ -75,47 +76,6 @@ std::string naoGravado(const char* acao, std::string_view nome, int erro) {
   return cp("Não foi possível ") + cp(acao) + " " + TPastaDados::Exibido(nome) + ": " + platform::TextoCausa(erro) + ".";
 }
 
-// The bytes alone, flushed, into a new file that takes the source's
-// permissions as it is made (the owner's reading and writing always).
-// naLeitura: the failure was the source's.
-std::error_code copiaConteudo(const fs::path& de, const fs::path& para, bool& naLeitura) {
-  const auto erro = [] { return std::error_code(errno, std::generic_category()); };
-  naLeitura = true;
-  const int origem = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
-  if (origem < 0) return erro();
-  struct Fecha {
-    int fd;
-    ~Fecha() { ::close(fd); }
-  } fechaOrigem{origem};
-  struct stat st {};
-  if (::fstat(origem, &st) != 0) return erro();
-  naLeitura = false;
-  const int destino = ::open(para.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, (st.st_mode & 0777) | 0600);
-  if (destino < 0) return erro();
-  std::error_code ec;
-  std::vector<char> bloco(1 << 16);
-  while (!ec) {
-    const ssize_t lidos = ::read(origem, bloco.data(), bloco.size());
-    if (lidos == 0) break;
-    if (lidos < 0) {
-      if (errno == EINTR) continue;
-      naLeitura = true;
-      ec = erro();
-      break;
-    }
-    for (ssize_t feitos = 0; feitos < lidos && !ec;) {
-      const ssize_t n = ::write(destino, bloco.data() + feitos, static_cast<std::size_t>(lidos - feitos));
-      if (n >= 0) feitos += n;
-      else if (errno != EINTR) ec = erro();
-    }
-  }
-  // Flushed before the rename makes it the file; a file system that has
-  // nothing to flush says so, and that is no failure.
-  if (!ec && ::fsync(destino) != 0 && errno != EINVAL && errno != ENOSYS) ec = erro();
-  if (::close(destino) != 0 && !ec && errno != EINTR) ec = erro();
-  return ec;
-}
-
 } // namespace
 
 std::string TPastaDados::Bloqueio() { return TPortaoDados::Bloqueio(); }
@@ -175,14 +135,18 @@ TPastaDados::TCopia TPastaDados::Copia(std::string_view de, std::string_view par
   if (!valido(r, de) || !passa(r, para)) return r;
   const fs::path origem = local(de);
   const fs::path alvo = local(para);
-  const fs::path temporario = alvo.parent_path() / (alvo.filename().string() + ".copia~");
-  std::error_code ec = copiaConteudo(origem, temporario, r.naOrigem);
-  if (!ec && ::rename(temporario.c_str(), alvo.c_str()) != 0) ec = std::error_code(errno, std::generic_category());
-  if (!ec) SincronizaPasta(alvo.parent_path());
-  if (ec) {
-    ::unlink(temporario.c_str());
-    return falha(r, ec.value(), naoGravado("copiar o arquivo para", para, ec.value()));
+  // The copy takes the source's permissions as it is made, with the
+  // owner's reading and writing always: a file system that keeps no
+  // permissions (a FAT stick) refuses to be given them afterwards.
+  std::error_code ec;
+  struct stat st {};
+  if (::stat(origem.c_str(), &st) != 0) {
+    ec = std::error_code(errno, std::generic_category());
+    r.naOrigem = true;
+  } else {
+    platform::copyFileAtomically(origem, alvo, ec, static_cast<mode_t>((st.st_mode & 0777) | 0600), &r.naOrigem);
   }
+  if (ec) return falha(r, ec.value(), naoGravado("copiar o arquivo para", para, ec.value()));
   r.feito = true;
   return r;
 }

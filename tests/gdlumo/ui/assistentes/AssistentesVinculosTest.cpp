@@ -13,11 +13,17 @@
 #include "gdlumo/ui/assistentes/TAssistentesVinculos.h"
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
+#include "gdlumo/ui/impressao/ConsultaImpressao.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/Cp1252.h"
+#include "platform/report/ReportTestSupport.h"
+#include "platform/table/Query.h"
+#include "support/PdfRedirection.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +31,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+
+#include <map>
 
 using namespace assistentes_teste;
 using namespace cadastro_teste;
@@ -360,6 +368,82 @@ TEST_F(AssistentesVinculosTest, BondChangeOnACeiEstablishment) {
   for (const std::string& v : vinculos(obra)) EXPECT_TRUE(v.ends_with("/15")) << v;
   EXPECT_EQ(vinculos(padaria), std::vector<std::string>{"PADEIRO/411005/10"});
   EXPECT_EQ(Estabelecimento(banco(), "2009", obra, "00")["InOpcaoAberta"], "");
+}
+
+// A code and its description are one fact: the bond code set on every link
+// of an establishment comes with its own description, stored beside it,
+// and the printed declaration shows the two together.
+TEST_F(AssistentesVinculosTest, BondChangeStoresAndPrintsTheNewCodesDescription) {
+  auto nome = [&](const char* codigo) {
+    platform::table::Query q(banco());
+    q.setSql({std::string("select NoVinculo from tb8vinc where CoVinculo = '") + codigo + "'"});
+    q.open();
+    return q.eof() ? std::string() : q.valueAt(0);
+  };
+  const std::string antigo = nome("65"), novo = nome("25");
+  ASSERT_FALSE(antigo.empty());
+  ASSERT_FALSE(novo.empty());
+  // The links as the employee form stores them: code 65 and its description.
+  {
+    platform::table::Table t(banco(), "Bd8vinc");
+    t.open();
+    for (t.first(); !t.eof(); t.next()) {
+      t.edit();
+      t.setValue("TxtVinculo", t.value("CoVinculo") == "65" ? antigo.substr(0, 100) : "");
+      t.post();
+    }
+  }
+  Roteiro r;
+  r.em<gdlumo::TfmAltVinculo00>("intro", [](gdlumo::TfmAltVinculo00* p) { p->btAvancar()->click(); });
+  r.em<gdlumo::TfmAltVinculo01>("establishment", [&](gdlumo::TfmAltVinculo01* p) {
+    escolhe(p->cbEstabelecimentos(), "OBRA DO PORTO");
+    p->btAvancar()->click();
+  });
+  r.em<gdlumo::TfmAltVinculo02>("code", [&](gdlumo::TfmAltVinculo02* p) {
+    p->cbVinculo()->setCurrentIndex(p->cbVinculo()->findText("25"));
+    p->btConcluir()->click();
+  });
+  gdlumo::TAssistentesVinculos().Executa(AssistenteVinculos::AlteracaoVinculo);
+  ASSERT_TRUE(r.concluido());
+  EXPECT_EQ(numeros(), std::vector<std::string>{"1305"});
+  {
+    platform::table::Table t(banco(), "Bd8vinc");
+    t.open();
+    int vistos = 0;
+    for (t.first(); !t.eof(); t.next()) {
+      if (t.value("CoCgcCeiEstabelecimento") != obra) continue;
+      ++vistos;
+      EXPECT_EQ(t.value("CoVinculo"), "25");
+      EXPECT_EQ(t.value("TxtVinculo"), novo.substr(0, 100)) << t.value("NoEmpregado");
+    }
+    EXPECT_EQ(vistos, 5);
+  }
+
+  // The complete declaration of the establishment, printed (the printer
+  // writes PDF files) and read back.
+  grava(banco(), "bd8resp",
+        {{"CoCgcCeiResponsavel", "98765432000198"}, {"InInscrResponsavel", "1"}, {"NoResponsavelArquivo", "CONTADOR"}});
+  testsupport::TempDir impressora;
+  const testsupport::PdfRedirection pdf(QString::fromStdString(impressora.path().string() + "/"));
+  gdlumo::TdmRaveRelatorios modulo(c.programa.dados());
+  modulo.DefineDestino(gdlumo::DestinoRelatorio::Impressora);
+  gdlumo::MontaConsultaImpressao(modulo.qrConsulta(), gdlumo::TabelasDeclaracao(), "2009",
+                                 gdlumo::OrdemImpressao::Pis, {{obra, "00"}}, nullptr);
+  gdlumo::TProjetoRelatorios* projeto = modulo.Projeto("RvProject2");
+  ASSERT_NE(projeto, nullptr);
+  for (const auto& [parametro, valor] : std::map<std::string, std::string>{
+           {"Versao", "2009.01.00"}, {"AnoBase", "2009"}, {"Classificacao", "Nome do empregado"},
+           {"TipoRelatorio", "Completo"}, {"CoCrea", " "}})
+    projeto->DefineParametro(parametro, valor);
+  ASSERT_TRUE(projeto->ExecutaRelatorio("RelatorioCompleto"));
+  projeto->Fecha();
+  const QStringList impressos = QDir(QString::fromStdString(impressora.path().string())).entryList({"*.pdf"});
+  ASSERT_EQ(impressos.size(), 1);
+  const QString texto =
+      reporttest::pdfPages(QString::fromStdString(impressora.path().string()) + "/" + impressos[0]).join(' ').simplified();
+  const QString impresso = platform::cp1252ToQString(testsupport::cp("Vínculo: 25 - ") + novo);
+  EXPECT_EQ(texto.count(impresso), 5) << texto.toStdString();
+  EXPECT_FALSE(texto.contains(platform::cp1252ToQString(antigo))) << texto.toStdString();
 }
 
 // The links went meanwhile (another window deleted them): "1304", nothing

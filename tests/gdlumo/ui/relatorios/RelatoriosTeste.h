@@ -74,15 +74,7 @@ protected:
   const platform::table::Database& banco() const { return banco_; }
 
   void insere(const std::string& tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(banco(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const auto& linha : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : linha) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(banco(), tabela, linhas);
   }
 
   // A declaration of two establishments: a CNPJ with a linked CEI, closed

@@ -254,9 +254,17 @@ TEST(ArqComprovante, ErrorFilesThatCannotTakeTheirNameLeaveNoPairOfThatName) {
   testsupport::writeFile(pasta / "12345678.txt", "antiga\r\n");
   testsupport::writeFile(d.Arquivo(), "curta\r\n");
   TArqComprovante importacao(d.vesk, d.Arquivo());
+  // The work files are written whole and take their name at the end: a
+  // folder in the way of one keeps it from its name.
   Medidor medidor;
-  medidor.aCadaLinha = [&](std::int64_t) { fs::remove(pasta / "LinhaErro.txt"); };
+  bool movida = false;
+  medidor.aCadaLinha = [&](std::int64_t) {
+    if (movida) return;
+    movida = true;
+    fs::create_directories(pasta / "LinhaErro.txt" / "ocupada");
+  };
   ASSERT_TRUE(importacao.Importa(&medidor));
+  ASSERT_TRUE(movida);
   EXPECT_EQ(importacao.QtdRejeitados(), 1);
   EXPECT_FALSE(importacao.ArquivosErroGravados());
   EXPECT_FALSE(fs::exists(pasta / "12345678.dsc"));

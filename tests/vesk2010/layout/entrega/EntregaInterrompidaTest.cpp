@@ -1,13 +1,15 @@
 // A generation that does not finish never costs the delivery file of an
-// earlier one, which the user chose to overwrite: not when it is killed
-// (a forked child and SIGKILL) while it writes the lines or packs them, not
-// when the device is full as the packing starts (a file-size limit in the
-// child), not when the user cancels the packing. Afterwards the declaration
+// earlier one, which the user chose to overwrite: not when it is killed (a
+// forked child and SIGKILL) while it writes the lines or packs them (and it
+// leaves nothing beside that file where the folder makes files without a
+// name), not when the device is full as the packing starts (a file-size
+// limit in the child), not when the user cancels the packing. Afterwards the declaration
 // opens clean, a new generation completes, and nothing a killed run left
 // beside the delivery file stays.
 
 #include "tests/vesk2010/layout/ImportacaoTeste.h"
 #include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
 #include "platform/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
@@ -181,10 +183,16 @@ TEST_P(EntregaMorta, TheEarlierFileStaysAndTheNextRunCompletesAndCleansUp) {
     return 30;
   });
   ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
-  // A run killed while it packed left its temporary file for the next one.
-  if (ponto.compactacao) {
-    EXPECT_FALSE(Sobras().empty());
+  // The packing writes without a name where the folder allows it: a kill
+  // leaves nothing beside the earlier file. Elsewhere (a FAT stick), and
+  // once packed (the file is read again to stamp its header), it has a
+  // hidden name of its own, which the next run removes.
+  const std::vector<std::string> sobras = Sobras();
+  const std::string proprio = "." + Entrega().filename().string() + ".";
+  if (testsupport::FazArquivosSemNome(Pasta()) && ponto.compactacao < 100) {
+    EXPECT_TRUE(sobras.empty()) << sobras.front();
   }
+  for (const std::string& s : sobras) EXPECT_TRUE(s.starts_with(proprio)) << s;
   ConfereDepois();
 }
 

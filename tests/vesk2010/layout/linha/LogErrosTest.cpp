@@ -1,14 +1,20 @@
 // The pair of error files written and read back: final names and bytes,
-// replacement of an older pair, reading both files in step and again from
-// the start, a pair that cannot be completed or opened, and removal.
+// replacement of an older pair (whole until the new one is complete, and
+// whole when the writing is killed), reading both files in step and again
+// from the start, a pair that cannot be completed or opened, and removal.
 
 #include "tests/vesk2010/layout/TextoTeste.h"
+#include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "vesk2010/layout/linha/LogErros.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
 
 using namespace vesk;
 
@@ -23,6 +29,14 @@ std::vector<std::pair<std::string, std::string>> LePar(TLogErros& log) {
   return lidos;
 }
 
+// The files of the folder that carry a name a user sees, with their bytes.
+std::map<std::string, std::string> Visiveis() {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::directory_iterator(Pasta()))
+    if (!e.path().filename().string().starts_with(".")) r[e.path().filename().string()] = testsupport::readFile(e.path());
+  return r;
+}
+
 } // namespace
 
 TEST(LogErros, WrittenUnderWorkNamesThenRenamedReplacingAnOlderPairAndReadInStep) {
@@ -32,12 +46,15 @@ TEST(LogErros, WrittenUnderWorkNamesThenRenamedReplacingAnOlderPairAndReadInStep
   testsupport::writeFile(Pasta() / "11222333.DSC", "Linha: 9 - antiga\r\n");
   testsupport::writeFile(Pasta() / "11222333.txt", "antiga\r\n");
 
+  const std::map<std::string, std::string> antes = Visiveis();
+
+  // While the new pair is written, the older one stays whole and nothing
+  // else shows; the new pair appears whole at the end.
   TLogErros log;
   ASSERT_TRUE(log.Inicia("11222333"));
-  EXPECT_TRUE(fs::exists(Pasta() / "Erros.txt"));
-  EXPECT_TRUE(fs::exists(Pasta() / "LinhaErro.txt"));
   log.Registra(2, platform::utf8ToCp1252("Tamanho de Linha Inválido: 100"), std::string(100, 'x'));
   log.Registra(5, "Outra", "");
+  EXPECT_EQ(Visiveis(), antes);
   ASSERT_TRUE(log.Conclui());
   EXPECT_EQ(log.NomeArquivoDescricao(), Pasta() / "11222333.dsc");
   EXPECT_EQ(log.NomeArquivoLinhas(), Pasta() / "11222333.txt");
@@ -69,6 +86,34 @@ TEST(LogErros, WrittenUnderWorkNamesThenRenamedReplacingAnOlderPairAndReadInStep
   ASSERT_TRUE(leitura.AbreLeitura("11222333"));
   EXPECT_FALSE(leitura.LeProximo());
   EXPECT_TRUE(dialogos.shown().empty()) << dialogos.texts().join('|').toStdString();
+}
+
+// Killed (SIGKILL, in a process of its own) while the new pair is written:
+// the older pair stays byte for byte, and nothing is left beside it where
+// the folder makes files without a name.
+TEST(LogErros, KilledWhileWritingLeavesTheOlderPairWholeAndNothingBeside) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  textoteste::PastaPrograma pasta;
+  fs::create_directories(Pasta());
+  testsupport::writeFile(Pasta() / "11222333.dsc", "Linha: 9 - antiga\r\n");
+  testsupport::writeFile(Pasta() / "11222333.txt", "antiga\r\n");
+  const std::map<std::string, std::string> antes = Visiveis();
+  for (const int linhas : {1, 20000}) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines written");
+    const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+      platform::ScriptedDialogs dialogos;
+      TLogErros log;
+      if (!log.Inicia("11222333")) return 20;
+      for (int i = 1; i <= linhas; ++i) log.Registra(i, "nova", std::string(100, 'n'));
+      testsupport::ChildProcess::stopHere();
+    });
+    ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
+    EXPECT_EQ(Visiveis(), antes);
+    if (testsupport::FazArquivosSemNome(Pasta())) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(Pasta()), fs::directory_iterator()),
+                static_cast<std::ptrdiff_t>(antes.size()));
+    }
+  }
 }
 
 TEST(LogErros, FilesOfUnevenLengthReadUpToTheShorterOrUpToTheLastDescription) {

@@ -1,15 +1,19 @@
 // Preloaded into a process (LD_PRELOAD), it makes one kind of file
 // operation on one file of a folder fail, every time, as a disk that cannot
 // read or write that file answers (EIO; a FAT stick through a slow driver
-// is one), or as a file this user may not read or write (EACCES).
+// is one), or as a file this user may not read or write (EACCES); or it ends
+// the process there, as a power cut or the task manager would.
 // Operations are told apart by a key: what the call does and the path
 // below the folder, each run of digits as one '#' (temporary names carry a
 // process number) and so a random part of a name (eight or more
-// hexadecimal digits), for example "grava Firebird.conf.tmp#" or
-// "lista DADOS".
+// hexadecimal digits), for example "muda .Firebird.conf.#-#" or "lista DADOS".
+// A file made without a name is known by its folder ("grava Transmite");
+// writes through a stream opened here count as the file's.
 //   FALHA_PASTA  the folder, as the process names it (absolute)
-//   FALHA_CHAVE  the key to fail; none: nothing fails
+//   FALHA_CHAVE  the key to fail; '*' stands for any text; none: nothing fails
 //   FALHA_ERRO   the system error it fails with; none: EIO
+//   FALHA_VEZ    only the n-th operation that has the key (from 1); none: each
+//   FALHA_ACAO   "mata": the process is killed (SIGKILL) instead
 //   FALHA_LISTA  a file to which each key is appended the first time this
 //                process meets it, and "falhou <key>" when it failed one
 //   FALHA_ARMAR  when set, nothing fails and nothing is noted until the
@@ -19,6 +23,7 @@
 // The sanitizers' runtime goes first in LD_PRELOAD: this library calls on
 // through it.
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -121,13 +126,24 @@ void anota(const std::string& linha) {
   fecha(fd);
 }
 
+// The key against the pattern, '*' standing for any text.
+bool casa(const char* padrao, const char* chave) {
+  if (*padrao == '\0') return *chave == '\0';
+  if (*padrao == '*') return casa(padrao + 1, chave) || (*chave != '\0' && casa(padrao, chave + 1));
+  return *padrao == *chave && casa(padrao + 1, chave + 1);
+}
+
+unsigned vezes;  // operations met that have the key
+
 // Whether the operation fails; the key is noted the first time it is met.
 bool falha(const char* tipo, const std::string& abaixo) {
   if (desarmada()) return false;
   const std::string chave = std::string(tipo) + " " + abaixo;
   const char* alvo = std::getenv("FALHA_CHAVE");
-  const bool falhou = alvo && chave == alvo;
+  const char* vez = std::getenv("FALHA_VEZ");
   pthread_mutex_lock(&trava);
+  bool falhou = alvo && casa(alvo, chave.c_str());
+  if (falhou && vez && *vez) falhou = ++vezes == static_cast<unsigned>(std::atoi(vez));
   if (!vistas) vistas = new std::string;
   if (vistas->find("\n" + chave + "\n") == std::string::npos) {
     *vistas += "\n" + chave + "\n";
@@ -139,6 +155,8 @@ bool falha(const char* tipo, const std::string& abaixo) {
   }
   pthread_mutex_unlock(&trava);
   if (falhou) {
+    const char* acao = std::getenv("FALHA_ACAO");
+    if (acao && std::strcmp(acao, "mata") == 0) ::kill(::getpid(), SIGKILL);
     const char* erro = std::getenv("FALHA_ERRO");
     errno = erro && *erro ? std::atoi(erro) : EIO;
   }
@@ -170,11 +188,10 @@ int abre(int dir, const char* caminho, int modo, mode_t permissoes) {
   static const auto real = original<int (*)(int, const char*, int, ...)>("openat");
   std::string abaixo;
   const bool dela = naPasta(dir, caminho, abaixo);
-  // A file made without a name (O_TMPFILE, which holds O_DIRECTORY) is made.
-  const char* tipo = (modo & O_TMPFILE) == O_TMPFILE                 ? "cria"
-                     : (modo & O_DIRECTORY)                         ? "lista"
-                     : (modo & (O_WRONLY | O_RDWR | O_CREAT))       ? "cria"
-                                                                    : "abre";
+  const char* tipo = (modo & O_TMPFILE) == O_TMPFILE                    ? "cria"
+                     : (modo & O_DIRECTORY)                            ? "lista"
+                     : (modo & (O_WRONLY | O_RDWR | O_CREAT)) != 0 ? "cria"
+                                                                       : "abre";
   if (dela && falha(tipo, abaixo)) return -1;
   const int fd = real(dir, caminho, modo, permissoes);
   guarda(fd, abaixo, dela);
@@ -229,10 +246,34 @@ VISIVEL FILE* fopen(const char* caminho, const char* modo) {
   static const auto real = original<FILE* (*)(const char*, const char*)>("fopen");
   std::string abaixo;
   const bool grava = std::strpbrk(modo, "wa+") != nullptr;
-  if (naPasta(AT_FDCWD, caminho, abaixo) && falha(grava ? "cria" : "abre", abaixo)) return nullptr;
-  return real(caminho, modo);
+  const bool dela = naPasta(AT_FDCWD, caminho, abaixo);
+  if (dela && falha(grava ? "cria" : "abre", abaixo)) return nullptr;
+  FILE* f = real(caminho, modo);
+  if (dela && f) guarda(::fileno(f), abaixo);
+  return f;
 }
 VISIVEL FILE* fopen64(const char* caminho, const char* modo) { return fopen(caminho, modo); }
+
+// A stream's own writes reach the system inside the C library, unseen
+// here: they count when the stream is given them.
+VISIVEL size_t fwrite(const void* b, size_t t, size_t n, FILE* f) {
+  static const auto real = original<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+  std::string abaixo;
+  if (doDescritor(::fileno(f), abaixo) && falha("grava", abaixo)) return 0;
+  return real(b, t, n, f);
+}
+
+VISIVEL int fclose(FILE* f) {
+  static const auto real = original<int (*)(FILE*)>("fclose");
+  const int fd = ::fileno(f);
+  if (fd >= 0 && fd < kDescritores) {
+    pthread_mutex_lock(&trava);
+    delete abertos[fd];
+    abertos[fd] = nullptr;
+    pthread_mutex_unlock(&trava);
+  }
+  return real(f);
+}
 
 VISIVEL int close(int fd) {
   static const auto real = original<int (*)(int)>("close");

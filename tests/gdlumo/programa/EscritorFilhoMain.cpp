@@ -1,0 +1,101 @@
+// A child that tests end in the middle of one of the program's writers (the
+// file-operation preload kills it there): the writer named by the first
+// argument runs on the program folder of the second, drive C: being the
+// third, with every question of the clerk answered as the first of "OK",
+// "Sim" ... and a file asked for answered with the fourth argument.
+//   declaracao   records the stored declaration into "Transmite"
+//   retificacao  records the retification file from the work tables
+//   resumo       records, then saves the summary as the PDF named
+//   copia        makes the backup archive named of the declaration tables
+//   restauracao  restores the backup archive named over the data folder
+//   entrega      hands the first recorded file of "Transmite" over to the
+//                transmission program (C:\Lumonet.ini)
+// Exits 0 when the writer said it wrote, 1 when it said it did not.
+#include "gdlumo/backup/TBackupFile.h"
+#include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/file/GravadorDeclaracao.h"
+#include "gdlumo/file/ParametrosPrograma.h"
+#include "gdlumo/ui/backup/CopiaSeguranca.h"
+#include "gdlumo/ui/relatorios/ResumoGravacao.h"
+#include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
+#include "gdlumo/ui/transmissao/TfmTransmite.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Drives.h"
+#include "platform/Paths.h"
+#include "platform/table/Table.h"
+
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int grava(const fs::path& dados, bool retificacao) {
+  std::vector<gdlumo::ItemEstabelecimento> itens;
+  if (!retificacao) {
+    const platform::table::Database banco("GDLUMO", dados);
+    platform::table::Table emp(banco, "Bd8emp");
+    emp.open();
+    for (emp.first(); !emp.eof(); emp.next())
+      itens.push_back({emp.value("AnBase") + emp.value("CoCgcCeiEstabelecimento") + emp.value("NuPrefixoEstabelecimento")});
+  }
+  return gdlumo::GravaArquivoDeclaracao(retificacao ? nullptr : &itens, 'C', dados, {}, retificacao, retificacao,
+                                        "12022010", "101500");
+}
+
+int executa(const std::string& escritor, const fs::path& programa, const fs::path& alvo,
+            platform::ScriptedDialogs& dialogos) {
+  const fs::path dados = programa / "dados";
+  if (escritor == "declaracao" || escritor == "retificacao")
+    return grava(dados, escritor == "retificacao") == gdlumo::GravacaoConcluida ? 0 : 1;
+  if (escritor == "resumo") {
+    if (grava(dados, false) != gdlumo::GravacaoConcluida) return 1;
+    gdlumo::TdmRaveRelatorios relatorios(dados);
+    dialogos.answerFile(QString::fromStdString(alvo.string()));
+    gdlumo::SalvaResumoGravacao("2009");
+    return dialogos.texts().contains(QString::fromUtf8("Documento salvo com sucesso.")) ? 0 : 1;
+  }
+  if (escritor == "copia") {
+    gdlumo::TBackupFile copia;
+    copia.setBackupTitle(gdlumo::TituloCopia());
+    return copia.Backup(gdlumo::ListaCopia(), alvo.string()) ? 0 : 1;
+  }
+  if (escritor == "restauracao") {
+    gdlumo::TBackupFile copia;
+    copia.setRestoreMode(gdlumo::TRestoreMode::rmAll);
+    return copia.Restore(alvo.string(), dados.string()) ? 0 : 1;
+  }
+  if (escritor == "entrega") {
+    gdlumo::TfmTransmite janela;
+    janela.show();
+    janela.BitBtnCClick();
+    auto* lista = janela.findChild<QTreeWidget*>();
+    if (!lista || lista->topLevelItemCount() == 0) return 1;
+    lista->setCurrentItem(lista->topLevelItem(0));
+    janela.btnTransmiteClick();
+    return 0;
+  }
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  platform::Application aplicacao(argc, argv);
+  if (argc < 5) return 2;
+  const fs::path programa = argv[2];
+  platform::setProgramFolder(programa);
+  platform::DriveTable::instance().set({{'C', {argv[3], platform::DriveType::Fixed, 0}}});
+  gdlumo::ParametrosPrograma().DigitoSistemaOperacional = "9";
+  platform::ScriptedDialogs dialogos;
+  gdlumo::TdmGDLumo codigos(programa / "dados");
+  const int r = executa(argv[1], programa, argv[4], dialogos);
+  for (const QString& t : dialogos.texts()) std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+  return r;
+}

@@ -3,9 +3,9 @@
 // own for the same choice, date and time, its protocol rows, the summary
 // saved as PDF); a year without establishments; nothing ticked; the
 // responsible page's own checks; the consistency run stopped and given
-// back in edit state; the four result panels; the recording date; the
-// writer stopped and failing; the several-files warning; the summary's
-// overwrite question.
+// back in edit state; the errors report from the result page; the four
+// result panels; the recording date; the writer stopped and failing; the
+// several-files warning; the summary's overwrite question.
 #include "GravacaoTeste.h"
 
 #include "gdlumo/data/DmDadosResp.h"
@@ -20,6 +20,7 @@
 #include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
 #include "platform/Drives.h"
 #include "platform/Paths.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -30,11 +31,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace gravacao_teste;
 using namespace assistentes_teste;
 using namespace gdlumo;
 namespace fs = std::filesystem;
+using platform::report::PreviewWindow;
 
 namespace {
 
@@ -262,6 +265,36 @@ TEST_F(GravacaoTest, StoppedRunGivesTheDataBackInEditState) {
   });
   ExecutaGravacaoDeclaracao(nullptr);
   EXPECT_TRUE(r.concluido());
+}
+
+// "Relatório Erros" on the result page shows the run's errors in the
+// preview, a printer on the machine or not, and gives the page back.
+TEST_F(GravacaoTest, ErrorsReportOfTheResultShowsInThePreview) {
+  declaracao(300);
+  testsupport::TempDir saida;
+  const QString pdf = QString::fromStdString((saida.path() / "erros.pdf").string());
+  dialogos.answerFile(pdf);
+  Roteiro r;
+  ateDados(r);
+  r.em<TfmGravaDecl01>("data", [](TfmGravaDecl01* p) { p->bbAvancar()->click(); });
+  r.em<TfmGravaDecl03>("result", [](TfmGravaDecl03* p) {
+    ASSERT_TRUE(p->paErros()->isVisible());
+    p->findChild<QPushButton*>("bbRelatErros")->click();  // the preview, modal
+  });
+  r.quando("preview", [] { return PreviewWindow::current() && PreviewWindow::current()->generationEnded(); }, [] {
+    PreviewWindow::current()->findChild<QToolButton*>("Save")->click();
+    PreviewWindow::current()->closeButton();
+  });
+  r.quando("back on the result", [] { return !PreviewWindow::current() && aberta<TfmGravaDecl03>(); },
+           [] { aberta<TfmGravaDecl03>()->bbCancelar()->click(); });
+  ExecutaGravacaoDeclaracao(nullptr);
+  EXPECT_TRUE(r.concluido());
+  if (!TdmRaveRelatorios::ExisteImpressora()) {
+    EXPECT_TRUE(dialogos.texts().contains(QString::fromUtf8("Não há impressoras instaladas.")));
+  }
+  const QStringList paginas = reporttest::pdfPages(pdf);
+  ASSERT_FALSE(paginas.isEmpty());
+  EXPECT_TRUE(paginas.front().contains(QString::fromUtf8("RELATÓRIO DE ERROS"))) << paginas.front().toStdString();
 }
 
 // The result page on its own, for each outcome of the run.

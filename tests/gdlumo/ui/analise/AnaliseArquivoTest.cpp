@@ -5,6 +5,7 @@
 // report); the trailer's 50,000-record limit both ways; a missing file; and
 // no work table or log left once the wizard closed; partition mode from the
 // result page.
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
@@ -57,15 +58,7 @@ protected:
   }
 
   void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(codigos.dbLumo(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(codigos.dbLumo(), tabela, linhas);
   }
 
   // The stored declaration, its link changed, written by the writer to the

@@ -10,6 +10,7 @@
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/EstiloPrograma.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
@@ -43,15 +44,7 @@ protected:
   VerificacaoTest() { gdlumo::ParametrosPrograma() = gdlumo::TParametrosPrograma{}; }
 
   void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(codigos.dbLumo(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(codigos.dbLumo(), tabela, linhas);
   }
 
   // Rows of the consistency log: (severity, prefix of the establishment).

@@ -3,6 +3,7 @@
 // through its five pages and closed with Fechar; a broken file, its faults
 // panel and report; a missing file.
 #include "../EnterNosBotoes.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
@@ -44,15 +45,7 @@ protected:
   ConsultaArquivoTest() { ParametrosPrograma() = TParametrosPrograma{}; }
 
   void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(codigos.dbLumo(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(codigos.dbLumo(), tabela, linhas);
   }
 
   // Two establishments (the second without employees) and two links,

@@ -8,6 +8,7 @@
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
@@ -49,15 +50,7 @@ struct Programa {
   const platform::table::Database& banco() const { return codigos.dbLumo(); }
 
   void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(banco(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(banco(), tabela, linhas);
   }
 
   std::vector<Linha> linhas(const char* tabela) const {

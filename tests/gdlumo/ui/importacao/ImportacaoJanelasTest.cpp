@@ -4,6 +4,7 @@
 // and its report), the file checks (missing, above 50,000 records), the
 // selection rules, and the import the analysis wizard opens over the file
 // it loaded. No work table is left once the wizard closed.
+#include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
@@ -54,15 +55,7 @@ protected:
   ~ImportacaoJanelasTest() override { DefineImportacaoArquivoAnalisado({}); }
 
   void insere(const char* tabela, const std::vector<Linha>& linhas) {
-    platform::table::Table t(codigos.dbLumo(), tabela);
-    t.open();
-    t.startTransaction();
-    for (const Linha& l : linhas) {
-      t.insert();
-      for (const auto& [campo, valor] : l) t.setValue(campo, valor);
-      t.post();
-    }
-    t.commit();
+    gdlumo::teste::insereLinhas(codigos.dbLumo(), tabela, linhas);
   }
 
   // Two establishments of one link each, written by the writer; the stored

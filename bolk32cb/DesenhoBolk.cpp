@@ -1,7 +1,7 @@
 #include "bolk32cb/DesenhoBolk.h"
 
 #include "bolk32cb/CodigoBarrasBolk.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QFont>
 #include <QFontMetricsF>

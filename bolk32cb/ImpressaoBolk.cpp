@@ -2,7 +2,7 @@
 
 #include "bolk32cb/CodigoBarrasBolk.h"
 #include "bolk32cb/DesenhoBolk.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/printing/PrintJob.h"
 
 #include <QGuiApplication>

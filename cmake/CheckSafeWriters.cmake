@@ -1,6 +1,6 @@
 # Checks that no code of the programs and their libraries writes a file over
 # what it holds: a file of the clerk is replaced only by platform::AtomicFile
-# (platform/AtomicFile.h) or the helpers built on it (writeFileAtomically,
+# (platform/files/AtomicFile.h) or the helpers built on it (writeFileAtomically,
 # copyFileAtomically), which write beside it and rename the whole file over
 # it. Run as a test (cmake -DSOURCE_DIR=... -P CheckSafeWriters.cmake).
 #
@@ -77,7 +77,7 @@ string(ASCII 4 BACKSLASH)
 set(faults "")
 set(used "")
 foreach(f ${files})
-  if(f STREQUAL "platform/AtomicFile.cpp")
+  if(f STREQUAL "platform/files/AtomicFile.cpp")
     continue()  # the writer itself
   endif()
   file(READ "${SOURCE_DIR}/${f}" content)

@@ -22,6 +22,11 @@ PACKAGES=(
   dosfstools fusefat
   # a public implode compressor, the oracle of our compressor's output
   libstorm-dev
+  # the outside-in tests: a window manager, real key events, the
+  # accessibility bus through which they read the windows from outside;
+  # and the tools to drive and look at a program by hand
+  openbox libx11-dev libxtst-dev dbus at-spi2-core libatspi2.0-dev
+  xdotool imagemagick
 )
 
 missing=()

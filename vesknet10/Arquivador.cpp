@@ -1,9 +1,9 @@
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/LeiauteCabecalho.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
 #include "vesknet10/Utilitarios.h"

@@ -6,7 +6,7 @@
 #include "vesknet10/Utilitarios.h"
 #include "vesknet10/Vesknet10.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 using namespace vesknet;
 

@@ -4,11 +4,11 @@
 // DescomprimirReciboVesk) and the validation entry of the transmission
 // component (Validacao).
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"

@@ -3,7 +3,7 @@
 // optional 217- or 221-byte header record, every piece a complete imploded
 // stream, data optionally combined with the volume's four key bytes.
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "vesknet10/Registros.h"
 
 #include <cstdint>

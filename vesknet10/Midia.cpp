@@ -1,7 +1,7 @@
 #include "vesknet10/Midia.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "vesknet10/Arquivador.h"
 #include "vesknet10/Estado.h"
 #include "vesknet10/Utilitarios.h"

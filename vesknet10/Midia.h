@@ -2,7 +2,7 @@
 // Storage media under the container: a volume file on a disk, or on a
 // diskette with the prompts that talk the user through changing disks.
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "vesknet10/Utilitarios.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "vesknet10/Estado.h"
 
 #include <cctype>

@@ -3,8 +3,8 @@
 // them, figures of the process, and registration numbers and names of
 // beneficiaries made up from a counter.
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/valores/Ni.h"
 
 #include <sys/resource.h>

@@ -6,7 +6,7 @@
 #include "gdlumo/data/analise/AnalisaDeclaracao.h"
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugDigitos.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"

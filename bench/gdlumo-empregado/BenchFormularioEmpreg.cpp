@@ -12,7 +12,7 @@
 #include "gdlumo/data/ugDigitos.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"

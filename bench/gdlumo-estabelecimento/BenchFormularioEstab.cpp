@@ -11,7 +11,7 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"
 

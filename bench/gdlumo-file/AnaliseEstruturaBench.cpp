@@ -6,7 +6,7 @@
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/RegistrosDeclaracao.h"
 #include "gdlumo/lumoval/LumoVal.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/TableScript.h"
 

@@ -2,7 +2,7 @@
 // in the delivery folder (the second begun by the budget), hashed.
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"

@@ -6,7 +6,7 @@
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/ImportacaoEstabelecimentos.h"
 #include "gdlumo/file/RegistrosDeclaracao.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/TableScript.h"
 #include "platform/table/Transaction.h"

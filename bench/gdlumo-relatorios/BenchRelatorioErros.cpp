@@ -6,7 +6,7 @@
 #include "bench/comum/BenchCadastro.h"
 #include "gdlumo/data/EstruturasTrabalho.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/table/Table.h"

@@ -10,9 +10,9 @@
 // best times and the ratios are printed.
 #include "gdlumo/backup/TBackupFile.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"
 

@@ -10,7 +10,7 @@
 //   build/release/bench/vesk2010-arqcomprovante/vesk2010_arqcomprovante_bench [N]
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "vesk2010/layout/analise/ArqComprovante.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"

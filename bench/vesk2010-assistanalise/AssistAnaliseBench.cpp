@@ -10,8 +10,8 @@
 //   build/release/bench/vesk2010-assistanalise/vesk2010_assistanalise_bench [N]
 
 #include "bench/comum/TextoBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/analise/AnaliseArquivo.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/wizards/analise/AssistGeraAnalise.h"

@@ -11,8 +11,8 @@
 //   build/release/bench/vesk2010-assistgeracao/vesk2010_assistgeracao_bench [N]
 
 #include "bench/comum/ItensBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/Medidor.h"

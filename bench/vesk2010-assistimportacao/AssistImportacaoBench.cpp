@@ -10,8 +10,8 @@
 //   build/release/bench/vesk2010-assistimportacao/vesk2010_assistimportacao_bench [N]
 
 #include "bench/comum/TextoBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"

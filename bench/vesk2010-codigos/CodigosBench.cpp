@@ -4,7 +4,7 @@
 //   build/<name>-rel/bench/vesk2010-codigos/vesk2010_codigos_bench
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/declaracao/CodigoRetencao.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"
 #include "vesk2010/model/declaracao/Vesk.h"

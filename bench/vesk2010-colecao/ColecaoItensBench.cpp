@@ -11,7 +11,7 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "bench/comum/ItensDiretos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbServices.h"

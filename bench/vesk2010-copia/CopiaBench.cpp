@@ -12,8 +12,8 @@
 // keeps it in $TMPDIR/vesk2010-copia-bench for later runs.
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbQuery.h"

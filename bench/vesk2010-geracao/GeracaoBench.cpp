@@ -7,8 +7,8 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "bench/comum/MarcadorBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"

@@ -10,9 +10,9 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "bench/comum/TextoBench.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/analise/AnaliseArquivo.h"

@@ -9,7 +9,7 @@
 //   build/release/bench/vesk2010-itens/vesk2010_itens_bench
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 

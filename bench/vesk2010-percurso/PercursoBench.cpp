@@ -20,9 +20,9 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "bench/comum/MarcadorBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"

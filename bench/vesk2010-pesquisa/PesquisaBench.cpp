@@ -6,8 +6,8 @@
 // the best of five runs, in the three modes.
 //   build/release/bench/vesk2010-pesquisa/vesk2010_pesquisa_bench [files a folder]
 
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 #include "vesk2010/wizards/PesquisaDeclaracoes.h"
 

@@ -12,7 +12,7 @@
 //   build/release/bench/vesk2010-processo/vesk2010_processo_bench [N] [turns]
 
 #include "bench/comum/ItensBench.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/ui/FDeclaracao.h"

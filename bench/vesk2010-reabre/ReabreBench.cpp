@@ -19,7 +19,7 @@
 //   build/release/bench/vesk2010-reabre/vesk2010_reabre_bench [N] [R]
 
 #include "bench/comum/ItensBench.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

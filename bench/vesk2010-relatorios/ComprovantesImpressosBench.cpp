@@ -13,8 +13,8 @@
 
 #include "bench/comum/BenchVesk.h"
 #include "bench/vesk2010-relatorios/RelatorioBench.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"

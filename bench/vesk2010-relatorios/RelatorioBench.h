@@ -6,8 +6,8 @@
 // engine's plain list of a given page count, the yardstick of every report.
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"

@@ -9,7 +9,7 @@
 //   build/release/bench/vesk2010-verificacao/vesk2010_verificacao_bench [N]
 
 #include "bench/comum/BenchVesk.h"
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"

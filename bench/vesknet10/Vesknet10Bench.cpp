@@ -1,7 +1,7 @@
 // Speed of the checksum and of implode/explode on the data the program packs:
 // declaration texts (blank-heavy), zeros and incompressible bytes.
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Implode.h"
 #include "vesknet10/Vesknet10.h"

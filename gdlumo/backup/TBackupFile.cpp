@@ -2,12 +2,12 @@
 
 #include "gdlumo/backup/DataDos.h"
 #include "gdlumo/backup/LZRW1KH.h"
-#include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "gdlumo/data/DmDadosResp.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace gdlumo {
 

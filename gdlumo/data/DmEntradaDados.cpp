@@ -1,6 +1,6 @@
 #include "gdlumo/data/DmEntradaDados.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace gdlumo {
 

@@ -1,8 +1,8 @@
 #include "gdlumo/data/TabelasEstrutura.h"
 
 #include "gdlumo/data/DmGDLumo.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 namespace gdlumo {
 

@@ -1,8 +1,8 @@
 #include "gdlumo/data/ugArquivos.h"
 
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 #include <fstream>

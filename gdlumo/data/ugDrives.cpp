@@ -1,10 +1,10 @@
 #include "gdlumo/data/ugDrives.h"
 
 #include "gdlumo/data/ugMensagens.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 
 #include <system_error>
 

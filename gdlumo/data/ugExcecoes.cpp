@@ -1,8 +1,8 @@
 #include "gdlumo/data/ugExcecoes.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/TableTypes.h"
 
 #include <QApplication>

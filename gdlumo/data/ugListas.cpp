@@ -5,7 +5,7 @@
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QComboBox>
 #include <QListWidget>

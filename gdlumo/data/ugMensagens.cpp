@@ -2,8 +2,8 @@
 
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QLineEdit>
 

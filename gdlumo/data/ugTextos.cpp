@@ -1,6 +1,6 @@
 #include "gdlumo/data/ugTextos.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <climits>

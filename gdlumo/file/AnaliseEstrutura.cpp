@@ -6,10 +6,10 @@
 #include "gdlumo/file/BufferRegistro.h"
 #include "gdlumo/file/CargaArquivoLumo.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Table.h"
 
 #include <cmath>

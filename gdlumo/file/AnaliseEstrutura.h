@@ -9,7 +9,7 @@
 // tables are removed. Runs on the user-interface thread; Interrompe, wired
 // to a Cancel button, asks the walk to stop at its next record.
 #include "gdlumo/file/CamposArquivoLumo.h"
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 
 #include <cstdint>
 #include <filesystem>

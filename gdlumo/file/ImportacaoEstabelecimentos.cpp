@@ -5,7 +5,7 @@
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Transaction.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "gdlumo/data/ugDrives.h"
 #include "gdlumo/file/RegistrosDeclaracao.h"
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 
 namespace gdlumo {
 

@@ -1,6 +1,6 @@
 #include "gdlumo/file/RegistrosDeclaracao.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <cstdio>
 #include <stdexcept>

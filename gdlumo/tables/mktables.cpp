@@ -6,7 +6,7 @@
 // that any SQLite tool would find damaged never ships.
 //   gdlumo_mktables SCRIPT DATA_FOLDER STAGING_FOLDER OUTPUT_FOLDER
 #include "gdlumo/tables/DadosOficiais.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/TableScript.h"
 

@@ -24,7 +24,7 @@
 //   button; F1 opens the help topic of the focused control (property
 //   "helpContext", see ugHtmlHelpAPI). The rules every window of both
 //   programs keeps (Enter presses a focused button, an Alt chord types
-//   nothing, ...) are the application's (platform/KeyboardRules.h).
+//   nothing, ...) are the application's (platform/keys/KeyboardRules.h).
 
 #include <QAbstractButton>
 #include <QObject>

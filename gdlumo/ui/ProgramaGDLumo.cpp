@@ -17,9 +17,9 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "gdlumo/ui/ugMultInst.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Translations.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Translations.h"
 
 #include <QApplication>
 #include <QScreen>

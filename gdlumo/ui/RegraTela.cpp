@@ -1,6 +1,6 @@
 #include "gdlumo/ui/RegraTela.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/windows/WindowFrame.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 // it. Its events pass the keyboard rules both programs share
 // (platform::Application).
 
-#include "platform/Application.h"
+#include "platform/windows/Application.h"
 
 #include <exception>
 #include <functional>

@@ -4,7 +4,7 @@
 // button has set the flag and the user confirms "Deseja interromper?".
 // Positions above the maximum leave the bar full.
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 
 #include <QPointer>
 #include <QProgressBar>

@@ -5,7 +5,7 @@
 #include "gdlumo/data/TabelasEstrutura.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/processes/Desktop.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "gdlumo/ui/ugMultInst.h"
 
-#include "platform/Dialogs.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/firebird/FbChildProcess.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Spawn.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/processes/Spawn.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

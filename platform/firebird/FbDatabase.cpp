@@ -1,7 +1,7 @@
 #include "platform/firebird/FbDatabase.h"
 
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
 

@@ -1,6 +1,6 @@
 #include "platform/firebird/FbFileLock.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbNormalClose.h"
 
 #include <fcntl.h>

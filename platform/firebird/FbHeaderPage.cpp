@@ -1,6 +1,6 @@
 #include "platform/firebird/FbHeaderPage.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "platform/firebird/FbLockRoom.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,7 +1,7 @@
 #include "platform/firebird/FbQuery.h"
 
-#include "platform/Text.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Text.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbPrefetch.h"

@@ -1,7 +1,7 @@
 #include "platform/firebird/FbStatement.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Text.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Text.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"

@@ -2,7 +2,7 @@
 // Internal: turns the engine's status vector into an Error. Only the layer's
 // own sources include this (it brings in the engine's C header).
 
-#include "platform/CausaSistema.h"
+#include "platform/causes/CausaSistema.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbLockRoom.h"
 

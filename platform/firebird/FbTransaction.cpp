@@ -1,6 +1,6 @@
 #include "platform/firebird/FbTransaction.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbStatus.h"

@@ -1,7 +1,7 @@
 #include "platform/firebird/FbValue.h"
 
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/firebird/FbError.h"
 
 #include <cmath>

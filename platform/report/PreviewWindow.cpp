@@ -1,6 +1,6 @@
 #include "platform/report/PreviewWindow.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
 

@@ -1,6 +1,6 @@
 #include "platform/report/Report.h"
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "platform/report/ReportText.h"
 
 #include <QPainter>

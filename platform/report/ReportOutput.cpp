@@ -1,7 +1,7 @@
 #include "platform/report/ReportOutput.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/Report.h"
 

@@ -1,6 +1,6 @@
 #include "platform/table/Connection.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "platform/table/Database.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Connection.h"
 #include "platform/table/TableSchema.h"
 

@@ -1,6 +1,6 @@
 #include "platform/table/Query.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Connection.h"
 #include "platform/table/TableSchema.h"
 

@@ -1,7 +1,7 @@
 #include "platform/table/Table.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Text.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Text.h"
 #include "platform/table/ClosedCursors.h"
 #include "platform/table/Connection.h"
 #include "platform/table/TableSchema.h"

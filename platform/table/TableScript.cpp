@@ -1,6 +1,6 @@
 #include "platform/table/TableScript.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
 #include <fstream>

@@ -2,7 +2,7 @@
 // the library's own message boxes.
 #include "ArgumentosBolk.h"
 #include "FerramentasPdf.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QPrinterInfo>
 #include <functional>

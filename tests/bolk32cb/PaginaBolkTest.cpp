@@ -3,7 +3,7 @@
 #include "ArgumentosBolk.h"
 #include "FerramentasPdf.h"
 #include "bolk32cb/CodigoBarrasBolk.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // as on screen; the dialogs service in use still answers it. Test programs
 // that use this link Qt6::Test.
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // Test entry point: an application object that counts nested event
 // handlers, as the programs' does, on the offscreen platform so that widget
 // tests and the dialogs service work without a display.
-#include "platform/Application.h"
+#include "platform/windows/Application.h"
 #include "support/CaseProgress.h"
 #include "support/ChildProcess.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the tests.
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

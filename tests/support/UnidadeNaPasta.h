@@ -3,7 +3,7 @@
 // files under it as that drive does ("D:\x\y"). The drive table is set back
 // to its default afterwards.
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 
 #include <filesystem>
 

@@ -2,8 +2,8 @@
 // Test surroundings of the library: a drive table of temporary folders, the
 // scripted dialogs, and small readers of container bytes.
 
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "support/TestSupport.h"
 #include "vesknet10/Estado.h"
 #include "vesknet10/Vesknet10.h"

@@ -1,7 +1,7 @@
 // Delivery files: ComprimirVesk with and without the caller's header record,
 // the stamped fields, unpacking, the receipt settings and Validacao.
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Utilitarios.h"
 

@@ -2,7 +2,7 @@
 // limit end as failed (0) with "Disco cheio.", never as done or cancelled,
 // and the earlier file of the same name stays as it was.
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include "Ambiente.h"
 #include "TextoSintetico.h"

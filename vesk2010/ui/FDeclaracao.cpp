@@ -1,6 +1,6 @@
 #include "vesk2010/ui/FDeclaracao.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/Vesk.h"

@@ -1,8 +1,8 @@
 #include "vesk2010/ui/FExcluiDeclaracao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Janelas.h"

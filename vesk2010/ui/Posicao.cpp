@@ -1,6 +1,6 @@
 #include "vesk2010/ui/Posicao.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/windows/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QScreen>

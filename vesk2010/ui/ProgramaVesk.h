@@ -5,7 +5,7 @@
 // steps, the optional presentation, the window shown and enabled, the
 // opening sequence, and the message loop.
 
-#include "platform/Application.h"
+#include "platform/windows/Application.h"
 
 #include <QApplication>
 

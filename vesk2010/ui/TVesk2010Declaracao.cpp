@@ -3,10 +3,10 @@
 // change and the go-to-field call-back.
 #include "vesk2010/ui/TVesk2010.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/RecuperaArquivo.h"

@@ -1,9 +1,9 @@
 #include "vesk2010/wizards/FCopSegAuto.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Erro.h"

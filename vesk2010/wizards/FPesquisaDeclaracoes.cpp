@@ -1,7 +1,7 @@
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/ui/GradeLista.h"
 #include "vesk2010/ui/Janelas.h"
 

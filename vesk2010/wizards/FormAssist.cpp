@@ -1,7 +1,7 @@
 #include "vesk2010/wizards/FormAssist.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/ui/Janelas.h"
 
 #include <QApplication>

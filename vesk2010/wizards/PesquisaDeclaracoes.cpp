@@ -1,8 +1,8 @@
 #include "vesk2010/wizards/PesquisaDeclaracoes.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/PastaDados.h"

@@ -5,9 +5,9 @@
 #include "gdlumo/data/regras/LeituraCodigos.h"
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
 
 #include <atomic>
 #include <cmath>

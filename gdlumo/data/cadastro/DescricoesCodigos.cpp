@@ -1,7 +1,7 @@
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 namespace gdlumo {
 

@@ -10,8 +10,8 @@
 #include "gdlumo/ui/analise/TfmAnalis01.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

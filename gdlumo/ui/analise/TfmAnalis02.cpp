@@ -7,8 +7,8 @@
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
-#include "platform/Dialogs.h"
-#include "platform/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/text/Cp1252.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

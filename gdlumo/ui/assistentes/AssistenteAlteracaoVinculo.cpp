@@ -6,7 +6,7 @@
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 

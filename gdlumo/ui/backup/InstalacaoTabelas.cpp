@@ -1,7 +1,7 @@
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/table/ClosedCursors.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 #include "gdlumo/ui/backup/TfmBackup00.h"
 
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 
 #include <QPushButton>
 

@@ -3,9 +3,9 @@
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/consulta/QuadroConsulta.h"
 #include "gdlumo/ui/impressao/AssistenteImpressao.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QApplication>
 #include <QCheckBox>

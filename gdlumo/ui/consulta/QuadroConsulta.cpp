@@ -1,7 +1,7 @@
 #include "gdlumo/ui/consulta/QuadroConsulta.h"
 
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -17,7 +17,7 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QLineEdit>
 

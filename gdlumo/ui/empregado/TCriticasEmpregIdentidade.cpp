@@ -19,7 +19,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QLineEdit>
 

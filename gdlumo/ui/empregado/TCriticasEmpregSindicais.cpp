@@ -16,8 +16,8 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -15,8 +15,8 @@
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/forms/FocusRouting.h"
 #include "platform/table/Table.h"
 

@@ -17,8 +17,8 @@
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>

@@ -19,8 +19,8 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"
 
 #include <QCheckBox>

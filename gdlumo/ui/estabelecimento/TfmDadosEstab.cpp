@@ -12,7 +12,7 @@
 #include "gdlumo/ui/estabelecimento/TCriticasEstab.h"
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>

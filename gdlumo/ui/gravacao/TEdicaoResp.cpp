@@ -13,7 +13,7 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "gdlumo/data/DmDadosResp.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QListWidget>
 

@@ -7,7 +7,7 @@
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QEvent>

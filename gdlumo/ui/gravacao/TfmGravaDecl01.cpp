@@ -9,8 +9,8 @@
 #include "gdlumo/ui/gravacao/SelecaoRetificacao.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl03.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

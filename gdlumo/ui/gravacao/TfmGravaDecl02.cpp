@@ -8,7 +8,7 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/assistentes/TRegraMarcacao.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl01.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -15,8 +15,8 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugComboDrives.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>

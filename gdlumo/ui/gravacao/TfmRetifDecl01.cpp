@@ -6,7 +6,7 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/gravacao/TfmRetifDecl02.h"
 #include "gdlumo/ui/gravacao/TfmRetifRegras.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "gdlumo/ui/assistentes/TRegraMarcacao.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl01.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl02.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/importacao/PaginasRelatorioImportacao.h"
 #include "gdlumo/ui/importacao/TfmImport02.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugListas.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace gdlumo {
 

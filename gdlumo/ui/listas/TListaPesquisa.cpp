@@ -2,7 +2,7 @@
 
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/TCaixaMascara.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QApplication>
 #include <QButtonGroup>

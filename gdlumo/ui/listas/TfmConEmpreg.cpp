@@ -11,8 +11,8 @@
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QFrame>

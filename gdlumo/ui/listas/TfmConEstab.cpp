@@ -15,7 +15,7 @@
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
 #include "gdlumo/ui/listas/TfmExcluir.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Query.h"
 
 #include <QAction>

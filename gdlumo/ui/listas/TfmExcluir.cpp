@@ -9,8 +9,8 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/TBarraProgresso.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "gdlumo/ui/relatorios/GradeRelatorio.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QFontMetricsF>
 

@@ -8,7 +8,7 @@
 #include "gdlumo/file/RegistrosDeclaracao.h"
 #include "gdlumo/ui/relatorios/Leiautes.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "gdlumo/data/ExibicaoRelatorios.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Query.h"
 
 #include <map>

@@ -7,7 +7,7 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // receipt the transmission program left beside it; every value comes as a
 // parameter, formatted by the transmission window.
 #include "gdlumo/ui/relatorios/Leiautes.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace gdlumo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/relatorios/DadosRelatorio.h"
 #include "gdlumo/ui/relatorios/Leiautes.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"

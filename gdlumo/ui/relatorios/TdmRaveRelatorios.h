@@ -25,7 +25,7 @@
 // even after a printer appeared. A preview always offers the save command
 // (PDF, or plain text at 10 characters and 6 lines per inch in CP1252).
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Database.h"
 #include "platform/table/Query.h"
 

@@ -4,8 +4,8 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>

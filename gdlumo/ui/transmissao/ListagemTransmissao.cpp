@@ -6,7 +6,7 @@
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/UltimaLinha.h"
 #include "gdlumo/ui/transmissao/ReciboTransmissao.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QString>
 

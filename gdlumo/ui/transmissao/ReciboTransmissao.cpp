@@ -3,9 +3,9 @@
 #include "gdlumo/data/ugDigitos.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
-#include "platform/Library.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/processes/Library.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,12 +9,12 @@
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
-#include "platform/Process.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
+#include "platform/processes/Process.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

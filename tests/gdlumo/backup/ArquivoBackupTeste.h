@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the backup engine's tests: archives put together byte by byte,
 // the declaration tables of a data folder, and a look at what a folder holds.
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"

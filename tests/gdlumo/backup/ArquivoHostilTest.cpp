@@ -4,9 +4,9 @@
 #include "gdlumo/backup/TBackupFile.h"
 
 #include "ArquivoBackupTeste.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 
 #include <gtest/gtest.h>
 

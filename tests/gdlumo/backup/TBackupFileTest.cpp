@@ -5,8 +5,8 @@
 
 #include "ArquivoBackupTeste.h"
 #include "gdlumo/backup/DataDos.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 
 #include <gtest/gtest.h>
 

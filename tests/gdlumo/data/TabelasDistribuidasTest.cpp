@@ -2,7 +2,7 @@
 // check, the codes the rules name, the messages the program shows and the
 // public code lists they carry.
 #include "gdlumo/data/DmGDLumo.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Query.h"
 #include "TabelasGDLumo.h"
 

@@ -1,7 +1,7 @@
 // Structure copies and index rebuilds on real table files.
 #include "gdlumo/data/EstruturasTrabalho.h"
 #include "gdlumo/data/TabelasEstrutura.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 #include "TabelasGDLumo.h"

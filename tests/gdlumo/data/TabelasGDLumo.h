@@ -3,7 +3,7 @@
 // repository's table script and data files, as the build makes them: the
 // data files converted into a staging folder first.
 #include "gdlumo/tables/DadosOficiais.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/TableScript.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // start, missing indexes are rebuilt before any window opens.
 #include "gdlumo/data/TabelasEstrutura.h"
 #include "gdlumo/data/VerificaTabelas.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 #include "TabelasGDLumo.h"
 

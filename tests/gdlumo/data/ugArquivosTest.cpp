@@ -1,7 +1,7 @@
 #include "gdlumo/data/ugArquivos.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "gdlumo/data/ugDrives.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "gdlumo/data/ugExcecoes.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Database.h"
 #include "support/TestSupport.h"
 

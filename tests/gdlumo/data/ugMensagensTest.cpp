@@ -1,6 +1,6 @@
 #include "gdlumo/data/ugMensagens.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 // "numero=3" (the receipt number's first character).
 #include "ValorControle.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 
 #include <ctime>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // import of another year.
 #include "AnaliseEstruturaTeste.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 
 #include <gtest/gtest.h>
 

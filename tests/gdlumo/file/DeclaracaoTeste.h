@@ -3,7 +3,7 @@
 // "Transmite" folder receives the files) and a database folder with the
 // stored tables (made from the shipped table script) and their Te8 copies.
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Database.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"

@@ -5,8 +5,8 @@
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/OrcamentoArquivo.h"
 #include "gdlumo/lumoval/LumoVal.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/lumoval/LumoVal.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <functional>

@@ -19,10 +19,10 @@
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Table.h"
 
 #include <QTreeWidget>

@@ -23,7 +23,7 @@
 // The declaration tables are left as they were; the receipt stays beside
 // the file, so a later listing shows it transmitted.
 #include "gdlumo/ui/TfmGDLUMO.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QImage>
 #include <QStringList>

@@ -9,9 +9,9 @@
 #include "gdlumo/ui/backup/CopiaTeste.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/ugMultInst.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/table/Table.h"
 #include "support/TestSupport.h"
 

@@ -39,7 +39,7 @@
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/file/CamposArquivoLumo.h"
 #include "platform/report/PreviewWindow.h"
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <QComboBox>
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
 #include "gdlumo/ui/transmissao/ReciboTransmissao.h"
 #include "gdlumo/ui/ugMultInst.h"
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/tela/ProgramaNaTela.h"
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "support/PdfRedirection.h"
 #include "support/teclado/VarreduraTeclado.h"
 

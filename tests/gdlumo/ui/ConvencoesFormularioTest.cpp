@@ -7,8 +7,8 @@
 #include "gdlumo/ui/TBarraProgresso.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 

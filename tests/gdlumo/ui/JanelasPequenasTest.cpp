@@ -10,7 +10,7 @@
 #include "gdlumo/ui/TfmSobre.h"
 #include "gdlumo/ui/TfmSplash.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 #include "EnterNosBotoes.h"

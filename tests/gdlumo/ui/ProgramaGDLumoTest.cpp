@@ -11,8 +11,8 @@
 #include "gdlumo/ui/ugMultInst.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/data/TabelasGDLumo.h"
-#include "platform/Dialogs.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/table/Query.h"
 #include "platform/table/Table.h"
 

@@ -10,7 +10,7 @@
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "gdlumo/ui/ugOSInfo.h"
 #include "gdlumo/data/TabelasGDLumo.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "gdlumo/ui/ugComboDrives.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 // for would.
 
 #include "ArquivosDanificados.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbOutsideDatabase.h"
 #include "platform/firebird/FbOutsideServices.h"

@@ -10,7 +10,7 @@
 #include "FilhosDeixados.h"
 #include "ArquivosRecusados.h"
 #include "SemEscrita.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideDatabase.h"

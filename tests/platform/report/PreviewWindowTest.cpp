@@ -2,8 +2,8 @@
 // buttons and keys, zoom, printing a range, the refused close while pages
 // are generated, slices, and the empty report that closes by itself.
 #include "platform/report/PreviewWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/Translations.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/text/Translations.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
 #include "ReportTestSupport.h"

@@ -2,9 +2,9 @@
 // entries (1024 x 768 and 1280 x 1024): each opens whole on the screen with
 // its detail list wide enough for a long delivery-file name, its
 // modification date and the columns' captions, and its places whole.
-#include "platform/Dialogs.h"
-#include "platform/Translations.h"
-#include "platform/WindowFrame.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/text/Translations.h"
+#include "platform/windows/WindowFrame.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>

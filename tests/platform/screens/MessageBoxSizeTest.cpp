@@ -3,8 +3,8 @@
 // to show its title whole, however short its text, and stays on the screen.
 // Offscreen windows have no frame: the title is measured with the font and
 // the title bar's room that the frame is taken to have.
-#include "platform/Dialogs.h"
-#include "platform/WindowFrame.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/WindowFrame.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -28,7 +28,7 @@
 // lists is ticked (a wizard goes on only with something chosen). A window
 // that a check's key opened is closed at once, and said.
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "support/TestSupport.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 // Test fixtures over the two databases the build lays into the program's
 // data folder: each test gets a program folder of its own with fresh copies.
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

@@ -4,8 +4,8 @@
 // build several such folders in one test (tables of cases).
 
 #include "BancosTeste.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/banco/Colecao.h"
 

@@ -4,7 +4,7 @@
 #include "BancosTeste.h"
 #include "support/UnidadeNaPasta.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/firebird/ArquivosDanificados.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"

@@ -3,7 +3,7 @@
 // duplicate decisions of an import, the three bulk modes and their failures.
 
 #include "ItensVesk.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbPrefetch.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"

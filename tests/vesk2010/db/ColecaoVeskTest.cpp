@@ -2,7 +2,7 @@
 #include "support/ChildProcess.h"
 #include "tests/platform/firebird/GravacaoRecusada.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/model/declaracao/Resumo.h"

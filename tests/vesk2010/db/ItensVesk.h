@@ -4,7 +4,7 @@
 // of a check as comparable rows.
 
 #include "BancosVesk.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/declaracao/ColecaoCodigoRetencao.h"

@@ -5,7 +5,7 @@
 // and an interruption mid-run.
 
 #include "ItensVesk.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/comum/ListaPendencias.h"

@@ -24,10 +24,10 @@
 
 #include "ReciboExterno.h"
 
-#include "platform/Cp1252.h"
-#include "platform/IniFile.h"
-#include "platform/Library.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/IniFile.h"
+#include "platform/processes/Library.h"
+#include "platform/files/Paths.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <chrono>

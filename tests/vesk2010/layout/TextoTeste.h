@@ -3,7 +3,7 @@
 // its data folder, reading a written text back line by line, and zlib's
 // CRC-32 of a whole file as the oracle of the running checksum.
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "support/TestSupport.h"
 
 #include <zlib.h>

@@ -7,8 +7,8 @@
 #include "tests/vesk2010/db/ItensVesk.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Registry.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Registry.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"

@@ -1,8 +1,8 @@
 #include "DeclaracaoRelatorios.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/printing/PrintJob.h"

@@ -7,7 +7,7 @@
 // on a second connection that gives a byte other than the plain walk's.
 #include "DeclaracaoRelatorios.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbPrefetch.h"
 #include "vesk2010/model/anexos/RecalculoResumo.h"
 #include "vesk2010/model/comum/ListaPendencias.h"

@@ -5,7 +5,7 @@
 // the table is swept with the others.
 #include "ferramentas/FerramentasTeste.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "support/PdfRedirection.h"
 #include "support/teclado/VarreduraTeclado.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"

@@ -16,8 +16,8 @@
 
 #include "support/UnidadeNaPasta.h"
 
-#include "platform/Paths.h"
-#include "platform/ProcessEnd.h"
+#include "platform/files/Paths.h"
+#include "platform/end/ProcessEnd.h"
 #include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/LimitesFim.h"

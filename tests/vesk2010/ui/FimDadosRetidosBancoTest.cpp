@@ -11,8 +11,8 @@
 #include "platform/firebird/SemEscrita.h"
 #include "support/UnidadeNaPasta.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ProcessEnd.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/end/ProcessEnd.h"
 #include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/LimitesFim.h"

@@ -5,7 +5,7 @@
 #include "support/ModalTeste.h"
 #include "support/TestSupport.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/ComandosVesk.h"
 #include "vesk2010/ui/FNovidade.h"

@@ -13,10 +13,10 @@
 //   status  Executa's status
 //   pedido  1: the program took the end requested from outside
 //   caixa   the text of the box that waited
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/FDeclaracao.h"

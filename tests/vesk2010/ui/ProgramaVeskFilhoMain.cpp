@@ -15,10 +15,10 @@
 //   dialogo   1: the start went on to its dialog (the end was lost)
 //   motor     1: the engine still answers after it (it was not stopped)
 //   caixas    the texts of the boxes it showed, separated by "|"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

@@ -7,7 +7,7 @@
 // what was typed kept and its databases closed sound.
 #include "vesk2010/ui/support/ProgramaNaTela.h"
 
-#include "platform/ProcessEnd.h"
+#include "platform/end/ProcessEnd.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/LimitesFim.h"
 

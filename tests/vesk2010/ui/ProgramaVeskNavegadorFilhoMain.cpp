@@ -14,10 +14,10 @@
 //   site    1: the command was chosen and the browser came up
 //   status  Executa's status
 //   caixas  the texts of the boxes shown, joined by " | "
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/ComandosVesk.h"

@@ -58,11 +58,11 @@
 // file is removed.
 // Boxes other than the real one are answered Yes where they can be, else OK
 // (all are real at celula-aviso).
-#include "platform/Dialogs.h"
-#include "platform/EvenAtEnd.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/end/EvenAtEnd.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

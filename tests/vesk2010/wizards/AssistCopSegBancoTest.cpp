@@ -13,7 +13,7 @@
 #include "vesk2010/wizards/AssistCopSeg.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <QAction>
 #include <QLabel>

@@ -6,8 +6,8 @@
 // left, cleared at the next start or restore.
 #include "CopiaTeste.h"
 
-#include "platform/SingleInstance.h"
-#include "platform/Translations.h"
+#include "platform/processes/SingleInstance.h"
+#include "platform/text/Translations.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"

@@ -6,8 +6,8 @@
 // person.
 #include "PondavixTeste.h"
 
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/db/BancosVesk.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Utilitarios.h"

@@ -6,7 +6,7 @@
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
 
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/ui/DmGeral.h"

@@ -5,10 +5,10 @@
 // catalogued declarations, fingerprints of folders and archives unpacked by
 // the compression library itself.
 
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
-#include "platform/Registry.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
+#include "platform/files/Registry.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

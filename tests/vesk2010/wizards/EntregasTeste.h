@@ -3,8 +3,8 @@
 // temporary folders, a program folder of its own, and real delivery files
 // packed by the compression library.
 
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "support/TestSupport.h"
 #include "vesknet10/Vesknet10.h"
 

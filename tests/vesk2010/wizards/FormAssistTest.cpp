@@ -5,7 +5,7 @@
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/ui/support/ModalTeste.h"
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/wizards/FormAssist.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The finder's list of delivery files as the clerk sees it in a wizard,
 // read from what the list paints (vesk2010/ui/support/ListaPintada.h).
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/ui/support/ListaPintada.h"
 #include "vesk2010/wizards/FPesquisaDeclaracoes.h"
 

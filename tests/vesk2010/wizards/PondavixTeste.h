@@ -6,7 +6,7 @@
 
 #include "EntregasTeste.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -19,7 +19,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QString>
 #include <system_error>

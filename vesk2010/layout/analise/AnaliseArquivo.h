@@ -8,7 +8,7 @@
 
 #include "vesk2010/layout/analise/SomasCodigo.h"
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 
 #include <cstdint>
 #include <filesystem>

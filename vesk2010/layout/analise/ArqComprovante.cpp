@@ -1,6 +1,6 @@
 #include "vesk2010/layout/analise/ArqComprovante.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"

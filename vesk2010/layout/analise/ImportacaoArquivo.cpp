@@ -26,8 +26,8 @@
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 
 #include <exception>
 #include <system_error>

@@ -5,7 +5,7 @@
 // not imported (the program recomputes totals). Rejected lines and their
 // reasons go to the two error files; the wizard shows the nine counters.
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 
 #include <QString>
 

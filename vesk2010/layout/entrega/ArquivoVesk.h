@@ -14,7 +14,7 @@
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -13,10 +13,10 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 #include <array>

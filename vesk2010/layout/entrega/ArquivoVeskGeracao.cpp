@@ -28,9 +28,9 @@
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 
 #include <cctype>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "vesk2010/layout/leitura/LeitorBeneficiarioJudicial.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/leitura/AnaliseTotais.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"
 #include "vesk2010/layout/linha/LeiauteDeclaracao.h"

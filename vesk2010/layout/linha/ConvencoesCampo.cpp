@@ -4,7 +4,7 @@
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Ni.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 

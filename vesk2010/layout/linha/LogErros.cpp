@@ -1,6 +1,6 @@
 #include "vesk2010/layout/linha/LogErros.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 #include <system_error>
 

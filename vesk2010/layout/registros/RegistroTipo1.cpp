@@ -5,7 +5,7 @@
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 namespace vesk {
 

@@ -5,7 +5,7 @@
 #include "vesk2010/layout/linha/LeiauteDeclaracao.h"
 #include "vesk2010/model/declaracao/VeskAnexo.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 #include "vesk2010/model/declaracao/VeskAnexo.h"
 #include "vesk2010/model/itens/VeskItem.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace vesk {
 

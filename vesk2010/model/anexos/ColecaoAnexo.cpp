@@ -1,7 +1,7 @@
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"

@@ -8,11 +8,11 @@
 #include "vesk2010/model/trabalho/PortaoDados.h"
 #include "vesk2010/model/trabalho/RaizDados.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbFilePlace.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
 
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ using platform::TCausaSistema;
 // is refused, or made, by its folder).
 enum class Onde { Arquivo, Pasta };
 
-// The sentence for a cause of the one table (platform/CausaSistema.h).
+// The sentence for a cause of the one table (platform/causes/CausaSistema.h).
 // nome: the file as the clerk knows it; ao: the operation (" ao gravar").
 std::string FraseCausa(int erro, Onde onde, const std::string& nome, const char* ao) {
   switch (platform::CausaDoErro(erro)) {

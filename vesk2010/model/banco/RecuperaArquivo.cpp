@@ -4,10 +4,10 @@
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "vesk2010/model/comprovantes/ColecaoComprovantePJ.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"

@@ -1,7 +1,7 @@
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 // entry of the TErros lists that lenient loaders and checks fill. Texts are
 // CP1252 (std::string), like the rest of the model.
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <cstdint>
 #include <exception>

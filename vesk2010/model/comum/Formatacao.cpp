@@ -1,8 +1,8 @@
 #include "vesk2010/model/comum/Formatacao.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 

@@ -2,7 +2,7 @@
 
 #include "vesk2010/model/comum/Formatacao.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace vesk {
 

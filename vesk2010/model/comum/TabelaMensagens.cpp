@@ -4,7 +4,7 @@
 // converted once to CP1252 on first use.
 #include "vesk2010/model/comum/TabelaMensagens.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // and record files opened with a retry question, the browser, documents,
 // and printers. They keep no state between calls.
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"

@@ -1,7 +1,7 @@
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"
 #include "vesk2010/model/declaracao/Resumo.h"

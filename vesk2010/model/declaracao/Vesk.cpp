@@ -1,6 +1,6 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/declaracao/ColecaoResumo.h"

@@ -1,7 +1,7 @@
 // The year-dependent rules of an item, for both rule sets.
 #include "vesk2010/model/itens/VeskItemRegras.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItemGridValida.h"

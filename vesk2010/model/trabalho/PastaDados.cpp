@@ -1,9 +1,9 @@
 #include "vesk2010/model/trabalho/PastaDados.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/model/trabalho/RaizDados.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/causes/CausaSistema.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "vesk2010/model/trabalho/Troca.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/model/valores/NiContribuinte.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace vesk {
 

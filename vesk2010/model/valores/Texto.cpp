@@ -1,8 +1,8 @@
 #include "vesk2010/model/valores/Texto.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"

@@ -4,7 +4,7 @@
 // margins of 10 mm top and bottom, 12 mm left and 9 mm right.
 #include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/report/ReportText.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 #include "vesk2010/model/comprovantes/ComprovantePJ.h"

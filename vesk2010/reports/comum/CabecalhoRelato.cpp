@@ -1,6 +1,6 @@
 #include "vesk2010/reports/comum/CabecalhoRelato.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/reports/comum/FoRelato.h"
 

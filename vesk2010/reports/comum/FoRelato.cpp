@@ -1,7 +1,7 @@
 #include "vesk2010/reports/comum/FoRelato.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/report/ReportOutput.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/comum/Erro.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/reports/comum/LeitoresRelato.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/leitura/LeitorBeneficiarioJudicial.h"
 #include "vesk2010/layout/leitura/RegistroTipo1Leitura.h"
 #include "vesk2010/model/anexos/AnexoFC.h"

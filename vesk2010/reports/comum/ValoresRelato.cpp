@@ -1,6 +1,6 @@
 #include "vesk2010/reports/comum/ValoresRelato.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #include "vesk2010/reports/declaracao/FoImprimeDeclaracaoAnalisa.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Text.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/text/Text.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/itens/VeskItem.h"
 

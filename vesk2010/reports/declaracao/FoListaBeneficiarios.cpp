@@ -1,7 +1,7 @@
 #include "vesk2010/reports/declaracao/FoListaBeneficiarios.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/reports/comum/CabecalhoRelato.h"

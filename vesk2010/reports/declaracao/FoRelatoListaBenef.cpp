@@ -1,6 +1,6 @@
 #include "vesk2010/reports/declaracao/FoRelatoListaBenef.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"

@@ -1,7 +1,7 @@
 #include "vesk2010/reports/erros/FoErrosImportCompr.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Text.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Text.h"
 #include "platform/report/ReportText.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 #include "vesk2010/reports/erros/FoRelPendencias.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/ui/ferramentas/IconesPendencias.h"
 

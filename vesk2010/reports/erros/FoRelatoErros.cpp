@@ -1,7 +1,7 @@
 #include "vesk2010/reports/erros/FoRelatoErros.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "vesk2010/reports/erros/FoRelatoErrosImp.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/report/ReportText.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"

@@ -1,7 +1,7 @@
 #include "vesk2010/reports/recibo/NotificacaoRecibo.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Text.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Text.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/valores/Monetario.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/reports/totais/FoRelatoGerencial.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"

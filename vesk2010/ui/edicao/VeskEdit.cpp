@@ -1,6 +1,6 @@
 #include "vesk2010/ui/edicao/VeskEdit.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/forms/Dragging.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Texto.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/ui/edicao/VeskGridImpCompr.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/leitura/RegistroComprovante.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 #include "vesk2010/ui/edicao/VeskGridMesesDeducoes.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/model/itens/VeskItemGridValida.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/ui/edicao/VeskGridRendParcial.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/comprovantes/ComprovantePF.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 
-#include "platform/WindowFrame.h"
+#include "platform/windows/WindowFrame.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Janelas.h"

@@ -1,8 +1,8 @@
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 #include "vesk2010/model/comum/Formatacao.h"

@@ -6,8 +6,8 @@
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/anexos/AnexoFC.h"

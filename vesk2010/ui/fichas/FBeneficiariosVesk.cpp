@@ -4,8 +4,8 @@
 // item itself is in FBeneficiariosItens.cpp.
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

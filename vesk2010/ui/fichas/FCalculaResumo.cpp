@@ -1,6 +1,6 @@
 #include "vesk2010/ui/fichas/FCalculaResumo.h"
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/model/anexos/RecalculoResumo.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Gauge.h"

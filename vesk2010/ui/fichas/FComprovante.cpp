@@ -1,6 +1,6 @@
 #include "vesk2010/ui/fichas/FComprovante.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/forms/FocusRouting.h"
 #include "vesk2010/model/beneficiarios/ColecaoBeneficiario.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"

@@ -1,8 +1,8 @@
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Text.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Text.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/ui/fichas/FResumo.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/forms/Dragging.h"
 #include "platform/forms/FocusRouting.h"
 #include "platform/firebird/FbQuery.h"

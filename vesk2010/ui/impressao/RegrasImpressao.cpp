@@ -1,6 +1,6 @@
 #include "vesk2010/ui/impressao/RegrasImpressao.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"

@@ -4,9 +4,9 @@
 // with the receipt of the file it wrote.
 #include "vesk2010/ui/TVesk2010.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/analise/AssistAnalise.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/model/comum/Erro.h"

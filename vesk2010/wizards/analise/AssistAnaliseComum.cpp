@@ -1,8 +1,8 @@
 #include "vesk2010/wizards/analise/AssistAnaliseComum.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"
 #include "vesk2010/model/comum/Erro.h"

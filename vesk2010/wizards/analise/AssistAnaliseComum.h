@@ -10,7 +10,7 @@
 // The text is never imported: the analysis reads it whole into the driver
 // (Analisador), which afterwards can pack it into a delivery file.
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/layout/analise/AnaliseArquivo.h"
 #include "vesk2010/wizards/FormAssist.h"
 

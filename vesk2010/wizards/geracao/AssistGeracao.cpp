@@ -1,9 +1,9 @@
 #include "vesk2010/wizards/geracao/AssistGeracao.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"

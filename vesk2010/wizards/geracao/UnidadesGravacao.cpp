@@ -1,7 +1,7 @@
 #include "vesk2010/wizards/geracao/UnidadesGravacao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"

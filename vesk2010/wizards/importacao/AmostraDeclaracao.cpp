@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/importacao/AmostraDeclaracao.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"
 #include "vesk2010/model/comum/Formatacao.h"
 #include "vesk2010/model/comum/Utilitarios.h"

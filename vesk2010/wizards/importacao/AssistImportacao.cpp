@@ -1,9 +1,9 @@
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"

@@ -25,7 +25,7 @@
 // through its cancel flag, the statements after the current line) and
 // closes the wizard.
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/model/itens/DecisaoItemImportado.h"
 #include "vesk2010/wizards/FormAssist.h"

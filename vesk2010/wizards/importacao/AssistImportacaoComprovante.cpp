@@ -3,8 +3,8 @@
 // the first lines (9), the import (10) and its counts (11).
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/layout/analise/ArqComprovante.h"

@@ -2,8 +2,8 @@
 // import run (states 4, 5 and 6).
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/CamposLeitura.h"

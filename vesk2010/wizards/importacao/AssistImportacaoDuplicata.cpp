@@ -4,7 +4,7 @@
 // answer (or Cancelar) while the window goes on working.
 #include "vesk2010/wizards/importacao/AssistImportacao.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/itens/VeskItem.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/importacao/MedidorGauge.h"
 
-#include "platform/EventPump.h"
+#include "platform/windows/EventPump.h"
 #include "vesk2010/ui/Gauge.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "vesk2010/wizards/importacao/PastaImportacao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 

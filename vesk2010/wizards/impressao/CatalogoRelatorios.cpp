@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/impressao/CatalogoRelatorios.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "vesk2010/model/banco/Colecao.h"

@@ -1,8 +1,8 @@
 #include "vesk2010/wizards/impressao/DescomprimeDeclaracao.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/Gauge.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <initializer_list>

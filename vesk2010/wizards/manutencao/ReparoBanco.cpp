@@ -1,9 +1,9 @@
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
 
-#include "platform/CausaSistema.h"
-#include "platform/Cp1252.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbOutsideServices.h"
 #include "vesk2010/model/banco/Colecao.h"

@@ -1,6 +1,6 @@
 #include "vesk2010/wizards/manutencao/TraducaoServicos.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <utility>
 #include <vector>

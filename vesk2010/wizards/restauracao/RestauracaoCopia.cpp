@@ -1,9 +1,9 @@
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
-#include "platform/EventPump.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/EventPump.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"

@@ -10,7 +10,7 @@
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/data/ugListas.h"
 #include "gdlumo/data/ugTextos.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Connection.h"
 
 #include <QListWidget>

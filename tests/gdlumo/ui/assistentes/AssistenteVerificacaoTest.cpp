@@ -16,7 +16,7 @@
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/assistentes/AssistenteVerificacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/table/Table.h"

@@ -17,7 +17,7 @@
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/table/Query.h"
 #include "support/PdfRedirection.h"

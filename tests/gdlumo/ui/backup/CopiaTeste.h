@@ -7,8 +7,8 @@
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/ui/backup/TfmBackup00.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableScript.h"
 

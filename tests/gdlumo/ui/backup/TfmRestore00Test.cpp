@@ -5,7 +5,7 @@
 
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "platform/table/Connection.h"
 #include "support/TestSupport.h"
 

@@ -14,8 +14,8 @@
 #include "gdlumo/ui/consulta/TfmConsultaDisquete.h"
 #include "gdlumo/ui/impressao/AssistenteImpressao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/table/Table.h"
 

@@ -7,7 +7,7 @@
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/data/cadastro/CadastroTeste.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "gdlumo/ui/gravacao/TfmGravaDecl02.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl03.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -14,8 +14,8 @@
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>

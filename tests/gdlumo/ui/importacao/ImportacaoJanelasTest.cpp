@@ -21,7 +21,7 @@
 #include "gdlumo/ui/importacao/TfmImport00.h"
 #include "gdlumo/ui/importacao/TfmImport02.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/table/Table.h"

@@ -7,7 +7,7 @@
 #include "gdlumo/file/DeclaracaoTeste.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/table/Table.h"

@@ -7,8 +7,8 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/ugMultInst.h"
-#include "platform/Dialogs.h"
-#include "platform/SingleInstance.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/table/Table.h"
 #include "support/TestSupport.h"
 

@@ -36,7 +36,7 @@
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/CliqueDoSistema.h"
 

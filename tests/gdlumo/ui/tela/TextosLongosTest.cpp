@@ -9,7 +9,7 @@
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "gdlumo/ui/ugControles.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 // through SUITE_DRIVES.
 #include "gdlumo/data/TabelasGDLumo.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "platform/Dialogs.h"
-#include "platform/Drives.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Drives.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>

@@ -11,7 +11,7 @@
 #include "vesk2010/model/declaracao/Responsavel.h"
 #include "vesk2010/model/comum/Erro.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <gtest/gtest.h>
 

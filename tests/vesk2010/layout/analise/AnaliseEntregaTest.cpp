@@ -14,8 +14,8 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesknet10/Vesknet10.h"
 
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "tests/vesk2010/db/ItensVesk.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/analise/ArqComprovante.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"

@@ -10,7 +10,7 @@
 
 #include "tests/vesk2010/db/ItensVesk.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/analise/AnaliseArquivo.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
@@ -22,7 +22,7 @@
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesknet10/Vesknet10.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "tests/vesk2010/layout/TextoCompletoTeste.h"
 #include "tests/vesk2010/db/BancosVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/model/comum/Erro.h"

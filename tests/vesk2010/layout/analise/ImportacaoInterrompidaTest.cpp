@@ -11,7 +11,7 @@
 #include "tests/vesk2010/layout/ImportacaoTeste.h"
 #include "support/ChildProcess.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
 
 #include <gtest/gtest.h>

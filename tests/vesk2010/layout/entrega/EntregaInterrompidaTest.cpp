@@ -11,7 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesknet10/Vesknet10.h"

@@ -7,7 +7,7 @@
 #include "tests/vesk2010/db/ItensVesk.h"
 #include "tests/vesk2010/layout/TextoTeste.h"
 
-#include "platform/Drives.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"

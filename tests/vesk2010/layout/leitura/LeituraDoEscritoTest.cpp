@@ -22,7 +22,7 @@
 #include "vesk2010/layout/registros/RegistroTipo4.h"
 #include "vesk2010/layout/registros/RegistroTipo7.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "vesk2010/layout/linha/ConvencoesCampo.h"
 #include "vesk2010/model/valores/Monetario.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <gtest/gtest.h>
 

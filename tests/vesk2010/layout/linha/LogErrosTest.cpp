@@ -7,8 +7,8 @@
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "vesk2010/layout/linha/LogErros.h"
 
 #include <gtest/gtest.h>

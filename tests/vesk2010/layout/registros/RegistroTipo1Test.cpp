@@ -3,7 +3,7 @@
 #include "vesk2010/layout/registros/RegistroTipo1.h"
 #include "vesk2010/model/declaracao/Resumo.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "vesk2010/layout/registros/RegistroTipo4.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // lenient setters refuse, the identity check with its object kinds, and what
 // clearing and copying keep.
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 

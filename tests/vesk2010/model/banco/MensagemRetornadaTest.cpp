@@ -5,7 +5,7 @@
 // refused by the file.
 #include "support/TestSupport.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/banco/MensagemRetornada.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"

@@ -1,5 +1,5 @@
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/files/Paths.h"
 #include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/comum/Utilitarios.h"

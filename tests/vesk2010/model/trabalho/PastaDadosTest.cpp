@@ -6,8 +6,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/model/trabalho/JuizoRestauracoes.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"

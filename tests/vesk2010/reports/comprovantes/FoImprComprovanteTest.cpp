@@ -5,7 +5,7 @@
 // high as its text, and the slices and print jobs of a run of 700 pages.
 #include "DeclaracaoRelatorios.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/report/PreviewWindow.h"

@@ -7,7 +7,7 @@
 #include "DeclaracaoRelatorios.h"
 
 #include "ReportTestSupport.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/report/PreviewWindow.h"

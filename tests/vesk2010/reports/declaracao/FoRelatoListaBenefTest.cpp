@@ -5,7 +5,7 @@
 // slices of a preview past 1,200 pages.
 #include "DeclaracaoRelatorios.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/firebird/FbQuery.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/report/PreviewWindow.h"

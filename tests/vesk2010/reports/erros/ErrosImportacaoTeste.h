@@ -4,8 +4,8 @@
 // pages read back from PDF, and a run through the preview.
 
 #include "ReportTestSupport.h"
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"
 #include "support/TestSupport.h"

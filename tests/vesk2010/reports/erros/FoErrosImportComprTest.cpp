@@ -4,8 +4,8 @@
 // routine through the preview, which removes the pair when it closes.
 
 #include "ErrosImportacaoTeste.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "support/PdfRedirection.h"
 #include "vesk2010/reports/erros/FoErrosImportCompr.h"
 

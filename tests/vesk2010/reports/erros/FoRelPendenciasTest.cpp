@@ -6,7 +6,7 @@
 
 #include "DeclaracaoRelatorios.h"
 #include "ErrosImportacaoTeste.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "support/PdfRedirection.h"
 #include "vesk2010/model/comum/ListaPendencias.h"
 #include "vesk2010/reports/erros/FoRelPendencias.h"

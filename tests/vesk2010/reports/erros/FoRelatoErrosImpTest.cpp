@@ -4,8 +4,8 @@
 // through the preview, which keeps the files.
 
 #include "ErrosImportacaoTeste.h"
-#include "platform/Cp1252.h"
-#include "platform/Dialogs.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
 #include "support/PdfRedirection.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/reports/erros/FoRelatoErrosImp.h"

@@ -5,8 +5,8 @@
 #include "DeclaracaoRelatorios.h"
 #include "ReciboExterno.h"
 
-#include "platform/Cp1252.h"
-#include "platform/IniFile.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/IniFile.h"
 #include "support/TestSupport.h"
 #include "vesk2010/reports/recibo/ArquivoRecibo.h"
 #include "vesk2010/reports/recibo/FoRelatoRecibo.h"

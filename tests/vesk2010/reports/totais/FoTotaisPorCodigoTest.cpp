@@ -3,7 +3,7 @@
 // the text its generation wrote, read back from the PDF.
 #include "DeclaracaoRelatorios.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "support/TestSupport.h"
 #include "tests/vesk2010/layout/TextoTeste.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"

@@ -1,4 +1,4 @@
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Monetario.h"

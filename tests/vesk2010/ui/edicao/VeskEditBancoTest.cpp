@@ -1,4 +1,4 @@
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/ui/support/DeclaracaoTeste.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/model/declaracao/Responsavel.h"

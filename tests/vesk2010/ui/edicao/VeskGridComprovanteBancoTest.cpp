@@ -2,7 +2,7 @@
 // declaration through the real engine: cell texts, typed natures and
 // compensable parts read back after a save, the clamp of a compensable part,
 // grids without lines hidden with their label, and the column layout.
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/db/ItensVesk.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/model/comprovantes/ColecaoComprovante.h"

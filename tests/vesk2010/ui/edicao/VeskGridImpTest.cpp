@@ -1,7 +1,7 @@
 // The read-only preview grids of the import and analysis wizards: titles,
 // alignments and widths, cells kept by the grid, Limpa, the income-statement
 // rows that make the grid grow, no editing, columns resized by the user.
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/ui/edicao/VeskGridImpCompr.h"
 #include "vesk2010/ui/edicao/VeskGridImpDecl.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 // engine: cell texts, typed values read back from the database after a save,
 // navigation and wrap, the warnings on leaving a row, the code rules of 2002
 // and 2003 behind the year seam, drops, and pictures of the grids.
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/db/ItensVesk.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"

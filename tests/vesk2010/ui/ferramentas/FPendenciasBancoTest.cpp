@@ -12,8 +12,8 @@
 #include "ReportTestSupport.h"
 #include "vesk2010/ui/support/ArquivoBloqueado.h"
 
-#include "platform/Drives.h"
-#include "platform/EventPump.h"
+#include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportOutput.h"
 #include "support/PdfRedirection.h"

@@ -9,9 +9,9 @@
 #include "vesk2010/ui/support/DeclaracaoTeste.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/comum/Utilitarios.h"

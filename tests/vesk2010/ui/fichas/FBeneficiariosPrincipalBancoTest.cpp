@@ -7,8 +7,8 @@
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "BeneficiariosTeste.h"
 
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
 #include "vesk2010/ui/DmGeral.h"

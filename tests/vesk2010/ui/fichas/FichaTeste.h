@@ -7,7 +7,7 @@
 #include "vesk2010/ui/support/DeclaracaoTeste.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/anexos/ColecaoAnexo.h"
 #include "vesk2010/model/comum/Erro.h"

@@ -11,7 +11,7 @@
 #include "vesk2010/ui/support/PrincipalTeste.h"
 #include "wizards/EntregasTeste.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "platform/report/PreviewWindow.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"

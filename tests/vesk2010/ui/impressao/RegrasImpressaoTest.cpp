@@ -3,7 +3,7 @@
 // removal of the work files of the data folder under any spelling.
 #include "support/TestSupport.h"
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "vesk2010/ui/impressao/RegrasImpressao.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the focus moves as on screen), keys, clicks and focus moves that let the
 // queued events run, scripted dialogs and drags.
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/forms/Dragging.h"
 #include "support/CliqueDoSistema.h"  // ClicaComoOSistema: a click as the window system gives it
 

@@ -9,8 +9,8 @@
 #include "support/TestSupport.h"
 #include "vesk2010/db/BancosVesk.h"
 
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"

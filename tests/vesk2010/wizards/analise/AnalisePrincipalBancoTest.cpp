@@ -6,8 +6,8 @@
 // declaration opened again afterwards shows every tab of its pages.
 #include "AnaliseTeste.h"
 
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/PdfRedirection.h"

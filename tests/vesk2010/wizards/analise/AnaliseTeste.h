@@ -11,7 +11,7 @@
 #include "vesk2010/layout/TextoCompletoTeste.h"
 #include "vesk2010/ui/support/JanelaTeste.h"
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"

@@ -9,8 +9,8 @@
 #include "tests/vesk2010/db/ItensVesk.h"
 #include "support/ChildProcess.h"
 
-#include "platform/Cp1252.h"
-#include "platform/IniFile.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/IniFile.h"
 #include "vesk2010/db/BancosVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/NumeroRecibo.h"

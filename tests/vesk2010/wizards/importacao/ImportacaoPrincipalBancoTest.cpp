@@ -6,8 +6,8 @@
 #include "ImportacaoTeste.h"
 #include "vesk2010/ui/support/PrincipalTeste.h"
 
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/PdfRedirection.h"

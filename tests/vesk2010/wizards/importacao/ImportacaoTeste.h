@@ -7,8 +7,8 @@
 #include "vesk2010/layout/TextoCompletoTeste.h"
 #include "vesk2010/db/ItensVesk.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Drives.h"
+#include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/layout/linha/ArquivosErro.h"

@@ -3,7 +3,7 @@
 // its receipt: the receipts list only that one, readable, the other reports
 // every file, and Vesk.ini keeps the choice.
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/support/JanelaTeste.h"

@@ -3,9 +3,9 @@
 // and what Vesk.ini keeps; then, through the main window with an open
 // declaration, the print types that answer without a window.
 
-#include "platform/IniFile.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Registry.h"
+#include "platform/processes/SingleInstance.h"
 #include "vesk2010/ui/DmGeral.h"
 #include "vesk2010/ui/Formatos.h"
 #include "vesk2010/ui/Janelas.h"

@@ -8,8 +8,8 @@
 #include "ManutencaoTeste.h"
 #include "tests/platform/firebird/ArquivosRecusados.h"
 
-#include "platform/Drives.h"
-#include "platform/Paths.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbFileLock.h"
 #include "platform/firebird/FbHeaderPage.h"
 #include "platform/firebird/FbOutsideDatabase.h"

@@ -1,0 +1,288 @@
+#include "platform/keys/KeyboardRules.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform::keyboard {
+
+namespace {
+
+const char* const kEnterIgnored = "platform.enterIgnored";
+
+// The text a key event carries, reached through a pointer to the member (the
+// event has no setter): an Alt chord's character is taken out before the
+// event is delivered and put back after.
+struct KeyText : QKeyEvent {
+  static constexpr QString QKeyEvent::*text = &KeyText::m_text;
+};
+
+bool altChordTypes(const QObject* receiver, const QKeyEvent* key) {
+  const Qt::KeyboardModifiers m = key->modifiers();
+  if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  const QString text = key->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return false;
+  // An open menu picks its item by the letter, with Alt held or not.
+  return !qobject_cast<const QMenu*>(receiver) && !qobject_cast<const QMenuBar*>(receiver);
+}
+
+bool isEnter(const QKeyEvent* key) {
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+         (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+QAbstractButton* commandButton(QObject* receiver) {
+  if (!qobject_cast<QPushButton*>(receiver) && !qobject_cast<QToolButton*>(receiver)) return nullptr;
+  auto* button = static_cast<QAbstractButton*>(receiver);
+  if (button->property(kEnterIgnored).toBool()) return nullptr;
+  return button;
+}
+
+// --- Space on a row that can be ticked ---------------------------------------------------------
+
+// An item that shows a tick box the clerk may tick.
+bool tickable(const QModelIndex& index) {
+  const Qt::ItemFlags flags = index.flags();
+  return index.isValid() && (flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled) &&
+         index.data(Qt::CheckStateRole).isValid();
+}
+
+// The current item when it can be ticked, else the row's first item that
+// can (a list whose tick box is a column of its own).
+QModelIndex tickOfCurrentRow(const QAbstractItemView* view) {
+  const QModelIndex current = view->currentIndex();
+  if (!current.isValid() || tickable(current)) return current;
+  const QAbstractItemModel* model = current.model();
+  for (int column = 0; column < model->columnCount(current.parent()); ++column) {
+    const QModelIndex item = current.siblingAtColumn(column);
+    if (tickable(item)) return item;
+  }
+  return {};
+}
+
+// Lays out an item as a plain delegate does, to find its tick box.
+class ItemLayout : public QStyledItemDelegate {
+public:
+  QRect tickBox(const QAbstractItemView* view, const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.widget = view;
+    initStyleOption(&option, index);
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+  }
+};
+
+void sendClick(QWidget* target, QPoint at) {
+  const QPointF local(at);
+  const QPointF global(target->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  if (!target) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// Space on a list: a click on the tick box of the current row. False when
+// the row has none (Space is then the list's own).
+bool spaceTicksRow(QAbstractItemView* view) {
+  const QModelIndex item = tickOfCurrentRow(view);
+  if (!item.isValid()) return false;
+  view->scrollTo(item);
+  const QRect box = ItemLayout().tickBox(view, item);
+  if (!box.isValid() || !view->viewport()->rect().contains(box.center())) return false;
+  QPointer<QWidget> viewport = view->viewport();
+  sendClick(viewport, box.center());
+  return true;
+}
+
+// --- a list box with no value --------------------------------------------------------------
+
+// The open list of a list box (QComboBox) with no value highlights nothing:
+// a list taking the focus makes its first entry current, and Down would
+// then highlight the second.
+void noEntryWithoutValue(QAbstractItemView* view) {
+  QWidget* popup = view->window();
+  auto* box = popup && popup->windowType() == Qt::Popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+  if (!box || box->currentIndex() >= 0 || box->view() != view || !view->selectionModel()) return;
+  view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+}
+
+// --- the tab stop of a choice -------------------------------------------------------------------
+
+std::vector<QAbstractButton*> groupOf(QAbstractButton* button) {
+  std::vector<QAbstractButton*> members;
+  if (QButtonGroup* group = button->group()) {
+    if (!group->exclusive()) return {};
+    for (QAbstractButton* b : group->buttons()) members.push_back(b);
+    return members;
+  }
+  if (!button->autoExclusive() || !button->parentWidget()) return {};
+  for (QAbstractButton* b : button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+    if (b->autoExclusive() && !b->group()) members.push_back(b);
+  return members;
+}
+
+// The ticked button is the group's tab stop; the others are reached with
+// the arrows or a click.
+void makeTabStop(QAbstractButton* ticked) {
+  if (!ticked->isChecked() || ticked->focusPolicy() == Qt::NoFocus) return;
+  for (QAbstractButton* b : groupOf(ticked)) {
+    if (!b->isCheckable() || b->focusPolicy() == Qt::NoFocus) continue;
+    const int policy = b->focusPolicy();
+    const int wanted = b == ticked ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus);
+    if (wanted != policy) b->setFocusPolicy(static_cast<Qt::FocusPolicy>(wanted));
+  }
+}
+
+void followTicks(QAbstractButton* button) {
+  QObject::connect(button, &QAbstractButton::toggled, button, [button](bool on) {
+    if (on) makeTabStop(button);
+  });
+  makeTabStop(button);
+}
+
+// --- the keyboard back to the opener ------------------------------------------------------------
+
+bool isPlainWindow(const QWidget* w) {
+  if (!w->isWindow()) return false;
+  switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+    case Qt::Drawer: return false;
+    default: return true;
+  }
+}
+
+// The window last activated. Made once and kept to the end, so that nothing
+// runs when the process ends.
+QPointer<QWidget>& lastActive() {
+  static auto* window = new QPointer<QWidget>;
+  return *window;
+}
+
+// The windows that were active before a window showed, newest first.
+class Openers : public QObject {
+public:
+  explicit Openers(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("platform.openers")); }
+  std::vector<QPointer<QWidget>> chain;
+};
+
+Openers* openersOf(QWidget* window) {
+  return window->findChild<Openers*>(QStringLiteral("platform.openers"), Qt::FindDirectChildrenOnly);
+}
+
+void recordOpener(QWidget* window) {
+  QWidget* opener = QApplication::activeWindow();
+  if (!opener || opener == window) opener = lastActive();
+  if (!opener || opener == window) return;
+  Openers* record = openersOf(window);
+  if (!record) record = new Openers(window);
+  record->chain.clear();
+  record->chain.emplace_back(opener);
+  if (Openers* before = openersOf(opener))
+    for (const QPointer<QWidget>& w : before->chain)
+      if (w && w != window) record->chain.push_back(w);
+}
+
+bool canTakeKeys(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && !w->isMinimized(); }
+
+// The window that had the keyboard has gone: the modal window still up,
+// else the nearest opener still shown, takes it. Asked at once, so that a
+// window shown next (a wizard's next page) is asked after it and keeps it.
+void giveKeysBack(QWidget* closed) {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != closed) return;
+  QWidget* target = QApplication::activeModalWidget();
+  if (Openers* record = openersOf(closed))
+    for (const QPointer<QWidget>& w : record->chain)
+      if (!target && canTakeKeys(w)) target = w;
+  if (target && target != closed) target->activateWindow();
+}
+
+} // namespace
+
+void setEnterIgnored(QAbstractButton* button) { button->setProperty(kEnterIgnored, true); }
+
+void keptAboveTopWindows(QWidget* window) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      window->setWindowFlag(Qt::WindowStaysOnTopHint);
+      return;
+    }
+}
+
+bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (altChordTypes(receiver, key)) {
+        const QString text = key->*KeyText::text;
+        key->*KeyText::text = QString();
+        const bool answer = next(receiver, event);
+        key->*KeyText::text = text;
+        return answer;
+      }
+      if (event->type() != QEvent::KeyPress) break;
+      if (isEnter(key)) {
+        if (QAbstractButton* button = commandButton(receiver)) {
+          event->accept();
+          if (button->isEnabled() && button->isVisible()) button->click();
+          return true;
+        }
+      } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(receiver); view && spaceTicksRow(view)) {
+          event->accept();
+          return true;
+        }
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      if (auto* view = qobject_cast<QAbstractItemView*>(receiver)) {
+        const bool answer = next(receiver, event);
+        noEntryWithoutValue(view);
+        return answer;
+      }
+      break;
+    case QEvent::Polish:
+      if (auto* button = qobject_cast<QRadioButton*>(receiver)) followTicks(button);
+      break;
+    case QEvent::Show:
+      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous())
+        recordOpener(w);
+      break;
+    case QEvent::WindowActivate:
+      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w)) lastActive() = w;
+      break;
+    case QEvent::Hide:
+      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous()) {
+        const bool answer = next(receiver, event);
+        giveKeysBack(w);
+        return answer;
+      }
+      break;
+    default: break;
+  }
+  return next(receiver, event);
+}
+
+} // namespace platform::keyboard

@@ -226,14 +226,14 @@ public:
   }
 
   // The calls of one unit that its rules forbid: label -> a symbol seen.
-  std::map<std::string, std::string> calls(const std::string& name, bool output) {
+  std::map<std::string, std::string> calls(const std::string& name) {
     const Unit& unit = units_.at(name);
     std::map<const Pattern*, std::string> seen;  // each glob the unit matches, with a symbol
     for (const std::string& symbol : unit.undefined)
       for (const Pattern* p : patternsOf(symbol)) seen.emplace(p, demangled(symbol));
     std::map<std::string, std::string> found;
     for (const Rule& rule : rules_.rules) {
-      if (rule.output != output) continue;
+      if (rule.output) continue;
       std::string example;
       bool all = true;
       for (const Alternatives& part : rule.parts) {
@@ -428,7 +428,7 @@ int main(int argc, char** argv) {
   for (const auto& [unit, contents] : checker.units()) {
     if (!rules.inScope(unit)) continue;
     ++judged;
-    std::map<std::string, std::string> found = checker.calls(unit, false);
+    std::map<std::string, std::string> found = checker.calls(unit);
     std::vector<std::string> readsOnly;
     bool anyAllowed = false;
     for (auto it = found.begin(); it != found.end();) {

@@ -151,7 +151,8 @@ bool readObjectFile(const std::string& path, ObjectFile& object, std::string& er
         } else if (const std::string* to = functionAt(symbolSections[target],
                                                       static_cast<std::uint64_t>(relocations[r].r_addend + 4))) {
           // A call to a local function of another section goes through
-          // that section's symbol.
+          // that section's symbol, its place in the addend, less the 4
+          // bytes of the x86-64 call's own operand.
           if (*to != *from) object.functions[*from].insert(*to);
         }
       }

@@ -241,6 +241,31 @@ TEST_F(Reparo, TheClerksFilesNamedLikeTheRepairsImagesAreLeftAlone) {
   EXPECT_EQ(Arquivos(bancos.Dados()), esperados);
 }
 
+// What the clerk put in a repair's work folder is not the repair's: the
+// repair, and the clean-up of one cancelled, remove only the image and the
+// restored file they made there, and the clerk's file stays.
+TEST_F(Reparo, TheClerksFileInTheRepairsWorkFolderStays) {
+  {
+    auto j = Janela();
+    ACadaLinha(*j, [&](const QString& linha) {
+      if (linha == QStringLiteral("Iniciando restauração")) writeFile(Trabalho() / "notas.txt", "da contadora");
+    });
+    Clica(j->OKBtn());
+    EXPECT_EQ(Log(*j).back(), QStringLiteral("Concluído."));
+    EXPECT_EQ(readFile(Trabalho() / "notas.txt"), "da contadora");
+    for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(Trabalho() / (Base() + extensao)));
+    fs::remove_all(Trabalho());
+  }
+  auto j = Janela();
+  CancelaNaEtapa(*j, "Iniciando restauração");
+  Clica(j->OKBtn());
+  ASSERT_TRUE(fs::exists(Trabalho() / (Base() + ".GBK")));
+  writeFile(Trabalho() / "notas.txt", "da contadora");
+  vesk::TReparoBanco::LimpaSobras();
+  EXPECT_EQ(readFile(Trabalho() / "notas.txt"), "da contadora");
+  for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(Trabalho() / (Base() + extensao)));
+}
+
 TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {
   {
     // Held by this process: the service program cannot have it.

@@ -407,7 +407,9 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     vesk::TRestauracaoCopia r;
     ASSERT_TRUE(r.PreparaPastaTrabalho());
     ASSERT_EQ(r.Descompacta("D:\\copia.cmp", nullptr), 1);
-    fs::copy(temp, sobra, fs::copy_options::recursive);
+    // Copied with its files' times, not their numbers: what a file system
+    // that numbers its files anew at each mount does too.
+    ASSERT_EQ(std::system(("cp -a '" + temp.string() + "' '" + sobra.string() + "'").c_str()), 0);
   }
   ASSERT_FALSE(fs::exists(temp));
   // The work folder is the one its mark is in; a file of the data folder
@@ -445,7 +447,7 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     SCOPED_TRACE(nome);
     std::error_code ec;
     fs::remove_all(temp, ec);
-    fs::copy(sobra, temp, fs::copy_options::recursive);
+    ASSERT_EQ(std::system(("cp -a '" + sobra.string() + "' '" + temp.string() + "'").c_str()), 0);
     fs::create_directories(temp / "Planilhas");
     writeFile(temp / "Planilhas" / "conta.xls", "da funcionária");
     writeFile(temp / "lembrete.txt", "entregar até março");

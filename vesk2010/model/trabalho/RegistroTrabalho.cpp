@@ -210,9 +210,14 @@ bool TRegistroTrabalho::Nomeia(const fs::path& relativo) const {
   for (const Entrada& e : entradas_) {
     if (e.nome != relativo) continue;
     if (e.anunciada) return true;
+    // The file by its number, or, where a file system numbers its files
+    // anew at each mount, by its size and time; the check of a database of
+    // the archive opens it, which may change them (it is then kept in sight
+    // after such a mount, never deleted).
     struct stat st {};
-    if (::lstat((trabalho_ / relativo).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == e.inode &&
-        static_cast<std::uintmax_t>(st.st_size) == e.tamanho &&
+    if (::lstat((trabalho_ / relativo).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_ino == e.inode) return true;
+    if (static_cast<std::uintmax_t>(st.st_size) == e.tamanho &&
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == e.modificacao)
       return true;
   }

@@ -10,8 +10,9 @@
 // with the run's token, each file of the restore's before its name appears
 // where that name is known beforehand (the copies of the files written in
 // place, made only where none is), and each file the archive was unpacked
-// into once it is there, with what tells it from any other file (inode,
-// size, modification time). The journal's own lines account for the files
+// into once it is there, with what tells it from any other file (its
+// number, or, on a file system that numbers its files anew at each mount,
+// its size and time). The journal's own lines account for the files
 // set aside and copied; the new text of a journal or of the record that a
 // kill cut short carries the run's token in its first line, which no other
 // file has.

@@ -430,13 +430,15 @@ bool TTroca::EscreveDiario() const {
   return GravaInteiro(trabalho_ / kDiario, t);
 }
 
-fs::path TTroca::PastaGuardados() const {
-  const std::time_t s = static_cast<std::time_t>(instante_ / 1000000000);
+fs::path TTroca::PastaGuardados() const { return PastaGuardados(dados_, instante_); }
+
+fs::path TTroca::PastaGuardados(const fs::path& dados, std::int64_t instante) {
+  const std::time_t s = static_cast<std::time_t>(instante / 1000000000);
   std::tm local {};
   ::localtime_r(&s, &local);
   char quando[32];
   std::strftime(quando, sizeof quando, "%Y-%m-%d %H.%M", &local);
-  return dados_ / textos_restauracao::NomePastaGuardados(quando);
+  return dados / textos_restauracao::NomePastaGuardados(quando);
 }
 
 TTroca::Motivo TTroca::MotivoDoNome(const std::string& nome) const {
@@ -505,9 +507,9 @@ bool TTroca::Guarda(const fs::path& arquivo, const std::string& nome, fs::path& 
   return false;
 }
 
-bool TTroca::RecolheRestos(fs::path& onde, int& erro) const {
+bool TTroca::RecolheRestos(fs::path& onde, int& erro, int& movidos) const {
   const TPropriosTrabalho proprios(trabalho_, ficha_, this, std::string(kMarcaRestauracao));
-  return proprios.Recolhe(PastaGuardados(), onde, erro);
+  return proprios.Recolhe(PastaGuardados(), onde, erro, &movidos);
 }
 
 bool TTroca::Contabiliza(const fs::path& relativo) const {
@@ -595,7 +597,7 @@ int TTroca::Confere(fs::path& onde) const {
 }
 
 void TTroca::Recolhe(TDesfazimento& d) const {
-  d.completo = RecolheRestos(d.naoMovido, d.erro);
+  d.completo = RecolheRestos(d.naoMovido, d.erro, d.recolhidos);
   if (!d.completo) return;
   d.naoMovido.clear();
   d.guardados = Guardados();
@@ -692,7 +694,7 @@ TTroca::TDesfazimento TTroca::DesfazTudo() {
     if (a.devolve && !MoveSemSubstituir(a.original, lugar)) return para(a.original, errno);
   }
   // Every file the journal names is back: what is left is none of them.
-  if (fs::path onde; !RecolheRestos(onde, r.erro)) {
+  if (fs::path onde; !RecolheRestos(onde, r.erro, r.recolhidos)) {
     r.naoMovido = onde;
     return r;
   }

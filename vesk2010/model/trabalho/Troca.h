@@ -108,6 +108,7 @@ public:
     int erro = 0;                      // and why
     std::filesystem::path pastaGuardados;  // empty when nothing was kept aside
     std::vector<TGuardado> guardados;
+    int recolhidos = 0;                // of them, moved out of the work folder by this look
     bool marcada = false;              // the journal says taken back
   };
 
@@ -187,6 +188,8 @@ public:
   const std::filesystem::path& Trabalho() const { return trabalho_; }
   // The folder of the kept files of this swap (whether or not it exists).
   std::filesystem::path PastaGuardados() const;
+  // That of a restore of this time (ns since the epoch) in this data folder.
+  static std::filesystem::path PastaGuardados(const std::filesystem::path& dados, std::int64_t instante);
   // The files kept aside there, each with why (from the folder itself).
   std::vector<TGuardado> Guardados() const;
 
@@ -212,7 +215,7 @@ private:
   // (2)"...), never over one; false with errno set and onde naming what
   // could not be made or moved.
   bool Guarda(const std::filesystem::path& arquivo, const std::string& nome, std::filesystem::path& onde) const;
-  bool RecolheRestos(std::filesystem::path& onde, int& erro) const;
+  bool RecolheRestos(std::filesystem::path& onde, int& erro, int& movidos) const;
   // For a journal without its checksum: 0 when what it says agrees with
   // the files, -1 when it does not, else why they could not be looked at
   // (onde).

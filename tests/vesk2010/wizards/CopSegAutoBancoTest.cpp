@@ -263,21 +263,16 @@ TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWind
   struct Caso {
     std::string guardada;
     std::string mostrada;
-    bool moveFalha;
     std::string mensagem;  // empty: the archive is written
   };
   const Caso casos[] = {
-      {(D() / "local").string(), "D:\\local", false, ""},
-      {D().string() + "\\misto\\", "D:\\misto", false, ""},
-      {longe, longe, false, "A pasta " + longe + " não está em uma unidade de disco."},
-      {"D:\\falha", "D:\\falha", true,
-       "A nova cópia de segurança foi gravada em D:\\falha\\copsegauto.cmp.tmp, mas não foi possível colocá-la no "
-       "lugar de D:\\falha\\copsegauto.cmp."},
+      {(D() / "local").string(), "D:\\local", ""},
+      {D().string() + "\\misto\\", "D:\\misto", ""},
+      {longe, longe, "A pasta " + longe + " não está em uma unidade de disco."},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.guardada);
     vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", platform::utf8ToCp1252(caso.guardada));
-    if (caso.moveFalha) vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
     DialogosVigiados dialogos;
     int resultado = -1;
     QString mostrada;
@@ -288,7 +283,6 @@ TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWind
       mostrada = f.LbDiretorio()->text();
       EXPECT_FALSE(f.isVisible());
     }
-    vesk::DefineMoveArquivo({});
     EXPECT_EQ(mostrada, u("Gravando em ") + QString::fromStdString(caso.mostrada) + u("..."));
     if (caso.mensagem.empty()) {
       EXPECT_EQ(resultado, 1);

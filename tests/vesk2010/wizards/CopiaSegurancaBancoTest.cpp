@@ -94,20 +94,50 @@ TEST_F(CopiaBancos, ThePreviousArchiveStaysUntilTheNewOneIsComplete) {
   EXPECT_FALSE(fs::exists(Programa() / "copia.dbk.tmp"));
   EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
 
-  // The new archive cannot take the old one's place: a failure that says
-  // where the new one is; the old one is untouched.
+  // A new archive replaces the old one whole.
   writeFile(Dados() / a, readFile(Dados() / a) + std::string(4096, 'x'));
-  vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
-  const vesk::TResultadoCopia presa = vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr);
-  EXPECT_EQ(presa.resultado, 0);
-  EXPECT_NE(presa.falha.find("C:\\copia.dbk.tmp"), std::string::npos) << presa.falha;
-  EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
-  EXPECT_EQ(Desempacota("C:\\copia.dbk.tmp").at(Maiusculo(a)), Sha256(Dados() / a));
-
-  // And with the move back, a new archive replaces the old one whole.
-  vesk::DefineMoveArquivo({});
   ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr).resultado, 1);
   EXPECT_EQ(Desempacota("C:\\copia.dbk").at(Maiusculo(a)), Sha256(Dados() / a));
+}
+
+// A file of the clerk's named as the archive with ".tmp" after it (its own
+// copy, a file of another program) is no name of the backup's: a backup
+// that goes through, one that is cancelled and one whose folder cannot take
+// the archive leave it as it was, its content and its mode; the archive
+// itself is replaced only by a complete one.
+TEST_F(CopiaBancos, AClerksFileNamedAsTheArchiveWithTmpIsNeverTouched) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const vesk::TListaCopia lista = vesk::ListaDeclaracao(a);
+  const fs::path pasta = D() / "copias";
+  fs::create_directories(pasta);
+  const fs::path tmp = pasta / "b.cmp.tmp";
+  writeFile(tmp, "cópia do escritório");
+  ASSERT_EQ(::chmod(tmp.c_str(), 0600), 0);
+  const auto intacto = [&] {
+    EXPECT_EQ(readFile(tmp), "cópia do escritório");
+    EXPECT_EQ(fs::status(tmp).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  };
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\copias\\b.cmp", false, nullptr).resultado, 1);
+  intacto();
+  const std::string feita = Sha256(pasta / "b.cmp");
+  EXPECT_EQ(Desempacota("D:\\copias\\b.cmp").at(Maiusculo(a)), Sha256(Dados() / a));
+
+  static bool cancelou;
+  cancelou = false;
+  const VeskProgresso cancela = [](std::int32_t) {
+    if (!cancelou) CancelarCompressao();
+    cancelou = true;
+  };
+  EXPECT_EQ(vesk::GravaCopia(lista, "D:\\copias\\b.cmp", false, cancela).resultado, 2);
+  intacto();
+  EXPECT_EQ(Sha256(pasta / "b.cmp"), feita);
+
+  // A folder in the place of the archive: the library refuses.
+  fs::create_directories(pasta / "c.cmp");
+  writeFile(pasta / "c.cmp.tmp", "outra do escritório");
+  EXPECT_EQ(vesk::GravaCopia(lista, "D:\\copias\\c.cmp", false, nullptr).resultado, 0);
+  EXPECT_EQ(readFile(pasta / "c.cmp.tmp"), "outra do escritório");
+  intacto();
 }
 
 TEST_F(CopiaBancos, OnlyPlainDeclarationDatabaseNamesAreTakenFromAnArchive) {

@@ -203,8 +203,12 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   }
   ASSERT_TRUE(fs::exists(arquivo));
   const std::string primeira = Sha256(arquivo);
+  // A file of the clerk's named as the archive with ".tmp" after it is no
+  // name of the backup's: it stays as it is through what follows.
+  const fs::path doEscritorio = D() / "automatica" / "copsegauto.cmp.tmp";
+  writeFile(doEscritorio, "do escritório");
 
-  // Cancelled: silent, the first archive stays and no ".tmp" is left.
+  // Cancelled: silent, the first archive stays.
   bool clicou = false;
   QuandoGravando([&](vesk::TFormCopSegAuto* w) {
     clicou = true;
@@ -218,7 +222,7 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   EXPECT_TRUE(clicou);
   EXPECT_TRUE(principal.Mensagens().isEmpty());
   EXPECT_EQ(Sha256(arquivo), primeira);
-  EXPECT_FALSE(fs::exists(D() / "automatica" / "copsegauto.cmp.tmp"));
+  EXPECT_EQ(readFile(doEscritorio), "do escritório");
 
   // A catalogued declaration's file missing: said, naming it, with nothing
   // packed and the previous archive kept.
@@ -247,7 +251,8 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   const auto copia = Desempacota("D:\\automatica\\copsegauto.cmp");
   EXPECT_EQ(copia.size(), 4u);
   EXPECT_EQ(copia.at(platform::cp1252UpperText(a)), Sha256(Dados() / a));
-  EXPECT_EQ(Retrato(D() / "automatica").size(), 1u);
+  EXPECT_EQ(Retrato(D() / "automatica").size(), 2u);
+  EXPECT_EQ(readFile(doEscritorio), "do escritório");
 }
 
 // The remembered folder as the settings may hold it: a local folder on a

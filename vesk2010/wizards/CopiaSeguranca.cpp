@@ -269,23 +269,51 @@ std::vector<std::string> limpaCopiasInterrompidas() {
   return interrompidas;
 }
 
+// The room left on a folder's disk for anyone but its administrator (who
+// may be refused the rest as well); nullopt when the system does not say.
+std::optional<std::uintmax_t> espacoLivre(const fs::path& pasta) {
+  struct statvfs estado {};
+  if (::statvfs(pasta.c_str(), &estado) != 0) return std::nullopt;
+  return std::uintmax_t{estado.f_bavail} * std::uintmax_t{estado.f_frsize};
+}
+
+// The least room seen on the archive's disk while the library packed, and
+// the progress of the caller: the library's writer gives its room back when
+// it gives the new archive up, so the room after a failure says nothing of
+// why. One packing at a time (the library runs one).
+struct TVigiaEspaco {
+  VeskProgresso progresso = nullptr;
+  fs::path pasta;
+  std::optional<std::uintmax_t> menor;
+  void Olha() {
+    const std::optional<std::uintmax_t> livre = espacoLivre(pasta);
+    if (livre && (!menor || *livre < *menor)) menor = livre;
+  }
+};
+TVigiaEspaco* vigia = nullptr;
+
+void progressoVigiado(std::int32_t percentual) {
+  if (!vigia) return;
+  vigia->Olha();
+  if (vigia->progresso) vigia->progresso(percentual);
+}
+
 // A packing the library gave up: the archive and its drive could not be
-// written; a device left without room is named as full.
-std::string falhaDaGravacao(const std::string& alvo, const fs::path& arquivo) {
+// written; a device left without room is named as full. The library's
+// writer never put a half-written archive in the place of the previous one.
+std::string falhaDaGravacao(const std::string& alvo, bool anterior, std::optional<std::uintmax_t> menorLivre) {
   const std::string t = cp("Não foi possível gravar o arquivo da cópia de segurança ") + alvo;
   const std::string disco = TemUnidade(alvo) ? cp(" no disco ") + platform::cp1252UpperText(alvo.substr(0, 2))
                                              : cp(" no disco");
-  struct statvfs estado {};
+  const std::string mantida =
+      anterior ? cp(" A cópia de segurança anterior, ") + alvo + cp(", foi mantida como estava.") : std::string();
   // The least the library writes at a time, and what the system keeps
   // for itself, are below this.
   constexpr std::uintmax_t kPouco = 64 * 1024;
-  if (::statvfs(arquivo.parent_path().c_str(), &estado) == 0) {
-    const std::uintmax_t livre =
-        std::uintmax_t{::geteuid() == 0 ? estado.f_bfree : estado.f_bavail} * std::uintmax_t{estado.f_frsize};
-    if (livre < kPouco)
-      return t + cp(": não há espaço suficiente") + disco + cp(". Libere espaço no disco e tente novamente.");
-  }
-  return t + (TemUnidade(alvo) ? disco : std::string()) + ".";
+  if (menorLivre && *menorLivre < kPouco)
+    return t + cp(": não há espaço suficiente") + disco + "." + mantida +
+           cp(" Libere espaço no disco e tente novamente.");
+  return t + (TemUnidade(alvo) ? disco : std::string()) + "." + mantida;
 }
 
 } // namespace
@@ -491,15 +519,22 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
       return r;
     }
   }
+  std::error_code ec;
+  const bool anterior = fs::is_regular_file(local, ec);
+  TVigiaEspaco vigiaEspaco{progresso, local.parent_path(), std::nullopt};
+  vigiaEspaco.Olha();
+  vigia = &vigiaEspaco;
   try {
-    r.resultado = Comprimir(alvo.c_str(), progresso);
+    r.resultado = Comprimir(alvo.c_str(), &progressoVigiado);
   } catch (...) {
     r.resultado = 0;
   }
+  vigia = nullptr;
   if (r.resultado != 1) {
     // The library said what it met in its own box; this says which file
-    // and which drive.
-    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, local);
+    // and which drive, and that the previous archive is as it was.
+    vigiaEspaco.Olha();
+    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, anterior, vigiaEspaco.menor);
     return r;
   }
   if (marcada) emCurso.Identifica(local);

@@ -380,7 +380,7 @@ TEST_F(CopSegAuto, TheAutomaticBackupNeverReplacesAGoodOneFromAFolderTheGateKeep
 
 // A backup on a full disk: besides the library's own "Disco cheio.", the
 // failure box leads with what failed, the backup's file and its drive, and
-// why; the previous archive stays. The backup folder is a small file system
+// why, and says the previous archive was kept, which it was. The backup folder is a small file system
 // of its own (in a mount namespace of a child's, gone with it).
 TEST_F(CopSegAuto, OnAFullDiskTheFailureBoxNamesTheFileAndItsDrive) {
   if (ChildProcess::ranAlone()) return;
@@ -411,6 +411,7 @@ TEST_F(CopSegAuto, OnAFullDiskTheFailureBoxNamesTheFileAndItsDrive) {
   ASSERT_EQ(fim.exitCode, 0);
   EXPECT_EQ(readFile(Unidades() / "visto.txt"),
             "0\na anterior\n--\nDisco cheio.\n--\nNão foi possível gravar o arquivo da cópia de segurança "
-            "C:\\CopSeg\\copsegauto.cmp: não há espaço suficiente no disco C:. Libere espaço no disco e tente "
-            "novamente.\rA cópia de segurança automática falhou.");
+            "C:\\CopSeg\\copsegauto.cmp: não há espaço suficiente no disco C:. A cópia de segurança anterior, "
+            "C:\\CopSeg\\copsegauto.cmp, foi mantida como estava. Libere espaço no disco e tente novamente.\rA cópia "
+            "de segurança automática falhou.");
 }

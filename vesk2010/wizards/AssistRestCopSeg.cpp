@@ -6,8 +6,10 @@
 #include "platform/files/Paths.h"
 #include "vesk2010/model/banco/Colecao.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Posicao.h"
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -162,6 +165,23 @@ QString TFormAssistRestCopSeg::TextoConfirmacao(int atual, int copia) {
   return u("A sua base de dados atual contém ") + (atual > 0 ? quantas(atual) : QString()) +
          u(". Você estará substituindo esta base ") + u("por outra com ") + quantas(copia) +
          u(". Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
+}
+
+std::string TFormAssistRestCopSeg::TextoSubstituicao(const TVesk& daCopia, std::optional<std::time_t> data) {
+  const TContribuinte& c = daCopia.ObtemContribuinte();
+  std::string t = cp("A declaração do ") + (c.TipoNi() == TiposNi::Cnpj ? "CNPJ " : "CPF ") + c.ObtemNiFormatado() +
+                  " (" + c.Nome.ObtemTexto() + cp("), ano-calendário ") + daCopia.ObtemAnoCalendario() +
+                  cp(", já está no catálogo. A restauração a substitui pela da cópia de segurança");
+  if (data) {
+    std::tm local {};
+    ::localtime_r(&*data, &local);
+    char quando[32];
+    std::strftime(quando, sizeof quando, "%d/%m/%Y %H:%M", &local);
+    t += cp(" de ") + quando + cp(": o que foi feito nela depois disso será perdido");
+  } else {
+    t += cp(": o que foi feito nela depois da cópia será perdido");
+  }
+  return t + cp(". Deseja substituí-la?");
 }
 
 void TFormAssistRestCopSeg::MostraPagina(int n) {
@@ -375,7 +395,9 @@ void TFormAssistRestCopSeg::MoveArquivos() {
     });
   } else if (catalogo_) {
     catalogo_.reset();
-    const int r = restauracao_->RestauraDeclaracao();
+    const int r = restauracao_->RestauraDeclaracao([this](const TVesk& daCopia) {
+      return PerguntaDestrutiva(TextoSubstituicao(daCopia, restauracao_->DataCopia())) == Resposta::Sim;
+    });
     if (r == 2003) resultado_ = 2003;
     ok = r == 1;
   } else {

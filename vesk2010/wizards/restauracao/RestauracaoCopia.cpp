@@ -364,6 +364,7 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
   if (!usado_ || trabalho_.empty() || !pasta_.Mantida()) return 0;
   const fs::path pasta = trabalho_ / TTroca::kDescompactada;
   const std::string destino = TextoCaminho(pasta);
+  arquivo_ = arquivo;
   int r = 0;
   try {
     r = Descomprimir(arquivo.c_str(), destino.c_str(), progresso);
@@ -569,7 +570,13 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
   return true;
 }
 
-int TRestauracaoCopia::RestauraDeclaracao() {
+std::optional<std::time_t> TRestauracaoCopia::DataCopia() const {
+  struct stat st {};
+  if (arquivo_.empty() || ::stat(CaminhoLocalCopia(arquivo_).c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtim.tv_sec;
+}
+
+int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& daCopia)>& substitui) {
   std::vector<fs::path> bancos;
   std::error_code ec;
   for (fs::directory_iterator it(trabalho_ / TTroca::kDescompactada, ec), fim; !ec && it != fim; it.increment(ec)) {
@@ -623,6 +630,23 @@ int TRestauracaoCopia::RestauraDeclaracao() {
     return 0;
   }
   vesk.Arquivo = proprio;
+
+  // A declaration of the catalogue, or its file, is replaced only when the
+  // clerk says so: asked before anything of the data folder changes.
+  if (substitui) {
+    bool existe = TPastaDados::Existe(proprio);
+    try {
+      TColecaoVesk catalogo;
+      existe = catalogo.ExisteDeclaracao(vesk) || existe;
+    } catch (...) {
+      // A catalogue that cannot be read is looked at again below.
+    }
+    TColecao::FechaConexoes();
+    if (existe && !substitui(vesk)) {
+      cancelada_ = true;
+      return 0;
+    }
+  }
 
   // The catalogue's file is copied aside as it is, with no connection of
   // this process on it, so that taking the swap back restores it whole.

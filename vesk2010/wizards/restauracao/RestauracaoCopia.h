@@ -23,6 +23,7 @@
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ class Database;
 }
 
 namespace vesk {
+
+class TVesk;
 
 class TRestauracaoCopia {
 public:
@@ -127,11 +130,18 @@ public:
   bool RestauraBancoCompleto(const std::function<void(int posicao, int maximo)>& progresso);
 
   // One declaration: 1 done, 2003 when the archive's database holds no
-  // declaration of a year after 2003, 0 failed. The file is put in place and
-  // its header goes into the catalogue; if the catalogue cannot take it the
-  // swap is taken back, the catalogue's file included. The program's
-  // connections are closed here (no collection may be alive).
-  int RestauraDeclaracao();
+  // declaration of a year after 2003, 0 failed (Cancelada when substitui
+  // said no). The file is put in place and its header goes into the
+  // catalogue; if the catalogue cannot take it the swap is taken back, the
+  // catalogue's file included. The program's connections are closed here
+  // (no collection may be alive). substitui, when given, is asked, with the
+  // archive's declaration, before anything of the data folder changes,
+  // when the catalogue holds that declaration or its file is there: false
+  // restores nothing.
+  int RestauraDeclaracao(const std::function<bool(const TVesk& daCopia)>& substitui = {});
+  // When the archive unpacked was written (its file's time); nullopt when
+  // none was unpacked or its time cannot be read.
+  std::optional<std::time_t> DataCopia() const;
 
   // Closes the archive's database and removes the work folder (and TEMP
   // when this restore made it and nothing else is in it), unless a swap it
@@ -163,6 +173,7 @@ private:
   std::unique_ptr<TTroca> troca_;
   bool criouTemp_ = false;  // DADOS\TEMP was made for this restore
   std::unique_ptr<platform::fb::Database> controle_;
+  std::string arquivo_;  // the archive unpacked (drive-letter form)
   std::string falha_;
   bool usado_ = false;
   bool impedida_ = false;

@@ -491,7 +491,7 @@ TEST_F(RestauracaoDesfeita, TheClerksFilesInTheWorkFolderAreKeptInSightHoweverTh
                   poe();
                 });
                 const int r = Assistente(true, "D:\\uma.dbk");
-                writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+                writeFile(Unidades() / "caixas.txt", Caixas());
                 return r;
               }),
               0)
@@ -638,7 +638,7 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
         if (w->PaginaAtual != 4) return 4;
         w.reset();
       }
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return 0;
     });
     EXPECT_EQ(r, 0) << readFile(Unidades() / "caixas.txt");
@@ -709,7 +709,7 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
   const std::string antes = RetratoDados(false);
   const int r = Filho([&] {
     const int fim = Assistente(false, "D:\\tudo.cmp");
-    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    writeFile(Unidades() / "caixas.txt", Caixas());
     return fim;
   });
   EXPECT_EQ(r, 10);
@@ -788,7 +788,7 @@ TEST_F(RestauracaoDesfeita, ASwapThatCouldNotBeTakenBackKeepsItsOwnWizardOffTheD
         if (platform::cp1252ToUtf8(vesk::TPortaoDados::Bloqueio()) != naoDesfeita) return 3;
         if (vesk::TColecao::ObtemBancoControle()->connected()) return 4;
       }
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return fim;
     });
     EXPECT_EQ(r, 10);
@@ -825,7 +825,7 @@ TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalog
   const ino_t inode = Inode(controle);
   const int r = Filho([&] {
     const int fim = Assistente(true, "D:\\uma.dbk");
-    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    writeFile(Unidades() / "caixas.txt", Caixas());
     return fim;
   });
   EXPECT_EQ(r, 10);
@@ -968,7 +968,7 @@ TEST_F(RestauracaoDesfeita, AReadOnlyDeclarationOfAnotherUserForAClerkWhoIsNotRo
     const int r = Filho([&] {
       if (!TornaOutroUsuario(motor)) return 30;
       const int fim = Assistente(caso.declaracao, caso.declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp");
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return fim;
     });
     const std::string texto = readFile(Unidades() / "resultado.txt");

@@ -180,6 +180,17 @@ protected:
     return 0;
   }
 
+  // The boxes shown, one after another; the question asked before a
+  // declaration of the catalogue is replaced (answered "Sim" here, and seen
+  // by its own test) left out.
+  std::string Caixas() {
+    QStringList textos;
+    for (const QString& t : Dialogos().texts())
+      if (!(t.startsWith(QString::fromUtf8("A declaração do ")) && t.endsWith(QString::fromUtf8("Deseja substituí-la?"))))
+        textos << t;
+    return textos.join(QStringLiteral("\n--\n")).toStdString();
+  }
+
   std::string a;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/windows/EventPump.h"
 #include "platform/files/Paths.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -303,6 +304,13 @@ bool TFormAssistRestCopSeg::PodeSair(int indice) {
   std::string pasta = PartePasta(texto);
   if (!pasta.empty() && pasta.front() == '\\') pasta = UnidadeAtual() + pasta;
   if (!pasta.empty() && !TemUnidade(pasta)) pasta = TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
+  // The packing library reaches archives only through a drive: a folder no
+  // drive holds is refused here, in the backup's own words, with the text
+  // left for the clerk to mend.
+  if (!pasta.empty() && !TemUnidade(pasta)) {
+    TErro::MostraMensagem(TextoSemUnidade(pasta), TipoDialogo::Erro);
+    return false;
+  }
   prefs_.DirCsDefault = pasta;
   if (DiretorioExiste(pasta)) {
     arquivo_ = pasta + "\\" + nome;

@@ -295,6 +295,39 @@ TEST_F(AssistRestCopSeg, ADeclarationsRestoreOverOneInTheCatalogueAsksFirstNamin
   EXPECT_EQ(Estado().second, std::vector<std::string>{a});
 }
 
+// The archive's path typed in either form the backup takes it: the drive
+// letter's ("D:\\copias\\uma.dbk", in any case) or the machine's own (the
+// drive's folder, "/" between folders, or a mix of both); each restores the
+// same archive.
+TEST_F(AssistRestCopSeg, TheArchiveIsFoundByItsPathInEitherFormTheBackupTakes) {
+  const std::string a = NovaDeclaracao("11222333000181");
+  fs::create_directories(D() / "copias");
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\copias\\uma.dbk", false, nullptr).resultado, 1);
+  Exclui("11222333000181");
+  for (const std::string& caminho : {std::string("D:\\copias\\uma.dbk"), (D() / "copias" / "uma.dbk").string(),
+                                     D().string() + "\\copias\\uma.dbk", std::string("d:\\COPIAS\\Uma.dbk")}) {
+    SCOPED_TRACE(caminho);
+    auto w = NaPagina2(true, caminho);
+    Clica(w->BtnAvancar());
+    if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+    EXPECT_EQ(w->PaginaAtual, 4) << w->Label4()->text().toStdString();
+    w.reset();
+    EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+    Exclui("11222333000181");
+  }
+  // A folder no drive holds, which the backup refuses to write to, is
+  // refused as the backup refuses it, on the page where it was typed.
+  const fs::path longe = Unidades() / "longe";
+  fs::create_directories(longe);
+  fs::copy_file(D() / "copias" / "uma.dbk", longe / "uma.dbk");
+  auto w = NaPagina2(true, (longe / "uma.dbk").string());
+  Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 2);
+  EXPECT_EQ(Dialogos().texts().last(), u("A pasta ") + QString::fromStdString(longe.string()) +
+                                           u(" não está em uma unidade de disco."));
+  EXPECT_EQ(w->EdArquivo()->text(), QString::fromStdString((longe / "uma.dbk").string()));
+}
+
 TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFolderAsItWas) {
   const std::string a = NovaDeclaracao("11144477735");
   const std::string b = NovaDeclaracao("11222333000181");
@@ -553,3 +586,4 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     }
   }
 }
+

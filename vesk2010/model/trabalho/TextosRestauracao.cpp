@@ -234,12 +234,12 @@ std::string DiarioOutraVersao(const std::filesystem::path& pasta) {
          cp(kAteLa);
 }
 
-std::string EmAndamento(const std::string& maquina) {
+std::string EmAndamento(const std::string& maquina, bool noInicio) {
   return cp("Uma restauração de cópia de segurança está em andamento nesta pasta de dados, em outra execução deste "
             "programa") +
          (maquina.empty() ? std::string() : cp(" no computador ") + maquina) +
-         cp(". Este programa não trabalha na pasta de dados enquanto ela não terminar: abra-o novamente quando a "
-            "restauração terminar.");
+         cp(". Este programa não trabalha na pasta de dados enquanto ela não terminar: ") +
+         cp(noInicio ? "abra-o novamente" : "tente novamente") + cp(" quando a restauração terminar.");
 }
 
 std::string NaoDesfeita() {

@@ -58,7 +58,9 @@ std::string InterrompidaSemPermissao(const std::filesystem::path& caminho);
 std::string InterrompidaOutraMaquina(const std::string& maquina);
 std::string DiarioDanificado(const std::filesystem::path& pasta);
 std::string DiarioOutraVersao(const std::filesystem::path& pasta);
-std::string EmAndamento(const std::string& maquina);
+// noInicio: said at a start, which then ends; else to a program that stays
+// open.
+std::string EmAndamento(const std::string& maquina, bool noInicio);
 // A restore's work folder, or a file in it, that cannot be read here;
 // whether it is a folder is asked of the disk, unless the caller knows.
 std::string NaoLida(const std::filesystem::path& caminho, int erro);

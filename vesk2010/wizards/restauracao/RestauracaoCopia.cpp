@@ -207,7 +207,7 @@ TRestauracaoCopia::TEmUso TRestauracaoCopia::EmUso(bool completo) {
   return r;
 }
 
-TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
+TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras(bool noInicio) {
   using S = TRestauracaoVista::Situacao;
   TInterrompidas r;
   const fs::path temp = TPastaDados::Temporaria();
@@ -225,12 +225,12 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   TJuizoRestauracoes juizo = JulgaRestauracoes();
   // What no start of this user can take back stands in the way first.
   if (!juizo.naoListada.empty()) {
-    r.bloqueio = TPortaoDados::Bloqueio(juizo);
+    r.bloqueio = TPortaoDados::Bloqueio(juizo, noInicio);
     return r;
   }
   for (const TRestauracaoVista& v : juizo.vistas)
     if (v.Impede() && v.situacao != S::Quente) {
-      r.bloqueio = TPortaoDados::Bloqueio(juizo);
+      r.bloqueio = TPortaoDados::Bloqueio(juizo, noInicio);
       return r;
     }
   // Newest first: an older swap is taken back only over a data folder that
@@ -296,7 +296,7 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   }
   // The start goes on only where the gate lets everything through: the
   // work folders just taken are this run's now.
-  r.bloqueio = TPortaoDados::Bloqueio();
+  r.bloqueio = TPortaoDados::Bloqueio(JulgaRestauracoes(), noInicio);
   return r;
 }
 

@@ -83,7 +83,9 @@ public:
   // done, or one that cannot be judged here (a mark of another machine, a
   // folder or a journal this user or this version cannot read or examine,
   // a journal that fails its checksum). Nothing else in TEMP is touched.
-  static TInterrompidas LimpaSobras();
+  // noInicio: the program's start, which ends when something stands in the
+  // way (bloqueio says so in those words).
+  static TInterrompidas LimpaSobras(bool noInicio = false);
   // Tells the clerk, in one box, what the look found, then clears the work
   // folders of what was told.
   static void Avisa(TInterrompidas& interrompidas);

@@ -214,9 +214,15 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras(bool noInicio) 
   // What ended runs left half made or half removed goes. A restore ended
   // while its work folder was being made is told all the same: the restore
   // asked for never happened.
+  // A folder being removed holds only what its run made, unless something
+  // came in since: that is kept in sight, never removed with it.
+  const auto removeAcabada = [](TPastaTrabalho& pasta) {
+    RecolheEstranhos(pasta.Pasta(), pasta.Marca().Legivel() ? FichaDaMarca(pasta.Marca().Texto()) : std::string());
+    return RemoveTrabalho(pasta);
+  };
   bool tempDaRestauracao = false;
   for (std::string_view base : {kPastaRestauracao, kPastaRestauracaoOculta})
-    for (const TPastaTrabalho::TRemovida& removida : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca, RemoveTrabalho)) {
+    for (const TPastaTrabalho::TRemovida& removida : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca, removeAcabada)) {
       tempDaRestauracao = tempCriada(removida.texto) || tempDaRestauracao;
       if (removida.fase == TPastaTrabalho::Fase::Nascendo) r.avisos.push_back(textos::Interrompida());
     }

@@ -147,7 +147,9 @@ public:
 
   // Closes the archive's database and removes the work folder (and TEMP
   // when this restore made it and nothing else is in it), unless a swap it
-  // could not take back keeps it (then Impedida).
+  // could not take back keeps it (then Impedida). Only what the restore
+  // made goes: anything else found in the work folder is kept in sight with
+  // the files a take-back keeps aside, and the clerk is told in a box.
   void Conclui();
 
   // What went wrong, CP1252; empty when nothing did.

@@ -168,21 +168,28 @@ QString TFormAssistRestCopSeg::TextoConfirmacao(int atual, int copia) {
          u(". Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
 }
 
-std::string TFormAssistRestCopSeg::TextoSubstituicao(const TVesk& daCopia, std::optional<std::time_t> data) {
+std::string TFormAssistRestCopSeg::TextoSubstituicao(const TVesk& daCopia, bool noCatalogo,
+                                                     std::optional<std::time_t> data) {
   const TContribuinte& c = daCopia.ObtemContribuinte();
-  std::string t = cp("A declaração do ") + (c.TipoNi() == TiposNi::Cnpj ? "CNPJ " : "CPF ") + c.ObtemNiFormatado() +
-                  " (" + c.Nome.ObtemTexto() + cp("), ano-calendário ") + daCopia.ObtemAnoCalendario() +
-                  cp(", já está no catálogo. A restauração a substitui pela da cópia de segurança");
+  const std::string declaracao = cp("declaração do ") + (c.TipoNi() == TiposNi::Cnpj ? "CNPJ " : "CPF ") +
+                                 c.ObtemNiFormatado() + " (" + c.Nome.ObtemTexto() + cp("), ano-calendário ") +
+                                 daCopia.ObtemAnoCalendario();
+  std::string quando;
   if (data) {
     std::tm local {};
     ::localtime_r(&*data, &local);
-    char quando[32];
-    std::strftime(quando, sizeof quando, "%d/%m/%Y %H:%M", &local);
-    t += cp(" de ") + quando + cp(": o que foi feito nela depois disso será perdido");
-  } else {
-    t += cp(": o que foi feito nela depois da cópia será perdido");
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M", &local);
+    quando = cp(" de ") + texto;
   }
-  return t + cp(". Deseja substituí-la?");
+  // The catalogue's declaration, or a file of its name the catalogue does
+  // not list.
+  if (noCatalogo)
+    return cp("A ") + declaracao + cp(", já está no catálogo. A restauração a substitui pela da cópia de segurança") +
+           quando + cp(": o que foi feito nela depois disso será perdido. Deseja substituí-la?");
+  return cp("O arquivo ") + daCopia.Arquivo + cp(", da ") + declaracao +
+         cp(", já está na pasta de dados. A restauração o substitui pelo da cópia de segurança") + quando +
+         cp(": o que foi feito nele depois disso será perdido. Deseja substituí-lo?");
 }
 
 void TFormAssistRestCopSeg::MostraPagina(int n) {
@@ -403,8 +410,8 @@ void TFormAssistRestCopSeg::MoveArquivos() {
     });
   } else if (catalogo_) {
     catalogo_.reset();
-    const int r = restauracao_->RestauraDeclaracao([this](const TVesk& daCopia) {
-      return PerguntaDestrutiva(TextoSubstituicao(daCopia, restauracao_->DataCopia())) == Resposta::Sim;
+    const int r = restauracao_->RestauraDeclaracao([this](const TVesk& daCopia, bool noCatalogo) {
+      return PerguntaDestrutiva(TextoSubstituicao(daCopia, noCatalogo, restauracao_->DataCopia())) == Resposta::Sim;
     });
     if (r == 2003) resultado_ = 2003;
     ok = r == 1;

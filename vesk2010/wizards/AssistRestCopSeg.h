@@ -52,9 +52,10 @@ public:
   // The confirmation text for the counts of the current catalogue and of
   // the archive.
   static QString TextoConfirmacao(int atual, int copia);
-  // The question before a declaration of the catalogue is replaced by the
+  // The question before a declaration of the catalogue (noCatalogo), or a
+  // file of its name the catalogue does not list, is replaced by the
   // archive's, naming it and when the archive was written (CP1252).
-  static std::string TextoSubstituicao(const TVesk& daCopia, std::optional<std::time_t> data);
+  static std::string TextoSubstituicao(const TVesk& daCopia, bool noCatalogo, std::optional<std::time_t> data);
 
   QRadioButton* RBCopBanco() const { return rbCopBanco_; }
   QRadioButton* RBCopDec() const { return rbCopDec_; }

@@ -283,14 +283,33 @@ TEST_F(AssistRestCopSeg, ADeclarationsRestoreOverOneInTheCatalogueAsksFirstNamin
     EXPECT_EQ(Estado().second, std::vector<std::string>{a});
     EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
   }
-  // Not in the catalogue: restored without a question.
+  // Not in the catalogue, its file there all the same (the clerk's): asked
+  // too, of the file; "Não" leaves it as it is.
   Exclui("11222333000181");
+  writeFile(Dados() / a, "do escritório");
   Dialogos().clear();
+  Dialogos().answer(platform::Result::No);
   auto w = NaPagina2(true, "D:\\uma.dbk");
   Clica(w->BtnAvancar());
   if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 5);
+  w.reset();
+  ASSERT_FALSE(Dialogos().shown().empty());
+  EXPECT_EQ(Dialogos().shown().back().text,
+            u("O arquivo ") + QString::fromStdString(a) +
+                u(", da declaração do CNPJ 11.222.333/0001-81 (EMPRESA DA COPIA), ano-calendário 2009, já está na "
+                  "pasta de dados. A restauração o substitui pelo da cópia de segurança de 15/03/2010 14:07: o que foi "
+                  "feito nele depois disso será perdido. Deseja substituí-lo?"));
+  EXPECT_EQ(Dialogos().shown().back().defaultButton, platform::Button::No);
+  EXPECT_EQ(readFile(Dados() / a), "do escritório");
+  // Neither: restored without a question.
+  fs::remove(Dados() / a);
+  Dialogos().clear();
+  w = NaPagina2(true, "D:\\uma.dbk");
+  Clica(w->BtnAvancar());
+  if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
   EXPECT_EQ(w->PaginaAtual, 4);
-  EXPECT_EQ(perguntas(), 0);
+  EXPECT_TRUE(Dialogos().shown().empty()) << Dialogos().texts().join(u("|")).toStdString();
   w.reset();
   EXPECT_EQ(Estado().second, std::vector<std::string>{a});
 }

@@ -582,7 +582,7 @@ std::optional<std::time_t> TRestauracaoCopia::DataCopia() const {
   return st.st_mtim.tv_sec;
 }
 
-int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& daCopia)>& substitui) {
+int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& daCopia, bool noCatalogo)>& substitui) {
   std::vector<fs::path> bancos;
   std::error_code ec;
   for (fs::directory_iterator it(trabalho_ / TTroca::kDescompactada, ec), fim; !ec && it != fim; it.increment(ec)) {
@@ -640,15 +640,15 @@ int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& 
   // A declaration of the catalogue, or its file, is replaced only when the
   // clerk says so: asked before anything of the data folder changes.
   if (substitui) {
-    bool existe = TPastaDados::Existe(proprio);
+    bool noCatalogo = false;
     try {
       TColecaoVesk catalogo;
-      existe = catalogo.ExisteDeclaracao(vesk) || existe;
+      noCatalogo = catalogo.ExisteDeclaracao(vesk);
     } catch (...) {
       // A catalogue that cannot be read is looked at again below.
     }
     TColecao::FechaConexoes();
-    if (existe && !substitui(vesk)) {
+    if ((noCatalogo || TPastaDados::Existe(proprio)) && !substitui(vesk, noCatalogo)) {
       cancelada_ = true;
       return 0;
     }

@@ -137,10 +137,10 @@ public:
   // catalogue; if the catalogue cannot take it the swap is taken back, the
   // catalogue's file included. The program's connections are closed here
   // (no collection may be alive). substitui, when given, is asked, with the
-  // archive's declaration, before anything of the data folder changes,
-  // when the catalogue holds that declaration or its file is there: false
-  // restores nothing.
-  int RestauraDeclaracao(const std::function<bool(const TVesk& daCopia)>& substitui = {});
+  // archive's declaration and whether the catalogue holds it, before
+  // anything of the data folder changes, when the catalogue holds that
+  // declaration or its file is there: false restores nothing.
+  int RestauraDeclaracao(const std::function<bool(const TVesk& daCopia, bool noCatalogo)>& substitui = {});
   // When the archive unpacked was written (its file's time); nullopt when
   // none was unpacked or its time cannot be read.
   std::optional<std::time_t> DataCopia() const;

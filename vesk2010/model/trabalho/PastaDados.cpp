@@ -298,9 +298,11 @@ std::vector<TPastaTrabalho::TEncontrada> TPastaDados::PastasTrabalho(std::string
   return TPastaTrabalho::Encontra(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca);
 }
 
-void TPastaDados::LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca) {
+void TPastaDados::LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                        const std::function<bool(TPastaTrabalho&)>& remove) {
   TResposta r;
-  if (passa(r, base)) TPastaTrabalho::LimpaInacabadas(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca);
+  if (passa(r, base))
+    TPastaTrabalho::LimpaInacabadas(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, remove);
 }
 
 // --- the backups' marks -----------------------------------------------------------

@@ -123,7 +123,9 @@ public:
   static TResposta CriaPastaTrabalho(TPastaTrabalho& pasta, std::string_view base, std::string_view nomeMarca,
                                      std::string_view textoMarca);
   static std::vector<TPastaTrabalho::TEncontrada> PastasTrabalho(std::string_view base, std::string_view nomeMarca);
-  static void LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca);
+  // remove: as TPastaTrabalho::LimpaInacabadas takes it.
+  static void LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                    const std::function<bool(TPastaTrabalho&)>& remove);
 
   // --- the backups' marks -------------------------------------------------
   // The new files of marks of the data folder a run left before putting

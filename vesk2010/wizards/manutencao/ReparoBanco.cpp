@@ -129,27 +129,27 @@ bool algumPreso(const fs::path& pasta) {
   return false;
 }
 
-// A run's work folder goes, by what a repair makes there: the image and
-// the restored file of the declaration's, and the folder's mark. Anything
-// else in it is not the run's: then only those go, through the door, and
-// the folder, no longer a run's, stays with the rest.
+// What a run makes in its work folder: the image and the restored file of
+// the declaration's.
+std::vector<fs::path> doReparo(const std::string& arquivo) {
+  return {platform::cp1252ToUtf8(imagem(arquivo, ".GBK")), platform::cp1252ToUtf8(imagem(arquivo, ".FBK"))};
+}
+
+// A run's work folder goes by what the run made there: its image and its
+// restored file, then, when nothing else is left in it, the folder with its
+// mark. Anything else is not the run's: then the folder, no longer a run's,
+// stays where it is with the rest, without its mark.
 void removePasta(TPastaTrabalho& pasta, const std::string& arquivo) {
+  if (!pasta.RemoveDentro(doReparo(arquivo))) return;  // a file held: a later try
   std::error_code ec;
-  bool soDoReparo = true;
-  for (fs::directory_iterator it(pasta.Pasta(), ec), fim; !ec && it != fim; it.increment(ec)) {
-    const std::string nome = platform::utf8ToCp1252(it->path().filename().string());
-    std::error_code e;
-    if ((nome != kMarcaPasta && nome != imagem(arquivo, ".GBK") && nome != imagem(arquivo, ".FBK")) ||
-        !fs::is_regular_file(fs::symlink_status(it->path(), e)))
-      soDoReparo = false;
-  }
-  if (!ec && soDoReparo) {
-    pasta.Remove();
+  bool soMarca = true;
+  for (fs::directory_iterator it(pasta.Pasta(), ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->path().filename() != kMarcaPasta) soMarca = false;
+  if (ec) return;
+  if (soMarca) {
+    pasta.Remove(doReparo(arquivo));
     return;
   }
-  const std::string nomePasta = platform::utf8ToCp1252(pasta.Pasta().filename().string());
-  for (const char* extensao : {".GBK", ".FBK"})
-    if (!TPastaDados::Remove(nomePasta + "/" + imagem(arquivo, extensao))) return;
   pasta.Marca().Remove();
   pasta.Solta();
 }
@@ -192,7 +192,8 @@ void limpaDeclaracao(const std::string& arquivo) {
   const std::string daMarca = caminho.caminho.filename().string();
   TPastaDados::LimpaMarcasNovas([&](std::string_view nome) { return nome == daMarca; });
   const std::string base = basePasta(arquivo);
-  TPastaDados::LimpaPastasInacabadas(base, kMarcaPasta);
+  TPastaDados::LimpaPastasInacabadas(base, kMarcaPasta,
+                                     [&](TPastaTrabalho& pasta) { return pasta.Remove(doReparo(arquivo)); });
   for (const TPastaTrabalho::TEncontrada& e : TPastaDados::PastasTrabalho(base, kMarcaPasta)) {
     if (e.fase != TPastaTrabalho::Fase::Propria || e.marca.estado != E::Livre) continue;
     TPastaTrabalho pasta;

@@ -174,7 +174,7 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
       {"PastasTrabalho", [&] { return TPastaDados::PastasTrabalho(reparo, "reparo.marca").empty(); }},
       {"LimpaPastasInacabadas",
        [&] {
-         TPastaDados::LimpaPastasInacabadas(reparo, "reparo.marca");
+         TPastaDados::LimpaPastasInacabadas(reparo, "reparo.marca", {});
          return true;
        }},
   };

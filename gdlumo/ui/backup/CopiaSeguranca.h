@@ -22,7 +22,13 @@ std::string TituloCopia();
 std::filesystem::path PastaDadosCopia();
 // The data folder followed by "Lumo" + base year + "_backup.bkp".
 std::filesystem::path ArquivoCopiaPadrao();
-// The data folder followed by "Work".
+// The folder the backup's save dialog opens in: the folder of the last
+// archive this run wrote, unless it is in the data folder; else the home
+// folder. Never the data folder, which the archive is meant to survive.
+std::filesystem::path PastaPropostaCopia();
+void LembraPastaCopia(const std::filesystem::path& pasta);
+// The data folder followed by "Work": the restores work in folders of
+// their own inside it.
 std::filesystem::path PastaTrabalhoRestauracao();
 // "Lumo" + base year + "_noupdate.bkp": an archive of that exact name (case
 // included) is restored without the table upgrade.
@@ -38,11 +44,6 @@ std::optional<std::string> TabelaDoArquivo(std::string_view nome);
 // The name matches a mask of the work list ("bd8emp.px", "BD8VINC"): a file
 // of one of the three tables, whether or not it is the table itself.
 bool ArquivoDasTabelas(std::string_view nome);
-
-// Deletes every file of the folder whose name matches the mask ("*.*" every
-// file) but the one to keep; folders inside are left.
-void ApagaArquivos(const std::filesystem::path& pasta, std::string_view mascara,
-                   const std::filesystem::path& preserva = {});
 
 // The drive an archive goes to: a letter of the drive table, or the file
 // system of the folder itself when no drive holds it.

@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <set>
+
 
 using namespace gdlumo;
 using namespace gdlumo_test;
@@ -90,8 +92,8 @@ TEST_F(TfmRestore00Test, RestoresTheSavedTablesRowForRow) {
   EXPECT_EQ(fs::current_path(), fs::canonical(programa.pasta()));
 }
 
-// An archive kept in the work folder is restored and kept; what an earlier
-// run left there goes.
+// An archive kept in the work folder is restored and kept; so is any other
+// file there the restore did not make, whatever its name.
 TEST_F(TfmRestore00Test, AnArchiveInTheWorkFolderIsKept) {
   const fs::path trabalho = programa.dados() / "Work";
   fs::create_directories(trabalho);
@@ -101,7 +103,10 @@ TEST_F(TfmRestore00Test, AnArchiveInTheWorkFolderIsKept) {
   ASSERT_EQ(dialogos.texts(), (QStringList{kConfirmacao, kSucesso}));
   EXPECT_EQ(Declaracoes(), guardadas);
   EXPECT_EQ(testsupport::readFile(trabalho / "Lumo2009_backup.BKP"), testsupport::readFile(arquivo));
-  EXPECT_FALSE(fs::exists(trabalho / "bd8emp.db"));
+  EXPECT_EQ(testsupport::readFile(trabalho / "bd8emp.db"), "de uma restauração anterior");
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(trabalho)) nomes.insert(e.path().filename().string());
+  EXPECT_EQ(nomes, (std::set<std::string>{"Lumo2009_backup.BKP", "bd8emp.db"}));
 }
 
 // The archive is checked before anything is touched, each refusal in a plain

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <string_view>
 
 namespace gdlumo {
@@ -87,7 +88,7 @@ bool TDiarioRestauracao::NomeValido(const std::string& nome) {
 
 std::string TDiarioRestauracao::Texto() const {
   std::string t = std::string(kNome) + std::to_string(kVersao) + "\t" + (fase == Fase::Preparo ? "preparo" : "troca") +
-                  "\t" + std::to_string(instante) + "\t" + execucao + "\t" + (trabalhoCriado ? "1" : "0") + "\n";
+                  "\t" + std::to_string(instante) + "\t" + execucao + "\n";
   for (const std::string& a : arquivos) t += "A\t" + a + "\n";
   for (const TMovimento& m : movimentos) {
     if (m.tipo == 'S') {
@@ -159,24 +160,29 @@ TLeituraDiario TDiarioRestauracao::Le(const fs::path& trabalho) {
     r.resultado = R::OutraVersao;
     return r;
   }
-  r.resultado = R::Danificado;
-  // The last line proves everything before it.
+  // The last line proves everything before it. A first journal written in
+  // place and cut short is known by its beginning: no move follows a
+  // journal that is not whole.
+  const std::string primeiro = std::string(kNome) + std::to_string(kVersao) + "\tpreparo";
+  const bool inicioPreparo =
+      primeiro.starts_with(std::string_view(conteudo).substr(0, std::min(conteudo.size(), primeiro.size())));
+  r.resultado = estado == Estado::EmCurso && inicioPreparo ? R::Inacabado : R::Danificado;
   if (conteudo.size() < 2 || conteudo.back() != '\n') return r;
   const std::size_t ultima = conteudo.rfind('\n', conteudo.size() - 2) + 1;
   if (ultima == 0 || conteudo.compare(ultima, kFim.size(), kFim) != 0 ||
       conteudo.substr(ultima + kFim.size(), conteudo.size() - 1 - ultima - kFim.size()) !=
           somaDe(std::string_view(conteudo).substr(0, ultima)))
     return r;
+  r.resultado = R::Danificado;
 
   TDiarioRestauracao d;
   d.estado = estado;
-  if (cabecalho.size() != 5 || cabecalho[0] != std::string(kNome) + std::to_string(kVersao) ||
+  if (cabecalho.size() != 4 || cabecalho[0] != std::string(kNome) + std::to_string(kVersao) ||
       (cabecalho[1] != "preparo" && cabecalho[1] != "troca") || !numero(cabecalho[2], d.instante) ||
-      !NomeValido(cabecalho[3]) || (cabecalho[4] != "0" && cabecalho[4] != "1"))
+      !NomeValido(cabecalho[3]))
     return r;
   d.fase = cabecalho[1] == "preparo" ? Fase::Preparo : Fase::Troca;
   d.execucao = cabecalho[3];
-  d.trabalhoCriado = cabecalho[4] == "1";
   std::size_t i = conteudo.find('\n') + 1;
   while (i < ultima) {
     const std::size_t fim = conteudo.find('\n', i);
@@ -208,6 +214,90 @@ TLeituraDiario TDiarioRestauracao::Le(const fs::path& trabalho) {
   r.resultado = R::Lido;
   r.diario = std::move(d);
   return r;
+}
+
+namespace {
+
+bool escreveTudo(int fd, std::string_view texto) {
+  while (!texto.empty()) {
+    const ssize_t n = ::write(fd, texto.data(), texto.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    texto.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool sincronizaPasta(const fs::path& pasta) {
+  const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int erro = errno;
+  ::close(fd);
+  errno = erro;
+  return ok;
+}
+
+// Written and on the disk, then closed; false with errno set.
+bool gravaEFecha(int fd, std::string_view texto) {
+  bool ok = escreveTudo(fd, texto) && (::fsync(fd) == 0 || errno == EINVAL);
+  int erro = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    erro = errno;
+  }
+  errno = erro;
+  return ok;
+}
+
+} // namespace
+
+bool TDiarioRestauracao::Cria(const fs::path& trabalho) const {
+  const fs::path arquivo = Arquivo(trabalho, Estado::EmCurso);
+  const std::string texto = Texto();
+  // Without a name until it is whole and on the disk, then linked in, never
+  // over a file that is there.
+  const int anonimo = ::open(trabalho.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (anonimo >= 0) {
+    const std::string elo = "/proc/self/fd/" + std::to_string(anonimo);
+    bool ok = escreveTudo(anonimo, texto) && (::fsync(anonimo) == 0 || errno == EINVAL) &&
+              ::linkat(AT_FDCWD, elo.c_str(), AT_FDCWD, arquivo.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const int erro = errno;
+    ::close(anonimo);
+    errno = erro;
+    return ok && sincronizaPasta(trabalho);
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that makes no file without a name: in place. Cut short,
+  // it reads as a first journal not finished.
+  const int fd = ::open(arquivo.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  if (!gravaEFecha(fd, texto)) {
+    const int erro = errno;
+    ::unlink(arquivo.c_str());
+    errno = erro;
+    return false;
+  }
+  return sincronizaPasta(trabalho);
+}
+
+bool TDiarioRestauracao::Substitui(const fs::path& trabalho) const {
+  // In the run folder, whose every file is the run's: what a kill leaves
+  // there goes with it.
+  const fs::path novo = trabalho / execucao / kNovo;
+  ::unlink(novo.c_str());
+  const int fd = ::open(novo.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  if (!gravaEFecha(fd, Texto()) || ::rename(novo.c_str(), Arquivo(trabalho, Estado::EmCurso).c_str()) != 0) {
+    const int erro = errno;
+    ::unlink(novo.c_str());
+    errno = erro;
+    return false;
+  }
+  return sincronizaPasta(trabalho);
 }
 
 std::optional<TDiarioRestauracao::TIdentidade> IdentidadeDoArquivo(const fs::path& arquivo) {

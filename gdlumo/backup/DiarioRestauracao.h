@@ -9,10 +9,14 @@
 // the name of its state: "restauracao.diario" while the restore runs,
 // renamed "restauracao.concluida" once every table of the archive is in
 // place and "restauracao.desfeita" once every table is back as before (a
-// rename needs no room on the disk). Its lines:
-//   gdlumo-restauracao 1 <phase> <instant> <run folder> <work folder made>
+// rename needs no room on the disk). It appears only whole: the first one
+// is made without a name and linked in (where the file system cannot, it is
+// written in place, and a first journal cut short says only that nothing
+// was done yet); a later one is written in the run folder and renamed over
+// it. Its lines:
+//   gdlumo-restauracao 1 <phase> <instant> <run folder>
 //   A <name>       a file the run may make in its "copia" (with the table
-//                  engine's companion files of that name)
+//                  engine's own files of that name: its journals)
 //   S <name>       a file of the data folder set aside into the run folder
 //   C <name> <identity>   an unpacked table put in under that name
 //   fim <SHA-256 of every byte before this line>
@@ -53,19 +57,26 @@ struct TDiarioRestauracao {
   Estado estado = Estado::EmCurso;
   std::int64_t instante = 0;  // when the restore began (ns since the epoch)
   std::string execucao;       // the run folder, inside the work folder
-  bool trabalhoCriado = false;  // the work folder was made by this restore
   std::vector<std::string> arquivos;  // A lines
   std::vector<TMovimento> movimentos;
 
-  // In the run folder: the unpacked tables, and the files set aside.
+  // In the run folder: the unpacked tables, the files set aside, and a
+  // journal on its way to replace the one in place.
   static constexpr const char* kCopia = "copia";
   static constexpr const char* kAnteriores = "anteriores";
+  static constexpr const char* kNovo = "diario.novo";
 
   // The journal's file under each state's name.
   static std::filesystem::path Arquivo(const std::filesystem::path& trabalho, Estado estado);
 
   // The text of the journal (the state is its file's name, not its text).
   std::string Texto() const;
+  // The first journal of a run, where the work folder has none; false with
+  // errno set (EEXIST: one is there).
+  bool Cria(const std::filesystem::path& trabalho) const;
+  // The journal in place replaced by this one, whole, through the run
+  // folder; false with errno set (the one in place unchanged).
+  bool Substitui(const std::filesystem::path& trabalho) const;
 
   // What a look at the work folder finds, with read access alone.
   static TLeituraDiario Le(const std::filesystem::path& trabalho);
@@ -79,6 +90,7 @@ struct TLeituraDiario {
   enum class Resultado {
     Ausente,      // no journal under any of its names
     Lido,         // diario holds it
+    Inacabado,    // a first journal cut short: nothing was done yet
     SemAcesso,    // the folder or the journal could not be read (erro)
     Danificado,   // there, but not whole or not a journal
     OutraVersao,  // written by a later version of the program

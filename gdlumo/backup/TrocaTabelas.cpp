@@ -4,6 +4,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -96,6 +97,15 @@ namespace {
 // Every file the journal says the run made in its folders is gone; the
 // folders go when nothing else is in them. False when a file named could
 // not be removed (errno).
+// The table engine's super-journal of a write to several files, named after
+// the first: "<name>-mj" and nine hexadecimal digits.
+bool superDiario(const std::string& nome, const std::string& de) {
+  if (nome.size() != de.size() + 12 || nome.compare(0, de.size(), de) != 0 || nome.compare(de.size(), 3, "-mj") != 0)
+    return false;
+  return std::all_of(nome.begin() + static_cast<std::ptrdiff_t>(de.size()) + 3, nome.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
 bool limpaExecucao(const fs::path& execucao, const TDiarioRestauracao& d) {
   bool ok = true;
   int erro = 0;
@@ -108,16 +118,26 @@ bool limpaExecucao(const fs::path& execucao, const TDiarioRestauracao& d) {
   const fs::path copia = execucao / TDiarioRestauracao::kCopia;
   const fs::path anteriores = execucao / TDiarioRestauracao::kAnteriores;
   for (const std::string& a : d.arquivos) {
-    tira(copia / a);
-    for (const char* c : kCompanheiros) tira(copia / (a + c));
+    if (existe(copia / a)) tira(copia / a);
+    for (const char* c : kCompanheiros)
+      if (existe(copia / (a + c))) tira(copia / (a + c));
   }
+  if (DIR* pasta = ::opendir(copia.c_str())) {
+    std::vector<std::string> nomes;
+    while (const dirent* e = ::readdir(pasta)) nomes.emplace_back(e->d_name);
+    ::closedir(pasta);
+    for (const std::string& n : nomes)
+      if (std::any_of(d.arquivos.begin(), d.arquivos.end(), [&](const std::string& a) { return superDiario(n, a); }))
+        tira(copia / n);
+  }
+  if (existe(execucao / TDiarioRestauracao::kNovo)) tira(execucao / TDiarioRestauracao::kNovo);
   // The files set aside are the replaced tables once the swap is complete;
   // taken back, they are in their places again.
   if (d.estado == Estado::Concluida)
     for (const auto& m : d.movimentos)
-      if (m.tipo == 'S') tira(anteriores / m.nome);
+      if (m.tipo == 'S' && existe(anteriores / m.nome)) tira(anteriores / m.nome);
   for (const fs::path& p : {copia, anteriores, execucao})
-    if (::rmdir(p.c_str()) != 0 && errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST) {
+    if (existe(p) && ::rmdir(p.c_str()) != 0 && errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST) {
       ok = false;
       erro = errno;
     }
@@ -126,13 +146,19 @@ bool limpaExecucao(const fs::path& execucao, const TDiarioRestauracao& d) {
   return ok;
 }
 
-// The journal, once every file it names is gone, and the work folder when
-// the run made it and nothing else is in it (a run folder holding what the
-// journal does not name stays, and so does the work folder).
+// The work folder goes when nothing is in it (a folder never holds anything
+// the clerk could lose once it is empty).
+void removeTrabalho(const fs::path& trabalho) {
+  if (::rmdir(trabalho.c_str()) == 0) sincroniza(trabalho.parent_path());
+}
+
+// The journal, once every file it names is gone; then the work folder, when
+// nothing else is in it (a run folder holding what the journal does not
+// name stays, and so does the work folder).
 void removeDiario(const fs::path& trabalho, const TDiarioRestauracao& d, bool comPasta = true) {
   if (!apaga(TDiarioRestauracao::Arquivo(trabalho, d.estado))) return;
   sincroniza(trabalho);
-  if (comPasta && d.trabalhoCriado && ::rmdir(trabalho.c_str()) == 0) sincroniza(trabalho.parent_path());
+  if (comPasta) removeTrabalho(trabalho);
 }
 
 
@@ -183,13 +209,7 @@ bool TTrocaTabelas::Move(const fs::path& de, const fs::path& para) {
   return RenomeiaSemSubstituir(de, para);
 }
 
-bool TTrocaTabelas::EscreveDiario() {
-  std::error_code ec;
-  if (platform::writeFileAtomically(TDiarioRestauracao::Arquivo(trabalho_, Estado::EmCurso), diario_.Texto(), ec))
-    return true;
-  errno = ec.value() ? ec.value() : EIO;
-  return false;
-}
+bool TTrocaTabelas::EscreveDiario() { return diario_.Substitui(trabalho_); }
 
 bool TTrocaTabelas::Renomeia(Estado estado) {
   // A rename needs no room on the disk: a full one does not keep the
@@ -215,12 +235,8 @@ bool TTrocaTabelas::Inicia(const std::vector<std::string>& arquivos) {
   };
   // A work folder that is a link, or on another disk, would take the
   // tables elsewhere.
-  if (::mkdir(trabalho_.c_str(), 0755) == 0) {
-    diario_.trabalhoCriado = true;
-    sincroniza(dados_);
-  } else if (errno != EEXIST) {
-    return falha();
-  }
+  if (::mkdir(trabalho_.c_str(), 0755) == 0) sincroniza(dados_);
+  else if (errno != EEXIST) return falha();
   struct stat pasta {}, dados {};
   if (::lstat(trabalho_.c_str(), &pasta) != 0 || ::stat(dados_.c_str(), &dados) != 0) return falha();
   if (!S_ISDIR(pasta.st_mode) || pasta.st_dev != dados.st_dev) {
@@ -231,7 +247,12 @@ bool TTrocaTabelas::Inicia(const std::vector<std::string>& arquivos) {
   // What an earlier run left, once its tables wait on nothing, goes first;
   // a swap it left in the middle is the start's to take back.
   const TLeituraDiario anterior = TDiarioRestauracao::Le(trabalho_);
-  if (anterior.resultado != TLeituraDiario::Resultado::Ausente) {
+  if (anterior.resultado == TLeituraDiario::Resultado::Inacabado) {
+    if (!apaga(anterior.onde)) {
+      Solta();
+      return falha();
+    }
+  } else if (anterior.resultado != TLeituraDiario::Resultado::Ausente) {
     if (!anterior.diario ||
         (anterior.diario->estado == Estado::EmCurso && anterior.diario->fase == Fase::Troca)) {
       Solta();
@@ -243,8 +264,6 @@ bool TTrocaTabelas::Inicia(const std::vector<std::string>& arquivos) {
       return falha();
     }
     removeDiario(trabalho_, *anterior.diario, false);
-    // The work folder goes when this run ends, as that run would have.
-    diario_.trabalhoCriado = diario_.trabalhoCriado || anterior.diario->trabalhoCriado;
   }
 
   diario_.fase = Fase::Preparo;
@@ -259,7 +278,7 @@ bool TTrocaTabelas::Inicia(const std::vector<std::string>& arquivos) {
     if (!existe(Execucao())) break;
   }
   // The journal names the folder before it is made.
-  if (diario_.execucao.empty() || !EscreveDiario()) {
+  if (diario_.execucao.empty() || !diario_.Cria(trabalho_)) {
     Solta();
     return falha();
   }
@@ -273,6 +292,18 @@ bool TTrocaTabelas::Inicia(const std::vector<std::string>& arquivos) {
     return falha();
   }
   return true;
+}
+
+bool TTrocaTabelas::Registra(const std::string& nome) {
+  if (!iniciada_ || diario_.fase != Fase::Preparo || !TDiarioRestauracao::NomeValido(nome)) {
+    errno = EINVAL;
+    return false;
+  }
+  if (std::find(diario_.arquivos.begin(), diario_.arquivos.end(), nome) != diario_.arquivos.end()) return true;
+  diario_.arquivos.push_back(nome);
+  if (EscreveDiario()) return true;
+  diario_.arquivos.pop_back();
+  return false;
 }
 
 TTrocaTabelas::Resultado TTrocaTabelas::Troca(const std::vector<std::string>& arquivos) {
@@ -292,7 +323,11 @@ TTrocaTabelas::Resultado TTrocaTabelas::Troca(const std::vector<std::string>& ar
     }
     for (const std::string& nome : {a, a + kCompanheiros[0], a + kCompanheiros[1], a + kCompanheiros[2]})
       if (existe(dados_ / nome)) plano.push_back({'S', nome, {}});
-    const auto id = IdentidadeDoArquivo(PastaCopia() / a);
+    // On the disk before the journal names it.
+    const int fd = ::open((PastaCopia() / a).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool noDisco = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    if (fd >= 0) ::close(fd);
+    const auto id = noDisco ? IdentidadeDoArquivo(PastaCopia() / a) : std::nullopt;
     if (!id) {
       erro_ = errno ? errno : EIO;
       return Resultado::Desfeita;
@@ -420,7 +455,8 @@ std::string TTrocaTabelas::Bloqueio(const fs::path& dados) {
   if (!S_ISDIR(st.st_mode)) return {};
   const TLeituraDiario l = TDiarioRestauracao::Le(trabalho);
   switch (l.resultado) {
-    case R::Ausente: return {};
+    case R::Ausente:
+    case R::Inacabado: return {};
     case R::SemAcesso: return textos::NaoLida(l.onde, l.erro, l.onde == trabalho);
     case R::Danificado: return textos::DiarioDanificado(trabalho);
     case R::OutraVersao: return textos::DiarioOutraVersao(trabalho);
@@ -445,16 +481,24 @@ TTrocaTabelas::TRetomada TTrocaTabelas::Retoma(const fs::path& dados) {
     return {S::Bloqueada, textos::NaoLida(trabalho, errno, true)};
   }
   if (!S_ISDIR(st.st_mode)) return r;
+  // A run at work holds the folder: what is in it is that run's.
+  TTrocaTabelas troca(dados);
+  if (!troca.Trava() && errno == EWOULDBLOCK) return {S::Bloqueada, textos::EmAndamento()};
   TLeituraDiario l = TDiarioRestauracao::Le(trabalho);
   switch (l.resultado) {
-    case R::Ausente: return r;
+    case R::Ausente:
+      // An empty work folder is what a run ended before its journal left.
+      removeTrabalho(trabalho);
+      return r;
+    case R::Inacabado:
+      // Ended while its first journal was written: nothing was done. The
+      // journal goes once the clerk was told.
+      return {S::Desfeita, textos::InterrompidaDesfeita({}, {})};
     case R::SemAcesso: return {S::Bloqueada, textos::NaoLida(l.onde, l.erro, l.onde == trabalho)};
     case R::Danificado: return {S::Bloqueada, textos::DiarioDanificado(trabalho)};
     case R::OutraVersao: return {S::Bloqueada, textos::DiarioOutraVersao(trabalho)};
     case R::Lido: break;
   }
-  TTrocaTabelas troca(dados);
-  if (!troca.Trava() && errno == EWOULDBLOCK) return {S::Bloqueada, textos::EmAndamento()};
   troca.diario_ = std::move(*l.diario);
   if (troca.diario_.estado == Estado::EmCurso && troca.diario_.fase == Fase::Troca && !troca.Desfaz())
     return {S::Bloqueada, textos::InterrompidaImpedida(troca.naoMovido_, troca.erro_)};
@@ -468,6 +512,13 @@ TTrocaTabelas::TRetomada TTrocaTabelas::Retoma(const fs::path& dados) {
 void TTrocaTabelas::Confirma(const fs::path& dados) {
   const fs::path trabalho = PastaTrabalho(dados);
   const TLeituraDiario l = TDiarioRestauracao::Le(trabalho);
+  if (l.resultado == TLeituraDiario::Resultado::Inacabado) {
+    if (apaga(l.onde)) {
+      sincroniza(trabalho);
+      removeTrabalho(trabalho);
+    }
+    return;
+  }
   if (!l.diario || (l.diario->estado == Estado::EmCurso && l.diario->fase == Fase::Troca)) return;
   if (limpaExecucao(trabalho / l.diario->execucao, *l.diario)) removeDiario(trabalho, *l.diario);
 }

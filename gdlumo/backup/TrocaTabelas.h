@@ -64,6 +64,10 @@ public:
   bool Inicia(const std::vector<std::string>& arquivos);
   // Where the archive's tables are unpacked (the files given to Inicia).
   std::filesystem::path PastaCopia() const;
+  // One more file the run is about to make in PastaCopia (a writer's
+  // temporary name), named in the journal before it appears; false when
+  // the journal could not take it (the file must not be made).
+  bool Registra(const std::string& nome);
 
   enum class Resultado {
     Feita,     // every table in place, marked complete

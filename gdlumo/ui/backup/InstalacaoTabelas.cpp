@@ -2,7 +2,6 @@
 
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/table/ClosedCursors.h"
 
 #include <algorithm>
@@ -52,12 +51,18 @@ bool TInstalacaoTabelas::Inicia(const std::vector<std::string>& tabelas) {
 }
 
 bool TInstalacaoTabelas::CopiaTabelasCodigos(const std::vector<std::string>& tabelas) {
+  // Under the names the journal gave them: a copy cut short goes with the
+  // run all the same.
   for (const std::string& c : tabelasCodigos(tabelas)) {
     if (!dados_.tableExists(c)) continue;
     std::error_code ec;
-    if (!platform::copyFileAtomically(dados_.tableFile(c), PastaCopia() / arquivoDa(c), ec)) return false;
+    if (!fs::copy_file(dados_.tableFile(c), PastaCopia() / arquivoDa(c), ec)) return false;
   }
   return true;
+}
+
+bool TInstalacaoTabelas::RegistraArquivo(const fs::path& arquivo) {
+  return arquivo.parent_path() == PastaCopia() && troca_.Registra(arquivo.filename().string());
 }
 
 bool TInstalacaoTabelas::Prepara(const fs::path& arquivo, const std::string& tabela) {
@@ -67,10 +72,12 @@ bool TInstalacaoTabelas::Prepara(const fs::path& arquivo, const std::string& tab
   const fs::path destino = PastaCopia() / arquivoDa(nome);
   std::error_code ec;
   if (!fs::equivalent(arquivo, destino, ec)) {
+    // The name is the journal's: what is there is the run's own.
+    fs::remove(destino, ec);
     fs::rename(arquivo, destino, ec);
-    // Across file systems, a copy that is whole and on the disk before the
+    // Across file systems, a copy; the swap puts it on the disk before the
     // table is put in place.
-    if (ec) platform::copyFileAtomically(arquivo, destino, ec);
+    if (ec) fs::copy_file(arquivo, destino, ec);
     if (ec) return false;
   }
   if (std::find(preparadas_.begin(), preparadas_.end(), nome) == preparadas_.end()) preparadas_.push_back(nome);

@@ -35,6 +35,10 @@ public:
   // A copy of each code table the descriptions of these tables come from,
   // from the data folder into PastaCopia.
   bool CopiaTabelasCodigos(const std::vector<std::string>& tabelas);
+  // A file about to be made in PastaCopia under a name the run did not
+  // plan (a writer's temporary name): named in the journal first. False
+  // when it cannot be.
+  bool RegistraArquivo(const std::filesystem::path& arquivo);
 
   // Moves (or, across file systems, copies) the file into the run's folder,
   // to become the table ("bd8emp" ...); a file already there stays. Begins

@@ -69,6 +69,12 @@ TfmRestore00::TfmRestore00(QWidget* parent)
     const std::string nome = platform::utf8ToCp1252(fs::path(alvo).filename().string());
     if (const auto tabela = TabelaDoArquivo(nome)) {
       alvo = (copia_ / (*tabela + ".db")).string();
+      // The writer's temporary name for it is in the journal before it
+      // appears, so that a kill leaves nothing the journal does not name.
+      nomes_.reset();
+      nomes_.emplace(alvo, [this](const fs::path& temporario, std::optional<ino_t>) {
+        return instalacaoAtual_ && instalacaoAtual_->RegistraArquivo(temporario);
+      });
       return;
     }
     restaura = false;
@@ -137,11 +143,16 @@ void TfmRestore00::RestauraCopia() {
 
   estranho_ = false;
   bool restaurou = false;
+  instalacaoAtual_ = instalacao.get();
+  bool lido = true;
   try {
     restaurou = motor_.Restore(arquivo_, copia_.string());
   } catch (const BackupException&) {
-    return Falha();
+    lido = false;
   }
+  nomes_.reset();
+  instalacaoAtual_ = nullptr;
+  if (!lido) return Falha();
   if (estranho_) return Simples("Esse não é um arquivo de backup LUMO válido");
   if (!restaurou) return; // the engine's error was shown; a stop shows nothing
 

@@ -9,11 +9,13 @@
 
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/TJanelaCopia.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/table/Database.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ private:
 
   bool estranho_ = false;
   std::filesystem::path copia_;  // where the run unpacks the archive
+  TInstalacaoTabelas* instalacaoAtual_ = nullptr;  // while it unpacks
+  std::optional<platform::AtomicFile::NameWatch> nomes_;
   FabricaInstalacao fabrica_;
 };
 

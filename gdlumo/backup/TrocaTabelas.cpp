@@ -2,7 +2,6 @@
 
 #include "gdlumo/backup/TextosRestauracao.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/files/Paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -94,9 +93,6 @@ bool RenomeiaSemSubstituir(const fs::path& de, const fs::path& para) {
 
 namespace {
 
-// Every file the journal says the run made in its folders is gone; the
-// folders go when nothing else is in them. False when a file named could
-// not be removed (errno).
 // The table engine's super-journal of a write to several files, named after
 // the first: "<name>-mj" and nine hexadecimal digits.
 bool superDiario(const std::string& nome, const std::string& de) {
@@ -106,6 +102,9 @@ bool superDiario(const std::string& nome, const std::string& de) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
+// Every file the journal says the run made in its folders is gone; the
+// folders go when nothing else is in them. False when a file named could
+// not be removed (errno).
 bool limpaExecucao(const fs::path& execucao, const TDiarioRestauracao& d) {
   bool ok = true;
   int erro = 0;
@@ -160,7 +159,6 @@ void removeDiario(const fs::path& trabalho, const TDiarioRestauracao& d, bool co
   sincroniza(trabalho);
   if (comPasta) removeTrabalho(trabalho);
 }
-
 
 // The lock of a run at work on the work folder: -1 and errno EWOULDBLOCK
 // when another run holds it. A file system without locks holds nothing.

@@ -29,8 +29,9 @@ QString u(const char* texto) { return QString::fromUtf8(texto); }
 
 void Simples(const char* texto) { platform::showMessage(u(texto), platform::DialogType::Custom); }
 
-// Runs the work on a thread of its own while the windows go on answering:
-// the checks of a large declaration's tables take seconds.
+// Runs the work on a thread of its own while the windows go on answering
+// (at least once, however soon it ends): the checks of a large
+// declaration's tables take seconds.
 template <typename F> void ForaDaTela(F&& trabalho) {
   std::mutex mutex;
   std::condition_variable aviso;
@@ -42,11 +43,11 @@ template <typename F> void ForaDaTela(F&& trabalho) {
     aviso.notify_one();
   });
   std::unique_lock trava(mutex);
-  while (!aviso.wait_for(trava, std::chrono::milliseconds(20), [&] { return pronto; })) {
+  do {
     trava.unlock();
     platform::pumpEvents(true);
     trava.lock();
-  }
+  } while (!aviso.wait_for(trava, std::chrono::milliseconds(20), [&] { return pronto; }));
   trava.unlock();
   linha.join();
 }

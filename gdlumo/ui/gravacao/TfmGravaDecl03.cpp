@@ -15,6 +15,9 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugComboDrives.h"
 #include "gdlumo/ui/ugControles.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 
@@ -290,6 +293,18 @@ void TfmGravaDecl03::avanca() {
   grava();
 }
 
+std::string TextoDiscoCheio(const FalhaGravacao& falha) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const std::string caminho = platform::utf8ToCp1252(
+      platform::DriveTable::instance().drivePath(falha.arquivo).value_or(falha.arquivo.string()));
+  return cp("Não foi possível gravar o arquivo de declaração ") + caminho + ": " + platform::TextoCausa(falha.erro) +
+         ". " +
+         (platform::existsNoCase(falha.arquivo)
+              ? cp("O arquivo gravado antes com esse nome foi mantido como estava.")
+              : cp("Nenhum arquivo foi gravado com esse nome.")) +
+         " " + platform::ConselhoCausa(falha.erro) + cp(" e grave a declaração novamente.");
+}
+
 void TfmGravaDecl03::grava() {
   convencoes_->SuspendeVerificacoes(true);
   QWidget* painelAnterior = avisosMostrado_ ? avisos_ : pronto_;
@@ -331,6 +346,12 @@ void TfmGravaDecl03::grava() {
   if (resultado == GravacaoCancelada)
     platform::showMessage(u("A gravação do arquivo \"LUMO") + ano + u("\" interrompida pelo usuário!"),
                           platform::DialogType::Information, platform::Button::Ok);
+  else if (const FalhaGravacao falha = UltimaFalhaGravacao();
+           falha.erro && platform::CausaDoErro(falha.erro) == platform::TCausaSistema::DiscoCheio)
+    // A full disk is one the clerk can mend: said as one, with what became
+    // of the file recorded before.
+    platform::showMessage(platform::cp1252ToQString(TextoDiscoCheio(falha)), platform::DialogType::Error,
+                          platform::Button::Ok);
   else
     platform::showMessage(u("Ocorreu um erro durante a gravação do arquivo de declaração LUMO") + ano + ".",
                           platform::DialogType::Information, platform::Button::Ok);

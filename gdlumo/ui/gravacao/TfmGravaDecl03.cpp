@@ -282,7 +282,9 @@ void TfmGravaDecl03::avanca() {
     r = ValidaCreaObrigatorio(crea, TipoDeclaracao::Retificadora);
     if (r == "0000") r = ValidaCrea(crea);
     if (r != "0000") {
-      MostraMensagemCodigo(r);
+      // The rule that failed, after the message: the 12 digits, the first
+      // two, the digits all equal.
+      MostraMensagemCodigo(r, RegraCrea(crea, TipoDeclaracao::Retificadora));
       foca(campos.crea);
       return;
     }

@@ -85,10 +85,10 @@ TEST_F(TfmDadosEstabTest, TheActivityQuestionEndsInsideItsFrame) {
   auto* noAno = controle<QLabel>("paNoAnoBase");
   ASSERT_TRUE(noAno->isVisible());
   EXPECT_EQ(noAno->text(), "no ano-base");
+  ASSERT_TRUE(grupoAtividade->isAncestorOf(noAno));
   const QRect dentro(noAno->mapTo(grupoAtividade, QPoint(0, 0)), noAno->size());
   EXPECT_TRUE(grupoAtividade->contentsRect().contains(dentro))
       << dentro.x() << "," << dentro.y() << " " << dentro.width() << "x" << dentro.height();
-  EXPECT_TRUE(grupoAtividade->isAncestorOf(noAno));
 }
 
 TEST_F(TfmDadosEstabTest, CeiEstablishmentAndLinkedCei) {

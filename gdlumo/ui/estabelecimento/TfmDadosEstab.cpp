@@ -328,6 +328,7 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   // Design size; wide screens give it 1024 x 600.
   resize(770, 451);
   AplicaRegraTela(this, QSize(1024, 600));
+  TamanhoFixo(this);
 }
 
 TfmDadosEstab::~TfmDadosEstab() {

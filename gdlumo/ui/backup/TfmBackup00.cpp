@@ -54,6 +54,7 @@ void TfmBackup00::bbActionClick() {
   pedido.fileName = QString::fromStdString(padrao.filename().string());
   pedido.filter = QStringLiteral("Backup GDLUMO (BKP) (*.BKP *.bkp)");
   pedido.defaultSuffix = QStringLiteral("BKP");
+  pedido.callerConfirmsOverwrite = true;
   for (;;) {
     const auto escolhido = platform::dialogs().chooseFile(pedido);
     if (!escolhido) break;

@@ -67,6 +67,9 @@ TEST_F(TfmBackup00Test, SavesTheThreeTablesUnderTheTitleOfTheYear) {
   EXPECT_EQ(pedido.fileName, "Lumo2009_backup.bkp");
   EXPECT_EQ(pedido.filter, "Backup GDLUMO (BKP) (*.BKP *.bkp)");
   EXPECT_EQ(pedido.defaultSuffix, "BKP");
+  // The window asks its own question over an archive there, not the dialog.
+  EXPECT_FALSE(pedido.confirmOverwrite);
+  EXPECT_TRUE(pedido.callerConfirmsOverwrite);
 
   const fs::path arquivo = programa.dados() / "copia.BKP";
   TBackupFile motor;

@@ -89,8 +89,6 @@ fs::path PastaPropostaCopia() {
 
 void LembraPastaCopia(const fs::path& pasta) { ultimaPastaCopia() = pasta; }
 
-fs::path PastaTrabalhoRestauracao() { return PastaDadosCopia() / "Work"; }
-
 std::string NomeSemAtualizacao() { return "Lumo" + ano() + "_noupdate.bkp"; }
 
 std::vector<std::string> ListaCopia() {

@@ -1,7 +1,7 @@
 #pragma once
 // Names and places of the backup of the declaration tables: the archive's
-// title and default name, the restore's work folder, the name that skips the
-// table upgrade, and the drive an archive is written to.
+// title and default name, the folder the backup proposes, the name that skips
+// the table upgrade, and the drive an archive is written to.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +27,6 @@ std::filesystem::path ArquivoCopiaPadrao();
 // folder. Never the data folder, which the archive is meant to survive.
 std::filesystem::path PastaPropostaCopia();
 void LembraPastaCopia(const std::filesystem::path& pasta);
-// The data folder followed by "Work": the restores work in folders of
-// their own inside it.
-std::filesystem::path PastaTrabalhoRestauracao();
 // "Lumo" + base year + "_noupdate.bkp": an archive of that exact name (case
 // included) is restored without the table upgrade.
 std::string NomeSemAtualizacao();

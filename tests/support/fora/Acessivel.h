@@ -1,0 +1,77 @@
+#pragma once
+// The windows of a program read from outside, through the accessibility bus
+// (AT-SPI), as a screen reader reads them: each widget's role, name,
+// description, states, text and place on the screen. What a program shows
+// is read at once into a tree of values (No), so a test looks at it at
+// leisure.
+//
+// One session bus and one accessibility bus serve every program the test
+// process starts (the accessibility library keeps one connection per
+// process); programs are told apart by their process id.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fora {
+
+// A widget as the accessibility bus shows it. Only what is showing is read:
+// pages not in front, closed menus and hidden windows are left out.
+struct No {
+  std::string papel;      // the role: "frame", "dialog", "alert", "push button", "text", "table cell", ...
+  std::string nome;       // its accessible name (a button's caption, a field's label)
+  std::string descricao;  // its accessible description (often the tip)
+  std::string texto;      // the text of a field
+  std::vector<std::string> estados;  // "focused", "checked", "is-default", "active", "enabled", ...
+  int x = 0, y = 0, largura = 0, altura = 0;  // on the screen
+  std::vector<No> filhos;
+
+  bool Tem(std::string_view estado) const;
+  // The first node, itself included, depth first, that satisfies p.
+  const No* Busca(const std::function<bool(const No&)>& p) const;
+  std::vector<const No*> Todos(const std::function<bool(const No&)>& p) const;
+  // The first of that role and name (any name when empty).
+  const No* Com(std::string_view papel, std::string_view nome = {}) const;
+  // Where the keyboard is inside this window: the deepest focused node
+  // (a tab that is only the current page, or the current cell of a table
+  // the keyboard is not in, does not count). Null when none.
+  const No* Focado() const;
+  // The current cell of a table (its focused cell).
+  const No* CelulaAtual() const;
+  // The tree as indented lines, for a failure's message.
+  std::string Desenho(int nivel = 0) const;
+};
+
+// A message box or question as the clerk meets it.
+struct Caixa {
+  std::string titulo;
+  std::vector<std::string> textos;  // its labels with text
+  std::vector<std::string> botoes;  // its buttons' captions, in order
+  std::string focado;               // the button the keyboard is on
+  std::string padrao;               // the default button (Enter), when the box names one
+  No janela;
+  std::string Texto() const;  // the labels joined by line breaks
+};
+
+namespace acessibilidade {
+
+// The buses' addresses, for a program's environment; started at the first
+// call, once for the test process. Call it from the test's own thread
+// before starting threads of scenarios (it sets this process's environment).
+struct Barramentos {
+  std::string sessao;
+  std::string acessibilidade;
+};
+const Barramentos& Inicia();
+
+// The showing top-level windows of the program with that process id;
+// empty while it is not on the bus yet (just started, or gone).
+std::vector<No> Janelas(pid_t pid);
+
+} // namespace acessibilidade
+
+} // namespace fora

@@ -1,17 +1,20 @@
 #pragma once
 // The windows of a program read from outside, through the accessibility bus
-// (AT-SPI), as a screen reader reads them: each widget's role, name,
-// description, states, text and place on the screen. What a program shows
-// is read at once into a tree of values (No), so a test looks at it at
-// leisure.
+// (AT-SPI's protocol on D-Bus), as a screen reader reads them: each widget's
+// role, name, description, states, text and place on the screen. What a
+// program shows is read at once into a tree of values (No), so a test looks
+// at it at leisure.
 //
-// One session bus and one accessibility bus serve every program the test
-// process starts (the accessibility library keeps one connection per
-// process); programs are told apart by their process id.
+// One accessibility bus (with the session bus its launcher needs) serves
+// every program the test process starts; each display's own session bus
+// hands its address to its programs (BarramentoSessao.h). A reader has a
+// connection of its own, so that readers on several threads never wait on
+// one another; programs are told apart by their process id.
 
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +43,8 @@ struct No {
   // (a tab that is only the current page, or the current cell of a table
   // the keyboard is not in, does not count). Null when none.
   const No* Focado() const;
+  // The node that holds alvo (null for this one, or when alvo is not below).
+  const No* PaiDe(const No* alvo) const;
   // The current cell of a table (its focused cell).
   const No* CelulaAtual() const;
   // The tree as indented lines, for a failure's message.
@@ -59,19 +64,35 @@ struct Caixa {
 
 namespace acessibilidade {
 
-// The buses' addresses, for a program's environment; started at the first
-// call, once for the test process. Call it from the test's own thread
-// before starting threads of scenarios (it sets this process's environment).
+// The buses' addresses; started at the first call, once for the test
+// process, and ended when the tests end.
 struct Barramentos {
   std::string sessao;
   std::string acessibilidade;
 };
 const Barramentos& Inicia();
 
-// The showing top-level windows of the program with that process id;
-// empty while it is not on the bus yet (just started, or gone).
-std::vector<No> Janelas(pid_t pid);
-
 } // namespace acessibilidade
+
+// The windows of the program with that process id.
+class LeitorAcessivel {
+public:
+  explicit LeitorAcessivel(pid_t pid);
+  ~LeitorAcessivel();
+  LeitorAcessivel(const LeitorAcessivel&) = delete;
+  LeitorAcessivel& operator=(const LeitorAcessivel&) = delete;
+
+  // Its showing top-level windows; empty while it is not on the bus yet
+  // (just started, or gone).
+  std::vector<No> Janelas();
+  // Only the one the keyboard is in ("active"), read alone.
+  std::optional<No> Ativa();
+
+private:
+  struct Conexao;
+  Conexao* Liga();
+  pid_t pid_;
+  std::unique_ptr<Conexao> c_;
+};
 
 } // namespace fora

@@ -1,6 +1,5 @@
 #include "support/fora/Instalacao.h"
 
-#include "support/fora/Acessivel.h"
 #include "support/fora/Tela.h"
 
 #include <sys/stat.h>
@@ -50,7 +49,7 @@ std::unique_ptr<Instalacao> Instalacao::CopiaDe(const Instalacao& modelo) {
   return nova;
 }
 
-Ambiente Instalacao::AmbientePara(const Tela& tela) const {
+Ambiente Instalacao::AmbientePara(const Tela& tela, bool acessivel) const {
   Ambiente a = Ambiente::DoProcesso();
   // Nothing of the test process's own settings: the engine's folders are
   // chosen by the program, as on a clerk's machine.
@@ -69,14 +68,14 @@ Ambiente Instalacao::AmbientePara(const Tela& tela) const {
       .Poe("SUITE_DRIVES", unidades)
       .Poe("SUITE_PRINT_TO_PDF", Impressos().string() + "/");
   if (!a.Valor("LANG")) a.Poe("LANG", "C.UTF-8");
-  // Read from outside through the accessibility bus, which the program
-  // finds through the session bus as on a desktop (told the bus's address
-  // directly, it would not announce itself there).
-  const auto& b = acessibilidade::Inicia();
-  a.Poe("DBUS_SESSION_BUS_ADDRESS", b.sessao)
+  // The display's own session bus, which ends with it as at a logout.
+  a.Poe("DBUS_SESSION_BUS_ADDRESS", tela.Sessao())
       .Tira("AT_SPI_BUS_ADDRESS")
-      .Poe("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1")
-      .Poe("QT_ACCESSIBILITY", "1");
+      .Tira("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+      .Tira("QT_ACCESSIBILITY");
+  // Read from outside through the accessibility bus, which the program
+  // finds through the session bus as on a desktop.
+  if (acessivel) a.Poe("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1").Poe("QT_ACCESSIBILITY", "1");
   return a;
 }
 

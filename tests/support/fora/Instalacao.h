@@ -46,8 +46,9 @@ public:
   //   instalacao.unidades += ";A=" + disquete.string() + ":removable";
   std::string unidades;
 
-  // The environment a run of the program gets on that display.
-  Ambiente AmbientePara(const Tela& tela) const;
+  // The environment a run of the program gets on that display; acessivel:
+  // its windows can be read through the accessibility bus.
+  Ambiente AmbientePara(const Tela& tela, bool acessivel = true) const;
   // A new file for the output of a run.
   std::filesystem::path NovaSaida();
   // The folder stays after the test, for a look.

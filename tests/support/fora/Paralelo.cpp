@@ -15,8 +15,8 @@ void EmParalelo(const std::vector<Cenario>& cenarios, int aoMesmoTempo) {
     const char* v = std::getenv("SUITE_FORA_PARALELO");
     aoMesmoTempo = v && std::atoi(v) > 0 ? std::atoi(v) : 4;
   }
-  // The buses are started here, before any scenario's thread, since their
-  // start sets this process's environment.
+  // The buses are started once, here, rather than by the first scenario
+  // while the others wait for it.
   acessibilidade::Inicia();
   std::atomic<std::size_t> proximo{0};
   auto trabalha = [&] {

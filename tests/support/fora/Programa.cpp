@@ -15,11 +15,12 @@ Programa::Programa(Instalacao& instalacao, Tela& tela, const Opcoes& opcoes)
   Processo::Inicio i;
   i.argumentos = {instalacao.Executavel().string()};
   i.argumentos.insert(i.argumentos.end(), opcoes.argumentos.begin(), opcoes.argumentos.end());
-  i.ambiente = instalacao.AmbientePara(tela);
+  i.ambiente = instalacao.AmbientePara(tela, opcoes.acessivel);
   for (const auto& [nome, valor] : opcoes.ambiente) i.ambiente.Poe(nome, valor);
   i.saida = saida_;
   i.pasta = instalacao.Home();
   processo_.Inicia(i);
+  leitor_ = std::make_unique<LeitorAcessivel>(processo_.Pid());
 }
 
 Programa::~Programa() {
@@ -109,13 +110,9 @@ JanelaX Programa::EsperaJanela(std::string_view tituloContem, std::chrono::secon
                       "window titled \"" + t + "\"", limite);
 }
 
-std::vector<No> Programa::Arvore() { return acessibilidade::Janelas(Pid()); }
+std::vector<No> Programa::Arvore() { return leitor_->Janelas(); }
 
-std::optional<No> Programa::Ativa() {
-  for (No& n : Arvore())
-    if (n.Tem("active")) return std::move(n);
-  return std::nullopt;
-}
+std::optional<No> Programa::Ativa() { return leitor_->Ativa(); }
 
 No Programa::EsperaAtiva(const std::function<bool(const No&)>& p, const std::string& oQue,
                          std::chrono::seconds limite) {
@@ -147,10 +144,28 @@ No Programa::EsperaFoco(const std::function<bool(const No&)>& p, const std::stri
   const No janela = EsperaAtiva(
       [&](const No& a) {
         const No* f = a.Focado();
-        return f && p(*f);
+        if (!f) return false;
+        const No* pai = a.PaiDe(f);
+        return p(*f) || (pai && pai != &a && p(*pai));
       },
       oQue, limite);
   return *janela.Focado();
+}
+
+No Programa::TabAte(const std::function<bool(const No&)>& p, const std::string& oQue, int maximo) {
+  std::string caminho;
+  for (int i = 0;; ++i) {
+    if (auto a = Ativa())
+      if (const No* f = a->Focado()) {
+        const No* pai = a->PaiDe(f);
+        if (p(*f) || (pai && pai != &*a && p(*pai))) return *f;
+        caminho += "\n  [" + f->papel + "] \"" + f->nome + "\"";
+      }
+    if (i == maximo) break;
+    Tecla("Tab");
+  }
+  tela_.FotoDeFalha();
+  throw Falha("Tab never reached " + oQue + "; the keyboard went to:" + caminho);
 }
 
 namespace {

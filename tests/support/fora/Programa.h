@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ class Programa {
 public:
   struct Opcoes {
     std::vector<std::string> argumentos;
+    // Read through the accessibility bus (the toolkit's bridge on). The
+    // bridge adds its own traffic to the program's event loop: a run that
+    // must have none, as on a desktop with no reader, is started without it
+    // and read by its windows and its stored data only.
+    bool acessivel = true;
     std::vector<std::pair<std::string, std::string>> ambiente;  // set besides the installation's
   };
   // Starts it; the objects given outlive it.
@@ -73,8 +79,16 @@ public:
                  std::chrono::seconds limite = kEspera);
   // Where the keyboard is (No::Focado of the active window).
   std::optional<No> Focado();
+  // Waits until the keyboard is on a node for which p holds, or inside one
+  // (a field made of a box and its button: p may name the whole); returns
+  // the focused node.
   No EsperaFoco(const std::function<bool(const No&)>& p, const std::string& oQue,
                 std::chrono::seconds limite = kEspera);
+  // Tab, as a clerk tabs through a form, until the keyboard is on a node
+  // for which p holds (or inside one), at most maximo times; the stops a
+  // window has on the way (a button, a read-only box) are not the test's
+  // business. Fails naming where the keyboard went.
+  No TabAte(const std::function<bool(const No&)>& p, const std::string& oQue, int maximo = 12);
   // The box (a message box, role "alert") the keyboard is in, if any.
   std::optional<Caixa> CaixaAberta();
   Caixa EsperaCaixa(std::chrono::seconds limite = kEspera);
@@ -95,6 +109,7 @@ private:
   Tela& tela_;
   Processo processo_;
   std::filesystem::path saida_;
+  std::unique_ptr<LeitorAcessivel> leitor_;
 };
 
 } // namespace fora

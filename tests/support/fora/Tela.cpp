@@ -4,6 +4,8 @@
 
 #include "support/fora/Tela.h"
 
+#include "support/fora/Acessivel.h"
+#include "support/fora/BarramentoSessao.h"
 #include "support/fora/ConexaoX.h"
 #include "support/fora/Teclado.h"
 
@@ -44,20 +46,6 @@ std::string LeArquivo(const fs::path& p) {
   return s.str();
 }
 
-// The window manager's settings: focus to new windows, as a desktop gives
-// it, and the keys every desktop has for windows.
-constexpr const char* kConfiguracao = R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy><center>yes</center></placement>
-  <desktops><number>1</number></desktops>
-  <keyboard>
-    <keybind key="A-F4"><action name="Close"/></keybind>
-    <keybind key="A-Tab"><action name="NextWindow"/></keybind>
-  </keyboard>
-</openbox_config>
-)";
-
 } // namespace
 
 std::string JanelaX::Descreve() const {
@@ -78,7 +66,10 @@ Tela::Tela(const Opcoes& opcoes) : opcoes_(opcoes) {
   XSelectInput(**x_, x_->Raiz(), PropertyChangeMask | SubstructureNotifyMask | StructureNotifyMask);
   IniciaGerenciador();
   teclado_ = std::make_unique<Teclado>(*x_);
+  sessao_ = std::make_unique<BarramentoSessao>(nome_, opcoes_.leitura ? acessibilidade::Inicia().acessibilidade : "");
 }
+
+const std::string& Tela::Sessao() const { return sessao_->Endereco(); }
 
 void Tela::IniciaServidor() {
   int numero[2];
@@ -127,11 +118,11 @@ void Tela::IniciaServidor() {
 }
 
 void Tela::IniciaGerenciador() {
-  const fs::path config = Pasta() / "openbox-rc.xml";
-  std::ofstream(config) << kConfiguracao;
+  // Its settings as the package lays them (Alt+F4 closes a window, focus
+  // goes to new windows): no settings of a user.
   fs::create_directories(Pasta() / "gerenciador");
   Processo::Inicio i;
-  i.argumentos = {"openbox", "--config-file", config.string(), "--sm-disable"};
+  i.argumentos = {"openbox", "--sm-disable"};
   i.ambiente.Poe("DISPLAY", nome_)
       .Poe("HOME", (Pasta() / "gerenciador").string())
       .Poe("XDG_CONFIG_HOME", (Pasta() / "gerenciador").string())
@@ -166,6 +157,7 @@ Tela::~Tela() {
   area_.reset();
   teclado_.reset();
   x_.reset();
+  sessao_.reset();
   for (Processo* p : {&gerenciador_, &servidor_}) {
     if (!p->Iniciado()) continue;
     p->Sinal(SIGTERM);

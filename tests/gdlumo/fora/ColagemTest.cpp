@@ -26,6 +26,12 @@ protected:
       NoMes(p, "Fevereiro");
       tela.Copia(texto);
       p.Teclas({"Ctrl+V", "Tab"});
+      for (int caixas = 0; caixas < 5; ++caixas) {
+        const auto c = p.CaixaAberta();
+        if (!c) break;
+        ADD_FAILURE() << "leaving the pasted value brought a box: " << c->Texto();
+        p.Tecla("Return");
+      }
       mostrado = ValorDoMes(*p.Ativa(), "Fevereiro");
       p.Tecla("Alt+O");
       const fora::No depois = p.EsperaAtiva(

@@ -226,7 +226,7 @@ inline void NoMes(fora::Programa& p, const std::string& mes) {
 // The text of the month's value box (on the month's row) in that window.
 inline std::string ValorDoMes(const fora::No& janela, const std::string& mes) {
   const fora::No* rotulo = janela.Busca([&](const fora::No& n) { return n.papel == "label" && n.nome == mes; });
-  if (!rotulo) throw fora::Falha("no row of " + mes + " on the page");
+  if (!rotulo) throw fora::Falha("no row of " + mes + " on the page:\n" + janela.Desenho());
   const int meio = rotulo->y + rotulo->altura / 2;
   const fora::No* caixa = janela.Busca([&](const fora::No& n) {
     return n.papel == "text" && n.x > rotulo->x && n.y <= meio && meio <= n.y + n.altura;

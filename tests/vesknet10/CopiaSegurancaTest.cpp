@@ -190,11 +190,10 @@ TEST_F(CopiaSeguranca, RestoreNeedsRoomForTheWholeTotal) {
   ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
   fs::create_directories(dir.path() / "d");
   platform::DriveTable::instance().setDrive('D', platform::Drive{dir.path() / "d", platform::DriveType::Fixed, 20000});
-  dialogs.answer(platform::Result::Ok);      // try again: still too small
-  dialogs.answer(platform::Result::Cancel);  // give up
-  EXPECT_EQ(Descomprimir("C:\\B.CMP", "D:\\R", registraProgresso), 2);
-  EXPECT_EQ(dialogs.texts(), (QStringList{QString::fromUtf8("Espaço de disco insuficiente."),
-                                          QString::fromUtf8("Espaço de disco insuficiente.")}));
+  // Told once, with the room needed and the room free; the run ends.
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "D:\\R", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Espaço de disco insuficiente.\nSão necessários 48,8 KB e "
+                                                           "há 19,5 KB livres na unidade D:.")});
   EXPECT_FALSE(fs::exists(dir.path() / "d/R/A.DAT"));
 }
 

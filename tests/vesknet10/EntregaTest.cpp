@@ -149,13 +149,14 @@ TEST_F(Entrega, RefusalsWithTheirTexts) {
   }
 }
 
-// A renamed delivery file is still checked; a flipped data byte or entry
-// checksum is caught.
+// A delivery file under another name (its header record stamped for that
+// name) is still checked; a flipped data byte or entry checksum is caught.
 TEST_F(Entrega, CorruptionIsDetectedWhateverTheName) {
   fila();
   std::string caminho = "C:\\ENTREGA\\E-VESK-2010-O.dec";
   ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
-  const std::string z = le("ENTREGA/E-VESK-2010-O.dec");
+  std::string z = le("ENTREGA/E-VESK-2010-O.dec");
+  z.replace(364, 10, vesknet::numeroDezDigitos(vesknet::crc32Of("RENOMEADO.DEC" + z.substr(0, 364))));
   const std::size_t segunda = leLE(z, 407 + 47, 8);
   for (std::size_t pos : {segunda + 43, segunda + 55 + 300, z.size() - 30}) {
     SCOPED_TRACE(pos);
@@ -338,12 +339,14 @@ TEST_F(Entrega, VariantWithAnotherTextNameLeavesTheFolderAsItWas) {
   EXPECT_EQ(le("OUTRA/DECLAR.TXT"), "o texto do usuario");
   EXPECT_TRUE(vesknet::estado().listaArquivos.empty());
 
-  ASSERT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 1);
-  // The third entry, the caller's record, is unpacked last.
-  std::string esperado = outro;
-  esperado[99] = ' ';
-  esperado[100] = '\0';
-  EXPECT_EQ(le("SAIDA/DECLAR.TXT"), esperado);
+  // Its text and the caller's record are both stored as DECLAR.TXT: a file
+  // of two entries of one name is refused, and nothing of it is written.
+  dialogs.clear();
+  EXPECT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("O arquivo C:\\ENTREGA\\T.dec está danificado ou não foi "
+                                                           "gravado por este programa: contém dois arquivos de nome "
+                                                           "\"DECLAR.TXT\".")});
+  EXPECT_FALSE(fs::exists(c("SAIDA/DECLAR.TXT")));
 }
 
 // The name of volume 1 goes back into the caller's 376-byte buffer: a path

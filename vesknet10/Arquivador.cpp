@@ -106,10 +106,7 @@ bool Arquivador::fechaVolumeGravacao(bool mais) {
   ok = ok && midia_->posiciona(offsetCabecalhoVolume()) && midia_->grava(cabVol_.bytes(), cabVol_.tamanho());
   ++volume_;
   cabVol_.defineVolume(static_cast<std::uint16_t>(volume_));
-  ok = midia_->fecha() && ok;
-  // A diskette leaves the drive with its volume: it goes in place now.
-  if (ok && midia_->ehDisquete()) ok = midia_->confirma();
-  return ok;
+  return midia_->fecha() && ok;
 }
 
 bool Arquivador::gravaRegistroEntrada(const std::string& nome, std::uint64_t tamanho) {

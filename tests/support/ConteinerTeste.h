@@ -124,6 +124,34 @@ struct Conteiner {
     return z;
   }
 
+  // A delivery file of an earlier year (tag "VESK98": a 217-byte record,
+  // short records) holding these pieces, each a whole stream.
+  static std::string Legado(const std::vector<Peca>& pecas) {
+    std::string z = "VESK98";
+    z.resize(217, ' ');
+    std::uint64_t total = 0;
+    for (const Peca& p : pecas) total += p.tamanho();
+    std::string v("\x06WQHCMP\0", 8);
+    v += std::string(4, '\0');                    // filler
+    v += std::string("\x01\0", 2);                 // volume 1
+    v += std::string(4, '\0');                    // no key
+    v += '\0';                                    // no more volumes
+    v += std::string(4, '\0');
+    conteiner_detalhe::gravaLE(v, 19, total, 4);
+    v += std::string(4, '\0');
+    conteiner_detalhe::gravaLE(v, 23, 2000, 4);
+    z += v;
+    for (const Peca& p : pecas) {
+      std::string e = p.entrada.substr(0, 35);  // name, continued, reserved
+      e += std::string(12, '\0');
+      conteiner_detalhe::gravaLE(e, 35, p.tamanho(), 4);
+      conteiner_detalhe::gravaLE(e, 39, conteiner_detalhe::leLE(p.entrada, 43, 4), 4);
+      conteiner_detalhe::gravaLE(e, 43, z.size() + e.size() + p.dados.size(), 4);
+      z += e + p.dados;
+    }
+    return z;
+  }
+
   // A piece holding this content, packed by the library in a folder of its
   // own on drive C: (pastaC is the drive's local folder), under this name.
   static Peca PecaDe(const std::filesystem::path& pastaC, std::string_view nome, std::string_view conteudo) {
@@ -162,6 +190,21 @@ inline std::map<std::string, std::string> RetratoPasta(const std::filesystem::pa
   }
   EXPECT_FALSE(ec) << pasta;
   return r;
+}
+
+// What differs between two pictures of a folder, one name a line (empty
+// when they are equal): short enough to read in a failure.
+inline std::string DiferencasPasta(const std::map<std::string, std::string>& antes,
+                                   const std::map<std::string, std::string>& depois) {
+  std::string d;
+  for (const auto& [nome, conteudo] : antes) {
+    const auto it = depois.find(nome);
+    if (it == depois.end()) d += "sumiu " + nome + "\n";
+    else if (it->second != conteudo) d += "mudou " + nome + "\n";
+  }
+  for (const auto& [nome, conteudo] : depois)
+    if (!antes.count(nome)) d += "apareceu " + nome + "\n";
+  return d;
 }
 
 } // namespace testsupport

@@ -236,6 +236,10 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
     }
     int message(const platform::MessageRequest& r) override {
       textos.push_back(r.text);
+      // Asked for the first disk back to stamp it: its volume is not in
+      // place yet, to be written over where it lies.
+      if (r.text == QString::fromUtf8("Por favor, insira o volume número 1 na unidade A:."))
+        primeiroNoLugar = primeiroNoLugar || fs::exists(raiz / "disco1" / "D-VESK-2010-O.dec");
       if (r.text == cancelaEm) return platform::Result::Cancel;
       auto m = QRegularExpression(QString::fromUtf8("insira o volume número (\\d+)")).match(r.text);
       if (m.hasMatch()) insere(m.captured(1).toInt());
@@ -245,6 +249,7 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
     fs::path raiz;
     QStringList textos;
     QString cancelaEm;
+    bool primeiroNoLugar = false;
   } troca(dir.path() / "disquetes");
 
   std::string caminho = "A:\\D-VESK-2010-O.dec";
@@ -261,6 +266,7 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
   EXPECT_EQ(v1.substr(364, 10),
             vesknet::numeroDezDigitos(vesknet::crc32Of("D-VESK-2010-O-V01.DEC" + v1.substr(0, 364))));
   EXPECT_TRUE(troca.textos.contains(QString::fromUtf8("Por favor, insira o volume número 1 na unidade A:.")));
+  EXPECT_FALSE(troca.primeiroNoLugar);
 
   troca.insere(1);
   troca.textos.clear();
@@ -286,13 +292,15 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
   EXPECT_EQ(troca.textos, QStringList{QString::fromUtf8("Por favor, copie o volume número 2 para o caminho C:\\COPIA.")});
   EXPECT_TRUE(le("SAIDA2/DECLAR.TXT").ends_with(texto));
 
-  // Cancel when asked for volume 1 at the end: 2, though every volume was written.
+  // Cancel when asked for volume 1 at the end: 2, though every volume was
+  // written; a set goes in place whole or not at all, so none of it is there.
   fs::remove_all(dir.path() / "disquetes");
   troca.insere(1);
   fila();
   caminho = "A:\\D-VESK-2010-O.dec";
   EXPECT_EQ(compactaVesk(caminho, registroCabecalho().data()), 2);
-  EXPECT_TRUE(fs::exists(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec"));
+  EXPECT_FALSE(fs::exists(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "disquetes/disco1"));
 }
 
 TEST_F(Entrega, DisketteMustBeEmpty) {

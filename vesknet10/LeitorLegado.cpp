@@ -98,6 +98,14 @@ bool LeitorLegado::abreVolume(int n) {
   const char origem = letra(arquivo_);
   const bool removivel = drives.typeOf(origem) == platform::DriveType::Removable;
   for (int tentativa = 0;; ++tentativa) {
+    // On a disk the volume asked for is copied over the same name: a file
+    // that is still not it after being asked for once is not it at all, and
+    // is told so instead of being asked for again and again.
+    if (!removivel && tentativa > 1) {
+      recusaDanificado(arquivo_, textoNumero("não é o volume número %d esperado", n));
+      status_ = kFalha;
+      return false;
+    }
     if (tentativa > 0 || n > 1) {
       const QString pergunta = removivel
                                    ? textoNumeroLetra("Por favor,insira o volume número %d na unidade %c.", n, origem)
@@ -138,6 +146,11 @@ bool LeitorLegado::abreVolume(int n) {
     if (!cabVol_.magicaValida()) {
       std::fclose(volume_);
       volume_ = nullptr;
+      if (!removivel && tentativa > 0) {
+        recusaDanificado(arquivo_);
+        status_ = kFalha;
+        return false;
+      }
       if (caixaInformacao(texto("O arquivo %s está corrompido ou não é do tipo esperado.", arquivo_),
                           Button::Ok | Button::Cancel) == Result::Cancel) {
         estado().flagCancelamento = 1;

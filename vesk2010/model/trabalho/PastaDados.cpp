@@ -292,6 +292,18 @@ namespace {
 constexpr std::string_view kPastaDescompactacao = ".descompactacao";
 constexpr std::string_view kMarcaDescompactacao = "descompactacao.marca";
 
+// The files of a delivery file in a folder, whatever their case.
+std::vector<fs::path> ArquivosDeEntrega(const fs::path& pasta) {
+  std::vector<fs::path> r;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = platform::utf8ToCp1252(it->path().filename().string());
+    if (platform::cp1252EqualsNoCase(nome, "DECLAR.TXT") || platform::cp1252EqualsNoCase(nome, "RECIBO.INI"))
+      r.push_back(it->path().filename());
+  }
+  return r;
+}
+
 } // namespace
 
 TPastaDados::TDescompactacao::TDescompactacao() = default;
@@ -302,12 +314,14 @@ bool TPastaDados::TDescompactacao::Cria(std::string& motivo) {
   Remove();
   const fs::path pai = DiretorioDados().parent_path();
   // What killed runs left: folders half made or half removed, and those
-  // whose run ended before it removed them.
-  TPastaTrabalho::LimpaInacabadas(pai, kPastaDescompactacao, kMarcaDescompactacao);
+  // whose run ended before it removed them. Of what is in them, only the
+  // files an unpacking makes there go; anything else keeps its folder.
+  const auto soDaDescompactacao = [](TPastaTrabalho& p) { return p.Remove(ArquivosDeEntrega(p.Pasta())); };
+  TPastaTrabalho::LimpaInacabadas(pai, kPastaDescompactacao, kMarcaDescompactacao, soDaDescompactacao);
   for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(pai, kPastaDescompactacao, kMarcaDescompactacao)) {
     if (e.fase != TPastaTrabalho::Fase::Propria || e.marca.estado != TMarcaExecucao::Estado::Livre) continue;
     TPastaTrabalho sobra;
-    if (sobra.Assume(e.pasta, kPastaDescompactacao, kMarcaDescompactacao)) sobra.Remove();
+    if (sobra.Assume(e.pasta, kPastaDescompactacao, kMarcaDescompactacao)) soDaDescompactacao(sobra);
   }
   auto pasta = std::make_unique<TPastaTrabalho>();
   if (!pasta->Cria(pai, kPastaDescompactacao, kMarcaDescompactacao,
@@ -326,6 +340,23 @@ bool TPastaDados::TDescompactacao::Cria(std::string& motivo) {
   destino_ = platform::utf8ToCp1252(*destino);
   pasta_ = std::move(pasta);
   return true;
+}
+
+std::int32_t TPastaDados::TDescompactacao::Descompacta(
+    const std::function<std::int32_t(const char* destino)>& biblioteca) {
+  if (!pasta_) return 0;
+  const std::int32_t r = biblioteca(destino_.c_str());
+  // The folder is new and this run's: what is in it now is what the
+  // library made there.
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(pasta_->Pasta(), fs::directory_options::none, ec), fim; !ec && it != fim;
+       it.increment(ec)) {
+    const fs::path relativo = fs::relative(it->path(), pasta_->Pasta(), ec);
+    if (relativo != fs::path(kMarcaDescompactacao)) registro_.push_back(relativo);
+  }
+  // Folders after what they hold.
+  std::reverse(registro_.begin(), registro_.end());
+  return r;
 }
 
 bool TPastaDados::TDescompactacao::Confere(std::initializer_list<std::string_view> esperados, std::string_view arquivo,
@@ -362,8 +393,9 @@ fs::path TPastaDados::TDescompactacao::Entrada(std::string_view nome) const {
 bool TPastaDados::TDescompactacao::Remove() {
   destino_.clear();
   if (!pasta_) return true;
-  const bool ok = pasta_->Remove();
+  const bool ok = pasta_->Remove(registro_);
   pasta_.reset();
+  registro_.clear();
   return ok;
 }
 

@@ -149,6 +149,10 @@ public:
     // The folder as the packing library takes it: a drive-letter path
     // without a trailing backslash (CP1252); empty before Cria.
     const std::string& Destino() const { return destino_; }
+    // Runs the library's unpacking into the folder (given Destino) and
+    // records what it left there, the only entries Remove removes; answers
+    // the library's answer.
+    std::int32_t Descompacta(const std::function<std::int32_t(const char* destino)>& biblioteca);
     // What the library left there, once it answered done: true when each
     // entry is a file of one of the names expected (whatever its case);
     // else motivo says which one is not, naming arquivo, the archive.
@@ -156,12 +160,14 @@ public:
                  std::string& motivo) const;
     // The file of an expected entry; empty when the archive held none.
     std::filesystem::path Entrada(std::string_view nome) const;
-    // The folder goes, with what the library put in it.
+    // The folder goes, with what the library put in it; anything else
+    // found there keeps it (with its mark) for a later run to judge.
     bool Remove();
 
   private:
     std::unique_ptr<TPastaTrabalho> pasta_;
     std::string destino_;
+    std::vector<std::filesystem::path> registro_;
   };
 };
 

@@ -742,7 +742,8 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
         platform::showMessage(Q(motivo), platform::DialogType::Error);
         return;
       }
-      if (DescomprimirReciboVesk(arquivo.c_str(), pasta.Destino().c_str(), nullptr) != 1) {
+      if (pasta.Descompacta([&](const char* destino) { return DescomprimirReciboVesk(arquivo.c_str(), destino, nullptr); }) !=
+          1) {
         MostraMensagemRecibo(8);
         return;
       }

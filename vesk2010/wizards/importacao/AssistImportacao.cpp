@@ -459,8 +459,8 @@ void TFoAssistImportacao::Descomprime() {
   } else if (arquivo && !descompactacao_.Cria(motivo)) {
     platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
   } else if (arquivo) {
-    ResultadoDescompressao = static_cast<std::uint8_t>(
-        DescomprimirVesk(arquivo->c_str(), descompactacao_.Destino().c_str(), ProgressoDescompressao));
+    ResultadoDescompressao = static_cast<std::uint8_t>(descompactacao_.Descompacta(
+        [&](const char* destino) { return DescomprimirVesk(arquivo->c_str(), destino, ProgressoDescompressao); }));
     if (ResultadoDescompressao == 1 && !descompactacao_.Confere({"DECLAR.TXT", "RECIBO.INI"}, *arquivo, motivo)) {
       platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
       ResultadoDescompressao = 0;

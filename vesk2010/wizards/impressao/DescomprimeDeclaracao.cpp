@@ -68,7 +68,7 @@ void TFoDescomprimeDeclaracao::Timer1Timer() {
   }
   std::int32_t r = 0;
   try {
-    r = DescomprimirVesk(arquivo_.c_str(), pasta_.Destino().c_str(), Progresso);
+    r = pasta_.Descompacta([&](const char* destino) { return DescomprimirVesk(arquivo_.c_str(), destino, Progresso); });
   } catch (...) {
     r = 0;
   }

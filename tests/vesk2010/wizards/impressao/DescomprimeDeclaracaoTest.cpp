@@ -4,6 +4,7 @@
 // the file holds; the folder goes with them; a truncated file and a second
 // call while the dialog is open answer false.
 
+#include "support/ChildProcess.h"
 #include "support/ConteinerTeste.h"
 #include "support/TestSupport.h"
 #include "ui/support/ModalTeste.h"
@@ -14,6 +15,9 @@
 #include "platform/windows/Dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,58 @@ TEST_F(DescomprimeDeclaracaoTest, AnEntryOfAnyOtherNameLeavesTheDataFolderAsItWa
                                                    "dele foi usado."))});
     EXPECT_EQ(testsupport::RetratoPasta(C() / "VESK"), programa);
   }
+}
+
+// The work folder goes with what the unpacking made there, and with
+// nothing else: a file that came into it from elsewhere stays, named, with
+// the folder. A folder a killed run left goes at the next unpacking the
+// same way: the files of a delivery file go, the clerk's stay.
+TEST_F(DescomprimeDeclaracaoTest, TheWorkFolderGoesWithWhatTheUnpackingMadeAndNothingElse) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  const std::string entrega = CriaEntrega("12345678000195", "0000000001");
+  const auto antes = testsupport::RetratoPasta(C() / "VESK");
+  const auto sobra = [&] {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(C() / "VESK"))
+      if (e.path().filename().string().find("descompactacao") != std::string::npos) r.push_back(e.path());
+    return r;
+  };
+  {
+    TPastaDados::TDescompactacao pasta;
+    ASSERT_TRUE(DescomprimeDeclaracao(entrega, pasta)) << dialogs.texts().join("|").toStdString();
+    Grava(pasta.Entrada("DECLAR.TXT").parent_path() / "notas.txt", "do clerk");
+    EXPECT_FALSE(pasta.Remove());
+  }
+  auto ficou = sobra();
+  ASSERT_EQ(ficou.size(), 1u);
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(ficou[0])) nomes.insert(e.path().filename().string());
+  EXPECT_EQ(nomes, (std::set<std::string>{"descompactacao.marca", "notas.txt"}));
+  fs::remove_all(ficou[0]);
+
+  // Killed with the text unpacked; the clerk puts a file there afterwards.
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    TPastaDados::TDescompactacao pasta;
+    std::string motivo;
+    if (!pasta.Cria(motivo)) return 1;
+    if (pasta.Descompacta([&](const char* d) { return DescomprimirVesk(entrega.c_str(), d, nullptr); }) != 1) return 2;
+    testsupport::ChildProcess::stopHere();
+    return 0;
+  });
+  ASSERT_TRUE(fim.killed);
+  ficou = sobra();
+  ASSERT_EQ(ficou.size(), 1u);
+  Grava(ficou[0] / "notas.txt", "do clerk");
+  TPastaDados::TDescompactacao pasta;
+  ASSERT_TRUE(DescomprimeDeclaracao(entrega, pasta));
+  EXPECT_TRUE(pasta.Remove());
+  ficou = sobra();
+  ASSERT_EQ(ficou.size(), 1u);
+  nomes.clear();
+  for (const auto& e : fs::directory_iterator(ficou[0])) nomes.insert(e.path().filename().string());
+  EXPECT_EQ(nomes, (std::set<std::string>{"descompactacao.marca", "notas.txt"}));
+  fs::remove_all(ficou[0]);
+  EXPECT_EQ(testsupport::RetratoPasta(C() / "VESK"), antes);
 }
 
 } // namespace

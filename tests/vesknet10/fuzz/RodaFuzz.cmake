@@ -3,7 +3,7 @@
 # (on the memory disk where there is one) that goes afterwards. New inputs
 # go to TRABALHO/corpus, failing ones to TRABALHO/achados. It fails when the
 # fuzzer found an input that fails.
-foreach(v ALVO CORPUS ACHADOS DICIONARIO TRABALHO SEGUNDOS)
+foreach(v ALVO CORPUS ACHADOS DICIONARIO TRABALHO SEGUNDOS LIMITE_ENTRADA)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "RodaFuzz.cmake: ${v} is not given")
   endif()
@@ -18,7 +18,7 @@ set(pasta ${base}/vesknet10-fuzz-${sorte})
 file(MAKE_DIRECTORY ${pasta} ${TRABALHO}/corpus ${TRABALHO}/achados)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env VESKNET10_FUZZ_PASTA=${pasta}
-          ${ALVO} -max_total_time=${SEGUNDOS} -timeout=300 -max_len=16384 -print_final_stats=1
+          ${ALVO} -max_total_time=${SEGUNDOS} -timeout=${LIMITE_ENTRADA} -max_len=16384 -print_final_stats=1
           -dict=${DICIONARIO} -artifact_prefix=${TRABALHO}/achados/ ${TRABALHO}/corpus ${CORPUS} ${ACHADOS}
   RESULT_VARIABLE resultado)
 file(REMOVE_RECURSE ${pasta})

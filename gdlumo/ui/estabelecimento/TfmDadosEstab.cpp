@@ -505,6 +505,9 @@ QWidget* TfmDadosEstab::montaCadastrais() {
   linhaCodigo->addWidget(c_.sbCodMunicipio);
   auto* rotuloCodigo = new QLabel(u("Código"), municipio);
   rotuloCodigo->setBuddy(c_.deMunicipio);
+  // The label sits outside the box's own row, where a screen reader does not
+  // look for the box's name.
+  c_.deMunicipio->setAccessibleName(rotuloCodigo->text());
   auto* celula = new QVBoxLayout;
   celula->setSpacing(1);
   celula->addWidget(rotuloCodigo);

@@ -151,7 +151,7 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
   const auto recusada = [&](const TPastaDados::TResposta& r) { return !r && r.bloqueada && r.motivo == portao; };
   const std::pair<const char*, std::function<bool()>> operacoes[] = {
       {"Arquivo", [&] { return recusada(TPastaDados::Arquivo("Vesk.FDB")); }},
-      {"Pasta", [&] { return recusada(TPastaDados::Pasta()); }},
+      {"Disco", [&] { return recusada(TPastaDados::Disco()); }},
       {"Existe", [&] { return !TPastaDados::Existe("Vesk.FDB"); }},
       {"Lista", [&] { return recusada(TPastaDados::Lista()); }},
       {"CriaPasta", [&] { return recusada(TPastaDados::CriaPasta("Nova")); }},

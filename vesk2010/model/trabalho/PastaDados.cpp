@@ -275,6 +275,47 @@ std::unique_ptr<TTroca> TPastaDados::Troca(const fs::path& trabalho, const std::
   return std::make_unique<TTroca>(DiretorioDados(), trabalho, ficha);
 }
 
+// --- the repairs' work ------------------------------------------------------------
+
+namespace {
+
+// The data folder as itself: a work folder is made only in a plain folder.
+fs::path pastaSimples() {
+  const fs::path pasta = DiretorioDados();
+  if (PastaSimples(pasta)) return pasta;
+  std::error_code ec;
+  const fs::path real = fs::canonical(pasta, ec);
+  return ec ? pasta : real;
+}
+
+} // namespace
+
+TPastaDados::TResposta TPastaDados::CriaPastaTrabalho(TPastaTrabalho& pasta, std::string_view base,
+                                                      std::string_view nomeMarca, std::string_view textoMarca) {
+  TResposta r;
+  if (!passa(r, base)) return r;
+  if (!pasta.Cria(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, textoMarca)) {
+    const int erro = errno;
+    return falha(r, erro, naoGravado("criar a pasta", base, erro));
+  }
+  r.feito = true;
+  return r;
+}
+
+std::vector<TPastaTrabalho::TEncontrada> TPastaDados::PastasTrabalho(std::string_view base,
+                                                                     std::string_view nomeMarca) {
+  TResposta r;
+  if (!passa(r, base)) return {};
+  return TPastaTrabalho::Encontra(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca);
+}
+
+void TPastaDados::LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                        const std::function<bool(TPastaTrabalho&)>& remove) {
+  TResposta r;
+  if (passa(r, base))
+    TPastaTrabalho::LimpaInacabadas(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, remove);
+}
+
 // --- the backups' marks -----------------------------------------------------------
 
 void TPastaDados::LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca) {

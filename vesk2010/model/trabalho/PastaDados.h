@@ -120,6 +120,19 @@ public:
   static std::unique_ptr<TTroca> Troca(const std::filesystem::path& trabalho, const std::string& ficha,
                                        std::string& motivo);
 
+  // --- the repairs' work --------------------------------------------------
+  // A repair works beside the declaration's file, in work folders of its
+  // own in the data folder (the base and mark names its own, CP1252): they
+  // are made, found and cleared only through these, once the gate let
+  // through; nothing is found or cleared while it keeps the folder shut.
+  // CriaPastaTrabalho: erro is why the system refused the folder.
+  static TResposta CriaPastaTrabalho(TPastaTrabalho& pasta, std::string_view base, std::string_view nomeMarca,
+                                     std::string_view textoMarca);
+  static std::vector<TPastaTrabalho::TEncontrada> PastasTrabalho(std::string_view base, std::string_view nomeMarca);
+  // remove: as TPastaTrabalho::LimpaInacabadas takes it.
+  static void LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                    const std::function<bool(TPastaTrabalho&)>& remove);
+
   // --- the backups' marks -------------------------------------------------
   // The new files of marks of the data folder a run left before putting
   // them in place (TMarcaExecucao::LimpaNovas), once the gate let through.

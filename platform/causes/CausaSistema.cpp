@@ -142,4 +142,14 @@ std::string TextoGravacaoRecusada(int erro, const std::string& alvo, bool anteri
   return t;
 }
 
+std::string TextoAjustesNaoGravados(int erro, bool leitura, bool existia, const std::string& arquivo) {
+  if (!leitura) return TextoGravacaoRecusada(erro, arquivo, existia);
+  std::string t = utf8ToCp1252("Não foi possível ler o arquivo de configurações ") + arquivo + ": " +
+                  TextoCausaLeitura(erro, false) +
+                  utf8ToCp1252(". Para que ele não perca o que guarda, nada foi gravado nele, e a configuração "
+                               "alterada não foi guardada.");
+  if (const std::string conselho = ConselhoCausa(erro); !conselho.empty()) t += " " + conselho + ".";
+  return t;
+}
+
 } // namespace platform

@@ -66,4 +66,10 @@ std::string TextoDiscoCheio(const std::string& alvo, bool anterior);
 // was one, and the advice; a full disk as TextoDiscoCheio. CP1252.
 std::string TextoGravacaoRecusada(int erro, const std::string& alvo, bool anterior);
 
+// A settings file (arquivo, as the clerk knows it) that did not take the
+// values written to it, whole: it could not be read (leitura: it was kept
+// as it was, for what it holds would otherwise be lost), or its writing was
+// refused (TextoGravacaoRecusada; existia: there was one, kept). CP1252.
+std::string TextoAjustesNaoGravados(int erro, bool leitura, bool existia, const std::string& arquivo);
+
 } // namespace platform

@@ -32,6 +32,7 @@
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,10 +139,16 @@ public:
   }
 
   // The body as a user who cannot read AjustesAlheios() (see above), in a
-  // child; its exit code, or -1 when it did not end by itself.
+  // child; its exit code, or -1 when it did not end by itself. The user has
+  // a folder of its own for what the programs keep (XDG_STATE_HOME), as a
+  // clerk's home gives one.
   int ComoOutroUsuario(const std::function<int()>& corpo) const {
+    TempDir estado;
+    if (::geteuid() == 0) ::chown(estado.path().c_str(), kNinguem, kNinguem);
     const ChildProcess::End fim = ChildProcess::run([&] {
-      if (::geteuid() == 0 && (::setgid(kNinguem) != 0 || ::setuid(kNinguem) != 0)) return 125;
+      ::setenv("XDG_STATE_HOME", estado.path().c_str(), 1);
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNinguem) != 0 || ::setuid(kNinguem) != 0))
+        return 125;
       return corpo();
     });
     return fim.signalled ? -1 : fim.exitCode;

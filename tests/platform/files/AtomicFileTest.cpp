@@ -7,6 +7,7 @@
 #include "support/ArquivosAlheios.h"
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
+#include "support/MortesNaPasta.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,14 +190,15 @@ TEST(AtomicFile, KeepsWhatItReplacesAndRefusesWhatItMayNot) {
 // written.
 TEST(AtomicFile, AFailedFlushOfTheFolderAfterTheRenameIsToldApart) {
   TempDir dir;
-  const fs::path alvo = dir / "Resumo.txt", saida = dir / "visto.txt";
+  const fs::path alvo = dir / "Resumo.txt", saida = dir / "visto.txt", novo = dir / "novo.txt";
   testsupport::writeFile(alvo, "antigo");
+  testsupport::writeFile(novo, "novo");
   const pid_t filho = ::fork();
   if (filho == 0) {
     ::setenv("LD_PRELOAD", SEM_SINCRONIA, 1);
     const char* antes = std::getenv("ASAN_OPTIONS");
     ::setenv("ASAN_OPTIONS", (std::string(antes ? antes : "") + ":verify_asan_link_order=0").c_str(), 1);
-    ::execl(GRAVA_FILHO, GRAVA_FILHO, alvo.c_str(), "novo", saida.c_str(), nullptr);
+    ::execl(GRAVA_FILHO, GRAVA_FILHO, alvo.c_str(), novo.c_str(), saida.c_str(), nullptr);
     ::_exit(127);
   }
   int estado = 0;
@@ -204,7 +206,7 @@ TEST(AtomicFile, AFailedFlushOfTheFolderAfterTheRenameIsToldApart) {
   ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
   EXPECT_EQ(testsupport::readFile(saida), "commit=1\nerro=0\ndescarga=" + std::to_string(EIO) + "\n");
   EXPECT_EQ(testsupport::readFile(alvo), "novo");
-  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"Resumo.txt", "visto.txt"}));
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"Resumo.txt", "novo.txt", "visto.txt"}));
 }
 
 // A failure says what the system refused, and leaves the old file and no
@@ -256,6 +258,39 @@ TEST(AtomicFile, ACopyReplacesItsTargetWhole) {
   EXPECT_EQ(ec.value(), ENOENT);
   EXPECT_TRUE(leitura);
   EXPECT_EQ(names(dir.path()), (std::set<std::string>{"alvo.db", "modelo.db", "novo.db"}));
+}
+
+// The writer in a child killed at each of its file operations in turn: the
+// target is the old file or the new one, whole; what is left beside it is
+// only what the child recorded making, which the next start removes; the
+// names like it that the clerk has there stay. (On this disk; the FAT
+// driver the tests can run as a program, fusefat, writes only as a trial
+// and hangs some renames in such a folder: on FAT, the kill of a write
+// that has a name is the case above.)
+TEST(AtomicFile, AKillAtEveryStepLeavesOneWholeFileAndOnlyRecordedNames) {
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  const fs::path target = folder / "Resumo.pdf";
+  const testsupport::ArquivosAlheios alheios(folder, "Resumo.pdf");
+  testsupport::writeFile(target, "old");
+  const std::set<std::string> before = names(folder);
+  const std::string novo = content('n');
+  testsupport::writeFile(dir / "novo", novo);
+  const int steps = testsupport::MataEmCadaPasso(
+      {GRAVA_FILHO, target.string(), (dir / "novo").string(), (dir / "visto.txt").string()}, folder,
+      [&] { testsupport::writeFile(target, "old"); },
+      [&](int step) {
+        const std::string now = testsupport::readFile(target);
+        EXPECT_TRUE(now == "old" || now == novo) << "step " << step << ": " << now.size() << " bytes";
+        std::error_code ec;
+        ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+        EXPECT_EQ(names(folder), before) << "step " << step;
+        EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{}) << "step " << step;
+      });
+  EXPECT_GT(steps, 3);
+  EXPECT_TRUE(testsupport::readFile(target) == novo);
+  EXPECT_EQ(names(folder), before);
 }
 
 // Whoever watches a target is told each temporary name of its new content

@@ -409,6 +409,12 @@ bool AtomicFile::nameCopied() {
   const int nameless = fd_;
   fd_ = -1;
   bool ok = createNamed();
+  // What the content was given (the replaced file's, or the caller's).
+  struct stat st {};
+  if (ok && ::fstat(nameless, &st) == 0) {
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchmod(fd_, st.st_mode & 07777);
+  }
   std::vector<char> block(std::size_t{1} << 16);
   for (off_t at = 0; ok;) {
     const ssize_t n = ::pread(nameless, block.data(), block.size(), at);

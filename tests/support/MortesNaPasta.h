@@ -34,11 +34,13 @@ struct FimDoFilho {
 };
 
 // The child (argumentos[0] the program), killed at the vez-th operation in
-// pasta when vez > 0.
-inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::filesystem::path& pasta, int vez) {
+// pasta when vez > 0; outroPreload, when given, is preloaded after it (a
+// file system refusing links, say).
+inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::filesystem::path& pasta, int vez,
+                               const std::string& outroPreload = {}) {
   std::vector<std::string> ambiente;
   if (vez > 0) {
-    ambiente.push_back("LD_PRELOAD=" + PreloadFalhaNaPasta());
+    ambiente.push_back("LD_PRELOAD=" + PreloadFalhaNaPasta() + (outroPreload.empty() ? "" : ":" + outroPreload));
     ambiente.push_back("FALHA_PASTA=" + pasta.string());
     ambiente.push_back("FALHA_CHAVE=*");
     ambiente.push_back("FALHA_VEZ=" + std::to_string(vez));
@@ -69,10 +71,11 @@ inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::f
 // steps were swept; a child that neither ended by itself with 0 nor was
 // killed where asked fails the test.
 inline int MataEmCadaPasso(const std::vector<std::string>& argumentos, const std::filesystem::path& pasta,
-                           const std::function<void()>& prepara, const std::function<void(int)>& depois) {
+                           const std::function<void()>& prepara, const std::function<void(int)>& depois,
+                           const std::string& outroPreload = {}) {
   for (int vez = 1; vez < 500; ++vez) {
     prepara();
-    const FimDoFilho fim = ExecutaFilho(argumentos, pasta, vez);
+    const FimDoFilho fim = ExecutaFilho(argumentos, pasta, vez, outroPreload);
     if (!fim.morto) {
       EXPECT_EQ(fim.codigo, 0) << "the child failed at its run past its last step " << vez;
       return vez - 1;

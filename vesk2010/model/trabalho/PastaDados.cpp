@@ -264,11 +264,4 @@ std::unique_ptr<TTroca> TPastaDados::Troca(const fs::path& trabalho, const std::
   return std::make_unique<TTroca>(DiretorioDados(), trabalho, ficha);
 }
 
-// --- the backups' marks -----------------------------------------------------------
-
-void TPastaDados::LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca) {
-  TResposta r;
-  if (passa(r)) TMarcaExecucao::LimpaNovas(DiretorioDados(), daMarca);
-}
-
 } // namespace vesk

@@ -113,11 +113,6 @@ public:
   static std::unique_ptr<TTroca> Troca(const std::filesystem::path& trabalho, const std::string& ficha,
                                        std::string& motivo);
 
-  // --- the backups' marks -------------------------------------------------
-  // The new files of marks of the data folder a run left before putting
-  // them in place (TMarcaExecucao::LimpaNovas), once the gate let through.
-  static void LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca);
-
   // The words of a folder that cannot be listed, naming it (CP1252).
   static std::string PastaNaoLida(const std::filesystem::path& pasta, int erro);
 };

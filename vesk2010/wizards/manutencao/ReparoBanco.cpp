@@ -158,8 +158,6 @@ void limpaDeclaracao(const fs::path& banco) {
   else if (!marca.Assume(caminho)) return;
   else anteriores = pastasDaMarca(banco, marca.Texto());
 
-  const std::string nomeMarca = caminho.filename().string();
-  TMarcaExecucao::LimpaNovas(pai, [&](std::string_view nome) { return nome == nomeMarca; });
   const std::string base = basePasta(banco);
   TPastaTrabalho::LimpaInacabadas(pai, base, kMarcaPasta);
   for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(pai, base, kMarcaPasta)) {

@@ -15,9 +15,6 @@ set(ALLOWED
   # Build-time tools: they write the build's own files, never a clerk's.
   "gdlumo/tables/DadosOficiais.cpp|ofstream|build tool: the shipped tables' data, made in the build folder"
   "gdlumo/tables/DadosOficiais.cpp|overwrite_existing|build tool: the shipped tables' data, made in the build folder"
-  # A print job goes to the printer; with the print-to-PDF setting of the
-  # machine, the files of a folder get a new name per job.
-  "platform/printing/PrintJob.cpp|QPdfWriter|a print job's output stands for a printer"
   # The print dialog is shown the PDF file a job would go to; the file is
   # written by writePdf (platform/report/ReportOutput.cpp).
   "platform/report/PreviewWindow.cpp|setOutputFileName|the print dialog only shows the file name")

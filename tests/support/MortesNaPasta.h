@@ -34,15 +34,15 @@ struct FimDoFilho {
 };
 
 // The child (argumentos[0] the program), killed at the vez-th operation in
-// pasta when vez > 0; outroPreload, when given, is preloaded after it (a
-// file system refusing links, say).
+// pasta (of the key chave: any, by default) when vez > 0; outroPreload,
+// when given, is preloaded after it (a file system refusing links, say).
 inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::filesystem::path& pasta, int vez,
-                               const std::string& outroPreload = {}) {
+                               const std::string& outroPreload = {}, const std::string& chave = "*") {
   std::vector<std::string> ambiente;
   if (vez > 0) {
     ambiente.push_back("LD_PRELOAD=" + PreloadFalhaNaPasta() + (outroPreload.empty() ? "" : ":" + outroPreload));
     ambiente.push_back("FALHA_PASTA=" + pasta.string());
-    ambiente.push_back("FALHA_CHAVE=*");
+    ambiente.push_back("FALHA_CHAVE=" + chave);
     ambiente.push_back("FALHA_VEZ=" + std::to_string(vez));
     ambiente.push_back("FALHA_ACAO=mata");
   }

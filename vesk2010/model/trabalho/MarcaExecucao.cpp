@@ -168,10 +168,13 @@ int escreveMarca(const fs::path& arquivo, std::string_view texto, bool substitui
     return -1;
   };
   if (!(substitui ? nova.create(arquivo, 0644) : nova.createNew(arquivo, 0644))) return falhou();
+  Operou();  // made, without its name
   struct flock l = todoArquivo(F_WRLCK);
   if (trava(nova.descriptor(), F_OFD_SETLK, &l) != 0 && !semTravas(errno)) return -1;
   const std::string linha = conteudoDaMarca(texto);
-  if (!nova.write(linha) || !nova.commit()) return falhou();
+  if (!nova.write(linha) || !nova.flush()) return falhou();
+  Operou();  // whole, not yet in place
+  if (!nova.commit()) return falhou();
   const int fd = nova.release();
   // Where the file system gave the content no name of its own, a copy of it
   // has the name: that one is held too.

@@ -172,6 +172,7 @@ int escreveMarca(const fs::path& arquivo, std::string_view texto, bool substitui
   struct flock l = todoArquivo(F_WRLCK);
   if (trava(nova.descriptor(), F_OFD_SETLK, &l) != 0 && !semTravas(errno)) return -1;
   const std::string linha = conteudoDaMarca(texto);
+  if (!ReservaEspaco(linha.size())) return -1;
   if (!nova.write(linha) || !nova.flush()) return falhou();
   Operou();  // whole, not yet in place
   if (!nova.commit()) return falhou();

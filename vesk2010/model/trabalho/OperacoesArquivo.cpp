@@ -224,19 +224,25 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
   return ok;
 }
 
-bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
-  // The room the tests leave for this program's own work counts here too.
-  if (espacoLivre() && *espacoLivre() < texto.size()) {
+bool ReservaEspaco(std::size_t bytes) {
+  if (!espacoLivre()) return true;
+  if (*espacoLivre() < bytes) {
     *espacoLivre() = 0;
     errno = ENOSPC;
     return false;
   }
+  *espacoLivre() -= bytes;
+  return true;
+}
+
+bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
+  // The room the tests leave for this program's own work counts here too.
+  if (!ReservaEspaco(texto.size())) return false;
   platform::AtomicFile novo;
   if (!novo.create(arquivo, 0644) || !novo.write(texto) || !novo.commit()) {
     errno = novo.error().value() ? novo.error().value() : EIO;
     return false;
   }
-  if (espacoLivre()) *espacoLivre() -= texto.size();
   Operou();
   if (novo.flushError()) {
     errno = novo.flushError().value();

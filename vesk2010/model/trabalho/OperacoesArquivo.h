@@ -47,6 +47,10 @@ void DefineEspacoLivre(std::optional<std::uintmax_t> bytes);
 // Writes all of it, or answers false with errno set; the room set by
 // DefineEspacoLivre counts down.
 bool EscreveTudo(int fd, const char* dados, std::size_t tamanho);
+// For what goes through the one writer (platform::AtomicFile): false with
+// ENOSPC when the room DefineEspacoLivre left is short of bytes (then none
+// is left), else that room counts them down.
+bool ReservaEspaco(std::size_t bytes);
 
 // What a file holds: its size and SHA-256 (hex).
 struct TConteudo {

@@ -1,31 +1,18 @@
 #include "support/fora/Acessivel.h"
 
-#include "support/fora/PastaTemporaria.h"
 #include "support/fora/Processo.h"
 
 #include <dbus/dbus.h>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <optional>
-#include <string>
-#include <vector>
-#include <csignal>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace fora {
-
-using namespace std::chrono_literals;
 
 // --- the tree ----------------------------------------------------------------------------------------
 
@@ -106,169 +93,6 @@ std::string Caixa::Texto() const {
   for (const std::string& t : textos) r += (r.empty() ? "" : "\n") + t;
   return r;
 }
-
-namespace acessibilidade {
-
-namespace {
-
-using namespace std::chrono_literals;
-
-// --- the buses -----------------------------------------------------------------------------------------
-
-// The buses' processes are held by a thread of their own that lives until
-// the tests end: they end with it, and with this process however it ends.
-struct Servicos {
-  std::thread linha;
-  std::mutex m;
-  std::condition_variable cv;
-  bool parar = false;
-  bool prontos = false;
-  std::string erro;
-  Barramentos enderecos;
-  std::unique_ptr<PastaTemporaria> pasta;
-};
-
-Servicos& Estado() {
-  static Servicos* s = new Servicos;  // never destroyed: nothing runs at exit
-  return *s;
-}
-
-std::string LinhaDe(int fd, std::chrono::seconds limite) {
-  std::string r;
-  const auto ate = std::chrono::steady_clock::now() + limite;
-  for (;;) {
-    const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(ate - std::chrono::steady_clock::now());
-    if (falta.count() <= 0) return "";
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(falta.count())) <= 0) continue;
-    char c;
-    const ssize_t n = ::read(fd, &c, 1);
-    if (n == 1 && c != '\n') r += c;
-    else if (n == 1 || n == 0) return r;
-  }
-}
-
-// Asks the accessibility bus launcher for the bus's address, once it is on
-// the session bus.
-std::string EnderecoAcessibilidade(const std::string& sessao, std::chrono::seconds limite) {
-  DBusError erro;
-  dbus_error_init(&erro);
-  DBusConnection* c = dbus_connection_open_private(sessao.c_str(), &erro);
-  if (!c) {
-    const std::string e = erro.message ? erro.message : "?";
-    dbus_error_free(&erro);
-    throw Falha("cannot reach the session bus: " + e);
-  }
-  dbus_connection_set_exit_on_disconnect(c, FALSE);
-  std::string endereco;
-  if (dbus_bus_register(c, &erro)) {
-    const auto ate = std::chrono::steady_clock::now() + limite;
-    while (endereco.empty() && std::chrono::steady_clock::now() < ate) {
-      DBusMessage* m = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
-      // Never a launcher of the bus's own starting: ours is the one.
-      dbus_message_set_auto_start(m, FALSE);
-      DBusMessage* r = dbus_connection_send_with_reply_and_block(c, m, 5000, &erro);
-      dbus_message_unref(m);
-      if (r) {
-        const char* a = nullptr;
-        if (dbus_message_get_args(r, &erro, DBUS_TYPE_STRING, &a, DBUS_TYPE_INVALID) && a) endereco = a;
-        dbus_message_unref(r);
-      }
-      if (dbus_error_is_set(&erro)) dbus_error_free(&erro);
-      // The launcher takes its name on the bus a moment after it starts.
-      if (endereco.empty()) std::this_thread::sleep_for(50ms);
-    }
-  }
-  if (dbus_error_is_set(&erro)) dbus_error_free(&erro);
-  dbus_connection_close(c);
-  dbus_connection_unref(c);
-  return endereco;
-}
-
-void RodaServicos(Servicos& s) {
-  Processo sessao, lancador;
-  const auto termina = [&] {
-    for (Processo* p : {&lancador, &sessao})
-      if (p->Iniciado()) {
-        p->Sinal(SIGTERM);
-        if (!p->EsperaFim(30s)) p->Mata();
-      }
-  };
-  try {
-    s.pasta = std::make_unique<PastaTemporaria>("fora-barramento");
-    ::chmod(s.pasta->Caminho().c_str(), 0700);
-    int endereco[2];
-    if (::pipe2(endereco, O_CLOEXEC) != 0) throw Falha("pipe for the session bus");
-    Processo::Inicio i;
-    i.argumentos = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"};
-    i.descritores = {{endereco[1], 3}};
-    i.saida = *s.pasta / "sessao.txt";
-    // What the bus starts by itself keeps its sockets in our folder too.
-    i.ambiente.Poe("XDG_RUNTIME_DIR", s.pasta->Caminho().string()).Tira("DISPLAY");
-    sessao.Inicia(i);
-    ::close(endereco[1]);
-    s.enderecos.sessao = LinhaDe(endereco[0], 120s);
-    ::close(endereco[0]);
-    if (s.enderecos.sessao.empty()) throw Falha("the session bus did not start");
-    Processo::Inicio l;
-    l.argumentos = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"};
-    l.ambiente.Poe("DBUS_SESSION_BUS_ADDRESS", s.enderecos.sessao)
-        .Poe("XDG_RUNTIME_DIR", s.pasta->Caminho().string())
-        .Tira("DISPLAY")
-        .Tira("AT_SPI_BUS_ADDRESS");
-    l.saida = *s.pasta / "acessibilidade.txt";
-    // Told to end, it ends the bus it started; killed, it would leave it.
-    l.sinalAoFimDeQuemIniciou = SIGTERM;
-    lancador.Inicia(l);
-    s.enderecos.acessibilidade = EnderecoAcessibilidade(s.enderecos.sessao, 120s);
-    if (s.enderecos.acessibilidade.empty()) throw Falha("the accessibility bus did not start");
-  } catch (const std::exception& e) {
-    termina();
-    std::lock_guard g(s.m);
-    s.erro = e.what();
-    s.prontos = true;
-    s.cv.notify_all();
-    return;
-  }
-  {
-    std::unique_lock g(s.m);
-    s.prontos = true;
-    s.cv.notify_all();
-    s.cv.wait(g, [&] { return s.parar; });
-  }
-  termina();
-}
-
-// Ends the buses when the tests end (before main returns).
-class FimDosBarramentos : public ::testing::Environment {
-public:
-  void TearDown() override {
-    Servicos& s = Estado();
-    if (!s.linha.joinable()) return;
-    {
-      std::lock_guard g(s.m);
-      s.parar = true;
-      s.cv.notify_all();
-    }
-    s.linha.join();
-    s.pasta.reset();
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const registro = ::testing::AddGlobalTestEnvironment(new FimDosBarramentos);
-
-} // namespace
-
-const Barramentos& Inicia() {
-  Servicos& s = Estado();
-  std::unique_lock g(s.m);
-  if (!s.linha.joinable()) s.linha = std::thread([&s] { RodaServicos(s); });
-  s.cv.wait(g, [&] { return s.prontos; });
-  if (!s.erro.empty()) throw Falha(s.erro);
-  return s.enderecos;
-}
-
-} // namespace acessibilidade
 
 // --- reading a program's windows -----------------------------------------------------------------------
 
@@ -596,7 +420,7 @@ struct LeitorAcessivel::Conexao {
   }
 };
 
-LeitorAcessivel::LeitorAcessivel(pid_t pid) : pid_(pid) {}
+LeitorAcessivel::LeitorAcessivel(pid_t pid, std::string endereco) : pid_(pid), endereco_(std::move(endereco)) {}
 
 LeitorAcessivel::~LeitorAcessivel() {
   if (c_ && c_->c) {
@@ -607,12 +431,11 @@ LeitorAcessivel::~LeitorAcessivel() {
 
 LeitorAcessivel::Conexao* LeitorAcessivel::Liga() {
   if (c_) return c_.get();
-  static std::once_flag threads;
-  std::call_once(threads, [] { dbus_threads_init_default(); });
-  const std::string endereco = acessibilidade::Inicia().acessibilidade;
+  static std::once_flag linhas;
+  std::call_once(linhas, [] { dbus_threads_init_default(); });
   DBusError erro;
   dbus_error_init(&erro);
-  DBusConnection* c = dbus_connection_open_private(endereco.c_str(), &erro);
+  DBusConnection* c = dbus_connection_open_private(endereco_.c_str(), &erro);
   if (c && !dbus_bus_register(c, &erro)) {
     dbus_connection_close(c);
     dbus_connection_unref(c);

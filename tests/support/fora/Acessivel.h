@@ -5,11 +5,9 @@
 // program shows is read at once into a tree of values (No), so a test looks
 // at it at leisure.
 //
-// One accessibility bus (with the session bus its launcher needs) serves
-// every program the test process starts; each display's own session bus
-// hands its address to its programs (BarramentoSessao.h). A reader has a
-// connection of its own, so that readers on several threads never wait on
-// one another; programs are told apart by their process id.
+// Each display has its own accessibility bus (BarramentoSessao.h); a reader
+// has a connection of its own to it, so that readers on several threads
+// never wait on one another; programs are told apart by their process id.
 
 #include <sys/types.h>
 
@@ -62,22 +60,11 @@ struct Caixa {
   std::string Texto() const;  // the labels joined by line breaks
 };
 
-namespace acessibilidade {
-
-// The buses' addresses; started at the first call, once for the test
-// process, and ended when the tests end.
-struct Barramentos {
-  std::string sessao;
-  std::string acessibilidade;
-};
-const Barramentos& Inicia();
-
-} // namespace acessibilidade
-
 // The windows of the program with that process id.
 class LeitorAcessivel {
 public:
-  explicit LeitorAcessivel(pid_t pid);
+  // endereco: the accessibility bus of the program's display.
+  LeitorAcessivel(pid_t pid, std::string endereco);
   ~LeitorAcessivel();
   LeitorAcessivel(const LeitorAcessivel&) = delete;
   LeitorAcessivel& operator=(const LeitorAcessivel&) = delete;
@@ -92,6 +79,7 @@ private:
   struct Conexao;
   Conexao* Liga();
   pid_t pid_;
+  std::string endereco_;
   std::unique_ptr<Conexao> c_;
 };
 

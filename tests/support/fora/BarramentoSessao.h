@@ -1,11 +1,13 @@
 #pragma once
 // The session bus of a display, as a desktop session has one: started for
 // the display (dbus-launch) and gone with it, so that a program sees its
-// session end as on a logout. On it the rig answers for the accessibility
-// bus's door (org.a11y.Bus), handing out the one accessibility bus the test
-// process reads every program through.
+// session end as on a logout; and on it the desktop's accessibility bus
+// (at-spi-bus-launcher), through which the rig reads the display's
+// programs, gone with it too.
 
-#include <memory>
+#include "support/fora/Processo.h"
+
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 
@@ -13,24 +15,21 @@ namespace fora {
 
 class BarramentoSessao {
 public:
-  // tela: ":N"; acessibilidade: the address the door hands out (none: the
-  // bus starts the desktop's own accessibility launcher when a program
-  // asks, and the rig cannot read that program).
-  BarramentoSessao(const std::string& tela, const std::string& acessibilidade);
-  // The bus is ended (when the display has not ended it already).
+  // tela: ":N"; pasta: a folder of the display's own for the buses' sockets.
+  BarramentoSessao(const std::string& tela, const std::filesystem::path& pasta);
+  // The buses are ended (when the display has not ended them already).
   ~BarramentoSessao();
   BarramentoSessao(const BarramentoSessao&) = delete;
   BarramentoSessao& operator=(const BarramentoSessao&) = delete;
 
-  const std::string& Endereco() const { return endereco_; }  // DBUS_SESSION_BUS_ADDRESS
-  pid_t Pid() const { return pid_; }
+  const std::string& Endereco() const { return endereco_; }                // DBUS_SESSION_BUS_ADDRESS
+  const std::string& Acessibilidade() const { return acessibilidade_; }  // the accessibility bus
 
 private:
-  struct Porta;
   std::string endereco_;
-  pid_t pid_ = -1;
-  int pidfd_ = -1;  // the bus's process, held from its start
-  std::unique_ptr<Porta> porta_;
+  std::string acessibilidade_;
+  int pidfd_ = -1;  // the session bus's process, held from its start
+  Processo lancador_;
 };
 
 } // namespace fora

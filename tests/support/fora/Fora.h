@@ -10,7 +10,7 @@
 //     copies one as it is now (a fixture made once by keys). No program
 //     folder: Falha, naming where it looked.
 // fora::Tela tela                  Xvfb 1024x768 + openbox + a session bus
-//     that ends with the display. Tecla("Alt+F4"), Digita("José"): real key
+//     and an accessibility bus of its own, which end with the display. Tecla("Alt+F4"), Digita("José"): real key
 //     events (chords, accented letters). Copia("1234.56") holds CLIPBOARD
 //     and PRIMARY; LeAreaTransferencia() reads what the owner gives.
 //     Janelas()/Ativa(): windows as the window manager has them (title,

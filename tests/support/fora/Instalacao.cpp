@@ -73,8 +73,8 @@ Ambiente Instalacao::AmbientePara(const Tela& tela, bool acessivel) const {
       .Tira("AT_SPI_BUS_ADDRESS")
       .Tira("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
       .Tira("QT_ACCESSIBILITY");
-  // Read from outside through the accessibility bus, which the program
-  // finds through the session bus as on a desktop.
+  // Read from outside through the display's accessibility bus, which the
+  // program finds through the session bus as on a desktop.
   if (acessivel) a.Poe("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1").Poe("QT_ACCESSIBILITY", "1");
   return a;
 }

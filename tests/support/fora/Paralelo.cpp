@@ -1,7 +1,5 @@
 #include "support/fora/Paralelo.h"
 
-#include "support/fora/Acessivel.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,9 +13,6 @@ void EmParalelo(const std::vector<Cenario>& cenarios, int aoMesmoTempo) {
     const char* v = std::getenv("SUITE_FORA_PARALELO");
     aoMesmoTempo = v && std::atoi(v) > 0 ? std::atoi(v) : 4;
   }
-  // The buses are started once, here, rather than by the first scenario
-  // while the others wait for it.
-  acessibilidade::Inicia();
   std::atomic<std::size_t> proximo{0};
   auto trabalha = [&] {
     for (std::size_t i; (i = proximo++) < cenarios.size();) {

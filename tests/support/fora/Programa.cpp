@@ -20,7 +20,7 @@ Programa::Programa(Instalacao& instalacao, Tela& tela, const Opcoes& opcoes)
   i.saida = saida_;
   i.pasta = instalacao.Home();
   processo_.Inicia(i);
-  leitor_ = std::make_unique<LeitorAcessivel>(processo_.Pid());
+  leitor_ = std::make_unique<LeitorAcessivel>(processo_.Pid(), tela.Acessibilidade());
 }
 
 Programa::~Programa() {

@@ -4,7 +4,6 @@
 
 #include "support/fora/Tela.h"
 
-#include "support/fora/Acessivel.h"
 #include "support/fora/BarramentoSessao.h"
 #include "support/fora/ConexaoX.h"
 #include "support/fora/Teclado.h"
@@ -66,10 +65,11 @@ Tela::Tela(const Opcoes& opcoes) : opcoes_(opcoes) {
   XSelectInput(**x_, x_->Raiz(), PropertyChangeMask | SubstructureNotifyMask | StructureNotifyMask);
   IniciaGerenciador();
   teclado_ = std::make_unique<Teclado>(*x_);
-  sessao_ = std::make_unique<BarramentoSessao>(nome_, opcoes_.leitura ? acessibilidade::Inicia().acessibilidade : "");
+  sessao_ = std::make_unique<BarramentoSessao>(nome_, Pasta() / "sessao");
 }
 
 const std::string& Tela::Sessao() const { return sessao_->Endereco(); }
+const std::string& Tela::Acessibilidade() const { return sessao_->Acessibilidade(); }
 
 void Tela::IniciaServidor() {
   int numero[2];

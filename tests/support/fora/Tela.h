@@ -1,8 +1,8 @@
 #pragma once
 // A real display server of the test's own (Xvfb, 1024x768x24, no TCP) with a
-// real window manager (openbox) and a session bus that ends with it, each
-// session on its own display number, so that several run at once in one
-// test process. Keys, the clipboard, the windows as the window manager
+// real window manager (openbox), and a session bus and an accessibility bus
+// that end with it: each session on its own display number and buses, so
+// that several run at once in one test process. Keys, the clipboard, the windows as the window manager
 // lists them, a picture of the screen, and the server's end.
 
 #include "support/fora/AreaTransferencia.h"
@@ -54,10 +54,6 @@ public:
   struct Opcoes {
     int largura = 1024;
     int altura = 768;
-    // The session bus hands the rig's accessibility bus to its programs;
-    // false: the desktop's own launcher, as on a clerk's machine (its
-    // programs are then read by their windows and stored data only).
-    bool leitura = true;
   };
   Tela();
   explicit Tela(const Opcoes& opcoes);
@@ -68,8 +64,10 @@ public:
   Tela& operator=(const Tela&) = delete;
 
   const std::string& Nome() const { return nome_; }  // ":N", for DISPLAY
-  // The display's session bus (DBUS_SESSION_BUS_ADDRESS), which ends with it.
+  // The display's session bus (DBUS_SESSION_BUS_ADDRESS) and accessibility
+  // bus, which end with it.
   const std::string& Sessao() const;
+  const std::string& Acessibilidade() const;
   int Largura() const { return opcoes_.largura; }
   int Altura() const { return opcoes_.altura; }
   const std::filesystem::path& Pasta() const { return pasta_.Caminho(); }

@@ -164,11 +164,32 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
     fecha(f.codigo.size());
   }
 
-  // The texts given to a class where it is made ("TFoAbre f(this, u(\"Abrir\"));"):
-  // from its name to the end of the statement.
+  // The texts given to a class where it is made ("TFoAbre f(this, u(\"Abrir\"));"),
+  // or to a function its own file defines to show it ("ExecutaAbre(..., u(\"Abrir\"))"):
+  // from the name to the end of the statement.
+  std::map<std::string, std::string> feitoPor;  // a name that makes a window -> the class
+  std::map<std::string, int> definicoes;
+  for (const auto& [nome, d] : classes)
+    if (!d.bases.empty()) feitoPor[nome] = nome;
+  const std::regex funcaoLivre(R"((?:^|\n)(?=[^\s#}])[^\n;{(:]*?\b(\w+)\s*\([^;{]*\)\s*\{)");
+  for (const Fonte& f : arquivos) {
+    if (!f.arquivo.ends_with(".cpp")) continue;
+    const std::string h = f.arquivo.substr(0, f.arquivo.size() - 4) + ".h";
+    std::vector<std::string> daqui;
+    for (const auto& [nome, d] : classes)
+      if (d.arquivo == h) daqui.push_back(nome);
+    if (daqui.size() != 1) continue;
+    for (std::sregex_iterator m(f.codigo.begin(), f.codigo.end(), funcaoLivre), fim; m != fim; ++m) {
+      // A function of the program's own, named as its code names them
+      // ("ExecutaAbreDeclaracao"), not a small helper a file keeps for itself.
+      const std::string n = (*m)[1];
+      if (n.size() < 6 || !std::isupper(static_cast<unsigned char>(n[0])) || classes.count(n)) continue;
+      if (++definicoes[n] == 1) feitoPor[n] = daqui.front();
+      else feitoPor.erase(n);
+    }
+  }
   for (const Fonte& f : arquivos)
-    for (const auto& [nome, d] : classes) {
-      if (d.bases.empty()) continue;
+    for (const auto& [nome, classe] : feitoPor) {
       for (std::size_t p = f.codigo.find(nome); p != std::string::npos; p = f.codigo.find(nome, p + nome.size())) {
         const bool inteiro = (p == 0 || !(std::isalnum(static_cast<unsigned char>(f.codigo[p - 1])) || f.codigo[p - 1] == '_')) &&
                              (p + nome.size() >= f.codigo.size() ||
@@ -177,7 +198,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
         const std::size_t fim = f.codigo.find_first_of(";{", p);
         for (const Literal& l : f.literais)
           if (l.onde > p && l.onde < fim)
-            if (const std::string t = Apara(l.texto); t.size() >= 3 && TemLetra(t)) textos[nome].insert(t);
+            if (const std::string t = Apara(l.texto); t.size() >= 3 && TemLetra(t)) textos[classe].insert(t);
       }
     }
 
@@ -289,6 +310,9 @@ std::vector<std::string> Reconhecedor::Textos(const fora::No& janela, const std:
 std::string Reconhecedor::Classe(const fora::No& janela) const {
   const std::set<std::string> mostrados = Mostrados(janela);
   const bool principal = janela.papel == "frame" && janela.Com("menu bar") != nullptr;
+  // A program has one main window.
+  if (principal && std::count_if(classes_.begin(), classes_.end(), [](const ClasseJanela& c) { return c.principal; }) == 1)
+    return std::find_if(classes_.begin(), classes_.end(), [](const ClasseJanela& c) { return c.principal; })->nome;
   const std::string titulo = Apara(janela.nome);
   const bool algumComTitulo = std::any_of(classes_.begin(), classes_.end(), [&](const ClasseJanela& c) {
     return c.principal == principal && std::find(c.textos.begin(), c.textos.end(), titulo) != c.textos.end();

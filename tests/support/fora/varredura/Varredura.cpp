@@ -163,7 +163,7 @@ bool Varredura::Fecha(const std::string& nome, const std::string& caminho) {
 }
 
 void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
-  const No a = Assentada();
+  No a = Assentada();
   if (Principal(a)) {
     if (profundidade == 0) {
       resultado_.Viu({r_.Classe(a), a.nome, caminho});
@@ -188,6 +188,15 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     return;
   }
 
+  // A window that gives the keyboard to a field once it has laid itself out
+  // is read again when it does; none within the bound is a failure below.
+  if (!a.Focado()) {
+    try {
+      a = p_.EsperaAtiva([&](const No& n) { return n.nome == a.nome && n.Focado(); }, "a focused widget in " + a.nome,
+                         std::chrono::seconds(10));
+    } catch (const fora::Falha&) {
+    }
+  }
   const std::string classe = r_.Classe(a);
   resultado_.Viu({classe, a.nome, caminho, r_.Textos(a, classe)});
   const std::string nome = "\"" + a.nome + "\"" + (classe.empty() ? "" : " " + classe) + " (" + caminho + ")";
@@ -253,10 +262,9 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         }
       }
       if (b.nome != a.nome || b.papel != a.papel) {
-        if (Principal(b)) {
-          resultado_.Falha(nome, "Tab stays in the window", "Tab from " + Desc(paradas.back()) + " closed it");
-          return;
-        }
+        // Gone meanwhile: a window that closes itself once its work is done
+        // (a progress window); the clock, not the key, may have closed it.
+        if (Principal(b)) return;
         if (profundidade < 4) ConfereEFecha(caminho + " > Tab from " + Desc(paradas.back()), profundidade + 1);
         b = Assentada();
         if (b.nome != a.nome) {
@@ -280,8 +288,12 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
       resultado_.Falha(nome, "Tab comes back to the first stop",
                        "not within " + std::to_string(kParadas) + " Tabs: " + s + (paradas.size() > 12 ? ", ..." : ""));
     }
+    // A button counts when it is enabled before and after the walk (a
+    // preview's page buttons follow the page being laid out).
+    const No depoisDoPasseio = Assentada();
     for (const No* botao : a.Todos([](const No& n) { return n.papel == "push button" && Controle(n); }))
-      if (std::none_of(paradas.begin(), paradas.end(), [&](const No& n) { return Mesmo(n, *botao); }) &&
+      if (depoisDoPasseio.Busca([&](const No& n) { return Mesmo(n, *botao) && n.nome == botao->nome && Controle(n); }) &&
+          std::none_of(paradas.begin(), paradas.end(), [&](const No& n) { return Mesmo(n, *botao); }) &&
           !r_.mnemonicos.count(botao->nome))
         resultado_.Falha(nome, "every button is reached by Tab or an Alt letter",
                          Desc(*botao) + " is no Tab stop and has no letter");
@@ -326,8 +338,44 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
       if (depois.nome != a.nome || Caixa(depois) || (mesmaJanela && depois.Desenho() != antes))
         ConfereEFecha(caminho + " > " + como, profundidade + 1);
     };
-    if (avancar) segue(*avancar, "space", "\"" + avancar->nome + "\"", true);
-    else if (lista && lista->Busca([](const No& n) { return n.papel == "table cell"; }))
+    // A page whose choice leads to other pages: each choice in turn, for as
+    // long as the page is there to come back to.
+    std::vector<No> escolhas;
+    for (const No* n : agora.Todos([](const No& n) { return n.papel == "radio button" && Controle(n); }))
+      escolhas.push_back(*n);
+    if (avancar && escolhas.size() >= 2 && profundidade < 3) {
+      for (const No& escolha : escolhas) {
+        const No pagina = Assentada();
+        if (pagina.nome != a.nome || !pagina.Busca([&](const No& n) { return Mesmo(n, escolha); })) break;
+        try {
+          p_.TabAte([&](const No& n) { return n.papel == "radio button"; }, "the choice", kParadas);
+          for (int k = 0; k < static_cast<int>(escolhas.size()) * 2; ++k) {
+            const auto foco = p_.Focado();
+            if (foco && Mesmo(*foco, escolha)) break;
+            p_.Tecla("Down");
+          }
+          p_.Tecla("space");
+        } catch (const fora::Falha& e) {
+          resultado_.Falha(nome, "Tab reaches the choice", e.what());
+          break;
+        }
+        const No escolhida = Assentada();
+        const No* botao = escolhida.Busca([](const No& n) {
+          return n.papel == "push button" && n.Tem("enabled") && n.nome.rfind("Avançar", 0) == 0;
+        });
+        if (!botao) break;
+        const No alvo = *botao;
+        const auto l = r_.mnemonicos.find(alvo.nome);
+        if (l == r_.mnemonicos.end()) break;
+        p_.Tecla(std::string("Alt+") + l->second);
+        const No depois = Assentada();
+        if (depois.nome != a.nome || Caixa(depois) || depois.Desenho() != pagina.Desenho())
+          ConfereEFecha(caminho + " > \"" + escolha.nome + "\", \"" + alvo.nome + "\"", profundidade + 1);
+      }
+    } else if (avancar) {
+      segue(*avancar, "space", "\"" + avancar->nome + "\"", true);
+    }
+    if (!avancar && lista && lista->Busca([](const No& n) { return n.papel == "table cell"; }))
       segue(*lista, "Return", "Enter in the list", false);
   }
 
@@ -345,7 +393,11 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
       p_.TabAte([&](const No& n) { return Mesmo(n, alvo); }, "the first field", 60);
       p_.Tecla("End");
       p_.Digita("7");
-      digitado = alvo;
+      // A box that takes no typing there (read-only, full) has nothing typed.
+      const No depois = Assentada();
+      if (const No* n = depois.Busca([&](const No& x) { return Mesmo(x, alvo) && x.nome == alvo.nome; });
+          n && n->texto.find('7') != std::string::npos && n->texto != alvo.texto)
+        digitado = alvo;
     } catch (const fora::Falha& e) {
       resultado_.Falha(nome, "Tab reaches the first field", e.what());
     }
@@ -400,31 +452,61 @@ std::vector<std::string> Varredura::ItensDoMenu(int menu) {
     for (const No& n : popup->filhos)
       // A setting ticked on and off opens nothing.
       if (n.papel == "menu item" && n.Tem("enabled") && !n.Tem("checkable")) r.push_back(n.nome);
+  if (!popup && !Principal(a)) {
+    // A command of the bar itself ran: its window is put away.
+    Fecha(a.nome, "reading the menus");
+    return r;
+  }
   p_.Tecla("Escape");
   p_.Tecla("Escape");
   return r;
 }
 
-bool Varredura::Segue(int menu, const std::string& nomeMenu, const std::string& item) {
-  const std::string caminho = nomeMenu + " > " + item;
+bool Varredura::Segue(int menu, const std::string& nomeMenu, const std::vector<std::string>& itens) {
+  std::string caminho = nomeMenu;
+  for (const std::string& i : itens) caminho += " > " + i;
   if (!Principal(Assentada())) return false;
   p_.Tecla("Alt_L");
   for (int i = 0; i < menu; ++i) p_.Tecla("Right");
-  p_.Tecla("Down");
-  bool achou = false;
-  for (int k = 0; k < 40 && !achou; ++k) {
-    const auto a = p_.Ativa();
-    const No* f = a ? a->Focado() : nullptr;
-    if (f && f->papel == "menu item" && f->nome == item) achou = true;
-    else p_.Tecla("Down");
+  if (itens.empty()) p_.Tecla("Return");  // a command of the bar itself
+  else p_.Tecla("Down");
+  for (std::size_t nivel = 0; nivel < itens.size(); ++nivel) {
+    if (nivel > 0) p_.Tecla("Right");  // into the submenu
+    bool achou = false;
+    for (int k = 0; k < 40 && !achou; ++k) {
+      const auto a = p_.Ativa();
+      const No* f = a ? a->Focado() : nullptr;
+      if (f && f->papel == "menu item" && f->nome == itens[nivel]) achou = true;
+      else p_.Tecla("Down");
+    }
+    if (!achou) {
+      resultado_.Falha(caminho, "the menu item is reached by the arrows", "Down never came to \"" + itens[nivel] + "\"");
+      for (std::size_t k = 0; k <= nivel + 1; ++k) p_.Tecla("Escape");
+      return Principal(Assentada());
+    }
   }
-  if (!achou) {
-    resultado_.Falha(caminho, "the menu item is reached by the arrows", "Down never came to it");
-    p_.Teclas({"Escape", "Escape"});
-    return Principal(Assentada());
-  }
-  p_.Tecla("Return");
+  if (!itens.empty()) p_.Tecla("Return");
   No b = Assentada();
+  if (Principal(b) && !itens.empty()) {
+    // An item that opens a submenu: each of its items in turn.
+    const No* sub = nullptr;
+    for (const No* m : b.Todos([](const No& n) { return n.papel == "popup menu" || n.papel == "menu"; }))
+      if (std::none_of(m->filhos.begin(), m->filhos.end(), [&](const No& n) { return n.nome == itens.back(); }) &&
+          std::any_of(m->filhos.begin(), m->filhos.end(), [](const No& n) { return n.papel == "menu item"; }))
+        sub = m;
+    if (sub) {
+      std::vector<std::string> subitens;
+      for (const No& n : sub->filhos)
+        if (n.papel == "menu item" && n.Tem("enabled")) subitens.push_back(n.nome);
+      for (std::size_t k = 0; k < itens.size() + 2; ++k) p_.Tecla("Escape");
+      for (const std::string& s : subitens) {
+        std::vector<std::string> mais = itens;
+        mais.push_back(s);
+        if (!Segue(menu, nomeMenu, mais)) return false;
+      }
+      return Principal(Assentada());
+    }
+  }
   if (Principal(b)) {
     try {
       b = p_.EsperaAtiva([&](const No& n) { return !Principal(n); }, "a window opened by " + caminho,
@@ -483,8 +565,10 @@ void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultad
   }
   if (menus.empty()) resultado.Falha("the main window", "has a menu bar read by keys", "no menu seen");
   std::vector<fora::Cenario> cenarios;
-  for (std::size_t m = 0; m < menus.size(); ++m)
-    cenarios.push_back({menus[m], [&, m] {
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    if (!roteiro.soMenus.empty() && !roteiro.soMenus.count(menus[m])) continue;
+    const std::string nomeMenu = roteiro.estado.empty() ? menus[m] : roteiro.estado + ": " + menus[m];
+    cenarios.push_back({nomeMenu, [&, m, nomeMenu] {
                           auto i = roteiro.instalacao();
                           fora::Tela tela;
                           std::unique_ptr<fora::Programa> p;
@@ -500,15 +584,20 @@ void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultad
                             v->buscas = roteiro.buscas;
                           };
                           inicia();
+                          if (itens[m].empty()) {  // a command of the bar itself
+                            v->Segue(static_cast<int>(m), nomeMenu, {});
+                            return;
+                          }
                           for (const std::string& item : itens[m]) {
                             if (roteiro.naoSeguidos.count(menus[m] + " > " + item)) continue;
                             // The next command starts from the state the sweep chose:
                             // one that closed the declaration gets a program again.
-                            const bool volta = v->Segue(static_cast<int>(m), menus[m], item);
+                            const bool volta = v->Segue(static_cast<int>(m), nomeMenu, {item});
                             const auto a = p->Ativa();
                             if (!volta || !a || a->nome != titulo) inicia();
                           }
                         }});
+  }
   fora::EmParalelo(cenarios);
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 // The keyboard sweep on the outside-in rig: the real program's windows
-// opened by keys from its main window's menus (and whatever a key in them
-// opens: a box, a window a field brings when left), each checked as a clerk
-// meets it, then closed by keys.
+// opened by keys from its main window's menus (submenus and the bar's own
+// commands too) and whatever a key in them opens: a box, a window a field
+// brings when left, a wizard's next page (for each of its choices while the
+// page is there to come back to), the window Enter opens from a list. Each is
+// checked as a clerk meets it, then closed by keys. Each menu runs on a
+// display, a program and a copy of the installation of its own, at once.
 //
 // Rules checked at each window:
 // - it lies whole on the screen, frame included (the window manager's);
+// - no Alt letter is shared by two of its buttons, choices or tabs (the
+//   letters as the sources give them);
 // - the keyboard starts on the first field, or on the window's first control
 //   in reading order;
 // - every Tab stop shows where the keyboard is (a focused widget), Tab comes
-//   back to the first stop, and every button is a Tab stop;
+//   back to the first stop, and every button is a Tab stop or has a letter;
 // - a field's error box met on the way is checked, answered, the field given
 //   a valid value, and the walk goes on;
 // - Esc closes the window; with something typed in its first field it asks
@@ -63,10 +68,11 @@ public:
   // The items of the main window's menu at that place (0: the first of the
   // menu bar), enabled ones only, as the menu shows them.
   std::vector<std::string> ItensDoMenu(int menu);
-  // Opens the item by keys (Alt, Right, Down to it, Enter) and checks what it
-  // opened, then closes it. False when the program did not come back to its
-  // main window (the caller starts it again).
-  bool Segue(int menu, const std::string& nomeMenu, const std::string& item);
+  // Opens the item by keys (Alt, Right, Down to it, Right into a submenu,
+  // Enter; no item: the bar's own command, by Enter) and checks what it opened, then closes it; an item that opens a
+  // submenu is followed through each of its items. False when the program
+  // did not come back to its main window (the caller starts it again).
+  bool Segue(int menu, const std::string& nomeMenu, const std::vector<std::string>& itens);
 
   // Checks the window in front and closes it by keys.
   void Confere(const std::string& caminho) { ConfereEFecha(caminho, 0); }
@@ -104,6 +110,8 @@ struct Roteiro {
   // Menu items not followed ("Declaração > Sair"), each with why.
   std::map<std::string, std::string> naoSeguidos;
   std::set<std::string> buscas;  // Varredura::buscas
+  std::set<std::string> soMenus;  // only these menus of the bar (none: all)
+  std::string estado;             // names the state abre leaves the program in, for the paths
 };
 // Runs the sweep; what it found goes to resultado.
 void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultado);

@@ -1,11 +1,16 @@
 #include "platform/keys/KeyboardRules.h"
 
+#include "platform/keys/PasteRule.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -157,6 +162,31 @@ void followTicks(QAbstractButton* button) {
   makeTabStop(button);
 }
 
+// --- paste ------------------------------------------------------------------------------------
+
+QLineEdit* editableLine(QObject* receiver) {
+  auto* field = qobject_cast<QLineEdit*>(receiver);
+  return field && !field->isReadOnly() && field->isEnabled() ? field : nullptr;
+}
+
+// The field's own menu, with its paste command under the rule.
+void pasteMenu(QLineEdit* field, const QPoint& at) {
+  QMenu* menu = field->createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    // Named in recent libraries; known by its caption in older ones.
+    if (action->objectName() != QLatin1String("edit-paste") &&
+        action->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste"))
+      continue;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    QPointer<QLineEdit> target = field;
+    QObject::connect(action, &QAction::triggered, field, [target] {
+      if (target) pasteInto(target);
+    });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(at);
+}
+
 // --- the keyboard back to the opener ------------------------------------------------------------
 
 bool isPlainWindow(const QWidget* w) {
@@ -242,7 +272,13 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
         return answer;
       }
       if (event->type() != QEvent::KeyPress) break;
-      if (isEnter(key)) {
+      if (key->matches(QKeySequence::Paste)) {
+        if (QLineEdit* field = editableLine(receiver)) {
+          event->accept();
+          pasteInto(field);
+          return true;
+        }
+      } else if (isEnter(key)) {
         if (QAbstractButton* button = commandButton(receiver)) {
           event->accept();
           if (button->isEnabled() && button->isVisible()) button->click();
@@ -256,6 +292,26 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
       }
       break;
     }
+    case QEvent::ContextMenu:
+      if (QLineEdit* field = editableLine(receiver)) {
+        event->accept();
+        pasteMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      // The middle button pastes the selection of the system, under the
+      // same rule, where it is released.
+      if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::MiddleButton) {
+        if (QLineEdit* field = editableLine(receiver); field && QGuiApplication::clipboard()->supportsSelection()) {
+          event->accept();
+          field->deselect();
+          field->setCursorPosition(field->cursorPositionAt(mouse->position().toPoint()));
+          pasteInto(field, QClipboard::Selection);
+          return true;
+        }
+      }
+      break;
     case QEvent::FocusIn:
       if (auto* view = qobject_cast<QAbstractItemView*>(receiver)) {
         const bool answer = next(receiver, event);

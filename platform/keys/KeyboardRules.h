@@ -22,6 +22,9 @@
 //   window took it meanwhile.
 // - A window that stays on top of the others (a calculator, a search) never
 //   hides a box: keptAboveTopWindows gives the box the same rank.
+// - A paste into a one-line field (its keys, its menu, the middle button)
+//   keeps the paste rule (PasteRule.h): taken as written, or refused whole
+//   with a box.
 
 #include <functional>
 

@@ -12,6 +12,7 @@
 #include "gdlumo/ui/estabelecimento/TCriticasEstab.h"
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "platform/keys/PasteRule.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
@@ -739,6 +740,7 @@ QWidget* TfmDadosEstab::montaSindicais() {
     c_.cnpjs[i] = cnpj(nomesCnpj[i]);
     c_.valores[i] = caixa(nomesValor[i], 0, grupo);
     LimitaDigitacao(c_.valores[i], 12);
+    platform::keyboard::setPasteKind(c_.valores[i], platform::keyboard::PasteKind::Money);
     c_.valores[i]->setAlignment(Qt::AlignRight);
     largura(c_.valores[i], 14);
   }

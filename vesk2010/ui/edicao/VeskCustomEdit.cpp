@@ -1,24 +1,19 @@
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 
 #include "platform/forms/FocusRouting.h"
+#include "platform/keys/PasteRule.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Texto.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
-
-#include <memory>
 
 namespace vesk {
 namespace {
@@ -170,11 +165,6 @@ bool TVeskCustomEdit::Sai() {
 }
 
 void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Paste)) {
-    if (!isReadOnly()) ColaTexto();
-    event->accept();
-    return;
-  }
   switch (event->key()) {
     case Qt::Key_Escape:
       setText(ObtemTexto(false));
@@ -224,33 +214,15 @@ bool TVeskCustomEdit::AceitaTextoExterno(const QString& texto) const {
   return tipo_ != TTipoDeDado::ApenasNumeros || SoDigitos(texto);
 }
 
-void TVeskCustomEdit::ColaTexto() {
-  if (isReadOnly() || !AceitaTextoExterno(QApplication::clipboard()->text())) return;
-  paste();
+void TVeskCustomEdit::DefineTipoDeDado(TTipoDeDado tipo) {
+  tipo_ = tipo;
+  using platform::keyboard::PasteKind;
+  platform::keyboard::setPasteKind(this, tipo == TTipoDeDado::Numerico        ? PasteKind::Money
+                                         : tipo == TTipoDeDado::ApenasNumeros ? PasteKind::Digits
+                                                                              : PasteKind::Text);
 }
 
-void TVeskCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
-  std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  for (QAction* acao : menu->actions()) {
-    // Named in recent libraries; known by its caption in older ones.
-    if (acao->objectName() != QLatin1String("edit-paste") &&
-        acao->text().section('\t', 0, 0) != QLineEdit::tr("&Paste"))
-      continue;
-    QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
-    connect(acao, &QAction::triggered, this, &TVeskCustomEdit::ColaTexto);
-  }
-  menu->exec(event->globalPos());
-}
-
-void TVeskCustomEdit::mouseReleaseEvent(QMouseEvent* event) {
-  // The middle button pastes the selection of the system: the same filter.
-  if (event->button() == Qt::MiddleButton &&
-      !AceitaTextoExterno(QApplication::clipboard()->text(QClipboard::Selection))) {
-    event->accept();
-    return;
-  }
-  QLineEdit::mouseReleaseEvent(event);
-}
+void TVeskCustomEdit::ColaTexto() { platform::keyboard::pasteInto(this); }
 
 bool TVeskCustomEdit::AceitaDragMonetario(const QMimeData*) const { return false; }
 

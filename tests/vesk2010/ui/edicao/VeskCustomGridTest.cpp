@@ -248,15 +248,39 @@ TEST(VeskCustomGrid, TypedValuesAreFilteredAndStoredOnTheMove) {
 TEST(VeskCustomGrid, RefusedValueKeepsTheCursorAndTheValue) {
   JanelaGrade j;
   j.grade->rendimentos.Rendimento(1).AtribuiValor(10000);
-  Copia("999999999999");
-  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  // More than the value takes, in the editor (neither typing nor a paste
+  // puts it there: the filter and the paste rule refuse it first).
+  Tecla(j.grade, Qt::Key_F2);
   ASSERT_NE(j.grade->Editor(), nullptr);
-  EXPECT_EQ(j.grade->Editor()->text(), "999999999999");
+  j.grade->Editor()->setText("999999999999");
   Tecla(Focado(), Qt::Key_Tab);
   EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
   EXPECT_EQ(j.Celula(), std::make_pair(1, 1));
   EXPECT_EQ(j.grade->Editor(), nullptr);
   EXPECT_EQ(j.grade->rendimentos.Rendimento(1).Valor(), 10000);
+}
+
+// A pasted amount is read as the clerk reads it and stored as written; a
+// text with a tab inside (two cells of a sheet) is refused whole, with a box
+// naming the cell.
+TEST(VeskCustomGrid, APastedAmountIsStoredAsWritten) {
+  JanelaGrade j;
+  j.grade->SelecionaCelula(1, 3);
+  Copia("1234.56");
+  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_NE(j.grade->Editor(), nullptr);
+  Tecla(Focado(), Qt::Key_Up);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(3).Valor(), 12345600);
+  EXPECT_TRUE(j.Mensagens().isEmpty());
+
+  Copia("1.234,56\t20,00");
+  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(2).Valor(), 0);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(2).Valor(), 0);
+  const QStringList caixas = j.Mensagens();
+  ASSERT_EQ(caixas.size(), 1);
+  EXPECT_TRUE(caixas[0].contains("\"Rendimento, Fevereiro\"")) << caixas[0].toStdString();
 }
 
 TEST(VeskCustomGrid, RowCheckRunsWhenTheRowIsLeftAndMayHoldTheCursor) {

@@ -4,13 +4,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,7 +24,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::keyboard {
@@ -29,6 +34,8 @@ namespace platform::keyboard {
 namespace {
 
 const char* const kEnterIgnored = "platform.enterIgnored";
+const char* const kKeepsCaret = "platform.keepsCaret";
+const char* const kEscapeStays = "platform.escapeStays";
 
 // The text a key event carries, reached through a pointer to the member (the
 // event has no setter): an Alt chord's character is taken out before the
@@ -49,6 +56,34 @@ bool altChordTypes(const QObject* receiver, const QKeyEvent* key) {
 bool isEnter(const QKeyEvent* key) {
   return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
          (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isArrow(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default: return false;
+  }
+}
+
+bool isEscape(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The window an Esc sent to the receiver closes when nothing takes it: a
+// plain window or dialog, not a program's main window.
+QWidget* escapeCloses(QObject* receiver) {
+  auto* w = qobject_cast<QWidget*>(receiver);
+  QWidget* window = w ? w->window() : nullptr;
+  if (!window || qobject_cast<QMainWindow*>(window) || window->property(kEscapeStays).toBool()) return nullptr;
+  switch (window->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool: return window;
+    default: return nullptr;
+  }
 }
 
 QAbstractButton* commandButton(QObject* receiver) {
@@ -143,6 +178,11 @@ std::vector<QAbstractButton*> groupOf(QAbstractButton* button) {
   return members;
 }
 
+bool noneTicked(QAbstractButton* button) {
+  const std::vector<QAbstractButton*> members = groupOf(button);
+  return !members.empty() && std::none_of(members.begin(), members.end(), [](QAbstractButton* b) { return b->isChecked(); });
+}
+
 // The ticked button is the group's tab stop; the others are reached with
 // the arrows or a click.
 void makeTabStop(QAbstractButton* ticked) {
@@ -185,6 +225,23 @@ void pasteMenu(QLineEdit* field, const QPoint& at) {
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(at);
+}
+
+// --- a field the program puts the keyboard into ------------------------------------------------
+
+// A one-line field the program gave the keyboard to (not Tab, a click or a
+// window coming back): its text is selected, so that what the clerk types
+// replaces it and is never glued to it. A field inside another control (a
+// spin box, a list box, a cell's editor) is that control's business.
+QLineEdit* selectedWhenPut(QObject* receiver, const QFocusEvent* focus) {
+  auto* field = qobject_cast<QLineEdit*>(receiver);
+  if (!field || focus->reason() != Qt::OtherFocusReason || field->isReadOnly() ||
+      field->property(kKeepsCaret).toBool())
+    return nullptr;
+  for (QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+    if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
+      return nullptr;
+  return field;
 }
 
 // --- the keyboard back to the opener ------------------------------------------------------------
@@ -247,9 +304,30 @@ void giveKeysBack(QWidget* closed) {
   if (target && target != closed) target->activateWindow();
 }
 
+// --- windows that stay on top and modal windows ---------------------------------------------
+
+// While a modal window is up, a window that stays on top of the others (a
+// calculator) does not: the modal window, its title and its fields, stands
+// above it. The window system is told directly, so that the window stays
+// shown where it is.
+void followModals(const QWidget* hiding) {
+  bool modal = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != hiding && w->isVisible() && w->isModal()) modal = true;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == hiding || !w->isVisible() || w->isModal() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      continue;
+    if (QWindow* handle = w->windowHandle()) handle->setFlag(Qt::WindowStaysOnTopHint, !modal);
+  }
+}
+
 } // namespace
 
 void setEnterIgnored(QAbstractButton* button) { button->setProperty(kEnterIgnored, true); }
+
+void setKeepsCaret(QLineEdit* field, bool keeps) { field->setProperty(kKeepsCaret, keeps); }
+
+void setEscapeStays(QWidget* window) { window->setProperty(kEscapeStays, true); }
 
 void keptAboveTopWindows(QWidget* window) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -272,6 +350,14 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
         return answer;
       }
       if (event->type() != QEvent::KeyPress) break;
+      if (isEscape(key)) {
+        // Esc that no control of the window took closes the window, as its
+        // close box does (a dialog takes it itself: its Cancel).
+        QPointer<QWidget> window = escapeCloses(receiver);
+        const bool answer = next(receiver, event);
+        if (window && !event->isAccepted() && window->isVisible()) window->close();
+        return answer;
+      }
       if (key->matches(QKeySequence::Paste)) {
         if (QLineEdit* field = editableLine(receiver)) {
           event->accept();
@@ -283,6 +369,18 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
           event->accept();
           if (button->isEnabled() && button->isVisible()) button->click();
           return true;
+        }
+      } else if (isArrow(key)) {
+        // In a choice with nothing chosen yet, an arrow chooses the item it
+        // moves to, as it does once something is chosen.
+        if (auto* radio = qobject_cast<QRadioButton*>(receiver); radio && noneTicked(radio)) {
+          const bool answer = next(receiver, event);
+          auto* moved = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+          if (moved && moved != radio && !moved->isChecked() && noneTicked(moved)) {
+            const std::vector<QAbstractButton*> members = groupOf(radio);
+            if (std::find(members.begin(), members.end(), moved) != members.end()) moved->click();
+          }
+          return answer;
         }
       } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         if (auto* view = qobject_cast<QAbstractItemView*>(receiver); view && spaceTicksRow(view)) {
@@ -318,13 +416,27 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
         noEntryWithoutValue(view);
         return answer;
       }
+      if (QLineEdit* field = selectedWhenPut(receiver, static_cast<QFocusEvent*>(event))) {
+        const bool answer = next(receiver, event);
+        field->selectAll();
+        return answer;
+      }
       break;
     case QEvent::Polish:
       if (auto* button = qobject_cast<QRadioButton*>(receiver)) followTicks(button);
       break;
     case QEvent::Show:
-      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous())
+      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous()) {
         recordOpener(w);
+        // The focus shows from the start (the ring of a button, the frame of
+        // a list's current row), not only once a key has moved it.
+        w->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (w->isModal()) {
+          const bool answer = next(receiver, event);
+          followModals(nullptr);
+          return answer;
+        }
+      }
       break;
     case QEvent::WindowActivate:
       if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w)) lastActive() = w;
@@ -332,6 +444,7 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
     case QEvent::Hide:
       if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous()) {
         const bool answer = next(receiver, event);
+        if (w->isModal()) followModals(w);
         giveKeysBack(w);
         return answer;
       }

@@ -1,6 +1,7 @@
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 
 #include "platform/forms/FocusRouting.h"
+#include "platform/keys/KeyboardRules.h"
 #include "platform/keys/PasteRule.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Monetario.h"
@@ -10,6 +11,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -167,6 +169,9 @@ bool TVeskCustomEdit::Sai() {
 void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      // The first Esc gives the field its stored value back; with nothing
+      // to give back it is the window's (it closes).
+      if (!isModified() && text() == ObtemTexto(false)) break;
       setText(ObtemTexto(false));
       setModified(false);
       selectAll();
@@ -207,7 +212,13 @@ void TVeskCustomEdit::FiltraCaractere(QKeyEvent* event) {
   const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
   if (r == TFiltroNumerico::Recusa) return;
   insert(QString(c));
-  if (r == TFiltroNumerico::AceitaEAvanca) AvancaControle();
+  if (r != TFiltroNumerico::AceitaEAvanca) return;
+  // On to the next control after the digit; a Tab the clerk presses right
+  // after it does not move again.
+  QPointer<QWidget> janela = window();
+  platform::forms::advanceByItself(this, [janela] {
+    if (janela && janela->focusWidget()) platform::forms::focusNextControl(janela->focusWidget());
+  });
 }
 
 bool TVeskCustomEdit::AceitaTextoExterno(const QString& texto) const {
@@ -220,6 +231,11 @@ void TVeskCustomEdit::DefineTipoDeDado(TTipoDeDado tipo) {
   platform::keyboard::setPasteKind(this, tipo == TTipoDeDado::Numerico        ? PasteKind::Money
                                          : tipo == TTipoDeDado::ApenasNumeros ? PasteKind::Digits
                                                                               : PasteKind::Text);
+}
+
+void TVeskCustomEdit::DefineAutoSelect(bool seleciona) {
+  autoSelect_ = seleciona;
+  platform::keyboard::setKeepsCaret(this, !seleciona);
 }
 
 void TVeskCustomEdit::ColaTexto() { platform::keyboard::pasteInto(this); }

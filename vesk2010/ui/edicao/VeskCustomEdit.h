@@ -1,7 +1,8 @@
 #pragma once
 // The single-line edit of every data-entry window: a character filter by
 // data type, validation on leaving through a bound value (refused text keeps
-// the focus and shows the value's message), Esc restores the stored value,
+// the focus and shows the value's message), Esc restores the stored value
+// (and, with nothing to restore, is the window's: it closes),
 // Enter raises an event or moves on, and money can be dragged between fields.
 
 #include <QLineEdit>
@@ -56,7 +57,7 @@ public:
   void DefineAutoAvanco(bool avanca) { autoAvanco_ = avanca; }
   // Select the whole text when the field is entered (on by default).
   bool AutoSelect() const { return autoSelect_; }
-  void DefineAutoSelect(bool seleciona) { autoSelect_ = seleciona; }
+  void DefineAutoSelect(bool seleciona);
 
   TNotificacao OnPressEnter;
   TNotificacao AposModificar;  // after a typed text was accepted by the value

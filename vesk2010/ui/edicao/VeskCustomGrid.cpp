@@ -139,8 +139,15 @@ void TVeskInplaceEditMonetario::keyPressEvent(QKeyEvent* event) {
   const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
   if (r == TFiltroNumerico::Recusa) return;
   insert(QString(c));
-  if (r == TFiltroNumerico::AceitaEAvanca)
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  if (r != TFiltroNumerico::AceitaEAvanca) return;
+  // On to the next cell as a Tab would go, after the digit; a Tab the clerk
+  // presses right after it does not move again.
+  QPointer<TVeskCustomInplaceEdit> editor = this;
+  platform::forms::advanceByItself(this, [editor] {
+    if (!editor) return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor, &tab);
+  });
 }
 
 void TVeskInplaceEditMonetario::mousePressEvent(QMouseEvent* event) {

@@ -245,6 +245,37 @@ TEST(VeskCustomGrid, TypedValuesAreFilteredAndStoredOnTheMove) {
   EXPECT_TRUE(j.Mensagens().isEmpty());
 }
 
+// The second decimal moves the cursor on by itself; a clerk who ends each
+// value with Tab lands where aimed: a Tab right after that advance moves
+// nothing more, and one pressed before the advance ran is the move itself.
+TEST(VeskCustomGrid, ATabRightAfterTheGridsOwnAdvanceDoesNotMoveAgain) {
+  JanelaGrade j;
+  Digita(j.grade, "100,00");
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 1));
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 1));
+  Digita(j.grade, "5,00");
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(1, 2));
+  // Only the one Tab: the next moves as always.
+  Digita(j.grade, "7");
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 2));
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(1, 3));
+  // The last digit and the Tab both typed before the advance could run.
+  Digita(j.grade, "3,1");
+  QTest::keyClick(Focado(), Qt::Key_2);
+  QTest::keyClick(Focado(), Qt::Key_Tab);
+  Processa();
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 3));
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(1).Valor(), 1000000);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(1).Valor(), 50000);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(2).Valor(), 70000);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(2).Valor(), 0);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(3).Valor(), 31200);
+}
+
 TEST(VeskCustomGrid, RefusedValueKeepsTheCursorAndTheValue) {
   JanelaGrade j;
   j.grade->rendimentos.Rendimento(1).AtribuiValor(10000);

@@ -225,6 +225,31 @@ TEST(VeskEdit, AClickRefusedByThePanelLeftClicksNothingWhateverTheFieldEnteredRu
   EXPECT_EQ(Focado(), ok);
 }
 
+// In a dialog, the first Esc gives the field its stored value back and the
+// next closes the dialog, as its Cancel does.
+TEST(VeskEdit, TheFirstEscRestoresTheFieldTheNextClosesTheDialog) {
+  QDialog dialogo;
+  auto* campo = new TVeskEdit(&dialogo);
+  auto* outro = new TVeskEdit(&dialogo);
+  auto* layout = new QVBoxLayout(&dialogo);
+  layout->addWidget(campo);
+  layout->addWidget(outro);
+  TMonetario valor;
+  valor.AtribuiValor(50000);
+  campo->DefineTipoDeDado(TTipoDeDado::Numerico);
+  campo->AssociaDado(&valor);
+  MostraAtiva(&dialogo);
+  Foca(campo);
+  Digita(campo, "7");
+  TeclaComoOSistema(&dialogo, Qt::Key_Escape);
+  EXPECT_TRUE(dialogo.isVisible());
+  EXPECT_EQ(campo->text(), "5,00");
+  TeclaComoOSistema(&dialogo, Qt::Key_Escape);
+  EXPECT_FALSE(dialogo.isVisible());
+  EXPECT_EQ(dialogo.result(), QDialog::Rejected);
+  EXPECT_EQ(valor.Valor(), 50000);
+}
+
 TEST(VeskEdit, EscRestoresAndEnterRaisesOrAdvances) {
   JanelaCampos j;
   j.m1.AtribuiValor(12345600);

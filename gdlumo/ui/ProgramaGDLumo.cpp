@@ -19,6 +19,7 @@
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "gdlumo/ui/ugMultInst.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/files/MadeNames.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Translations.h"
 
@@ -51,6 +52,11 @@ TProgramaGDLumo::~TProgramaGDLumo() {
 std::optional<int> TProgramaGDLumo::Inicia() {
   if (!IniciaMultInst()) return 0;
   if (!CriaMutexPrograma()) return 0;
+  // What an earlier run killed midway left under names it recorded (a
+  // declaration file half recorded on a stick) goes; nothing else, whatever
+  // its name.
+  std::error_code sobras;
+  platform::MadeNames::removeLeftovers(sobras);
   platform::usePortuguese();
 
   splash_ = std::make_unique<TfmSplash>();

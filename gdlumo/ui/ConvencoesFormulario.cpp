@@ -93,6 +93,13 @@ TConvencoesFormulario::~TConvencoesFormulario() { qApp->removeEventFilter(this);
 void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) {
   paginas_ = paginas;
   if (!paginas) return;
+  // A page changed by a key (its Alt letter, Ctrl+PgUp, Ctrl+PgDn) takes the
+  // keyboard to its first field.
+  connect(paginas, &QTabWidget::currentChanged, this, [this](int) {
+    if (!paginaPorTecla_) return;
+    paginaPorTecla_ = false;
+    focaPrimeiroDaPagina();
+  });
   // A click on a tab takes the focus, as the page control did: the field
   // left is checked before the gate answers the click.
   paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
@@ -101,6 +108,11 @@ void TConvencoesFormulario::DefinePaginas(QTabWidget* paginas) {
   // field, it would send Tab from there back to the tabs).
   paginas->setFocusProxy(nullptr);
   paginas->setFocusPolicy(Qt::NoFocus);
+}
+
+void TConvencoesFormulario::BotaoEscolha(QWidget* campo, QWidget* botao) {
+  IsentaDestino(botao);
+  botoesEscolha_.emplace_back(campo, botao);
 }
 
 void TConvencoesFormulario::Verificacao(QWidget* campo, VerificacaoCampo verifica) {
@@ -180,8 +192,26 @@ bool TConvencoesFormulario::VerificaTodos() {
   return true;
 }
 
+void TConvencoesFormulario::VoltaAoCampo() {
+  // The window's own focus: the box that asked may still be giving the
+  // keyboard back.
+  QWidget* foco = janela_->focusWidget();
+  if (foco && !EhBotaoComando(foco)) return;
+  if (!ultimoCampo_ || !ultimoCampo_->isVisible() || !ultimoCampo_->isEnabled()) return;
+  ultimoCampo_->setFocus(Qt::OtherFocusReason);
+  if (auto* caixa = qobject_cast<QLineEdit*>(ultimoCampo_.data())) caixa->selectAll();
+}
+
 void TConvencoesFormulario::focoMudou(QWidget* antigo, QWidget* novo) {
+  if (novo && daJanela(novo) && !EhBotaoComando(novo) && !(paginas_ && novo == paginas_->tabBar()))
+    ultimoCampo_ = novo;
   if (verificando_ || suspenso_ || !janela_->isVisible() || !daJanela(antigo)) return;
+  // Leaving a field's pick button is leaving the field.
+  for (const auto& [campo, botao] : botoesEscolha_)
+    if (campo && botao == antigo && novo != campo && !isentaDestino(campo, novo)) {
+      if (!VerificaCampo(campo)) platform::forms::dropFocusPress(janela_);
+      return;
+    }
   Campo* c = campoDe(antigo);
   if (c && !isentaDestino(antigo, novo) && !VerificaCampo(c->widget)) {
     // The press that moved the focus, if one did, clicks nothing.
@@ -236,8 +266,51 @@ bool TConvencoesFormulario::depoisDasPaginas(QWidget* controle) const {
   return false;
 }
 
+// The field the keyboard is in, checked before a key takes the clerk to
+// another page; false: refused (its box shown, the keyboard kept there).
+bool TConvencoesFormulario::campoDeixadoPorTecla() {
+  if (suspenso_) return true;
+  QWidget* foco = QApplication::focusWidget();
+  Campo* c = daJanela(foco) ? campoDe(foco) : nullptr;
+  return !c || VerificaCampo(c->widget);
+}
+
+void TConvencoesFormulario::focaPrimeiroDaPagina() {
+  QWidget* pagina = paginas_ ? paginas_->currentWidget() : nullptr;
+  if (!pagina) return;
+  QWidget* foco = QApplication::focusWidget();
+  if (foco && pagina->isAncestorOf(foco)) return;
+  for (QWidget* w = janela_->nextInFocusChain(); w && w != janela_; w = w->nextInFocusChain())
+    if (pagina->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy() && !w->property("passagem").toBool()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+// Ctrl+PgUp and Ctrl+PgDn: the page before or after (enabled pages only).
+void TConvencoesFormulario::mudaPaginaPorTecla(int passo) {
+  if (!paginas_ || !campoDeixadoPorTecla()) return;
+  int i = paginas_->currentIndex();
+  for (int n = 0; n < paginas_->count(); ++n) {
+    i = (i + passo + paginas_->count()) % paginas_->count();
+    if (paginas_->isTabEnabled(i) && paginas_->isTabVisible(i)) break;
+  }
+  if (i == paginas_->currentIndex()) return;
+  paginaPorTecla_ = true;
+  paginas_->setCurrentIndex(i);
+  paginaPorTecla_ = false;
+}
+
 bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   switch (evento->type()) {
+  case QEvent::Shortcut:
+    // A page's Alt letter: the field left is checked first.
+    if (paginas_ && objeto == paginas_->tabBar()) {
+      if (!campoDeixadoPorTecla()) return true;
+      paginaPorTecla_ = true;
+    }
+    break;
   case QEvent::FocusIn:
     // Sent before the focus change is told: the checks of that change, and
     // the control entered, know how the focus moved.
@@ -247,6 +320,7 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
   case QEvent::MouseButtonDblClick: {
     if (!daJanela(objeto)) break;
     razaoFoco_ = Qt::OtherFocusReason; // a new move of the clerk's
+    paginaPorTecla_ = false;
     auto* w = static_cast<QWidget*>(objeto);
     if (paginas_ && w == paginas_->tabBar()) {
       auto* m = static_cast<QMouseEvent*>(evento);
@@ -282,6 +356,11 @@ bool TConvencoesFormulario::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (k->key() == Qt::Key_F1) {
       AbreAjudaContexto(ContextoAjuda(w));
+      return true;
+    }
+    if (paginas_ && (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) &&
+        k->modifiers() == Qt::ControlModifier) {
+      mudaPaginaPorTecla(k->key() == Qt::Key_PageDown ? 1 : -1);
       return true;
     }
     break;

@@ -17,6 +17,9 @@
 //   handler simply returns (the silent abort). Deep inside a handler,
 //   Aborta() throws AbortoSilencioso, which the application drops without a
 //   message.
+// - Pages: a page's Alt letter, Ctrl+PgUp and Ctrl+PgDn change the page
+//   once the field left passes its check, and take the keyboard to the
+//   page's first field.
 // - Keys: Enter moves to the next control as Tab does and is swallowed; a
 //   box of several lines the clerk types into keeps it (an item of a choice,
 //   a check box, a box that only shows a text: Enter leaves them as Tab does
@@ -34,6 +37,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -87,6 +91,10 @@ public:
   // Going to this control (or into it) runs no check either, as going to
   // Cancel does.
   void IsentaDestino(QWidget* controle) { isentos_.push_back(controle); }
+  // The pick button ("...") of a field: going from the field to it checks
+  // nothing (the pick checks the field once it filled it), but leaving it
+  // for any other control checks the field, as leaving the field would.
+  void BotaoEscolha(QWidget* campo, QWidget* botao);
   // Enter on this control is its own (a grid opens its row), not a move to
   // the next control.
   void EnterProprio(QWidget* controle) { enterProprio_.push_back(controle); }
@@ -109,6 +117,11 @@ public:
 
   bool PermiteMudarPagina() const { return permiteMudarPagina_; }
   void DefinePermiteMudarPagina(bool permite) { permiteMudarPagina_ = permite; }
+
+  // After a "Não" to a question asked on the way out (Esc, "&Cancelar"):
+  // the keyboard back to the field the clerk was in, when a click on a
+  // button took it away.
+  void VoltaAoCampo();
 
   // Turns the leave checks off (a window that is filling its own fields).
   void SuspendeVerificacoes(bool suspende) { suspenso_ = suspende; }
@@ -135,6 +148,9 @@ private:
   bool isentaDestino(QWidget* antigo, QWidget* novo) const;
   int paginaDe(const QWidget* w) const;
   void voltaPaginaAnterior(QWidget* antigo, QWidget* novo);
+  bool campoDeixadoPorTecla();
+  void focaPrimeiroDaPagina();
+  void mudaPaginaPorTecla(int passo);
   bool depoisDasPaginas(QWidget* controle) const;
   void recusa(QWidget* campo);
   Campo* campoDe(QWidget* w);
@@ -144,13 +160,16 @@ private:
   QPointer<QTabWidget> paginas_;
   std::vector<QPointer<QWidget>> isentos_;
   std::vector<QPointer<QWidget>> enterProprio_;
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> botoesEscolha_;  // field, its button
   QPointer<QWidget> focoRecusa_;
+  QPointer<QWidget> ultimoCampo_;
   std::vector<Campo> campos_;
   bool permiteMudarPagina_ = true;
   bool verificando_ = false;
   bool mantemPermissao_ = false;
   bool suspenso_ = false;
   bool encadeadas_ = false;
+  bool paginaPorTecla_ = false;  // a key is changing the page
   Qt::FocusReason razaoFoco_ = Qt::OtherFocusReason;
 };
 

@@ -1,5 +1,7 @@
 #include "gdlumo/ui/TCaixaMascara.h"
 
+#include <QKeyEvent>
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -107,6 +109,28 @@ void TCaixaMascara::focusInEvent(QFocusEvent* evento) {
 void TCaixaMascara::mousePressEvent(QMouseEvent* evento) {
   QLineEdit::mousePressEvent(evento);
   if (evento->button() == Qt::LeftButton && vazia()) cursorNoPrimeiroBranco();
+}
+
+// End goes to just after the last place filled, where typing goes on: past
+// the mask's blank places a key types nothing.
+void TCaixaMascara::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_End && !traducao_.mascara.isEmpty() &&
+      (evento->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+    const QString mostrado = displayText();
+    int fim = 0;
+    for (int i = 0; i < mostrado.size() && i < traducao_.literais.size(); ++i)
+      if (traducao_.literais[i] == QChar(0) && mostrado[i] != traducao_.branco) fim = i + 1;
+    // The first place from there that takes a character.
+    while (fim < traducao_.literais.size() && fim < mostrado.size() && traducao_.literais[fim] != QChar(0)) ++fim;
+    if (fim >= mostrado.size()) fim = static_cast<int>(mostrado.size());
+    const int de = cursorPosition();
+    if (!(evento->modifiers() & Qt::ShiftModifier)) setCursorPosition(fim);
+    else if (fim >= de) cursorForward(true, fim - de);
+    else cursorBackward(true, de - fim);
+    evento->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(evento);
 }
 
 bool TCaixaMascara::vazia() const {

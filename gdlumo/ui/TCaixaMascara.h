@@ -40,6 +40,8 @@ protected:
   // An empty box is entered on its first place, wherever the click lands:
   // digits typed from the middle would run past the mask's end and be lost.
   void focusInEvent(QFocusEvent* evento) override;
+  // End: just after the last place filled, where typing goes on.
+  void keyPressEvent(QKeyEvent* evento) override;
   void mousePressEvent(QMouseEvent* evento) override;
 
 private:

@@ -180,7 +180,10 @@ void TfmInicioRegras::closeEvent(QCloseEvent* evento) {
   else QDialog::closeEvent(evento);
 }
 
-// Only Ok closes the window.
-void TfmInicioRegras::reject() {}
+// Once the notice may be closed, Esc and the close box close it as Ok does,
+// without storing the choice of the box; during the countdown nothing does.
+void TfmInicioRegras::reject() {
+  if (ok_->isEnabled()) QDialog::reject();
+}
 
 } // namespace gdlumo

@@ -4,7 +4,8 @@
 // ticked "Não mostrar este quadro novamente" (InDicas of bd8resp), and on
 // demand. At the first showing its Ok button stays disabled for six
 // seconds; the window has no title-bar buttons, so it cannot be closed
-// before. Once Ok is enabled it has the focus and Enter closes the notice.
+// before. Once Ok is enabled it has the focus and Enter closes the notice;
+// Esc closes it too, without storing the choice of the box.
 // It lives for the whole run.
 
 #include "platform/table/Database.h"

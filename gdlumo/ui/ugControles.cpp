@@ -225,9 +225,11 @@ void DefineEstadoCaixa(QLineEdit* caixa, EstadoCaixa estado) {
   p.setColor(QPalette::Base, fundo);
   caixa->setPalette(p);
   caixa->setReadOnly(estado != EstadoCaixa::Editavel);
-  // Locked boxes still take the focus by Tab, as the old ones did; boxes set
-  // aside are skipped.
-  caixa->setFocusPolicy(estado == EstadoCaixa::FaceBotao ? Qt::NoFocus : Qt::StrongFocus);
+  // Only a box the clerk types into is a stop of Tab; a locked one still
+  // takes a click (its text can be copied), one set aside nothing.
+  caixa->setFocusPolicy(estado == EstadoCaixa::Editavel ? Qt::StrongFocus
+                        : estado == EstadoCaixa::Bloqueada ? Qt::ClickFocus
+                                                            : Qt::NoFocus);
   caixa->setProperty("estadoCaixa", kEstados[static_cast<int>(estado)]);
 }
 

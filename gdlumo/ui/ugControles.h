@@ -53,9 +53,9 @@ bool TextoCortado(const QLineEdit* caixa);
 // that it does not change with the text.
 void AlturaDoTexto(QPlainTextEdit* memo, const QString& amostra = QString());
 
-// How a dependent box looks: editable (window-coloured, writable), locked
-// (grey, read-only) or set aside (button-face coloured, read-only and out of
-// the tab order). Kept on the box as the property "estadoCaixa" ("editavel",
+// How a dependent box looks: editable (window-coloured, writable, a stop of
+// Tab), locked (grey, read-only, entered by a click only) or set aside
+// (button-face coloured, read-only, taking no focus). Kept on the box as the property "estadoCaixa" ("editavel",
 // "bloqueada", "faceBotao") for whoever needs to tell them apart.
 enum class EstadoCaixa { Editavel, Bloqueada, FaceBotao };
 void DefineEstadoCaixa(QLineEdit* caixa, EstadoCaixa estado);

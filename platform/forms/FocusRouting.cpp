@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -214,6 +215,64 @@ Router& router() {
   return *r;
 }
 
+// The advance a field makes by itself, and the Tab that may follow it.
+class SelfAdvance : public QObject {
+public:
+  SelfAdvance() { qApp->installEventFilter(this); }
+
+  void post(QWidget* from, std::function<void()> advance) {
+    const quint64 token = ++token_;
+    pending_ = token;
+    swallowTab_ = false;
+    QPointer<QWidget> field = from;
+    QMetaObject::invokeMethod(
+        this,
+        [this, token, field, advance = std::move(advance)] {
+          if (pending_ != token) return;  // the clerk moved first, or went on
+          pending_ = 0;
+          if (!field) return;
+          advancing_ = true;
+          advance();
+          advancing_ = false;
+          // The Tab swallowed is the one pressed where the advance left the
+          // keyboard.
+          landed_ = QApplication::focusWidget();
+          swallowTab_ = landed_ != nullptr;
+        },
+        Qt::QueuedConnection);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (advancing_ || (!pending_ && !swallowTab_)) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+        const bool moves = tab || key->key() == Qt::Key_Backtab;
+        if (swallowTab_) {
+          swallowTab_ = false;
+          return tab && landed_ && QApplication::focusWidget() == landed_;
+        }
+        if (moves) pending_ = 0;
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        pending_ = 0;
+        swallowTab_ = false;
+        return false;
+      default: return false;
+    }
+  }
+
+private:
+  quint64 token_ = 0;
+  quint64 pending_ = 0;
+  bool swallowTab_ = false;
+  bool advancing_ = false;
+  QPointer<QWidget> landed_;
+};
+
 bool takesTabFocus(QWidget* w, QWidget* from) {
   return w->window() == from->window() && !from->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
          (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
@@ -249,6 +308,11 @@ void postFocusNextControl(QWidget* window, bool forward) {
         if (w) focusNextControl(w->focusWidget() ? w->focusWidget() : w.data(), forward);
       },
       Qt::QueuedConnection);
+}
+
+void advanceByItself(QWidget* from, std::function<void()> advance) {
+  static auto* self = new SelfAdvance;  // lives as long as the application
+  self->post(from, std::move(advance));
 }
 
 void setModalResult(QAbstractButton* button, int result) { button->setProperty(kModalResult, result); }

@@ -61,6 +61,14 @@ bool focusNextControl(QWidget* from, bool forward = true);
 // character arrive first).
 void postFocusNextControl(QWidget* window, bool forward = true);
 
+// A field's own advance after its last character (an amount's second
+// decimal): `advance` runs once the events queued now have run, so that the
+// character arrives first, unless the clerk pressed Tab meanwhile (the Tab
+// is the move); and a plain Tab pressed right after it moves nothing more,
+// so that a clerk who ends each value with Tab lands where aimed. Any other
+// key or a click in between forgets the advance.
+void advanceByItself(QWidget* from, std::function<void()> advance);
+
 // Modal result of a button (as the dialogs number them: 1 OK, 2 Cancel ...).
 void setModalResult(QAbstractButton* button, int result);
 int modalResult(const QWidget* widget);

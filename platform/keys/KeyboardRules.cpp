@@ -1,11 +1,19 @@
 #include "platform/keys/KeyboardRules.h"
 
+#include "platform/keys/PasteRule.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -16,7 +24,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::keyboard {
@@ -24,6 +34,8 @@ namespace platform::keyboard {
 namespace {
 
 const char* const kEnterIgnored = "platform.enterIgnored";
+const char* const kKeepsCaret = "platform.keepsCaret";
+const char* const kEscapeStays = "platform.escapeStays";
 
 // The text a key event carries, reached through a pointer to the member (the
 // event has no setter): an Alt chord's character is taken out before the
@@ -44,6 +56,34 @@ bool altChordTypes(const QObject* receiver, const QKeyEvent* key) {
 bool isEnter(const QKeyEvent* key) {
   return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
          (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isArrow(const QKeyEvent* key) {
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default: return false;
+  }
+}
+
+bool isEscape(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The window an Esc sent to the receiver closes when nothing takes it: a
+// plain window or dialog, not a program's main window.
+QWidget* escapeCloses(QObject* receiver) {
+  auto* w = qobject_cast<QWidget*>(receiver);
+  QWidget* window = w ? w->window() : nullptr;
+  if (!window || qobject_cast<QMainWindow*>(window) || window->property(kEscapeStays).toBool()) return nullptr;
+  switch (window->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Tool: return window;
+    default: return nullptr;
+  }
 }
 
 QAbstractButton* commandButton(QObject* receiver) {
@@ -138,6 +178,11 @@ std::vector<QAbstractButton*> groupOf(QAbstractButton* button) {
   return members;
 }
 
+bool noneTicked(QAbstractButton* button) {
+  const std::vector<QAbstractButton*> members = groupOf(button);
+  return !members.empty() && std::none_of(members.begin(), members.end(), [](QAbstractButton* b) { return b->isChecked(); });
+}
+
 // The ticked button is the group's tab stop; the others are reached with
 // the arrows or a click.
 void makeTabStop(QAbstractButton* ticked) {
@@ -155,6 +200,48 @@ void followTicks(QAbstractButton* button) {
     if (on) makeTabStop(button);
   });
   makeTabStop(button);
+}
+
+// --- paste ------------------------------------------------------------------------------------
+
+QLineEdit* editableLine(QObject* receiver) {
+  auto* field = qobject_cast<QLineEdit*>(receiver);
+  return field && !field->isReadOnly() && field->isEnabled() ? field : nullptr;
+}
+
+// The field's own menu, with its paste command under the rule.
+void pasteMenu(QLineEdit* field, const QPoint& at) {
+  QMenu* menu = field->createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    // Named in recent libraries; known by its caption in older ones.
+    if (action->objectName() != QLatin1String("edit-paste") &&
+        action->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste"))
+      continue;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    QPointer<QLineEdit> target = field;
+    QObject::connect(action, &QAction::triggered, field, [target] {
+      if (target) pasteInto(target);
+    });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(at);
+}
+
+// --- a field the program puts the keyboard into ------------------------------------------------
+
+// A one-line field the program gave the keyboard to (not Tab, a click or a
+// window coming back): its text is selected, so that what the clerk types
+// replaces it and is never glued to it. A field inside another control (a
+// spin box, a list box, a cell's editor) is that control's business.
+QLineEdit* selectedWhenPut(QObject* receiver, const QFocusEvent* focus) {
+  auto* field = qobject_cast<QLineEdit*>(receiver);
+  if (!field || focus->reason() != Qt::OtherFocusReason || field->isReadOnly() ||
+      field->property(kKeepsCaret).toBool())
+    return nullptr;
+  for (QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+    if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
+      return nullptr;
+  return field;
 }
 
 // --- the keyboard back to the opener ------------------------------------------------------------
@@ -217,9 +304,30 @@ void giveKeysBack(QWidget* closed) {
   if (target && target != closed) target->activateWindow();
 }
 
+// --- windows that stay on top and modal windows ---------------------------------------------
+
+// While a modal window is up, a window that stays on top of the others (a
+// calculator) does not: the modal window, its title and its fields, stands
+// above it. The window system is told directly, so that the window stays
+// shown where it is.
+void followModals(const QWidget* hiding) {
+  bool modal = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != hiding && w->isVisible() && w->isModal()) modal = true;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == hiding || !w->isVisible() || w->isModal() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      continue;
+    if (QWindow* handle = w->windowHandle()) handle->setFlag(Qt::WindowStaysOnTopHint, !modal);
+  }
+}
+
 } // namespace
 
 void setEnterIgnored(QAbstractButton* button) { button->setProperty(kEnterIgnored, true); }
+
+void setKeepsCaret(QLineEdit* field, bool keeps) { field->setProperty(kKeepsCaret, keeps); }
+
+void setEscapeStays(QWidget* window) { window->setProperty(kEscapeStays, true); }
 
 void keptAboveTopWindows(QWidget* window) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -242,11 +350,37 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
         return answer;
       }
       if (event->type() != QEvent::KeyPress) break;
-      if (isEnter(key)) {
+      if (isEscape(key)) {
+        // Esc that no control of the window took closes the window, as its
+        // close box does (a dialog takes it itself: its Cancel).
+        QPointer<QWidget> window = escapeCloses(receiver);
+        const bool answer = next(receiver, event);
+        if (window && !event->isAccepted() && window->isVisible()) window->close();
+        return answer;
+      }
+      if (key->matches(QKeySequence::Paste)) {
+        if (QLineEdit* field = editableLine(receiver)) {
+          event->accept();
+          pasteInto(field);
+          return true;
+        }
+      } else if (isEnter(key)) {
         if (QAbstractButton* button = commandButton(receiver)) {
           event->accept();
           if (button->isEnabled() && button->isVisible()) button->click();
           return true;
+        }
+      } else if (isArrow(key)) {
+        // In a choice with nothing chosen yet, an arrow chooses the item it
+        // moves to, as it does once something is chosen.
+        if (auto* radio = qobject_cast<QRadioButton*>(receiver); radio && noneTicked(radio)) {
+          const bool answer = next(receiver, event);
+          auto* moved = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+          if (moved && moved != radio && !moved->isChecked() && noneTicked(moved)) {
+            const std::vector<QAbstractButton*> members = groupOf(radio);
+            if (std::find(members.begin(), members.end(), moved) != members.end()) moved->click();
+          }
+          return answer;
         }
       } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         if (auto* view = qobject_cast<QAbstractItemView*>(receiver); view && spaceTicksRow(view)) {
@@ -256,10 +390,35 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
       }
       break;
     }
+    case QEvent::ContextMenu:
+      if (QLineEdit* field = editableLine(receiver)) {
+        event->accept();
+        pasteMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      // The middle button pastes the selection of the system, under the
+      // same rule, where it is released.
+      if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::MiddleButton) {
+        if (QLineEdit* field = editableLine(receiver); field && QGuiApplication::clipboard()->supportsSelection()) {
+          event->accept();
+          field->deselect();
+          field->setCursorPosition(field->cursorPositionAt(mouse->position().toPoint()));
+          pasteInto(field, QClipboard::Selection);
+          return true;
+        }
+      }
+      break;
     case QEvent::FocusIn:
       if (auto* view = qobject_cast<QAbstractItemView*>(receiver)) {
         const bool answer = next(receiver, event);
         noEntryWithoutValue(view);
+        return answer;
+      }
+      if (QLineEdit* field = selectedWhenPut(receiver, static_cast<QFocusEvent*>(event))) {
+        const bool answer = next(receiver, event);
+        field->selectAll();
         return answer;
       }
       break;
@@ -267,8 +426,17 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
       if (auto* button = qobject_cast<QRadioButton*>(receiver)) followTicks(button);
       break;
     case QEvent::Show:
-      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous())
+      if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous()) {
         recordOpener(w);
+        // The focus shows from the start (the ring of a button, the frame of
+        // a list's current row), not only once a key has moved it.
+        w->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (w->isModal()) {
+          const bool answer = next(receiver, event);
+          followModals(nullptr);
+          return answer;
+        }
+      }
       break;
     case QEvent::WindowActivate:
       if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w)) lastActive() = w;
@@ -276,6 +444,7 @@ bool deliver(QObject* receiver, QEvent* event, const Delivery& next) {
     case QEvent::Hide:
       if (auto* w = qobject_cast<QWidget*>(receiver); w && isPlainWindow(w) && !event->spontaneous()) {
         const bool answer = next(receiver, event);
+        if (w->isModal()) followModals(w);
         giveKeysBack(w);
         return answer;
       }

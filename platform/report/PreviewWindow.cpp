@@ -101,15 +101,14 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
     return b;
   };
   zoomFit_ = button(QStringLiteral("ZoomFit"), QStringLiteral("Visualizar Página Inteira"),
-                    &PreviewWindow::zoomWholePage, QStringLiteral("Página"));
+                    &PreviewWindow::zoomWholePage, QStringLiteral("&Página"));
   zoom100_ = button(QStringLiteral("Zoom100"), QStringLiteral("Visualizar em Tamanho Normal"),
-                    &PreviewWindow::zoomNormal, QStringLiteral("100%"));
+                    &PreviewWindow::zoomNormal, QStringLiteral("&100%"));
   zoomWidth_ = button(QStringLiteral("ZoomToWidth"), QStringLiteral("Ajustar Visualização à Largura da Página"),
-                      &PreviewWindow::zoomPageWidth, QStringLiteral("Largura"));
-  for (QToolButton* b : {zoomFit_, zoom100_, zoomWidth_}) {
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
-  }
+                      &PreviewWindow::zoomPageWidth, QStringLiteral("&Largura"));
+  // One of the three is pressed; each is a stop of Tab of its own (an
+  // exclusive group would leave only the pressed one to Tab).
+  for (QToolButton* b : {zoomFit_, zoom100_, zoomWidth_}) b->setCheckable(true);
   zoomWidth_->setChecked(true);
   bar->addSeparator();
   first_ = button(QStringLiteral("FirstPage"), QStringLiteral("Primeira Página"), &PreviewWindow::firstPage, {},
@@ -122,23 +121,27 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
                  QStyle::SP_MediaSkipForward);
   bar->addSeparator();
   print_ = button(QStringLiteral("Print"), QStringLiteral("Imprimir"), &PreviewWindow::print,
-                  QStringLiteral("Imprimir"));
+                  QStringLiteral("&Imprimir"));
   print_->setEnabled(false);
   save_ = button(QStringLiteral("Save"), QStringLiteral("Salvar o relatório em arquivo"), &PreviewWindow::save,
-                 QStringLiteral("Salvar"), QStyle::SP_DialogSaveButton);
+                 QStringLiteral("&Salvar"), QStyle::SP_DialogSaveButton);
   save_->setEnabled(false);
   nextPages_ = button(QStringLiteral("ProximasPaginas"), QStringLiteral("Exibe o próximo conjunto de páginas."),
                       &PreviewWindow::nextPages, {}, QStyle::SP_MediaSeekForward);
   nextPages_->setEnabled(false);
   bar->addSeparator();
   close_ = button(QStringLiteral("ToolButton2"), QStringLiteral("Fechar a visualização da impressão"),
-                  &PreviewWindow::closeButton, QStringLiteral("Fechar"), QStyle::SP_DialogCloseButton);
+                  &PreviewWindow::closeButton, QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
 
   view_ = new PreviewView(this);
   // The page opens as the pressed button shows it: fitted to the width.
   view_->setZoom(PreviewView::Zoom::PageWidth);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
+  // The pages have the keyboard when the window opens (the page keys), and
+  // show it.
+  view_->setObjectName(QStringLiteral("Paginas"));
+  view_->setStyleSheet(QStringLiteral("#Paginas:focus { border: 2px solid palette(highlight); }"));
   layout->addWidget(view_, 1);
 
   auto* status = new QStatusBar(this);
@@ -265,6 +268,7 @@ QString PreviewWindow::statusText() const { return pagePanel_->text(); }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!event->spontaneous() && !view_->hasFocus()) view_->setFocus(Qt::OtherFocusReason);
   if (!generationEnded_ && !generating_) timer_.start();
 }
 
@@ -326,21 +330,25 @@ void PreviewWindow::lastPage() {
   refresh();
 }
 
+void PreviewWindow::pressZoom(QToolButton* pressed) {
+  for (QToolButton* b : {zoomFit_, zoom100_, zoomWidth_}) b->setChecked(b == pressed);
+}
+
 void PreviewWindow::zoomWholePage() {
   if (fechando_) return;
-  zoomFit_->setChecked(true);
+  pressZoom(zoomFit_);
   view_->setZoom(PreviewView::Zoom::WholePage);
 }
 
 void PreviewWindow::zoomNormal() {
   if (fechando_) return;
-  zoom100_->setChecked(true);
+  pressZoom(zoom100_);
   view_->setZoom(PreviewView::Zoom::Normal);
 }
 
 void PreviewWindow::zoomPageWidth() {
   if (fechando_) return;
-  zoomWidth_->setChecked(true);
+  pressZoom(zoomWidth_);
   view_->setZoom(PreviewView::Zoom::PageWidth);
 }
 
@@ -465,6 +473,7 @@ bool PreviewWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
       lastPage();
       return true;
     case Qt::Key_M:
+    case Qt::Key_P:
       if (modifiers & Qt::ControlModifier) {
         print();
         return true;
@@ -477,9 +486,7 @@ bool PreviewWindow::handleKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    // The close button is the window's cancel button where the program has
-    // one; otherwise the window has none.
-    if (escapeCloses_) closeButton();
+    closeButton();
     return;
   }
   if (!handleKey(event->key(), event->modifiers())) QDialog::keyPressEvent(event);

@@ -16,9 +16,10 @@
 // it writes the generated pages to a PDF file or, for a name ending in
 // ".txt", to plain text on a character grid in CP1252.
 //
-// Escape does nothing unless the program switches it on: then it acts as
-// the close button, for programs whose windows close on Escape. Enter on a
-// focused button presses it, as Space does.
+// Esc is the close button; Ctrl+P (or Ctrl+M) prints; every button has a
+// mnemonic and is a stop of Tab, and the pages show when they have the
+// keyboard (they have it at opening). Enter on a focused button presses
+// it, as Space does.
 
 #include "platform/report/PreviewView.h"
 #include "platform/report/Report.h"
@@ -83,8 +84,6 @@ public:
   // Offers the save command; text files get `cpi` characters per inch and
   // `lpi` lines per inch.
   void setSaveAllowed(bool allowed, int cpi = 10, int lpi = 6);
-  // Escape presses the close button.
-  void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
   // The system print dialog unless replaced (tests script it).
   void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
@@ -121,6 +120,7 @@ private:
   void releasePages();
   void updatePrintButton();
   void showButton(QToolButton* button, bool shown);
+  void pressZoom(QToolButton* pressed);
   QToolButton* addButton(const QString& name, const QString& hint, void (PreviewWindow::*command)());
 
   QPointer<Report> report_;
@@ -147,7 +147,6 @@ private:
   bool generationEnded_ = false;
   bool printAllowed_ = true;
   bool saveAllowed_ = false;
-  bool escapeCloses_ = false;
   int saveCpi_ = 10;
   int saveLpi_ = 6;
   bool generating_ = false;

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk {
@@ -178,6 +179,7 @@ TFoNovidade::TFoNovidade(QWidget* dono) : QDialog(dono) {
   cbx_ = new QCheckBox(u("Não exibir tela novamente"), painel);
   cbx_->setObjectName(QStringLiteral("cbxNaoMostrar"));
   cbx_->setGeometry(42, 318, 300, 22);
+  cbx_->installEventFilter(this);  // Up and Down go over the rows
   auto* fechar = new QPushButton(u("&Fechar"), painel);
   fechar->setDefault(true);
   fechar->hide();
@@ -259,9 +261,31 @@ void TFoNovidade::showEvent(QShowEvent* evento) {
   Destaca(0);
 }
 
+// The notes by keys too: Up and Down go from row to row, Enter opens the
+// note of the row shown, Esc closes the note (then the window).
 void TFoNovidade::keyPressEvent(QKeyEvent* evento) {
+  const bool notaAberta = dica_ != nullptr;
   FechaDica();
-  if (evento->key() == Qt::Key_Escape || focusWidget() == nullptr || focusWidget() == this) {
+  const std::vector<int>& tags = Tags();
+  const auto atual = std::find(tags.begin(), tags.end(), itemAtivo_);
+  switch (evento->key()) {
+    case Qt::Key_Down:
+      Destaca(atual == tags.end() || atual + 1 == tags.end() ? tags.front() : *(atual + 1));
+      return;
+    case Qt::Key_Up:
+      Destaca(atual == tags.end() || atual == tags.begin() ? tags.back() : *(atual - 1));
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (itemAtivo_ == 0) Destaca(tags.front());
+      if (QLabel* r = Rotulo(itemAtivo_)) AbreNota(r->mapToGlobal(QPoint(r->width() / 3, r->height() / 2)), true);
+      return;
+    case Qt::Key_Escape:
+      if (!notaAberta) reject();
+      return;
+    default: break;
+  }
+  if (focusWidget() == nullptr || focusWidget() == this) {
     reject();
     return;
   }
@@ -274,6 +298,13 @@ void TFoNovidade::changeEvent(QEvent* evento) {
 }
 
 bool TFoNovidade::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == cbx_ && evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down) {
+      keyPressEvent(tecla);
+      return true;
+    }
+  }
   auto* w = qobject_cast<QWidget*>(objeto);
   if (!w) return QDialog::eventFilter(objeto, evento);
   const QVariant tag = w->property("TagDica");

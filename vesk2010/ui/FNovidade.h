@@ -1,7 +1,8 @@
 #pragma once
 // The tips window: five short notes about delivering the declaration. Each
 // note is a row; pointing at a row highlights it and clicking it opens a
-// small borderless pop-up with the note beside the mouse. A box keeps the
+// small borderless pop-up with the note beside the mouse; Up and Down go
+// from row to row and Enter opens the note beside the row. A box keeps the
 // window from opening at start ("Geral" / "JahMostrou" of Vesk2010.ini).
 
 #include <QDialog>

@@ -179,6 +179,23 @@ void TVesk2010::montaAcoes() {
   }
 }
 
+// An entry of a menu that shows the action under a caption of its own (its
+// Alt letter in that menu) and follows it.
+QAction* TVesk2010::EntradaDe(QMenu* menu, QAction* a, const QString& legenda) {
+  auto* entrada = menu->addAction(a->icon(), legenda);
+  entrada->setCheckable(a->isCheckable());
+  entrada->setIconVisibleInMenu(a->isIconVisibleInMenu());
+  entrada->setEnabled(a->isEnabled());
+  entrada->setVisible(a->isVisible());
+  connect(entrada, &QAction::triggered, a, [a] { a->trigger(); });
+  connect(a, &QAction::changed, entrada, [a, entrada] {
+    entrada->setEnabled(a->isEnabled());
+    entrada->setVisible(a->isVisible());
+    entrada->setChecked(a->isChecked());
+  });
+  return entrada;
+}
+
 void TVesk2010::montaMenus() {
   std::map<QString, QMenu*> menus;  // by joined path
   // The menu of a path; a separator marked on an item that opens a new
@@ -214,19 +231,8 @@ void TVesk2010::montaMenus() {
       if (d.comando == Comando::MiReparaBancodeDados) separadorSincronizar_ = s;
     }
     if (d.menu.back() != d.legenda) {
-      // The menu shows the command under another caption: an entry of its
-      // own that follows the action.
-      auto* entrada = m->addAction(a->icon(), d.menu.back());
-      entrada->setObjectName(QString::fromLatin1(d.nome) + QStringLiteral("Menu"));
-      entrada->setCheckable(a->isCheckable());
-      entrada->setIconVisibleInMenu(a->isIconVisibleInMenu());
-      entrada->setEnabled(a->isEnabled());
-      connect(entrada, &QAction::triggered, a, [a] { a->trigger(); });
-      connect(a, &QAction::changed, entrada, [a, entrada] {
-        entrada->setEnabled(a->isEnabled());
-        entrada->setVisible(a->isVisible());
-        entrada->setChecked(a->isChecked());
-      });
+      // The menu shows the command under another caption.
+      EntradaDe(m, a, d.menu.back())->setObjectName(QString::fromLatin1(d.nome) + QStringLiteral("Menu"));
     } else {
       m->addAction(a);
     }
@@ -242,20 +248,21 @@ void TVesk2010::montaMenus() {
   // The print pop-up menu.
   pmImpressao_ = new QMenu(this);
   pmImpressao_->setObjectName(QStringLiteral("pmImpressao"));
-  pmImpressao_->addAction(acoes_[Comando::actImpDecComp]);
-  pmImpressao_->addAction(acoes_[Comando::actImpRecibo]);
-  QMenu* comp = pmImpressao_->addMenu(u("Comprovante de rendimentos"));
+  // Every entry with its Alt letter, as in the menu bar's "Imprimir".
+  EntradaDe(pmImpressao_, acoes_[Comando::actImpDecComp], u("&Declaração completa"));
+  EntradaDe(pmImpressao_, acoes_[Comando::actImpRecibo], u("&Recibo de entrega"));
+  QMenu* comp = pmImpressao_->addMenu(u("&Comprovante de rendimentos"));
   comp->setObjectName(QStringLiteral("miCompRend"));
-  comp->addAction(acoes_[Comando::actImpCompRendTodos]);
-  comp->addAction(acoes_[Comando::actImpCompRendUmBenef]);
+  EntradaDe(comp, acoes_[Comando::actImpCompRendTodos], u("&Todos os comprovantes"));
+  EntradaDe(comp, acoes_[Comando::actImpCompRendUmBenef], u("Comprovante de &um beneficiário"));
   entradasComprovante_.push_back(comp->menuAction());
-  pmImpressao_->addAction(acoes_[Comando::actImpListaBenef]);
-  QMenu* tot = pmImpressao_->addMenu(u("Totais por código"));
+  EntradaDe(pmImpressao_, acoes_[Comando::actImpListaBenef], u("&Lista de beneficiários"));
+  QMenu* tot = pmImpressao_->addMenu(u("&Totais por código"));
   tot->setObjectName(QStringLiteral("miTotCodigo"));
-  tot->addAction(acoes_[Comando::actImpTotCodSintetico]);
-  tot->addAction(acoes_[Comando::actImpTotCodAnalitico]);
-  pmImpressao_->addAction(acoes_[Comando::actImpTotMensCod]);
-  pmImpressao_->addAction(acoes_[Comando::actImpGerencial]);
+  EntradaDe(tot, acoes_[Comando::actImpTotCodSintetico], u("&Sintético"));
+  EntradaDe(tot, acoes_[Comando::actImpTotCodAnalitico], u("&Analítico"));
+  EntradaDe(pmImpressao_, acoes_[Comando::actImpTotMensCod], u("Total &mensal por código"));
+  EntradaDe(pmImpressao_, acoes_[Comando::actImpGerencial], u("&Gerencial"));
 }
 
 void TVesk2010::montaBarra() {

@@ -169,6 +169,7 @@ protected:
 
 private:
   void montaAcoes();
+  QAction* EntradaDe(QMenu* menu, QAction* a, const QString& legenda);
   void montaMenus();
   void montaBarra();
   void montaCentro();

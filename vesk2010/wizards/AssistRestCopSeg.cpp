@@ -284,7 +284,8 @@ bool TFormAssistRestCopSeg::ExecutaEstado(int n) {
       }
       HabilitaSeguir(!edArquivo_->text().isEmpty());
       CancelBtn()->setEnabled(true);
-      FocaBotoes();
+      // The page asks for a file: the keyboard starts in its field.
+      edArquivo_->setFocus(Qt::OtherFocusReason);
       break;
     }
     case 3:

@@ -238,8 +238,11 @@ void TFormAssist::CancelBtnClick() {
   ExecutaEstadoAtual();
 }
 
+// Esc: the Cancelar button while it can be pressed; otherwise the wizard
+// closes as its close box closes it.
 void TFormAssist::reject() {
   if (cancelBtn_->isEnabled() && cancelBtn_->isVisible()) CancelBtnClick();
+  else if (!OcupadoNavegacao) done(QDialog::Rejected);
 }
 
 void TFormAssist::closeEvent(QCloseEvent* evento) {

@@ -187,6 +187,11 @@ bool TfmAltVinculo02::verificaVinculo() {
     tipo = TipoInscricaoEstabelecimento(BancoAssistente(), ChaveAssistente(dados_.estabelecimento)).value_or("");
   if (ValidaVinculoInscricao(campo::Vinculo{escolhido}, campo::TipoInscricao{tipo}) == "0000") return true;
   MostraMensagemCodigo("1307");
+  // A refused code does not stay on screen (nor would it be refused again at
+  // every Tab): the box waits for another.
+  convencoes_->SuspendeVerificacoes(true);
+  vinculo_->setCurrentIndex(-1);
+  convencoes_->SuspendeVerificacoes(false);
   return false;
 }
 

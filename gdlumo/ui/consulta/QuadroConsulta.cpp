@@ -21,6 +21,7 @@ void AdicionaCaixas(QWidget* pai, QBoxLayout* linha, TLinhaCaixas caixas) {
     auto* caixa = new QLineEdit(pai);
     caixa->setObjectName(QString::fromLatin1(c.nome));
     caixa->setReadOnly(true);
+    caixa->setFocusPolicy(Qt::ClickFocus);  // read, not a stop of Tab
     if (*c.rotulo) {
       auto* rotulo = new QLabel(QString::fromUtf8(c.rotulo), pai);
       rotulo->setBuddy(caixa);

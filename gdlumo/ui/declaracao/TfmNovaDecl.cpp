@@ -120,7 +120,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   usoEmpresa_->setMaxLength(12);
   ForcaMaiusculas(usoEmpresa_);
 
-  rotulo("&CNPJ/CEI", inscricao_, 2, 0);
+  rotulo("CNPJ/C&EI", inscricao_, 2, 0);  // Alt+C is "&Cancelar"
   grade->addWidget(inscricao_, 2, 1);
   rotulo("&Prefixo", prefixo_, 2, 2);
   grade->addWidget(prefixo_, 2, 3);

@@ -14,6 +14,7 @@
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "platform/keys/PasteRule.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
@@ -283,6 +284,7 @@ QWidget* TfmDadosEmpreg::criaControle(const ControleEmpreg& def, QWidget* pai) {
     int caracteres = def.mascara ? tamanhoMascara(def.mascara) : def.tamanho;
     if (def.tipo == T::Valor) {
       LimitaDigitacao(caixa, def.tamanho);
+      platform::keyboard::setPasteKind(caixa, platform::keyboard::PasteKind::Money);
       caixa->setAlignment(Qt::AlignRight);
       caracteres = 12;
     } else if (def.tipo == T::Descricao) {

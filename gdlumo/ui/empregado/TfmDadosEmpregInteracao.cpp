@@ -164,6 +164,11 @@ void TfmDadosEmpreg::registraSaidas() {
 
   for (Saida& s : saidas) {
     QWidget* controle = Controle(s.controle);
+    // A code's description belongs to the code shown: a code typed over
+    // has none until its check gives it one.
+    if (s.descricao)
+      if (auto* caixa = qobject_cast<QLineEdit*>(controle))
+        connect(caixa, &QLineEdit::textEdited, this, [this, d = s.descricao] { DefineDescricao(d, {}); });
     convencoes_->Verificacao(controle, [this, controle, s = std::move(s)] {
       if (!editando() || fechando_) return true;
       // Moving between the items of a choice leaves nothing.
@@ -342,8 +347,10 @@ void TfmDadosEmpreg::registraBotoesEscolha() {
   };
   for (const Escolha& e : escolhas) {
     // Leaving the box for its pick button checks nothing: the pick checks
-    // the box once it filled it, as a click on the button does.
-    convencoes_->IsentaDestino(Controle(e.botao));
+    // the box once it filled it, as a click on the button does; leaving the
+    // button for anything else checks the box.
+    if (e.caixa) convencoes_->BotaoEscolha(Controle(e.caixa), Controle(e.botao));
+    else convencoes_->IsentaDestino(Controle(e.botao));
     connect(qobject_cast<QToolButton*>(Controle(e.botao)), &QToolButton::clicked, this, [this, e] {
       if (!editando()) return;
       gravaCaixas();

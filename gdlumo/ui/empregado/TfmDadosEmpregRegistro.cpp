@@ -509,7 +509,7 @@ void TfmDadosEmpreg::Exclui() {
   if (!carregado_ || fechando_) return;
   if (platform::showMessage(QString::fromUtf8("Deseja excluir o vínculo?"), platform::DialogType::Confirmation,
                             platform::Button::Yes | platform::Button::No) != platform::Result::Yes) {
-    criticas_->Foca(Caixa("deNomeEmpregado"));
+    convencoes_->VoltaAoCampo();
     return;
   }
   ExcluiVinculoMenor();
@@ -537,7 +537,7 @@ void TfmDadosEmpreg::Cancela() {
       platform::showMessage(QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair ?"),
                             platform::DialogType::Confirmation,
                             platform::Button::Yes | platform::Button::No) != platform::Result::Yes) {
-    criticas_->Foca(Caixa("deNomeEmpregado"));
+    convencoes_->VoltaAoCampo();
     return;
   }
   registro().cancel();

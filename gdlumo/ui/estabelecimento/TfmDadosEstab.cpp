@@ -12,6 +12,7 @@
 #include "gdlumo/ui/estabelecimento/TCriticasEstab.h"
 #include "gdlumo/ui/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
+#include "platform/keys/PasteRule.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 
@@ -112,7 +113,7 @@ QPlainTextEdit* descricaoAtividade(QWidget* pai) {
   memo->setObjectName(QStringLiteral("edTxCNAE"));
   memo->setReadOnly(true);
   memo->setTabChangesFocus(true);
-  memo->setFocusPolicy(Qt::StrongFocus);
+  memo->setFocusPolicy(Qt::ClickFocus);  // a description: read, not a stop of Tab
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette paleta = memo->palette();
   paleta.setColor(QPalette::Base, QApplication::palette(memo).color(QPalette::Window));
@@ -203,11 +204,13 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   // A click on a tab takes the focus, as the page control did: the page's
   // first control is not entered (and left) behind the user's back.
   c_.paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
-  c_.paginas->addTab(montaCadastrais(), u("Informações Cadastrais"));
-  c_.paginas->addTab(montaEconomicas(), u("Informações Econômicas"));
-  c_.paginas->addTab(montaEconomicas2(), u("Informações Econômicas (Cont)"));
-  c_.paginas->addTab(montaEconomicas3(), u("Informações Econômicas (Cont)"));
-  c_.paginas->addTab(montaSindicais(), u("Informações Sindicais"));
+  // Each page by its Alt letter (the buttons have O, V, C and A), the two
+  // continued pages told apart.
+  c_.paginas->addTab(montaCadastrais(), u("Informações Ca&dastrais"));
+  c_.paginas->addTab(montaEconomicas(), u("Informações &Econômicas"));
+  c_.paginas->addTab(montaEconomicas2(), u("Informações Econômicas (Cont. &1)"));
+  c_.paginas->addTab(montaEconomicas3(), u("Informações Econômicas (Cont. &2)"));
+  c_.paginas->addTab(montaSindicais(), u("Informações &Sindicais"));
   static const char* const nomesPaginas[] = {"tCadastrais", "tEconomicas", "tEconomicas2", "tEconomicas3",
                                              "tSindicais"};
   for (int i = 0; i < c_.paginas->count(); ++i)
@@ -298,7 +301,17 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   convencoes_->IsentaDestino(c_.BtVinculos);
   // Nor for a pick button, which fills the box it stands beside (a click on
   // it leaves the box without checking it either).
-  for (QToolButton* escolha : {c_.sbCodMunicipio, c_.sbCNAE, c_.sbNatJuridica}) convencoes_->IsentaDestino(escolha);
+  convencoes_->BotaoEscolha(c_.deMunicipio, c_.sbCodMunicipio);
+  convencoes_->BotaoEscolha(c_.deCNAE, c_.sbCNAE);
+  convencoes_->BotaoEscolha(c_.deNatJuridica, c_.sbNatJuridica);
+  // A code's description belongs to the code shown: a code typed over has
+  // none until its check gives it one.
+  connect(c_.deMunicipio, &QLineEdit::textEdited, this, [this] {
+    c_.deNomeMunicipio->clear();
+    c_.deSiglaUF->clear();
+  });
+  connect(c_.deCNAE, &QLineEdit::textEdited, c_.edTxCNAE, [this] { c_.edTxCNAE->clear(); });
+  connect(c_.deNatJuridica, &QLineEdit::textEdited, c_.edTxNatJuridica, [this] { c_.edTxNatJuridica->clear(); });
   registraSaidas();
   connect(qApp, &QApplication::focusChanged, this, &TfmDadosEstab::focoMudou);
 
@@ -365,6 +378,8 @@ void TfmDadosEstab::montaCabecalho(QWidget* pai) {
   largura(c_.mdInscricao, 17);
   c_.edPrefixo = caixa("edPrefixo", 2, inscricao);
   c_.edPrefixo->setReadOnly(true);
+  // The key is shown, not typed: no stop of Tab.
+  for (QLineEdit* chave : {static_cast<QLineEdit*>(c_.mdInscricao), c_.edPrefixo}) chave->setFocusPolicy(Qt::ClickFocus);
   largura(c_.edPrefixo, 2);
   c_.meCeiVinc = caixaMascara("meCeiVinc", "", inscricao);
   largura(c_.meCeiVinc, 15);
@@ -740,6 +755,7 @@ QWidget* TfmDadosEstab::montaSindicais() {
     c_.cnpjs[i] = cnpj(nomesCnpj[i]);
     c_.valores[i] = caixa(nomesValor[i], 0, grupo);
     LimitaDigitacao(c_.valores[i], 12);
+    platform::keyboard::setPasteKind(c_.valores[i], platform::keyboard::PasteKind::Money);
     c_.valores[i]->setAlignment(Qt::AlignRight);
     largura(c_.valores[i], 14);
   }

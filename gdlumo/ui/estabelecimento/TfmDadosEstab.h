@@ -70,7 +70,8 @@ public:
   void reject() override { Cancela(); }
 
   // Pages, in order: "Informações Cadastrais", "Informações Econômicas",
-  // the two "Informações Econômicas (Cont)" and "Informações Sindicais".
+  // "Informações Econômicas (Cont. 1)", "(Cont. 2)" and "Informações
+  // Sindicais", each with its Alt letter.
   enum Pagina { kCadastrais, kEconomicas, kEconomicas2, kEconomicas3, kSindicais };
   QTabWidget* pcInformacoes() const { return c_.paginas; }
   bool PermiteMudarPagina() const;

@@ -330,8 +330,8 @@ bool TfmDadosEstab::centralizadaSaida() {
     DefineEstadoCaixa(c_.valores[0], EstadoCaixa::Bloqueada);
     if (Valor("InInscrEstabelecimento") == "1" && Apara(Valor("CoCNPJCentralizada")).empty())
       Define("CoCNPJCentralizada", Copia(Valor("CoCgcCeiEstabelecimento"), 1, 8));
-    else
-      segue(c_.dbeCNPJCentralizada);
+    // The box was locked when Tab passed it: the clerk goes on there.
+    segue(c_.dbeCNPJCentralizada);
   } else if (centralizada == "2") {
     c_.dbeCNPJCentralizada->clear();
     Define("CoCNPJCentralizada", "");
@@ -380,26 +380,42 @@ void TfmDadosEstab::municipioClick() {
   criticas_->Foca(c_.deDDD);
 }
 
+// The pick windows of the activity and of the legal nature: as for the
+// municipality, the code's box is the field left for the pick, and the clerk
+// goes on from its page at the field that follows.
 void TfmDadosEstab::cnaeClick() {
   if (!editando()) return;
+  c_.deCNAE->setFocus(Qt::OtherFocusReason);
+  if (QApplication::focusWidget() != c_.deCNAE) return; // the field left was refused
   gravaCaixas();
   if (TfmSelecaoCodigo* cnae = fmTb8Cnae()) {
     cnae->exec();
     mostraCampo("CoCnae2");
   }
-  if (!criticas_->Cnae(true)) criticas_->Aplica();
+  if (!criticas_->Cnae(true)) {
+    criticas_->Aplica();
+    return;
+  }
+  criticas_->Foca(c_.deNatJuridica);
 }
 
 void TfmDadosEstab::naturezaClick() {
   if (!editando()) return;
+  c_.deNatJuridica->setFocus(Qt::OtherFocusReason);
+  if (QApplication::focusWidget() != c_.deNatJuridica) return; // the field left was refused
   gravaCaixas();
   {
     TfmSelecaoCodigo naturezas(TabelaSelecao::NaturezaJuridica, this);
     naturezas.exec();
   }
   mostraCampo("CoNaturezaJuridica");
-  if (Apara(Valor("CoNaturezaJuridica")).empty()) c_.edTxNatJuridica->clear();
-  else if (!criticas_->Natureza(true)) criticas_->Aplica();
+  if (Apara(Valor("CoNaturezaJuridica")).empty()) {
+    c_.edTxNatJuridica->clear();
+  } else if (!criticas_->Natureza(true)) {
+    criticas_->Aplica();
+    return;
+  }
+  criticas_->Foca(c_.deProprietarios);
 }
 
 } // namespace gdlumo

@@ -382,7 +382,7 @@ void TfmDadosEstab::Cancela() {
   if (platform::showMessage(QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"),
                             platform::DialogType::Confirmation,
                             platform::Button::Yes | platform::Button::No) != platform::Result::Yes) {
-    c_.deRazao->setFocus(Qt::OtherFocusReason);
+    convencoes_->VoltaAoCampo();
     return;
   }
   platform::table::Table& t = linha();

@@ -15,6 +15,7 @@
 #include "gdlumo/ui/ugControles.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -502,6 +503,29 @@ bool TEdicaoResp::CriticaCpfInscricaoResp() {
       ValidaCpfResponsavelInscricao(campo::Inscricao{inscricao}, campo::Cpf{cpf}, campo::TipoInscricao{tipo});
   if (!aceito(r)) return recusa(r, c_.deCpfResponsavel);
   return true;
+}
+
+QStringList TEdicaoResp::Mostrado() const {
+  QStringList textos{QString::fromStdString(c_.dbrTipoInscr->Valor())};
+  for (const QLineEdit* caixa :
+       {static_cast<QLineEdit*>(c_.mdInscricao), c_.deNome, c_.deLogradouro, c_.deNumero, c_.deComplemento,
+        c_.deBairro, static_cast<QLineEdit*>(c_.deCep), static_cast<QLineEdit*>(c_.deCodMunicipio), c_.deDDD,
+        c_.deTelefone, c_.deEmail, c_.deNomeResp, static_cast<QLineEdit*>(c_.deCpfResponsavel),
+        static_cast<QLineEdit*>(c_.deDataNascResp)}) {
+    const auto* mascarada = qobject_cast<const TCaixaMascara*>(caixa);
+    textos << (mascarada ? mascarada->Valor() : caixa->text());
+  }
+  return textos;
+}
+
+bool TEdicaoResp::PodeSair(const QStringList& aoMostrar) {
+  if (Mostrado() == aoMostrar) return true;
+  if (platform::showMessage(QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"),
+                            platform::DialogType::Confirmation,
+                            platform::Button::Yes | platform::Button::No) == platform::Result::Yes)
+    return true;
+  convencoes_.VoltaAoCampo();
+  return false;
 }
 
 } // namespace gdlumo

@@ -19,6 +19,7 @@
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -93,6 +94,16 @@ public:
   bool CriticaEmailResp();
   bool CriticaNascimentoResp();
   bool CriticaCpfInscricaoResp();
+
+  // What the type and the boxes show now, to tell whether the clerk changed
+  // anything since the row was shown (a masked box by its value: entering
+  // it swaps its mask, which is no change).
+  QStringList Mostrado() const;
+  // Leaving without saving (Esc, "&Cancelar", the close box): when the
+  // boxes show something other than `aoMostrar`, "As informações não
+  // salvas serão perdidas. Deseja sair?"; after "Não" the keyboard goes
+  // back to the field. True: leave.
+  bool PodeSair(const QStringList& aoMostrar);
 
   // Focus tests by the name of the focused control (pending events run
   // first).

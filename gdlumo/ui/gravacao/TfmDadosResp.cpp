@@ -9,7 +9,6 @@
 #include "gdlumo/ui/ugControles.h"
 #include "platform/windows/Dialogs.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -87,29 +86,8 @@ void TfmDadosResp::showEvent(QShowEvent* evento) {
   edicao_->AbreRegistro();
   edicao_->MostraRegistro();
   convencoes_->SuspendeVerificacoes(false);
-  aoMostrar_ = mostrado();
+  aoMostrar_ = edicao_->Mostrado();
   edicao_->EntraTipo();
-}
-
-// A masked box by its value: entering it swaps its mask, which is no change.
-QStringList TfmDadosResp::mostrado() const {
-  QStringList textos{QString::fromStdString(c_.dbrTipoInscr->Valor())};
-  for (const QLineEdit* caixa : findChildren<QLineEdit*>()) {
-    const auto* mascarada = qobject_cast<const TCaixaMascara*>(caixa);
-    textos << (mascarada ? mascarada->Valor() : caixa->text());
-  }
-  return textos;
-}
-
-void TfmDadosResp::closeEvent(QCloseEvent* evento) {
-  if (mostrado() != aoMostrar_ &&
-      platform::showMessage(u("As informações não salvas serão perdidas. Deseja sair?"),
-                            platform::DialogType::Confirmation,
-                            platform::Button::Yes | platform::Button::No) != platform::Result::Yes) {
-    evento->ignore();
-    return;
-  }
-  QDialog::closeEvent(evento);
 }
 
 bool TfmDadosResp::event(QEvent* evento) {
@@ -134,7 +112,10 @@ void TfmDadosResp::Ok() {
   accept();
 }
 
+// Esc, "&Cancelar" and the close box alike: what was typed is not thrown
+// away without a question.
 void TfmDadosResp::reject() {
+  if (!edicao_->PodeSair(aoMostrar_)) return;
   edicao_->FechaRegistro();
   QDialog::reject();
 }

@@ -2,10 +2,10 @@
 // "Informações do Responsável pela Declaração da Lumo": the one row of
 // bd8resp, the one responsible for the file and the person responsible for
 // the declaration. Each field is checked on leaving it (TEdicaoResp); "&Ok"
-// checks them all in a fixed order, writes the row and closes; "&Cancelar"
-// and Esc close without writing. Closed from its title bar after a change,
-// it asks first, as the data-entry forms do. The window makes its own TdmDadosResp and
-// frees it when it goes.
+// checks them all in a fixed order, writes the row and closes; "&Cancelar",
+// Esc and the title bar's close box close without writing, and ask first
+// after a change, as the data-entry forms do. The window makes its own
+// TdmDadosResp and frees it when it goes.
 
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
@@ -38,13 +38,9 @@ public:
 
 protected:
   void showEvent(QShowEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
   bool event(QEvent* evento) override;
 
 private:
-  // What the boxes and the type show, to tell a change.
-  QStringList mostrado() const;
-
   std::unique_ptr<TdmDadosResp> dados_;
   TConvencoesFormulario* convencoes_;
   TControlesResp c_;

@@ -108,6 +108,7 @@ void TfmGravaDecl01::showEvent(QShowEvent* evento) {
   edicao_->AbreRegistro();
   edicao_->MostraRegistro();
   convencoes_->SuspendeVerificacoes(false);
+  aoMostrar_ = edicao_->Mostrado();
   edicao_->EntraTipo();
 }
 
@@ -197,6 +198,9 @@ void TfmGravaDecl01::cancela() {
     InterrompeAnalise();
     return;
   }
+  // Esc and "&Cancelar" end the whole wizard: what was typed on this page
+  // is not thrown away without a question.
+  if (dadosPainel_->isVisible() && edicao_->Editando() && !edicao_->PodeSair(aoMostrar_)) return;
   EncerraAssistente();
 }
 

@@ -9,6 +9,8 @@
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 #include "gdlumo/ui/gravacao/TPaginaGravacao.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class QProgressBar;
@@ -58,6 +60,7 @@ private:
   QWidget* dadosPainel_;
   QWidget* verificando_;
   QProgressBar* barra_;
+  QStringList aoMostrar_;
   QPushButton* voltar_;
   QPushButton* avancar_;
   QPushButton* cancelar_;

@@ -307,8 +307,6 @@ bool TdmRaveRelatorios::Emite(TGradeRelatorio& leiaute) {
                        [this](PreviewWindow& janela) {
                          if (!impressaoNaVisualizacao_) janela.setPrintAllowed(false);
                          janela.setSaveAllowed(true, 10, 6);
-                         // Esc presses a window's cancel button; the preview's is its close button.
-                         janela.setEscapeCloses(true);
                        });
     return true;
   }

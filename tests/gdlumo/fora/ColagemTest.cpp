@@ -61,4 +61,12 @@ TEST_F(GdlumoForaColagem, UmValorEscritoComoOProgramaMostraEntraComoEscrito) {
   EXPECT_EQ(gravado, "000123456");
 }
 
+// A point read as the decimal separator, as in the spreadsheet it came
+// from: never a hundred times the value.
+TEST_F(GdlumoForaColagem, UmValorComPontoDecimalEntraComoEscrito) {
+  const auto [mostrado, gravado] = ColaEmFevereiro("1234.56");
+  EXPECT_EQ(mostrado, "1.234,56");
+  EXPECT_EQ(gravado, "000123456");
+}
+
 } // namespace

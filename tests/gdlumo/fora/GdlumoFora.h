@@ -195,14 +195,19 @@ inline fora::Fim FazDeclaracao(fora::Instalacao& i) {
 }
 
 // From the main window, the establishment's form (Declaração > Abrir, its
-// row in the list, Enter), then its employees (Alt+V) and the employee's
-// form (its row, Enter).
-inline void AbreEmpregado(fora::Programa& p) {
+// row in the list, Enter).
+inline void AbreEstabelecimento(fora::Programa& p) {
   p.Teclas({"Alt+D", "Down", "Return"});
   Em(p, "the establishment list's filter", Texto("Nome/Firma/Razão Social"));
   p.TabAte([](const fora::No& n) { return n.papel == "table"; }, "the establishment list");
   p.Tecla("Return");
   Em(p, "Logradouro in the establishment's form", Texto("Logradouro ( rua, avenida, praça, ... )"));
+}
+
+// From the main window, the establishment's form, then its employees
+// (Alt+V) and the employee's form (its row, Enter).
+inline void AbreEmpregado(fora::Programa& p) {
+  AbreEstabelecimento(p);
   p.Tecla("Alt+V");
   Em(p, "the employee list's filter", Texto("PIS/PASEP"));
   p.TabAte([](const fora::No& n) { return n.papel == "table"; }, "the employee list");

@@ -74,6 +74,24 @@ TEST(TCaixaMascaraTest, ValueLeavesLiteralsOutWhenTheMaskSaysSo) {
   EXPECT_EQ(marca.Valor(), "12");
 }
 
+// End in a masked date half typed goes just after the last place filled,
+// where typing goes on: the rest of the date typed there lands.
+TEST(TCaixaMascaraTest, EndGoesWhereTypingGoesOn) {
+  QWidget janela;
+  auto* coluna = new QVBoxLayout(&janela);
+  auto* data = new gdlumo::TCaixaMascara(QStringLiteral("99/99/9999;0;_"), &janela);
+  coluna->addWidget(data);
+  janela.show();
+  data->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(data, QStringLiteral("2502"));
+  QTest::keyClick(data, Qt::Key_Home);
+  QTest::keyClick(data, Qt::Key_End);
+  EXPECT_EQ(data->cursorPosition(), 6);  // after "25/02/"
+  QTest::keyClicks(data, QStringLiteral("2010"));
+  EXPECT_EQ(data->Valor(), "25022010");
+}
+
 // A clerk clicks anywhere in an empty masked box, or tabs into it, and
 // types the whole value: every digit lands, from the box's first place. In
 // a box already filled the click puts the caret where it lands.

@@ -70,7 +70,8 @@ TEST_F(FocoVisivel, EveryStopOfTheEstablishmentFormShowsTheFocus) {
     const char* inicio;
     Qt::KeyboardModifiers teclado;
     int paradas;
-  } percursos[] = {{"deUsoEmpresa", {}, 40}, {"deUsoEmpresa", Qt::ShiftModifier, 10},
+  // (The key and the locked boxes are read, not stops of Tab.)
+  } percursos[] = {{"deUsoEmpresa", {}, 35}, {"deUsoEmpresa", Qt::ShiftModifier, 10},
                    {"dbrCentralizada", Qt::ShiftModifier, 2}};
   for (const auto& p : percursos) {
     SCOPED_TRACE(std::string(p.teclado == Qt::ShiftModifier ? "Shift+Tab from " : "Tab from ") + p.inicio);

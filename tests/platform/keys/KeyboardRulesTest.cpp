@@ -9,6 +9,7 @@
 #include "support/CliqueDoSistema.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -302,3 +306,85 @@ TEST(KeyboardRules, ABoxComesUpAboveAWindowThatStaysOnTop) {
     EXPECT_TRUE(ativa);
   }
 }
+
+// Esc that no control takes closes a plain window as its close box does
+// (its close handler may refuse, and the window stays); a control that takes
+// Esc keeps it, and a program's main window never closes on it.
+TEST(KeyboardRules, EscThatNoControlTakesClosesTheWindowAsItsCloseBox) {
+  class Janela : public QWidget {
+  public:
+    bool recusa = false;
+    int pedidos = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+      ++pedidos;
+      if (recusa) e->ignore();
+    }
+  };
+  Janela janela;
+  auto* campo = new QLineEdit(&janela);
+  auto* proprio = new QSpinBox(&janela);  // a control with a key of its own is not Esc's
+  auto* layout = new QVBoxLayout(&janela);
+  layout->addWidget(campo);
+  layout->addWidget(proprio);
+  Mostra(&janela);
+  Foca(campo);
+  janela.recusa = true;
+  TeclaComoOSistema(&janela, Qt::Key_Escape);
+  EXPECT_EQ(janela.pedidos, 1);
+  EXPECT_TRUE(janela.isVisible());
+  janela.recusa = false;
+  TeclaComoOSistema(&janela, Qt::Key_Escape);
+  EXPECT_EQ(janela.pedidos, 2);
+  EXPECT_FALSE(janela.isVisible());
+
+  QMainWindow principal;
+  principal.setCentralWidget(new QLineEdit);
+  Mostra(&principal);
+  Foca(principal.centralWidget());
+  TeclaComoOSistema(&principal, Qt::Key_Escape);
+  EXPECT_TRUE(principal.isVisible());
+}
+
+// In a choice with nothing chosen, an arrow chooses the item it moves to,
+// heard as a click, as it does once something is chosen.
+TEST(KeyboardRules, AnArrowInAnEmptyChoiceChoosesTheItemItMovesTo) {
+  QDialog janela;
+  auto* sim = new QRadioButton(QStringLiteral("Sim"), &janela);
+  auto* nao = new QRadioButton(QStringLiteral("Não"), &janela);
+  auto* grupo = new QButtonGroup(&janela);
+  grupo->addButton(sim, 1);
+  grupo->addButton(nao, 2);
+  auto* layout = new QHBoxLayout(&janela);
+  layout->addWidget(sim);
+  layout->addWidget(nao);
+  std::vector<int> cliques;
+  QObject::connect(grupo, &QButtonGroup::idClicked, [&](int id) { cliques.push_back(id); });
+  Mostra(&janela);
+  Foca(sim);
+  ASSERT_EQ(grupo->checkedButton(), nullptr);
+  TeclaComoOSistema(&janela, Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), nao);
+  EXPECT_TRUE(nao->isChecked());
+  EXPECT_EQ(cliques, std::vector<int>{2});
+}
+
+// While a modal window is up, a window that stays on top of the others does
+// not stay above it; once it closes, it does again.
+TEST(KeyboardRules, AModalWindowIsNotHiddenByAWindowThatStaysOnTop) {
+  QWidget calculadora(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  calculadora.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(calculadora.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+  QDialog modal;
+  modal.setModal(true);
+  modal.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(calculadora.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(calculadora.isVisible());
+  modal.hide();
+  QApplication::processEvents();
+  EXPECT_TRUE(calculadora.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+

@@ -448,39 +448,58 @@ TEST(PreviewWindow, CloseDuringGenerationCancelsItAndTheSecondCloseCloses) {
   EXPECT_EQ(w.view().pageNumber(), 1);
 }
 
-// Escape, wherever the focus is, leaves the preview alone unless the
-// program switched it on; then it is the close button: during a generation
+// Escape, wherever the focus is, is the close button: during a generation
 // it cancels it and the window stays with the pages made, afterwards it
 // closes the window.
-TEST(PreviewWindow, EscapeIsTheCloseButtonOnlyWhereSwitchedOn) {
-  for (const bool switchedOn : {false, true}) {
-    SCOPED_TRACE(switchedOn ? "switched on" : "left off");
-    SampleReport sample(5000);
-    std::unique_ptr<Shown> shown;
-    bool visibleAfterEscape = false;
-    const auto plain = sample.report->needData;
-    sample.report->needData = [&] {
-      if (sample.current == 300) {
-        QTest::keyClick(&shown->window.view(), Qt::Key_Escape);
-        visibleAfterEscape = shown->window.isVisible();
-      }
-      return plain();
-    };
-    shown = std::make_unique<Shown>(*sample.report);
-    PreviewWindow& w = shown->window;
-    w.setEscapeCloses(switchedOn);
-    ASSERT_TRUE(waitForGeneration(w));
-    EXPECT_TRUE(visibleAfterEscape);
-    EXPECT_EQ(sample.report->cancelled(), switchedOn);
-    if (switchedOn) EXPECT_EQ(w.statusText(), "Página 1/8");  // 300 rows, 40 a page
-    else EXPECT_GT(w.view().pageCount(), 100);
-    for (QWidget* focus : {static_cast<QWidget*>(&w.view()), static_cast<QWidget*>(button(w, "NextPage"))}) {
-      if (!w.isVisible()) break;
-      QTest::keyClick(focus, Qt::Key_Escape);
+TEST(PreviewWindow, EscapeIsTheCloseButton) {
+  SampleReport sample(5000);
+  std::unique_ptr<Shown> shown;
+  bool visibleAfterEscape = false;
+  const auto plain = sample.report->needData;
+  sample.report->needData = [&] {
+    if (sample.current == 300) {
+      QTest::keyClick(&shown->window.view(), Qt::Key_Escape);
+      visibleAfterEscape = shown->window.isVisible();
     }
-    EXPECT_EQ(w.isVisible(), !switchedOn);
-    EXPECT_EQ(w.closing(), switchedOn);
-  }
+    return plain();
+  };
+  shown = std::make_unique<Shown>(*sample.report);
+  PreviewWindow& w = shown->window;
+  ASSERT_TRUE(waitForGeneration(w));
+  EXPECT_TRUE(visibleAfterEscape);
+  EXPECT_TRUE(sample.report->cancelled());
+  EXPECT_EQ(w.statusText(), "Página 1/8");  // 300 rows, 40 a page
+  QTest::keyClick(button(w, "NextPage"), Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.closing());
+}
+
+// Every command by keys: the pages have the keyboard at opening, Tab
+// reaches each zoom button (not only the pressed one), each button has its
+// Alt letter, and Ctrl+P prints.
+TEST(PreviewWindow, EveryCommandIsReachedByKeys) {
+  SampleReport sample(120);
+  Shown shown(*sample.report);
+  PreviewWindow& w = shown.window;
+  int dialogs = 0;
+  w.setPrintDialog([&](const PrintChoice&, int) -> std::optional<PrintChoice> {
+    ++dialogs;
+    return std::nullopt;
+  });
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 5000));
+  ASSERT_TRUE(waitForGeneration(w));
+  EXPECT_EQ(QApplication::focusWidget(), &w.view());
+  for (const char* name : {"ZoomFit", "Zoom100", "ZoomToWidth"})
+    EXPECT_EQ(button(w, name)->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << name;
+  for (const char* name : {"ZoomFit", "Zoom100", "ZoomToWidth", "Print", "Save", "ToolButton2"})
+    EXPECT_TRUE(button(w, name)->text().contains('&')) << name;
+  QTest::keyClick(w.windowHandle(), Qt::Key_1, Qt::AltModifier);
+  // A mnemonic clicks as the mouse does, once the button has shown it.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return button(w, "Zoom100")->isChecked(); }, 5000));
+  EXPECT_FALSE(button(w, "ZoomToWidth")->isChecked());
+  QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, 1);
 }
 
 // Enter (or the numeric pad's Enter) on a focused button presses it, as

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,6 +187,13 @@ void Anda(QPointer<QWidget> janela, const std::string& nomeJanela, bool paraTras
   std::vector<std::string> caminho{Nome(inicio)};
   size_t ciclo = std::string::npos;
   bool verificacao = false;  // a field's check refused the move, with its message
+  int corrigidos = 0;        // fields emptied after their check's box
+  // What an emptied field shows (a masked one keeps its separators).
+  const auto vazio = [](QLineEdit* c) {
+    QLineEdit copia;
+    copia.setInputMask(c->inputMask());
+    return copia.text();
+  };
   for (int passo = 0; passo < 2 * focaveis + 20 && ciclo == std::string::npos && !verificacao; ++passo) {
     const size_t caixas = Caixas();
     Tecla(janela, paraTras ? Qt::Key_Backtab : Qt::Key_Tab, paraTras ? Qt::ShiftModifier : Qt::NoModifier);
@@ -200,10 +208,20 @@ void Anda(QPointer<QWidget> janela, const std::string& nomeJanela, bool paraTras
     }
     caminho.push_back(Nome(f));
     // A field's check answered the move with a message (and kept the focus,
-    // or sent it to the field it asks for first).
+    // or sent it to the field it asks for first): the field is emptied, a
+    // value its check takes in most forms, and the walk goes on; one that
+    // refuses that too ends the walk.
     if (Caixas() != caixas) {
-      verificacao = true;
-      break;
+      auto* campo = qobject_cast<QLineEdit*>(f);
+      if (corrigidos >= 6 || !DaJanela(campo, janela) || campo->isReadOnly() || campo->text() == vazio(campo)) {
+        verificacao = true;
+        break;
+      }
+      ++corrigidos;
+      campo->selectAll();
+      campo->del();
+      caminho.back() += " (emptied after its box)";
+      continue;
     }
     for (size_t i = 0; i < passos.size() && ciclo == std::string::npos; ++i)
       if (passos[i] == f) ciclo = i;
@@ -603,6 +621,86 @@ void ConfereListas(QWidget* janela, const std::string& nomeJanela, std::set<QWid
   }
 }
 
+// --- stops of Tab that take no typing ------------------------------------------------------------
+
+bool SomenteLeitura(const QWidget* w) {
+  // The box of a list box that takes its keys (a search by typing, F4) is
+  // the list box's, not a box to read.
+  if (w->parentWidget() && w->parentWidget()->focusProxy() == w) return false;
+  if (auto* l = qobject_cast<const QLineEdit*>(w)) return l->isReadOnly();
+  if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->isReadOnly();
+  if (auto* m = qobject_cast<const QTextEdit*>(w)) return m->isReadOnly();
+  return false;
+}
+
+void ConfereLeitura(QWidget* janela, const std::string& nomeJanela, std::set<QWidget*>& feitos,
+                    std::vector<std::string>& falhas) {
+  for (QWidget* w : Visiveis<QWidget>(janela)) {
+    if (feitos.count(w) || !ParadaDeTab(w) || !SomenteLeitura(w)) continue;
+    feitos.insert(w);
+    falhas.push_back(nomeJanela + ": the read-only box " + Nome(w) + " is a stop of Tab");
+  }
+}
+
+// --- Alt letters -----------------------------------------------------------------------------
+
+// Every Alt letter the window's visible, enabled controls answer to (a
+// button, a label for its field, a page tab, a menu of the window's bar),
+// each with what answers it; two on one letter: the letter is a fault.
+void ConfereMnemonicos(QWidget* janela, const std::string& nomeJanela, std::set<std::string>& feitas,
+                       std::vector<std::string>& falhas) {
+  std::map<QString, std::vector<std::string>> letras;
+  const auto anota = [&](const QString& texto, const std::string& quem) {
+    const QKeySequence s = QKeySequence::mnemonic(texto);
+    if (!s.isEmpty()) letras[s.toString()].push_back(quem);
+  };
+  for (QAbstractButton* b : Visiveis<QAbstractButton>(janela))
+    if (b->isEnabled()) anota(b->text(), Nome(b));
+  for (QLabel* l : Visiveis<QLabel>(janela))
+    if (l->buddy() && l->buddy()->isVisible() && l->buddy()->isEnabled() && l->textFormat() != Qt::RichText)
+      anota(l->text(), "label \"" + Texto(SemAcelerador(l->text())) + "\"");
+  for (QTabBar* b : Visiveis<QTabBar>(janela))
+    for (int i = 0; i < b->count(); ++i)
+      if (b->isTabEnabled(i) && b->isTabVisible(i)) anota(b->tabText(i), "tab \"" + Texto(SemAcelerador(b->tabText(i))) + "\"");
+  for (QMenuBar* m : Visiveis<QMenuBar>(janela))
+    for (QAction* a : m->actions())
+      if (a->isVisible() && a->isEnabled()) anota(a->text(), "menu \"" + Texto(SemAcelerador(a->text())) + "\"");
+  for (const auto& [letra, quem] : letras) {
+    if (quem.size() < 2) continue;
+    std::string nomes;
+    for (const std::string& q : quem) nomes += (nomes.empty() ? "" : " and ") + q;
+    const std::string falha = nomeJanela + ": " + letra.toStdString() + " names " + nomes;
+    if (feitas.insert(falha).second) falhas.push_back(falha);
+  }
+}
+
+// --- the first focus -------------------------------------------------------------------------
+
+// A window opens with the keyboard on a stop of Tab that shows it: never on
+// nothing, never on a button that only goes back or clears while there is
+// more to do, never on "Cancelar" while there is a field to type into.
+void ConfereFocoInicial(QWidget* janela, const std::string& nomeJanela, std::vector<std::string>& falhas) {
+  QWidget* f = QApplication::focusWidget();
+  bool haParada = false, haCampo = false;
+  for (QWidget* w : Visiveis<QWidget>(janela))
+    if (ParadaDeTab(w)) {
+      haParada = true;
+      haCampo = haCampo || (CaixaDeTexto(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+    }
+  if (!haParada) return;
+  if (!DaJanela(f, janela) || !ParadaDeTab(f)) {
+    falhas.push_back(nomeJanela + ": opens with the keyboard on " + (DaJanela(f, janela) ? Nome(f) : "nothing") +
+                     ", no stop of Tab");
+    return;
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(f)) {
+    const QString t = SemAcelerador(b->text()).trimmed();
+    static const QStringList volta = {QStringLiteral("< Voltar"), QStringLiteral("Voltar"), QStringLiteral("Limpar")};
+    if (volta.contains(t, Qt::CaseInsensitive) || (haCampo && t.compare(QStringLiteral("Cancelar"), Qt::CaseInsensitive) == 0))
+      falhas.push_back(nomeJanela + ": opens with the keyboard on " + Nome(b));
+  }
+}
+
 // The pages of the window's tab bars, each bar's pages in turn.
 std::vector<std::pair<QPointer<QTabBar>, int>> Paginas(QWidget* janela) {
   std::vector<std::pair<QPointer<QTabBar>, int>> r;
@@ -632,9 +730,13 @@ std::vector<std::string> ConfereJanela(QWidget* janela, const std::string& nome)
   QPointer<QWidget> j = janela;
   j->activateWindow();
   Processa();
-  std::set<QWidget*> alt, enter, espaco, cortes;
+  std::set<QWidget*> alt, enter, espaco, cortes, leitura;
+  std::set<std::string> letras;
+  ConfereFocoInicial(j, nome, falhas);
   const auto confere = [&] {
     if (!j || !j->isVisible()) return;
+    ConfereLeitura(j, nome, leitura, falhas);
+    ConfereMnemonicos(j, nome, letras, falhas);
     Anda(j, nome, false, falhas);
     if (j && j->isVisible()) Anda(j, nome, true, falhas);
     if (j && j->isVisible()) ConfereRotulos(j, nome, cortes, falhas);
@@ -1029,9 +1131,32 @@ void Varredura::fecha() {
     agenda();
     return;
   }
+  QPointer<QWidget> j = janela;
+  const std::string nome = NomeJanela(janela);
+  // Esc first, as the clerk closes a window: it closes as the close box
+  // does, with its question (answered "yes" now).
+  bool esc = false;
+  std::string onde;
+  if (tentativasFechar_[janela] == 1 && !janela->property("platform.escapeStays").toBool() && janela->windowHandle()) {
+    onde = Nome(janela->focusWidget());
+    fechandoJanela_ = true;
+    // The first Esc may give a field its value back; the next closes.
+    for (int vez = 0; vez < 2 && j && j->isVisible() && j->windowHandle(); ++vez)
+      QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
+    fechandoJanela_ = false;
+    if (!j || !j->isVisible()) {
+      agenda();
+      return;
+    }
+    esc = true;
+  }
   fechandoJanela_ = true;
   FechaJanela(janela);
   fechandoJanela_ = false;
+  if (esc && (!j || !j->isVisible())) {
+    const std::string falha = nome + ": Esc (on " + onde + ") does not close it, as its close box or Cancel does";
+    if (std::find(falhas_.begin(), falhas_.end(), falha) == falhas_.end()) falhas_.push_back(falha);
+  }
   agenda();
 }
 

@@ -18,7 +18,16 @@
 // - Space on each check box and on a row of each list that can be ticked
 //   toggles the tick and the window hears of it as of a click;
 // - no label, column header, list cell or read-only box shows its text cut
-//   unless it shows the whole text as its tool tip.
+//   unless it shows the whole text as its tool tip;
+// - the window opens with the keyboard on a stop of Tab, not on a button
+//   that goes back or clears (nor on "Cancelar" where there is a field);
+// - no read-only box is a stop of Tab;
+// - no two visible commands answer the same Alt letter;
+// - a field's check that answers Tab with a box has its field emptied (a
+//   value most checks take) and the walk goes on.
+// And every window the sweep closes is closed with Esc first (twice: the
+// first may give a field its value back): a window that its close box (or
+// Cancel) closes and Esc does not is a fault.
 //
 // While a path runs, a question about deleting or replacing is answered
 // "no" (or "cancel") so that nothing is deleted; any other, and every one

@@ -44,4 +44,12 @@ TEST_F(VeskForaColagem, UmValorEscritoComoOProgramaMostraEntraComoEscrito) {
   EXPECT_EQ(gravado, "1234.5600");
 }
 
+// A point read as the decimal separator, as in the spreadsheet it came
+// from: never a hundred times the value.
+TEST_F(VeskForaColagem, UmValorComPontoDecimalEntraComoEscrito) {
+  const auto [mostrado, gravado] = ColaEmMarco("1234.56");
+  EXPECT_EQ(mostrado, "1.234,56");
+  EXPECT_EQ(gravado, "1234.5600");
+}
+
 } // namespace

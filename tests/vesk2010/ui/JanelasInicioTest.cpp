@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -132,6 +133,34 @@ TEST_F(NovidadeTest, TheBoxStoresTheChoiceAtOnceAndTheCommandShowsIt) {
   });
   vesk::ExecutaNovidade(&dono);
   EXPECT_TRUE(marcado);
+}
+
+// The notes by keys: Down and Up go over the rows, Enter opens the note of
+// the row shown, Esc closes the note and then the window.
+TEST_F(NovidadeTest, TheNotesOpenByKeys) {
+  bool fechou = false;
+  testsupport::QuandoAbrir<vesk::TFoNovidade>([&](vesk::TFoNovidade* j) {
+    testsupport::MostraAtiva(j);
+    QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : j;
+    QTest::keyClick(foco, Qt::Key_Down);
+    EXPECT_EQ(j->ItemAtivo(), vesk::TFoNovidade::Tags()[0]);
+    QTest::keyClick(foco, Qt::Key_Down);
+    EXPECT_EQ(j->ItemAtivo(), vesk::TFoNovidade::Tags()[1]);
+    QTest::keyClick(foco, Qt::Key_Up);
+    QTest::keyClick(foco, Qt::Key_Up);
+    EXPECT_EQ(j->ItemAtivo(), vesk::TFoNovidade::Tags().back());
+    QTest::keyClick(foco, Qt::Key_Return);
+    ASSERT_NE(j->Dica(), nullptr);
+    EXPECT_EQ(j->Dica()->Memo1()->toPlainText(),
+              vesk::TFoNovidade::Texto(vesk::TFoNovidade::Tags().back()).join(QLatin1Char('\n')));
+    QTest::keyClick(foco, Qt::Key_Escape);
+    EXPECT_EQ(j->Dica(), nullptr);
+    EXPECT_TRUE(j->isVisible());
+    QTest::keyClick(foco, Qt::Key_Escape);
+    fechou = !j->isVisible();
+  });
+  vesk::ExecutaNovidade(&dono);
+  EXPECT_TRUE(fechou);
 }
 
 // The mouse as the user moves it: over each part of a row (marker, frame,

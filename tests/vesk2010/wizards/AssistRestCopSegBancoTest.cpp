@@ -460,6 +460,7 @@ TEST_F(AssistRestCopSeg, TheArchivesFolderIsTakenWhenItExistsEvenWithNoneRemembe
   auto w = NaPagina2(false);
   EXPECT_EQ(w->EdArquivo()->text(), QString());  // nothing remembered: nothing proposed
   EXPECT_FALSE(w->BtnAvancar()->isEnabled());
+  EXPECT_EQ(w->focusWidget(), w->EdArquivo());  // the page asks for a file: the keyboard is in its field
   w->EdArquivo()->setText(u("D:\\naoexiste\\copia.cmp"));
   Processa();
   Dialogos().clear();

@@ -306,17 +306,18 @@ TEST(FormAssist, EscAndTheTitleBarCloseGoThroughCancelar) {
     EXPECT_EQ(a.result(), QDialog::Rejected);
   }
   {
-    // On the final page Cancelar is off: Esc does nothing, the close box
-    // closes the wizard as cancelled.
-    AssistTeste a(Linha());
-    MostraAtiva(&a);
-    for (int i = 0; i < 4; ++i) a.BtnAvancarClick();
-    Tecla(&a, Qt::Key_Escape);
-    EXPECT_TRUE(a.isVisible());
-    a.close();
-    EXPECT_FALSE(a.isVisible());
-    EXPECT_EQ(a.result(), QDialog::Rejected);
-    EXPECT_NE(a.registro.back(), "cancelar");
+    // On the final page Cancelar is off: Esc closes the wizard as
+    // cancelled, as the close box does.
+    for (const bool porEsc : {true, false}) {
+      AssistTeste a(Linha());
+      MostraAtiva(&a);
+      for (int i = 0; i < 4; ++i) a.BtnAvancarClick();
+      if (porEsc) Tecla(&a, Qt::Key_Escape);
+      else a.close();
+      EXPECT_FALSE(a.isVisible()) << porEsc;
+      EXPECT_EQ(a.result(), QDialog::Rejected) << porEsc;
+      EXPECT_NE(a.registro.back(), "cancelar") << porEsc;
+    }
   }
 }
 

@@ -1,24 +1,21 @@
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 
 #include "platform/forms/FocusRouting.h"
+#include "platform/keys/KeyboardRules.h"
+#include "platform/keys/PasteRule.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/model/valores/Texto.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
-
-#include <memory>
 
 namespace vesk {
 namespace {
@@ -170,13 +167,11 @@ bool TVeskCustomEdit::Sai() {
 }
 
 void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Paste)) {
-    if (!isReadOnly()) ColaTexto();
-    event->accept();
-    return;
-  }
   switch (event->key()) {
     case Qt::Key_Escape:
+      // The first Esc gives the field its stored value back; with nothing
+      // to give back it is the window's (it closes).
+      if (!isModified() && text() == ObtemTexto(false)) break;
       setText(ObtemTexto(false));
       setModified(false);
       selectAll();
@@ -217,40 +212,33 @@ void TVeskCustomEdit::FiltraCaractere(QKeyEvent* event) {
   const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
   if (r == TFiltroNumerico::Recusa) return;
   insert(QString(c));
-  if (r == TFiltroNumerico::AceitaEAvanca) AvancaControle();
+  if (r != TFiltroNumerico::AceitaEAvanca) return;
+  // On to the next control after the digit; a Tab the clerk presses right
+  // after it does not move again.
+  QPointer<QWidget> janela = window();
+  platform::forms::advanceByItself(this, [janela] {
+    if (janela && janela->focusWidget()) platform::forms::focusNextControl(janela->focusWidget());
+  });
 }
 
 bool TVeskCustomEdit::AceitaTextoExterno(const QString& texto) const {
   return tipo_ != TTipoDeDado::ApenasNumeros || SoDigitos(texto);
 }
 
-void TVeskCustomEdit::ColaTexto() {
-  if (isReadOnly() || !AceitaTextoExterno(QApplication::clipboard()->text())) return;
-  paste();
+void TVeskCustomEdit::DefineTipoDeDado(TTipoDeDado tipo) {
+  tipo_ = tipo;
+  using platform::keyboard::PasteKind;
+  platform::keyboard::setPasteKind(this, tipo == TTipoDeDado::Numerico        ? PasteKind::Money
+                                         : tipo == TTipoDeDado::ApenasNumeros ? PasteKind::Digits
+                                                                              : PasteKind::Text);
 }
 
-void TVeskCustomEdit::contextMenuEvent(QContextMenuEvent* event) {
-  std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  for (QAction* acao : menu->actions()) {
-    // Named in recent libraries; known by its caption in older ones.
-    if (acao->objectName() != QLatin1String("edit-paste") &&
-        acao->text().section('\t', 0, 0) != QLineEdit::tr("&Paste"))
-      continue;
-    QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
-    connect(acao, &QAction::triggered, this, &TVeskCustomEdit::ColaTexto);
-  }
-  menu->exec(event->globalPos());
+void TVeskCustomEdit::DefineAutoSelect(bool seleciona) {
+  autoSelect_ = seleciona;
+  platform::keyboard::setKeepsCaret(this, !seleciona);
 }
 
-void TVeskCustomEdit::mouseReleaseEvent(QMouseEvent* event) {
-  // The middle button pastes the selection of the system: the same filter.
-  if (event->button() == Qt::MiddleButton &&
-      !AceitaTextoExterno(QApplication::clipboard()->text(QClipboard::Selection))) {
-    event->accept();
-    return;
-  }
-  QLineEdit::mouseReleaseEvent(event);
-}
+void TVeskCustomEdit::ColaTexto() { platform::keyboard::pasteInto(this); }
 
 bool TVeskCustomEdit::AceitaDragMonetario(const QMimeData*) const { return false; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The single-line edit of every data-entry window: a character filter by
 // data type, validation on leaving through a bound value (refused text keeps
-// the focus and shows the value's message), Esc restores the stored value,
+// the focus and shows the value's message), Esc restores the stored value
+// (and, with nothing to restore, is the window's: it closes),
 // Enter raises an event or moves on, and money can be dragged between fields.
 
 #include <QLineEdit>
@@ -50,13 +51,13 @@ public:
   bool Multiline() const { return multiline_; }
   void DefineMultiline(bool multiline) { multiline_ = multiline; }
   TTipoDeDado TipoDeDado() const { return tipo_; }
-  void DefineTipoDeDado(TTipoDeDado tipo) { tipo_ = tipo; }
+  void DefineTipoDeDado(TTipoDeDado tipo);
   // Enter moves to the next control when no OnPressEnter is set.
   bool AutoAvanco() const { return autoAvanco_; }
   void DefineAutoAvanco(bool avanca) { autoAvanco_ = avanca; }
   // Select the whole text when the field is entered (on by default).
   bool AutoSelect() const { return autoSelect_; }
-  void DefineAutoSelect(bool seleciona) { autoSelect_ = seleciona; }
+  void DefineAutoSelect(bool seleciona);
 
   TNotificacao OnPressEnter;
   TNotificacao AposModificar;  // after a typed text was accepted by the value
@@ -78,13 +79,13 @@ public:
   bool SaidaPorCancelamento() const;
   // Moves the focus to the next control once the queued events have run.
   void AvancaControle();
-  // Pastes the clipboard through the field's filter (keys, menu).
+  // Pastes the clipboard under the programs' paste rule (a money field takes
+  // an amount as the clerk reads it, a field of digits a number as the
+  // program writes it): as written, or refused with a box.
   void ColaTexto();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -95,7 +96,7 @@ protected:
   // Entry and exit as the focus routing of the window calls them.
   virtual void Entra();
   virtual bool Sai();
-  // A text arriving from outside (paste, drop) passes the filter.
+  // A text dropped from outside passes the filter.
   bool AceitaTextoExterno(const QString& texto) const;
   // Money drag: whether the field takes it, and the drop.
   virtual bool AceitaDragMonetario(const QMimeData* data) const;

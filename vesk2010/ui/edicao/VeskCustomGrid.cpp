@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dragging.h"
 #include "platform/forms/FocusRouting.h"
+#include "platform/keys/PasteRule.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/ui/edicao/VeskCustomEdit.h"
 
@@ -95,7 +96,11 @@ TVeskCustomInplaceEdit::TVeskCustomInplaceEdit(TVeskCustomGrid* grid, QWidget* p
     : QLineEdit(parent), grid_(grid) {
   setFrame(false);
   if (grid->EditLimit() > 0) setMaxLength(grid->EditLimit());
-  if (grid->monetario_) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (grid->monetario_) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    platform::keyboard::setPasteKind(this, platform::keyboard::PasteKind::Money);
+  }
+  platform::keyboard::setFieldName(this, grid->NomeCelula(grid->Col(), grid->Row()));
 }
 
 bool TVeskCustomInplaceEdit::event(QEvent* event) {
@@ -134,8 +139,15 @@ void TVeskInplaceEditMonetario::keyPressEvent(QKeyEvent* event) {
   const TFiltroNumerico r = FiltraNumerico(text(), inicio, static_cast<int>(selectedText().size()), c);
   if (r == TFiltroNumerico::Recusa) return;
   insert(QString(c));
-  if (r == TFiltroNumerico::AceitaEAvanca)
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  if (r != TFiltroNumerico::AceitaEAvanca) return;
+  // On to the next cell as a Tab would go, after the digit; a Tab the clerk
+  // presses right after it does not move again.
+  QPointer<TVeskCustomInplaceEdit> editor = this;
+  platform::forms::advanceByItself(this, [editor] {
+    if (!editor) return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor, &tab);
+  });
 }
 
 void TVeskInplaceEditMonetario::mousePressEvent(QMouseEvent* event) {
@@ -338,6 +350,15 @@ bool TVeskCustomGrid::AbreEditor() {
   return editor_ != nullptr;
 }
 
+QString TVeskCustomGrid::NomeCelula(int col, int row) const {
+  QStringList partes;
+  if (fixasLinhas_ > 0 && col >= fixasColunas_) partes << ObtemTextoCelula(col, 0);
+  if (fixasColunas_ > 0 && row >= fixasLinhas_) partes << ObtemTextoCelula(0, row);
+  for (QString& p : partes) p = p.simplified();
+  partes.removeAll(QString());
+  return partes.join(QStringLiteral(", "));
+}
+
 bool TVeskCustomGrid::GravaEditor() {
   if (!editor_) return true;
   TVeskCustomInplaceEdit* e = editor_;
@@ -486,8 +507,11 @@ bool TVeskCustomGrid::TeclaDoEditor(QKeyEvent* event) {
 void TVeskCustomGrid::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {
     event->accept();
-    if (AbreEditor())
-      QMetaObject::invokeMethod(editor_.data(), &QLineEdit::paste, Qt::QueuedConnection);
+    if (AbreEditor()) {
+      QPointer<QLineEdit> editor = editor_.data();
+      QMetaObject::invokeMethod(
+          editor, [editor] { platform::keyboard::pasteInto(editor); }, Qt::QueuedConnection);
+    }
     return;
   }
   if (event->matches(QKeySequence::Copy)) {

@@ -126,6 +126,8 @@ public:
   QLineEdit* Editor() const { return editor_; }
   // Opens the in-place editor on the current cell, when it may be edited.
   bool AbreEditor();
+  // A cell as a box names it: its column's caption and its row's.
+  QString NomeCelula(int col, int row) const;
 
   // Operations of the descendants.
   virtual bool CelulaEditavel(int col, int row) const;

@@ -41,7 +41,13 @@ void TVeskEdit::AtribuiTexto(const QString& texto) {
   if (dado_) dado_->AtribuiTexto(TTexto::DaTela(texto));
 }
 
-void TVeskEdit::Atualiza(IObservavel*) { MostraValor(!hasFocus()); }
+// A value the program changed while the clerk is in the field (a name
+// filled in from a number) is selected: what is typed next replaces it.
+void TVeskEdit::Atualiza(IObservavel*) {
+  const bool foco = hasFocus();
+  MostraValor(!foco);
+  if (foco && AutoSelect()) selectAll();
+}
 
 void TVeskEdit::LiberaObservavel(IObservavel* valor) {
   if (valor == dado_) dado_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -21,8 +21,8 @@ namespace {
 constexpr int kPausaBusca = 700;
 } // namespace
 
-// The text box: its keys and pastes pass the combo's filters first, and its
-// entry remembers the text for Esc.
+// The text box: its keys pass the combo's filters first, and its entry
+// remembers the text for Esc.
 class TVeskLookupCombo::TEditLookup : public QLineEdit {
 public:
   explicit TEditLookup(TVeskLookupCombo* combo) : QLineEdit(combo), combo_(combo) {}
@@ -36,25 +36,22 @@ protected:
     if (combo_->TeclaDoTexto(e)) return;
     QLineEdit::keyPressEvent(e);
   }
-  void insertFromMime(const QString& texto) {
-    const QString novo = text().left(hasSelectedText() ? selectionStart() : cursorPosition()) + texto;
-    if (combo_->AceitaTexto(text(), novo)) insert(texto);
-  }
-  void contextMenuEvent(QContextMenuEvent* e) override {
-    // Pasting goes through the filters: the menu of a box offers none.
-    e->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::MiddleButton) {
-      e->accept();
-      return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
+private:
+  TVeskLookupCombo* combo_;
+  friend class TVeskLookupCombo;
+};
+
+// The combo's filters as the text box's own: a paste passes them (the
+// programs' paste rule asks the box), as typing does.
+class TVeskLookupCombo::TFiltroLookup : public QValidator {
+public:
+  explicit TFiltroLookup(TVeskLookupCombo* combo) : QValidator(combo), combo_(combo) {}
+  State validate(QString& texto, int&) const override {
+    return combo_->AceitaTexto(combo_->edit_->text(), texto) ? Acceptable : Invalid;
   }
 
 private:
   TVeskLookupCombo* combo_;
-  friend class TVeskLookupCombo;
 };
 
 TVeskLookupCombo::TVeskLookupCombo(QWidget* parent) : QFrame(parent), modelo_(new TModeloLinhas(this)) {
@@ -65,6 +62,7 @@ TVeskLookupCombo::TVeskLookupCombo(QWidget* parent) : QFrame(parent), modelo_(ne
   edit_ = new TEditLookup(this);
   edit_->setObjectName(QStringLiteral("Texto"));
   edit_->setAcceptDrops(false);
+  edit_->setValidator(new TFiltroLookup(this));
   botao_ = new QToolButton(this);
   botao_->setObjectName(QStringLiteral("Botao"));
   botao_->setArrowType(Qt::DownArrow);
@@ -285,10 +283,6 @@ bool TVeskLookupCombo::TeclaDoTexto(QKeyEvent* e) {
       OnPressEnter();
       return true;
     default: break;
-  }
-  if (e->matches(QKeySequence::Paste)) {
-    if (estilo_ == TEstilo::DropDown) edit_->insertFromMime(QApplication::clipboard()->text());
-    return true;
   }
   const QString t = e->text();
   const bool comando = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -98,6 +98,7 @@ protected:
 
 private:
   class TEditLookup;
+  class TFiltroLookup;
   bool TeclaDaLista(QKeyEvent* evento);
   bool TeclaDoTexto(QKeyEvent* evento);
   bool AceitaTexto(const QString& atual, const QString& novo) const;
@@ -125,6 +126,7 @@ private:
   bool mudandoTexto_ = false;
 
   friend class TEditLookup;
+  friend class TFiltroLookup;
 };
 
 } // namespace vesk

@@ -2,6 +2,8 @@
 
 #include "platform/text/Cp1252.h"
 #include "platform/forms/Dragging.h"
+#include "platform/keys/KeyboardRules.h"
+#include "platform/windows/Dialogs.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/valores/Monetario.h"
 #include "vesk2010/ui/Janelas.h"
@@ -9,6 +11,7 @@
 #include "vesk2010/ui/ferramentas/CLEDLabel.h"
 #include "vesk2010/ui/ferramentas/Calculadora.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextOption>
+
+#include <memory>
 
 namespace vesk {
 
@@ -69,6 +74,8 @@ TFoCalcula::TFoCalcula(QWidget* dono) : QWidget(nullptr), dono_(dono) {
   setObjectName(QStringLiteral("FoCalcula"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(u("Calculadora"));
+  // Esc is the calculator's own key (it clears the entry).
+  platform::keyboard::setEscapeStays(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   DefineContextoAjuda(this, 11080);
@@ -189,6 +196,7 @@ TFoCalcula::TFoCalcula(QWidget* dono) : QWidget(nullptr), dono_(dono) {
   liga(BtMC, &TCalculadora::LimpaMemoria);
   liga(BtMR, &TCalculadora::RecuperaMemoria);
   connect(BtTransportar, &QPushButton::clicked, this, [this] { BtTransportarClick(); });
+  BtTransportar->installEventFilter(this);
 
   QPushButton* const linhas[5][5] = {{BtMC, BtMR, BtMSub, BtMSom, BtAC},
                                      {Bt[7], Bt[8], Bt[9], BtDiv, BtCE},
@@ -289,7 +297,44 @@ void TFoCalcula::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TFoCalcula::BtTransportarClick() { LlDisplayStartDrag(); }
+// A click carries the value by the mouse (the drag ends on the field
+// clicked); by keys (Alt+T) it goes to the field the clerk was in in the
+// main window, as a drop there, and the keyboard goes back to that field.
+void TFoCalcula::BtTransportarClick() {
+  const bool mouse = transportePeloMouse_;
+  transportePeloMouse_ = false;
+  if (mouse) LlDisplayStartDrag();
+  else TransportaParaCampo();
+}
+
+void TFoCalcula::TransportaParaCampo() {
+  std::string texto;
+  if (!Calculadora().TextoTransporte(texto)) return;
+  std::unique_ptr<QMimeData> dados;
+  try {
+    dados.reset(CriaDragMonetario(QString::fromLatin1(texto)));
+  } catch (const TErro& erro) {
+    erro.Mostra();
+    return;
+  }
+  QPointer<QWidget> campo = dono_ ? dono_->focusWidget() : nullptr;
+  QWidget* alvo = campo;
+  QPoint ponto = campo ? campo->rect().center() : QPoint();
+  if (auto* grade = qobject_cast<QAbstractItemView*>(campo.data())) {
+    alvo = grade->viewport();
+    ponto = grade->visualRect(grade->currentIndex()).center();
+  }
+  if (!alvo || !platform::forms::deliverDrop(alvo, dados.get(), ponto)) {
+    platform::showMessage(u("O valor do visor vai para o campo de valor onde o cursor estava na janela principal: "
+                            "deixe o cursor num campo de valor e acione Transportar (Alt+T) outra vez."),
+                          platform::DialogType::Information);
+    return;
+  }
+  if (dono_ && campo) {
+    dono_->activateWindow();
+    campo->setFocus(Qt::OtherFocusReason);
+  }
+}
 
 void TFoCalcula::LlDisplayStartDrag() {
   std::string texto;
@@ -305,6 +350,10 @@ void TFoCalcula::LlDisplayStartDrag() {
 }
 
 bool TFoCalcula::eventFilter(QObject* objeto, QEvent* event) {
+  if (objeto == BtTransportar) {
+    if (event->type() == QEvent::MouseButtonPress) transportePeloMouse_ = true;
+    return false;
+  }
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* m = static_cast<QMouseEvent*>(event);

@@ -3,8 +3,9 @@
 // memory and operation marks, the choice of decimal places and the keys. It
 // stays on top, blocks nothing and is usable while the main window is
 // disabled. The displayed value is carried into a money field by dragging
-// the display, or by "Transportar" and a click on the field; a money value
-// dropped on the display becomes the calculator's value.
+// the display, by "Transportar" and a click on the field, or by Alt+T into
+// the field the clerk was in in the main window; a money value dropped on
+// the display becomes the calculator's value.
 
 #include <QPointer>
 #include <QWidget>
@@ -64,6 +65,8 @@ public:
   QPushButton* BtTransportar = nullptr;
 
   void BtTransportarClick();
+  // The value into the main window's field with the keyboard, as a drop.
+  void TransportaParaCampo();
   // Starts the drag of the displayed value (no drag for a negative entry).
   void LlDisplayStartDrag();
 
@@ -82,6 +85,7 @@ private:
   QPointer<QWidget> dono_;
   bool posicionada_ = false;
   bool arrastoPendente_ = false;
+  bool transportePeloMouse_ = false;  // the button pressed by the mouse, not by keys
   QPoint inicioArrasto_;
 };
 

@@ -6,6 +6,7 @@
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -158,6 +159,15 @@ void TFoPendencias::AcompanhaModais(const QWidget* fechando) {
     janela->setFlag(Qt::WindowStaysOnTopHint, !modal && windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// The chord is the Alt letter of a button of this window that can be
+// pressed.
+bool TFoPendencias::LetraPropria(const QKeyEvent* tecla) const {
+  const QKeySequence acorde(tecla->keyCombination());
+  for (const QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == acorde) return true;
+  return false;
+}
+
 bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {
   const QEvent::Type tipo = evento->type();
   if (tipo == QEvent::Show || tipo == QEvent::Hide) {
@@ -175,8 +185,8 @@ bool TFoPendencias::eventFilter(QObject* objeto, QEvent* evento) {
     if (tipo == QEvent::KeyPress) close();
     return true;
   }
-  // Alt shortcuts do nothing here; the Alt key and "D" never pass.
-  if (alt || tecla->key() == Qt::Key_Alt || tecla->key() == Qt::Key_D) {
+  // Alt shortcuts do nothing here, but the window's own Alt letters.
+  if (alt && !LetraPropria(tecla)) {
     evento->accept();
     return true;
   }

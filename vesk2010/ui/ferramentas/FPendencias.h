@@ -20,6 +20,8 @@
 
 class QTimer;
 
+class QKeyEvent;
+
 namespace vesk {
 
 class TFrVeskVerifica;
@@ -55,6 +57,7 @@ private:
   // Above the others only while no modal window is open (fechando: one
   // being hidden).
   void AcompanhaModais(const QWidget* fechando);
+  bool LetraPropria(const QKeyEvent* tecla) const;
 
   TVesk* vesk_;
   QPointer<QWidget> principal_;

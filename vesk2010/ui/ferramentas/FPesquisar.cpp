@@ -72,7 +72,9 @@ void TFoPesquisar::closeEvent(QCloseEvent* evento) {
 
 void TFoPesquisar::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
-  if (evento->spontaneous() || !principal_) return;
+  if (evento->spontaneous()) return;
+  if (!focusWidget()) frame_->FocaInicial();
+  if (!principal_) return;
   // At the foot of the main window, centred across it.
   const QRect p = principal_->frameGeometry();
   const QSize tamanho = frameGeometry().size();

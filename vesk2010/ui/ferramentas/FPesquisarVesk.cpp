@@ -382,6 +382,11 @@ void TFrPesquisarVesk::Inicializa(TVesk& vesk, TPosicionaCampo posiciona) {
   }
 }
 
+void TFrPesquisarVesk::FocaInicial() {
+  if (pnCodigo_->isVisible()) dblcCodRet_->Edit()->setFocus(Qt::OtherFocusReason);
+  else dbcbCPFCNPJ_->setFocus(Qt::OtherFocusReason);
+}
+
 void TFrPesquisarVesk::AbreCodigos() {
   ibQryCodigos_.reset();
   ibTransCodigos_.reset();

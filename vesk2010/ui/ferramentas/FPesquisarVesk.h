@@ -48,6 +48,9 @@ public:
   // Binds the frame to the declaration; without a call-back it only picks.
   void Inicializa(TVesk& vesk, TPosicionaCampo posiciona);
   void Finaliza();
+  // The keyboard on the first criterion, as the window opens: the code, or
+  // the CPF/CNPJ where there is no code.
+  void FocaInicial();
   // The CPF/CNPJ of the selected row (empty when none).
   std::string ObtemCpfCnpjSelecionado() const;
   // The active control of the window that holds the frame.

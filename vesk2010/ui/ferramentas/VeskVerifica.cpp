@@ -175,11 +175,8 @@ void TFrVeskVerifica::Monta() {
   grade_->setShowGrid(false);
   grade_->setWordWrap(false);
   grade_->setTabKeyNavigation(false);
-  // The selection shows also while the grid has no focus.
-  QPalette pal = grade_->palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-  grade_->setPalette(pal);
+  // The selected row shows in the window's colour while the list has the
+  // keyboard, and greyed while it has not: where the keyboard is shows.
   grade_->installEventFilter(this);
   DefineContextoAjuda(grade_, kContexto);
   raiz->addWidget(grade_, 1);
@@ -247,7 +244,7 @@ void TFrVeskVerifica::Monta() {
   direita->addWidget(labelStop_);
   direita->addWidget(labelFalha_);
   auto* botoes = new QHBoxLayout;
-  ckbAvisos_ = new QCheckBox(u("Mostrar avisos"), panel3);
+  ckbAvisos_ = new QCheckBox(u("&Mostrar avisos"), panel3);
   ckbAvisos_->setObjectName(QStringLiteral("CkbAvisos"));
   ckbAvisos_->setChecked(true);
   ckbAvisos_->setToolTip(u("Mostra os avisos durante a verificação de pendências"));
@@ -264,9 +261,9 @@ void TFrVeskVerifica::Monta() {
     botoes->addWidget(b);
     return b;
   };
-  bbStop_ = botao("Parar", "BbStop", "Cancela a verificação de pendências");
-  bbLocalizar_ = botao("Localizar", "BbLocalizar", "Localiza erros ou avisos na declaração");
-  bbImprimir_ = botao("Imprimir", "BbImprimir", "Visualiza a impressão da verificação de pendências ");
+  bbStop_ = botao("&Parar", "BbStop", "Cancela a verificação de pendências");
+  bbLocalizar_ = botao("&Localizar", "BbLocalizar", "Localiza erros ou avisos na declaração");
+  bbImprimir_ = botao("&Imprimir", "BbImprimir", "Visualiza a impressão da verificação de pendências ");
   bbStop_->setEnabled(false);
   bbLocalizar_->setEnabled(false);
   DefineTabStop(bbLocalizar_, false);
@@ -280,10 +277,11 @@ void TFrVeskVerifica::Monta() {
   for (QWidget* w : {static_cast<QWidget*>(ckbAvisos_), static_cast<QWidget*>(labelMens_),
                      static_cast<QWidget*>(labelStop_), static_cast<QWidget*>(labelFalha_)})
     DefineContextoAjuda(w, kContexto);
-  setTabOrder(grade_, bbStop_);
+  // Reading order: the list, then the box on the left, then the buttons.
+  setTabOrder(grade_, ckbAvisos_);
+  setTabOrder(ckbAvisos_, bbStop_);
   setTabOrder(bbStop_, bbLocalizar_);
   setTabOrder(bbLocalizar_, bbImprimir_);
-  setTabOrder(bbImprimir_, ckbAvisos_);
 
   // The grid catches up with the rows once the events run.
   sincronia_ = new QTimer(this);
@@ -548,15 +546,13 @@ void TFrVeskVerifica::keyPressEvent(QKeyEvent* evento) {
 
 bool TFrVeskVerifica::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
+    // Enter on an issue locates it, as a double click does.
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier) {
-      for (QPushButton* b : {bbLocalizar_, bbImprimir_})
-        if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
-          b->setFocus(Qt::TabFocusReason);
-          return true;
-        }
-      // Neither takes the focus now: the window's tab order goes on.
-      return false;
+    const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                       (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && PermiteLocalizar && bbLocalizar_->isEnabled()) {
+      DbgErrosEncontradosDblClick();
+      return true;
     }
   }
   return QWidget::eventFilter(objeto, evento);

@@ -367,10 +367,13 @@ bool TFrBeneficiarios::PnIdentificacaoFundoExit() {
 void TFrBeneficiarios::BbAddFundoClick() {
   if (!anexoEditado_ || !anexoBackup_) return;
   dblcFundos_->DefineEstilo(TVeskLookupCombo::TEstilo::DropDown);
+  itemAntesDoNovoAnexo_ = item_ ? item_->VeskItemDk() : std::string();
   anexoEditado_->CopiaPara(*anexoBackup_);
   anexoEditado_->Limpa();
   anexoIncluido_.clear();
   dblcFundos_->DefineTexto({});
+  // A new process has no court until the clerk chooses one.
+  if (modoProcesso_) LimpaTipoProcesso();
   // Nothing stored to delete yet.
   bbDeleteFundo_->setEnabled(false);
   TrocaAnexo();
@@ -436,6 +439,10 @@ void TFrBeneficiarios::RestauraBackup() {
   MostraNiAnexo();
   MostraAnexoNaLista();
   TrocaAnexo();
+  // The source shown before comes back with the item it showed.
+  if (!itemAntesDoNovoAnexo_.empty() && anexoEditado_->ObtemFonteDk() == anexoBackup_->ObtemFonteDk())
+    PosicionaItem(itemAntesDoNovoAnexo_);
+  itemAntesDoNovoAnexo_.clear();
   AtualizaBotoesAnexo();
   if (vesk_) vesk_->CarregaTotais();
 }

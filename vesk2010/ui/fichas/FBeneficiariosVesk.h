@@ -318,6 +318,9 @@ private:
   int tipoAnterior_ = -1;
   bool modoProcesso_ = false;
   bool novoAnexoPendente_ = false;
+  // The item shown when a new source was started: undoing the source shows
+  // it again, with its beneficiary.
+  std::string itemAntesDoNovoAnexo_;
   // The key of the source stored since "Inclui" was pressed, while it is
   // the one on screen.
   std::string anexoIncluido_;

@@ -1006,7 +1006,9 @@ bool TFrInformacoesVesk::DblcResponsavelExit() {
       CopiaLinhaResponsavel(linha);
       Grava();
     } else {
-      r.Limpa();
+      // Someone not met before: another person's data go with their CPF,
+      // but what was typed for a person without one stays.
+      if (!r.ObtemNi().empty()) r.Limpa();
       r.AtribuiNi(numero);
       Grava();
       ReabreResponsaveis();
@@ -1040,8 +1042,12 @@ void TFrInformacoesVesk::DeNomeRespExit() {
   if (!vesk_) return;
   TResponsavel& r = vesk_->ObtemResponsavel();
   if (deNomeResp_->text().trimmed().isEmpty() && !r.ObtemNi().empty()) {
-    r.Limpa();
+    // The name is asked for; the CPF typed stays. Going back to the CPF is
+    // free (it may be the CPF that is wrong).
+    QWidget* destino = QApplication::focusWidget();
     Mensagem(402, TipoDialogo::Erro, Botao::Ok);
+    if (destino != dblcResponsavel_->Edit() && deNomeResp_->isVisible())
+      deNomeResp_->setFocus(Qt::OtherFocusReason);
   }
   GbExit();
 }

@@ -87,6 +87,7 @@ TVeskEdit* NovoEdit(const char* nome, QWidget* pai, const QString& dica = {}) {
   e->setObjectName(QString::fromLatin1(nome));
   e->DefineTipoDeDado(TTipoDeDado::Numerico);
   e->setReadOnly(true);
+  e->setFocusPolicy(Qt::ClickFocus);  // a total to read, not a stop of Tab
   e->setAlignment(Qt::AlignRight);
   e->setToolTip(dica);
   e->setFixedHeight(21);

@@ -59,6 +59,7 @@ TFoRepararBanco::TFoRepararBanco(QWidget* dono) : QDialog(dono) {
   memo_ = new QPlainTextEdit(divisor);
   memo_->setObjectName(QStringLiteral("Memo1"));
   memo_->setReadOnly(true);
+  memo_->setFocusPolicy(Qt::ClickFocus);  // the run's report: read, not a stop of Tab
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo_->setFont(QFont(QStringLiteral("Courier New"), 9));

@@ -354,8 +354,14 @@ TEST_F(AssistentesVinculosTest, BondChangeOnACeiEstablishment) {
     emit cb->activated(cb->currentIndex());  // picked from the list
     EXPECT_EQ(numeros(), std::vector<std::string>{"1307"});
     EXPECT_EQ(QApplication::focusWidget(), cb);
-    p->btConcluir()->click();  // still refused: nothing written
-    EXPECT_EQ(numeros(), std::vector<std::string>{"1307"});
+    // The refused code does not stay on screen, nor its box at every Tab.
+    EXPECT_EQ(cb->currentIndex(), -1);
+    EXPECT_TRUE(p->edDescricao()->text().isEmpty());
+    QTest::keyClick(cb, Qt::Key_Tab);
+    EXPECT_TRUE(numeros().empty());
+    cb->setFocus(Qt::OtherFocusReason);
+    p->btConcluir()->click();  // none chosen now: nothing written
+    EXPECT_EQ(numeros(), std::vector<std::string>{"1306"});
     EXPECT_EQ(vinculos(obra)[0], "CARLOS SEM PIS/411005/65");
     cb->setCurrentIndex(cb->findText("15"));
     EXPECT_FALSE(p->edDescricao()->text().isEmpty());

@@ -3,6 +3,10 @@
 // the focus and the lock; and what of them "&Ok" lets pass.
 #include "EmpregTeste.h"
 
+#include "platform/text/Cp1252.h"
+
+#include <QTest>
+
 using namespace empreg_teste;
 
 namespace {
@@ -185,3 +189,40 @@ TEST(CriticasIdentidadeDescricoes, SavedWithTheLink) {
 }
 
 } // namespace
+
+namespace {
+
+// A code left through its "..." button by Tab is checked as leaving the code
+// is, and a description always belongs to the code shown: a code typed over
+// has none until its check gives it one.
+TEST(CriticasIdentidadeDescricoes, ACodeLeftThroughItsPickButtonIsChecked) {
+  FormularioEmpreg f;
+  f.GravaLink(kPis, "ANA PAULA", Base());
+  ASSERT_TRUE(f.AbreVinculo(kPis));
+  ASSERT_EQ(f.controle("edTxRaca")->text(), QStringLiteral("Branca"));
+  f.Digita("deRaca", QStringLiteral("3"));
+  EXPECT_EQ(f.controle("edTxRaca")->text(), QString());
+  QTest::keyClick(f.foco(), Qt::Key_Tab);
+  ASSERT_EQ(f.Foco(), "sbRaca");
+  EXPECT_TRUE(f.mensagens.numeros.empty());
+  QTest::keyClick(f.foco(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(f.mensagens.numeros.size(), 1u);
+  EXPECT_EQ(f.Foco(), "deRaca");
+  EXPECT_EQ(f.controle("edTxRaca")->text(), QString());
+
+  f.Digita("deRaca", QStringLiteral("4"));
+  QTest::keyClick(f.foco(), Qt::Key_Tab);
+  QTest::keyClick(f.foco(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(f.mensagens.numeros.size(), 1u);
+  EXPECT_NE(f.Foco(), "deRaca");
+  EXPECT_EQ(f.controle("edTxRaca")->text(), platform::cp1252ToQString([&] {
+              f.codigos.taRaca.open();
+              EXPECT_TRUE(f.codigos.taRaca.findKey({"4"}));
+              return f.codigos.taRaca.value("NoRaca");
+            }()));
+}
+
+} // namespace
+

@@ -7,6 +7,7 @@
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
+#include <QClipboard>
 #include <QTest>
 
 using namespace empreg_teste;
@@ -118,6 +119,27 @@ TEST_F(GravaVinculoFormTest, MonthLeftUnformattedIsReadAsTheAmountItShows) {
   EXPECT_FALSE(f.janela->isVisible());
   EXPECT_EQ(f.Linha(pis)["VaMaioEmpregado"], "000150000");
   gdlumo::DefineAbridorExterno({});
+}
+
+// An amount copied with a decimal point is the amount the clerk reads; one
+// with a tab inside (two cells of a sheet) is refused with a box, and the
+// month keeps what it had.
+TEST_F(GravaVinculoFormTest, AMonthPastedWithADecimalPointIsStoredAsWritten) {
+  f.GravaLink(pis, "JOSE DOS SANTOS", {{"CoCpfEmpregado", "11144477735"}});
+  ASSERT_TRUE(f.AbreVinculo(pis));
+  f.Sai("edFevereiro");
+  QApplication::clipboard()->setText(QStringLiteral("1234.56"));
+  QTest::keyClick(f.foco(), Qt::Key_V, Qt::ControlModifier);
+  f.Sai("edMarco");
+  QApplication::clipboard()->setText(QStringLiteral("1.234,56\t20,00"));
+  QTest::keyClick(f.foco(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(f.dialogos.shown().size(), 1u);
+  EXPECT_TRUE(f.dialogos.shown()[0].text.contains(QString::fromUtf8("\"Março\""))) << f.dialogos.shown()[0].text.toStdString();
+  Ok();
+  EXPECT_FALSE(f.janela->isVisible());
+  Campos v = f.Linha(pis);
+  EXPECT_EQ(v["VaFevereiroEmpregado"], "000123456");
+  EXPECT_EQ(v["VaMarcoEmpregado"], "000150000");
 }
 
 TEST_F(GravaVinculoFormTest, NoRemunerationIs1674OnTheFirstEmptyMonth) {

@@ -4,6 +4,8 @@
 // left).
 #include "EmpregTeste.h"
 
+#include <QTest>
+
 using namespace empreg_teste;
 using gdlumo::AposFormulario;
 
@@ -24,7 +26,10 @@ TEST_F(SaidaVinculoTest, DeleteAnsweredNoKeepsTheLinkAndTheLastOneDeletedEndsThe
   ASSERT_EQ(f.dialogos.texts(), QStringList{QString::fromUtf8("Deseja excluir o vínculo?")});
   EXPECT_TRUE(f.janela->isVisible());
   EXPECT_EQ(f.pagina(), gdlumo::TfmDadosEmpreg::kDadosPessoais);
-  EXPECT_EQ(f.Foco(), "deNomeEmpregado");
+  // "Não": the keyboard back in the field the clerk came from, its text
+  // selected.
+  EXPECT_EQ(f.Foco(), "deCPF");
+  EXPECT_EQ(f.controle("deCPF")->selectedText(), f.controle("deCPF")->displayText());
   EXPECT_EQ(Conta(f.banco(), "Bd8vinc"), 1);
 
   f.Clica("BtExcluir"); // Yes
@@ -33,6 +38,21 @@ TEST_F(SaidaVinculoTest, DeleteAnsweredNoKeepsTheLinkAndTheLastOneDeletedEndsThe
   EXPECT_EQ(f.Estab()["NuVinculosEstabelecimento"], "000000");
   EXPECT_TRUE(f.semVinculos);
   EXPECT_EQ(f.janela->Apos(), AposFormulario::Fecha);
+}
+
+// Esc answered "Não": the keyboard stays in the field it was in, so the
+// next key never lands in the employee's name.
+TEST_F(SaidaVinculoTest, CancelAnsweredNoKeepsTheKeyboardInItsField) {
+  f.GravaLink(pis, "ANA LIMA");
+  ASSERT_TRUE(f.AbreVinculo(pis));
+  f.Digita("deCarteiraTrab", QStringLiteral("777"));
+  f.dialogos.answer(platform::Result::No);
+  f.Tecla(Qt::Key_Escape);
+  ASSERT_EQ(f.dialogos.texts(), QStringList{QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair ?")});
+  EXPECT_TRUE(f.janela->isVisible());
+  EXPECT_EQ(f.Foco(), "deCarteiraTrab");
+  QTest::keyClick(f.foco(), Qt::Key_Z);
+  EXPECT_EQ(f.Texto("deNomeEmpregado"), "ANA LIMA");
 }
 
 TEST_F(SaidaVinculoTest, DeletingOneOfSeveralGoesBackToTheList) {

@@ -31,7 +31,8 @@ struct Caso {
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 const Caso kCasos[] = {
-    {"inscription kind", {}, "dbrTipoInscr", {}, 0, "mdInscricao", 0, {{"InInscrEstabelecimento", "1"}}},
+    // The inscription itself is shown, not typed: Enter goes past it.
+    {"inscription kind", {}, "dbrTipoInscr", {}, 0, "meCeiVinc", 0, {{"InInscrEstabelecimento", "1"}}},
     {"declaration type", {}, "dgTipoLumo", {}, 0, "deRazao", 0, {{"InLumoNegEstabelecimento", "0"}}},
     {"activity",
      {{"InLumoNegEstabelecimento", "1"}},

@@ -13,8 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace estab_teste;
 using gdlumo::EstadoCaixa;
@@ -348,6 +352,77 @@ TEST_F(InteracaoEstabTest, PickedActivityIsCheckedWithItsWarning) {
   EXPECT_EQ(mensagens.numeros, Numeros{"0363"});
   EXPECT_EQ(controle<QPlainTextEdit>("edTxCNAE")->toPlainText(), "Restaurantes e similares");
   EXPECT_EQ(campo("TxtCnae"), "Restaurantes e similares");
+  // The clerk goes on from the activity's page, where the pick was: at the
+  // legal nature.
+  EXPECT_EQ(pagina(), 1);
+  ASSERT_TRUE(janela->focusWidget());
+  EXPECT_EQ(janela->focusWidget()->objectName(), "deNatJuridica");
+}
+
+// A code left through its "..." button by Tab is checked as leaving the
+// code is: a wrong CNAE is refused and the keyboard goes back to it, a
+// municipality gets its name and state; a code typed over has no
+// description until its check gives it one. The descriptions are not stops
+// of Tab.
+TEST_F(InteracaoEstabTest, ACodeLeftThroughItsPickButtonIsChecked) {
+  Grava({{"CoCepEstabelecimento", "70040010"}, {"CoMunicipio", ""}, {"NoMunicEstabelecimento", ""}, {"SgUf", ""},
+         {"NuDDD", "61"}});
+  Abre();
+  Digita("deMunicipio", "5300108");
+  EXPECT_EQ(aparado("deNomeMunicipio"), "");
+  Sai("sbCodMunicipio");
+  Tab();
+  EXPECT_EQ(aparado("deNomeMunicipio"), "BRASILIA");
+  EXPECT_EQ(aparado("deSiglaUF"), "DF");
+  EXPECT_NE(Foco(), "deNomeMunicipio");
+  EXPECT_NE(Foco(), "deSiglaUF");
+  EXPECT_TRUE(mensagens.numeros.empty()) << ::testing::PrintToString(mensagens.numeros);
+
+  Digita("deCNAE", "9999999");
+  EXPECT_EQ(controle<QPlainTextEdit>("edTxCNAE")->toPlainText(), "");
+  Sai("sbCNAE");
+  EXPECT_TRUE(mensagens.numeros.empty()) << ::testing::PrintToString(mensagens.numeros) << Foco();
+  Tab();
+  EXPECT_EQ(mensagens.numeros.size(), 1u);
+  EXPECT_EQ(Foco(), "deCNAE");
+  EXPECT_EQ(controle<QPlainTextEdit>("edTxCNAE")->toPlainText(), "");
+}
+
+// The pages by keys: each tab has an Alt letter of its own (the two
+// continued pages told apart), Ctrl+PgDn and Ctrl+PgUp go to the next and
+// the previous page; each takes the keyboard to the page's first field, once
+// the field left passed its check.
+TEST_F(InteracaoEstabTest, ThePagesAreReachedByKeys) {
+  Grava();
+  Abre();
+  QTabBar* abas = janela->pcInformacoes()->tabBar();
+  std::set<QString> textos, letras;
+  for (int i = 0; i < abas->count(); ++i) {
+    textos.insert(abas->tabText(i));
+    letras.insert(QKeySequence::mnemonic(abas->tabText(i)).toString());
+  }
+  EXPECT_EQ(textos.size(), 5u);
+  EXPECT_EQ(letras.size(), 5u);
+  EXPECT_EQ(letras.count(QString()), 0u);
+
+  Sai("deLogradouro");
+  QTest::keyClick(foco(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(pagina(), 1);
+  EXPECT_EQ(Foco(), "deCNAE");
+  QTest::keyClick(foco(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(pagina(), 0);
+  QTest::keyClick(janela->windowHandle(), Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pagina() == 4; }, 5000));
+  EXPECT_TRUE(janela->pcInformacoes()->currentWidget()->isAncestorOf(foco()));
+
+  // A field its check refuses keeps the clerk on its page.
+  QTest::keyClick(janela->windowHandle(), Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pagina() == 0; }, 5000));
+  Digita("deLogradouro", "AAAA");
+  QTest::keyClick(foco(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(mensagens.numeros, Numeros{"3100"});
+  EXPECT_EQ(pagina(), 0);
+  EXPECT_EQ(Foco(), "deLogradouro");
 }
 
 // The municipality picked in its window: the code, and with it the name and

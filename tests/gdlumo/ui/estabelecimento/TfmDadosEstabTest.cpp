@@ -305,11 +305,17 @@ TEST_F(TfmDadosEstabTest, CancelAsksThenDropsTheChangesOrTheNewRow) {
   const Campos antes = Linha();
   Abre();
   Digita("deLogradouro", "RUA NOVA");
+  const QString razao = controle("deRazao")->text();
   dialogos.answer(platform::Result::No);
   Esc();
   EXPECT_TRUE(janela->isVisible());
-  EXPECT_EQ(Foco(), "deRazao");
+  // "Não": the keyboard stays in the field the clerk was in; the next key
+  // goes there, never into the company's name.
+  EXPECT_EQ(Foco(), "deLogradouro");
   EXPECT_EQ(dialogos.texts().back(), QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"));
+  QTest::keyClick(foco(), Qt::Key_Q);
+  EXPECT_EQ(controle("deRazao")->text(), razao);
+  EXPECT_EQ(controle("deLogradouro")->text(), "RUA NOVAQ");
   dialogos.answer(platform::Result::Yes);
   controle<QPushButton>("BtCancelar")->click();
   EXPECT_FALSE(janela->isVisible());

@@ -22,6 +22,7 @@
 #include "platform/files/Paths.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportTestSupport.h"
+#include "support/CliqueDoSistema.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -234,6 +235,53 @@ TEST_F(GravacaoTest, DataPageChecksTheTypeAndTheNameItLeaves) {
   EXPECT_EQ(linhas("bd8resp").at(0).at("NoResponsavelArquivo"), "Contabil Exata"); // nothing written
 }
 
+// Esc on the data page after typing asks, as the responsible-person window
+// does, before the wizard throws the page away: "Não" keeps the wizard with
+// what was typed and the keyboard in the field; "Sim" ends it, nothing
+// written. Without a change Esc ends it at once.
+TEST_F(GravacaoTest, EscAfterTypingOnTheDataPageAsksFirst) {
+  declaracao();
+  Roteiro r;
+  ateDados(r);
+  r.em<TfmGravaDecl01>("data", [this](TfmGravaDecl01* p) {
+    dialogos.clear();
+    Foca(p->Controles().deBairro);
+    gravacao_teste::Digita(p->Controles().deBairro, "Asa Norte");
+    dialogos.answer(platform::Result::No);
+    testsupport::TeclaComoOSistema(p, Qt::Key_Escape);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(Foco(), "deBairro");
+    EXPECT_EQ(p->Controles().deBairro->text(), "ASA NORTE");
+    // "&Cancelar" clicked: the same question, and the keyboard back in the
+    // field it came from, its text selected.
+    Foca(p->bbCancelar());
+    dialogos.answer(platform::Result::No);
+    p->bbCancelar()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_EQ(Foco(), "deBairro");
+    EXPECT_EQ(p->Controles().deBairro->selectedText(), "ASA NORTE");
+    dialogos.answer(platform::Result::Yes);
+    testsupport::TeclaComoOSistema(p, Qt::Key_Escape);
+  });
+  ExecutaGravacaoDeclaracao(nullptr);
+  EXPECT_TRUE(r.concluido());
+  EXPECT_EQ(dialogos.shown().size(), 3u);
+  EXPECT_EQ(linhas("bd8resp").at(0).at("NoBairroRespArquivo"), "Bela Vista");
+
+  Roteiro semMudanca;
+  ateDados(semMudanca);
+  semMudanca.em<TfmGravaDecl01>("data", [this](TfmGravaDecl01* p) {
+    dialogos.clear();
+    testsupport::TeclaComoOSistema(p, Qt::Key_Escape);
+  });
+  ExecutaGravacaoDeclaracao(nullptr);
+  EXPECT_TRUE(semMudanca.concluido());
+  EXPECT_TRUE(dialogos.shown().empty());
+}
+
 // Cancel during the run, confirmed: the data come back in edit state; a
 // second Avançar runs to the end.
 TEST_F(GravacaoTest, StoppedRunGivesTheDataBackInEditState) {
@@ -397,6 +445,25 @@ TEST_F(PaginaResultado, DateAndDriveAreCheckedOnLeavingAndByAvancar) {
   EXPECT_EQ(numeros(), std::vector<std::string>{"0600"});
   EXPECT_TRUE(p->paPronto()->isVisible());
   EXPECT_FALSE(fs::exists(programa.pasta() / "Transmite"));
+}
+
+// Enter on the drive list moves on, as on any field; Alt+A is "&Avançar >"
+// alone (the warnings report answers Alt+I).
+TEST_F(PaginaResultado, EnterOnTheDriveMovesOnAndAltAAdvances) {
+  declaracao();
+  auto p = abre(AnaliseComAvisos);
+  const auto& campos = p->CamposAvisos();
+  campos.data->insert("01012010");
+  Foca(campos.drive);
+  campos.drive->setCurrentIndex(0);
+  testsupport::TeclaComoOSistema(p.get(), Qt::Key_Return);
+  EXPECT_TRUE(numeros().empty());
+  EXPECT_NE(QApplication::focusWidget(), campos.drive);
+  EXPECT_EQ(QKeySequence::mnemonic(p->bbAvancar()->text()), QKeySequence(Qt::ALT | Qt::Key_A));
+  for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) {
+    if (b == p->bbAvancar() || !b->isVisible()) continue;
+    EXPECT_NE(QKeySequence::mnemonic(b->text()), QKeySequence(Qt::ALT | Qt::Key_A)) << b->objectName().toStdString();
+  }
 }
 
 // The writer stopped by Cancel, and a writer that fails: the message, the

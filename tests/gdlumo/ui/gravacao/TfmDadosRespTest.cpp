@@ -206,6 +206,41 @@ TEST_F(DadosRespTest, TitleBarCloseAfterAChangeAsksFirst) {
   EXPECT_TRUE(linhas("bd8resp").empty());
 }
 
+// Esc and "&Cancelar" after a change ask as the close box does: "Não"
+// keeps the window with what was typed and the keyboard in the field it
+// came from (a field the program gives it to has its text selected, so a
+// key typed next replaces it); "Sim" closes without writing.
+TEST_F(DadosRespTest, EscAndCancelAfterAChangeAskAsTheCloseBoxDoes) {
+  Abre();
+  Digita("deNome", "Contabil Exata");
+  Digita("deBairro", "Centro");
+  const QString nome = c().deNome->text();
+  dialogos.answer(platform::Result::No);
+  testsupport::TeclaComoOSistema(janela.get(), Qt::Key_Escape);
+  ASSERT_EQ(dialogos.shown().size(), 1u);
+  EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8("As informações não salvas serão perdidas. Deseja sair?"));
+  EXPECT_TRUE(janela->isVisible());
+  EXPECT_EQ(Foco(), "deBairro");
+  EXPECT_EQ(c().deBairro->text(), "CENTRO");
+
+  Foca(janela->bbCancelar());
+  dialogos.answer(platform::Result::No);
+  QTest::mouseClick(janela->bbCancelar(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogos.shown().size(), 2u);
+  EXPECT_TRUE(janela->isVisible());
+  EXPECT_EQ(Foco(), "deBairro");
+  testsupport::TeclaComoOSistema(janela.get(), Qt::Key_Q);
+  EXPECT_EQ(c().deBairro->text(), "Q");
+  EXPECT_EQ(c().deNome->text(), nome);
+
+  dialogos.answer(platform::Result::Yes);
+  testsupport::TeclaComoOSistema(janela.get(), Qt::Key_Escape);
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_EQ(janela->result(), QDialog::Rejected);
+  EXPECT_EQ(linhas("bd8resp").size(), 0u);
+}
+
 TEST_F(DadosRespTest, OkWithoutATypeAsksForItAtTheFirstItem) {
   Abre();
   Digita("deBairro", "Centro");

@@ -5,6 +5,7 @@
 #include "vesk2010/model/comum/TabelaMensagens.h"
 
 #include <QWidget>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -35,6 +36,20 @@ TEST(TabelaMensagens, HoldsEveryTextWordForWord) {
     EXPECT_EQ(TErro::ObtemMensagem(static_cast<std::uint16_t>(a)), TErro::ObtemMensagem(static_cast<std::uint16_t>(b)));
   for (int n : {39, 40, 41, 42, 43, 238, 249, 250, 260, 261, 262, 322, 329, 330, 359})
     EXPECT_NE(TErro::ObtemMensagem(static_cast<std::uint16_t>(n)).find('?'), std::string::npos) << n;
+}
+
+// A sentence's full stop (or a colon before an amount) is followed by a
+// blank in every message: two sentences are never glued together.
+TEST(TabelaMensagens, SentencesAreNeverGluedTogether) {
+  for (std::uint16_t n = 0; n < kQuantidadeMensagens; ++n) {
+    const std::string texto = TErro::ObtemMensagem(n);
+    for (size_t i = 0; i + 1 < texto.size(); ++i) {
+      const unsigned char depois = static_cast<unsigned char>(texto[i + 1]);
+      const bool letra = std::isupper(depois) || depois >= 0xC0;  // CP1252 capitals with accents
+      EXPECT_FALSE(texto[i] == '.' && letra) << n << ": " << texto;
+      EXPECT_FALSE(texto[i] == ':' && texto[i + 1] == 'R') << n << ": " << texto;
+    }
+  }
 }
 
 TEST(FormataMensagem, FillsEveryPlaceInTurn) {

@@ -245,18 +245,73 @@ TEST(VeskCustomGrid, TypedValuesAreFilteredAndStoredOnTheMove) {
   EXPECT_TRUE(j.Mensagens().isEmpty());
 }
 
+// The second decimal moves the cursor on by itself; a clerk who ends each
+// value with Tab lands where aimed: a Tab right after that advance moves
+// nothing more, and one pressed before the advance ran is the move itself.
+TEST(VeskCustomGrid, ATabRightAfterTheGridsOwnAdvanceDoesNotMoveAgain) {
+  JanelaGrade j;
+  Digita(j.grade, "100,00");
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 1));
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 1));
+  Digita(j.grade, "5,00");
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(1, 2));
+  // Only the one Tab: the next moves as always.
+  Digita(j.grade, "7");
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 2));
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.Celula(), std::make_pair(1, 3));
+  // The last digit and the Tab both typed before the advance could run.
+  Digita(j.grade, "3,1");
+  QTest::keyClick(Focado(), Qt::Key_2);
+  QTest::keyClick(Focado(), Qt::Key_Tab);
+  Processa();
+  EXPECT_EQ(j.Celula(), std::make_pair(2, 3));
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(1).Valor(), 1000000);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(1).Valor(), 50000);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(2).Valor(), 70000);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(2).Valor(), 0);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(3).Valor(), 31200);
+}
+
 TEST(VeskCustomGrid, RefusedValueKeepsTheCursorAndTheValue) {
   JanelaGrade j;
   j.grade->rendimentos.Rendimento(1).AtribuiValor(10000);
-  Copia("999999999999");
-  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  // More than the value takes, in the editor (neither typing nor a paste
+  // puts it there: the filter and the paste rule refuse it first).
+  Tecla(j.grade, Qt::Key_F2);
   ASSERT_NE(j.grade->Editor(), nullptr);
-  EXPECT_EQ(j.grade->Editor()->text(), "999999999999");
+  j.grade->Editor()->setText("999999999999");
   Tecla(Focado(), Qt::Key_Tab);
   EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
   EXPECT_EQ(j.Celula(), std::make_pair(1, 1));
   EXPECT_EQ(j.grade->Editor(), nullptr);
   EXPECT_EQ(j.grade->rendimentos.Rendimento(1).Valor(), 10000);
+}
+
+// A pasted amount is read as the clerk reads it and stored as written; a
+// text with a tab inside (two cells of a sheet) is refused whole, with a box
+// naming the cell.
+TEST(VeskCustomGrid, APastedAmountIsStoredAsWritten) {
+  JanelaGrade j;
+  j.grade->SelecionaCelula(1, 3);
+  Copia("1234.56");
+  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_NE(j.grade->Editor(), nullptr);
+  Tecla(Focado(), Qt::Key_Up);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(3).Valor(), 12345600);
+  EXPECT_TRUE(j.Mensagens().isEmpty());
+
+  Copia("1.234,56\t20,00");
+  Tecla(j.grade, Qt::Key_V, Qt::ControlModifier);
+  Tecla(Focado(), Qt::Key_Tab);
+  EXPECT_EQ(j.grade->rendimentos.Rendimento(2).Valor(), 0);
+  EXPECT_EQ(j.grade->rendimentos.ImpostoRetido(2).Valor(), 0);
+  const QStringList caixas = j.Mensagens();
+  ASSERT_EQ(caixas.size(), 1);
+  EXPECT_TRUE(caixas[0].contains("\"Rendimento, Fevereiro\"")) << caixas[0].toStdString();
 }
 
 TEST(VeskCustomGrid, RowCheckRunsWhenTheRowIsLeftAndMayHoldTheCursor) {

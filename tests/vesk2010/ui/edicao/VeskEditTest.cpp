@@ -129,17 +129,19 @@ TEST(VeskEdit, RefusedValueKeepsFocusOnceAndCancelStoresNothing) {
   j.valor->OnExit = [&](QObject*) { ++saidas; };
   Foca(j.valor);
   Copia("999999999999");
-  Tecla(j.valor, Qt::Key_V, Qt::ControlModifier);  // money paste is not filtered
-  EXPECT_EQ(j.valor->text(), "999999999999");
+  // A pasted amount goes in as written, past the typing filter's limit: the
+  // value judges it.
+  Tecla(j.valor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(j.valor->text(), "999999999999,00");
   // A window forcing the check gets the same answer as leaving.
   EXPECT_FALSE(j.valor->ValidaSaida());
-  EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
+  EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999,00")});
   j.valor->setModified(true);
   Tab();
-  EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999")});
+  EXPECT_EQ(j.Mensagens(), QStringList{Recusa("999999999999,00")});
   EXPECT_EQ(Focado(), j.valor);
-  EXPECT_EQ(j.valor->text(), "999999999999");
-  EXPECT_EQ(j.valor->selectedText(), "999999999999");
+  EXPECT_EQ(j.valor->text(), "999999999999,00");
+  EXPECT_EQ(j.valor->selectedText(), "999999999999,00");
   EXPECT_EQ(j.m1.Valor(), 50000);
   EXPECT_EQ(aceitos, 0);
   EXPECT_EQ(saidas, 0);
@@ -223,6 +225,31 @@ TEST(VeskEdit, AClickRefusedByThePanelLeftClicksNothingWhateverTheFieldEnteredRu
   EXPECT_EQ(Focado(), ok);
 }
 
+// In a dialog, the first Esc gives the field its stored value back and the
+// next closes the dialog, as its Cancel does.
+TEST(VeskEdit, TheFirstEscRestoresTheFieldTheNextClosesTheDialog) {
+  QDialog dialogo;
+  auto* campo = new TVeskEdit(&dialogo);
+  auto* outro = new TVeskEdit(&dialogo);
+  auto* layout = new QVBoxLayout(&dialogo);
+  layout->addWidget(campo);
+  layout->addWidget(outro);
+  TMonetario valor;
+  valor.AtribuiValor(50000);
+  campo->DefineTipoDeDado(TTipoDeDado::Numerico);
+  campo->AssociaDado(&valor);
+  MostraAtiva(&dialogo);
+  Foca(campo);
+  Digita(campo, "7");
+  TeclaComoOSistema(&dialogo, Qt::Key_Escape);
+  EXPECT_TRUE(dialogo.isVisible());
+  EXPECT_EQ(campo->text(), "5,00");
+  TeclaComoOSistema(&dialogo, Qt::Key_Escape);
+  EXPECT_FALSE(dialogo.isVisible());
+  EXPECT_EQ(dialogo.result(), QDialog::Rejected);
+  EXPECT_EQ(valor.Valor(), 50000);
+}
+
 TEST(VeskEdit, EscRestoresAndEnterRaisesOrAdvances) {
   JanelaCampos j;
   j.m1.AtribuiValor(12345600);
@@ -274,6 +301,8 @@ TEST(VeskEdit, DigitsOnlyFieldFiltersPasteAndDrop) {
   EXPECT_EQ(j.ddd->text(), "");
   Tecla(j.ddd, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(j.ddd->text(), "");
+  // Refused with a box each time, never in silence.
+  EXPECT_EQ(j.Mensagens().size(), 2);
   // The context menu's paste goes through the same filter.
   auto colaPeloMenu = [&] {
     QTimer::singleShot(0, [] {
@@ -289,6 +318,7 @@ TEST(VeskEdit, DigitsOnlyFieldFiltersPasteAndDrop) {
   };
   colaPeloMenu();
   EXPECT_EQ(j.ddd->text(), "");
+  EXPECT_EQ(j.Mensagens().size(), 1);
   Copia("");
   j.ddd->ColaTexto();
   EXPECT_EQ(j.ddd->text(), "");
@@ -361,6 +391,13 @@ TEST(VeskEdit, TypingLimitNeverCutsTheDisplayText) {
   contribuinte.AtribuiNi("11222333000181");
   EXPECT_EQ(ni->text(), "11.222.333/0001-81");
   EXPECT_EQ(ni->maxLength(), 14);
+  // A number copied from the program's own screens pastes as that number.
+  Foca(ni);
+  Copia("111.444.777-35");
+  Tecla(ni, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ni->text(), "11144477735");
+  Tab();
+  EXPECT_EQ(contribuinte.ObtemNi(), "11144477735");
   EXPECT_TRUE(j.Mensagens().isEmpty());
 }
 

@@ -98,6 +98,10 @@ TEST(VeskGridMesesBanco, IncomeGridTypedValuesRecomputeDeductionsAndComeBackFrom
   // deduction parts; "Deduções" becomes their sum.
   j.Digita("5000,00", false);
   EXPECT_EQ(j.Cursor(), std::make_pair(2, 1));
+  // "Deduções" is their sum: skipped. A Tab right after the grid's own
+  // advance moves nothing more; the next one moves.
+  testsupport::Tab();
+  EXPECT_EQ(j.Cursor(), std::make_pair(2, 1));
   testsupport::Tab();
   j.Digita("500,00", false);   // official pension
   j.Digita("100,00", false);   // private pension

@@ -136,6 +136,13 @@ TEST(VeskLookupCombo, TypingAndPastingPassLengthAndCharacterFilters) {
   Copia("111.444");
   Tecla(j.combo->Edit(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(j.combo->Texto(), "111.444");
+  Copia("77777");  // past the eleven characters: refused whole, not cut
+  Tecla(j.combo->Edit(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(j.combo->Texto(), "111.444");
+  const QStringList caixas = j.Mensagens();
+  ASSERT_EQ(caixas.size(), 2);
+  EXPECT_TRUE(caixas[0].contains(QString::fromUtf8("não aceita esses caracteres")));
+  EXPECT_TRUE(caixas[1].contains(QString::fromUtf8("não cabe")));
 
   // Esc with the list closed undoes the typing since the box was entered.
   Foca(j.outro);

@@ -194,7 +194,7 @@ TEST_F(CalculadoraJanela, ValueCarriedOffByDragAndDroppedOnTheDisplay) {
   ASSERT_TRUE(c);
 
   Teclas(c, "1234,5");
-  c->BtTransportar->click();
+  QTest::mouseClick(c->BtTransportar, Qt::LeftButton);  // the mouse carries it
   ASSERT_EQ(principal.arrastos.started().size(), 1u);
   QString texto;
   ASSERT_TRUE(LeDragMonetario(principal.arrastos.started()[0].data, texto));
@@ -218,7 +218,7 @@ TEST_F(CalculadoraJanela, ValueCarriedOffByDragAndDroppedOnTheDisplay) {
 
   // A negative value gives no drag.
   Teclas(c, "S");
-  c->BtTransportar->click();
+  QTest::mouseClick(c->BtTransportar, Qt::LeftButton);
   EXPECT_EQ(principal.arrastos.started().size(), 2u);
 
   // A value dropped on the display is what goes out next.
@@ -226,10 +226,40 @@ TEST_F(CalculadoraJanela, ValueCarriedOffByDragAndDroppedOnTheDisplay) {
   EXPECT_TRUE(platform::forms::deliverDrop(c->LlDisplay, vindo, QPoint(50, 10)));
   delete vindo;
   EXPECT_EQ(Visivel(c), "987,65");
-  c->BtTransportar->click();
+  QTest::mouseClick(c->BtTransportar, Qt::LeftButton);
   ASSERT_EQ(principal.arrastos.started().size(), 3u);
   ASSERT_TRUE(LeDragMonetario(principal.arrastos.started()[2].data, texto));
   EXPECT_EQ(texto, "987,65");
+}
+
+// By keys, "Transportar" (Alt+T) carries the value into the money field the
+// clerk was in in the main window, stored as a drop there, and the keyboard
+// goes back to that field; with no such field it says where the value goes.
+TEST_F(CalculadoraJanela, AltTCarriesTheValueIntoTheFieldTheClerkWasIn) {
+  auto* layout = new QVBoxLayout(&principal);
+  auto* campo = new TVeskEdit;
+  auto* livre = new QLineEdit;
+  layout->addWidget(campo);
+  layout->addWidget(livre);
+  campo->DefineTipoDeDado(TTipoDeDado::Numerico);
+  TMonetario valor;
+  campo->AssociaDado(&valor);
+  principal.Mostra();
+  Foca(livre);
+  TFoCalcula* c = Abre();
+  ASSERT_TRUE(c);
+  MostraAtiva(c);
+  Teclas(c, "12,5");
+  QTest::keyClick(c->windowHandle(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !principal.Mensagens().isEmpty(); }, 5000));
+  EXPECT_EQ(valor.Valor(), 0);
+
+  Foca(campo);
+  MostraAtiva(c);
+  QTest::keyClick(c->windowHandle(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return valor.Valor() == 125000; }, 5000));
+  EXPECT_TRUE(principal.arrastos.started().empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == campo; }, 5000));
 }
 
 // --------------------------------------------------------------- display

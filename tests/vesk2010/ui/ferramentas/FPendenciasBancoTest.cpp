@@ -32,6 +32,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
+#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -321,12 +323,12 @@ TEST_F(Pendencias, ASecondEstablishmentOfAnotherNatureGetsError158AndItsGoTo) {
   ASSERT_EQ(idas.size(), 1u);
   EXPECT_EQ(idas[0], std::make_tuple(outra.ObtemFonteDk(), filialFormatada, 8));
   EXPECT_TRUE(janela.isMinimized());
-  // Tab in the grid goes to the go-to button.
+  // Tab in the grid goes on in reading order: the box on its left.
   janela.showNormal();
   MostraAtiva(&janela);
   Foca(frame->DbgErrosEncontrados());
   Tab();
-  EXPECT_EQ(Focado(), frame->BbLocalizar());
+  EXPECT_EQ(Focado()->objectName(), "CkbAvisos");
 }
 
 TEST_F(Pendencias, EmbeddedInAWizardItHasNoStopNorGoTo) {
@@ -506,8 +508,8 @@ TEST_F(PendenciasPrincipal, TheWindowChecksTheOpenDeclarationAndGoesToAField) {
   EXPECT_FALSE(j->isMinimized());
   EXPECT_EQ(Rows(f.Linhas()).size(), linhas.size());
 
-  // Alt keys do nothing in it (not even the main window's), the Alt key
-  // itself and "D" never pass; Alt+F4 closes it.
+  // Alt keys but its own letters do nothing in it (not even the main
+  // window's); Alt+F4 closes it.
   int sinais = 0;
   auto* alt = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_X), j);
   QObject::connect(alt, &QShortcut::activated, [&] { ++sinais; });
@@ -515,7 +517,7 @@ TEST_F(PendenciasPrincipal, TheWindowChecksTheOpenDeclarationAndGoesToAField) {
   const int pagina = w.FrDeclaracao()->PaginaAtiva();
   QWidget* foco = Focado() ? Focado() : j;
   Tecla(foco, Qt::Key_X, Qt::AltModifier);
-  Tecla(foco, Qt::Key_I, Qt::AltModifier);
+  Tecla(foco, Qt::Key_R, Qt::AltModifier);
   EXPECT_EQ(sinais, 0);
   EXPECT_EQ(w.FrDeclaracao()->PaginaAtiva(), pagina);
   Tecla(foco, Qt::Key_F4, Qt::AltModifier);
@@ -523,6 +525,47 @@ TEST_F(PendenciasPrincipal, TheWindowChecksTheOpenDeclarationAndGoesToAField) {
   EXPECT_EQ(FoPendencias(), nullptr);
   EXPECT_EQ(JanelasPrincipais::FoPendencias.data(), nullptr);
   EXPECT_TRUE(w.DeclaracaoAberta());
+}
+
+// Every command of the window by keys: Tab in reading order (the list, the
+// box on the left, the buttons left to right), each with its Alt letter,
+// Enter on an issue locates it, and a letter reaches the window.
+TEST_F(PendenciasPrincipal, EveryCommandIsReachedByKeysInReadingOrder) {
+  TVesk2010& w = Abre("2009", [](TVesk& v) {
+    Beneficiarios(v);
+    Grava(v, nullptr, "0588", Cpf(9), "SEM VALORES", {});  // error 107 on its values
+  });
+  TFoPendencias* j = Verifica();
+  ASSERT_TRUE(j);
+  TFrVeskVerifica& f = *j->Frame();
+  MostraAtiva(j);
+  QAbstractItemView* lista = f.DbgErrosEncontrados();
+  const auto& linhas = f.Linhas();
+  int erro = -1;
+  for (std::size_t i = 0; i < linhas.size(); ++i)
+    if (linhas[i].descricao.rfind("01", 0) == 0 && linhas[i].objeto != 255) erro = static_cast<int>(i);
+  ASSERT_GE(erro, 0);
+  Foca(lista);
+  lista->setCurrentIndex(lista->model()->index(erro, 0));  // an issue that can be located
+  std::vector<std::string> ordem;
+  for (int i = 0; i < 4; ++i) {
+    Tecla(Focado(), Qt::Key_Tab);
+    ordem.push_back(Focado() ? Focado()->objectName().toStdString() : "");
+  }
+  EXPECT_EQ(ordem, (std::vector<std::string>{"CkbAvisos", "BbLocalizar", "BbImprimir", lista->objectName().toStdString()}));
+  for (const char* nome : {"CkbAvisos", "BbLocalizar", "BbImprimir", "BbStop"})
+    EXPECT_TRUE(j->findChild<QAbstractButton*>(nome)->text().contains('&')) << nome;
+  int letras = 0;
+  auto* d = new QShortcut(QKeySequence(Qt::Key_D), j);
+  QObject::connect(d, &QShortcut::activated, [&] { ++letras; });
+  Tecla(Focado(), Qt::Key_D);
+  EXPECT_EQ(letras, 1);
+
+  Foca(lista);
+  lista->setCurrentIndex(lista->model()->index(erro, 0));
+  Tecla(lista, Qt::Key_Return);
+  EXPECT_TRUE(j->isMinimized());
+  EXPECT_EQ(w.FrDeclaracao()->PaginaAtiva(), TFrDeclaracao::TsBeneficiariosVesk);
 }
 
 TEST_F(PendenciasPrincipal, ClosingDuringARunStopsItAndTheDeclarationStaysOpen) {

@@ -418,6 +418,8 @@ TEST_F(PesquisaPrincipal, TheCommandOpensOneWindowThatMovesTheEditor) {
   EXPECT_NE(janela->parentWidget(), &w);
   EXPECT_FALSE(janela->grab().isNull());
   TFrPesquisarVesk& f = *janela->Frame();
+  // It opens on its first criterion, the code.
+  EXPECT_EQ(janela->focusWidget(), f.DblcCodRet()->Edit());
   f.DbcbNome()->setEditText(QStringLiteral("JOSE DA"));
   f.TbExecutar()->click();
   Processa();
@@ -443,7 +445,16 @@ TEST_F(PesquisaPrincipal, TheCommandOpensOneWindowThatMovesTheEditor) {
   EXPECT_FALSE(janela->isMinimized());
   EXPECT_EQ(f.Resultado().rowCount(), 2);
 
+  // Esc closes it, as its close box does.
+  MostraAtiva(janela);
+  TeclaComoOSistema(janela, Qt::Key_Escape);
+  Processa();
+  EXPECT_EQ(FoPesquisar(), nullptr);
+
   // Closing the declaration closes it.
+  ASSERT_TRUE(w.ExecutaComando(Comando::MiPesquisar));
+  Processa();
+  ASSERT_TRUE(FoPesquisar());
   ASSERT_TRUE(w.FecharDeclaracao());
   EXPECT_EQ(FoPesquisar(), nullptr);
   EXPECT_EQ(JanelasPrincipais::FoPesquisar.data(), nullptr);

@@ -431,6 +431,43 @@ TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedAndStoredWithItsCourt) {
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 
+// A new process (the add button pressed from the process, as Alt+Insert
+// does) starts with no court, whatever the process shown before had; and a
+// lawyer's name the program fills in from a beneficiary of that CPF is
+// selected, so that the name the clerk types replaces it, never joins it.
+TEST(FBeneficiariosAnexosBanco, ANewProcessHasNoCourtAndAFilledInLawyersNameIsTypedOver) {
+  FichaBeneficiarios f(kCnpj, "2009", Declarante(false, true, [](Ficha& fi) {
+    GravaItemDe(fi.d.vesk, nullptr, "0561", Cpf(1), {{"I", 1, 10000}});  // JOSE DA SILVA
+  }));
+  f.Abre();
+  TFrBeneficiarios& p = f.Entra(f.adv, true);
+  Seletor(p, "777");
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Return);
+  ASSERT_EQ(FonteDe("00000000000000777").at("TIPO_PROCESSO"), "1");
+  Foca(p.DblcFundos()->Edit());
+  p.BbAddFundo()->click();
+  Processa();
+  EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), -1);
+  Seletor(p, "888");
+  EXPECT_EQ(p.CmbTipoProcesso()->currentIndex(), -1);
+  Tab();
+  EXPECT_TRUE(FonteDe("00000000000000888").empty());  // no court chosen: nothing stored
+
+  Foca(p.CmbTipoProcesso());
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Down);
+  Tecla(p.CmbTipoProcesso(), Qt::Key_Return);
+  ASSERT_EQ(Focado(), p.DeCpfCnpjAdvogado());
+  Digita(p.DeCpfCnpjAdvogado(), q(Cpf(1)));
+  Tab();
+  ASSERT_EQ(Focado(), p.DeNomeAdvogado());
+  EXPECT_EQ(p.DeNomeAdvogado()->text(), u("JOSE DA SILVA"));
+  Digita(p.DeNomeAdvogado(), u("ESCRITORIO SILVA"));
+  Tab();
+  EXPECT_EQ(FonteDe("00000000000000888").at("NM_ADVOGADO"), "ESCRITORIO SILVA");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+}
+
 namespace {
 
 // A declaration of 2009 with a Federal process holding items of 5928 for
@@ -501,6 +538,33 @@ TEST(FBeneficiariosAnexosBanco, ChangingTheProcessTypeReCodesEveryItemOnYes) {
   EXPECT_EQ(CodigosDosItens(chave), Codigos("5928", "5928", "5928"));
   EXPECT_EQ(FonteDe("00000000000000123").at("TIPO_PROCESSO"), "1");
   EXPECT_EQ(FichaBeneficiarios::Resumo(chave).at("REND"), "60000");
+  EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
+}
+
+// Undo of a new process (Alt+Insert, then Alt+Backspace from the process's
+// panel) shows the process as it was, with its item and that item's
+// beneficiary.
+TEST(FBeneficiariosAnexosBanco, UndoOfANewProcessShowsTheProcessWithItsBeneficiary) {
+  std::string chave;
+  FichaBeneficiarios f(kCnpj, "2009", ProcessoFederal(chave, false));
+  f.Abre();
+  TFrBeneficiarios& p = f.Entra(f.adv);
+  ASSERT_EQ(p.FonteExibida()->ObtemFonteDk(), chave);
+  p.BbFirstClick();
+  Processa();
+  const QString ni = p.DeCpfCnpjBenef()->text(), nome = p.DeNomeBenef()->text();
+  ASSERT_FALSE(nome.isEmpty());
+  Foca(p.DblcFundos()->Edit());
+  p.BbAddFundo()->click();
+  Processa();
+  EXPECT_TRUE(p.DeNomeBenef()->text().isEmpty());
+  p.BbDesfazerFundo()->click();
+  Processa();
+  EXPECT_EQ(p.FonteExibida()->ObtemFonteDk(), chave);
+  EXPECT_EQ(p.DeCpfCnpjBenef()->text(), ni);
+  EXPECT_EQ(p.DeNomeBenef()->text(), nome);
+  ASSERT_TRUE(p.Item());
+  EXPECT_FALSE(p.Item()->VeskItemDk().empty());
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));
 }
 

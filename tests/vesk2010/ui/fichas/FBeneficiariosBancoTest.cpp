@@ -249,6 +249,28 @@ TEST(FBeneficiariosBanco, ANewItemIsStoredWhenItsKeyIsLeftAndItsValuesWhenTheGri
   EXPECT_EQ(Textos(f.Mensagens()), Textos(QStringList{}));
 }
 
+// Tab from the value grid goes to the grid's page tabs and then to the code:
+// no stop in between where nothing visible takes the keyboard.
+TEST(FBeneficiariosBanco, TabFromTheValuesReachesTheCodeThroughStopsThatShow) {
+  FichaBeneficiarios f(kCnpj, "2009", TresItens());
+  f.Abre();
+  TFrBeneficiarios& b = f.Entra(f.vesk);
+  Foca(b.DgrRendimentosDeducoes());
+  int l = 0, t = 0, r = 0, base = 0;
+  b.DgrRendimentosDeducoes()->ObtemAreaNavegacao(l, t, r, base);
+  b.DgrRendimentosDeducoes()->SelecionaCelula(r, base);  // the last cell: Tab leaves the grid
+  std::vector<std::string> caminho;
+  for (int i = 0; i < 3 && Focado() != b.DblcCodRet()->Edit(); ++i) {
+    QTest::keyClick(Focado(), Qt::Key_Tab);
+    Processa();
+    QWidget* w = Focado();
+    caminho.push_back(w ? std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() : "nothing");
+  }
+  EXPECT_EQ(Focado(), b.DblcCodRet()->Edit()) << ::testing::PrintToString(caminho);
+  for (size_t i = 0; i + 1 < caminho.size(); ++i)
+    EXPECT_NE(caminho[i].rfind("QTabBar", 0), std::string::npos) << ::testing::PrintToString(caminho);
+}
+
 // Enter past the last cell of an income-only code saves the item and starts
 // the next with the same code; an item of the same beneficiary and code is
 // taken up instead of a duplicate.

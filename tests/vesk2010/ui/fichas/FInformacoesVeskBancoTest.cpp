@@ -449,14 +449,48 @@ TEST(FInformacoesVeskBanco, ResponsiblePersonPickedTypedOrNew) {
   EXPECT_EQ(Ficha::Controle("SELECT RESP_PF FROM VESKS")["RESP_PF"], "987654321");
   EXPECT_EQ(cpf->Modelo().Quantidade(), 3);
 
-  // Emptying the name clears the whole person.
+  // Emptying the name asks for one: the CPF stays, the keyboard goes back to
+  // the name. Emptying the CPF is what clears the person.
   Foca(p.DeNomeResp());
   p.DeNomeResp()->selectAll();
   Tecla(p.DeNomeResp(), Qt::Key_Delete);
   Foca(p.DeDDD());
   EXPECT_EQ(f.Mensagens(), QStringList{Msg(402)});
+  EXPECT_EQ(r.ObtemNi(), "98765432100");
+  EXPECT_EQ(cpf->Texto(), "987.654.321-00");
+  EXPECT_EQ(Focado(), p.DeNomeResp());
+  Foca(cpf);
+  cpf->SelecionaTudo();
+  Tecla(cpf->Edit(), Qt::Key_Delete);
+  Foca(p.RbSimRetificadora());
   EXPECT_EQ(r.ObtemNi(), "");
   EXPECT_EQ(cpf->Texto(), "");
+}
+
+// A refusal never empties another field: the CPF typed stays when the name
+// is asked for, and the name typed then is stored with it; a CPF typed for
+// a name already shown keeps the name.
+TEST(FInformacoesVeskBanco, TheNameAskedForLeavesTheResponsiblesCpfAsTyped) {
+  Ficha f(kCnpj, "2009");
+  f.Abre();
+  TFrInformacoesVesk& p = *f.pagina;
+  TVeskLookupCombo* cpf = p.DblcResponsavel();
+  TResponsavel& r = f.d.vesk.ObtemResponsavel();
+  Foca(cpf);
+  Digita(cpf->Edit(), "12345678909");
+  Tab();
+  ASSERT_EQ(Focado(), p.DeNomeResp());
+  Tab();
+  EXPECT_EQ(f.Mensagens(), QStringList{Msg(402)});
+  EXPECT_EQ(Focado(), p.DeNomeResp());
+  Digita(p.DeNomeResp(), "JOANA TESTE");
+  Tab();
+  EXPECT_EQ(r.ObtemNi(), "12345678909");
+  EXPECT_EQ(r.Nome.ObtemTexto(), "JOANA TESTE");
+  EXPECT_EQ(cpf->Texto(), "123.456.789-09");
+  Foca(p.RbSimRetificadora());
+  EXPECT_EQ(Ficha::Controle("SELECT NM_RESP FROM RESPONSAVEIS WHERE NR_PF = '123456789'")["NM_RESP"], "JOANA TESTE");
+  EXPECT_TRUE(f.Mensagens().isEmpty());
 }
 
 // The responsible person's CPF typed with its punctuation or bare: the box
@@ -523,6 +557,7 @@ TEST(FInformacoesVeskBanco, EnterMovesOnAndCtrlBGoesBack) {
   Digita(p.DblcResponsavel()->Edit(), "52998224725");
   Tecla(p.DblcResponsavel()->Edit(), Qt::Key_Return);
   EXPECT_EQ(Focado(), p.DeNomeResp());
+  Digita(p.DeNomeResp(), "ANA LIMA");  // a person with a CPF has a name
   Foca(p.DeEmail());
   Tecla(p.DeEmail(), Qt::Key_Return);
   EXPECT_EQ(Focado(), p.DeNome());

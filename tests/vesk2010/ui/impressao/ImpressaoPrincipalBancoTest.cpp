@@ -41,6 +41,8 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
+#include <set>
 
 using namespace testsupport;
 using vesk::Comando;
@@ -194,6 +196,37 @@ protected:
 
   std::unique_ptr<relatoteste::DeclaracaoRelatorios> f;
 };
+
+// The print pop-up (Ctrl+M) and the menu bar's "Imprimir": every entry, and
+// every entry of their submenus, has an Alt letter of its own in its menu,
+// and is enabled as its command is.
+TEST_F(ImpressaoPrincipal, EveryPrintEntryHasItsOwnAltLetter) {
+  Prepara("2009");
+  vesk::TVesk2010& w = Abre();
+  auto* popup = w.findChild<QMenu*>(QStringLiteral("pmImpressao"));
+  ASSERT_TRUE(popup);
+  QMenu* barra = nullptr;
+  for (QMenu* m : w.findChildren<QMenu*>())
+    if (m->title() == u("&Imprimir")) barra = m;
+  ASSERT_TRUE(barra);
+  std::function<void(QMenu*)> confere = [&](QMenu* menu) {
+    std::set<QString> letras;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString letra = QKeySequence::mnemonic(a->text()).toString();
+      EXPECT_FALSE(letra.isEmpty()) << a->text().toStdString();
+      EXPECT_TRUE(letras.insert(letra).second) << a->text().toStdString();
+      if (a->menu()) confere(a->menu());
+    }
+  };
+  confere(popup);
+  confere(barra);
+  for (QAction* a : popup->actions()) {
+    if (a->text() == u("&Lista de beneficiários")) {
+      EXPECT_EQ(a->isEnabled(), w.findChild<QAction*>(QStringLiteral("actImpListaBenef"))->isEnabled());
+    }
+  }
+}
 
 TEST_F(ImpressaoPrincipal, A2008ListShowsTheSplitLayoutAndPrintsThePlainOne) {
   Prepara("2008");

@@ -2,7 +2,8 @@
 // on a fixture declaration, with message boxes that take the activation as
 // real ones do: the program closed by each way out (the window's close, "Sair
 // do programa", Alt+F4, the session ending) keeps a month value or a phone
-// whose editor is still open, and a value the field refuses keeps the
+// whose editor is still open, and an income proof's complementary
+// information whatever window is active, and a value the field refuses keeps the
 // program open with the field's own message alone; each refusal shows one
 // box; a refused e-mail keeps the saved address; a month's warning shows
 // when the grid is left, not when its page is shown again; the main window's

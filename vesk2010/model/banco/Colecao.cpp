@@ -282,11 +282,10 @@ std::string comDescarte(const std::string& mensagem) {
                                         "\nAs alterações não foram salvas e a declaração será fechada.");
 }
 
-// The program ends through its own event loop once the databases are closed.
-void encerramentoPadrao(int status) {
-  platform::fb::shutdownEngine();
-  platform::endProgram(status);
-}
+// The program ends through its own end, from wherever this comes (a
+// dialog of the start, the main loop, no loop at all): the databases are
+// detached already, and the end stops the engine.
+void encerramentoPadrao(int status) { platform::endProgram(status); }
 
 } // namespace
 

@@ -71,7 +71,7 @@ bool ArquivoTexto::Abre(const fs::path& nome) {
   Fecha();
   semNome_ = false;
   nome_ = platform::resolveNoCase(nome);
-  f_.open(nome_, std::ios::in | std::ios::binary);
+  f_.open(nome_, std::ios::binary);
   return f_.is_open();
 }
 
@@ -100,11 +100,11 @@ bool ArquivoTexto::Fim() {
   return f_.peek() == std::char_traits<char>::eof();
 }
 
-bool ArquivoRegistros::Abre(const fs::path& nome, std::size_t tamanhoRegistro, std::ios::openmode modo) {
+bool ArquivoRegistros::Abre(const fs::path& nome, std::size_t tamanhoRegistro) {
   if (f_.is_open()) f_.close();
   f_.clear();
   tamanho_ = tamanhoRegistro ? tamanhoRegistro : 1;
-  f_.open(platform::resolveNoCase(nome), modo);
+  f_.open(platform::resolveNoCase(nome), std::ios::binary);
   return f_.is_open();
 }
 
@@ -137,9 +137,8 @@ bool AbreArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome) {
   return ComTentativas(nome, [&] { return arquivo.Abre(nome); });
 }
 
-bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro,
-                 std::ios::openmode modo) {
-  return ComTentativas(nome, [&] { return arquivo.Abre(nome, tamanhoRegistro, modo); });
+bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro) {
+  return ComTentativas(nome, [&] { return arquivo.Abre(nome, tamanhoRegistro); });
 }
 
 bool GravaLinha(ArquivoTexto& arquivo, std::string_view linha) {

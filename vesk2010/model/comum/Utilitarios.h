@@ -55,31 +55,30 @@ public:
   const fs::path& Nome() const { return nome_; }
 
 private:
-  std::fstream f_;
+  std::ifstream f_;  // reads only: what is written goes through novo_
   std::unique_ptr<platform::AtomicFile> novo_;
   fs::path nome_;
   bool semNome_ = false;
 };
 
-// A file of fixed-size records.
+// A file of fixed-size records, read only.
 class ArquivoRegistros {
 public:
-  bool Abre(const fs::path& nome, std::size_t tamanhoRegistro, std::ios::openmode modo);
+  bool Abre(const fs::path& nome, std::size_t tamanhoRegistro);
   void Fecha() { f_.close(); }
   bool Aberto() const { return f_.is_open(); }
   std::size_t TamanhoRegistro() const { return tamanho_; }
-  std::fstream& Fluxo() { return f_; }
+  std::ifstream& Fluxo() { return f_; }
 
 private:
-  std::fstream f_;
+  std::ifstream f_;
   std::size_t tamanho_ = 1;
 };
 
 // Open or create, asking "Tentar Novamente?" while the system refuses.
 bool CriaArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome);
 bool AbreArquivoTexto(ArquivoTexto& arquivo, const fs::path& nome);
-bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro,
-                 std::ios::openmode modo = std::ios::in | std::ios::binary);
+bool AbreArquivo(ArquivoRegistros& arquivo, const fs::path& nome, std::size_t tamanhoRegistro);
 bool GravaLinha(ArquivoTexto& arquivo, std::string_view linha);
 bool LeLinha(ArquivoTexto& arquivo, std::string& linha);
 // End of file; a failed test shows "Erro de acesso ao arquivo.", sets erro

@@ -221,11 +221,13 @@ const char* const kTentaraDeNovo =
 
 // Where the data went, or that no place took them, is told whatever window
 // is open. At the program's end the end shows only what nothing else will
-// tell (the record names the rest), and asks the clerk itself about data no
-// place took.
+// tell (the record names the rest) and data left in a folder the system may
+// empty, and asks the clerk itself about data no place took.
 void conta(const TArquivoRecuperado& r, const std::string& mensagem) {
   if (FimDoPrograma()) {
-    if (r.Gravado() && r.ForaDoNome() && r.registro.empty()) AvisaNoFim(mensagem);
+    if (r.Gravado() && r.ForaDoNome() &&
+        (r.registro.empty() || PastaTemporaria(r.tentativas.back().destino.parent_path())))
+      AvisaNoFim(mensagem);
     return;
   }
   TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);

@@ -138,6 +138,12 @@ void EndRequests::markEnding() { endingNow = true; }
 
 bool EndRequests::ending() const { return endingNow.load(); }
 
+void EndRequests::resume() {
+  endingNow = false;
+  requests = 0;
+  liftEndBound();
+}
+
 EndRequests::ClerkAnswers::ClerkAnswers() {
   clerkAnswers.fetch_add(1);
   liftEndBound();

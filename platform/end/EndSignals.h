@@ -65,6 +65,10 @@ public:
   // one more request bounds what is left.
   void markEnding();
   bool ending() const;
+  // The end did not happen (what the program holds could not be kept
+  // without the clerk): the program goes on, and the next request is a
+  // first one again.
+  void resume();
 
   // While one lives, the end waits for the clerk's answer: a request then
   // leaves the end unbounded, and a bound set before is lifted.

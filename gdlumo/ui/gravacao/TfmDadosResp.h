@@ -7,6 +7,7 @@
 // it asks first, as the data-entry forms do. The window makes its own TdmDadosResp and
 // frees it when it goes.
 
+#include "gdlumo/ui/FormularioNoFim.h"
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ class TConvencoesFormulario;
 class TEdicaoResp;
 class TdmDadosResp;
 
-class TfmDadosResp : public QDialog {
+class TfmDadosResp : public QDialog, public IFormularioNoFim {
   Q_OBJECT
 public:
   explicit TfmDadosResp(QWidget* parent = nullptr);
@@ -36,6 +37,12 @@ public:
   void Ok();
   void reject() override;
 
+  // The program's end: the row stored as "&Ok" stores it, the window
+  // closed; nothing to store while nothing changed since it showed.
+  bool AbertoNoFim() const override { return isVisible(); }
+  bool GuardaNoFim() override;
+  TFormularioPendente Pendente() const override;
+
 protected:
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
@@ -44,6 +51,8 @@ protected:
 private:
   // What the boxes and the type show, to tell a change.
   QStringList mostrado() const;
+  // Every check in order, then the row written; false: a check refused.
+  bool Confirma();
 
   std::unique_ptr<TdmDadosResp> dados_;
   TConvencoesFormulario* convencoes_;

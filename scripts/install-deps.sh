@@ -22,10 +22,11 @@ PACKAGES=(
   dosfstools fusefat
   # a public implode compressor, the oracle of our compressor's output
   libstorm-dev
-  # the outside-in tests: a window manager, real key events, the
-  # accessibility bus through which they read the windows from outside;
-  # and the tools to drive and look at a program by hand
-  openbox libx11-dev libxtst-dev dbus at-spi2-core libatspi2.0-dev
+  # the outside-in tests: a window manager, real key events, a display's
+  # session bus, the accessibility bus through which they read the windows
+  # from outside (its protocol spoken through libdbus); and the tools to
+  # drive and look at a program by hand
+  openbox libx11-dev libxtst-dev dbus dbus-x11 libdbus-1-dev at-spi2-core
   xdotool imagemagick
 )
 

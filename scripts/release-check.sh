@@ -5,7 +5,8 @@
 # until it shows its main window (scripts/start-check.sh). Its own build
 # folder, so that the program folders ./run lays out, with the user's
 # declarations, are not touched; the compiler cache makes it cheap after
-# ./run or an earlier check.
+# ./run or an earlier check. ./test builds the programs here first, for the
+# outside-in tests, and runs this check at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source ./scripts/env.sh

@@ -49,10 +49,13 @@ std::string NomeResultado(int resultado) {
   return nomes[resultado];
 }
 
-std::string MostraMensagemCodigo(std::string_view numero) {
+std::string MostraMensagemCodigo(std::string_view numero) { return MostraMensagemCodigo(numero, {}); }
+
+std::string MostraMensagemCodigo(std::string_view numero, std::string_view complemento) {
   using platform::DialogType;
   namespace Button = platform::Button;
   auto m = buscaMensagem(numero);
+  if (m && !complemento.empty()) m->texto = RetiraBrancosDireita(m->texto) + " " + std::string(complemento);
   if (!m) {
     mostra(textoAusente(numero), DialogType::Error, Button::Ok);
     return "mrNo";

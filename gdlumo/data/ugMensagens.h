@@ -40,6 +40,9 @@ std::string NomeResultado(int resultado);
 // row of an unknown kind, shows an error box saying so and answers "mrNo",
 // so that no caller takes it for consent.
 std::string MostraMensagemCodigo(std::string_view numero);
+// The same with a sentence after the message's text (CP1252): why it
+// applies. Empty: the message alone.
+std::string MostraMensagemCodigo(std::string_view numero, std::string_view complemento);
 
 // The establishment a message concerns. Named fields, because callers have
 // passed the prefix and the registration type in both orders.

@@ -40,6 +40,12 @@ namespace {
 platform::CancelFlag pedidoCancelamento;
 bool gravando = false;
 
+// Never freed: nothing of it is left for the end of the process.
+FalhaGravacao& ultimaFalha() {
+  static auto* falha = new FalhaGravacao;
+  return *falha;
+}
+
 // The current row of a table, read by field name (positions looked up once).
 class CamposTabela : public FonteCampos {
 public:
@@ -88,6 +94,7 @@ public:
   }
 
   int executa();
+  const FalhaGravacao& Falha() const { return falhaES_; }
 
 private:
   bool criaTabelasProtocolo();
@@ -105,6 +112,9 @@ private:
   bool cancelamentoConfirmado();
   void finaliza();
   void avancaProgresso();
+  // The system's refusal of a write of the current file, kept for the
+  // caller (the first one).
+  void anotaFalha();
   void gravaLinhaProtocolo(Table& tabela, const CamposFixos& linha);
   std::int64_t capacidadeDoMeio() const;
 
@@ -145,6 +155,8 @@ private:
   bool primeiroRegistro1_ = true;
   std::string nomeBase_;
   std::string inscricaoAtual_; // columns 7-22 of the last record 1
+
+  FalhaGravacao falhaES_;
 
   // Protocol rows being filled; posted once complete.
   std::optional<CamposFixos> linhaProId_, linhaProEs_;
@@ -419,7 +431,13 @@ bool Gravador::gravaLinha(const std::string& registro) {
 // Each record reaches the file as it is written, so that a device that
 // takes no more fails that record.
 bool Gravador::escreveRegistro(const std::string& registro) {
-  return arquivo_ && arquivo_->write(registro + "\r\n") && arquivo_->flush();
+  if (arquivo_ && arquivo_->write(registro + "\r\n") && arquivo_->flush()) return true;
+  anotaFalha();
+  return false;
+}
+
+void Gravador::anotaFalha() {
+  if (arquivo_ && arquivo_->error() && !falhaES_.erro) falhaES_ = {arquivo_->target(), arquivo_->error().value()};
 }
 
 bool Gravador::gravaRegistro1() {
@@ -518,7 +536,10 @@ void Gravador::gravaLinhaProtocolo(Table& tabela, const CamposFixos& linha) {
 void Gravador::fechaArquivo() {
   if (!arquivo_) return;
   const bool escrito = arquivo_->flush();
-  if (!escrito) erroES_ = true;
+  if (!escrito) {
+    erroES_ = true;
+    anotaFalha();
+  }
   arquivoCompleto_ = escrito && trailerGravado_;
 }
 
@@ -550,6 +571,7 @@ bool Gravador::preencheHash() {
 // file of that name go.
 bool Gravador::poeNoLugar() {
   const bool posto = arquivo_->commit();
+  if (!posto) anotaFalha();
   arquivo_.reset();
   if (!posto) erroES_ = true;
   return posto;
@@ -617,11 +639,14 @@ int GravaArquivoDeclaracao(const std::vector<ItemEstabelecimento>* estabelecimen
     Gravador gravador(estabelecimentos, drive, pastaBanco, progresso, retificacao, arquivoCarregado, dataGravacao,
                       horaGravacao);
     resultado = gravador.executa();
+    ultimaFalha() = resultado == GravacaoConcluida ? FalhaGravacao{} : gravador.Falha();
   }
   gravando = false;
   return resultado;
 }
 
 void InterrompeGravacao() { pedidoCancelamento.set(); }
+
+FalhaGravacao UltimaFalhaGravacao() { return ultimaFalha(); }
 
 } // namespace gdlumo

@@ -44,4 +44,13 @@ int GravaArquivoDeclaracao(const std::vector<ItemEstabelecimento>* estabelecimen
 
 void InterrompeGravacao();
 
+// Why the last run's file could not be written, when the system refused a
+// write of it: the file (its final name) and the system's error; erro 0
+// when the last run met no such refusal.
+struct FalhaGravacao {
+  std::filesystem::path arquivo;
+  int erro = 0;
+};
+FalhaGravacao UltimaFalhaGravacao();
+
 } // namespace gdlumo

@@ -12,6 +12,7 @@
 #include "gdlumo/ui/TfmInicioRegras.h"
 #include "gdlumo/ui/TfmSplash.h"
 #include "gdlumo/ui/assistentes/TAssistentesVinculos.h"
+#include "gdlumo/ui/backup/RetomaRestauracao.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/estabelecimento/TFormulariosCadastro.h"
@@ -110,6 +111,13 @@ std::optional<int> TProgramaGDLumo::Inicia() {
 
   // This program captions its questions "Confirme".
   platform::setConfirmationCaption(QStringLiteral("Confirme"));
+
+  // A restore a run left in the middle is taken back before any table is
+  // looked at.
+  if (!RetomaRestauracaoInterrompida(platform::dataFolder("dados"))) {
+    splash_.reset();
+    return 0;
+  }
 
   if (!VerificaTabelas(platform::dataFolder("dados"))) {
     platform::showMessage(

@@ -3,6 +3,7 @@
 #include "platform/windows/WindowFrame.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -108,12 +109,53 @@ void AjustaFonte(QWidget* janela, QSize espaco) {
   cabe(menor);
 }
 
+const char* const kTamanhoFixo = "tamanhoFixoRegraTela";
+
+bool Fixo(const QWidget* janela) { return janela->property(kTamanhoFixo).toBool(); }
+
+// The limits let go, so that the layouts and the rule may size the window;
+// its least size is its layout's again.
+void Solta(QWidget* janela) {
+  janela->setMinimumSize(0, 0);
+  janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (QLayout* l = janela->layout()) l->activate();
+}
+
+void Fixa(QWidget* janela) { janela->setFixedSize(janela->size().expandedTo(janela->minimumSizeHint())); }
+
+// Lets the window's layout grow it when what it shows changes, then holds it
+// again.
+class MantemTamanho : public QObject {
+public:
+  explicit MantemTamanho(QWidget* janela) : QObject(janela) { janela->installEventFilter(this); }
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    auto* janela = static_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::LayoutRequest && Fixo(janela)) {
+      Solta(janela);
+      Fixa(janela);
+    }
+    return false;
+  }
+};
+
+void LimitaSolta(QWidget* janela, const QRect& area);
+
 // A window grown past the size the rule gave it (its controls asked for
 // more, or it showed other panels at first) or past the screen goes back,
 // the font growing less where its controls need it; and a window whose font
 // grew less before takes again the most that fits. The layout never lets
-// the window cut its controls.
+// the window cut its controls. A window of a fixed size is let go for it.
 void Limita(QWidget* janela, const QRect& area) {
+  if (Fixo(janela)) {
+    Solta(janela);
+    LimitaSolta(janela, area);
+    Fixa(janela);
+    return;
+  }
+  LimitaSolta(janela, area);
+}
+
+void LimitaSolta(QWidget* janela, const QRect& area) {
   const QSize espaco = Dentro(janela, area);
   const QSize regra = janela->property("tamanhoRegraTela").toSize();
   const QSize alvo = regra.isValid() ? regra.boundedTo(espaco) : espaco;
@@ -147,6 +189,13 @@ ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize te
   janela->setProperty("tamanhoRegraTela", r.tamanho);
   janela->resize(r.tamanho);
   return r;
+}
+
+void TamanhoFixo(QWidget* janela) {
+  if (Fixo(janela)) return;
+  janela->setProperty(kTamanhoFixo, true);
+  new MantemTamanho(janela);
+  Fixa(janela);
 }
 
 void CentraJanela(QWidget* janela, QSize tela) {

@@ -41,6 +41,12 @@ ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize te
 // available.
 void CentraJanela(QWidget* janela, QSize tela = QSize());
 
+// The window keeps the size the rule and its controls give it: the clerk
+// has no need to resize it, and the window manager then draws no resize
+// handle under it (one reads as a frame cut below the buttons). What it
+// shows may still grow it: its controls are never cut.
+void TamanhoFixo(QWidget* janela);
+
 // The size of the screen the window is on (the primary one by default).
 QSize TamanhoTela(const QWidget* janela = nullptr);
 

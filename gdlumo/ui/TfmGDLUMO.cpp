@@ -255,7 +255,16 @@ void TfmGDLUMO::montaMenu() {
     acao->setProperty("helpContext", d.contextoAjuda);
     acoes_[d.comando] = acao;
     Comando c = d.comando;
-    connect(acao, &QAction::triggered, this, [this, c] { ExecutaComando(c); });
+    if (d.menu.size() != 1) {
+      connect(acao, &QAction::triggered, this, [this, c] { ExecutaComando(c); });
+    } else {
+      // A command of the menu bar itself runs once the bar let go of it:
+      // run from the bar's own key, it would keep its title highlighted
+      // under the window the command opens until that window closed.
+      connect(acao, &QAction::triggered, this, [this, c] {
+        QTimer::singleShot(0, this, [this, c] { ExecutaComando(c); });
+      });
+    }
     if (d.menu.empty()) continue;
     acao->setText(d.menu.back());
     if (d.menu.size() == 1) { // a command of the menu bar itself

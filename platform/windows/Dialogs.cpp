@@ -322,8 +322,8 @@ private:
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
-    // Our own question, in Portuguese, replaces the dialog's.
-    if (r.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Our own question, in Portuguese, or the caller's, replaces the dialog's.
+    if (r.confirmOverwrite || r.callerConfirmsOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     for (;;) {
       if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
       const QString path = withDefaultSuffix(dialog.selectedFiles().first(), r.defaultSuffix);

@@ -89,6 +89,9 @@ struct FileRequest {
   // Save: an existing file is chosen only after "... já existe. Deseja
   // substituí-lo?" is answered Yes; No offers the dialog again.
   bool confirmOverwrite = false;
+  // Save: the caller asks its own question about a file that exists; the
+  // dialog asks none.
+  bool callerConfirmsOverwrite = false;
 };
 
 // A wait the user may end: while a step on the user-interface thread waits

@@ -5,9 +5,12 @@
 #include "platform/windows/EventPump.h"
 #include "platform/files/Paths.h"
 #include "vesk2010/model/banco/Colecao.h"
+#include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/model/comum/Erro.h"
+#include "vesk2010/model/comum/PerguntaDestrutiva.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/Posicao.h"
@@ -21,6 +24,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -164,6 +168,30 @@ QString TFormAssistRestCopSeg::TextoConfirmacao(int atual, int copia) {
          u(". Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
 }
 
+std::string TFormAssistRestCopSeg::TextoSubstituicao(const TVesk& daCopia, bool noCatalogo,
+                                                     std::optional<std::time_t> data) {
+  const TContribuinte& c = daCopia.ObtemContribuinte();
+  const std::string declaracao = cp("declaração do ") + (c.TipoNi() == TiposNi::Cnpj ? "CNPJ " : "CPF ") +
+                                 c.ObtemNiFormatado() + " (" + c.Nome.ObtemTexto() + cp("), ano-calendário ") +
+                                 daCopia.ObtemAnoCalendario();
+  std::string quando;
+  if (data) {
+    std::tm local {};
+    ::localtime_r(&*data, &local);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M", &local);
+    quando = cp(" de ") + texto;
+  }
+  // The catalogue's declaration, or a file of its name the catalogue does
+  // not list.
+  if (noCatalogo)
+    return cp("A ") + declaracao + cp(", já está no catálogo. A restauração a substitui pela da cópia de segurança") +
+           quando + cp(": o que foi feito nela depois disso será perdido. Deseja substituí-la?");
+  return cp("O arquivo ") + daCopia.Arquivo + cp(", da ") + declaracao +
+         cp(", já está na pasta de dados. A restauração o substitui pelo da cópia de segurança") + quando +
+         cp(": o que foi feito nele depois disso será perdido. Deseja substituí-lo?");
+}
+
 void TFormAssistRestCopSeg::MostraPagina(int n) {
   TrocaPainel(n);
   PaginaInicial();
@@ -283,6 +311,13 @@ bool TFormAssistRestCopSeg::PodeSair(int indice) {
   std::string pasta = PartePasta(texto);
   if (!pasta.empty() && pasta.front() == '\\') pasta = UnidadeAtual() + pasta;
   if (!pasta.empty() && !TemUnidade(pasta)) pasta = TextoCaminho(platform::toLocalPath(platform::cp1252ToUtf8(pasta)));
+  // The packing library reaches archives only through a drive: a folder no
+  // drive holds is refused here, in the backup's own words, with the text
+  // left for the clerk to mend.
+  if (!pasta.empty() && !TemUnidade(pasta)) {
+    TErro::MostraMensagem(TextoSemUnidade(pasta), TipoDialogo::Erro);
+    return false;
+  }
   prefs_.DirCsDefault = pasta;
   if (DiretorioExiste(pasta)) {
     arquivo_ = pasta + "\\" + nome;
@@ -375,7 +410,9 @@ void TFormAssistRestCopSeg::MoveArquivos() {
     });
   } else if (catalogo_) {
     catalogo_.reset();
-    const int r = restauracao_->RestauraDeclaracao();
+    const int r = restauracao_->RestauraDeclaracao([this](const TVesk& daCopia, bool noCatalogo) {
+      return PerguntaDestrutiva(TextoSubstituicao(daCopia, noCatalogo, restauracao_->DataCopia())) == Resposta::Sim;
+    });
     if (r == 2003) resultado_ = 2003;
     ok = r == 1;
   } else {

@@ -16,7 +16,9 @@
 #include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesk2010/wizards/FormAssist.h"
 
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -28,6 +30,7 @@ namespace vesk {
 
 class TColecaoVesk;
 class TGauge;
+class TVesk;
 class TRestauracaoCopia;
 
 class TFormAssistRestCopSeg : public TFormAssist {
@@ -49,6 +52,10 @@ public:
   // The confirmation text for the counts of the current catalogue and of
   // the archive.
   static QString TextoConfirmacao(int atual, int copia);
+  // The question before a declaration of the catalogue (noCatalogo), or a
+  // file of its name the catalogue does not list, is replaced by the
+  // archive's, naming it and when the archive was written (CP1252).
+  static std::string TextoSubstituicao(const TVesk& daCopia, bool noCatalogo, std::optional<std::time_t> data);
 
   QRadioButton* RBCopBanco() const { return rbCopBanco_; }
   QRadioButton* RBCopDec() const { return rbCopDec_; }

@@ -105,13 +105,14 @@ bool soDigitos(std::string_view s) {
 // A backup into a folder is marked, before anything is written there, by a
 // hidden file in the data folder (".copia-N.marca", held while the backup
 // runs, naming its process, machine and boot): it says "copia", the
-// archive, its ".tmp", the number of the library's file once made (kept by
-// its renames: so the ".tmp", and the archive once in place, are known for
-// this backup's own), and the temporary name the library's file has in the
-// folder. The library writes the ".tmp" without a name where the file
-// system allows it, so a kill there leaves nothing; elsewhere (a FAT stick),
-// and for the moment between its last byte and its rename, under a hidden
-// name. That name is written in the mark before it appears in the folder,
+// archive, the number of the library's file once made (kept by its rename:
+// so the archive once in place is known for this backup's own), and the
+// temporary name the library's file has in the folder. The library writes
+// the archive without a name where the file system allows it, so a kill
+// there leaves nothing; elsewhere (a FAT stick), and for the moment between
+// its last byte and its rename over the previous archive, under a hidden
+// name. (An earlier version wrote the archive to a ".tmp" first, which its
+// marks name.) That name is written in the mark before it appears in the folder,
 // and it was free then and is made only where none is: the one file it
 // names can only be the backup's. Nothing is ever taken for the backup's by
 // a pattern of names or a process number, which tells nothing of a file
@@ -141,10 +142,14 @@ std::optional<TIdentidade> identidade(const fs::path& arquivo) {
 struct TMarcaLida {
   fs::path alvo, temporario, trabalho;
   std::optional<TIdentidade> feito;
+  // The file the library wrote: the archive, or an earlier version's ".tmp".
+  const fs::path& Escrito() const { return temporario.empty() ? alvo : temporario; }
 };
 
-// Lines: the archive, the ".tmp", then the number (empty while unknown),
-// then the library's temporary name, when it has one.
+// Lines: the archive, the ".tmp" an earlier version wrote the archive to
+// before it took its place (empty now: the archive is written straight to
+// its name), then the number (empty while unknown), then the library's
+// temporary name, when it has one.
 std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
   if (!texto.starts_with(kCabecalhoMarcaCopia)) return std::nullopt;
   std::vector<std::string> linhas;
@@ -154,7 +159,7 @@ std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
     linhas.push_back(texto.substr(i, fim - i));
     i = fim + 2;
   }
-  if (linhas.size() < 2 || linhas.size() > 4 || linhas[0].empty() || linhas[1].empty()) return std::nullopt;
+  if (linhas.size() < 2 || linhas.size() > 4 || linhas[0].empty()) return std::nullopt;
   TMarcaLida m{linhas[0], linhas[1], {}, std::nullopt};
   if (linhas.size() >= 3 && !linhas[2].empty()) {
     std::istringstream in(linhas[2]);
@@ -165,8 +170,8 @@ std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
   }
   if (linhas.size() == 4) {
     m.trabalho = linhas[3];
-    // Only a name beside the ".tmp" is the library's.
-    if (m.trabalho.parent_path() != m.temporario.parent_path() || m.trabalho.filename().empty()) return std::nullopt;
+    // Only a name beside the file the library wrote is its own.
+    if (m.trabalho.parent_path() != m.Escrito().parent_path() || m.trabalho.filename().empty()) return std::nullopt;
   }
   return m;
 }
@@ -175,7 +180,7 @@ std::optional<TMarcaLida> leMarcaCopia(const std::string& texto) {
 // of its file.
 struct TCopiaEmCurso {
   TMarcaExecucao marca;
-  fs::path alvo, temporario, trabalho;
+  fs::path alvo, trabalho;
   std::optional<TIdentidade> feito;
 
   // In the data folder, through its door.
@@ -189,7 +194,7 @@ struct TCopiaEmCurso {
     return false;
   }
   std::string Texto() const {
-    std::string t = std::string(kCabecalhoMarcaCopia) + alvo.string() + "\r\n" + temporario.string() + "\r\n";
+    std::string t = std::string(kCabecalhoMarcaCopia) + alvo.string() + "\r\n\r\n";
     if (feito || !trabalho.empty()) t += (feito ? std::to_string(feito->numero) : std::string()) + "\r\n";
     if (!trabalho.empty()) t += trabalho.string() + "\r\n";
     return t;
@@ -209,11 +214,12 @@ struct TCopiaEmCurso {
 };
 
 // What an ended backup left: the library's file under the temporary name
-// its mark names, and the ".tmp" once it was that file.
+// its mark names, and an earlier version's ".tmp" once it was that file.
 void limpaDaMarca(const TMarcaLida& lida) {
   std::error_code ec;
   if (!lida.trabalho.empty() && identidade(lida.trabalho)) fs::remove(lida.trabalho, ec);
-  if (lida.feito && identidade(lida.temporario) == lida.feito) fs::remove(lida.temporario, ec);
+  if (lida.feito && !lida.temporario.empty() && identidade(lida.temporario) == lida.feito)
+    fs::remove(lida.temporario, ec);
 }
 
 // An ended backup's mark, held, with what it says and who wrote it.
@@ -263,23 +269,51 @@ std::vector<std::string> limpaCopiasInterrompidas() {
   return interrompidas;
 }
 
+// The room left on a folder's disk for anyone but its administrator (who
+// may be refused the rest as well); nullopt when the system does not say.
+std::optional<std::uintmax_t> espacoLivre(const fs::path& pasta) {
+  struct statvfs estado {};
+  if (::statvfs(pasta.c_str(), &estado) != 0) return std::nullopt;
+  return std::uintmax_t{estado.f_bavail} * std::uintmax_t{estado.f_frsize};
+}
+
+// The least room seen on the archive's disk while the library packed, and
+// the progress of the caller: the library's writer gives its room back when
+// it gives the new archive up, so the room after a failure says nothing of
+// why. One packing at a time (the library runs one).
+struct TVigiaEspaco {
+  VeskProgresso progresso = nullptr;
+  fs::path pasta;
+  std::optional<std::uintmax_t> menor;
+  void Olha() {
+    const std::optional<std::uintmax_t> livre = espacoLivre(pasta);
+    if (livre && (!menor || *livre < *menor)) menor = livre;
+  }
+};
+TVigiaEspaco* vigia = nullptr;
+
+void progressoVigiado(std::int32_t percentual) {
+  if (!vigia) return;
+  vigia->Olha();
+  if (vigia->progresso) vigia->progresso(percentual);
+}
+
 // A packing the library gave up: the archive and its drive could not be
-// written; a device left without room is named as full.
-std::string falhaDaGravacao(const std::string& alvo, const fs::path& arquivo) {
+// written; a device left without room is named as full. The library's
+// writer never put a half-written archive in the place of the previous one.
+std::string falhaDaGravacao(const std::string& alvo, bool anterior, std::optional<std::uintmax_t> menorLivre) {
   const std::string t = cp("Não foi possível gravar o arquivo da cópia de segurança ") + alvo;
   const std::string disco = TemUnidade(alvo) ? cp(" no disco ") + platform::cp1252UpperText(alvo.substr(0, 2))
                                              : cp(" no disco");
-  struct statvfs estado {};
+  const std::string mantida =
+      anterior ? cp(" A cópia de segurança anterior, ") + alvo + cp(", foi mantida como estava.") : std::string();
   // The least the library writes at a time, and what the system keeps
   // for itself, are below this.
   constexpr std::uintmax_t kPouco = 64 * 1024;
-  if (::statvfs(arquivo.parent_path().c_str(), &estado) == 0) {
-    const std::uintmax_t livre =
-        std::uintmax_t{::geteuid() == 0 ? estado.f_bfree : estado.f_bavail} * std::uintmax_t{estado.f_frsize};
-    if (livre < kPouco)
-      return t + cp(": não há espaço suficiente") + disco + cp(". Libere espaço no disco e tente novamente.");
-  }
-  return t + (TemUnidade(alvo) ? disco : std::string()) + ".";
+  if (menorLivre && *menorLivre < kPouco)
+    return t + cp(": não há espaço suficiente") + disco + "." + mantida +
+           cp(" Libere espaço no disco e tente novamente.");
+  return t + (TemUnidade(alvo) ? disco : std::string()) + "." + mantida;
 }
 
 } // namespace
@@ -288,7 +322,7 @@ void LimpaSobrasCopia(const fs::path& pasta) {
   for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
     std::error_code ec;
     // Its mark stays, for the next start to tell.
-    if (fs::equivalent(c->lida.temporario.parent_path(), pasta, ec)) limpaDaMarca(c->lida);
+    if (fs::equivalent(c->lida.Escrito().parent_path(), pasta, ec)) limpaDaMarca(c->lida);
   }
 }
 
@@ -453,14 +487,16 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
     r.falha = std::move(bloqueio);
     return r;
   }
-  const std::string arquivo = direto ? alvo : alvo + ".tmp";
-  const fs::path local = CaminhoLocalCopia(arquivo);
+  // Written straight to the archive's name: the library's writer keeps the
+  // previous archive as it is until the new one is complete and on the
+  // disk, and makes its own temporary name only where none is. No other
+  // name in the folder is the backup's.
+  const fs::path local = CaminhoLocalCopia(alvo);
   if (!direto) LimpaSobrasCopia(local.parent_path());
   // The folder is remembered before anything is written into it: what this
   // backup leaves if it ends midway goes at the next start.
   TCopiaEmCurso emCurso;
-  emCurso.alvo = CaminhoLocalCopia(alvo);
-  emCurso.temporario = local;
+  emCurso.alvo = local;
   const bool marcada = !direto && emCurso.Cria();
   std::optional<platform::AtomicFile::NameWatch> nomes;
   if (marcada)
@@ -483,25 +519,25 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
       return r;
     }
   }
+  std::error_code ec;
+  const bool anterior = fs::is_regular_file(local, ec);
+  TVigiaEspaco vigiaEspaco{progresso, local.parent_path(), std::nullopt};
+  vigiaEspaco.Olha();
+  vigia = &vigiaEspaco;
   try {
-    r.resultado = Comprimir(arquivo.c_str(), progresso);
+    r.resultado = Comprimir(alvo.c_str(), &progressoVigiado);
   } catch (...) {
     r.resultado = 0;
   }
-  std::error_code ec;
+  vigia = nullptr;
   if (r.resultado != 1) {
     // The library said what it met in its own box; this says which file
-    // and which drive, while what it wrote still takes its room.
-    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, local);
-    if (!direto) fs::remove(local, ec);
+    // and which drive, and that the previous archive is as it was.
+    vigiaEspaco.Olha();
+    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, anterior, vigiaEspaco.menor);
     return r;
   }
   if (marcada) emCurso.Identifica(local);
-  if (!direto && !MoveArquivo(local, CaminhoLocalCopia(alvo))) {
-    r.resultado = 0;
-    r.falha = cp("A nova cópia de segurança foi gravada em ") + arquivo +
-              cp(", mas não foi possível colocá-la no lugar de ") + alvo + ".";
-  }
   return r;
 }
 

@@ -96,30 +96,31 @@ struct TResultadoCopia {
 };
 
 // What a packing that ended midway (the program killed before its archive
-// was complete and renamed) left in a folder: the library's hidden file for
-// an archive's ".tmp", under the exact name the backup's mark recorded
-// before the name appeared, and the ".tmp" once it was that file, as the
-// mark of a backup of this machine that has ended accounts for them (its
-// mark stays, for the next start to tell). Nothing else is touched: no
-// pattern of names, no process number is proof of whose a file is.
+// was complete and in place) left in a folder: the library's hidden file
+// for the archive, under the exact name the backup's mark recorded before
+// the name appeared (and an earlier version's ".tmp" once it was that
+// file), as the mark of a backup of this machine that has ended accounts
+// for them (its mark stays, for the next start to tell). Nothing else is
+// touched: no pattern of names, no process number is proof of whose a
+// file is.
 void LimpaSobrasCopia(const fs::path& pasta);
 // The same in every folder: each backup into a folder is marked in the
 // data folder, with its machine and boot, before anything is written there,
-// and what an ended one of this machine made goes (its ".tmp" too, even
-// once complete; the previous archive stays as it was), with its mark.
-// Answers the archives (drive-letter form) of the backups that ended before
-// they were complete.
+// and what an ended one of this machine made goes (the previous archive
+// stays as it was), with its mark. Answers the archives (drive-letter form)
+// of the backups that ended before they were complete.
 std::vector<std::string> LimpaSobrasCopias();
 // Tells the clerk, once, which backups did not finish.
 void AvisaCopiasInterrompidas(const std::vector<std::string>& alvos);
 
 // Packs the list into alvo (drive-letter form). Whatever an earlier caller
 // left in the library's list is dropped first, and the files are queued
-// right before packing, which empties the list. The archive is written to
-// alvo + ".tmp" and then renamed over alvo, so that a previous archive stays
-// as it was until the new one is complete; a failed or cancelled packing
-// removes the ".tmp", and what ended packings left in alvo's folder goes
-// first. direto: written straight to alvo (diskettes).
+// right before packing, which empties the list. The library's writer keeps
+// a previous archive as it was until the new one is complete and on the
+// disk, and takes no other name of the folder than its own temporary one
+// (made only where none is, and recorded in the backup's mark before it
+// appears); what ended packings left in alvo's folder goes first. direto: a
+// diskette, whose volumes are asked for one by one, and no mark.
 TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bool direto, VeskProgresso progresso);
 
 } // namespace vesk

@@ -51,7 +51,7 @@ void LigaAssistentes(TVesk2010& principal) {
   // not finish is told. A take-back that waits for a file another program
   // holds keeps the program from the data folder: the start stops there and
   // the next one finishes it.
-  TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras();
+  TRestauracaoCopia::TInterrompidas interrompidas = TRestauracaoCopia::LimpaSobras(true);
   TRestauracaoCopia::Avisa(interrompidas);
   if (interrompidas.Bloqueia()) {
     AbortaInicio();

@@ -3,6 +3,7 @@
 #include "gdlumo/data/regras/RegrasConvencoes.h"
 #include "gdlumo/data/ugDatas.h"
 #include "gdlumo/data/ugTextos.h"
+#include "platform/text/Cp1252.h"
 
 namespace gdlumo {
 
@@ -68,6 +69,22 @@ std::string ValidaCreaObrigatorio(std::string_view creaBruto, TipoDeclaracao tip
   if (tipo == TipoDeclaracao::Original) return informado ? "3735" : "0000";
   if (informado) return "0000";
   return crea.empty() ? "3739" : "3734";
+}
+
+std::string RegraCrea(std::string_view creaBruto, TipoDeclaracao tipo) {
+  const std::string crea = Apara(creaBruto);
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  if (ValidaCreaObrigatorio(crea, tipo) == "3734")
+    return cp("Na declaração retificadora, o CREA não pode ser 000000000000.");
+  if (ValidaCreaObrigatorio(crea, tipo) != "0000") return {};
+  if (!EhSoDigitos(crea)) return cp("O CREA tem 12 dígitos, somente números: o informado tem outros caracteres.");
+  if (crea.size() != 12)
+    return cp("O CREA tem 12 dígitos: o informado tem ") + std::to_string(crea.size()) + ".";
+  if (EhTudoZero(crea)) return {};
+  if (crea[0] < '1' || crea[0] > '9') return cp("O primeiro dígito do CREA deve ser de 1 a 9.");
+  if (crea[1] != '9') return cp("O segundo dígito do CREA deve ser 9.");
+  if (!TemCaracteresDistintos(crea)) return cp("Os 12 dígitos do CREA não podem ser todos iguais.");
+  return {};
 }
 
 } // namespace gdlumo

@@ -21,5 +21,9 @@ std::string ValidaNascimentoResponsavel(std::string_view data);
 std::string ValidaCrea(std::string_view crea);
 // A retification carries a CREA, a first declaration none.
 std::string ValidaCreaObrigatorio(std::string_view crea, TipoDeclaracao tipo);
+// Which rule of the two above the CREA fails, in a sentence for the clerk
+// to read after their message (CP1252); empty when it fails none, or when
+// the message says it all (a CREA missing or not allowed).
+std::string RegraCrea(std::string_view crea, TipoDeclaracao tipo);
 
 } // namespace gdlumo

@@ -246,7 +246,7 @@ void TfmAnalis01::grava() {
       std::string r = ValidaCreaObrigatorio(aparado, TipoDeclaracao::Retificadora);
       if (r == "0000") r = ValidaCrea(aparado);
       if (r != "0000") {
-        MostraMensagemCodigo(r);
+        MostraMensagemCodigo(r, RegraCrea(aparado, TipoDeclaracao::Retificadora));
         crea->setFocus(Qt::OtherFocusReason);
         return;
       }

@@ -257,7 +257,7 @@ TfmVerInco02::TfmVerInco02(QWidget* parent) : TPaginaAssistente(titulo(), parent
 
   auto [inco, colunaInco] = painel("PInco");
   inco_ = inco;
-  colunaInco->addWidget(TextoAssistente(QString::fromUtf8("Houveram erros nas declarações selecionadas."), inco_));
+  colunaInco->addWidget(TextoAssistente(QString::fromUtf8("Houve erros nas declarações selecionadas."), inco_));
   colunaInco->addWidget(TextoAssistente(
       QString::fromUtf8("   - Para visualizar e imprimir os erros encontrados, clique no botão <Relatório Erros>. "),
       inco_));

@@ -85,6 +85,7 @@ TPaginaAssistente::TPaginaAssistente(const QString& titulo, QWidget* parent)
 void TPaginaAssistente::AplicaTamanho(QSize desenho, QSize largo) {
   resize(desenho);
   AplicaRegraTela(this, largo);
+  TamanhoFixo(this);
 }
 
 void TPaginaAssistente::AplicaEscala(QSize desenho) { AplicaTamanho(desenho, desenho); }

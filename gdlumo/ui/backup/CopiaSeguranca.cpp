@@ -5,6 +5,8 @@
 #include "platform/files/Drives.h"
 #include "platform/files/Paths.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace gdlumo {
@@ -57,7 +59,35 @@ fs::path PastaDadosCopia() { return platform::dataFolder("dados"); }
 
 fs::path ArquivoCopiaPadrao() { return PastaDadosCopia() / ("Lumo" + ano() + "_backup.bkp"); }
 
-fs::path PastaTrabalhoRestauracao() { return PastaDadosCopia() / "Work"; }
+namespace {
+
+// Kept for the run; never freed, so nothing of it is left for the end of the
+// process.
+fs::path& ultimaPastaCopia() {
+  static auto* pasta = new fs::path;
+  return *pasta;
+}
+
+// The path is the folder or lies under it (by what they are on the disk).
+bool dentro(const fs::path& caminho, const fs::path& pasta) {
+  std::error_code ec;
+  for (fs::path p = caminho; !p.empty(); p = p.parent_path()) {
+    if (fs::equivalent(p, pasta, ec)) return true;
+    if (p == p.parent_path()) break;
+  }
+  return false;
+}
+
+} // namespace
+
+fs::path PastaPropostaCopia() {
+  std::error_code ec;
+  const fs::path& ultima = ultimaPastaCopia();
+  if (!ultima.empty() && fs::is_directory(ultima, ec) && !dentro(ultima, PastaDadosCopia())) return ultima;
+  return QDir::homePath().toStdString();
+}
+
+void LembraPastaCopia(const fs::path& pasta) { ultimaPastaCopia() = pasta; }
 
 std::string NomeSemAtualizacao() { return "Lumo" + ano() + "_noupdate.bkp"; }
 
@@ -77,18 +107,6 @@ std::optional<std::string> TabelaDoArquivo(std::string_view nome) {
 bool ArquivoDasTabelas(std::string_view nome) {
   return std::any_of(TabelasDeclaracao().begin(), TabelasDeclaracao().end(),
                      [&](const std::string& t) { return casa(nome, t + ".*"); });
-}
-
-void ApagaArquivos(const fs::path& pasta, std::string_view mascara, const fs::path& preserva) {
-  std::error_code ec;
-  std::vector<fs::path> arquivos;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    std::error_code e;
-    if (!it->is_directory(e) && casa(platform::utf8ToCp1252(it->path().filename().string()), mascara) &&
-        !(!preserva.empty() && fs::equivalent(it->path(), preserva, e)))
-      arquivos.push_back(it->path());
-  }
-  for (const auto& a : arquivos) fs::remove(a, ec);
 }
 
 UnidadeCopia UnidadeCopia::DoArquivo(const fs::path& arquivo) {

@@ -1,7 +1,7 @@
 #pragma once
 // Names and places of the backup of the declaration tables: the archive's
-// title and default name, the restore's work folder, the name that skips the
-// table upgrade, and the drive an archive is written to.
+// title and default name, the folder the backup proposes, the name that skips
+// the table upgrade, and the drive an archive is written to.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,8 +22,11 @@ std::string TituloCopia();
 std::filesystem::path PastaDadosCopia();
 // The data folder followed by "Lumo" + base year + "_backup.bkp".
 std::filesystem::path ArquivoCopiaPadrao();
-// The data folder followed by "Work".
-std::filesystem::path PastaTrabalhoRestauracao();
+// The folder the backup's save dialog opens in: the folder of the last
+// archive this run wrote, unless it is in the data folder; else the home
+// folder. Never the data folder, which the archive is meant to survive.
+std::filesystem::path PastaPropostaCopia();
+void LembraPastaCopia(const std::filesystem::path& pasta);
 // "Lumo" + base year + "_noupdate.bkp": an archive of that exact name (case
 // included) is restored without the table upgrade.
 std::string NomeSemAtualizacao();
@@ -38,11 +41,6 @@ std::optional<std::string> TabelaDoArquivo(std::string_view nome);
 // The name matches a mask of the work list ("bd8emp.px", "BD8VINC"): a file
 // of one of the three tables, whether or not it is the table itself.
 bool ArquivoDasTabelas(std::string_view nome);
-
-// Deletes every file of the folder whose name matches the mask ("*.*" every
-// file) but the one to keep; folders inside are left.
-void ApagaArquivos(const std::filesystem::path& pasta, std::string_view mascara,
-                   const std::filesystem::path& preserva = {});
 
 // The drive an archive goes to: a letter of the drive table, or the file
 // system of the folder itself when no drive holds it.

@@ -1,14 +1,12 @@
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
-#include "platform/files/AtomicFile.h"
+#include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "platform/table/ClosedCursors.h"
 
+#include <algorithm>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <unistd.h>
 
 namespace gdlumo {
 
@@ -17,144 +15,88 @@ using platform::table::Database;
 
 namespace {
 
-// Freeing the room of replaced tables is left to a thread of its own: for
-// large tables it takes a good part of a restore, and nobody waits for it.
-// The program waits for it only when it ends.
-class Descarte {
-public:
-  ~Descarte() { Aguarda(); }
-  void Apaga(std::vector<fs::path> arquivos) {
-    std::lock_guard trava(mutex_);
-    threads_.emplace_back([arquivos = std::move(arquivos)] {
-      std::error_code ec;
-      for (const auto& a : arquivos) fs::remove(a, ec);
-    });
-  }
-  void Aguarda() {
-    std::vector<std::thread> threads;
-    {
-      std::lock_guard trava(mutex_);
-      threads.swap(threads_);
-    }
-    for (auto& t : threads) t.join();
-  }
+std::string arquivoDa(const std::string& tabela) { return Database::canonicalName(tabela) + ".db"; }
 
-private:
-  std::mutex mutex_;
-  std::vector<std::thread> threads_;
-};
-
-Descarte& descarte() {
-  static Descarte d;
-  return d;
+// The code tables the descriptions of the declaration tables come from.
+std::vector<std::string> tabelasCodigos(const std::vector<std::string>& tabelas) {
+  std::vector<std::string> codigos;
+  for (const std::string& t : tabelas)
+    for (const std::string& c : TabelasCodigos(t))
+      if (std::find(codigos.begin(), codigos.end(), Database::canonicalName(c)) == codigos.end())
+        codigos.push_back(Database::canonicalName(c));
+  return codigos;
 }
 
 } // namespace
 
-TInstalacaoTabelas::TInstalacaoTabelas(const Database& dados) : dados_(dados) {}
-
-void TInstalacaoTabelas::AguardaDescarte() { descarte().Aguarda(); }
-
-TInstalacaoTabelas::~TInstalacaoTabelas() {
-  std::error_code ec;
-  for (const auto& p : preparados_) fs::remove(p.temporario, ec);
+TInstalacaoTabelas::TInstalacaoTabelas(const Database& dados) : dados_(dados), troca_(dados.folder()) {
+  troca_.DefineMovimento([this](const fs::path& de, const fs::path& para) { return Renomeia(de, para); });
 }
 
-fs::path TInstalacaoTabelas::NomeTemporario(const std::string& tabela, const char* papel) const {
-  // Hidden, so that no mask of the tables and no table check takes it; a
-  // name no file has, so that the renames to it replace nothing.
-  static unsigned contador = 0;
-  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
-    const fs::path nome = dados_.folder() / ("." + tabela + "." + papel + "-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(++contador));
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(nome, ec))) return nome;
+TInstalacaoTabelas::~TInstalacaoTabelas() = default;
+
+bool TInstalacaoTabelas::Renomeia(const fs::path& de, const fs::path& para) { return RenomeiaSemSubstituir(de, para); }
+
+bool TInstalacaoTabelas::Inicia(const std::vector<std::string>& tabelas) {
+  if (iniciada_) return true;
+  tabelas_.clear();
+  std::vector<std::string> arquivos;
+  for (const std::string& t : tabelas) {
+    tabelas_.push_back(Database::canonicalName(t));
+    arquivos.push_back(arquivoDa(t));
   }
-  return {};
+  for (const std::string& c : tabelasCodigos(tabelas)) arquivos.push_back(arquivoDa(c));
+  iniciada_ = troca_.Inicia(arquivos);
+  return iniciada_;
 }
 
-bool TInstalacaoTabelas::Renomeia(const fs::path& de, const fs::path& para) {
-  std::error_code ec;
-  fs::rename(de, para, ec);
-  return !ec;
+bool TInstalacaoTabelas::CopiaTabelasCodigos(const std::vector<std::string>& tabelas) {
+  // Under the names the journal gave them: a copy cut short goes with the
+  // run all the same.
+  for (const std::string& c : tabelasCodigos(tabelas)) {
+    if (!dados_.tableExists(c)) continue;
+    std::error_code ec;
+    if (!fs::copy_file(dados_.tableFile(c), PastaCopia() / arquivoDa(c), ec)) return false;
+  }
+  return true;
 }
 
-bool TInstalacaoTabelas::Vincula(const fs::path& de, const fs::path& para) {
-  std::error_code ec;
-  fs::create_hard_link(de, para, ec);
-  return !ec;
+bool TInstalacaoTabelas::RegistraArquivo(const fs::path& arquivo) {
+  return arquivo.parent_path() == PastaCopia() && troca_.Registra(arquivo.filename().string());
 }
 
 bool TInstalacaoTabelas::Prepara(const fs::path& arquivo, const std::string& tabela) {
-  const fs::path temporario = NomeTemporario(Database::canonicalName(tabela), "novo");
-  if (temporario.empty()) return false;
-  preparados_.push_back({Database::canonicalName(tabela), temporario});
+  if (!iniciada_ && !Inicia(TabelasDeclaracao())) return false;
+  const std::string nome = Database::canonicalName(tabela);
+  if (std::find(tabelas_.begin(), tabelas_.end(), nome) == tabelas_.end()) return false;
+  const fs::path destino = PastaCopia() / arquivoDa(nome);
   std::error_code ec;
-  fs::rename(arquivo, temporario, ec);
-  // Across file systems, a copy that is whole and on the disk before the
-  // table is put in place.
-  if (ec) platform::copyFileAtomically(arquivo, temporario, ec);
-  return !ec;
+  if (!fs::equivalent(arquivo, destino, ec)) {
+    // The name is the journal's: what is there is the run's own.
+    fs::remove(destino, ec);
+    fs::rename(arquivo, destino, ec);
+    // Across file systems, a copy; the swap puts it on the disk before the
+    // table is put in place.
+    if (ec) fs::copy_file(arquivo, destino, ec);
+    if (ec) return false;
+  }
+  if (std::find(preparadas_.begin(), preparadas_.end(), nome) == preparadas_.end()) preparadas_.push_back(nome);
+  return true;
 }
 
 bool TInstalacaoTabelas::Confirma() {
-  std::vector<std::string> tabelas;
-  for (const auto& p : preparados_) tabelas.push_back(p.tabela);
-  platform::table::ClosedCursors fechados(dados_, tabelas);
-
-  // Each new table is renamed over the old one, as every file the programs
-  // replace, so that the file system writes it before the name changes
-  // hands. The old one is kept under a second name (a hard link, or where
-  // the file system has none, the old file stepped aside) until all are in.
-  struct Passo {
-    fs::path final, novo, antigo;
-    bool afastado = false; // the old file left its name
-    bool noLugar = false;  // the new file has the name
-  };
-  std::vector<Passo> passos;
-  bool ok = true;
-  for (const auto& p : preparados_) {
-    Passo passo{dados_.tableFile(p.tabela), p.temporario, {}};
-    std::error_code ec;
-    if (fs::exists(passo.final, ec)) {
-      passo.antigo = NomeTemporario(p.tabela, "antigo");
-      if (passo.antigo.empty()) {
-        ok = false;
-        break;
-      }
-      if (!Vincula(passo.final, passo.antigo)) {
-        if (!Renomeia(passo.final, passo.antigo)) {
-          ok = false;
-          break;
-        }
-        passo.afastado = true;
-      }
-    }
-    passos.push_back(passo);
-    if (!Renomeia(passo.novo, passo.final)) {
-      ok = false;
-      break;
-    }
-    passos.back().noLugar = true;
+  if (!iniciada_ || preparadas_.empty()) return false;
+  std::vector<std::string> arquivos;
+  for (const std::string& t : preparadas_) arquivos.push_back(arquivoDa(t));
+  {
+    platform::table::ClosedCursors fechados(dados_, preparadas_);
+    resultado_ = troca_.Troca(arquivos);
   }
-  std::error_code ec;
-  if (!ok) {
-    // From the last step back. An old table that cannot go back keeps its
-    // temporary name rather than being lost.
-    for (auto it = passos.rbegin(); it != passos.rend(); ++it) {
-      if (it->noLugar) fs::rename(it->final, it->novo, ec);
-      if (it->antigo.empty()) continue;
-      if (it->afastado || it->noLugar) fs::rename(it->antigo, it->final, ec);
-      else fs::remove(it->antigo, ec);
-    }
-    return false;
-  }
-  std::vector<fs::path> antigos;
-  for (const auto& passo : passos)
-    if (!passo.antigo.empty()) antigos.push_back(passo.antigo);
-  descarte().Apaga(std::move(antigos));
-  preparados_.clear();
-  return true;
+  // The tables replaced (or the copies not installed) go now, the journal
+  // with them.
+  if (resultado_ != TTrocaTabelas::Resultado::Impedida) troca_.Limpa();
+  preparadas_.clear();
+  return resultado_ == TTrocaTabelas::Resultado::Feita;
 }
 
 int AtualizaTabelasAntigas(const Database& banco) {

@@ -71,6 +71,7 @@ TJanelaCopia::TJanelaCopia(QWidget* parent, const Textos& textos)
 
   resize(620, 330);
   AplicaRegraTela(this, QSize(650, 350));
+  TamanhoFixo(this);
 }
 
 void TJanelaCopia::showEvent(QShowEvent* evento) {

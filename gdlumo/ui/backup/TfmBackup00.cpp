@@ -1,10 +1,14 @@
 #include "gdlumo/ui/backup/TfmBackup00.h"
 
+#include "gdlumo/backup/TextosRestauracao.h"
+#include "gdlumo/backup/TrocaTabelas.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace gdlumo {
@@ -32,23 +36,61 @@ TfmBackup00::TfmBackup00(QWidget* parent)
 
 void TfmBackup00::bbActionClick() {
   if (Executando()) return;
+  // Right after a restore left in the middle, the tables may be a mix of two
+  // dates: an archive of them would replace a good one.
+  if (const std::string bloqueio = TTrocaTabelas::Bloqueio(PastaDadosCopia()); !bloqueio.empty()) {
+    platform::showMessage(platform::cp1252ToQString(bloqueio + textos_restauracao::AteLaSemCopia()),
+                          platform::DialogType::Error);
+    done(QDialog::Accepted);
+    return;
+  }
   motor_.setBackupTitle(TituloCopia());
   const std::filesystem::path padrao = ArquivoCopiaPadrao();
   platform::FileRequest pedido;
   pedido.kind = platform::FileRequest::Kind::Save;
   pedido.title = u("Cópia de Segurança");
-  pedido.folder = QString::fromStdString(padrao.parent_path().string());
+  // Never the folder it protects: the folder of the last archive, or home.
+  pedido.folder = QString::fromStdString(PastaPropostaCopia().string());
   pedido.fileName = QString::fromStdString(padrao.filename().string());
   pedido.filter = QStringLiteral("Backup GDLUMO (BKP) (*.BKP *.bkp)");
   pedido.defaultSuffix = QStringLiteral("BKP");
-  pedido.confirmOverwrite = true;
-  if (const auto escolhido = platform::dialogs().chooseFile(pedido)) {
+  pedido.callerConfirmsOverwrite = true;
+  for (;;) {
+    const auto escolhido = platform::dialogs().chooseFile(pedido);
+    if (!escolhido) break;
+    if (!SubstituiCopia(*escolhido)) {
+      if (platform::endRequested()) break;
+      // The dialog again, where the clerk was.
+      const QFileInfo info(*escolhido);
+      pedido.folder = info.absolutePath();
+      pedido.fileName = info.fileName();
+      continue;
+    }
     arquivo_ = escolhido->toStdString();
+    LembraPastaCopia(std::filesystem::path(arquivo_).parent_path());
     VerificaEspaco();
     MostraProgresso();
     Executa([this] { GravaCopia(); });
+    break;
   }
   done(QDialog::Accepted);
+}
+
+bool TfmBackup00::SubstituiCopia(const QString& arquivo) {
+  const QFileInfo info(arquivo);
+  if (!info.exists()) return true;
+  // The last good archive is replaced only by a clear choice: the question
+  // names when it was made, and No is the answer Enter gives.
+  platform::MessageRequest pergunta;
+  pergunta.text = platform::cp1252ToQString(textos_restauracao::Caminho(platform::toLocalPath(arquivo.toStdString()))) +
+                  u(" já existe: é a cópia de segurança gravada em %1 às %2.\nDeseja substituí-la?")
+                      .arg(info.lastModified().toString(QStringLiteral("dd/MM/yyyy")),
+                           info.lastModified().toString(QStringLiteral("HH:mm")));
+  pergunta.type = platform::DialogType::Warning;
+  pergunta.buttons = platform::Button::Yes | platform::Button::No;
+  pergunta.defaultButton = platform::Button::No;
+  pergunta.caption = u("Cópia de Segurança");
+  return platform::dialogs().message(pergunta) == platform::Result::Yes;
 }
 
 bool TfmBackup00::VerificaEspaco() {

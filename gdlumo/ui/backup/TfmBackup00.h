@@ -12,8 +12,10 @@ class TfmBackup00 : public TJanelaCopia {
 public:
   explicit TfmBackup00(QWidget* parent = nullptr);
 
-  // Iniciar: the archive's name, the volume size, the backup; the window
-  // closes afterwards, also when the dialog was cancelled.
+  // Iniciar: the archive's name (an archive there is replaced only after
+  // the question), the volume size, the backup; the window closes
+  // afterwards, also when the dialog was cancelled. Refused while a restore
+  // left in the middle was not taken back.
   void bbActionClick();
   // The volume size from the free space of the chosen archive's drive; the
   // drive is always taken as usable.
@@ -23,6 +25,10 @@ public:
   void GravaCopia();
 
 protected:
+  // Whether the archive chosen may be written: a file there only after
+  // "... já existe: é a cópia de segurança gravada em ... Deseja
+  // substituí-la?" is answered Yes (No is the default).
+  bool SubstituiCopia(const QString& arquivo);
   void MostraErro(const std::string& textoMotor) override;
   void DiscoInserido() override { VerificaEspaco(); }
 };

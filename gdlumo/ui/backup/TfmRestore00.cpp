@@ -2,14 +2,21 @@
 
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
+#include "gdlumo/backup/TextosRestauracao.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/table/Database.h"
+#include "platform/windows/EventPump.h"
 
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace gdlumo {
 
@@ -22,16 +29,27 @@ QString u(const char* texto) { return QString::fromUtf8(texto); }
 
 void Simples(const char* texto) { platform::showMessage(u(texto), platform::DialogType::Custom); }
 
-// The work folder empty, a real folder (a link found there is dropped, so
-// that emptying it cannot reach elsewhere). An archive the user keeps there
-// is not deleted with it.
-bool PreparaPastaTrabalho(const fs::path& pasta, const fs::path& arquivo) {
-  std::error_code ec;
-  const auto estado = fs::symlink_status(pasta, ec);
-  if (fs::is_symlink(estado) || (fs::exists(estado) && !fs::is_directory(estado))) fs::remove(pasta, ec);
-  if (fs::is_directory(pasta, ec)) ApagaArquivos(pasta, "*.*", arquivo);
-  else fs::create_directories(pasta, ec);
-  return fs::is_directory(pasta, ec);
+// Runs the work on a thread of its own while the windows go on answering
+// (at least once, however soon it ends): the checks of a large
+// declaration's tables take seconds.
+template <typename F> void ForaDaTela(F&& trabalho) {
+  std::mutex mutex;
+  std::condition_variable aviso;
+  bool pronto = false;
+  std::thread linha([&] {
+    trabalho();
+    std::lock_guard trava(mutex);
+    pronto = true;
+    aviso.notify_one();
+  });
+  std::unique_lock trava(mutex);
+  do {
+    trava.unlock();
+    platform::pumpEvents(true);
+    trava.lock();
+  } while (!aviso.wait_for(trava, std::chrono::milliseconds(20), [&] { return pronto; }));
+  trava.unlock();
+  linha.join();
 }
 
 } // namespace
@@ -51,7 +69,13 @@ TfmRestore00::TfmRestore00(QWidget* parent)
   motor_.OnRestoreFile = [this](TBackupFile& motor, std::string& alvo, std::int32_t, bool& restaura) {
     const std::string nome = platform::utf8ToCp1252(fs::path(alvo).filename().string());
     if (const auto tabela = TabelaDoArquivo(nome)) {
-      alvo = (PastaTrabalhoRestauracao() / (*tabela + ".db")).string();
+      alvo = (copia_ / (*tabela + ".db")).string();
+      // The writer's temporary name for it is in the journal before it
+      // appears, so that a kill leaves nothing the journal does not name.
+      nomes_.reset();
+      nomes_.emplace(alvo, [this](const fs::path& temporario, std::optional<ino_t>) {
+        return instalacaoAtual_ && instalacaoAtual_->RegistraArquivo(temporario);
+      });
       return;
     }
     restaura = false;
@@ -104,57 +128,93 @@ void TfmRestore00::MostraErro(const std::string&) {
 void TfmRestore00::Falha() { MostraErro({}); }
 
 void TfmRestore00::RestauraCopia() {
-  const fs::path trabalho = PastaTrabalhoRestauracao();
-  const fs::path arquivo = platform::resolveNoCase(platform::toLocalPath(arquivo_));
-  if (!PreparaPastaTrabalho(trabalho, arquivo)) return Falha();
+  namespace textos = textos_restauracao;
+  const Database dados("GDLUMO", PastaDadosCopia());
+  // A restore left in the middle stands in the way until a start takes it
+  // back.
+  if (const std::string bloqueio = TTrocaTabelas::Bloqueio(dados.folder()); !bloqueio.empty()) {
+    platform::showMessage(platform::cp1252ToQString(bloqueio + textos::AteLaSemRestauracao()),
+                          platform::DialogType::Error);
+    return;
+  }
+  const auto instalacao = fabrica_(dados);
+  if (!instalacao->Inicia(TabelasDeclaracao())) return Falha();
+  copia_ = instalacao->PastaCopia();
   MostraProgresso();
 
   estranho_ = false;
   bool restaurou = false;
+  instalacaoAtual_ = instalacao.get();
+  bool lido = true;
   try {
-    restaurou = motor_.Restore(arquivo_, trabalho.string());
+    restaurou = motor_.Restore(arquivo_, copia_.string());
   } catch (const BackupException&) {
-    return Falha();
+    lido = false;
   }
+  nomes_.reset();
+  instalacaoAtual_ = nullptr;
+  if (!lido) return Falha();
   if (estranho_) return Simples("Esse não é um arquivo de backup LUMO válido");
   if (!restaurou) return; // the engine's error was shown; a stop shows nothing
 
-  const Database banco("GDLUMO", trabalho);
+  const Database banco("GDLUMO", copia_);
   std::vector<std::string> tabelas;
   for (const auto& t : TabelasDeclaracao())
     if (banco.tableExists(t)) tabelas.push_back(t);
   if (tabelas.empty()) return Simples("Esse não é um arquivo de backup LUMO válido");
-  if (!PreparaTabelas(banco, tabelas)) return;
+  if (!instalacao->CopiaTabelasCodigos(tabelas)) return Falha();
+  TCorrecaoDescricoes correcao;
+  if (!PreparaTabelas(banco, tabelas, correcao)) return;
 
-  const Database dados("GDLUMO", PastaDadosCopia());
-  {
-    const auto instalacao = fabrica_(dados);
-    for (const auto& t : tabelas)
-      if (!instalacao->Prepara(banco.tableFile(t), t)) return Falha();
-    if (!instalacao->Confirma()) return Falha();
+  for (const auto& t : tabelas)
+    if (!instalacao->Prepara(banco.tableFile(t), t)) return Falha();
+  if (!instalacao->Confirma()) {
+    const TTrocaTabelas& troca = instalacao->Troca();
+    if (instalacao->Resultado() == TTrocaTabelas::Resultado::Impedida) {
+      platform::showMessage(platform::cp1252ToQString(textos::FalhaImpedida(troca.NaoMovido(), troca.Erro())),
+                            platform::DialogType::Error);
+      return;
+    }
+    Falha();
+    if (!troca.Guardados().empty())
+      platform::showMessage(platform::cp1252ToQString(
+                                textos::FalhaDesfeitaComGuardados(troca.PastaGuardados(), troca.Guardados())),
+                            platform::DialogType::Information);
+    return;
   }
-  ApagaArquivos(trabalho, "*.*", arquivo);
-  std::error_code ec;
-  fs::remove(trabalho, ec); // not while it holds the archive
   platform::showMessage(u("Restauração da cópia bem sucedida."), platform::DialogType::Information);
-  // A copy made by an older version may hold descriptions that are not
-  // their codes'.
-  CorrigeDescricoesAvisando(dados);
+  // A copy made by an older version held descriptions that were not their
+  // codes': they were mended on the way in.
+  if (const std::string aviso = AvisoCorrecaoDescricoes(correcao); !aviso.empty())
+    platform::showMessage(platform::cp1252ToQString(aviso), platform::DialogType::Information, platform::Button::Ok);
 }
 
-bool TfmRestore00::PreparaTabelas(const Database& trabalho, const std::vector<std::string>& tabelas) {
-  try {
-    // Tables from outside: each must be a table file as this program writes
-    // them before it replaces one of the program's. (A check of every page
-    // would more than double the time of a restore.)
-    for (const auto& t : tabelas) trabalho.structure(t);
-    if (QFileInfo(QString::fromStdString(arquivo_)).fileName() != QString::fromStdString(NomeSemAtualizacao()))
-      AtualizaTabelasAntigas(trabalho);
-  } catch (const platform::table::TableError&) {
-    Falha();
-    return false;
-  }
-  return true;
+bool TfmRestore00::PreparaTabelas(const Database& trabalho, const std::vector<std::string>& tabelas,
+                                  TCorrecaoDescricoes& correcao) {
+  const bool atualiza =
+      QFileInfo(QString::fromStdString(arquivo_)).fileName() != QString::fromStdString(NomeSemAtualizacao());
+  bool ok = true;
+  ForaDaTela([&] {
+    try {
+      // Tables from outside: each must be a table file as this program
+      // writes them before it replaces one of the program's. (A check of
+      // every page would more than double the time of a restore.)
+      for (const auto& t : tabelas) trabalho.structure(t);
+      if (atualiza) AtualizaTabelasAntigas(trabalho);
+    } catch (const platform::table::TableError&) {
+      ok = false;
+      return;
+    }
+    // Descriptions that are not their codes' (an older version wrote them)
+    // are mended against the program's code tables; tables without the
+    // columns (not upgraded) keep theirs.
+    try {
+      correcao = CorrigeDescricoes(trabalho);
+    } catch (const platform::table::TableError&) {
+    }
+  });
+  if (!ok) Falha();
+  return ok;
 }
 
 } // namespace gdlumo

@@ -1,16 +1,21 @@
 #pragma once
 // "Restaurar Cópia de Segurança ": puts the declaration tables of an archive
-// of this base year back. The archive is restored into the work folder; only
-// the files of the three tables are taken (an archive carrying any other file
-// is refused); each table is checked and given the columns older versions
-// lack; then all of them replace the program's tables at once, or, on any
-// failure, none does.
+// of this base year back. The archive is restored into the run's own folder
+// inside the work folder; only the files of the three tables are taken (an
+// archive carrying any other file is refused); each table is checked, given
+// the columns older versions lack and its code descriptions mended; then all
+// of them replace the program's tables at once on the restore's journal, or,
+// on any failure, none does.
 
+#include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/TJanelaCopia.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/table/Database.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +46,16 @@ protected:
 
 private:
   void Falha();
-  // Every table of the work folder checked and, unless the archive's name
-  // says otherwise, upgraded; false after showing the failure.
-  bool PreparaTabelas(const platform::table::Database& trabalho, const std::vector<std::string>& tabelas);
+  // Every table unpacked checked and, unless the archive's name says
+  // otherwise, upgraded, its descriptions mended (off the window's thread);
+  // false after showing the failure.
+  bool PreparaTabelas(const platform::table::Database& trabalho, const std::vector<std::string>& tabelas,
+                      TCorrecaoDescricoes& correcao);
 
   bool estranho_ = false;
+  std::filesystem::path copia_;  // where the run unpacks the archive
+  TInstalacaoTabelas* instalacaoAtual_ = nullptr;  // while it unpacks
+  std::optional<platform::AtomicFile::NameWatch> nomes_;
   FabricaInstalacao fabrica_;
 };
 

@@ -233,6 +233,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
 
   resize(760, 360);
   AplicaRegraTela(this, QSize(880, 400));
+  TamanhoFixo(this);
 }
 
 TfmNovaDecl::~TfmNovaDecl() {

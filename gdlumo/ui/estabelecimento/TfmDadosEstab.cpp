@@ -328,6 +328,7 @@ TfmDadosEstab::TfmDadosEstab(QWidget* parent) : TDialogoCadeia(parent) {
   // Design size; wide screens give it 1024 x 600.
   resize(770, 451);
   AplicaRegraTela(this, QSize(1024, 600));
+  TamanhoFixo(this);
 }
 
 TfmDadosEstab::~TfmDadosEstab() {
@@ -426,17 +427,14 @@ void TfmDadosEstab::montaCabecalho(QWidget* pai) {
                                     1, pai);
   c_.dgTipoLumo->setObjectName(QStringLiteral("dgTipoLumo"));
   grade->addWidget(c_.dgTipoLumo, 2, 0);
-  auto* atividade = new QWidget(pai);
-  auto* linhaAtividade = new QHBoxLayout(atividade);
-  linhaAtividade->setContentsMargins(0, 0, 0, 0);
-  linhaAtividade->setSpacing(2);
-  c_.dgEmAtividade = new TGrupoEscolha(u("Exerceu atividade"), kSimNao, 2, atividade);
+  c_.dgEmAtividade = new TGrupoEscolha(u("Exerceu atividade"), kSimNao, 2, pai);
   c_.dgEmAtividade->setObjectName(QStringLiteral("dgEmAtividade"));
-  linhaAtividade->addWidget(c_.dgEmAtividade);
-  auto* noAno = new QLabel(u("no ano-base"), atividade);
+  // The question ends inside its frame, after the answers.
+  auto* noAno = new QLabel(u("no ano-base"), c_.dgEmAtividade);
   noAno->setObjectName(QStringLiteral("paNoAnoBase"));
-  linhaAtividade->addWidget(noAno, 0, Qt::AlignBottom);
-  grade->addWidget(atividade, 2, 1);
+  if (auto* itens = qobject_cast<QGridLayout*>(c_.dgEmAtividade->layout()))
+    itens->addWidget(noAno, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+  grade->addWidget(c_.dgEmAtividade, 2, 1);
 
   auto* encerramento = new QGroupBox(u("Encerramento Atividades"), pai);
   auto* gradeEnc = gradeCompacta(encerramento);
@@ -507,6 +505,9 @@ QWidget* TfmDadosEstab::montaCadastrais() {
   linhaCodigo->addWidget(c_.sbCodMunicipio);
   auto* rotuloCodigo = new QLabel(u("Código"), municipio);
   rotuloCodigo->setBuddy(c_.deMunicipio);
+  // The label sits outside the box's own row, where a screen reader does not
+  // look for the box's name.
+  c_.deMunicipio->setAccessibleName(rotuloCodigo->text());
   auto* celula = new QVBoxLayout;
   celula->setSpacing(1);
   celula->addWidget(rotuloCodigo);

@@ -15,6 +15,9 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/ugComboDrives.h"
 #include "gdlumo/ui/ugControles.h"
+#include "platform/causes/CausaSistema.h"
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 
@@ -279,7 +282,9 @@ void TfmGravaDecl03::avanca() {
     r = ValidaCreaObrigatorio(crea, TipoDeclaracao::Retificadora);
     if (r == "0000") r = ValidaCrea(crea);
     if (r != "0000") {
-      MostraMensagemCodigo(r);
+      // The rule that failed, after the message: the 12 digits, the first
+      // two, the digits all equal.
+      MostraMensagemCodigo(r, RegraCrea(crea, TipoDeclaracao::Retificadora));
       foca(campos.crea);
       return;
     }
@@ -288,6 +293,18 @@ void TfmGravaDecl03::avanca() {
   data_ = data;
   hora_ = platform::qstringToCp1252(QTime::currentTime().toString(QStringLiteral("hhmmss")));
   grava();
+}
+
+std::string TextoDiscoCheio(const FalhaGravacao& falha) {
+  const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  const std::string caminho = platform::utf8ToCp1252(
+      platform::DriveTable::instance().drivePath(falha.arquivo).value_or(falha.arquivo.string()));
+  return cp("Não foi possível gravar o arquivo de declaração ") + caminho + ": " + platform::TextoCausa(falha.erro) +
+         ". " +
+         (platform::existsNoCase(falha.arquivo)
+              ? cp("O arquivo gravado antes com esse nome foi mantido como estava.")
+              : cp("Nenhum arquivo foi gravado com esse nome.")) +
+         " " + platform::ConselhoCausa(falha.erro) + cp(" e grave a declaração novamente.");
 }
 
 void TfmGravaDecl03::grava() {
@@ -331,6 +348,12 @@ void TfmGravaDecl03::grava() {
   if (resultado == GravacaoCancelada)
     platform::showMessage(u("A gravação do arquivo \"LUMO") + ano + u("\" interrompida pelo usuário!"),
                           platform::DialogType::Information, platform::Button::Ok);
+  else if (const FalhaGravacao falha = UltimaFalhaGravacao();
+           falha.erro && platform::CausaDoErro(falha.erro) == platform::TCausaSistema::DiscoCheio)
+    // A full disk is one the clerk can mend: said as one, with what became
+    // of the file recorded before.
+    platform::showMessage(platform::cp1252ToQString(TextoDiscoCheio(falha)), platform::DialogType::Error,
+                          platform::Button::Ok);
   else
     platform::showMessage(u("Ocorreu um erro durante a gravação do arquivo de declaração LUMO") + ano + ".",
                           platform::DialogType::Information, platform::Button::Ok);

@@ -27,6 +27,12 @@ class TConvencoesFormulario;
 // "0420" before the following year, "0423" after it, else "0000".
 std::string CriticaDataGravacao(const std::string& data, int anoBase);
 
+struct FalhaGravacao;
+// What the clerk is told when the disk took no more of the file: the file,
+// the cause, and what became of the file recorded before under that name
+// (CP1252).
+std::string TextoDiscoCheio(const FalhaGravacao& falha);
+
 class TfmGravaDecl03 : public TPaginaGravacao {
   Q_OBJECT
 public:

@@ -8,11 +8,17 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/text/Cp1252.h"
 
+#include <algorithm>
+
 namespace gdlumo {
 namespace {
 
 constexpr int kColunaNumero = 8;
 constexpr int kColunaTexto = 14;
+
+std::string semBrancosFinais(const std::string& texto) {
+  return texto.substr(0, texto.find_last_not_of(' ') + 1);
+}
 
 std::string titulo(SeveridadeErros severidade) {
   switch (severidade) {
@@ -72,9 +78,9 @@ protected:
       chaveEstabelecimento_ = chaveEstabelecimento;
       chaveVinculo_.clear();
       contextoVinculo_.clear();
-      contextoEstabelecimento_ = tipoRegistro == "0" ? responsavel() : estabelecimento();
+      contextoEstabelecimento_ = tipoRegistro == "0" ? std::vector<std::string>{responsavel()} : estabelecimento();
       if (ocorrencias_ > 0) ++linha;  // a blank line before each new heading
-      b.Texto(linha++, 0, contextoEstabelecimento_, EstiloTexto::Negrito);
+      for (const std::string& l : contextoEstabelecimento_) b.Texto(linha++, 0, l, EstiloTexto::Negrito);
       cabecalhoNoBloco_ = true;
     }
     if (tipoRegistro == "2") {
@@ -99,9 +105,14 @@ protected:
   void CabecalhoProprio(TBloco& b, int linha) override {
     // A page that continues an establishment's rows says whose they are.
     if (!cabecalhoNoBloco_ && !contextoEstabelecimento_.empty()) {
+      // The word after the heading's last line, or on a line of its own.
       static const std::string continuacao = platform::utf8ToCp1252(" (continuação)");
-      b.Texto(linha++, 0, Ajusta(contextoEstabelecimento_, Colunas() - static_cast<int>(continuacao.size())) + continuacao,
-              EstiloTexto::Negrito);
+      std::vector<std::string> cabecalho = contextoEstabelecimento_;
+      if (cabecalho.back().size() + continuacao.size() <= static_cast<size_t>(Colunas()))
+        cabecalho.back() += continuacao;
+      else
+        cabecalho.push_back(continuacao.substr(1));
+      for (const std::string& l : cabecalho) b.Texto(linha++, 0, l, EstiloTexto::Negrito);
       for (const std::string& l : contextoVinculo_) b.Texto(linha++, 2, l);
     }
     b.Texto(linha, 0, "Seq.", EstiloTexto::Negrito);
@@ -115,33 +126,46 @@ private:
 
   std::string responsavel() const { return platform::utf8ToCp1252("Responsável pela declaração"); }
 
-  std::string estabelecimento() const {
+  // The establishment's heading: registration, prefix and name, the name
+  // on a line of its own when the first has no room for it whole.
+  std::vector<std::string> estabelecimento() const {
     std::string s = "Estabelecimento: " + TextoOuValor(dados_, "inscricao");
     const std::string prefixo = dados_.Texto("prefixo");
     if (!prefixo.empty()) s += " " + prefixo;
-    const std::string nome = Ajusta(dados_.Valor("razaosocial"), 52);
-    if (!nome.empty()) s += "  " + nome;
-    return Ajusta(s, Colunas());
+    return ComNome(s, semBrancosFinais(dados_.Valor("razaosocial")), Colunas());
   }
 
-  // The link's heading: PIS, admission and name, then the company's own
-  // text, on a second line when the first has no room for it.
+  // The line, with the name after it where it fits whole, else the name on
+  // the next line (cut, with "...", only where no line holds it).
+  static std::vector<std::string> ComNome(const std::string& linha, const std::string& nome, int largura) {
+    if (nome.empty()) return {Ajusta(linha, largura)};
+    if (linha.size() + 2 + nome.size() <= static_cast<size_t>(largura)) return {linha + "  " + nome};
+    return {Ajusta(linha, largura), Cabe(nome, largura)};
+  }
+
+  // The text whole where it fits, else cut with "..." (one character).
+  static std::string Cabe(const std::string& texto, int largura) {
+    if (texto.size() <= static_cast<size_t>(largura)) return texto;
+    return texto.substr(0, static_cast<size_t>(std::max(largura - 1, 0))) + "\x85";
+  }
+
+  // The link's heading: PIS, admission and name (the name on a line of
+  // its own when the first has no room for it whole), then the company's
+  // own text, on a line of its own when the last has no room for it.
   std::vector<std::string> vinculo() const {
     std::string s = "Empregado:";
     const std::string pis = dados_.Texto("copispasep");
     if (!pis.empty()) s += " PIS " + pis;
     const std::string admissao = dados_.Texto("DaAdmissao");
     if (!admissao.empty()) s += platform::utf8ToCp1252("  Admissão ") + admissao;
-    const std::string nome = Ajusta(dados_.Valor("noempregado"), 52);
-    if (!nome.empty()) s += "  " + nome;
-    std::vector<std::string> linhas{Ajusta(s, Colunas() - 2)};
-    const std::string uso = Ajusta(dados_.Valor("usoempresa"), 12);
+    std::vector<std::string> linhas = ComNome(s, semBrancosFinais(dados_.Valor("noempregado")), Colunas() - 2);
+    const std::string uso = semBrancosFinais(dados_.Valor("usoempresa"));
     if (uso.empty()) return linhas;
     const std::string texto = "Uso da empresa: " + uso;
-    if (linhas[0].size() + 2 + texto.size() <= static_cast<size_t>(Colunas() - 2))
-      linhas[0] += "  " + texto;
+    if (linhas.back().size() + 2 + texto.size() <= static_cast<size_t>(Colunas() - 2))
+      linhas.back() += "  " + texto;
     else
-      linhas.push_back(texto);
+      linhas.push_back(Cabe(texto, Colunas() - 2));
     return linhas;
   }
 
@@ -158,14 +182,22 @@ private:
     const std::string& rotulo = dados_.Valor("lbl");
     std::string campo = Modulo().TextoMensagem(rotulo);
     if (campo.empty()) campo = rotulo;
-    const std::string conteudo = Ajusta(dados_.Valor("Conteudo"), 52);
+    const std::string conteudo = semBrancosFinais(dados_.Valor("Conteudo"));
     std::string texto = "Campo: " + campo;
-    const std::string complemento = platform::utf8ToCp1252("Conteúdo: ") + conteudo;
+    const std::string rotuloConteudo = platform::utf8ToCp1252("Conteúdo: ");
+    const std::string complemento = rotuloConteudo + conteudo;
     if (texto.size() + 3 + complemento.size() <= static_cast<size_t>(largura)) {
       b.Texto(linha, kColunaTexto, texto + "   " + complemento);
-    } else {
-      for (const std::string& l : QuebraLinhas(texto, largura)) b.Texto(linha++, kColunaTexto, l);
+      return;
+    }
+    for (const std::string& l : QuebraLinhas(texto, largura)) b.Texto(linha++, kColunaTexto, l);
+    // A content too long for the line (a name) goes whole on a line of its
+    // own.
+    if (complemento.size() <= static_cast<size_t>(largura)) {
       b.Texto(linha, kColunaTexto, complemento);
+    } else {
+      b.Texto(linha++, kColunaTexto, rotuloConteudo);
+      b.Texto(linha, kColunaTexto, Cabe(conteudo, largura));
     }
   }
 
@@ -173,7 +205,7 @@ private:
   bool todas_;
   Estado estado_ = Estado::Fim;
   std::string chaveEstabelecimento_, chaveVinculo_;
-  std::string contextoEstabelecimento_;
+  std::vector<std::string> contextoEstabelecimento_;
   std::vector<std::string> contextoVinculo_;
   bool cabecalhoNoBloco_ = false;
   long long ocorrencias_ = 0;

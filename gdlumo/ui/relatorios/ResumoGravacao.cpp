@@ -64,6 +64,8 @@ void SalvaResumoGravacao(const std::string& anoBase) {
   pedido.fileName = proposto;
   pedido.filter = u("Arquivos Adobe PDF (*.pdf)");
   pedido.defaultSuffix = QStringLiteral("pdf");
+  // Its own question over a file there, below; the dialog asks none.
+  pedido.callerConfirmsOverwrite = true;
   const auto escolhido = platform::dialogs().chooseFile(pedido);
   if (!escolhido || escolhido->isEmpty()) return;
   const std::filesystem::path arquivo = escolhido->toStdString();

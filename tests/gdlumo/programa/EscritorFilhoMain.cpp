@@ -8,14 +8,23 @@
 //   resumo       records, then saves the summary as the PDF named
 //   copia        makes the backup archive named of the declaration tables
 //   restauracao  restores the backup archive named over the data folder
+//                (the archive engine alone)
+//   restaura     the restore window with the backup archive named, over the
+//                tables the data modules hold open
+//   inicio       what the program's start does with a restore a run left;
+//                the boxes it showed are written into the file named, each
+//                followed by a line "--"; exits 1 when the start stopped
 //   entrega      hands the first recorded file of "Transmite" over to the
 //                transmission program (C:\Lumonet.ini)
 // Exits 0 when the writer said it wrote, 1 when it said it did not.
 #include "gdlumo/backup/TBackupFile.h"
+#include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
+#include "gdlumo/ui/backup/RetomaRestauracao.h"
+#include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
@@ -25,6 +34,7 @@
 #include "platform/files/Paths.h"
 #include "platform/table/Table.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -71,6 +81,17 @@ int executa(const std::string& escritor, const fs::path& programa, const fs::pat
     copia.setRestoreMode(gdlumo::TRestoreMode::rmAll);
     return copia.Restore(alvo.string(), dados.string()) ? 0 : 1;
   }
+  if (escritor == "restaura") {
+    gdlumo::TdmEntradaDados entrada(dados);
+    entrada.ta8Empresa.open();
+    entrada.ta8Empreg.open();
+    gdlumo::TfmRestore00 janela;
+    janela.show();
+    dialogos.answer(platform::Result::Yes);
+    dialogos.answerFile(QString::fromStdString(alvo.string()));
+    janela.bbAction()->click();
+    return dialogos.texts().contains(QString::fromUtf8("Restauração da cópia bem sucedida.")) ? 0 : 1;
+  }
   if (escritor == "entrega") {
     gdlumo::TfmTransmite janela;
     janela.show();
@@ -94,6 +115,17 @@ int main(int argc, char** argv) {
   platform::DriveTable::instance().set({{'C', {argv[3], platform::DriveType::Fixed, 0}}});
   gdlumo::ParametrosPrograma().DigitoSistemaOperacional = "9";
   platform::ScriptedDialogs dialogos;
+  // As the program: before any table is opened.
+  if (std::string(argv[1]) == "inicio") {
+    const bool abre = gdlumo::RetomaRestauracaoInterrompida(programa / "dados");
+    std::string textos;
+    for (const QString& t : dialogos.texts()) textos += t.toStdString() + "\n--\n";
+    std::FILE* f = std::fopen(argv[4], "wb");
+    if (!f) return 2;
+    std::fwrite(textos.data(), 1, textos.size(), f);
+    std::fclose(f);
+    return abre ? 0 : 1;
+  }
   gdlumo::TdmGDLumo codigos(programa / "dados");
   const int r = executa(argv[1], programa, argv[4], dialogos);
   for (const QString& t : dialogos.texts()) std::fprintf(stderr, "%s\n", t.toUtf8().constData());

@@ -26,6 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -204,6 +208,143 @@ TEST_F(AssistRestCopSeg, OneDeclarationComesBackIntoTheCatalogueFromItsOwnHeader
     EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
     Exclui("11222333000181");
   }
+}
+
+// A declaration's restore that would replace a declaration the catalogue
+// holds asks first, naming it and the date of the backup, with "Não" for
+// Enter: answered "Não", nothing is restored and the page says the restore
+// was cancelled; "Sim", the backup's declaration takes its place. However
+// the wizard is taken on (Enter in the file field, the buttons), the
+// question comes; one the catalogue does not hold is restored without it.
+TEST_F(AssistRestCopSeg, ADeclarationsRestoreOverOneInTheCatalogueAsksFirstNamingItAndTheBackupsDate) {
+  const std::string a = NovaDeclaracao("11222333000181", "2009", "EMPRESA DA COPIA");
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\uma.dbk", false, nullptr).resultado, 1);
+  // The backup's date, as the clerk knows it: its file's.
+  const fs::path copia = D() / "uma.dbk";
+  struct tm quando {};
+  quando.tm_year = 2010 - 1900;
+  quando.tm_mon = 2;
+  quando.tm_mday = 15;
+  quando.tm_hour = 14;
+  quando.tm_min = 7;
+  quando.tm_isdst = -1;
+  const std::time_t t = std::mktime(&quando);
+  struct timespec tempos[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, copia.c_str(), tempos, 0), 0);
+  Executa(Dados() / a, "update VESKS set NM_NM_EMPR = 'EMPRESA DE DEPOIS'");
+  const std::string depois = Sha256(Dados() / a);
+  const QString pergunta =
+      u("A declaração do CNPJ 11.222.333/0001-81 (EMPRESA DA COPIA), ano-calendário 2009, já está no catálogo. A "
+        "restauração a substitui pela da cópia de segurança de 15/03/2010 14:07: o que foi feito nela depois disso "
+        "será perdido. Deseja substituí-la?");
+  const auto perguntas = [&] {
+    int n = 0;
+    for (const platform::MessageRequest& r : Dialogos().shown()) {
+      if (r.text != pergunta) continue;
+      ++n;
+      EXPECT_EQ(r.buttons, platform::Button::Yes | platform::Button::No);
+      EXPECT_EQ(r.defaultButton, platform::Button::No);
+    }
+    return n;
+  };
+  struct Caso {
+    const char* nome;
+    bool enter;  // Enter in the file field, else the Avançar button
+    int resposta;
+  };
+  for (const Caso& caso : {Caso{"Enter in the file field, Não", true, platform::Result::No},
+                           Caso{"Avançar, Não", false, platform::Result::No},
+                           Caso{"Enter in the file field, Sim", true, platform::Result::Yes}}) {
+    SCOPED_TRACE(caso.nome);
+    Dialogos().clear();
+    auto w = NaPagina2(true, "D:\\uma.dbk");
+    Dialogos().answer(caso.resposta);
+    if (caso.enter) {
+      w->EdArquivo()->setFocus();
+      Processa();
+      Tecla(w->EdArquivo(), Qt::Key_Return);
+    } else {
+      Clica(w->BtnAvancar());
+    }
+    if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+    EXPECT_EQ(perguntas(), 1) << Dialogos().texts().join(u("|")).toStdString();
+    if (caso.resposta == platform::Result::No) {
+      ASSERT_EQ(w->PaginaAtual, 5);
+      EXPECT_TRUE(w->Label4()->text().startsWith(u("A restauração da cópia de segurança foi cancelada.")))
+          << w->Label4()->text().toStdString();
+      w.reset();
+      EXPECT_EQ(Sha256(Dados() / a), depois);
+    } else {
+      ASSERT_EQ(w->PaginaAtual, 4) << w->Label4()->text().toStdString();
+      w.reset();
+      EXPECT_NE(Sha256(Dados() / a), depois);
+      EXPECT_EQ(Linha(a).at("NM_NM_EMPR"), "EMPRESA DA COPIA");
+    }
+    EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+  // Not in the catalogue, its file there all the same (the clerk's): asked
+  // too, of the file; "Não" leaves it as it is.
+  Exclui("11222333000181");
+  writeFile(Dados() / a, "do escritório");
+  Dialogos().clear();
+  Dialogos().answer(platform::Result::No);
+  auto w = NaPagina2(true, "D:\\uma.dbk");
+  Clica(w->BtnAvancar());
+  if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 5);
+  w.reset();
+  ASSERT_FALSE(Dialogos().shown().empty());
+  EXPECT_EQ(Dialogos().shown().back().text,
+            u("O arquivo ") + QString::fromStdString(a) +
+                u(", da declaração do CNPJ 11.222.333/0001-81 (EMPRESA DA COPIA), ano-calendário 2009, já está na "
+                  "pasta de dados. A restauração o substitui pelo da cópia de segurança de 15/03/2010 14:07: o que foi "
+                  "feito nele depois disso será perdido. Deseja substituí-lo?"));
+  EXPECT_EQ(Dialogos().shown().back().defaultButton, platform::Button::No);
+  EXPECT_EQ(readFile(Dados() / a), "do escritório");
+  // Neither: restored without a question.
+  fs::remove(Dados() / a);
+  Dialogos().clear();
+  w = NaPagina2(true, "D:\\uma.dbk");
+  Clica(w->BtnAvancar());
+  if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 4);
+  EXPECT_TRUE(Dialogos().shown().empty()) << Dialogos().texts().join(u("|")).toStdString();
+  w.reset();
+  EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+}
+
+// The archive's path typed in either form the backup takes it: the drive
+// letter's ("D:\\copias\\uma.dbk", in any case) or the machine's own (the
+// drive's folder, "/" between folders, or a mix of both); each restores the
+// same archive.
+TEST_F(AssistRestCopSeg, TheArchiveIsFoundByItsPathInEitherFormTheBackupTakes) {
+  const std::string a = NovaDeclaracao("11222333000181");
+  fs::create_directories(D() / "copias");
+  ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "D:\\copias\\uma.dbk", false, nullptr).resultado, 1);
+  Exclui("11222333000181");
+  for (const std::string& caminho : {std::string("D:\\copias\\uma.dbk"), (D() / "copias" / "uma.dbk").string(),
+                                     D().string() + "\\copias\\uma.dbk", std::string("d:\\COPIAS\\Uma.dbk")}) {
+    SCOPED_TRACE(caminho);
+    auto w = NaPagina2(true, caminho);
+    Clica(w->BtnAvancar());
+    if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
+    EXPECT_EQ(w->PaginaAtual, 4) << w->Label4()->text().toStdString();
+    w.reset();
+    EXPECT_EQ(Estado().second, std::vector<std::string>{a});
+    Exclui("11222333000181");
+  }
+  // A folder no drive holds, which the backup refuses to write to, is
+  // refused as the backup refuses it, on the page where it was typed.
+  const fs::path longe = Unidades() / "longe";
+  fs::create_directories(longe);
+  fs::copy_file(D() / "copias" / "uma.dbk", longe / "uma.dbk");
+  auto w = NaPagina2(true, (longe / "uma.dbk").string());
+  Clica(w->BtnAvancar());
+  EXPECT_EQ(w->PaginaAtual, 2);
+  EXPECT_EQ(Dialogos().texts().last(), u("A pasta ") + QString::fromStdString(longe.string()) +
+                                           u(" não está em uma unidade de disco."));
+  EXPECT_EQ(w->EdArquivo()->text(), QString::fromStdString((longe / "uma.dbk").string()));
 }
 
 TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFolderAsItWas) {
@@ -407,7 +548,9 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     vesk::TRestauracaoCopia r;
     ASSERT_TRUE(r.PreparaPastaTrabalho());
     ASSERT_EQ(r.Descompacta("D:\\copia.cmp", nullptr), 1);
-    fs::copy(temp, sobra, fs::copy_options::recursive);
+    // Copied with its files' times, not their numbers: what a file system
+    // that numbers its files anew at each mount does too.
+    ASSERT_EQ(std::system(("cp -a '" + temp.string() + "' '" + sobra.string() + "'").c_str()), 0);
   }
   ASSERT_FALSE(fs::exists(temp));
   // The work folder is the one its mark is in; a file of the data folder
@@ -445,7 +588,7 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     SCOPED_TRACE(nome);
     std::error_code ec;
     fs::remove_all(temp, ec);
-    fs::copy(sobra, temp, fs::copy_options::recursive);
+    ASSERT_EQ(std::system(("cp -a '" + sobra.string() + "' '" + temp.string() + "'").c_str()), 0);
     fs::create_directories(temp / "Planilhas");
     writeFile(temp / "Planilhas" / "conta.xls", "da funcionária");
     writeFile(temp / "lembrete.txt", "entregar até março");
@@ -462,3 +605,4 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
     }
   }
 }
+

@@ -203,8 +203,12 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   }
   ASSERT_TRUE(fs::exists(arquivo));
   const std::string primeira = Sha256(arquivo);
+  // A file of the clerk's named as the archive with ".tmp" after it is no
+  // name of the backup's: it stays as it is through what follows.
+  const fs::path doEscritorio = D() / "automatica" / "copsegauto.cmp.tmp";
+  writeFile(doEscritorio, "do escritório");
 
-  // Cancelled: silent, the first archive stays and no ".tmp" is left.
+  // Cancelled: silent, the first archive stays.
   bool clicou = false;
   QuandoGravando([&](vesk::TFormCopSegAuto* w) {
     clicou = true;
@@ -218,7 +222,7 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   EXPECT_TRUE(clicou);
   EXPECT_TRUE(principal.Mensagens().isEmpty());
   EXPECT_EQ(Sha256(arquivo), primeira);
-  EXPECT_FALSE(fs::exists(D() / "automatica" / "copsegauto.cmp.tmp"));
+  EXPECT_EQ(readFile(doEscritorio), "do escritório");
 
   // A catalogued declaration's file missing: said, naming it, with nothing
   // packed and the previous archive kept.
@@ -247,7 +251,8 @@ TEST_F(CopSegAuto, ThePreviousArchiveStaysUnlessTheNewOneIsComplete) {
   const auto copia = Desempacota("D:\\automatica\\copsegauto.cmp");
   EXPECT_EQ(copia.size(), 4u);
   EXPECT_EQ(copia.at(platform::cp1252UpperText(a)), Sha256(Dados() / a));
-  EXPECT_EQ(Retrato(D() / "automatica").size(), 1u);
+  EXPECT_EQ(Retrato(D() / "automatica").size(), 2u);
+  EXPECT_EQ(readFile(doEscritorio), "do escritório");
 }
 
 // The remembered folder as the settings may hold it: a local folder on a
@@ -263,21 +268,16 @@ TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWind
   struct Caso {
     std::string guardada;
     std::string mostrada;
-    bool moveFalha;
     std::string mensagem;  // empty: the archive is written
   };
   const Caso casos[] = {
-      {(D() / "local").string(), "D:\\local", false, ""},
-      {D().string() + "\\misto\\", "D:\\misto", false, ""},
-      {longe, longe, false, "A pasta " + longe + " não está em uma unidade de disco."},
-      {"D:\\falha", "D:\\falha", true,
-       "A nova cópia de segurança foi gravada em D:\\falha\\copsegauto.cmp.tmp, mas não foi possível colocá-la no "
-       "lugar de D:\\falha\\copsegauto.cmp."},
+      {(D() / "local").string(), "D:\\local", ""},
+      {D().string() + "\\misto\\", "D:\\misto", ""},
+      {longe, longe, "A pasta " + longe + " não está em uma unidade de disco."},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.guardada);
     vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", platform::utf8ToCp1252(caso.guardada));
-    if (caso.moveFalha) vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
     DialogosVigiados dialogos;
     int resultado = -1;
     QString mostrada;
@@ -288,7 +288,6 @@ TEST_F(CopSegAuto, TheFolderIsShownInItsDriveFormAndAFailureIsNotHiddenByTheWind
       mostrada = f.LbDiretorio()->text();
       EXPECT_FALSE(f.isVisible());
     }
-    vesk::DefineMoveArquivo({});
     EXPECT_EQ(mostrada, u("Gravando em ") + QString::fromStdString(caso.mostrada) + u("..."));
     if (caso.mensagem.empty()) {
       EXPECT_EQ(resultado, 1);
@@ -381,7 +380,7 @@ TEST_F(CopSegAuto, TheAutomaticBackupNeverReplacesAGoodOneFromAFolderTheGateKeep
 
 // A backup on a full disk: besides the library's own "Disco cheio.", the
 // failure box leads with what failed, the backup's file and its drive, and
-// why; the previous archive stays. The backup folder is a small file system
+// why, and says the previous archive was kept, which it was. The backup folder is a small file system
 // of its own (in a mount namespace of a child's, gone with it).
 TEST_F(CopSegAuto, OnAFullDiskTheFailureBoxNamesTheFileAndItsDrive) {
   if (ChildProcess::ranAlone()) return;
@@ -412,6 +411,7 @@ TEST_F(CopSegAuto, OnAFullDiskTheFailureBoxNamesTheFileAndItsDrive) {
   ASSERT_EQ(fim.exitCode, 0);
   EXPECT_EQ(readFile(Unidades() / "visto.txt"),
             "0\na anterior\n--\nDisco cheio.\n--\nNão foi possível gravar o arquivo da cópia de segurança "
-            "C:\\CopSeg\\copsegauto.cmp: não há espaço suficiente no disco C:. Libere espaço no disco e tente "
-            "novamente.\rA cópia de segurança automática falhou.");
+            "C:\\CopSeg\\copsegauto.cmp: não há espaço suficiente no disco C:. A cópia de segurança anterior, "
+            "C:\\CopSeg\\copsegauto.cmp, foi mantida como estava. Libere espaço no disco e tente novamente.\rA cópia "
+            "de segurança automática falhou.");
 }

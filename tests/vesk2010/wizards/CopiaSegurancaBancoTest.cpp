@@ -4,7 +4,12 @@
 // archive and takes back a move that failed, leaving the data folder as it
 // was.
 #include "CopiaTeste.h"
+#include "support/ChildProcess.h"
+#include "support/DiscoImagem.h"
 
+#include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/ui/support/JanelaTeste.h"
+#include "vesk2010/wizards/FCopSegAuto.h"
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <fstream>
@@ -94,20 +99,138 @@ TEST_F(CopiaBancos, ThePreviousArchiveStaysUntilTheNewOneIsComplete) {
   EXPECT_FALSE(fs::exists(Programa() / "copia.dbk.tmp"));
   EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
 
-  // The new archive cannot take the old one's place: a failure that says
-  // where the new one is; the old one is untouched.
+  // A new archive replaces the old one whole.
   writeFile(Dados() / a, readFile(Dados() / a) + std::string(4096, 'x'));
-  vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
-  const vesk::TResultadoCopia presa = vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr);
-  EXPECT_EQ(presa.resultado, 0);
-  EXPECT_NE(presa.falha.find("C:\\copia.dbk.tmp"), std::string::npos) << presa.falha;
-  EXPECT_EQ(Sha256(Programa() / "copia.dbk"), anterior);
-  EXPECT_EQ(Desempacota("C:\\copia.dbk.tmp").at(Maiusculo(a)), Sha256(Dados() / a));
-
-  // And with the move back, a new archive replaces the old one whole.
-  vesk::DefineMoveArquivo({});
   ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(a), "C:\\copia.dbk", false, nullptr).resultado, 1);
   EXPECT_EQ(Desempacota("C:\\copia.dbk").at(Maiusculo(a)), Sha256(Dados() / a));
+}
+
+// A file of the clerk's named as the archive with ".tmp" after it (its own
+// copy, a file of another program) is no name of the backup's: a backup
+// that goes through, one that is cancelled and one whose folder cannot take
+// the archive leave it as it was, its content and its mode; the archive
+// itself is replaced only by a complete one.
+TEST_F(CopiaBancos, AClerksFileNamedAsTheArchiveWithTmpIsNeverTouched) {
+  const std::string a = NovaDeclaracao("11144477735");
+  const vesk::TListaCopia lista = vesk::ListaDeclaracao(a);
+  const fs::path pasta = D() / "copias";
+  fs::create_directories(pasta);
+  const fs::path tmp = pasta / "b.cmp.tmp";
+  writeFile(tmp, "cópia do escritório");
+  ASSERT_EQ(::chmod(tmp.c_str(), 0600), 0);
+  const auto intacto = [&] {
+    EXPECT_EQ(readFile(tmp), "cópia do escritório");
+    EXPECT_EQ(fs::status(tmp).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  };
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\copias\\b.cmp", false, nullptr).resultado, 1);
+  intacto();
+  const std::string feita = Sha256(pasta / "b.cmp");
+  EXPECT_EQ(Desempacota("D:\\copias\\b.cmp").at(Maiusculo(a)), Sha256(Dados() / a));
+
+  static bool cancelou;
+  cancelou = false;
+  const VeskProgresso cancela = [](std::int32_t) {
+    if (!cancelou) CancelarCompressao();
+    cancelou = true;
+  };
+  EXPECT_EQ(vesk::GravaCopia(lista, "D:\\copias\\b.cmp", false, cancela).resultado, 2);
+  intacto();
+  EXPECT_EQ(Sha256(pasta / "b.cmp"), feita);
+
+  // A folder in the place of the archive: the library refuses.
+  fs::create_directories(pasta / "c.cmp");
+  writeFile(pasta / "c.cmp.tmp", "outra do escritório");
+  EXPECT_EQ(vesk::GravaCopia(lista, "D:\\copias\\c.cmp", false, nullptr).resultado, 0);
+  EXPECT_EQ(readFile(pasta / "c.cmp.tmp"), "outra do escritório");
+  intacto();
+}
+
+// A backup to a disk that fills while the library writes the archive (a
+// disk of its own, and a FAT stick): the clerk reads that the disk is full,
+// naming the archive chosen (no temporary name of the writer's, no
+// ".tmp"), and that the backup there before was kept, which it was, byte
+// for byte; nothing else is left on the disk. The automatic backup says
+// the same in its box.
+TEST_F(CopiaBancos, ABackupToAFullDiskSaysSoNamingTheArchiveAndThatTheEarlierOneWasKept) {
+  if (ChildProcess::ranAlone()) return;
+  if (::geteuid() != 0) GTEST_SKIP() << "mounts disk images: runs as root";
+  const fs::path motor = Unidades() / "motor";
+  fs::create_directories(motor);
+  ASSERT_EQ(ChildProcess::run([&] {
+              ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+              NovaDeclaracao("11144477735");
+              NovaDeclaracao("11222333000181");
+              return 0;
+            }).exitCode,
+            0);
+  const std::string cheio =
+      "Não foi possível gravar o arquivo da cópia de segurança D:\\cheio\\copsegauto.cmp: não há espaço suficiente no "
+      "disco D:. A cópia de segurança anterior, D:\\cheio\\copsegauto.cmp, foi mantida como estava. Libere espaço no "
+      "disco e tente novamente.";
+  for (const bool fat : {false, true}) {
+    for (const bool automatica : {false, true}) {
+      SCOPED_TRACE(std::string(fat ? "FAT" : "a disk of its own") + (automatica ? ", the automatic backup" : ""));
+      const ChildProcess::End fim = ChildProcess::run([&] {
+        const fs::path pasta = D() / "cheio";
+        fs::create_directories(pasta);
+        if (const std::string falta = MontagensProprias(); !falta.empty()) {
+          writeFile(Unidades() / "falta.txt", falta);
+          return 2;
+        }
+        DiscoImagem disco(Unidades() / "cheio.img", "4M", fat ? SistemaArquivos::Fat : SistemaArquivos::Ext4);
+        if (!disco.Falta().empty() || disco.Monta(pasta) != 0) {
+          writeFile(Unidades() / "falta.txt", disco.Falta().empty() ? "the image was not mounted" : disco.Falta());
+          return 2;
+        }
+        ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+        writeFile(pasta / "copsegauto.cmp", "a cópia anterior");
+        // 160 KB left: less than the archive.
+        const std::string enche = "dd if=/dev/zero of='" + (pasta / "enche").string() +
+                                  "' bs=1k count=$(( $(df -k --output=avail '" + pasta.string() +
+                                  "' | tail -1) - 160 )) 2>/dev/null";
+        if (std::system(enche.c_str()) != 0 && !fs::exists(pasta / "enche")) return 3;
+        std::string falha;
+        QStringList caixas;
+        if (automatica) {
+          vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\cheio");
+          JanelaTeste principal;
+          principal.Mostra();
+          vesk::TFormCopSegAuto f(&principal);
+          f.Executa();
+          if (f.Resultado() != 0) return 4;
+          caixas = principal.Mensagens();
+        } else {
+          const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+          vesk::TColecao::FechaConexoes();
+          const vesk::TResultadoCopia r = vesk::GravaCopia(lista, "D:\\cheio\\copsegauto.cmp", false, nullptr);
+          if (r.resultado != 0) return 5;
+          falha = platform::cp1252ToUtf8(r.falha);
+          caixas = Dialogos().texts();
+        }
+        std::vector<std::string> nomes;
+        for (const auto& e : fs::directory_iterator(pasta))
+          if (e.path().filename() != "lost+found") nomes.push_back(e.path().filename().string());
+        std::sort(nomes.begin(), nomes.end());
+        std::string lista;
+        for (const std::string& n : nomes) lista += n + "\n";
+        writeFile(Unidades() / "visto.txt", falha + "\n--\n" + caixas.join(QStringLiteral("\n--\n")).toStdString() +
+                                                "\n--\n" + lista + "--\n" + readFile(pasta / "copsegauto.cmp"));
+        return 0;
+      });
+      if (fim.exitCode == 2) GTEST_SKIP() << readFile(Unidades() / "falta.txt");
+      ASSERT_EQ(fim.exitCode, 0);
+      const std::string visto = readFile(Unidades() / "visto.txt");
+      EXPECT_EQ(visto.find(".tmp"), std::string::npos) << visto;
+      EXPECT_EQ(visto.find("\\.copsegauto"), std::string::npos) << visto;
+      if (automatica) {
+        EXPECT_NE(visto.find(cheio + "\rA cópia de segurança automática falhou."), std::string::npos) << visto;
+      } else {
+        EXPECT_EQ(visto.substr(0, visto.find("\n--\n")), cheio);
+      }
+      // Nothing left on the disk but what was there.
+      EXPECT_NE(visto.find("\n--\ncopsegauto.cmp\nenche\n--\na cópia anterior"), std::string::npos) << visto;
+    }
+  }
 }
 
 TEST_F(CopiaBancos, OnlyPlainDeclarationDatabaseNamesAreTakenFromAnArchive) {

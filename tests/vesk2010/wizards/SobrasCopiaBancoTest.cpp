@@ -5,12 +5,11 @@
 // next start, or the next backup into that folder, removes exactly that
 // file through the mark, and nothing else: not a hidden file of the same
 // kind that no mark of this machine accounts for (of a process that still
-// runs, or that has ended), nor one of another shape, nor the visible
-// ".tmp" a backup keeps when it cannot replace the previous archive; a mark
-// of another machine accounts for nothing here. Killed between the two
-// renames, in a folder used for the first time, or at any step of writing
-// its mark, what it left goes at the next start, which tells the clerk
-// once.
+// runs, or that has ended), nor one of another shape, nor a clerk's file
+// named as the archive with ".tmp" after it; a mark of another machine
+// accounts for nothing here. Killed before its archive is in place, in a
+// folder used for the first time, or at any step of writing its mark, what
+// it left goes at the next start, which tells the clerk once.
 #include "CopiaTeste.h"
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
@@ -138,7 +137,7 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
     // it appeared.
     ASSERT_EQ(deixados.size(), 1u);
     sobra = deixados.front();
-    EXPECT_TRUE(sobra->starts_with(".CopSeg.cmp.tmp." + std::to_string(morto) + "-")) << *sobra;
+    EXPECT_TRUE(sobra->starts_with(".CopSeg.cmp." + std::to_string(morto) + "-")) << *sobra;
     std::error_code ec;
     EXPECT_TRUE(fs::equivalent(TrabalhoDaMarca(), Pasta() / *sobra, ec)) << TrabalhoDaMarca();
   }
@@ -154,8 +153,10 @@ TEST_P(SobrasCopia, WhatAKilledBackupLeftGoesAndNothingElse) {
   if (encerrado == 0) ::_exit(0);
   ASSERT_GT(encerrado, 0);
   ASSERT_EQ(::waitpid(encerrado, nullptr, 0), encerrado);
-  const std::vector<std::string> alheios = {".CopSeg.cmp.tmp.1-17", ".CopSeg.cmp.tmp." + std::to_string(encerrado) + "-1",
-                                            ".planilha.xls.4242-1", ".CopSeg.cmp.tmp.x-1", "CopSeg.cmp.tmp", "notas.txt"};
+  const std::vector<std::string> alheios = {".CopSeg.cmp.1-17",         ".CopSeg.cmp." + std::to_string(encerrado) + "-1",
+                                            ".CopSeg.cmp.tmp.1-17",     ".planilha.xls.4242-1",
+                                            ".CopSeg.cmp.x-1",          "CopSeg.cmp.tmp",
+                                            "notas.txt"};
   for (const std::string& nome : alheios) writeFile(Pasta() / nome, "da contadora: " + nome);
 
   if (GetParam().copia) {
@@ -195,30 +196,34 @@ class MarcaDeCopia : public ComCopia, public ::testing::WithParamInterface<Autor
 } // namespace
 
 // An ended backup's mark written by another machine (on a folder both use)
-// accounts for nothing here: what that backup left stays, mark and all. One
-// written by this machine in an earlier boot accounts for its leftover,
-// whatever runs now under the process number it names.
+// accounts for nothing here: what that backup left stays, mark and all, and
+// nothing is told. One written by this machine in an earlier boot accounts
+// for its leftover (a hidden file where the file system gives every file a
+// name), whatever runs now under the process number it names, and the
+// clerk is told once that the backup did not finish.
 TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
   if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
-  // Killed between the two renames: the complete archive stays as ".tmp".
+  // Killed as its archive is complete, not yet in place.
   const ChildProcess::End fim = ChildProcess::run([&] {
     const fs::path motor = Unidades() / "motor";
     fs::create_directories(motor);
     ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
     const vesk::TListaCopia lista = vesk::ListaDeclaracao(NovaDeclaracao("11144477735"));
     vesk::TColecao::FechaConexoes();
-    vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) -> bool { ChildProcess::stopHere(); });
-    vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, nullptr);
+    vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, &ParaNoFim);
     return 30;
   });
   ASSERT_TRUE(fim.killed) << "the child ended by itself with " << fim.exitCode;
   std::optional<fs::path> marca;
   for (const auto& e : fs::directory_iterator(Dados()))
     if (e.path().filename().string().starts_with(".copia-")) marca = e.path();
-  const fs::path sobra = pasta / "CopSeg.cmp.tmp";
-  ASSERT_TRUE(marca && fs::exists(sobra));
+  ASSERT_TRUE(marca.has_value());
+  EXPECT_FALSE(fs::exists(pasta / "CopSeg.cmp"));
+  std::vector<fs::path> sobras;
+  for (const auto& e : fs::directory_iterator(pasta)) sobras.push_back(e.path());
+  EXPECT_EQ(sobras.size(), FazArquivosSemNome(pasta) ? 0u : 1u);
   // The mark's first line: process, machine, boot.
   const std::string texto = readFile(*marca);
   const std::string primeira = texto.substr(0, texto.find("\r\n"));
@@ -248,11 +253,11 @@ TEST_P(MarcaDeCopia, OnlyAMarkOfThisMachineAccountsForALeftover) {
   }
   const QStringList ditos = Dialogos().texts().filter(QString::fromUtf8("não foi concluída"));
   if (GetParam().fica) {
-    EXPECT_TRUE(fs::exists(sobra));
+    for (const fs::path& sobra : sobras) EXPECT_TRUE(fs::exists(sobra)) << sobra;
     EXPECT_EQ(readFile(*marca), outraMarca);
     EXPECT_TRUE(ditos.isEmpty()) << ditos.join("|").toStdString();
   } else {
-    EXPECT_FALSE(fs::exists(sobra));
+    for (const fs::path& sobra : sobras) EXPECT_FALSE(fs::exists(sobra)) << sobra;
     EXPECT_FALSE(fs::exists(*marca));
     EXPECT_EQ(ditos.size(), 1) << Dialogos().texts().join("|").toStdString();
   }
@@ -312,20 +317,17 @@ protected:
 
 } // namespace
 
-// Killed between the library's rename of its hidden file to the ".tmp" and
-// the rename of the ".tmp" over the archive: the complete new archive that
-// stays as ".tmp" goes at the next start, the earlier archive stays as it
-// is, and the clerk is told once that the last backup did not finish.
-TEST_F(CopiaInterrompida, KilledBetweenTheTwoRenamesTheNextStartClearsAndTellsOnce) {
+// Killed as its archive is complete, not yet in place: the earlier archive
+// stays as it is, what the backup left goes at the next start, and the
+// clerk is told once that the last backup did not finish.
+TEST_F(CopiaInterrompida, KilledBeforeItsArchiveIsInPlaceTheEarlierStaysAndTheNextStartTellsOnce) {
   if (ChildProcess::ranAlone()) return;
   const fs::path pasta = D() / "copias";
   fs::create_directories(pasta);
   vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsDefault", "D:\\copias");
   writeFile(pasta / "CopSeg.cmp", "a cópia anterior");
-  Interrompe([] { vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) -> bool { ChildProcess::stopHere(); }); },
-             true, "D:\\copias\\CopSeg.cmp", nullptr);
-  ASSERT_EQ(Nomes(pasta), (std::vector<std::string>{"CopSeg.cmp", "CopSeg.cmp.tmp"}));
-  EXPECT_GT(fs::file_size(pasta / "CopSeg.cmp.tmp"), 1000u);
+  Interrompe([] {}, true, "D:\\copias\\CopSeg.cmp", &ParaNoFim);
+  EXPECT_EQ(readFile(pasta / "CopSeg.cmp"), "a cópia anterior");
 
   const QStringList primeira = Inicia();
   EXPECT_EQ(Nomes(pasta), std::vector<std::string>{"CopSeg.cmp"});
@@ -352,7 +354,7 @@ TEST_F(CopiaInterrompida, KilledInAFolderUsedForTheFirstTimeTheNextStartClearsAn
     EXPECT_EQ(deixados, std::vector<std::string>{"notas.txt"});
   } else {
     ASSERT_EQ(deixados.size(), 2u);
-    EXPECT_TRUE(deixados.front().starts_with(".novo.cmp.tmp.")) << deixados.front();
+    EXPECT_TRUE(deixados.front().starts_with(".novo.cmp.")) << deixados.front();
   }
 
   const QStringList primeira = Inicia();
@@ -363,21 +365,28 @@ TEST_F(CopiaInterrompida, KilledInAFolderUsedForTheFirstTimeTheNextStartClearsAn
   EXPECT_TRUE(segunda.filter(QString::fromUtf8("não foi concluída")).isEmpty()) << segunda.join("|").toStdString();
 }
 
-// A backup that ends normally, or that fails, leaves no mark behind: the
-// next start says nothing about it.
+// A backup that ends normally, one that is cancelled, and one that fails
+// (a folder in the place of its archive) leave no mark behind: the next
+// start says nothing about them, and the folder holds what it held.
 TEST_F(CopiaInterrompida, ABackupThatEndedLeavesNothingToTell) {
   const fs::path pasta = D() / "copias";
-  fs::create_directories(pasta);
+  fs::create_directories(pasta / "outra.cmp");
   const std::string arquivo = NovaDeclaracao("11144477735");
   ASSERT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\copias\\uma.cmp", false, nullptr).resultado, 1);
-  vesk::DefineMoveArquivo([](const fs::path&, const fs::path&) { return false; });
   EXPECT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\copias\\outra.cmp", false, nullptr).resultado, 0);
-  vesk::DefineMoveArquivo({});
+  static bool cancelou;
+  cancelou = false;
+  const VeskProgresso cancela = [](std::int32_t) {
+    if (!cancelou) CancelarCompressao();
+    cancelou = true;
+  };
+  EXPECT_EQ(vesk::GravaCopia(vesk::ListaDeclaracao(arquivo), "D:\\copias\\nova.cmp", false, cancela).resultado, 2);
   vesk::TColecao::FechaConexoes();
   const QStringList textos = Inicia();
   EXPECT_TRUE(textos.filter(QString::fromUtf8("não foi concluída")).isEmpty()) << textos.join("|").toStdString();
-  // The ".tmp" a backup kept for the clerk stays.
-  EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"outra.cmp.tmp", "uma.cmp"}));
+  EXPECT_EQ(Nomes(pasta), (std::vector<std::string>{"outra.cmp", "uma.cmp"}));
+  for (const auto& e : fs::directory_iterator(Dados()))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".copia-")) << e.path();
 }
 
 namespace {
@@ -456,11 +465,13 @@ TEST_P(MarcaPassoAPasso, AKillAtEveryStepOfItsMarkLeavesWhatTheNextStartClears) 
 INSTANTIATE_TEST_SUITE_P(Discos, MarcaPassoAPasso, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Fat" : "OwnDisk"; });
 
-// The backup folder on a disk image; a backup killed once its archive took
-// the previous one's place, before its mark went; the image then attached
-// again under another loop device (as a stick, a network disk or an image
-// gets another device number after a restart): the next start knows the
-// archive for the backup's own, complete, and says nothing.
+// The backup folder on a disk image; a backup ended once its archive took
+// the previous one's place, before its mark went (its mark as it was then,
+// with the archive's number, put back once the backup's process ended);
+// the image then attached again under another loop device (as a stick, a
+// network disk or an image gets another device number after a restart):
+// the next start knows the archive for the backup's own, complete, and
+// says nothing.
 TEST_F(CopiaInterrompida, AnArchiveOnADiskThatComesBackUnderAnotherDeviceNumberIsKnownComplete) {
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
@@ -471,16 +482,30 @@ TEST_F(CopiaInterrompida, AnArchiveOnADiskThatComesBackUnderAnotherDeviceNumberI
   fs::create_directories(pasta);
   ASSERT_EQ(disco.Monta(pasta), 0);
   writeFile(pasta / "CopSeg.cmp", "a cópia anterior");
-  Interrompe(
-      [] {
-        vesk::DefineMoveArquivo([](const fs::path& de, const fs::path& para) -> bool {
-          std::error_code ec;
-          fs::rename(de, para, ec);
-          if (!ec) ChildProcess::stopHere();
-          return false;
-        });
-      },
-      true, "D:\\copias\\CopSeg.cmp", nullptr);
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    const fs::path motor = Unidades() / "motor";
+    fs::create_directories(motor);
+    ::setenv("FIREBIRD_LOCK", motor.c_str(), 1);
+    const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+    vesk::TColecao::FechaConexoes();
+    // The mark each time it changes, while the archive is not yet in place.
+    std::pair<fs::path, std::string> marca;
+    vesk::DefineAposOperacao([&] {
+      if (readFile(pasta / "CopSeg.cmp") != "a cópia anterior") return;
+      for (const auto& e : fs::directory_iterator(Dados()))
+        if (e.path().filename().string().starts_with(".copia-")) marca = {e.path(), readFile(e.path())};
+    });
+    if (vesk::GravaCopia(lista, "D:\\copias\\CopSeg.cmp", false, nullptr).resultado != 1) return 1;
+    vesk::DefineAposOperacao({});
+    // Its lines: who wrote it, "copia", the archive, the earlier ".tmp"
+    // (none), the archive's number.
+    std::size_t linhas = 0;
+    for (std::size_t i = 0; (i = marca.second.find("\r\n", i)) != std::string::npos; i += 2) ++linhas;
+    if (marca.first.empty() || linhas < 5) return 2;
+    writeFile(marca.first, marca.second);
+    return 0;
+  });
+  ASSERT_EQ(fim.exitCode, 0);
   const std::string nova = readFile(pasta / "CopSeg.cmp");
   ASSERT_NE(nova, "a cópia anterior");
   struct stat antes {};

@@ -2,10 +2,12 @@
 
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 #include "vesk2010/model/trabalho/RaizDados.h"
+#include "vesk2010/model/trabalho/RegistroTrabalho.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vesk {
@@ -134,6 +136,82 @@ TJuizoRestauracoes JulgaRestauracoes() {
     }
   }
   return j;
+}
+
+TTroca::TDesfazimento RecolheEstranhos(const fs::path& trabalho, const std::string& ficha) {
+  TTroca::TDesfazimento d;
+  TLeituraDiario leitura = TTroca::LeDiario(DiretorioDados(), trabalho, ficha);
+  if (leitura.resultado == TLeituraDiario::Resultado::Lido) {
+    leitura.troca->Recolhe(d);
+    return d;
+  }
+  if (leitura.resultado != TLeituraDiario::Resultado::Ausente) {
+    d.naoMovido = leitura.onde;
+    d.erro = leitura.erro;
+    return d;
+  }
+  // No journal: the kept folder of the time the restore began, as its mark
+  // tells it, so that a later look names the same one.
+  struct stat st {};
+  std::int64_t instante = 0;
+  if (::lstat((trabalho / kMarcaRestauracao).c_str(), &st) == 0)
+    instante = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  const TTroca troca(DiretorioDados(), trabalho, ficha);
+  const fs::path pasta = instante ? TTroca::PastaGuardados(DiretorioDados(), instante) : troca.PastaGuardados();
+  const TPropriosTrabalho proprios(trabalho, ficha, nullptr, std::string(kMarcaRestauracao));
+  d.completo = proprios.Recolhe(pasta, d.naoMovido, d.erro, &d.recolhidos);
+  if (!d.completo) return d;
+  for (std::string& nome : EstranhosGuardados(pasta)) d.guardados.push_back({std::move(nome), TTroca::Motivo::ForaDoRegistro});
+  if (!d.guardados.empty()) d.pastaGuardados = pasta;
+  return d;
+}
+
+bool RemoveTrabalho(TPastaTrabalho& pasta) {
+  if (pasta.Pasta().empty()) return true;
+  std::vector<fs::path> apenas = PropriosDoTrabalho(pasta);
+  // A folder that could not be listed keeps everything.
+  if (apenas.empty() && errno != 0) return false;
+  return pasta.Remove(apenas);
+}
+
+std::vector<fs::path> PropriosDoTrabalho(TPastaTrabalho& pasta) {
+  const fs::path trabalho = pasta.Pasta();
+  const std::string ficha = pasta.Marca().Legivel() ? FichaDaMarca(pasta.Marca().Texto()) : std::string();
+  TLeituraDiario leitura = TTroca::LeDiario(DiretorioDados(), trabalho, ficha.empty() ? std::nullopt : std::optional(ficha));
+  const TTroca* troca = leitura.resultado == TLeituraDiario::Resultado::Lido ? &*leitura.troca : nullptr;
+  const TPropriosTrabalho proprios(trabalho, ficha, troca, std::string(kMarcaRestauracao));
+  // What is the restore's own, known before anything goes.
+  std::vector<fs::path> apenas, pastas;
+  std::error_code ec;
+  const std::vector<fs::path> ultimos = proprios.Ultimos();
+  for (fs::directory_iterator it(trabalho, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const fs::path nome = it->path().filename();
+    std::error_code e;
+    const bool ehPasta = it->is_directory(e) && !it->is_symlink(e);
+    if (nome == kMarcaRestauracao || std::find(ultimos.begin(), ultimos.end(), nome) != ultimos.end() ||
+        !proprios.Proprio(nome, ehPasta))
+      continue;
+    if (!ehPasta) {
+      apenas.push_back(nome);
+      continue;
+    }
+    for (fs::directory_iterator d(it->path(), e), fimD; !e && d != fimD; d.increment(e)) {
+      std::error_code e2;
+      const fs::path relativo = nome / d->path().filename();
+      if (proprios.Proprio(relativo, d->is_directory(e2) && !d->is_symlink(e2))) apenas.push_back(relativo);
+    }
+    pastas.push_back(nome);
+  }
+  if (ec) {
+    errno = ec.value();
+    return {};
+  }
+  std::sort(apenas.begin(), apenas.end());
+  apenas.insert(apenas.end(), pastas.begin(), pastas.end());
+  for (const fs::path& u : ultimos)
+    if (proprios.Proprio(u, false)) apenas.push_back(u);
+  errno = 0;
+  return apenas;
 }
 
 } // namespace vesk

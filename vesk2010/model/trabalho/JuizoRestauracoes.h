@@ -70,4 +70,23 @@ struct TJuizoRestauracoes {
 
 TJuizoRestauracoes JulgaRestauracoes();
 
+class TPastaTrabalho;
+
+// What a restore's work folder holds that is not the restore's own
+// (TPropriosTrabalho), moved in sight with the files a take-back keeps
+// aside: by its journal when it has one whole, else by its record and its
+// token, into the folder of the kept files of the time its mark was made.
+// ficha: the token of its run. completo, with what was kept aside; or not,
+// with what could not be moved (a journal that cannot be read moves
+// nothing).
+TTroca::TDesfazimento RecolheEstranhos(const std::filesystem::path& trabalho, const std::string& ficha);
+
+// A restore's work folder removed, its mark taken, with only what is the
+// restore's own in it: the files first, then its own folders, then its
+// journal and its record, then its mark. False when anything stays.
+bool RemoveTrabalho(TPastaTrabalho& pasta);
+// What of it is the restore's own, in the order RemoveTrabalho removes it
+// (paths below the folder; its mark left out).
+std::vector<std::filesystem::path> PropriosDoTrabalho(TPastaTrabalho& pasta);
+
 } // namespace vesk

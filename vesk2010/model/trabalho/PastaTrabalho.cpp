@@ -86,7 +86,8 @@ std::vector<TPastaTrabalho::TEncontrada> TPastaTrabalho::Encontra(const fs::path
 }
 
 std::vector<TPastaTrabalho::TRemovida> TPastaTrabalho::LimpaInacabadas(const fs::path& pai, std::string_view base,
-                                                                       std::string_view nomeMarca) {
+                                                                       std::string_view nomeMarca,
+                                                                       const std::function<bool(TPastaTrabalho&)>& remove) {
   using E = TMarcaExecucao::Estado;
   std::vector<TRemovida> removidas;
   for (const TEncontrada& e : Encontra(pai, base, nomeMarca)) {
@@ -96,6 +97,16 @@ std::vector<TPastaTrabalho::TRemovida> TPastaTrabalho::LimpaInacabadas(const fs:
       // Being removed, the mark goes last: a folder without one is all but
       // gone. Being made, one without its mark holds only marks being made.
       if (e.fase == Fase::Nascendo && (!soMarcasNovas(e.pasta, nomeMarca, viva) || viva)) continue;
+      // A run that removes only what it made took its mark last: what is
+      // left there is not its own.
+      if (remove && e.fase == Fase::Removendo) {
+        if (::rmdir(e.pasta.c_str()) == 0) {
+          Operou();
+          SincronizaPasta(pai);
+          removidas.push_back({e.fase, {}});
+        }
+        continue;
+      }
       if (RemoveArvore(e.pasta)) removidas.push_back({e.fase, {}});
       continue;
     }
@@ -104,7 +115,7 @@ std::vector<TPastaTrabalho::TRemovida> TPastaTrabalho::LimpaInacabadas(const fs:
     TPastaTrabalho pasta;
     if (e.marca.estado == E::Livre && pasta.Assume(e.pasta, base, nomeMarca)) {
       const std::string texto = pasta.Marca().Texto();
-      if (pasta.Remove()) removidas.push_back({e.fase, texto});
+      if (remove && e.fase == Fase::Removendo ? remove(pasta) : pasta.Remove()) removidas.push_back({e.fase, texto});
     }
   }
   return removidas;
@@ -196,6 +207,52 @@ bool TPastaTrabalho::Remove() {
   SincronizaPasta(pai);
   pasta_.clear();
   return true;
+}
+
+bool TPastaTrabalho::Remove(const std::vector<fs::path>& apenas) {
+  if (pasta_.empty()) return true;
+  const fs::path pai = pasta_.parent_path();
+  if (!comPrefixo(pasta_.filename().string(), base_, kRemovendo)) {
+    const fs::path removendo = pai / ("." + base_ + std::string(kRemovendo) + etiqueta());
+    if (!RenomeiaSemSubstituir(pasta_, removendo)) return false;
+    SincronizaPasta(pai);
+    pasta_ = removendo;
+    marca_.Movida(pasta_ / nomeMarca_);
+  }
+  const int erro = RemoveDentro(apenas) ? 0 : errno;
+  // Anything else still there keeps the mark, and the folder with it.
+  std::error_code ec;
+  bool vazia = true;
+  for (fs::directory_iterator it(pasta_, ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->path().filename() != nomeMarca_) vazia = false;
+  if (ec || !vazia || erro != 0) {
+    SincronizaPasta(pasta_);
+    errno = erro ? erro : ec ? ec.value() : ENOTEMPTY;
+    return false;
+  }
+  marca_.Remove();
+  if (::rmdir(pasta_.c_str()) != 0 && errno != ENOENT) return false;
+  Operou();
+  SincronizaPasta(pai);
+  pasta_.clear();
+  return true;
+}
+
+bool TPastaTrabalho::RemoveDentro(const std::vector<fs::path>& apenas) {
+  int erro = 0;
+  for (const fs::path& relativo : apenas) {
+    const fs::path p = pasta_ / relativo;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode) ? ::rmdir(p.c_str()) != 0 : ::unlink(p.c_str()) != 0) {
+      if (errno != ENOENT && erro == 0) erro = errno;
+      continue;
+    }
+    Operou();
+  }
+  SincronizaPasta(pasta_);
+  errno = erro;
+  return erro == 0;
 }
 
 void TPastaTrabalho::Solta() {

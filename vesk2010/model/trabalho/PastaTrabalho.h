@@ -17,6 +17,7 @@
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,12 @@ public:
   };
   // Removes the folders of this base that an ended run left half made or
   // half removed (no mark, or a mark nobody holds); a run at work keeps
-  // its own.
+  // its own. remove, when given, removes a folder half removed whose mark
+  // was taken, as its run would (only what it made: Remove(apenas)); one
+  // without its mark then goes only when it is empty.
   static std::vector<TRemovida> LimpaInacabadas(const std::filesystem::path& pai, std::string_view base,
-                                                std::string_view nomeMarca);
+                                                std::string_view nomeMarca,
+                                                const std::function<bool(TPastaTrabalho&)>& remove = {});
 
   TPastaTrabalho() = default;
   ~TPastaTrabalho() = default;  // lets go of the mark; the folder stays
@@ -80,6 +84,14 @@ public:
   // Removes the folder whole (see above); false when something stays,
   // under the name that says it is being removed (errno says why).
   bool Remove();
+  // Removes only these entries of the folder (paths below it, in this
+  // order; a folder only once empty), then its mark and the folder: what
+  // else is in it stays, and so does the mark then (false, ENOTEMPTY), for
+  // the next look.
+  bool Remove(const std::vector<std::filesystem::path>& apenas);
+  // Only these entries removed, in place: the folder and its mark stay.
+  // False when one could not be (errno).
+  bool RemoveDentro(const std::vector<std::filesystem::path>& apenas);
   void Solta();
 
 private:

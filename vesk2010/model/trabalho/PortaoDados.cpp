@@ -8,7 +8,7 @@ namespace textos = textos_restauracao;
 
 std::string TPortaoDados::Bloqueio() { return Bloqueio(JulgaRestauracoes()); }
 
-std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo) {
+std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo, bool noInicio) {
   using S = TRestauracaoVista::Situacao;
   // A disk that fails to read the folder may not even say it is one.
   if (!juizo.naoListada.empty()) return textos::NaoLida(juizo.naoListada, juizo.erro, true);
@@ -17,7 +17,8 @@ std::string TPortaoDados::Bloqueio(const TJuizoRestauracoes& juizo) {
       case S::Propria:
       case S::Encerrada: break;
       case S::EmAndamento:
-        return textos::EmAndamento(v.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : v.marca.maquina);
+        return textos::EmAndamento(v.marca.maquina == TMarcaExecucao::Maquina() ? std::string() : v.marca.maquina,
+                                   noInicio);
       case S::OutraMaquina: return textos::InterrompidaOutraMaquina(v.marca.maquina);
       // The work folder itself is a folder by its name, even where the
       // disk cannot say what it is.

@@ -22,7 +22,9 @@ public:
   // Empty when the way is clear; otherwise why nothing may work on the
   // data folder now, naming the folder or file, and what to do (CP1252).
   static std::string Bloqueio();
-  static std::string Bloqueio(const TJuizoRestauracoes& juizo);
+  // noInicio: said at a start, which ends there; else to a program that
+  // stays open.
+  static std::string Bloqueio(const TJuizoRestauracoes& juizo, bool noInicio = false);
 };
 
 } // namespace vesk

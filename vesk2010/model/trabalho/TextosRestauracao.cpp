@@ -31,8 +31,8 @@ std::string motivo(TTroca::Motivo m) {
       return cp("é o catálogo das declarações, alterado depois que a restauração o copiou: pela própria restauração, "
                 "interrompida antes de registrar o que gravou nele, ou por outro programa");
     case TTroca::Motivo::ForaDoRegistro:
-      return cp("ficou na pasta de trabalho da restauração, e o registro dela não o menciona: por isso não voltou "
-                "à pasta de dados. Confira-o e, se for o caso, coloque-o de volta na pasta de dados");
+      return cp("estava na pasta de trabalho da restauração, e o registro dela não o menciona (pode ser de outro "
+                "programa, ou de quem usa este computador)");
     case TTroca::Motivo::Alheio:
       break;
   }
@@ -50,13 +50,6 @@ std::string guardados(const TTroca::TDesfazimento& d) {
                   pasta + ".";
   for (const TTroca::TGuardado& g : d.guardados) t += "\r  - " + g.nome + ": " + motivo(g.motivo) + ".";
   return t;
-}
-
-// Something the take-back kept aside was left in the work folder and not
-// named by the journal: the data folder is not whole without it.
-bool foraDoRegistro(const TTroca::TDesfazimento& d) {
-  return std::any_of(d.guardados.begin(), d.guardados.end(),
-                     [](const TTroca::TGuardado& g) { return g.motivo == TTroca::Motivo::ForaDoRegistro; });
 }
 
 // A folder named where the clerk finds it, not where a link or a mount
@@ -91,6 +84,12 @@ std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes) {
 std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro) {
   return cp("Nada foi restaurado: não foi possível criar a pasta de trabalho da restauração em ") + CaminhoExibido(temp) +
          Causa(erro) + ".";
+}
+
+std::string NadaRestauradoTempArquivo(const std::filesystem::path& temp) {
+  return cp("Nada foi restaurado: a restauração trabalha na pasta ") + ondeEsta(temp) +
+         cp(", e nesse lugar há um arquivo, não uma pasta. O arquivo não foi alterado: renomeie-o ou mova-o para "
+            "outro lugar e tente novamente.");
 }
 
 std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp) {
@@ -131,10 +130,6 @@ std::string NaoGravada(const std::filesystem::path& trabalho, int erro) {
 }
 
 std::string ComoEstava(const TTroca::TDesfazimento& d) {
-  if (foraDoRegistro(d))
-    return cp("Os arquivos da pasta de dados estão como estavam antes da restauração, menos os que o registro dela "
-              "não menciona.") +
-           guardados(d);
   return cp("Os arquivos da pasta de dados estão como estavam antes da restauração.") + guardados(d);
 }
 
@@ -164,13 +159,10 @@ std::string Interrompida() {
          cp("Nada foi restaurado: os arquivos da pasta de dados estão como estavam antes dela.");
 }
 
-std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d) {
-  if (foraDoRegistro(d))
-    return cp(kInterrompida) +
-           cp("Nada foi restaurado: os arquivos da pasta de dados estão como estavam antes dela, menos os que o "
-              "registro dela não menciona.") +
-           guardados(d);
-  return Interrompida() + guardados(d);
+std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d) { return Interrompida() + guardados(d); }
+
+std::string Terminada(const TTroca::TDesfazimento& d) {
+  return cp("A restauração de cópia de segurança terminou.") + guardados(d);
 }
 
 std::string InterrompidaConcluida(const TTroca::TDesfazimento& d) {
@@ -242,12 +234,12 @@ std::string DiarioOutraVersao(const std::filesystem::path& pasta) {
          cp(kAteLa);
 }
 
-std::string EmAndamento(const std::string& maquina) {
+std::string EmAndamento(const std::string& maquina, bool noInicio) {
   return cp("Uma restauração de cópia de segurança está em andamento nesta pasta de dados, em outra execução deste "
             "programa") +
          (maquina.empty() ? std::string() : cp(" no computador ") + maquina) +
-         cp(". Este programa não trabalha na pasta de dados enquanto ela não terminar: abra-o novamente quando a "
-            "restauração terminar.");
+         cp(". Este programa não trabalha na pasta de dados enquanto ela não terminar: ") +
+         cp(noInicio ? "abra-o novamente" : "tente novamente") + cp(" quando a restauração terminar.");
 }
 
 std::string NaoDesfeita() {

@@ -26,6 +26,8 @@ std::string Lista(const std::vector<std::string>& itens);
 // Before anything moved.
 std::string NadaRestauradoEmUso(const std::vector<std::string>& nomes);
 std::string NadaRestauradoSemPasta(const std::filesystem::path& temp, int erro);
+// TEMP of the data folder is a file (or anything but a folder), which stays.
+std::string NadaRestauradoTempArquivo(const std::filesystem::path& temp);
 std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp);
 std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp);
 std::string NadaRestauradoSemPreparo(int erro);
@@ -45,6 +47,9 @@ std::string Impedimento(const TTroca::TDesfazimento& d, bool noInicio);
 // At a start, of a restore that ended midway.
 std::string Interrompida();
 std::string InterrompidaDesfeita(const TTroca::TDesfazimento& d);
+// A restore gone through (or failed) in this run, which found in its work
+// folder what was kept aside.
+std::string Terminada(const TTroca::TDesfazimento& d);
 // Its swap had finished: the backup is restored (and what was kept aside).
 std::string InterrompidaConcluida(const TTroca::TDesfazimento& d);
 std::string InterrompidaImpedida(const TTroca::TDesfazimento& d);
@@ -53,7 +58,9 @@ std::string InterrompidaSemPermissao(const std::filesystem::path& caminho);
 std::string InterrompidaOutraMaquina(const std::string& maquina);
 std::string DiarioDanificado(const std::filesystem::path& pasta);
 std::string DiarioOutraVersao(const std::filesystem::path& pasta);
-std::string EmAndamento(const std::string& maquina);
+// noInicio: said at a start, which then ends; else to a program that stays
+// open.
+std::string EmAndamento(const std::string& maquina, bool noInicio);
 // A restore's work folder, or a file in it, that cannot be read here;
 // whether it is a folder is asked of the disk, unless the caller knows.
 std::string NaoLida(const std::filesystem::path& caminho, int erro);

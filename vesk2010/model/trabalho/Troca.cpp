@@ -4,7 +4,9 @@
 #include "platform/files/Paths.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbFileLock.h"
+#include "vesk2010/model/trabalho/JuizoRestauracoes.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/RegistroTrabalho.h"
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
 #include <dirent.h>
@@ -294,9 +296,11 @@ bool TTroca::GravaTudo() {
     return false;
   }
   for (const char* pasta : {kGuardados, kCopias}) {
-    if (::mkdir((trabalho_ / pasta).c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (::mkdir((trabalho_ / pasta).c_str(), 0755) != 0 && (errno != EEXIST || !PastaSimples(trabalho_ / pasta)))
+      return false;
     Operou();
   }
+  TRegistroTrabalho registro = TRegistroTrabalho::Le(trabalho_, ficha_);
   for (Movimento& m : movimentos_) {
     if (m.tipo == 'C') {
       const std::optional<TIdentidade> id = identidade(trabalho_ / kDescompactada / m.origem);
@@ -304,15 +308,21 @@ bool TTroca::GravaTudo() {
       m.id = *id;
       m.temId = true;
     } else if (m.tipo == 'K') {
-      // Under another name until it is whole and on the disk.
+      // Under another name until it is whole and on the disk; both names
+      // recorded as the restore's before either appears, and made only
+      // where none is.
       const fs::path copia = trabalho_ / kCopias / m.nome;
       const fs::path parcial = trabalho_ / kCopias / (m.nome.string() + ".parcial");
-      ::unlink(parcial.c_str());
+      if (!registro.Anuncia(fs::path(kCopias) / parcial.filename()) ||
+          !registro.Anuncia(fs::path(kCopias) / copia.filename())) {
+        erroGrava_ = errno ? errno : EIO;
+        return false;
+      }
       if (!CopiaNoDisco(dados_ / m.nome, parcial, m.copia)) {
         erroGrava_ = errno ? errno : EIO;
         return false;
       }
-      if (::rename(parcial.c_str(), copia.c_str()) != 0) {
+      if (!RenomeiaSemSubstituir(parcial, copia)) {
         erroGrava_ = errno;
         ::unlink(parcial.c_str());
         return false;
@@ -331,9 +341,19 @@ bool TTroca::GravaTudo() {
 }
 
 void TTroca::Descarta() {
-  for (const char* nome : {kDiario, kDiarioConcluido, kDiarioDesfeito}) ::unlink((trabalho_ / nome).c_str());
-  RemoveArvore(trabalho_ / kCopias);
-  ::rmdir((trabalho_ / kGuardados).c_str());  // empty: nothing was set aside
+  // Only what this run made: its journal (its token in it) and the copies
+  // its record names; the folders go when that left them empty.
+  for (const char* nome : {kDiario, kDiarioConcluido, kDiarioDesfeito})
+    if (TemFicha(trabalho_ / nome, ficha_)) ::unlink((trabalho_ / nome).c_str());
+  const TRegistroTrabalho registro = TRegistroTrabalho::Le(trabalho_, ficha_);
+  for (const Movimento& m : movimentos_) {
+    if (m.tipo != 'K') continue;
+    for (const fs::path& nome : {m.nome, fs::path(m.nome.string() + ".parcial")}) {
+      const fs::path relativo = fs::path(kCopias) / nome;
+      if (registro.Nomeia(relativo)) ::unlink((trabalho_ / relativo).c_str());
+    }
+  }
+  for (const char* pasta : {kCopias, kGuardados}) ::rmdir((trabalho_ / pasta).c_str());
   SincronizaPasta(trabalho_);
   travas_->Solta();
 }
@@ -410,13 +430,15 @@ bool TTroca::EscreveDiario() const {
   return GravaInteiro(trabalho_ / kDiario, t);
 }
 
-fs::path TTroca::PastaGuardados() const {
-  const std::time_t s = static_cast<std::time_t>(instante_ / 1000000000);
+fs::path TTroca::PastaGuardados() const { return PastaGuardados(dados_, instante_); }
+
+fs::path TTroca::PastaGuardados(const fs::path& dados, std::int64_t instante) {
+  const std::time_t s = static_cast<std::time_t>(instante / 1000000000);
   std::tm local {};
   ::localtime_r(&s, &local);
   char quando[32];
   std::strftime(quando, sizeof quando, "%Y-%m-%d %H.%M", &local);
-  return dados_ / textos_restauracao::NomePastaGuardados(quando);
+  return dados / textos_restauracao::NomePastaGuardados(quando);
 }
 
 TTroca::Motivo TTroca::MotivoDoNome(const std::string& nome) const {
@@ -444,9 +466,11 @@ std::vector<TTroca::TGuardado> TTroca::Guardados() const {
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) arquivos.push_back(it->path());
   std::sort(arquivos.begin(), arquivos.end());
   for (const fs::path& p : arquivos) {
+    if (p.filename() == TRegistroTrabalho::kPastaEstranhos && PastaSimples(p)) continue;
     const std::string base = nomeBase(p.filename().string());
     guardados.push_back({nomeCp(p), MotivoDoNome(base)});
   }
+  for (std::string& nome : EstranhosGuardados(pasta)) guardados.push_back({std::move(nome), Motivo::ForaDoRegistro});
   return guardados;
 }
 
@@ -483,51 +507,97 @@ bool TTroca::Guarda(const fs::path& arquivo, const std::string& nome, fs::path& 
   return false;
 }
 
-bool TTroca::RecolheRestos(fs::path& onde, int& erro) const {
-  const auto contabilizado = [&](char tipo, const std::string& nome) {
+bool TTroca::RecolheRestos(fs::path& onde, int& erro, int& movidos) const {
+  const TPropriosTrabalho proprios(trabalho_, ficha_, this, std::string(kMarcaRestauracao));
+  return proprios.Recolhe(PastaGuardados(), onde, erro, &movidos);
+}
+
+bool TTroca::Contabiliza(const fs::path& relativo) const {
+  std::vector<std::string> partes;
+  for (const fs::path& p : relativo) partes.push_back(p.string());
+  if (partes.size() != 2) return false;
+  const std::string& nome = partes[1];
+  for (const Movimento& m : movimentos_) {
+    if (partes[0] == kDescompactada) {
+      if (m.tipo == 'C' && m.origem.string() == nome && m.temId && comoRegistrado(trabalho_ / relativo, m.id))
+        return true;
+    } else if (estado_ == Estado::Concluida && m.nome.string() == nome &&
+               ((partes[0] == kGuardados && m.tipo == 'S') || (partes[0] == kCopias && m.tipo == 'K'))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int TTroca::Confere(fs::path& onde) const {
+  // Whether a name is there (never through a link); a look that fails is
+  // no answer.
+  int erro = 0;
+  const auto ha = [&](const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0) return true;
+    if (errno != ENOENT && erro == 0) {
+      erro = errno;
+      onde = p;
+    }
+    return false;
+  };
+  const auto nomeado = [&](char tipo, const std::string& nome) {
     return std::any_of(movimentos_.begin(), movimentos_.end(),
                        [&](const Movimento& m) { return m.tipo == tipo && m.nome.string() == nome; });
   };
+  // Each file of the folders of the files set aside and copied is named by
+  // its line.
   for (const auto& [sub, tipo] : {std::pair{kGuardados, 'S'}, std::pair{kCopias, 'K'}}) {
     const fs::path pasta = trabalho_ / sub;
-    std::vector<std::string> nomes;
     DIR* d = ::opendir(pasta.c_str());
     if (!d) {
       if (errno == ENOENT) continue;
-      // A folder that cannot be looked into may hold anything.
       onde = pasta;
-      erro = errno;
-      return false;
+      return errno;
     }
+    bool concorda = true;
     errno = 0;
     while (const dirent* e = ::readdir(d)) {
       const std::string nome = e->d_name;
-      if (nome != "." && nome != "..") nomes.push_back(nome);
+      if (nome != "." && nome != ".." && !nomeado(tipo, nome)) concorda = false;
       errno = 0;
     }
     const int erroLista = errno;
     ::closedir(d);
     if (erroLista != 0) {
       onde = pasta;
-      erro = erroLista;
-      return false;
+      return erroLista;
     }
-    std::sort(nomes.begin(), nomes.end());
-    for (const std::string& nome : nomes) {
-      // A complete swap's files set aside and copies are the ones it
-      // replaced: they go with the work folder.
-      if (estado_ == Estado::Concluida && contabilizado(tipo, nome)) continue;
-      if (!Guarda(pasta / nome, nome, onde)) {
-        erro = errno;
-        return false;
-      }
-    }
+    if (!concorda) return -1;
   }
-  return true;
+  // What is in the data folder matters only while the swap is unfinished:
+  // once it says it ended, the clerk may have changed anything.
+  if (estado_ != Estado::EmCurso) return 0;
+  for (const Movimento& m : movimentos_) {
+    const std::string nome = m.nome.string();
+    if (nomeado('K', nome)) continue;
+    const fs::path lugar = dados_ / m.nome;
+    if (m.tipo == 'S' && !ha(trabalho_ / kGuardados / m.nome)) {
+      // Not set aside yet, or back: it is in its place, and not the file
+      // the swap puts there (that one comes only once it was set aside,
+      // and goes before it comes back).
+      if (!ha(lugar)) return erro ? erro : -1;
+      const auto c = std::find_if(movimentos_.begin(), movimentos_.end(), [&](const Movimento& x) {
+        return x.tipo == 'C' && x.nome == m.nome && x.temId;
+      });
+      if (c != movimentos_.end() && comoRegistrado(lugar, c->id)) return -1;
+    }
+    // A file of the archive not put in yet, where no file was set aside:
+    // its place was empty when the journal was written.
+    if (m.tipo == 'C' && !nomeado('S', nome) && ha(trabalho_ / kDescompactada / m.origem) && ha(lugar)) return -1;
+    if (erro) return erro;
+  }
+  return 0;
 }
 
 void TTroca::Recolhe(TDesfazimento& d) const {
-  d.completo = RecolheRestos(d.naoMovido, d.erro);
+  d.completo = RecolheRestos(d.naoMovido, d.erro, d.recolhidos);
   if (!d.completo) return;
   d.naoMovido.clear();
   d.guardados = Guardados();
@@ -624,7 +694,7 @@ TTroca::TDesfazimento TTroca::DesfazTudo() {
     if (a.devolve && !MoveSemSubstituir(a.original, lugar)) return para(a.original, errno);
   }
   // Every file the journal names is back: what is left is none of them.
-  if (fs::path onde; !RecolheRestos(onde, r.erro)) {
+  if (fs::path onde; !RecolheRestos(onde, r.erro, r.recolhidos)) {
     r.naoMovido = onde;
     return r;
   }
@@ -795,6 +865,17 @@ TLeituraDiario TTroca::LeDiario(const fs::path& dados, const fs::path& trabalho,
   if (!atual && n + 1 < linhas.size()) {
     if (linhas[n + 1] == "concluida") troca.estado_ = Estado::Concluida;
     if (linhas[n + 1] == "desfeita") troca.estado_ = Estado::Desfeita;
+  }
+  if (cabecalho[0] != kCabecalho) {
+    fs::path onde;
+    const int confere = troca.Confere(onde);
+    if (confere < 0) return r;
+    if (confere > 0) {
+      r.resultado = R::SemAcesso;
+      r.onde = onde;
+      r.erro = confere;
+      return r;
+    }
   }
   r.resultado = R::Lido;
   r.troca = std::move(troca);

@@ -22,19 +22,27 @@
 // whole-file lock a database engine takes on a file it opens, so that a
 // database tool cannot attach to it meanwhile.
 //
+// A journal written before the checksum cannot prove it lost no line: it is
+// trusted only where what it says agrees with the files (each file in the
+// folders of the files set aside and copied named by its line, each file
+// set aside in one of its two places, no file in the place of one the swap
+// has not yet put in unless it was set aside); one that does not cannot be
+// judged, as a damaged one.
+//
 // The take-back always ends in the data folder as it was before the swap:
 // every file set aside goes back to its place, every file the swap put in
 // goes out of the data folder; one that changed since the swap put it there
 // (or wrote it) is not deleted but moved into one folder in sight,
 // "Restauração interrompida <date and time of the restore>" in the data
 // folder, as is any other file found in the place of a file set aside.
-// What is still in the work folder's own folders once the files are back
-// (nothing, when the journal accounts for every file it moved) goes to that
-// folder too: the work folder removed after a take-back holds nothing of
-// the clerk's. It works the same in the run that failed and in a later one
-// that found the journal hot, and may be repeated after a kill at any of
-// its steps. A run that could not take its own swap back keeps the data
-// folder shut for itself too (DesfazimentoImpedido).
+// Whatever is in the work folder once the files are back and is not the
+// restore's own (TPropriosTrabalho: its journal, its record, the files
+// they name) goes to that folder too, under "Pasta de trabalho": the work
+// folder removed after a take-back holds nothing of anyone else's. It
+// works the same in the run that failed and in a later one that found the
+// journal hot, and may be repeated after a kill at any of its steps. A run
+// that could not take its own swap back keeps the data folder shut for
+// itself too (DesfazimentoImpedido).
 
 #include <cstdint>
 #include <filesystem>
@@ -79,10 +87,10 @@ public:
     AlteradoAposGravado,   // written in place by the swap, changed after
     AlteradoAposCopiado,   // copied before the swap wrote it in place, its write never recorded
     Alheio,                // in the place of a file set aside, and not the swap's
-    ForaDoRegistro,        // left in the work folder, and not named by the journal
+    ForaDoRegistro,        // found in the work folder, and not the restore's own
   };
   struct TGuardado {
-    std::string nome;  // its name in the folder of the kept files (CP1252)
+    std::string nome;  // its path in the folder of the kept files (CP1252, "\\" between folders)
     Motivo motivo = Motivo::Alheio;
   };
 
@@ -100,6 +108,7 @@ public:
     int erro = 0;                      // and why
     std::filesystem::path pastaGuardados;  // empty when nothing was kept aside
     std::vector<TGuardado> guardados;
+    int recolhidos = 0;                // of them, moved out of the work folder by this look
     bool marcada = false;              // the journal says taken back
   };
 
@@ -157,12 +166,15 @@ public:
   // before anything moves; a move the system refuses stops it there, to be
   // repeated later.
   TDesfazimento Desfaz();
-  // Of a swap complete or taken back before: what is still in the work
-  // folder's own folders and the journal does not account for (after a
-  // take-back, anything) goes to the folder of the kept files, so that the
-  // work folder may be removed. d: completo, with what was kept aside; or
-  // not, with what could not be moved and why.
+  // Of a swap complete or taken back before: what is in the work folder and
+  // is not the restore's own goes to the folder of the kept files, so that
+  // the work folder may be removed. d: completo, with what was kept aside;
+  // or not, with what could not be moved and why.
   void Recolhe(TDesfazimento& d) const;
+  // Whether a file of the work folder (a path below it) is one the journal
+  // accounts for: a file of the archive it puts in, as it was unpacked;
+  // once the swap is complete, the files it set aside and copied.
+  bool Contabiliza(const std::filesystem::path& relativo) const;
   // Lets go of every file.
   void Solta();
   // Whether this process tried to take back the swap of this token and
@@ -176,6 +188,8 @@ public:
   const std::filesystem::path& Trabalho() const { return trabalho_; }
   // The folder of the kept files of this swap (whether or not it exists).
   std::filesystem::path PastaGuardados() const;
+  // That of a restore of this time (ns since the epoch) in this data folder.
+  static std::filesystem::path PastaGuardados(const std::filesystem::path& dados, std::int64_t instante);
   // The files kept aside there, each with why (from the folder itself).
   std::vector<TGuardado> Guardados() const;
 
@@ -201,7 +215,11 @@ private:
   // (2)"...), never over one; false with errno set and onde naming what
   // could not be made or moved.
   bool Guarda(const std::filesystem::path& arquivo, const std::string& nome, std::filesystem::path& onde) const;
-  bool RecolheRestos(std::filesystem::path& onde, int& erro) const;
+  bool RecolheRestos(std::filesystem::path& onde, int& erro, int& movidos) const;
+  // For a journal without its checksum: 0 when what it says agrees with
+  // the files, -1 when it does not, else why they could not be looked at
+  // (onde).
+  int Confere(std::filesystem::path& onde) const;
   bool EscreveDiario() const;
   // Why a file at this name of the data folder, not as the swap left it,
   // is kept aside.

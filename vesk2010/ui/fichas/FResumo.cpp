@@ -184,7 +184,7 @@ void TFrResumo::MontaGeral() {
   auto* deTotDed = NovoEdit("DeTotDed", nullptr, u("Total de deduções") + semSuspensa);
   auto* deTotIrrf = NovoEdit("DeTotIrrf", nullptr, u("Total do imposto retido na fonte") + semSuspensa);
   gbTotais_ = Grupo("GbTotais", u("Totais"), tsGeral_,
-                    {{u("Número de beneficiários"), deTotBen},
+                    {{u("Número de beneficiários por código"), deTotBen},
                      {u("Rendimentos tributáveis"), deTotRend},
                      {u("Deduções"), deTotDed},
                      {u("Imposto retido na fonte"), deTotIrrf}});

@@ -42,6 +42,10 @@ namespace vesk {
 
 namespace {
 
+const char* const kErrosEncontrados =
+    "Foram encontrado(s) erro(s) conforme resumo apresentado, verifique o relatório de erro(s) e faça as correções "
+    "necessárias.";
+
 QString u(const char* t) { return QString::fromUtf8(t); }
 std::string cp(const char* t) { return platform::utf8ToCp1252(t); }
 
@@ -304,9 +308,7 @@ QWidget* TFoAssistImportacao::MontaPagina7() {
   }
   g->setColumnStretch(2, 1);
   c->addLayout(g);
-  lbErrosEncontrados_ = TextoAssistente(u("Foram encontrado(s) erro(s) conforme resumo apresentado, verifique o "
-                                          "relatório de erro(s) e faça as correções necessárias."),
-                                        p);
+  lbErrosEncontrados_ = TextoAssistente(u(kErrosEncontrados), p);
   lbErrosEncontrados_->setObjectName(QStringLiteral("LbErrosEncontrados"));
   lbErrosEncontrados_->hide();
   c->addWidget(lbErrosEncontrados_);
@@ -495,6 +497,11 @@ void TFoAssistImportacao::EntraResumo() {
   const bool vazio = FimArquivo(linhas, erro);
   linhas.Fecha();
   if (vazio) return;
+  // A run that refused nothing and only warned found no error.
+  const bool soAvisos = Contadores.linhasRejeitadas + Contadores.linhasDescartadas == 0 && Contadores.avisos > 0;
+  lbErrosEncontrados_->setText(soAvisos ? u("Foram encontrado(s) aviso(s) conforme resumo apresentado, e nenhum "
+                                            "registro foi rejeitado: verifique o relatório de aviso(s).")
+                                        : u(kErrosEncontrados));
   lbErrosEncontrados_->show();
   checkMostrRel_->show();
 }

@@ -332,6 +332,8 @@ void TFoAssistImportacao::PreparaDeclarante() {
     SelecionaSimNao(rbAdSim_, rbAdNao_, depositario);
     v.DefineDepositarioJudicial(depositario ? 1 : 0);
   } else {
+    // The declaration of the catalogue answers both questions.
+    SelecionaSimNao(rbNatSim_, rbNatNao_, v.AdministradorFundos != 0);
     SelecionaSimNao(rbAdSim_, rbAdNao_, v.DepositarioJudicial != 0);
   }
 

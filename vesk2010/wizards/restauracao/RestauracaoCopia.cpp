@@ -22,6 +22,7 @@
 #include "vesk2010/model/trabalho/PortaoDados.h"
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
+#include "vesk2010/model/trabalho/RegistroTrabalho.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,24 +100,25 @@ void removeTempCriada(bool criada) {
 }
 
 // A work folder of a version before journals, holding files of the data
-// folder it set aside and could not put back: everything but them (and the
-// mark) goes; true when there were such files.
-bool guardaAnteriores(const fs::path& pasta) {
+// folder it set aside and could not put back: it stays with them, and with
+// whatever else is not the restore's own; what is goes. True when there
+// were such files.
+bool guardaAnteriores(TPastaTrabalho& pasta) {
   std::error_code ec;
   bool guardados = false;
-  std::vector<fs::path> restos;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+  for (fs::directory_iterator it(pasta.Pasta(), ec), fim; !ec && it != fim; it.increment(ec)) {
     const fs::path& p = it->path();
     const std::string nome = p.filename().string();
     std::error_code e;
-    if (nome == kMarca) continue;
     if ((nome.starts_with("anteriores") || nome.starts_with(".anteriores")) && PastaSimples(p) && !fs::is_empty(p, e))
       guardados = true;
-    else
-      restos.push_back(p);
   }
   if (!guardados) return false;
-  for (const fs::path& p : restos) RemoveArvore(p);
+  std::vector<fs::path> proprios = PropriosDoTrabalho(pasta);
+  // Its own folders stay, holding what is not its own; the record that
+  // tells whose the rest is goes with the files it names.
+  std::erase_if(proprios, [](const fs::path& p) { return p == TTroca::kGuardados || p == TTroca::kCopias; });
+  pasta.RemoveDentro(proprios);
   return true;
 }
 
@@ -179,7 +181,7 @@ void TRestauracaoCopia::Avisa(TInterrompidas& interrompidas) {
   // Told: their work folders go. A kill before this point tells them again.
   for (std::unique_ptr<TPastaTrabalho>& pasta : interrompidas.pastas) {
     const bool criada = tempCriada(pasta->Marca().Texto());
-    if (pasta->Remove()) removeTempCriada(criada);
+    if (RemoveTrabalho(*pasta)) removeTempCriada(criada);
   }
   interrompidas.pastas.clear();
   interrompidas.avisos.clear();
@@ -205,16 +207,22 @@ TRestauracaoCopia::TEmUso TRestauracaoCopia::EmUso(bool completo) {
   return r;
 }
 
-TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
+TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras(bool noInicio) {
   using S = TRestauracaoVista::Situacao;
   TInterrompidas r;
   const fs::path temp = TPastaDados::Temporaria();
   // What ended runs left half made or half removed goes. A restore ended
   // while its work folder was being made is told all the same: the restore
   // asked for never happened.
+  // A folder being removed holds only what its run made, unless something
+  // came in since: that is kept in sight, never removed with it.
+  const auto removeAcabada = [](TPastaTrabalho& pasta) {
+    RecolheEstranhos(pasta.Pasta(), pasta.Marca().Legivel() ? FichaDaMarca(pasta.Marca().Texto()) : std::string());
+    return RemoveTrabalho(pasta);
+  };
   bool tempDaRestauracao = false;
   for (std::string_view base : {kPastaRestauracao, kPastaRestauracaoOculta})
-    for (const TPastaTrabalho::TRemovida& removida : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca)) {
+    for (const TPastaTrabalho::TRemovida& removida : TPastaTrabalho::LimpaInacabadas(temp, base, kMarca, removeAcabada)) {
       tempDaRestauracao = tempCriada(removida.texto) || tempDaRestauracao;
       if (removida.fase == TPastaTrabalho::Fase::Nascendo) r.avisos.push_back(textos::Interrompida());
     }
@@ -223,12 +231,12 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   TJuizoRestauracoes juizo = JulgaRestauracoes();
   // What no start of this user can take back stands in the way first.
   if (!juizo.naoListada.empty()) {
-    r.bloqueio = TPortaoDados::Bloqueio(juizo);
+    r.bloqueio = TPortaoDados::Bloqueio(juizo, noInicio);
     return r;
   }
   for (const TRestauracaoVista& v : juizo.vistas)
     if (v.Impede() && v.situacao != S::Quente) {
-      r.bloqueio = TPortaoDados::Bloqueio(juizo);
+      r.bloqueio = TPortaoDados::Bloqueio(juizo, noInicio);
       return r;
     }
   // Newest first: an older swap is taken back only over a data folder that
@@ -261,11 +269,14 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
       // No journal: nothing of the data folder was moved by this restore.
       // The files a version before journals set aside and could not put
       // back are the clerk's: they stay, with the folder that holds them.
-      if (guardaAnteriores(v.pasta)) continue;
+      if (guardaAnteriores(*pasta)) continue;
       // Ended before it moved anything: the clerk is told all the same, as
-      // the restore asked for never happened.
-      r.avisos.push_back(textos::Interrompida());
-      r.pastas.push_back(std::move(pasta));
+      // the restore asked for never happened, and what was in its work
+      // folder and is not its own is kept in sight. What cannot be moved
+      // stays there, with the folder, for the next start.
+      const TTroca::TDesfazimento d = RecolheEstranhos(v.pasta, ficha.value_or(std::string()));
+      r.avisos.push_back(textos::InterrompidaDesfeita(d));
+      if (d.completo) r.pastas.push_back(std::move(pasta));
       continue;
     }
     TTroca& troca = *leitura.troca;
@@ -291,7 +302,7 @@ TRestauracaoCopia::TInterrompidas TRestauracaoCopia::LimpaSobras() {
   }
   // The start goes on only where the gate lets everything through: the
   // work folders just taken are this run's now.
-  r.bloqueio = TPortaoDados::Bloqueio();
+  r.bloqueio = TPortaoDados::Bloqueio(JulgaRestauracoes(), noInicio);
   return r;
 }
 
@@ -318,7 +329,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
       return false;
     }
     if (!S_ISDIR(st.st_mode)) {
-      Falhou(textos::NadaRestauradoSemPasta(temp, ENOTDIR));
+      Falhou(textos::NadaRestauradoTempArquivo(temp));
       usado_ = false;
       return false;
     }
@@ -344,7 +355,7 @@ bool TRestauracaoCopia::PreparaPastaTrabalho() {
   };
   if (ficha_.empty() || !pasta_.Cria(temp, kPastaTrabalho, kMarca, t) || !descompactada()) {
     const int erro = errno;
-    pasta_.Remove();
+    RemoveTrabalho(pasta_);
     removeTempCriada(criouTemp_);
     usado_ = false;
     Falhou(textos::NadaRestauradoSemPasta(temp, erro));
@@ -359,6 +370,7 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
   if (!usado_ || trabalho_.empty() || !pasta_.Mantida()) return 0;
   const fs::path pasta = trabalho_ / TTroca::kDescompactada;
   const std::string destino = TextoCaminho(pasta);
+  arquivo_ = arquivo;
   int r = 0;
   try {
     r = Descomprimir(arquivo.c_str(), destino.c_str(), progresso);
@@ -370,6 +382,24 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
   if (r == 1) {
     const fs::path controle = platform::resolveNoCase(pasta / TColecao::ArquivoControle);
     if (controle.filename() != TColecao::ArquivoControle) RenomeiaSemSubstituir(controle, pasta / TColecao::ArquivoControle);
+  }
+  // Every file the archive was unpacked into, recorded as the restore's
+  // own: only those go with the work folder. Unrecorded, they would be
+  // kept in sight as anyone's: nothing is restored then.
+  if (r == 1) {
+    std::vector<fs::path> arquivos;
+    std::error_code ec;
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+      std::error_code e;
+      if (it->is_regular_file(e) && !it->is_symlink(e))
+        arquivos.push_back(fs::path(TTroca::kDescompactada) / it->path().filename());
+    }
+    std::sort(arquivos.begin(), arquivos.end());
+    errno = 0;
+    if (ec || !TRegistroTrabalho(trabalho_, ficha_).Registra(arquivos)) {
+      Falhou(textos::NaoGravada(trabalho_, ec ? ec.value() : errno ? errno : EIO));
+      return 0;
+    }
   }
   return r;
 }
@@ -546,7 +576,13 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
   return true;
 }
 
-int TRestauracaoCopia::RestauraDeclaracao() {
+std::optional<std::time_t> TRestauracaoCopia::DataCopia() const {
+  struct stat st {};
+  if (arquivo_.empty() || ::stat(CaminhoLocalCopia(arquivo_).c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtim.tv_sec;
+}
+
+int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& daCopia, bool noCatalogo)>& substitui) {
   std::vector<fs::path> bancos;
   std::error_code ec;
   for (fs::directory_iterator it(trabalho_ / TTroca::kDescompactada, ec), fim; !ec && it != fim; it.increment(ec)) {
@@ -600,6 +636,23 @@ int TRestauracaoCopia::RestauraDeclaracao() {
     return 0;
   }
   vesk.Arquivo = proprio;
+
+  // A declaration of the catalogue, or its file, is replaced only when the
+  // clerk says so: asked before anything of the data folder changes.
+  if (substitui) {
+    bool noCatalogo = false;
+    try {
+      TColecaoVesk catalogo;
+      noCatalogo = catalogo.ExisteDeclaracao(vesk);
+    } catch (...) {
+      // A catalogue that cannot be read is looked at again below.
+    }
+    TColecao::FechaConexoes();
+    if ((noCatalogo || TPastaDados::Existe(proprio)) && !substitui(vesk, noCatalogo)) {
+      cancelada_ = true;
+      return 0;
+    }
+  }
 
   // The catalogue's file is copied aside as it is, with no connection of
   // this process on it, so that taking the swap back restores it whole.
@@ -695,7 +748,21 @@ void TRestauracaoCopia::Conclui() {
   }
   if (impedida_) return;
   usado_ = false;
-  if (pasta_.Remove()) removeTempCriada(criouTemp_);
+  // What is in the work folder and not the restore's own is kept in sight,
+  // and named; what cannot be moved keeps the folder for the next start.
+  if (!pasta_.Pasta().empty()) {
+    TTroca::TDesfazimento d = RecolheEstranhos(pasta_.Pasta(), ficha_);
+    // Those moved now; what a take-back of this run kept aside was told
+    // already.
+    std::erase_if(d.guardados, [](const TTroca::TGuardado& g) { return g.motivo != TTroca::Motivo::ForaDoRegistro; });
+    if (d.recolhidos > 0 && !d.guardados.empty())
+      platform::showMessage(platform::cp1252ToQString(textos::Terminada(d)), platform::DialogType::Information);
+    if (!d.completo) {
+      pasta_.Solta();
+      return;
+    }
+  }
+  if (RemoveTrabalho(pasta_)) removeTempCriada(criouTemp_);
 }
 
 } // namespace vesk

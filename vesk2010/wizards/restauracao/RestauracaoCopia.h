@@ -23,6 +23,7 @@
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ class Database;
 }
 
 namespace vesk {
+
+class TVesk;
 
 class TRestauracaoCopia {
 public:
@@ -80,7 +83,9 @@ public:
   // done, or one that cannot be judged here (a mark of another machine, a
   // folder or a journal this user or this version cannot read or examine,
   // a journal that fails its checksum). Nothing else in TEMP is touched.
-  static TInterrompidas LimpaSobras();
+  // noInicio: the program's start, which ends when something stands in the
+  // way (bloqueio says so in those words).
+  static TInterrompidas LimpaSobras(bool noInicio = false);
   // Tells the clerk, in one box, what the look found, then clears the work
   // folders of what was told.
   static void Avisa(TInterrompidas& interrompidas);
@@ -127,15 +132,24 @@ public:
   bool RestauraBancoCompleto(const std::function<void(int posicao, int maximo)>& progresso);
 
   // One declaration: 1 done, 2003 when the archive's database holds no
-  // declaration of a year after 2003, 0 failed. The file is put in place and
-  // its header goes into the catalogue; if the catalogue cannot take it the
-  // swap is taken back, the catalogue's file included. The program's
-  // connections are closed here (no collection may be alive).
-  int RestauraDeclaracao();
+  // declaration of a year after 2003, 0 failed (Cancelada when substitui
+  // said no). The file is put in place and its header goes into the
+  // catalogue; if the catalogue cannot take it the swap is taken back, the
+  // catalogue's file included. The program's connections are closed here
+  // (no collection may be alive). substitui, when given, is asked, with the
+  // archive's declaration and whether the catalogue holds it, before
+  // anything of the data folder changes, when the catalogue holds that
+  // declaration or its file is there: false restores nothing.
+  int RestauraDeclaracao(const std::function<bool(const TVesk& daCopia, bool noCatalogo)>& substitui = {});
+  // When the archive unpacked was written (its file's time); nullopt when
+  // none was unpacked or its time cannot be read.
+  std::optional<std::time_t> DataCopia() const;
 
   // Closes the archive's database and removes the work folder (and TEMP
   // when this restore made it and nothing else is in it), unless a swap it
-  // could not take back keeps it (then Impedida).
+  // could not take back keeps it (then Impedida). Only what the restore
+  // made goes: anything else found in the work folder is kept in sight with
+  // the files a take-back keeps aside, and the clerk is told in a box.
   void Conclui();
 
   // What went wrong, CP1252; empty when nothing did.
@@ -163,6 +177,7 @@ private:
   std::unique_ptr<TTroca> troca_;
   bool criouTemp_ = false;  // DADOS\TEMP was made for this restore
   std::unique_ptr<platform::fb::Database> controle_;
+  std::string arquivo_;  // the archive unpacked (drive-letter form)
   std::string falha_;
   bool usado_ = false;
   bool impedida_ = false;

@@ -416,6 +416,8 @@ TEST_F(AnaliseArquivoTest, SaveSummaryAsPdfFromTheLastPage) {
     EXPECT_TRUE(dialogos.texts().isEmpty());
     ASSERT_EQ(dialogos.fileRequests().size(), 1u);
     EXPECT_TRUE(dialogos.fileRequests()[0].fileName.startsWith(QStringLiteral("Resumo_Lumo2009_")));
+    // The page asks its own question over a file there; the dialog none.
+    EXPECT_TRUE(dialogos.fileRequests()[0].callerConfirmsOverwrite);
 
     dialogos.answerFile(QString::fromStdString(pdf.string()));
     p->btSalvar()->click();

@@ -127,6 +127,10 @@ TEST_P(VerificacaoPorDeclaracao, PanelButtonsFocusAndTheReportOfOneSeverity) {
       EXPECT_EQ(p->btAvisosInco()->isEnabled(), caso.avisosHabilitado);
       EXPECT_EQ(p->lbLinhaAvisos()->isVisible(), caso.avisosHabilitado);
       EXPECT_TRUE(p->btErros()->isEnabled());
+      QStringList textos;
+      for (const QLabel* l : p->PInco()->findChildren<QLabel*>()) textos << l->text();
+      EXPECT_TRUE(textos.contains(QString::fromUtf8("Houve erros nas declarações selecionadas.")))
+          << textos.join("|").toStdString();
     }
     if (!*caso.relatorio) {
       p->btFechar()->click();

@@ -1,6 +1,6 @@
 // The pieces under the restore window: which files belong to the declaration
-// tables, the volume size, emptying the work folder, putting restored tables
-// in place all or none, and the upgrade of old tables one column at a time.
+// tables, the volume size, putting restored tables in place all or none, and
+// the upgrade of old tables one column at a time.
 #include "CopiaTeste.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
@@ -43,41 +43,24 @@ TEST(CopiaTabelasLumo, VolumeSizeFollowsTheFreeSpace) {
   EXPECT_EQ(TamanhoVolume(0), -20'000);
 }
 
-TEST(CopiaTabelasLumo, DeletesTheFilesOfTheMaskOnly) {
-  testsupport::TempDir dir;
-  for (const char* n : {"a.db", "B.DB", "c.txt", "semextensao"}) testsupport::writeFile(dir / n, "x");
-  std::filesystem::create_directories(dir / "sub.db");
-  ApagaArquivos(dir.path(), "*.db");
-  EXPECT_FALSE(std::filesystem::exists(dir / "a.db"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "B.DB"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "c.txt"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.db"));
-  ApagaArquivos(dir.path(), "*.*");
-  EXPECT_FALSE(std::filesystem::exists(dir / "c.txt"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "semextensao"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "sub.db"));
-}
-
-// A rename that fails at a chosen step, as a full or failing disk would; on
-// a file system without hard links the old tables step aside instead.
+// A rename of the swap that fails at a chosen step, as a full or failing
+// disk would.
 class InstalacaoFalha : public TInstalacaoTabelas {
 public:
-  InstalacaoFalha(const Database& dados, int falha, bool semVinculos)
-      : TInstalacaoTabelas(dados), falha_(falha), semVinculos_(semVinculos) {}
+  InstalacaoFalha(const Database& dados, int falha) : TInstalacaoTabelas(dados), falha_(falha) {}
   int renomeacoes = 0;
 
 protected:
   bool Renomeia(const fs::path& de, const fs::path& para) override {
-    if (++renomeacoes == falha_) return false;
+    if (++renomeacoes == falha_) {
+      errno = EIO;
+      return false;
+    }
     return TInstalacaoTabelas::Renomeia(de, para);
-  }
-  bool Vincula(const fs::path& de, const fs::path& para) override {
-    return !semVinculos_ && TInstalacaoTabelas::Vincula(de, para);
   }
 
 private:
   int falha_;
-  bool semVinculos_;
 };
 
 class InstalacaoTabelasTest : public CopiaTeste {
@@ -89,11 +72,13 @@ protected:
       fs::copy_file(programa.dados() / t, programa.pasta() / "novas" / t);
     Preenche(novas, 4, 1, "NOVO");
   }
-  // Hidden files the installation left in the data folder.
+  // What the installation left in the data folder: hidden files, its work
+  // folder.
   std::vector<std::string> Ocultos() const {
     std::vector<std::string> nomes;
     for (const auto& e : fs::directory_iterator(programa.dados()))
-      if (e.path().filename().string()[0] == '.' && e.path().extension() != ".laid")
+      if ((e.path().filename().string()[0] == '.' && e.path().extension() != ".laid") ||
+          e.path().filename() == "Work")
         nomes.push_back(e.path().filename().string());
     return nomes;
   }
@@ -121,40 +106,36 @@ TEST_F(InstalacaoTabelasTest, ReplacesEveryTableAndReopensTheCursors) {
   ASSERT_TRUE(entrada.ta8Empresa.active());
   EXPECT_EQ(entrada.ta8Empresa.recordCount(), 4);
   EXPECT_EQ(entrada.ta8Empreg.recordCount(), 4);
-  TInstalacaoTabelas::AguardaDescarte();
   EXPECT_TRUE(Ocultos().empty());
 }
 
 // Whichever rename fails, the old tables are all back under their names and
-// nothing staged stays behind.
+// nothing gathered stays behind.
 TEST_F(InstalacaoTabelasTest, AFailingRenameBringsEveryOldTableBack) {
   const auto antes = Declaracoes();
   TdmEntradaDados entrada(programa.dados());
   entrada.ta8Empresa.open();
-  // Three renames with hard links, six without.
-  for (const bool semVinculos : {false, true}) {
-    for (int passo = 1; passo <= (semVinculos ? 6 : 3); ++passo) {
-      {
-        InstalacaoFalha instalacao(dados, passo, semVinculos);
-        for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) {
-          fs::copy_file(novas.tableFile(t), programa.pasta() / "copia.db", fs::copy_options::overwrite_existing);
-          ASSERT_TRUE(instalacao.Prepara(programa.pasta() / "copia.db", t));
-        }
-        EXPECT_FALSE(instalacao.Confirma()) << passo;
+  // Each old table set aside, then its new one put in: six renames.
+  for (int passo = 1; passo <= 6; ++passo) {
+    {
+      InstalacaoFalha instalacao(dados, passo);
+      for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) {
+        fs::copy_file(novas.tableFile(t), programa.pasta() / "copia.db", fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(instalacao.Prepara(programa.pasta() / "copia.db", t));
       }
-      EXPECT_EQ(Declaracoes(), antes) << semVinculos << passo;
-      EXPECT_TRUE(Ocultos().empty()) << semVinculos << passo;
-      EXPECT_TRUE(entrada.ta8Empresa.active());
-      EXPECT_EQ(entrada.ta8Empresa.recordCount(), 2);
+      EXPECT_FALSE(instalacao.Confirma()) << passo;
+      EXPECT_EQ(instalacao.Resultado(), TTrocaTabelas::Resultado::Desfeita) << passo;
     }
+    EXPECT_EQ(Declaracoes(), antes) << passo;
+    EXPECT_TRUE(Ocultos().empty()) << passo;
+    EXPECT_TRUE(entrada.ta8Empresa.active());
+    EXPECT_EQ(entrada.ta8Empresa.recordCount(), 2);
   }
-  // Without hard links a whole installation goes through too.
-  InstalacaoFalha instalacao(dados, 0, true);
+  InstalacaoFalha instalacao(dados, 0);
   for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) ASSERT_TRUE(instalacao.Prepara(novas.tableFile(t), t));
   ASSERT_TRUE(instalacao.Confirma());
   EXPECT_EQ(instalacao.renomeacoes, 6);
   EXPECT_EQ(LinhasDe(dados, "Bd8emp").size(), 4u);
-  TInstalacaoTabelas::AguardaDescarte();
   EXPECT_TRUE(Ocultos().empty());
 }
 

@@ -3,8 +3,13 @@
 // and Cancel while it runs.
 #include "CopiaTeste.h"
 
+#include "gdlumo/ui/backup/CopiaSeguranca.h"
+
 #include "support/TestSupport.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace gdlumo;
@@ -59,11 +64,12 @@ TEST_F(TfmBackup00Test, SavesTheThreeTablesUnderTheTitleOfTheYear) {
   const auto& pedido = dialogos.fileRequests()[0];
   EXPECT_EQ(pedido.kind, platform::FileRequest::Kind::Save);
   EXPECT_EQ(pedido.title, QString::fromUtf8("Cópia de Segurança"));
-  EXPECT_EQ(fs::path(pedido.folder.toStdString()), programa.dados());
   EXPECT_EQ(pedido.fileName, "Lumo2009_backup.bkp");
   EXPECT_EQ(pedido.filter, "Backup GDLUMO (BKP) (*.BKP *.bkp)");
   EXPECT_EQ(pedido.defaultSuffix, "BKP");
-  EXPECT_TRUE(pedido.confirmOverwrite);
+  // The window asks its own question over an archive there, not the dialog.
+  EXPECT_FALSE(pedido.confirmOverwrite);
+  EXPECT_TRUE(pedido.callerConfirmsOverwrite);
 
   const fs::path arquivo = programa.dados() / "copia.BKP";
   TBackupFile motor;
@@ -76,13 +82,71 @@ TEST_F(TfmBackup00Test, SavesTheThreeTablesUnderTheTitleOfTheYear) {
   const Database copia("SAIDA", saida);
   for (const char* t : {"Bd8emp", "Bd8vinc", "bd8resp"}) EXPECT_EQ(LinhasDe(copia, t), antes.at(t)) << t;
 
-  // Over an existing archive only after Yes.
+}
+
+// An archive there is replaced only by a clear choice: the question names
+// when it was made and Enter answers No, which offers the dialog again where
+// the clerk was; only Yes replaces it.
+TEST_F(TfmBackup00Test, AnArchiveThereIsReplacedOnlyAfterAQuestionWhoseDefaultIsNo) {
+  const fs::path pasta = programa.pasta() / "copias";
+  fs::create_directories(pasta);
+  const fs::path arquivo = pasta / "Lumo2009_backup.bkp";
+  Grava(arquivo);
+  const std::string primeira = testsupport::readFile(arquivo);
+  const QDateTime feita = QFileInfo(QString::fromStdString(arquivo.string())).lastModified();
+  const QString pergunta = QString::fromUtf8("C:\\copias\\Lumo2009_backup.bkp já existe: é a cópia de segurança "
+                                             "gravada em %1 às %2.\nDeseja substituí-la?")
+                               .arg(feita.toString("dd/MM/yyyy"), feita.toString("HH:mm"));
+  Preenche(dados, 1, 1, "NOVA");
+
+  // No, then the dialog cancelled: nothing written.
+  dialogos.clear();
+  dialogos.answer(platform::Result::No);
+  dialogos.answerFile(QString::fromStdString(arquivo.string()));
+  dialogos.answerFile(std::nullopt);
+  Grava(arquivo);
+  ASSERT_EQ(dialogos.texts(), QStringList{pergunta});
+  const auto& caixa = dialogos.shown()[0];
+  EXPECT_EQ(caixa.buttons, platform::Button::Yes | platform::Button::No);
+  EXPECT_EQ(caixa.defaultButton, platform::Button::No);
+  EXPECT_EQ(caixa.type, platform::DialogType::Warning);
+  ASSERT_EQ(dialogos.fileRequests().size(), 2u);
+  EXPECT_EQ(fs::path(dialogos.fileRequests()[1].folder.toStdString()), pasta);
+  EXPECT_EQ(dialogos.fileRequests()[1].fileName, "Lumo2009_backup.bkp");
+  EXPECT_TRUE(testsupport::readFile(arquivo) == primeira);
+
+  // Yes replaces it.
   dialogos.clear();
   dialogos.answer(platform::Result::Yes);
   Grava(arquivo);
-  EXPECT_EQ(dialogos.texts(), (QStringList{QString::fromStdString(arquivo.string()) +
-                                               QString::fromUtf8(" já existe.\nDeseja substituí-lo?"),
-                                           kSucesso}));
+  EXPECT_EQ(dialogos.texts(), (QStringList{pergunta, kSucesso}));
+  EXPECT_FALSE(testsupport::readFile(arquivo) == primeira);
+}
+
+// The dialog never opens in the data folder it protects: the home folder at
+// first, then the folder of the last archive written, unless that was the
+// data folder.
+TEST_F(TfmBackup00Test, TheDialogProposesAFolderOutsideTheDataFolder) {
+  const fs::path pasta = programa.pasta() / "pendrive";
+  fs::create_directories(pasta);
+  struct Caso {
+    fs::path gravado;  // the archive written after the dialog was seen
+    fs::path proposta;
+  } casos[] = {
+      {programa.dados() / "Lumo2009_backup.bkp", QDir::homePath().toStdString()},
+      {pasta / "a.bkp", QDir::homePath().toStdString()},
+      {programa.dados() / "b.bkp", pasta},
+      {pasta / "c.bkp", QDir::homePath().toStdString()},
+      {pasta / "d.bkp", pasta},
+  };
+  LembraPastaCopia({});
+  for (const Caso& c : casos) {
+    dialogos.clear();
+    Grava(c.gravado);
+    ASSERT_EQ(dialogos.fileRequests().size(), 1u);
+    EXPECT_EQ(fs::path(dialogos.fileRequests()[0].folder.toStdString()), c.proposta) << c.gravado;
+    EXPECT_NE(fs::path(dialogos.fileRequests()[0].folder.toStdString()), programa.dados());
+  }
 }
 
 TEST_F(TfmBackup00Test, TheEnginesErrorIsShownInBrackets) {

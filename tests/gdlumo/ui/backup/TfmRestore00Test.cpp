@@ -7,6 +7,7 @@
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/files/Paths.h"
 #include "platform/table/Connection.h"
+#include "platform/table/Transaction.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
+
+#include <set>
 
 
 using namespace gdlumo;
@@ -90,8 +93,8 @@ TEST_F(TfmRestore00Test, RestoresTheSavedTablesRowForRow) {
   EXPECT_EQ(fs::current_path(), fs::canonical(programa.pasta()));
 }
 
-// An archive kept in the work folder is restored and kept; what an earlier
-// run left there goes.
+// An archive kept in the work folder is restored and kept; so is any other
+// file there the restore did not make, whatever its name.
 TEST_F(TfmRestore00Test, AnArchiveInTheWorkFolderIsKept) {
   const fs::path trabalho = programa.dados() / "Work";
   fs::create_directories(trabalho);
@@ -101,7 +104,54 @@ TEST_F(TfmRestore00Test, AnArchiveInTheWorkFolderIsKept) {
   ASSERT_EQ(dialogos.texts(), (QStringList{kConfirmacao, kSucesso}));
   EXPECT_EQ(Declaracoes(), guardadas);
   EXPECT_EQ(testsupport::readFile(trabalho / "Lumo2009_backup.BKP"), testsupport::readFile(arquivo));
-  EXPECT_FALSE(fs::exists(trabalho / "bd8emp.db"));
+  EXPECT_EQ(testsupport::readFile(trabalho / "bd8emp.db"), "de uma restauração anterior");
+  std::set<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(trabalho)) nomes.insert(e.path().filename().string());
+  EXPECT_EQ(nomes, (std::set<std::string>{"Lumo2009_backup.BKP", "bd8emp.db"}));
+}
+
+// An archive of an older version holds descriptions that are not their
+// codes': they are mended on the way in, while the window goes on answering,
+// and said after the success.
+TEST_F(TfmRestore00Test, DescriptionsAreMendedWhileTheWindowGoesOnAnswering) {
+  Preenche(dados, 20, 300, "ANTIGO");
+  {
+    platform::table::Transaction t(dados, {"bd8vinc"});
+    t.exec("update bd8vinc set CoVinculo = '10', TxtVinculo = 'TEXTO DE OUTRA VERSAO'");
+    t.commit();
+  }
+  const fs::path antigo = programa.pasta() / "Lumo2009_antigo.bkp";
+  Grava(antigo);
+  Preenche(dados, 1, 2, "ATUAL");
+  TfmRestore00 janela;
+  // Events handled between the archive's end and the success.
+  int atendidos = 0;
+  bool lido = false, feito = false;
+  janela.Motor().OnProgress = [&, andamento = janela.Motor().OnProgress](TBackupFile& motor, const std::string& nome,
+                                                                         int percentual, bool& continua) {
+    andamento(motor, nome, percentual, continua);
+    lido = percentual == 100;
+  };
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (lido && !feito) ++atendidos;
+  });
+  vigia.start(0);
+  dialogos.clear();
+  dialogos.aoMostrar = [&](const QString& texto) {
+    if (texto == kSucesso) feito = true;
+  };
+  Restaura(antigo, &janela);
+  ASSERT_EQ(dialogos.texts().mid(0, 2), (QStringList{kConfirmacao, kSucesso}));
+  ASSERT_EQ(dialogos.texts().size(), 3);
+  EXPECT_TRUE(dialogos.texts()[2].startsWith(QString::fromUtf8("As descrições de códigos gravadas em 6000 vínculo(s)")))
+      << dialogos.texts()[2].toStdString();
+  EXPECT_GT(atendidos, 0);
+  platform::table::Transaction leitura(dados, {"bd8vinc", "tb8vinc"}, platform::table::Transaction::Mode::Read);
+  EXPECT_EQ(leitura.scalar("select count(*) from bd8vinc"), "6000");
+  EXPECT_EQ(leitura.scalar("select count(*) from bd8vinc where rtrim(TxtVinculo) <> "
+                           "(select rtrim(substr(NoVinculo, 1, 100)) from tb8vinc where CoVinculo = '10')"),
+            "0");
 }
 
 // The archive is checked before anything is touched, each refusal in a plain

@@ -76,6 +76,21 @@ TEST_F(TfmDadosEstabTest, RowLoadsWithItsCodesDescriptionsAndLinksCountedAgain) 
   EXPECT_TRUE(mensagens.numeros.empty());
 }
 
+// "Exerceu atividade ... no ano-base": the end of the question is inside the
+// group's frame, beside the answers, not outside it.
+TEST_F(TfmDadosEstabTest, TheActivityQuestionEndsInsideItsFrame) {
+  Grava({});
+  Abre();
+  QWidget* grupoAtividade = grupo("dgEmAtividade");
+  auto* noAno = controle<QLabel>("paNoAnoBase");
+  ASSERT_TRUE(noAno->isVisible());
+  EXPECT_EQ(noAno->text(), "no ano-base");
+  ASSERT_TRUE(grupoAtividade->isAncestorOf(noAno));
+  const QRect dentro(noAno->mapTo(grupoAtividade, QPoint(0, 0)), noAno->size());
+  EXPECT_TRUE(grupoAtividade->contentsRect().contains(dentro))
+      << dentro.x() << "," << dentro.y() << " " << dentro.width() << "x" << dentro.height();
+}
+
 TEST_F(TfmDadosEstabTest, CeiEstablishmentAndLinkedCei) {
   const std::string cei = Cei(41000000001);
   Grava({}, cei, "3");

@@ -33,6 +33,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace gravacao_teste;
 using namespace assistentes_teste;
 using namespace gdlumo;
@@ -430,6 +434,49 @@ TEST_F(PaginaResultado, WriterStoppedOrFailingKeepsThePage) {
   platform::setProgramFolder(programa.pasta());
   EXPECT_EQ(dialogos.texts(),
             QStringList{QString::fromUtf8("Ocorreu um erro durante a gravação do arquivo de declaração LUMO2009.")});
+  EXPECT_TRUE(p->paPronto()->isVisible());
+  EXPECT_TRUE(p->bbAvancar()->isEnabled());
+}
+
+// A disk that takes no more of the file (a file-size limit stands for it):
+// said as a full disk in an error box, naming the file, and the file
+// recorded before under that name is kept byte for byte.
+TEST_F(PaginaResultado, AFullDiskIsToldAsOneAndTheEarlierFileIsKept) {
+  declaracao(1500);
+  ConsultaEmpresasAno(dados);
+  PreencheListaEmpresas(dados, &lista);
+  lista.item(0)->setSelected(true);
+  ASSERT_EQ(GravaArquivoDeclaracao(nullptr, 'C', programa.dados(), {}, false, false, "05032010", "101500"),
+            GravacaoConcluida);
+  std::vector<fs::path> gravados;
+  for (const auto& e : fs::directory_iterator(programa.pasta() / "Transmite")) gravados.push_back(e.path());
+  ASSERT_EQ(gravados.size(), 1u);
+  const std::string antes = testsupport::readFile(gravados[0]);
+  ASSERT_GT(antes.size(), 400'000u);
+
+  auto p = abre(0);
+  p->CamposPronto().data->insert("05032010");
+  escolheDrive(p->CamposPronto().drive, "Drive C:");
+  rlimit livre{};
+  ::getrlimit(RLIMIT_FSIZE, &livre);
+  const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit cheio = livre;
+  cheio.rlim_cur = 200'000;
+  ::setrlimit(RLIMIT_FSIZE, &cheio);
+  p->bbAvancar()->click();
+  ::setrlimit(RLIMIT_FSIZE, &livre);
+  std::signal(SIGXFSZ, sinal);
+
+  // The writer's own question over the file there, answered Yes; then the
+  // box.
+  ASSERT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join("|").toUtf8().toStdString();
+  EXPECT_EQ(dialogos.shown()[1].type, platform::DialogType::Error);
+  EXPECT_EQ(dialogos.texts()[1],
+            QString::fromUtf8("Não foi possível gravar o arquivo de declaração ") +
+                QString::fromStdString(gravados[0].string()) +
+                QString::fromUtf8(": não há espaço suficiente no disco. O arquivo gravado antes com esse nome foi "
+                                  "mantido como estava. Libere espaço no disco e grave a declaração novamente."));
+  EXPECT_TRUE(testsupport::readFile(gravados[0]) == antes);
   EXPECT_TRUE(p->paPronto()->isVisible());
   EXPECT_TRUE(p->bbAvancar()->isEnabled());
 }

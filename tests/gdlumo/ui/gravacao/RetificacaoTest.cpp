@@ -129,6 +129,28 @@ TEST_F(RetificacaoTest, TwoOfFiveLinksGiveAnRFileWithTheCrea) {
     campos.crea->setText("123456789012");
     p->bbAvancar()->click();
     EXPECT_EQ(numeros(), std::vector<std::string>{"3734"});
+    // Each refusal names the rule the CREA fails.
+    const struct {
+      const char* crea;
+      const char* texto;
+    } casos[] = {
+        {"", "Informe o CREA para a declaração retificadora."},
+        {"000000000000", "CREA inválido. Na declaração retificadora, o CREA não pode ser 000000000000."},
+        {"19123", "Preencha o campo somente com números, com a quantidade de dígitos exigida. O CREA tem 12 "
+                  "dígitos: o informado tem 5."},
+        {"19123456789A", "Preencha o campo somente com números, com a quantidade de dígitos exigida. O CREA tem 12 "
+                         "dígitos, somente números: o informado tem outros caracteres."},
+        {"091234567890", "CREA inválido. O primeiro dígito do CREA deve ser de 1 a 9."},
+        {"123456789012", "CREA inválido. O segundo dígito do CREA deve ser 9."},
+        {"999999999999", "CREA inválido. Os 12 dígitos do CREA não podem ser todos iguais."},
+    };
+    for (const auto& c : casos) {
+      dialogos.clear();
+      campos.crea->setText(c.crea);
+      p->bbAvancar()->click();
+      EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(c.texto)}) << c.crea;
+      EXPECT_EQ(QApplication::focusWidget(), campos.crea) << c.crea;
+    }
     campos.crea->setText("191234567890");
     p->bbAvancar()->click();
   });

@@ -52,12 +52,34 @@ TEST_F(RelatorioErros, ErrorsOfARunWithTheirMessagesPageByPage) {
   EXPECT_EQ(linhas.at(maria + 3), "Campo: PIS/PASEP Conteúdo: 12345678901");
 
   // A page that goes on within an establishment and a link says whose rows
-  // they are (the name cut to leave room for the word).
-  EXPECT_EQ(paginas[2].at(2), "Estabelecimento: 12.345.678/0001-95 (00) Padaria São João l (continuação)");
-  EXPECT_TRUE(paginas[2].at(3).startsWith("Empregado: PIS ")) << paginas[2].at(3).toStdString();
+  // they are (the name whole, the word on a line of its own).
+  EXPECT_EQ(paginas[2].at(2), "Estabelecimento: 12.345.678/0001-95 (00) Padaria São João ltda");
+  EXPECT_EQ(paginas[2].at(3), "(continuação)");
+  EXPECT_TRUE(paginas[2].at(4).startsWith("Empregado: PIS ")) << paginas[2].at(4).toStdString();
   // The warnings are not among the errors; the rows are counted at the end.
   EXPECT_FALSE(linhas.join('\n').contains("3728 Remuneração do mês abaixo de 70%"));
   EXPECT_TRUE(linhas.contains(QRegularExpression("^Total de ocorrências: \\d+$")));
+}
+
+// Names are printed whole: an establishment's or an employee's name that
+// does not fit after the registration goes on a line of its own, and so
+// does a content too long for the field's line.
+TEST_F(RelatorioErros, NamesArePrintedWhole) {
+  using namespace gdlumo::teste;
+  Linha emp = estabelecimentoPadrao();
+  emp["NoRazaoEstabelecimento"] = "COMERCIO DE PRODUTOS ALIMENTICIOS JOAO CONCEICAO LTD";
+  insere("Bd8emp", {emp});
+  const std::string debora = "JOAO CONCEICAO DEBORA DOS SANTOS PEREIRA DE OLIVEIR";
+  const std::string silva = "EMPREGADO NUMERO BAAAA SILVA DOS SANTOS ALBUQUERQUE";
+  insere("Bd8vinc", {vinculoPadrao("12345678901", debora), vinculoPadrao("12056412545", silva)});
+  insere("bd8resp", {responsavelPadrao()});
+  ASSERT_NE(ExecutaConsistencia(programa.dados()), 0);
+  const QStringList linhas = todas(erros(gdlumo::SeveridadeErros::Erros));
+  const QString texto = linhas.join('\n');
+  EXPECT_TRUE(linhas.contains("COMERCIO DE PRODUTOS ALIMENTICIOS JOAO CONCEICAO LTD")) << texto.toStdString();
+  EXPECT_TRUE(linhas.contains(QString::fromStdString(debora))) << texto.toStdString();
+  EXPECT_TRUE(linhas.contains(QString::fromStdString(silva))) << texto.toStdString();
+  for (const QString& l : linhas) EXPECT_LE(l.size(), 73) << l.toStdString();
 }
 
 TEST_F(RelatorioErros, WarningsAloneAndTheirCount) {

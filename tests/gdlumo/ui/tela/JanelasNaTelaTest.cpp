@@ -69,6 +69,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -417,6 +418,41 @@ TEST_F(JanelasNaTelaTest, TheNoticesKeepOneSize) {
     EXPECT_EQ(aviso->size(), aviso->minimumSize());
     aviso->hide();
   }
+}
+
+// The new declaration, the establishment form, the wizards and the backup
+// windows keep one size too: no resize grips along their bottom edge, below
+// their buttons. What they show may still grow them, never cut.
+TEST_F(JanelasNaTelaTest, TheFormsAndWizardsKeepOneSize) {
+  gdlumo::TFormulariosDoComando comando;
+  gdlumo::TfmNovaDecl nova;
+  gdlumo::TfmDadosEstab estabelecimento;
+  estabelecimento.AnoBaseEstab = "2009";
+  estabelecimento.InscricaoEstab = gdlumo_test::limpa::kInscricao;
+  estabelecimento.PrefixoEstab = "00";
+  gdlumo::TfmAnalis00 analise;
+  gdlumo::TfmVerInco02 verificacao;
+  gdlumo::TfmRestore00 restauracao;
+  for (QWidget* janela : std::initializer_list<QWidget*>{&nova, &estabelecimento, &analise, &verificacao, &restauracao}) {
+    SCOPED_TRACE(janela->objectName().toStdString());
+    janela->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
+    EXPECT_EQ(janela->size(), janela->minimumSize());
+    janela->hide();
+    QApplication::processEvents();
+  }
+  // A control that appears and needs more room grows the window.
+  restauracao.show();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QSize antes = restauracao.size();
+  auto* alto = new QWidget(&restauracao);
+  alto->setMinimumHeight(antes.height() + 100);
+  restauracao.layout()->addWidget(alto);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_GE(restauracao.height(), antes.height() + 100);
+  EXPECT_EQ(restauracao.minimumSize(), restauracao.maximumSize());
+  restauracao.hide();
 }
 
 // On these screens the font grows: the boxes, the columns and the memos

@@ -143,3 +143,32 @@ TEST(PastaTrabalho, AFolderHalfMadeGoesOnlyWhenItsMarkSaysARunOfThisMachineEnded
     fs::remove_all(nascendo);
   }
 }
+
+// Removed with only what its run made named, a folder that holds anything
+// else keeps it, and its mark with it, for the next look; a folder half
+// removed without its mark, holding a file, goes only once empty when its
+// kind removes only what it made.
+TEST(PastaTrabalho, RemovedByNameItKeepsWhatItWasNotGivenAndItsMark) {
+  TempDir pai;
+  vesk::TPastaTrabalho pasta;
+  ASSERT_TRUE(pasta.Cria(pai.path(), "Trabalho", "trabalho.marca", "texto\r\n"));
+  writeFile(pasta.Pasta() / "nosso" / "a.txt", "nosso");
+  writeFile(pasta.Pasta() / "notas.txt", "do escritório");
+  EXPECT_FALSE(pasta.Remove({"nosso/a.txt", "nosso"}));
+  const auto achadas = vesk::TPastaTrabalho::Encontra(pai.path(), "Trabalho", "trabalho.marca");
+  ASSERT_EQ(achadas.size(), 1u);
+  EXPECT_EQ(achadas[0].fase, vesk::TPastaTrabalho::Fase::Removendo);
+  EXPECT_EQ(Nomes(achadas[0].pasta), (std::vector<std::string>{"notas.txt", "trabalho.marca"}));
+  EXPECT_EQ(readFile(achadas[0].pasta / "notas.txt"), "do escritório");
+  pasta.Solta();
+
+  const fs::path semMarca = pai.path() / ".Trabalho.removida.1-abcdef";
+  writeFile(semMarca / "outro.txt", "de outro programa");
+  const auto nada = [](vesk::TPastaTrabalho&) { return false; };
+  vesk::TPastaTrabalho::LimpaInacabadas(pai.path(), "Trabalho", "trabalho.marca", nada);
+  EXPECT_EQ(readFile(semMarca / "outro.txt"), "de outro programa");
+  EXPECT_EQ(readFile(achadas[0].pasta / "notas.txt"), "do escritório");
+  fs::remove(semMarca / "outro.txt");
+  vesk::TPastaTrabalho::LimpaInacabadas(pai.path(), "Trabalho", "trabalho.marca", nada);
+  EXPECT_FALSE(fs::exists(semMarca));
+}

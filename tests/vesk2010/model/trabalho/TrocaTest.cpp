@@ -51,6 +51,14 @@ std::map<std::string, std::string> Retrato(const fs::path& dados) {
   return r;
 }
 
+// The journal as a program before its checksum wrote it: "restauracao 3",
+// its last line "fim".
+std::string SemSoma(std::string t) {
+  t.replace(0, t.find('\t'), "restauracao 3");
+  t.erase(t.rfind("fim\t") + 3);
+  return t + "\n";
+}
+
 class Troca : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -396,13 +404,117 @@ TEST_F(Troca, AJournalOfALaterVersionOrWithADamagedLineIsToldAsSuch) {
   EXPECT_EQ(le(), R::Ausente);
 }
 
-// A journal written before the checksum and damaged since (B's line gone)
-// cannot tell it: B, which the swap set aside, is named by nothing. Once
-// the swap is taken back, or once it is complete, what the journal does not
-// account for is kept in sight, never left in the work folder that goes;
-// what it accounts for of a complete swap (the files it replaced) stays
-// there to go with it.
-TEST_F(Troca, WhatTheJournalDoesNotNameIsKeptInSightNeverLeftInTheWorkFolder) {
+// A journal written before the checksum cannot prove that it lost no line:
+// it is trusted only where what it says agrees with the files. Killed after
+// any change of the swap or of its take-back, such a journal agrees with
+// what the run left, and is taken back as it always was.
+TEST_F(Troca, AJournalWithoutItsChecksumThatAgreesWithTheFilesIsTakenBackAfterAKillAtAnyStep) {
+  if (ChildProcess::ranAlone()) return;
+  const fs::path limpo = pasta_.path() / "limpo";
+  const fs::path meio = pasta_.path() / "meio";
+  const auto copia = [](const fs::path& de, const fs::path& para) {
+    fs::remove_all(para);
+    fs::create_directories(para.parent_path());
+    return std::system(("cp -a '" + de.string() + "' '" + para.string() + "'").c_str()) == 0;
+  };
+  ASSERT_TRUE(copia(Dados(), limpo));
+  ASSERT_TRUE(Executa());
+  const std::map<std::string, std::string> depois = Retrato(Dados());
+  int casos = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("swap killed after change " + std::to_string(n));
+    ASSERT_TRUE(copia(limpo, Dados()));
+    if (!MataApos(n, [&] { Executa(); })) break;
+    if (!vesk::TTroca::TemDiario(Trabalho())) continue;
+    for (const char* nome : {"restauracao.diario", "restauracao.concluida"})
+      if (fs::exists(Trabalho() / nome)) writeFile(Trabalho() / nome, SemSoma(readFile(Trabalho() / nome)));
+    const bool concluida = fs::exists(Trabalho() / "restauracao.concluida");
+    ASSERT_TRUE(copia(Dados(), meio));
+    for (int m = 1;; ++m) {
+      SCOPED_TRACE("take-back killed after change " + std::to_string(m));
+      ASSERT_TRUE(copia(meio, Dados()));
+      const bool morto = MataApos(m, [&] { Desfaz(); });
+      EXPECT_EQ(vesk::TTroca::LeDiario(Dados(), Trabalho(), std::string("ficha")).resultado,
+                vesk::TLeituraDiario::Resultado::Lido);
+      const vesk::TTroca::TDesfazimento d = Desfaz();
+      EXPECT_TRUE(d.completo);
+      EXPECT_TRUE(d.guardados.empty());
+      EXPECT_EQ(Retrato(Dados()), concluida ? depois : antes_);
+      ++casos;
+      if (!morto) break;
+    }
+  }
+  EXPECT_GT(casos, 10);
+}
+
+// Such a journal that does not agree with the files (a line lost, a file
+// set aside gone) cannot be judged, as a damaged one: a file moved aside
+// by it would be moved for a reason the program never saw. Nothing is read
+// from it, so nothing moves.
+TEST_F(Troca, AJournalWithoutItsChecksumThatDisagreesWithTheFilesCannotBeJudged) {
+  if (ChildProcess::ranAlone()) return;
+  using R = vesk::TLeituraDiario::Resultado;
+  const auto semLinha = [](std::string t, const std::string& linha) {
+    const auto p = t.find("\n" + linha + "\n");
+    if (p != std::string::npos) t.erase(p + 1, linha.size() + 1);
+    return t;
+  };
+  struct Caso {
+    const char* nome;
+    bool executa;  // the moves made (else only the journal written)
+    std::function<void()> depois;
+    std::function<std::string(const std::string&)> diario;
+  };
+  const Caso casos[] = {
+      {"a line of a file set aside lost after it was set aside", true, {},
+       [&](const std::string& t) { return semLinha(t, "S\tB.FDB"); }},
+      {"a line of a file set aside lost before it was set aside", false, {},
+       [&](const std::string& t) { return semLinha(t, "S\tA.FDB"); }},
+      {"a file set aside gone from where it was set aside", true,
+       [&] { fs::remove(Trabalho() / "anteriores" / "B.FDB"); }, {}},
+      {"a file set aside gone, the file put in its place there", true,
+       [&] { fs::remove(Trabalho() / "anteriores" / "A.FDB"); }, {}},
+      {"the line of a copy lost", false, {}, [&](const std::string& t) {
+         const auto p = t.find("\nK\t");
+         std::string r = t;
+         r.erase(p + 1, t.find('\n', p + 1) - p);
+         return r;
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(Dados());
+    SetUp();
+    {
+      vesk::TTroca t = Plano();
+      ASSERT_TRUE(t.Trava().empty());
+      ASSERT_TRUE(t.Grava());
+      vesk::TTroca::TFalhaMovimento falha;
+      if (c.executa) {
+        ASSERT_TRUE(t.Executa(falha, {}));
+      }
+    }
+    const fs::path diario = Trabalho() / "restauracao.diario";
+    std::string texto = SemSoma(readFile(diario));
+    if (c.diario) texto = c.diario(texto);
+    writeFile(diario, texto);
+    if (c.depois) c.depois();
+    // The same journal with its lines whole agrees.
+    const auto meio = Retrato(pasta_.path());
+    EXPECT_EQ(vesk::TTroca::LeDiario(Dados(), Trabalho(), std::string("ficha")).resultado, R::Danificado);
+    EXPECT_FALSE(vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha")).has_value());
+    EXPECT_EQ(Retrato(pasta_.path()), meio);
+  }
+}
+
+// Whatever is in the work folder that the restore did not put there (a
+// clerk's notes, a copy put beside the archive's files, a folder of
+// another program, a file in the folder of the files set aside) is never
+// deleted: a take-back, and the look at a swap that completed, move it in
+// sight with the files kept aside, under "Pasta de trabalho" and its own
+// path, and name it. What is the swap's own stays for the work folder's
+// removal.
+TEST_F(Troca, WhatTheRestoreDidNotPutInItsWorkFolderIsKeptInSightNeverDeleted) {
   for (const bool completa : {false, true}) {
     SCOPED_TRACE(completa ? "complete" : "taken back");
     fs::remove_all(Dados());
@@ -416,38 +528,43 @@ TEST_F(Troca, WhatTheJournalDoesNotNameIsKeptInSightNeverLeftInTheWorkFolder) {
       vesk::TTroca::TFalhaMovimento falha;
       ASSERT_TRUE(t.Executa(falha, {}));
     }
-    const fs::path diario = Trabalho() / (completa ? "restauracao.concluida" : "restauracao.diario");
-    std::string texto = readFile(diario);
-    texto.replace(0, texto.find('\t'), "restauracao 3");
-    texto.erase(texto.rfind("fim\t") + 3);
-    texto += "\n";
-    texto.erase(texto.find("S\tB.FDB\n"), 8);
-    writeFile(diario, texto);
+    const std::map<std::string, std::string> alheios = {
+        {"notas.txt", "notas do escritório"},
+        {"copia/VESK2010987654320001982009.FDB", "declaração que o escritório guardou ali"},
+        {"pasta_cliente/a.txt", "do cliente"},
+        {"anteriores/extra.txt", "posto ali depois"},
+    };
+    for (const auto& [nome, conteudo] : alheios) writeFile(Trabalho() / nome, conteudo);
     vesk::TTroca::TDesfazimento d;
     std::optional<vesk::TTroca> lida = vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha"));
     ASSERT_TRUE(lida.has_value());
     if (completa) lida->Recolhe(d);
     else d = lida->Desfaz();
     ASSERT_TRUE(d.completo);
-    ASSERT_EQ(d.guardados.size(), 1u);
-    EXPECT_EQ(d.guardados[0].nome, "B.FDB");
-    EXPECT_EQ(d.guardados[0].motivo, vesk::TTroca::Motivo::ForaDoRegistro);
-    const std::string pasta = d.pastaGuardados.filename().string();
-    EXPECT_EQ(readFile(d.pastaGuardados / "B.FDB"), "declaração B do escritório");
-    std::vector<std::string> restantes;
-    for (const char* sub : {"anteriores", "copias"})
-      if (fs::exists(Trabalho() / sub))
-        for (const auto& e : fs::directory_iterator(Trabalho() / sub))
-          restantes.push_back(std::string(sub) + "/" + e.path().filename().string());
-    std::sort(restantes.begin(), restantes.end());
-    const std::vector<std::string> daTroca = {"anteriores/A.FDB", "copias/CAT.FDB"};
-    EXPECT_EQ(restantes, completa ? daTroca : std::vector<std::string>());
+    std::vector<std::string> nomes;
+    for (const auto& g : d.guardados) {
+      nomes.push_back(g.nome);
+      EXPECT_EQ(g.motivo, vesk::TTroca::Motivo::ForaDoRegistro) << g.nome;
+    }
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Pasta de trabalho\\anteriores\\extra.txt",
+                                               "Pasta de trabalho\\copia\\VESK2010987654320001982009.FDB",
+                                               "Pasta de trabalho\\notas.txt", "Pasta de trabalho\\pasta_cliente"}));
+    for (const auto& [nome, conteudo] : alheios) {
+      EXPECT_EQ(readFile(d.pastaGuardados / "Pasta de trabalho" / nome), conteudo) << nome;
+      EXPECT_FALSE(fs::exists(Trabalho() / nome)) << nome;
+    }
+    // Taken back, the data folder as before but for the kept folder.
     if (!completa) {
       std::map<std::string, std::string> esperado = antes_;
-      esperado.erase("B.FDB");
-      esperado[pasta + "/B.FDB"] = "declaração B do escritório";
+      for (const auto& [nome, conteudo] : alheios)
+        esperado[d.pastaGuardados.filename().string() + "/Pasta de trabalho/" + nome] = conteudo;
       EXPECT_EQ(Retrato(Dados()), esperado);
     }
+    // Told again later from the folder alone, the same.
+    std::vector<std::string> depois;
+    for (const auto& g : vesk::TTroca::Le(Dados(), Trabalho(), std::string("ficha"))->Guardados())
+      depois.push_back(g.nome);
+    EXPECT_EQ(depois, nomes);
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,6 +87,30 @@ TEST(FResumoBanco, GroupsMoveUpWithoutCourtAmounts) {
     EXPECT_EQ(r.Edit("DeTotAnoAtual")->text(), judicial ? "7,00" : "0,00");
     EXPECT_FALSE(r.PgResumo()->isTabVisible(1));  // no annex page on
   }
+}
+
+// One person under two codes: the summary counts a beneficiary per code,
+// and says so in its caption (the managerial report counts persons, as
+// "Qtde. beneficiários"); the caption is read whole.
+TEST(FResumoBanco, TheCountOfBeneficiariesIsNamedPerCode) {
+  Ficha f(kCnpj, "2009", [](Ficha& x) {
+    TVesk& v = x.d.vesk;
+    v.AtribuiNatureza(v.EntradaNatureza(0));
+    v.ObtemResumo().Zera();
+    v.ObtemResumoTotal().Zera();
+    GravaItemDe(v, nullptr, "0561", Cpf(1), {{"I", 1, 123456}});
+    GravaItemDe(v, nullptr, "0588", Cpf(1), {{"I", 2, 50000}});
+  });
+  f.Abre();
+  Entra(f);
+  TFrResumo& r = *f.resumo;
+  EXPECT_EQ(r.Edit("DeTotBen")->text(), "2");
+  QLabel* rotulo = nullptr;
+  for (QLabel* l : r.GbTotais()->findChildren<QLabel*>())
+    if (l->buddy() == r.Edit("DeTotBen")) rotulo = l;
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(rotulo->text(), u("Número de beneficiários por código"));
+  EXPECT_GE(rotulo->width(), rotulo->sizeHint().width());
 }
 
 TEST(FResumoBanco, RecordingDateButtonOnlyWithADate) {

@@ -107,6 +107,41 @@ TEST(AssistImportacao, AWritersTextComesIntoANewDeclaration) {
 // income of 1.000,00 in January; the file brings 250,50 for each. The first
 // is asked about with the three totals side by side, the answer "the sum"
 // applies to all, and the second is not asked.
+// A text that draws a warning and no refusal (suspended income read while
+// the declarant's line says there is none): the summary counts the warning
+// and says it found warnings, not errors; a refused line is still told as
+// an error.
+TEST(AssistImportacao, TheSummaryOfAnImportThatOnlyWarnedSaysWarningsNotErrors) {
+  Programa p;
+  textoteste::DeclaracaoCompleta dc;
+  dc.proprios[0]->SubJudice().Rendimento(12).AtribuiValor(5 * textoteste::R);
+  const fs::path texto = p.Entrada() / "Aviso.txt";
+  ASSERT_TRUE(dc.Escreve(texto));
+  std::vector<std::string> linhas;
+  {
+    vesk::ArquivoTexto t;
+    ASSERT_TRUE(t.Abre(texto));
+    for (std::string l; t.LeLinha(l);) linhas.push_back(l);
+  }
+  linhas[0][35] = '0';
+  Grava(texto, linhas);
+  Assistente w(p);
+  TFoAssistImportacao& a = w.a;
+  w.Arquivo(texto);
+  for (int vez = 0; vez < 3 && a.PaginaAtual != 7; ++vez) w.Avanca();
+  ASSERT_EQ(a.PaginaAtual, 7) << a.LErro()->text().toStdString();
+  const QStringList contadores = Contadores(a);
+  EXPECT_EQ(contadores[4], "0");
+  EXPECT_EQ(contadores[5], "0");
+  EXPECT_EQ(contadores[8], "1");
+  EXPECT_TRUE(a.LbErrosEncontrados()->isVisibleTo(&a));
+  EXPECT_FALSE(a.LbErrosEncontrados()->text().contains(u("erro(s)"))) << a.LbErrosEncontrados()->text().toStdString();
+  EXPECT_EQ(a.LbErrosEncontrados()->text(),
+            u("Foram encontrado(s) aviso(s) conforme resumo apresentado, e nenhum registro foi rejeitado: verifique o "
+              "relatório de aviso(s)."));
+  EXPECT_TRUE(a.CheckMostrRel()->isVisibleTo(&a));
+}
+
 TEST(AssistImportacao, DuplicatesAreDecidedOnTheOverlayOnceForAll) {
   Programa p;
   vesk::TErros erros;
@@ -344,6 +379,7 @@ TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
     SCOPED_TRACE(relatorio);
     bool segunda = true;
     bool caixaVisivel = false;
+    QString textoErros;
     testsupport::QuandoAbrir<TFoAssistImportacao>([&](TFoAssistImportacao* a) {
       std::string n;
       bool m = false;
@@ -357,6 +393,7 @@ TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
       Clica(a->BtnAvancar());
       Clica(a->BtnAvancar());
       caixaVisivel = a->CheckMostrRel()->isVisible() && a->LbErrosEncontrados()->isVisible();
+      textoErros = a->LbErrosEncontrados()->text();
       a->CheckMostrRel()->setChecked(relatorio);
       Clica(a->BtnOK());
     });
@@ -366,6 +403,7 @@ TEST(AssistImportacao, TheEntryRoutineReportsTheRun) {
     EXPECT_TRUE(vesk::ExecutaAssistImportacao(nome, *p.catalogo, mostrar, erros, nullptr));
     EXPECT_FALSE(segunda);
     EXPECT_TRUE(caixaVisivel);
+    EXPECT_TRUE(textoErros.startsWith(u("Foram encontrado(s) erro(s) conforme resumo apresentado"))) << textoErros.toStdString();
     EXPECT_EQ(nome, "11222333");
     EXPECT_EQ(mostrar, relatorio);
     EXPECT_EQ(erros, 1);

@@ -334,6 +334,30 @@ TEST(AssistImportacaoPaginas, AnExistingDeclarationLocksTheDeclarantData) {
   EXPECT_EQ(pg.a.PaginaAtual, 5);
 }
 
+// The catalogue's declaration answers the fund question (and the court
+// one): the page shows its answers ticked, locked, whatever the file says.
+TEST(AssistImportacaoPaginas, AnExistingDeclarationShowsItsOwnAnswersToTheQuestions) {
+  for (const bool fundos : {true, false}) {
+    SCOPED_TRACE(fundos ? "a fund administrator" : "no fund administrator");
+    Programa p;
+    {
+      vesk::TErros erros;
+      vesk::TVesk v;
+      v.DefineErros(&erros);
+      v.DefineAdministradorFundos(fundos ? 1 : 0);
+      p.Cataloga(v, textoteste::kCnpj, "2009", "NOME CATALOGADO");
+      ASSERT_EQ(v.AdministradorFundos, fundos ? 1 : 0);
+    }
+    Tipo1 t;
+    Pagina4 pg(p, {t.Texto()});
+    ASSERT_TRUE(pg.a.Importa.Existia);
+    EXPECT_EQ(pg.a.RBNatSim()->isChecked(), fundos);
+    EXPECT_EQ(pg.a.RBNatNao()->isChecked(), !fundos);
+    EXPECT_TRUE(pg.a.RbAdNao()->isChecked());
+    EXPECT_EQ(pg.a.DeclaracaoTrabalho().AdministradorFundos, fundos ? 1 : 0);
+  }
+}
+
 // A file without a declarant record, or whose declarant number is missing
 // or fails its check digits: the message, and no way forward (the number's
 // error used to escape from the page half filled).

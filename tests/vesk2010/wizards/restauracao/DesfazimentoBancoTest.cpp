@@ -270,6 +270,37 @@ TEST_F(RestauracaoDesfeita, AMarkOfAnotherMachineBlocksTheStartAndNamesItUntilTh
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
+// A file named TEMP (in any case) in the data folder, where the restore
+// makes its work folder: every restore, of either kind, refuses, names the
+// file as a file and says what to do; the file stays as it was, its mode
+// too, and so does the data folder.
+TEST_F(RestauracaoDesfeita, AFileNamedTempStopsEveryRestoreNamingItAndStaysAsItWas) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  for (const char* nome : {"TEMP", "Temp"}) {
+    SCOPED_TRACE(nome);
+    const fs::path temp = Dados() / nome;
+    writeFile(temp, "do escritório");
+    ASSERT_EQ(::chmod(temp.c_str(), 0600), 0);
+    const std::string antes = SemCatalogo(RetratoDados(false));
+    for (const bool declaracao : {false, true}) {
+      SCOPED_TRACE(declaracao ? "one declaration" : "whole database");
+      EXPECT_EQ(Filho([&] { return Assistente(declaracao, declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp"); }), 10);
+      const std::string texto = readFile(Unidades() / "resultado.txt");
+      EXPECT_NE(texto.find("Nada foi restaurado: a restauração trabalha na pasta C:\\DADOS\\" + std::string(nome) +
+                           ", e nesse lugar há um arquivo, não uma pasta. O arquivo não foi alterado: renomeie-o ou "
+                           "mova-o para outro lugar e tente novamente."),
+                std::string::npos)
+          << texto;
+      EXPECT_EQ(texto.find("não foi encontrado"), std::string::npos) << texto;
+      EXPECT_EQ(SemCatalogo(RetratoDados(false)), antes);
+      EXPECT_EQ(readFile(temp), "do escritório");
+      EXPECT_EQ(fs::status(temp).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    fs::remove(temp);
+  }
+}
+
 // The work folder must be a plain folder of the data folder's own disk: with
 // TEMP a link, the restore refuses, says why, and changes nothing. A restore
 // an earlier version ran through such a link and that ended midway is

@@ -33,8 +33,13 @@ using namespace testsupport;
 
 namespace {
 
-// What another run's restore at work makes the gate say.
+// What another run's restore at work makes the gate say to a program that
+// is open, and to a start (which ends there).
 const std::string kEmAndamento =
+    "Uma restauração de cópia de segurança está em andamento nesta pasta de dados, em outra execução deste "
+    "programa. Este programa não trabalha na pasta de dados enquanto ela não terminar: tente novamente quando a "
+    "restauração terminar.";
+const std::string kEmAndamentoNoInicio =
     "Uma restauração de cópia de segurança está em andamento nesta pasta de dados, em outra execução deste "
     "programa. Este programa não trabalha na pasta de dados enquanto ela não terminar: abra-o novamente quando a "
     "restauração terminar.";
@@ -235,8 +240,9 @@ TEST_F(PortaDados, ARefusedCommandSaysSoEveryTimeItIsChosen) {
 // A program already running, its catalogue open, while another run's
 // restore is at work in the data folder: keeping aside a file in the way
 // of a new declaration, deleting a declaration and renaming one after a
-// head-office change all wait for it, each saying why, and no file of the
-// folder changes.
+// head-office change all wait for it, each saying why and to try again
+// once it is over (the program stays open), and no file of the folder
+// changes; a start meanwhile ends there, saying to open it again then.
 TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
@@ -315,9 +321,11 @@ TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
         }
         writeFile(Unidades() / "programa.txt", visto);
       });
-  // Looked at while the restore is still at work.
+  // Looked at while the restore is still at work; a start meanwhile ends
+  // there, and says so.
   const std::string visto = readFile(Unidades() / "programa.txt");
   const std::string depois = SemCatalogo(RetratoDados(true));
+  const Visto inicio = Inicia();
   if (solta[1] >= 0) ::close(solta[1]);
   int status = 0;
   if (restauracao > 0) {
@@ -327,6 +335,8 @@ TEST_F(PortaDados, WhileAnotherRunRestoresTheRunningProgramsOwnDoorsWait) {
   const std::string um = kEmAndamento + "\n==\n";
   EXPECT_EQ(visto, um + um + um);
   EXPECT_EQ(depois, antes);
+  EXPECT_EQ(inicio.codigo, 20);
+  EXPECT_EQ(inicio.caixas, kEmAndamentoNoInicio);
   EXPECT_TRUE(fs::exists(Dados() / kSemLinha));
   EXPECT_TRUE(fs::exists(Dados() / kC));
 }

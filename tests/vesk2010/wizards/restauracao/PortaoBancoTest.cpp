@@ -240,56 +240,58 @@ INSTANTIATE_TEST_SUITE_P(
 // A journal a program wrote before the journal carried its checksum, left
 // hot by a whole restore killed once every file of the archive was in, is
 // taken back as it always was: the data folder as before the restore, byte
-// for byte, said once. Had that journal lost the line of c, which waits in
-// the work folder alone, c is not removed with the work folder: it is kept
-// in sight, byte for byte, and the box names it and says the data folder
-// is not whole without it.
+// for byte, said once. Such a journal that lost a line cannot prove it
+// did: one that no longer agrees with the files (c's line gone once c was
+// set aside; a's line gone, in a declaration's restore, before a was set
+// aside, where the archive's a waits to be put in) blocks every start as a
+// damaged one does, and nothing of the data folder moves, a least of all;
+// its line back, the start takes the restore back.
 TEST_F(Portao, AJournalWrittenBeforeItsChecksumIsStillTakenBack) {
   if (ChildProcess::ranAlone()) return;
   Prepara();
-  for (const bool semLinha : {false, true}) {
-    SCOPED_TRACE(semLinha ? "c's line gone" : "as written");
+  struct Caso {
+    const char* nome;
+    bool declaracao;
+    std::size_t parada;
+    std::string linha;  // the line lost; empty: none
+  };
+  const Caso casos[] = {
+      {"as written", false, 7, ""},
+      {"c's line gone", false, 7, "S\tVESK201052998224725"},
+      {"a's line gone before a was set aside", true, 1, "S\t" + a},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
     const std::string inicial = RetratoDados(false);
-    MataApos(false, "D:\\tudo.cmp", 7);
+    MataApos(caso.declaracao, caso.declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp", caso.parada);
     const fs::path diario = Trabalho() / "restauracao.diario";
-    std::string texto = SemSoma(readFile(diario));
-    const auto [inicio, fim] = LinhaDeC(texto);
-    ASSERT_LT(inicio, texto.size());
-    const std::string c = texto.substr(inicio + 2, fim - inicio - 3);
-    if (semLinha) texto.erase(inicio, fim - inicio);
+    const std::string semSoma = SemSoma(readFile(diario));
+    std::string texto = semSoma;
+    if (!caso.linha.empty()) {
+      const auto inicio = texto.find("\n" + caso.linha);
+      ASSERT_NE(inicio, std::string::npos);
+      texto.erase(inicio + 1, texto.find('\n', inicio + 1) - inicio);
+    }
     writeFile(diario, texto);
+    if (!caso.linha.empty()) {
+      const std::string meio = RetratoDados(false);
+      for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const Visto v = Inicia();
+        EXPECT_EQ(v.codigo, 20);
+        EXPECT_NE(v.caixas.find("um registro danificado, que este programa não consegue ler"), std::string::npos)
+            << v.caixas;
+        EXPECT_NE(v.caixas.find("C:\\DADOS\\TEMP\\Restauracao"), std::string::npos) << v.caixas;
+        EXPECT_EQ(RetratoDados(false), meio);
+      }
+      writeFile(diario, semSoma);
+    }
     const Visto v = Inicia();
     EXPECT_EQ(v.codigo, 0);
     EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
-    if (!semLinha) {
-      EXPECT_EQ(v.dados, Antes());
-      EXPECT_EQ(v.caixas, kInterrompida);
-    } else {
-      const auto [dados, guardados] = SeparaGuardados(v.dados);
-      std::string semC = Antes();
-      const auto linhaC = semC.find(c + "\t");
-      ASSERT_NE(linhaC, std::string::npos);
-      const std::string impressao = semC.substr(linhaC + c.size() + 1, semC.find('\n', linhaC) - linhaC - c.size() - 1);
-      semC.erase(linhaC, semC.find('\n', linhaC) + 1 - linhaC);
-      EXPECT_EQ(dados, semC);
-      ASSERT_EQ(guardados.size(), 1u) << v.dados;
-      EXPECT_EQ(guardados.begin()->second, c);
-      EXPECT_EQ(Sha256(Dados() / guardados.begin()->first / c), impressao);
-      EXPECT_EQ(v.caixas, "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi "
-                          "restaurado: os arquivos da pasta de dados estão como estavam antes dela, menos os que o "
-                          "registro dela não menciona. O arquivo abaixo não foi apagado: está guardado na pasta " +
-                              SemQuebra("C:\\DADOS\\" + guardados.begin()->first) + ".\r  - " + c +
-                              ": ficou na pasta de trabalho da restauração, e o registro dela não o menciona: por isso "
-                              "não voltou à pasta de dados. Confira-o e, se for o caso, coloque-o de volta na pasta "
-                              "de dados.");
-    }
+    EXPECT_EQ(v.dados, Antes());
+    EXPECT_EQ(v.caixas, kInterrompida);
     EXPECT_EQ(Inicia().caixas, "") << "said once";
-    // As the clerk would: c back in its place, for the next case.
-    if (semLinha) {
-      const auto [dados, guardados] = SeparaGuardados(RetratoDados(false));
-      fs::rename(Dados() / guardados.begin()->first / c, Dados() / c);
-      fs::remove(Dados() / guardados.begin()->first);
-    }
     EXPECT_EQ(SemCatalogo(RetratoDados(false)), SemCatalogo(inicial));
   }
 }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace testsupport;
@@ -390,6 +391,118 @@ TEST_F(RestauracaoDesfeita, FilesPutBackByHandStayAndOnlyTheRestoresOwnGoBack) {
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
+// Files a clerk put in the restore's work folder (notes at its top, a copy
+// of a declaration beside the archive's files, a folder of the clerk's)
+// are never deleted, however the restore ends: killed before its swap,
+// killed in the middle of it, killed once it was complete, or gone
+// through. The next start, or the restore itself, moves them in sight with
+// the files kept aside, under "Pasta de trabalho" and their own paths,
+// byte for byte, and names them in its box; the data folder is otherwise
+// as it would be without them.
+TEST_F(RestauracaoDesfeita, TheClerksFilesInTheWorkFolderAreKeptInSightHoweverTheRestoreEnds) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  const std::map<std::string, std::string> doEscritorio = {
+      {"copia/VESK2010987654320001982009.FDB", "declaração que o escritório guardou ali"},
+      {"notas.txt", "notas do escritório"},
+      {"pasta_cliente/a.txt", "do cliente"},
+  };
+  const auto poe = [&] {
+    for (const auto& [nome, conteudo] : doEscritorio) writeFile(Trabalho() / nome, conteudo);
+  };
+  const std::string lista =
+      ".\r  - Pasta de trabalho\\copia\\VESK2010987654320001982009.FDB: " + std::string(kEstranho) +
+      ".\r  - Pasta de trabalho\\notas.txt: " + kEstranho + ".\r  - Pasta de trabalho\\pasta_cliente: " + kEstranho +
+      ".";
+  // Each file of the clerk's in the kept folder, and the data folder
+  // without them.
+  const auto confere = [&](const std::string& retrato, const std::string& esperado) {
+    const auto [dados, guardados] = SeparaGuardados(retrato);
+    EXPECT_EQ(dados, esperado);
+    std::set<std::string> pastas;
+    for (const auto& [pasta, nome] : guardados) pastas.insert(pasta);
+    EXPECT_EQ(pastas.size(), 1u) << retrato;
+    if (pastas.size() != 1) return std::string();
+    const std::string pasta = *pastas.begin();
+    for (const auto& [nome, conteudo] : doEscritorio)
+      EXPECT_EQ(readFile(Dados() / pasta / "Pasta de trabalho" / nome), conteudo) << nome;
+    EXPECT_EQ(guardados.size(), doEscritorio.size()) << retrato;
+    return " Os arquivos abaixo não foram apagados: estão guardados na pasta " + SemQuebra("C:\\DADOS\\" + pasta) +
+           lista;
+  };
+  const auto limpa = [&](const std::string& retrato) {
+    for (const auto& [pasta, nome] : SeparaGuardados(retrato).second) fs::remove_all(Dados() / pasta);
+  };
+  {
+    SCOPED_TRACE("killed before its swap");
+    const std::string antes = RetratoDados(false);
+    ASSERT_EQ(Filho([&] {
+                vesk::TRestauracaoCopia r;
+                if (!r.PreparaPastaTrabalho() || r.Descompacta("D:\\tudo.cmp", nullptr) != 1) return 1;
+                ChildProcess::stopHere();
+                return 2;
+              }),
+              -1);
+    poe();
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.caixas, kInterrompida + confere(v.dados, antes));
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    limpa(v.dados);
+  }
+  {
+    SCOPED_TRACE("killed in the middle of its swap");
+    MataApos(false, "D:\\tudo.cmp", 4);
+    poe();
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.caixas, kInterrompida + confere(v.dados, Antes()));
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    limpa(v.dados);
+  }
+  {
+    SCOPED_TRACE("killed once its swap was complete");
+    const fs::path depois = Unidades() / "depois.txt";
+    ASSERT_EQ(Filho([&] {
+                vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+                  if (p != Passo::Concluida) return;
+                  writeFile(depois, RetratoDados(true));
+                  ChildProcess::stopHere();
+                });
+                return Assistente(false, "D:\\tudo.cmp");
+              }),
+              -1);
+    poe();
+    const Visto v = Inicia();
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.caixas, "A última restauração de cópia de segurança foi interrompida depois de terminar a troca dos "
+                        "arquivos: a cópia de segurança foi restaurada." +
+                            confere(v.dados, readFile(depois)));
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+    limpa(v.dados);
+  }
+  {
+    SCOPED_TRACE("gone through");
+    const fs::path depois = Unidades() / "depois.txt";
+    ASSERT_EQ(Filho([&] {
+                vesk::TRestauracaoCopia::DefineAposPasso([&](Passo p) {
+                  if (p != Passo::Concluida) return;
+                  writeFile(depois, RetratoDados(true));
+                  poe();
+                });
+                const int r = Assistente(true, "D:\\uma.dbk");
+                writeFile(Unidades() / "caixas.txt", Caixas());
+                return r;
+              }),
+              0)
+        << readFile(Unidades() / "resultado.txt");
+    const std::string retrato = RetratoDados(false);
+    EXPECT_EQ(readFile(Unidades() / "caixas.txt"),
+              "A restauração de cópia de segurança terminou." + confere(SemCatalogo(retrato), SemCatalogo(readFile(depois))));
+    EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+  }
+}
+
 // Two restores left unfinished, the newer over what the older had put in:
 // the newer is taken back first, then the older, and the data folder is as
 // before both.
@@ -525,7 +638,7 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
         if (w->PaginaAtual != 4) return 4;
         w.reset();
       }
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return 0;
     });
     EXPECT_EQ(r, 0) << readFile(Unidades() / "caixas.txt");
@@ -596,7 +709,7 @@ TEST_F(RestauracaoDesfeita, AnImmutableDeclarationEndsTheWholeRestoreOnItsFailur
   const std::string antes = RetratoDados(false);
   const int r = Filho([&] {
     const int fim = Assistente(false, "D:\\tudo.cmp");
-    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    writeFile(Unidades() / "caixas.txt", Caixas());
     return fim;
   });
   EXPECT_EQ(r, 10);
@@ -675,7 +788,7 @@ TEST_F(RestauracaoDesfeita, ASwapThatCouldNotBeTakenBackKeepsItsOwnWizardOffTheD
         if (platform::cp1252ToUtf8(vesk::TPortaoDados::Bloqueio()) != naoDesfeita) return 3;
         if (vesk::TColecao::ObtemBancoControle()->connected()) return 4;
       }
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return fim;
     });
     EXPECT_EQ(r, 10);
@@ -712,7 +825,7 @@ TEST_F(RestauracaoDesfeita, ADeclarationsRestoreFailingAtItsSwapLeavesTheCatalog
   const ino_t inode = Inode(controle);
   const int r = Filho([&] {
     const int fim = Assistente(true, "D:\\uma.dbk");
-    writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+    writeFile(Unidades() / "caixas.txt", Caixas());
     return fim;
   });
   EXPECT_EQ(r, 10);
@@ -855,7 +968,7 @@ TEST_F(RestauracaoDesfeita, AReadOnlyDeclarationOfAnotherUserForAClerkWhoIsNotRo
     const int r = Filho([&] {
       if (!TornaOutroUsuario(motor)) return 30;
       const int fim = Assistente(caso.declaracao, caso.declaracao ? "D:\\uma.dbk" : "D:\\tudo.cmp");
-      writeFile(Unidades() / "caixas.txt", Dialogos().texts().join(QStringLiteral("\n--\n")).toStdString());
+      writeFile(Unidades() / "caixas.txt", Caixas());
       return fim;
     });
     const std::string texto = readFile(Unidades() / "resultado.txt");

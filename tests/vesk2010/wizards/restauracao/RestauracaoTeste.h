@@ -47,6 +47,11 @@ inline const char* const kInterrompida =
     "A última restauração de cópia de segurança foi interrompida antes de terminar. Nada foi restaurado: os "
     "arquivos da pasta de dados estão como estavam antes dela.";
 
+// Why a file found in the restore's work folder was kept aside.
+inline const char* const kEstranho =
+    "estava na pasta de trabalho da restauração, e o registro dela não o menciona (pode ser de outro programa, ou "
+    "de quem usa este computador)";
+
 // What a run that cannot take the restore back itself is told.
 inline const std::string kNaoDesfeita =
     "Uma restauração de cópia de segurança foi interrompida antes de terminar e ainda não foi desfeita: os arquivos "
@@ -173,6 +178,17 @@ protected:
     }
     writeFile(Unidades() / "inicio.txt", visto);
     return 0;
+  }
+
+  // The boxes shown, one after another; the question asked before a
+  // declaration of the catalogue is replaced (answered "Sim" here, and seen
+  // by its own test) left out.
+  std::string Caixas() {
+    QStringList textos;
+    for (const QString& t : Dialogos().texts())
+      if (!(t.startsWith(QString::fromUtf8("A declaração do ")) && t.endsWith(QString::fromUtf8("Deseja substituí-la?"))))
+        textos << t;
+    return textos.join(QStringLiteral("\n--\n")).toStdString();
   }
 
   std::string a;

@@ -1,0 +1,36 @@
+#include "support/fora/Paralelo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+namespace fora {
+
+void EmParalelo(const std::vector<Cenario>& cenarios, int aoMesmoTempo) {
+  if (aoMesmoTempo <= 0) {
+    const char* v = std::getenv("SUITE_FORA_PARALELO");
+    aoMesmoTempo = v && std::atoi(v) > 0 ? std::atoi(v) : 4;
+  }
+  std::atomic<std::size_t> proximo{0};
+  auto trabalha = [&] {
+    for (std::size_t i; (i = proximo++) < cenarios.size();) {
+      const Cenario& c = cenarios[i];
+      SCOPED_TRACE("scenario " + c.nome);
+      try {
+        c.corpo();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "scenario " << c.nome << ": " << e.what();
+      } catch (...) {
+        ADD_FAILURE() << "scenario " << c.nome << ": an exception";
+      }
+    }
+  };
+  std::vector<std::thread> linhas;
+  const std::size_t n = std::min(cenarios.size(), static_cast<std::size_t>(aoMesmoTempo));
+  for (std::size_t i = 0; i < n; ++i) linhas.emplace_back(trabalha);
+  for (std::thread& t : linhas) t.join();
+}
+
+} // namespace fora

@@ -81,8 +81,14 @@ TfmDadosResp::~TfmDadosResp() {
   dados_->ta8Resp.close();
 }
 
+void TfmDadosResp::done(int resultado) {
+  aberta_ = false;
+  QDialog::done(resultado);
+}
+
 void TfmDadosResp::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
+  aberta_ = true;
   CentraJanela(this);
   convencoes_->SuspendeVerificacoes(true);
   edicao_->AbreRegistro();

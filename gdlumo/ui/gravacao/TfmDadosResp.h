@@ -36,10 +36,11 @@ public:
 
   void Ok();
   void reject() override;
+  void done(int resultado) override;
 
   // The program's end: the row stored as "&Ok" stores it, the window
   // closed; nothing to store while nothing changed since it showed.
-  bool AbertoNoFim() const override { return isVisible(); }
+  bool AbertoNoFim() const override { return aberta_; }
   bool GuardaNoFim() override;
   TFormularioPendente Pendente() const override;
 
@@ -61,6 +62,9 @@ private:
   QPushButton* ok_;
   QPushButton* cancelar_;
   QStringList aoMostrar_;
+  // Shown and not yet ended (a window that let go of a display that went
+  // is no longer visible, and still holds what was typed).
+  bool aberta_ = false;
 };
 
 // The main window's "&Dados Responsável ..." command.

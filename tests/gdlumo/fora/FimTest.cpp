@@ -78,6 +78,11 @@ protected:
                               edita(p);
                               f.termina(tela, p);
                               Terminou(p);
+                              // Told in Portuguese to a clerk who started it from a terminal.
+                              if (f.semTela) {
+                                EXPECT_NE(p.Saida().find("A conexão com a tela foi perdida"), std::string::npos)
+                                    << p.Saida();
+                              }
                             }
                             const fora::Linha linha = Linha(*i, tabela);
                             EXPECT_TRUE(Guardado(linha, texto)) << texto << " not in " << Mostra(linha);

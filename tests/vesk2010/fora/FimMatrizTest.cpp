@@ -29,10 +29,15 @@ void PorSinais(fora::Programa& p, std::initializer_list<int> sinais) {
   EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
 }
 
+// The display gone: the clerk who started the program from a terminal
+// reads why it ends, in Portuguese.
 void SemTela(fora::Tela& tela, fora::Programa& p) {
   tela.Mata(SIGKILL);
   const fora::Fim fim = p.EsperaFim();
   EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+  EXPECT_NE(p.Saida().find("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado."),
+            std::string::npos)
+      << p.Saida();
 }
 
 const std::vector<Fim>& Fins() {
@@ -137,6 +142,58 @@ TEST_F(VeskForaFimMatriz, AsInformacoesComplementaresDoComprovante) {
       [](const fora::Instalacao& i) {
         EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT INFO_COMPL FROM COMPROV_PF"),
                   (std::vector<fora::Linha>{{{"INFO_COMPL", "PAGO EM CONTA TERCEIRO"}}}));
+      });
+}
+
+// The declarant's nature, another one chosen in its list and not left.
+TEST_F(VeskForaFimMatriz, UmaNaturezaEscolhidaNaLista) {
+  const std::string antes = [this] {
+    const auto i = Copia();
+    return fora::Isql(Declaracao(*i), "SELECT IN_NATUREZADECLAR FROM VESKS").at(0).at("IN_NATUREZADECLAR");
+  }();
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreDeclaracao(p);
+        p.Tecla("Alt+I");
+        Em(p, "the company's name on Informações", Chamado("text", "Nome empresarial"));
+        p.Tecla("Tab");
+        Em(p, "the declarant's nature", Chamado("combo box", "Pessoa jurídica de direito privado"));
+        p.Teclas({"F4", "Down", "Return"});
+        Em(p, "another nature", [](const fora::No& n) {
+          return n.papel == "combo box" && n.nome != "Pessoa jurídica de direito privado";
+        });
+      },
+      [antes](const fora::Instalacao& i) {
+        const auto linhas = fora::Isql(Declaracao(i), "SELECT IN_NATUREZADECLAR FROM VESKS");
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_NE(linhas[0].at("IN_NATUREZADECLAR"), antes);
+      });
+}
+
+// A new item (Alt+Insert on Beneficiários): its code, a second beneficiary
+// and January's income typed, the cell not left.
+TEST_F(VeskForaFimMatriz, UmItemNovo) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreDeclaracao(p);
+        p.Teclas({"Alt+B", "Alt+Insert"});
+        Em(p, "the new item's withholding code", Descrito("Código de Retenção"));
+        p.Digita("0561");
+        p.Tecla("Tab");
+        Em(p, "the beneficiary's CPF/CNPJ", Chamado("text", "CPF/CNPJ"));
+        p.Digita("52998224725");
+        p.Tecla("Tab");
+        Em(p, "the beneficiary's name", Chamado("text", "Nome/Nome empresarial"));
+        p.Digita("MARIA SOUZA");
+        p.Tecla("Tab");
+        Em(p, "the months' grid", [](const fora::No& n) { return n.papel == "table"; });
+        p.Digita("4321");
+      },
+      [](const fora::Instalacao& i) {
+        EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT REND_01 FROM VESK_ITENS WHERE E_NR_PF_PJ = '529982247'"),
+                  (std::vector<fora::Linha>{{{"REND_01", "4321.0000"}}}));
+        EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT REND_01 FROM VESK_ITENS WHERE E_NR_PF_PJ = '111444777'"),
+                  (std::vector<fora::Linha>{{{"REND_01", "10000.0000"}}}));
       });
 }
 

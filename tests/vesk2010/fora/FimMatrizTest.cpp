@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
-#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -18,42 +19,66 @@ using namespace std::chrono_literals;
 
 struct Fim {
   const char* nome;
-  // Ends the program, the edit pending; returns once it ended.
-  std::function<void(fora::Tela&, fora::Programa&)> termina;
+  bool semTela;
+  // Asks the program to end, the edit pending.
+  std::function<void(fora::Tela&, fora::Programa&)> pede;
 };
-
-// A signal's end: the program ends by itself, not by the signal.
-void PorSinais(fora::Programa& p, std::initializer_list<int> sinais) {
-  for (int s : sinais) p.Sinal(s);
-  const fora::Fim fim = p.EsperaFim();
-  EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
-}
-
-// The display gone: the clerk who started the program from a terminal
-// reads why it ends, in Portuguese.
-void SemTela(fora::Tela& tela, fora::Programa& p) {
-  tela.Mata(SIGKILL);
-  const fora::Fim fim = p.EsperaFim();
-  EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
-  EXPECT_NE(p.Saida().find("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado."),
-            std::string::npos)
-      << p.Saida();
-}
 
 const std::vector<Fim>& Fins() {
   static const std::vector<Fim> fins = {
-      {"Alt+F4 and Sim", [](fora::Tela&, fora::Programa& p) { EXPECT_EQ(Sai(p), fora::Fim{}) << p.Saida(); }},
-      {"SIGTERM", [](fora::Tela&, fora::Programa& p) { PorSinais(p, {SIGTERM}); }},
-      {"SIGHUP", [](fora::Tela&, fora::Programa& p) { PorSinais(p, {SIGHUP}); }},
-      {"a second SIGTERM", [](fora::Tela&, fora::Programa& p) { PorSinais(p, {SIGTERM, SIGTERM}); }},
-      {"the display killed at once", SemTela},
-      {"the display killed 8 s after the last key",
+      {"Alt+F4 and Sim", false,
+       [](fora::Tela&, fora::Programa& p) {
+         p.Tecla("Alt+F4");
+         const fora::Caixa c = p.EsperaCaixa();
+         EXPECT_EQ(c.Texto(), "Deseja sair do programa?");
+         EXPECT_EQ(c.focado, "Sim");
+         p.Tecla("Return");
+       }},
+      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
+      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
+      {"a second SIGTERM", false,
+       [](fora::Tela&, fora::Programa& p) {
+         p.Sinal(SIGTERM);
+         p.Sinal(SIGTERM);
+       }},
+      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
+      {"the display killed 8 s after the last key", true,
        [](fora::Tela& tela, fora::Programa& p) {
          p.EsperaDesdeUltimaTecla(8s);
-         SemTela(tela, p);
+         tela.Mata(SIGKILL);
        }},
   };
   return fins;
+}
+
+// Ends the program that way and returns once it ended, by itself. The boxes
+// the end shows (what the clerk must read; one at least) are checked by
+// caixa and answered with Return; with no caixa none is expected. With the
+// display gone, the clerk who started the program from a terminal reads why
+// it ends, in Portuguese.
+void Termina(const Fim& f, fora::Tela& tela, fora::Programa& p,
+             const std::function<void(const fora::Caixa&)>& caixa = {}) {
+  f.pede(tela, p);
+  if (caixa && !f.semTela) {
+    std::optional<fora::Caixa> aberta;
+    const auto caixaOuFim = [&] { return !p.Vivo() || (aberta = p.CaixaAberta()).has_value(); };
+    int vistas = 0;
+    while (tela.Espera(caixaOuFim, fora::Daqui(fora::kEspera)) && aberta) {
+      caixa(*aberta);
+      ++vistas;
+      aberta.reset();
+      p.Tecla("Return");
+    }
+    EXPECT_GT(vistas, 0) << "the end told nothing";
+  }
+  const fora::Fim fim = p.EsperaFim();
+  EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+  if (f.semTela) {
+    EXPECT_NE(
+        p.Saida().find("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado."),
+        std::string::npos)
+        << p.Saida();
+  }
 }
 
 class VeskForaFimMatriz : public ComDeclaracao {
@@ -62,17 +87,18 @@ protected:
   // on a display of its own, edita (the edit left pending), the end, then
   // confere on what was stored.
   void TodosOsFins(const std::function<void(fora::Programa&)>& edita,
-                   const std::function<void(const fora::Instalacao&)>& confere) {
+                   const std::function<void(const fora::Instalacao&)>& confere,
+                   const std::function<void(const fora::Caixa&)>& caixa = {}) {
     std::vector<fora::Cenario> cenarios;
     for (const Fim& f : Fins()) {
       std::shared_ptr<fora::Instalacao> i = Copia();
-      cenarios.push_back({f.nome, [i, &f, &edita, &confere] {
+      cenarios.push_back({f.nome, [i, &f, &edita, &confere, &caixa] {
                             {
                               fora::Tela tela;
                               fora::Programa p(*i, tela);
                               Abre(p, false);
                               edita(p);
-                              f.termina(tela, p);
+                              Termina(f, tela, p, caixa);
                             }
                             confere(*i);
                           }});
@@ -194,6 +220,23 @@ TEST_F(VeskForaFimMatriz, UmItemNovo) {
                   (std::vector<fora::Linha>{{{"REND_01", "4321.0000"}}}));
         EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT REND_01 FROM VESK_ITENS WHERE E_NR_PF_PJ = '111444777'"),
                   (std::vector<fora::Linha>{{{"REND_01", "10000.0000"}}}));
+      });
+}
+
+// The declaration's file removed from outside while it is open, then a
+// value typed in a cell: the end puts the data back under its name, and
+// says so while there is a display.
+TEST_F(VeskForaFimMatriz, UmValorNumaDeclaracaoCujoArquivoFoiApagado) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        NaRendaDeJaneiro(p);
+        ASSERT_TRUE(std::filesystem::remove(Declaracao(p.Instalado())));
+        p.Digita("7777");
+      },
+      RendaDeJaneiro,
+      [](const fora::Caixa& c) {
+        EXPECT_NE(c.Texto().find("foi apagado enquanto a declaração estava aberta"), std::string::npos)
+            << c.Texto();
       });
 }
 

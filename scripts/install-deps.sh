@@ -22,6 +22,8 @@ PACKAGES=(
   dosfstools fusefat
   # a public implode compressor, the oracle of our compressor's output
   libstorm-dev
+  # clang and its libFuzzer, for the fuzz target of the packing library
+  clang libclang-rt-14-dev
   # the outside-in tests: a window manager, real key events, a display's
   # session bus, the accessibility bus through which they read the windows
   # from outside (its protocol spoken through libdbus); and the tools to

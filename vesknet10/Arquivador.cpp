@@ -4,6 +4,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/EventPump.h"
+#include "vesknet10/Confianca.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
 #include "vesknet10/Utilitarios.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace vesknet {
 namespace fs = std::filesystem;
@@ -104,10 +106,7 @@ bool Arquivador::fechaVolumeGravacao(bool mais) {
   ok = ok && midia_->posiciona(offsetCabecalhoVolume()) && midia_->grava(cabVol_.bytes(), cabVol_.tamanho());
   ++volume_;
   cabVol_.defineVolume(static_cast<std::uint16_t>(volume_));
-  ok = midia_->fecha() && ok;
-  // A diskette leaves the drive with its volume: it goes in place now.
-  if (ok && midia_->ehDisquete()) ok = midia_->confirma();
-  return ok;
+  return midia_->fecha() && ok;
 }
 
 bool Arquivador::gravaRegistroEntrada(const std::string& nome, std::uint64_t tamanho) {
@@ -246,6 +245,7 @@ bool Arquivador::reconheceFormato() {
   midia_->posiciona(0);
   if (midia_->le(buf, kRegistro) < kRegistro) return false;
   std::string_view inicio(buf, kRegistro);
+  registroLido_.assign(inicio);
   if ((static_cast<unsigned char>(buf[0]) == 6 && inicio.substr(1, 6) == "WQHCMP") || inicio.starts_with("VESK98") ||
       inicio.starts_with("VESK99") || inicio.starts_with("VESK2000")) {
     legado_ = true;
@@ -282,12 +282,15 @@ bool Arquivador::abreVolumeLeitura() {
       // Backups keep one name for every volume, so no rename happens here.
       if (!midia_->abreLeitura(volume_)) return false;
       if (!leCabecalhoVolume()) {
+        danificado();
         midia_->fecha();
         return false;
       }
       if (cabVol_.volume() == volume_) {
         estado().tamanhoTotal = cabVol_.total();
-        return true;
+        if (examinaVolume()) return true;
+        midia_->fecha();
+        return false;
       }
       midia_->fecha();
       const int r = caixaErro(
@@ -300,12 +303,14 @@ bool Arquivador::abreVolumeLeitura() {
       }
     }
   }
+  bool pediu = false;
   for (;;) {
     if (!midia_->abreLeitura(volume_)) {
       estado().flagCancelamento = 1;
       return false;
     }
     if (!reconheceFormato()) {
+      danificado();
       midia_->fecha();
       return false;
     }
@@ -318,14 +323,39 @@ bool Arquivador::abreVolumeLeitura() {
       return false;
     }
     if (!leCabecalhoVolume()) {
+      danificado();
       midia_->fecha();
       return false;
     }
     if (cabVol_.volume() == volume_) {
       estado().tamanhoTotal = cabVol_.total();
-      return true;
+      if (volume_ == 1 && !registroProprioConfere()) {
+        danificado(texto("seu registro de cabeçalho não confere com ele (o arquivo foi alterado ou renomeado)"));
+        midia_->fecha();
+        return false;
+      }
+      if (examinaVolume()) return true;
+      midia_->fecha();
+      return false;
     }
     midia_->fecha();
+    if (!estado().modoDisquete) {
+      // On a disk nothing is swapped: a file that is not the volume asked
+      // for is told as such, never asked for again and again.
+      if (volume_ == 1) {
+        caixaErro(textoNumero("O arquivo %s é o volume número %d de uma declaração gravada em mais de um volume: "
+                              "escolha o arquivo do volume número 1.",
+                              cabVol_.volume())
+                      .replace("%s", platform::cp1252ToQString(midia_->caminho())));
+        estado().flagErro = 1;
+        return false;
+      }
+      if (pediu) {
+        danificado(textoNumero("não é o volume número %d desta declaração", volume_));
+        return false;
+      }
+    }
+    pediu = true;
     std::string caminho = midia_->caminho();
     nomeDoVolume(volume_, caminho);
     midia_->defineCaminho(caminho);
@@ -338,6 +368,126 @@ bool Arquivador::abreVolumeLeitura() {
       return false;
     }
   }
+}
+
+bool Arquivador::registroProprioConfere() const {
+  if (!cab_ || cab_->tamanho() != kRegistro || registroLido_.size() < kRegistro) return true;
+  const std::string_view campo = std::string_view(registroLido_).substr(registroCabecalho::CrcCabecalho,
+                                                                          registroCabecalho::TamanhoCrc);
+  if (campo.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const std::string nome = platform::cp1252UpperText(nomeDoArquivo(midia_->caminho()));
+  return numeroDezDigitos(crc32Of(nome + registroLido_.substr(0, registroCabecalho::CrcCabecalho))) == campo;
+}
+
+void Arquivador::danificado(const QString& motivo) {
+  corrompido_ = true;
+  recusaDanificado(midia_ ? midia_->caminho() : caminhoArquivo_, motivo);
+}
+
+bool Arquivador::examinaVolume() {
+  const QString termina = texto("ele termina antes do fim de seus dados");
+  const QString tamanhos = texto("os tamanhos que ele registra não cabem nele");
+  if (volume_ == 1) {
+    nomesVistos_.clear();
+    continua_.clear();
+    somaTamanhos_ = 0;
+    totalVolume1_ = cabVol_.total();
+  }
+  if (cabVol_.total() != totalVolume1_) {
+    danificado(tamanhos);
+    return false;
+  }
+  const std::uint64_t inicio = midia_->posicao();
+  const std::uint64_t tamanho = midia_->tamanho();
+  RegistroEntrada e(entrada_.forma());
+  std::uint64_t pos = inicio;
+  std::string continuada = std::exchange(continua_, std::string());
+  bool primeira = true;
+  while (tamanho - std::min(tamanho, pos) > 1) {
+    if (!continua_.empty()) {
+      // Data going on in the next volume end this one.
+      danificado(tamanhos);
+      return false;
+    }
+    if (tamanho - pos < e.tamanho() || !midia_->posiciona(pos) || midia_->le(e.bytes(), e.tamanho()) != e.tamanho()) {
+      danificado(termina);
+      return false;
+    }
+    if (const QString motivo = motivoDoNome(e); !motivo.isEmpty()) {
+      danificado(motivo);
+      return false;
+    }
+    const std::string nome = e.nome();
+    const std::int64_t fim = e.fimTrecho();
+    if (fim < 0 || static_cast<std::uint64_t>(fim) < pos + e.tamanho()) {
+      danificado(tamanhos);
+      return false;
+    }
+    if (static_cast<std::uint64_t>(fim) > tamanho) {
+      danificado(termina);
+      return false;
+    }
+    const std::uint64_t dados = static_cast<std::uint64_t>(fim) - pos - e.tamanho();
+    if (primeira && !continuada.empty()) {
+      if (nome != continuada) {
+        danificado(tamanhos);
+        return false;
+      }
+    } else {
+      if (ehDeclaracao() && nome != kRecibo && nome != kDeclar) {
+        danificado(texto("contém o arquivo \"%s\", que não faz parte de uma declaração", nome));
+        return false;
+      }
+      const std::string chave = platform::cp1252UpperText(nome);
+      if (std::find(nomesVistos_.begin(), nomesVistos_.end(), chave) != nomesVistos_.end()) {
+        danificado(texto("contém dois arquivos de nome \"%s\"", nome));
+        return false;
+      }
+      nomesVistos_.push_back(chave);
+      if (const std::string outro = outroCaso(pastaTrabalho_, nome); !outro.empty()) {
+        corrompido_ = true;
+        recusaOutroCaso(midia_->caminho(), nome, pastaTrabalho_, outro);
+        return false;
+      }
+      if (!e.continuado() && e.tamanhoOriginal() > limiteExpansao(dados)) {
+        danificado(tamanhos);
+        return false;
+      }
+      somaTamanhos_ += e.tamanhoOriginal();
+      if (somaTamanhos_ < e.tamanhoOriginal() || somaTamanhos_ > cabVol_.total()) {
+        danificado(tamanhos);
+        return false;
+      }
+    }
+    if (e.continuado()) continua_ = nome;
+    primeira = false;
+    pos = static_cast<std::uint64_t>(fim);
+  }
+  if (primeira || (!cabVol_.maisVolumes() && !continua_.empty())) {
+    danificado(termina);
+    return false;
+  }
+  if (!cabVol_.maisVolumes()) {
+    // The last volume: every file there is, and no other.
+    if (somaTamanhos_ != cabVol_.total()) {
+      danificado(tamanhos);
+      return false;
+    }
+    if (ehDeclaracao() && nomesVistos_.size() != 2) {
+      danificado(termina);
+      return false;
+    }
+  }
+  return midia_->posiciona(inicio);
+}
+
+bool Arquivador::temEspaco() {
+  const std::uint64_t falta = estado().tamanhoTotal - std::min(estado().tamanhoTotal, estado().bytesProcessados);
+  orcamento_ = orcamentoPara(pastaTrabalho_);
+  if (orcamento_ >= falta) return true;
+  caixaErro(textoEspaco(falta, orcamento_, pastaTrabalho_.empty() ? ' ' : pastaTrabalho_[0]));
+  estado().flagErro = 1;
+  return false;
 }
 
 void Arquivador::fechaVolumeLeitura() {
@@ -359,11 +509,8 @@ bool Arquivador::leRegistroEntrada() {
     corrompido();
     return false;
   }
-  const std::string nome = entrada_.nome();
-  if (!nomeArmazenadoSeguro(nome)) {
-    caixaErro(texto("O arquivo comprimido contém um nome de arquivo inválido: %s.", nome));
-    corrompido_ = true;
-    estado().flagErro = 1;
+  if (const QString motivo = motivoDoNome(entrada_); !motivo.isEmpty()) {
+    danificado(motivo);
     return false;
   }
   const std::int64_t fim = entrada_.fimTrecho();
@@ -451,16 +598,11 @@ bool Arquivador::descompactaArquivos() {
     midia_->fecha();
     return false;
   }
+  if (!temEspaco()) {
+    midia_->fecha();
+    return false;
+  }
   for (;;) {
-    orcamento_ = orcamentoPara(pastaTrabalho_);
-    while (orcamento_ < estado().tamanhoTotal) {
-      if (caixaErro(texto("Espaço de disco insuficiente."), Button::Ok | Button::Cancel) == Result::Cancel) {
-        estado().flagCancelamento = 1;
-        midia_->fecha();
-        return false;
-      }
-      orcamento_ = orcamentoPara(pastaTrabalho_);
-    }
     if (volumeEsgotado()) {
       // A volume with no piece left is corrupt (cut after its header).
       corrompido();

@@ -11,6 +11,7 @@
 #include "vesknet10/NomeVolume.h"
 #include "vesknet10/Registros.h"
 
+#include <QString>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ public:
   bool leRegistroEntrada();
   bool volumeEsgotado() const;
   bool gravaCabecalhoNoInicio();
+  // Room for what is left to unpack in the working folder: when there is
+  // not, one box names the room needed and the room free, and false.
+  bool temEspaco();
 
   // Unpacks the current entry into the working folder (after leRegistroEntrada).
   // The file stays under a temporary name until confirmaSaidas().
@@ -87,6 +91,15 @@ private:
   std::uint64_t offsetCabecalhoVolume() const { return ehDeclaracao() && cab_ ? cab_->tamanho() : 0; }
   bool contaCrcDeclaracao() const;
   void corrompido();
+  // The refusal of the archive being read, in the clerk's words.
+  void danificado(const QString& motivo = {});
+  // Walks the pieces of the volume just opened, before any of them is
+  // unpacked: each name, end and size must be one the volume can hold and
+  // the working folder can take; false (told) when one is not.
+  bool examinaVolume();
+  // The header record of a delivery file's first volume carries its own
+  // checksum over the file's name and the record.
+  bool registroProprioConfere() const;
 
   Tipo tipo_;
   std::string caminhoArquivo_;
@@ -109,6 +122,11 @@ private:
   std::string nomeFonte_;
   std::uint64_t posTrabalho_ = 0;
   std::uint64_t limiteSaida_ = 0;
+  std::string registroLido_;  // the header record as the volume holds it
+  std::vector<std::string> nomesVistos_;  // names begun so far (upper case)
+  std::string continua_;  // the file whose data go on in the next volume
+  std::uint64_t somaTamanhos_ = 0;  // sizes of the files begun so far
+  std::uint64_t totalVolume1_ = 0;
   bool cabecalhoPendente_ = false;
   bool soRecibo_ = false;
   bool legado_ = false;

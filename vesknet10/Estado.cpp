@@ -33,16 +33,19 @@ void chamaProgresso(std::int32_t percentual) {
   if (auto cb = estado().callbackProgresso) cb(percentual);
 }
 
-void progressoCompactacao() {
-  const std::uint64_t t = estado().tamanhoTotal & 0xFFFFFFFFu;
-  std::uint64_t p = estado().bytesProcessados * 100 / (t + 1);
-  chamaProgresso(static_cast<std::int32_t>(std::min<std::uint64_t>(p, 100)));
+// The percentage of the bytes of the whole run (its 64-bit total); 100 is
+// said only once the run ended well, never while a box may still tell of a
+// failure.
+namespace {
+void progresso() {
+  const long double p = static_cast<long double>(estado().bytesProcessados) * 100 /
+                        (static_cast<long double>(estado().tamanhoTotal) + 1);
+  chamaProgresso(static_cast<std::int32_t>(std::min<long double>(p, 99)));
 }
+} // namespace
 
-void progressoDescompactacao() {
-  const std::uint64_t t = estado().tamanhoTotal & 0xFFFFFFFFu;
-  std::uint64_t p = estado().bytesProcessados * 1000 / (t + 1) / 10;
-  chamaProgresso(static_cast<std::int32_t>(std::min<std::uint64_t>(p, 100)));
-}
+void progressoCompactacao() { progresso(); }
+
+void progressoDescompactacao() { progresso(); }
 
 } // namespace vesknet

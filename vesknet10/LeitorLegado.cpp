@@ -5,12 +5,14 @@
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Drives.h"
 #include "platform/windows/EventPump.h"
+#include "vesknet10/Confianca.h"
 #include "vesknet10/Crc32.h"
 #include "vesknet10/Estado.h"
 #include "vesknet10/Implode.h"
 #include "vesknet10/Utilitarios.h"
 #include "vesknet10/Vesknet10.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -49,20 +51,33 @@ LeitorLegado& LeitorLegado::instancia() {
 void LeitorLegado::fechaTudo() {
   if (volume_) std::fclose(volume_);
   volume_ = nullptr;
-  // A file still open here did not get all its bytes: nothing of it stays,
-  // and a file of that name is left as it was.
+  // What was not put in place goes: a file of that name is left as it was.
   saida_.reset();
+  prontas_.clear();
   nomeSaida_.clear();
 }
 
 bool LeitorLegado::fechaSaida() {
-  const bool ok = saida_->commit();
+  const bool ok = saida_->finish();
+  if (ok) prontas_.push_back(std::move(saida_));
   saida_.reset();
   nomeSaida_.clear();
   if (ok) return true;
   caixaErro(texto("Erro de  escrita em arquivo."));
   status_ = kFalha;
   return false;
+}
+
+bool LeitorLegado::colocaProntas() {
+  for (auto& p : prontas_) {
+    if (!p->commit()) {
+      caixaErro(texto("Erro de  escrita em arquivo."));
+      status_ = kFalha;
+      return false;
+    }
+  }
+  prontas_.clear();
+  return true;
 }
 
 bool LeitorLegado::abreVolume(int n) {
@@ -83,6 +98,14 @@ bool LeitorLegado::abreVolume(int n) {
   const char origem = letra(arquivo_);
   const bool removivel = drives.typeOf(origem) == platform::DriveType::Removable;
   for (int tentativa = 0;; ++tentativa) {
+    // On a disk the volume asked for is copied over the same name: a file
+    // that is still not it after being asked for once is not it at all, and
+    // is told so instead of being asked for again and again.
+    if (!removivel && tentativa > 1) {
+      recusaDanificado(arquivo_, textoNumero("não é o volume número %d esperado", n));
+      status_ = kFalha;
+      return false;
+    }
     if (tentativa > 0 || n > 1) {
       const QString pergunta = removivel
                                    ? textoNumeroLetra("Por favor,insira o volume número %d na unidade %c.", n, origem)
@@ -123,6 +146,11 @@ bool LeitorLegado::abreVolume(int n) {
     if (!cabVol_.magicaValida()) {
       std::fclose(volume_);
       volume_ = nullptr;
+      if (!removivel && tentativa > 0) {
+        recusaDanificado(arquivo_);
+        status_ = kFalha;
+        return false;
+      }
       if (caixaInformacao(texto("O arquivo %s está corrompido ou não é do tipo esperado.", arquivo_),
                           Button::Ok | Button::Cancel) == Result::Cancel) {
         estado().flagCancelamento = 1;
@@ -157,18 +185,27 @@ bool LeitorLegado::preparaDestino() {
 
 // The output name inside the destination; empty when the stored name would
 // leave it.
-std::string LeitorLegado::nomeDeSaida(const std::string& armazenado) const {
+std::string LeitorLegado::nomeDeSaida(const std::string& armazenado, QString& motivo) const {
+  // The field keeps a zero after the name: at most 31 characters, all of them the name's.
+  const std::size_t comprimento = entrada_.bytes()[0];
+  const std::size_t ate = strnlen(reinterpret_cast<const char*>(entrada_.bytes() + 1), 32);
+  if (comprimento != 0 && ate != 0 && (comprimento > RegistroEntrada::kMaxNome || ate != comprimento)) {
+    motivo = texto("contém um arquivo de nome inválido, \"%s\"", armazenado);
+    return {};
+  }
   std::string nome = armazenado;
   if (!preservaDiretorio) {
     auto barra = nome.rfind('\\');
     if (barra != std::string::npos) nome = nome.substr(barra + 1);
-    return nomeArmazenadoSeguro(nome) ? nome : std::string();
+    motivo = motivoDoNome(nome);
+    return motivo.isEmpty() ? nome : std::string();
   }
   std::size_t i = 0;
   while (i <= nome.size()) {
     auto j = nome.find('\\', i);
     if (j == std::string::npos) j = nome.size();
-    if (!nomeArmazenadoSeguro(std::string_view(nome).substr(i, j - i))) return {};
+    motivo = motivoDoNome(std::string_view(nome).substr(i, j - i));
+    if (!motivo.isEmpty()) return {};
     i = j + 1;
   }
   return nome;
@@ -177,6 +214,7 @@ std::string LeitorLegado::nomeDeSaida(const std::string& armazenado) const {
 int LeitorLegado::descomprime(const std::string& arquivo, const std::string& destino, bool decodifica) {
   progresso_ = 0;
   status_ = kOk;
+  vistos_.clear();
   posChave_ = 0;
   crc_ = 0xFFFFFFFFu;
   decodifica_ = decodifica;
@@ -205,14 +243,35 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
       status_ = kFalha;
       break;
     }
-    const std::string nome = nomeDeSaida(entrada_.nome());
+    QString motivo;
+    const std::string nome = nomeDeSaida(entrada_.nome(), motivo);
     if (nome.empty()) {
-      caixaErro(texto("O arquivo comprimido contém um nome de arquivo inválido: %s.", entrada_.nome()));
+      recusaDanificado(arquivo_, motivo);
       status_ = kFalha;
       break;
     }
     if (!saida_ || nomeSaida_ != nome) {
-      if (saida_ && !fechaSaida()) break;
+      if (saida_) {
+        // Its bytes stop short of its size: the next piece is another file.
+        caixaErro(texto("O arquivo %s está corrompido.", arquivo_));
+        status_ = kFalha;
+        break;
+      }
+      // Nothing is in place before the end: a name met twice, or one the
+      // destination holds in another case, stops the run with nothing
+      // changed.
+      const std::string chave = platform::cp1252UpperText(nome);
+      if (std::find(vistos_.begin(), vistos_.end(), chave) != vistos_.end()) {
+        recusaDanificado(arquivo_, texto("contém dois arquivos de nome \"%s\"", nome));
+        status_ = kFalha;
+        break;
+      }
+      vistos_.push_back(chave);
+      if (const std::string outro = outroCaso(destino_, nome); !outro.empty()) {
+        recusaOutroCaso(arquivo_, nome, destino_, outro);
+        status_ = kFalha;
+        break;
+      }
       const auto local = caminhoLocal(destino_ + "\\" + nome);
       std::error_code ec;
       fs::create_directories(local.parent_path(), ec);
@@ -254,6 +313,12 @@ int LeitorLegado::descomprime(const std::string& arquivo, const std::string& des
       if (!abreVolume(++n)) break;
     }
   }
+  if (status_ == kOk && saida_) {
+    // The last file stops short of its size.
+    caixaErro(texto("O arquivo %s está corrompido.", arquivo_));
+    status_ = kFalha;
+  }
+  if (status_ == kOk) colocaProntas();
   fechaTudo();
   return status_;
 }
@@ -287,7 +352,8 @@ void LeitorLegado::grava(char* buf, unsigned* size, void* param) {
     return;
   }
   l->progresso_ += static_cast<std::uint64_t>(n) * 1000 / (l->cabVol_.total() + 1);
-  chamaProgresso(static_cast<std::int32_t>((std::min<std::uint64_t>(l->progresso_, 100) + 1) % 101));
+  // Never 100 while the run may still fail.
+  chamaProgresso(static_cast<std::int32_t>(std::min<std::uint64_t>((std::min<std::uint64_t>(l->progresso_, 100) + 1) % 101, 99)));
   if (!l->saida_->write(buf, n)) {
     caixaErro(texto("Erro de  escrita em arquivo."));
     l->status_ = kFalha;

@@ -6,11 +6,13 @@
 #include "platform/files/AtomicFile.h"
 #include "vesknet10/Registros.h"
 
+#include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vesknet {
 
@@ -29,9 +31,14 @@ public:
 private:
   bool abreVolume(int n);
   bool preparaDestino();
-  std::string nomeDeSaida(const std::string& armazenado) const;
+  std::string nomeDeSaida(const std::string& armazenado, QString& motivo) const;
   void fechaTudo();
-  bool fechaSaida();  // false (with its box) when the bytes did not reach the disk
+  // The file whose bytes are all there waits, flushed, for the end of the
+  // run; false (with its box) when they did not reach the disk.
+  bool fechaSaida();
+  // Every file of a run that ended well goes in place; a failed run leaves
+  // the destination as it was.
+  bool colocaProntas();
   static unsigned le(char* buf, unsigned* size, void* param);
   static void grava(char* buf, unsigned* size, void* param);
 
@@ -41,6 +48,8 @@ private:
   RegistroEntrada entrada_{Forma::Curta};
   std::FILE* volume_ = nullptr;
   std::unique_ptr<platform::AtomicFile> saida_;
+  std::vector<std::unique_ptr<platform::AtomicFile>> prontas_;
+  std::vector<std::string> vistos_;  // names begun in this run (upper case)
   std::string nomeSaida_;
   std::uint64_t escrito_ = 0;
   std::uint64_t tamanhoVolume_ = 0;

@@ -83,8 +83,9 @@ bool Midia::fecha() {
   if (!f_) return true;
   bool ok;
   if (proprio_) {
-    ok = novos_.back()->finish();
-    if (!ok) errno = novos_.back()->error().value();
+    // A volume of this run stays open, beside its target, until the set
+    // goes in place.
+    ok = std::fflush(f_) == 0;
   } else {
     ok = std::fclose(f_) == 0 || !escrita_;
   }
@@ -96,10 +97,21 @@ bool Midia::fecha() {
 
 bool Midia::confirma() {
   if (!fecha()) return false;
+  // Every volume whole on its disk first: one that cannot be leaves every
+  // earlier file of the set as it was.
+  for (auto& n : novos_) {
+    if (!n->finish()) {
+      errno = n->error().value();
+      falhaGravacao(errno, caminho_);
+      novos_.clear();
+      return false;
+    }
+  }
   for (auto& n : novos_) {
     if (!n->commit()) {
       errno = n->error().value();
       falhaGravacao(errno, caminho_);
+      novos_.clear();
       return false;
     }
   }
@@ -118,12 +130,18 @@ bool criaArquivo(const std::string& caminho, platform::AtomicFile& arquivo) {
   return false;
 }
 
+platform::AtomicFile* Midia::pendente(const fs::path& local) const {
+  for (const auto& n : novos_)
+    if (n->target() == local) return n.get();
+  return nullptr;
+}
+
 bool Midia::cria() {
   fecha();
+  // Two volumes of one run under one name would leave one of them lost.
+  if (pendente(caminhoLocal(caminho_))) return false;
   auto novo = std::make_unique<platform::AtomicFile>();
   if (!criaArquivo(caminho_, *novo)) return false;
-  // A volume written again in this run replaces the earlier attempt.
-  std::erase_if(novos_, [&](const auto& n) { return n->target() == novo->target(); });
   f_ = novo->stream();
   escrita_ = proprio_ = true;
   novos_.push_back(std::move(novo));
@@ -132,13 +150,23 @@ bool Midia::cria() {
 
 bool Midia::abreExistente(bool escrita) {
   fecha();
-  fs::path local = caminhoLocal(caminho_);
-  for (const auto& n : novos_)
-    if (n->target() == local) local = n->temporaryPath();  // a volume of this run not yet in place
+  const fs::path local = caminhoLocal(caminho_);
+  if (platform::AtomicFile* novo = pendente(local)) {
+    f_ = novo->stream();
+    if (!f_ || fseeko(f_, 0, SEEK_SET) != 0) {
+      f_ = nullptr;
+      return false;
+    }
+    proprio_ = true;
+    escrita_ = escrita;
+    return true;
+  }
+  // What is in place is never written over where it lies.
+  if (escrita) return false;
   std::error_code ec;
   if (!fs::is_regular_file(local, ec)) return false;
-  for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), escrita ? "r+b" : "rb");
-  escrita_ = f_ && escrita;
+  for (int tentativa = 0; tentativa < 2 && !f_; ++tentativa) f_ = std::fopen(local.c_str(), "rb");
+  escrita_ = false;
   return f_ != nullptr;
 }
 
@@ -186,13 +214,17 @@ bool MidiaDisquete::criaProximoVolume(int volume) {
         continue;
       }
     }
-    if (fs::exists(local, ec)) {
-      if (caixaInformacao(texto("O arquivo %s já existe. Deseja sobrescrevê-lo?", caminho_), Button::Yes | Button::No) !=
-          Result::Yes) {
-        pedir = true;
-        continue;
-      }
-      fs::remove(local, ec);
+    // This disk already took a volume of this run: another one is asked for.
+    if (pendente(local)) {
+      pedir = true;
+      continue;
+    }
+    // The file there is replaced only once the whole set is written.
+    if (fs::exists(local, ec) &&
+        caixaInformacao(texto("O arquivo %s já existe. Deseja sobrescrevê-lo?", caminho_), Button::Yes | Button::No) !=
+            Result::Yes) {
+      pedir = true;
+      continue;
     }
     dono_.defineOrcamento(orcamentoPara(caminho_));
     if (dono_.orcamento() <= 32767) {

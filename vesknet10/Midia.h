@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,13 +52,20 @@ public:
   bool descarrega();
   bool fecha();
 
-  // Puts every volume written so far in place of the file of its name.
-  // Until then a volume lives under a temporary name, and a run that stops
-  // early removes it and leaves the earlier file untouched.
+  // Puts the whole set of volumes of the run in place of the files of
+  // their names. Until then every volume is written beside its target
+  // through the safe writer, and nothing of an earlier set is touched: a
+  // run that stops early, or a volume that cannot be finished, leaves the
+  // earlier files as they were. Volumes are only put in place once each
+  // one is whole on its disk.
   bool confirma();
 
 protected:
-  bool cria();  // a new volume under a temporary name, one retry, then the message
+  bool cria();  // a new volume beside its target, one retry, then the message
+  // A volume of this run for this path, not yet in place (or null).
+  platform::AtomicFile* pendente(const std::filesystem::path& local) const;
+  // Reads (or, for a volume of this run, reads and writes) the volume at the
+  // current path. A file this run did not write is never opened for writing.
   bool abreExistente(bool escrita);
   bool falhou();
 
@@ -65,7 +73,7 @@ protected:
   std::string caminho_;
   std::FILE* f_ = nullptr;
   bool escrita_ = false;  // f_ is open for writing
-  bool proprio_ = false;  // f_ belongs to the last of novos_
+  bool proprio_ = false;  // f_ is the stream of one of novos_ (not ours to close)
   bool discoVazio_ = false;
   std::vector<std::unique_ptr<platform::AtomicFile>> novos_;
 };

@@ -10,6 +10,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WorkFolder.h"
 #include "platform/table/Table.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace gdlumo {
@@ -492,13 +495,9 @@ void TAnaliseEstrutura::CarregaLeiauteAtual() {
 
 bool TAnaliseEstrutura::CopiaArquivoTrabalho(const fs::path& origem, const fs::path& copia,
                                              const ProgressoAnalise& progresso) {
-  std::error_code erro;
-  // Checking the work copy itself would delete the file under check.
-  if (fs::exists(copia, erro) && fs::equivalent(origem, copia, erro)) return false;
   Arquivo entrada(std::fopen(origem.c_str(), "rb"));
   if (!entrada) return false;
-  // The copy takes its name once whole; one left by an earlier check stays
-  // until then.
+  // The copy takes its name once whole.
   platform::AtomicFile saida;
   if (!saida.create(copia)) return false;
   std::fseek(entrada.get(), 0, SEEK_END);
@@ -542,13 +541,19 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
   platform::table::Database banco("GDLUMO", pastaBanco);
   banco.deleteTable("Te8Stru");
 
-  const fs::path copia = pastaBanco / kArquivoTrabalho;
+  // The work copy is made in a folder of the program's own beside the
+  // tables, never at its name among them: a file of the clerk's named so
+  // stays as it is, and what a run killed midway left goes at the next run.
+  // The folder goes, with the copy, however the run ends.
+  platform::WorkFolder trabalho;
+  std::error_code erroPasta;
+  const bool pastaFeita = trabalho.make(
+      pastaBanco, "analise", [](std::string_view nome) { return nome == kArquivoTrabalho; }, erroPasta);
+  const fs::path copia = trabalho.path() / kArquivoTrabalho;
   Arquivo leitura;
-  if (CopiaArquivoTrabalho(origem, copia, [&](int p) { avanco.define(p); }))
+  if (pastaFeita && CopiaArquivoTrabalho(origem, copia, [&](int p) { avanco.define(p); }))
     leitura.reset(std::fopen(copia.c_str(), "rb"));
   if (!leitura) {
-    std::error_code erro;
-    if (!fs::equivalent(origem, copia, erro)) fs::remove(copia, erro);
     platform::showMessage(QString::fromUtf8("Ocorreu erro na c\xC3\xB3pia do arquivo ") +
                               QString::fromStdString(arquivo.string()),
                           platform::DialogType::Warning, platform::Button::Ok);
@@ -572,8 +577,6 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
       carga.Fecha(true);
     } catch (const platform::table::TableError&) {
     }
-    std::error_code erro;
-    fs::remove(copia, erro);
     platform::showMessage(QString::fromUtf8("Ocorreu erro na grava\xC3\xA7\xC3\xA3o das tabelas de trabalho: ") +
                               platform::cp1252ToQString(e.what()),
                           platform::DialogType::Warning, platform::Button::Ok);
@@ -602,8 +605,6 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
       carga.Fecha(true);
     } catch (...) {
     }
-    std::error_code erro;
-    fs::remove(copia, erro);
     throw;
   }
   leitura.reset();
@@ -612,9 +613,10 @@ std::uint8_t TAnaliseEstrutura::AnalisaArquivo(const fs::path& arquivo, std::uin
   } catch (const platform::table::TableError& e) {
     return falhaTabela(e);
   }
-  if (falha || interrompido || !manterCopia) {
+  // Kept only where no file has its name in the tables' folder.
+  if (!falha && !interrompido && manterCopia) {
     std::error_code erro;
-    fs::remove(copia, erro);
+    trabalho.keep(kArquivoTrabalho, pastaBanco / kArquivoTrabalho, erro);
   }
   if (falha) return EstruturaComFalha;
   if (interrompido) return AnaliseInterrompida;

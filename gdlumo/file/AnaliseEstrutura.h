@@ -1,8 +1,8 @@
 #pragma once
 // The structure checker and loader of a declaration file. AnalisaArquivo
-// copies the file to the work copy R01TXZZZ.$$$ in the database folder,
-// walks the copy record by record through one read buffer of at most
-// 32,767 bytes, checks each record's structure against its neighbours and,
+// copies the file to the work copy R01TXZZZ.$$$, in a work folder of its
+// own in the database folder (platform::WorkFolder), walks the copy record
+// by record through one read buffer of at most 32,767 bytes, checks each record's structure against its neighbours and,
 // while the structure holds, loads it into the work tables Te8resp, Te8emp
 // and Te8vinc. The first fault ends the walk: it is written as one to three
 // rows into Te8stru (codes 1900-1924 of the message table) and the work
@@ -51,7 +51,8 @@ public:
 
   // Checks and loads `arquivo`. `anoBase` is the program's base year;
   // `pastaBanco` the folder of the tables (work copy, Te8 tables, Te8stru);
-  // `manterCopia` keeps the work copy after a clean run. The two counts are
+  // `manterCopia` keeps the work copy after a clean run, as R01TXZZZ.$$$ in
+  // that folder where no file has that name. The two counts are
   // written whenever the run got past the work copy. `analise` has no
   // effect. In `modoImportacao` the links of a file of another year are
   // loaded with their values zeroed. An error of the tables ends the run with

@@ -126,16 +126,6 @@ bool ensureFolder(const fs::path& folder) {
   return fs::is_directory(folder, ec);
 }
 
-bool emptyFolder(const fs::path& folder) {
-  if (!ensureFolder(folder)) return false;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code rm;
-    fs::remove_all(it->path(), rm);
-  }
-  return !ec && fs::is_empty(folder, ec);
-}
-
 bool writeFileAtomically(const fs::path& target, std::string_view content) {
   std::error_code ec;
   return writeFileAtomically(target, content, ec);

@@ -44,9 +44,6 @@ std::string withoutTrailingSeparators(std::string_view path);
 // Creates the folder and its missing parents; false when it cannot.
 bool ensureFolder(const fs::path& folder);
 
-// Empties a folder (creating it when missing); false when something stays.
-bool emptyFolder(const fs::path& folder);
-
 // Writes the whole content beside the target, flushed to the disk, and
 // renames it over the target (AtomicFile): a reader never sees a
 // half-written file, and a failure or a kill leaves the old one whole.

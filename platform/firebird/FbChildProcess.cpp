@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -57,28 +58,29 @@ bool drain(int fd, std::string& text, std::size_t limit) {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// The engine's lock files, as it names them (fb_init, fb_lock_...,
+// fb12_monitor_...): what its runs leave in a child's folder.
+bool engineLockFile(std::string_view name) {
+  if (!name.starts_with("fb")) return false;
+  std::size_t i = 2;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  return i < name.size() && name[i] == '_';
+}
+
 // The engine keeps locks in shared memory in its lock folder, and one is not
 // freed when the process holding it dies: a child ended while it held one
 // would leave every later start of the engine on that folder, this
 // process's included, waiting for ever. So each child runs the engine in a
-// folder of its own, under this process's, named after this process.
-fs::path makeEngineFolder() {
+// folder of its own under this process's, recorded before it is made and
+// removed by that record alone (WorkFolder): what a process killed before
+// it removed its children's folders left goes at the next start of a child,
+// and nothing else in the lock folder is ever taken.
+bool makeEngineFolder(WorkFolder& folder) {
   std::error_code ec;
   const char* lock = std::getenv("FIREBIRD_LOCK");
   const fs::path base = (lock && *lock ? fs::path(lock) : fs::temp_directory_path(ec)) / "children";
   fs::create_directories(base, ec);
-  // Those of processes that ended without removing theirs.
-  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    char* rest = nullptr;
-    const long owner = std::strtol(name.c_str(), &rest, 10);
-    if (owner > 0 && *rest == '-' && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) {
-      std::error_code e;
-      fs::remove_all(it->path(), e);
-    }
-  }
-  std::string folder = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
-  return ::mkdtemp(folder.data()) ? fs::path(folder) : fs::path();
+  return folder.make(base, "engine", engineLockFile, ec);
 }
 
 Collector systemCollector() {
@@ -177,12 +179,7 @@ ChildProcess::~ChildProcess() {
   removeEngineFolder();
 }
 
-void ChildProcess::removeEngineFolder() {
-  if (engineFolder_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(engineFolder_, ec);
-  engineFolder_.clear();
-}
+void ChildProcess::removeEngineFolder() { engine_.remove(); }
 
 void ChildProcess::closePipes() {
   for (int* fd : {&output_, &errors_})
@@ -212,10 +209,7 @@ bool ChildProcess::start(const fs::path& program, const std::vector<std::string>
   };
   if (!given(std::string(kStarterVariable) + "="))
     env.push_back(std::string(kStarterVariable) + "=" + std::to_string(::getpid()));
-  if (!given("FIREBIRD_LOCK=")) {
-    engineFolder_ = makeEngineFolder();
-    if (!engineFolder_.empty()) env.push_back("FIREBIRD_LOCK=" + engineFolder_.string());
-  }
+  if (!given("FIREBIRD_LOCK=") && makeEngineFolder(engine_)) env.push_back("FIREBIRD_LOCK=" + engine_.path().string());
   const std::size_t own = env.size();
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;

@@ -4,6 +4,8 @@
 // it started, with its output read through pipes without blocking. Only the
 // layer's own sources and its tests include this.
 
+#include "platform/files/WorkFolder.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -75,7 +77,8 @@ public:
   // output into a pipe and its error output into the same one (mergeErrors)
   // or a second. environment: "NAME=value" entries added to this process's.
   // Unless it names one, the child's engine keeps its lock files in a folder
-  // of its own (FIREBIRD_LOCK), removed with this object: the engine's
+  // of its own (FIREBIRD_LOCK), removed with this object, or, when this
+  // process was killed first, at the next start of a child: the engine's
   // shared locks are not freed when their holder is killed, and one left
   // taken would hold every engine sharing the folder for ever.
   // False with why (the cause in the clerk's words, CP1252) when it could
@@ -119,7 +122,7 @@ public:
   bool progressing() const;
 
   // The child's own lock folder; empty when it has none.
-  const std::filesystem::path& engineFolder() const { return engineFolder_; }
+  const std::filesystem::path& engineFolder() const { return engine_.path(); }
 
 private:
   void closePipes();
@@ -137,7 +140,7 @@ private:
   bool lost_ = false;
   bool left_ = false;
   bool refused_ = false;
-  std::filesystem::path engineFolder_;
+  WorkFolder engine_;
 };
 
 } // namespace platform::fb::detail

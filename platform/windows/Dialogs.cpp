@@ -275,8 +275,12 @@ public:
     const QString start = r.fileName.isEmpty() || folderOnly ? folder : folder + "/" + r.fileName;
     QFileDialog dialog(nullptr, r.title, start, folderOnly ? QString() : r.filter);
     // Qt's own dialog, not the desktop's: its texts come from the catalogue
-    // the program installed, whatever the desktop's language.
+    // the program installed, whatever the desktop's language. Read-only: its
+    // menu and keys would otherwise delete and rename the clerk's files (the
+    // catalogue among them) and make folders, which the programs never ask
+    // of it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
     keyboard::keptAboveTopWindows(&dialog);
     dialog.setProxyModel(new PortugueseFileList(&dialog));
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <random>
 #include <utility>
@@ -190,11 +191,10 @@ TEST_F(CopiaSeguranca, RestoreNeedsRoomForTheWholeTotal) {
   ASSERT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 1);
   fs::create_directories(dir.path() / "d");
   platform::DriveTable::instance().setDrive('D', platform::Drive{dir.path() / "d", platform::DriveType::Fixed, 20000});
-  dialogs.answer(platform::Result::Ok);      // try again: still too small
-  dialogs.answer(platform::Result::Cancel);  // give up
-  EXPECT_EQ(Descomprimir("C:\\B.CMP", "D:\\R", registraProgresso), 2);
-  EXPECT_EQ(dialogs.texts(), (QStringList{QString::fromUtf8("Espaço de disco insuficiente."),
-                                          QString::fromUtf8("Espaço de disco insuficiente.")}));
+  // Told once, with the room needed and the room free; the run ends.
+  EXPECT_EQ(Descomprimir("C:\\B.CMP", "D:\\R", registraProgresso), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Espaço de disco insuficiente.\nSão necessários 48,8 KB e "
+                                                           "há 19,5 KB livres na unidade D:.")});
   EXPECT_FALSE(fs::exists(dir.path() / "d/R/A.DAT"));
 }
 
@@ -255,6 +255,7 @@ public:
   int message(const platform::MessageRequest& r) override {
     textos.push_back(r.text);
     QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8("insira o volume número (\\d+)")).match(r.text);
+    if (m.hasMatch() && aoPedir) aoPedir(m.captured(1).toInt());
     if (m.hasMatch()) insere(trocaErrada ? std::exchange(trocaErrada, 0) : m.captured(1).toInt());
     if (r.buttons & platform::Button::Yes) return platform::Result::Yes;
     return platform::Result::Ok;
@@ -263,6 +264,7 @@ public:
 
   QStringList textos;
   int trocaErrada = 0;  // the next insert prompt gets this disk instead (a new number: an empty disk)
+  std::function<void(int)> aoPedir;  // told the volume asked for, before the disk goes in
 
 private:
   platform::Dialogs* previous_;
@@ -313,6 +315,46 @@ TEST_F(CopiaSeguranca, ThreeDiskettesAndAnOutOfSequenceVolume) {
   EXPECT_EQ(discos.textos, (QStringList{QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:."),
                                         QString::fromUtf8("Por favor, insira o volume número 2 na unidade A:."),
                                         QString::fromUtf8("Por favor, insira o volume número 3 na unidade A:.")}));
+  EXPECT_EQ(le("RESTAURO/B.DAT"), b);
+}
+
+// Three disks that hold the volumes of an earlier backup. The new set goes
+// in place whole or not at all: when its second volume cannot be finished
+// (that disk is gone once the third is asked for), every disk keeps the
+// volume it had; when all goes well, all three are the new ones.
+TEST_F(CopiaSeguranca, ASetOfVolumesIsReplacedWholeOrNotAtAll) {
+  const std::string a = aleatorio(90000, 5), b = aleatorio(60000, 6);
+  escreve("A.DAT", a);
+  escreve("B.DAT", b);
+  const fs::path discos = dir.path() / "disquetes";
+  const auto antigos = [&] {
+    for (int n = 1; n <= 3; ++n)
+      testsupport::writeFile(discos / ("disco" + std::to_string(n)) / "COPIA.CMP", "copia antiga " + std::to_string(n));
+  };
+  antigos();
+  TrocaDisquetes troca(discos, 110000);
+  troca.aoPedir = [&](int volume) {
+    if (volume == 3) fs::rename(discos / "disco2", discos / "fora");
+  };
+  adiciona("C:\\A.DAT");
+  adiciona("C:\\B.DAT");
+  EXPECT_EQ(Comprimir("A:\\COPIA.CMP", nullptr), 0) << troca.textos.join("|").toStdString();
+  EXPECT_EQ(testsupport::readFile(discos / "disco1/COPIA.CMP"), "copia antiga 1");
+  EXPECT_EQ(testsupport::readFile(discos / "fora/COPIA.CMP"), "copia antiga 2");
+  EXPECT_EQ(testsupport::readFile(discos / "disco3/COPIA.CMP"), "copia antiga 3");
+  for (const char* d : {"disco1", "fora", "disco3"})
+    EXPECT_EQ(std::distance(fs::directory_iterator(discos / d), fs::directory_iterator()), 1) << d;
+
+  fs::remove_all(discos);
+  antigos();
+  troca.aoPedir = nullptr;
+  troca.insere(1);
+  adiciona("C:\\A.DAT");
+  adiciona("C:\\B.DAT");
+  ASSERT_EQ(Comprimir("A:\\COPIA.CMP", nullptr), 1) << troca.textos.join("|").toStdString();
+  troca.insere(1);
+  ASSERT_EQ(Descomprimir("A:\\COPIA.CMP", "C:\\RESTAURO", nullptr), 1) << troca.textos.join("|").toStdString();
+  EXPECT_EQ(le("RESTAURO/A.DAT"), a);
   EXPECT_EQ(le("RESTAURO/B.DAT"), b);
 }
 

@@ -149,13 +149,14 @@ TEST_F(Entrega, RefusalsWithTheirTexts) {
   }
 }
 
-// A renamed delivery file is still checked; a flipped data byte or entry
-// checksum is caught.
+// A delivery file under another name (its header record stamped for that
+// name) is still checked; a flipped data byte or entry checksum is caught.
 TEST_F(Entrega, CorruptionIsDetectedWhateverTheName) {
   fila();
   std::string caminho = "C:\\ENTREGA\\E-VESK-2010-O.dec";
   ASSERT_EQ(compactaVesk(caminho, registroCabecalho().data()), 1);
-  const std::string z = le("ENTREGA/E-VESK-2010-O.dec");
+  std::string z = le("ENTREGA/E-VESK-2010-O.dec");
+  z.replace(364, 10, vesknet::numeroDezDigitos(vesknet::crc32Of("RENOMEADO.DEC" + z.substr(0, 364))));
   const std::size_t segunda = leLE(z, 407 + 47, 8);
   for (std::size_t pos : {segunda + 43, segunda + 55 + 300, z.size() - 30}) {
     SCOPED_TRACE(pos);
@@ -235,6 +236,10 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
     }
     int message(const platform::MessageRequest& r) override {
       textos.push_back(r.text);
+      // Asked for the first disk back to stamp it: its volume is not in
+      // place yet, to be written over where it lies.
+      if (r.text == QString::fromUtf8("Por favor, insira o volume número 1 na unidade A:."))
+        primeiroNoLugar = primeiroNoLugar || fs::exists(raiz / "disco1" / "D-VESK-2010-O.dec");
       if (r.text == cancelaEm) return platform::Result::Cancel;
       auto m = QRegularExpression(QString::fromUtf8("insira o volume número (\\d+)")).match(r.text);
       if (m.hasMatch()) insere(m.captured(1).toInt());
@@ -244,6 +249,7 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
     fs::path raiz;
     QStringList textos;
     QString cancelaEm;
+    bool primeiroNoLugar = false;
   } troca(dir.path() / "disquetes");
 
   std::string caminho = "A:\\D-VESK-2010-O.dec";
@@ -260,6 +266,7 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
   EXPECT_EQ(v1.substr(364, 10),
             vesknet::numeroDezDigitos(vesknet::crc32Of("D-VESK-2010-O-V01.DEC" + v1.substr(0, 364))));
   EXPECT_TRUE(troca.textos.contains(QString::fromUtf8("Por favor, insira o volume número 1 na unidade A:.")));
+  EXPECT_FALSE(troca.primeiroNoLugar);
 
   troca.insere(1);
   troca.textos.clear();
@@ -285,13 +292,15 @@ TEST_F(Entrega, DeliveryOverTwoDiskettes) {
   EXPECT_EQ(troca.textos, QStringList{QString::fromUtf8("Por favor, copie o volume número 2 para o caminho C:\\COPIA.")});
   EXPECT_TRUE(le("SAIDA2/DECLAR.TXT").ends_with(texto));
 
-  // Cancel when asked for volume 1 at the end: 2, though every volume was written.
+  // Cancel when asked for volume 1 at the end: 2, though every volume was
+  // written; a set goes in place whole or not at all, so none of it is there.
   fs::remove_all(dir.path() / "disquetes");
   troca.insere(1);
   fila();
   caminho = "A:\\D-VESK-2010-O.dec";
   EXPECT_EQ(compactaVesk(caminho, registroCabecalho().data()), 2);
-  EXPECT_TRUE(fs::exists(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec"));
+  EXPECT_FALSE(fs::exists(dir.path() / "disquetes/disco2/D-VESK-2010-O-V02.dec"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "disquetes/disco1"));
 }
 
 TEST_F(Entrega, DisketteMustBeEmpty) {
@@ -338,12 +347,14 @@ TEST_F(Entrega, VariantWithAnotherTextNameLeavesTheFolderAsItWas) {
   EXPECT_EQ(le("OUTRA/DECLAR.TXT"), "o texto do usuario");
   EXPECT_TRUE(vesknet::estado().listaArquivos.empty());
 
-  ASSERT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 1);
-  // The third entry, the caller's record, is unpacked last.
-  std::string esperado = outro;
-  esperado[99] = ' ';
-  esperado[100] = '\0';
-  EXPECT_EQ(le("SAIDA/DECLAR.TXT"), esperado);
+  // Its text and the caller's record are both stored as DECLAR.TXT: a file
+  // of two entries of one name is refused, and nothing of it is written.
+  dialogs.clear();
+  EXPECT_EQ(DescomprimirVesk("C:\\ENTREGA\\T.dec", "C:\\SAIDA", nullptr), 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("O arquivo C:\\ENTREGA\\T.dec está danificado ou não foi "
+                                                           "gravado por este programa: contém dois arquivos de nome "
+                                                           "\"DECLAR.TXT\".")});
+  EXPECT_FALSE(fs::exists(c("SAIDA/DECLAR.TXT")));
 }
 
 // The name of volume 1 goes back into the caller's 376-byte buffer: a path

@@ -116,7 +116,9 @@ TEST_F(Hostil, StoredNamesStayInTheTargetFolder) {
     dialogs.clear();
     EXPECT_EQ(Descomprimir("C:\\F\\N.CMP", "C:\\F\\DEST", nullptr), 0);
     ASSERT_FALSE(dialogs.texts().isEmpty());
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromUtf8("O arquivo comprimido contém um nome de arquivo inválido")));
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromUtf8("O arquivo C:\\F\\N.CMP está danificado ou não foi "
+                                                                "gravado por este programa: contém um arquivo ")))
+        << dialogs.texts()[0].toStdString();
   }
   EXPECT_TRUE(fs::is_empty(c("F/DEST")));
 }

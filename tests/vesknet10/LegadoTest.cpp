@@ -1,6 +1,7 @@
 // Containers of earlier program years, built here byte by byte: short
 // records, optional header record, per-piece streams, keyed data.
 
+#include "support/ConteinerTeste.h"
 #include "vesknet10/Implode.h"
 
 #include "Ambiente.h"
@@ -130,6 +131,13 @@ TEST_F(Legado, TwoVolumesAndTheHelpers) {
   dialogs.answer(platform::Result::Cancel);
   EXPECT_EQ(LEGADO::DescomprimirLegado(arq.data(), dest.data(), 0), 105);
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Por favor, copie o volume número 2 para o caminho C:\\L.")});
+  // A run that did not end well puts nothing in place, not even a file it
+  // had whole.
+  EXPECT_FALSE(fs::exists(c("R/A.TXT")));
+  dialogs.clear();
+  escreve("L/U.CMP", volumeLegado({{"A.TXT", "aaa"}}, {}, ""));
+  std::string uma = "C:\\L\\U.CMP";
+  EXPECT_EQ(LEGADO::DescomprimirLegado(uma.data(), dest.data(), 0), 0) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(le("R/A.TXT"), "aaa");
 
   escreve("L/CRC.TXT", "123456789");
@@ -157,4 +165,38 @@ TEST_F(Legado, FullDeviceFailsTheRun) {
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Erro de  escrita em arquivo.")});
   EXPECT_EQ(le("SAIDA/RECIBO.INI"), "anterior");
   EXPECT_FALSE(fs::exists(c("SAIDA/DECLAR.TXT")));
+}
+
+// Names the system would take for another file, met in an older delivery
+// file: refused in the clerk's words, and nothing of the file written.
+TEST_F(Legado, NamesTheSystemWouldConfuseAreRefused) {
+  std::string registro = "VESK98";
+  registro.resize(217, ' ');
+  escreve("SAIDA/Vesk.FDB", "catalogo");
+  const auto antes = testsupport::RetratoPasta(c("SAIDA"));
+  const std::vector<std::pair<std::string, std::string>> recibo = {{"RECIBO.INI", "[Declaracao]\r\n"}};
+  struct {
+    std::string nome;
+    QString texto;
+  } casos[] = {
+      {"recibo.ini", QString::fromUtf8("O arquivo C:\\L\\V.DEC está danificado ou não foi gravado por este programa: "
+                                       "contém dois arquivos de nome \"recibo.ini\".")},
+      {"DECLAR.TXT ", QString::fromUtf8("O arquivo C:\\L\\V.DEC está danificado ou não foi gravado por este programa: "
+                                        "contém um arquivo de nome inválido, \"DECLAR.TXT \".")},
+      {"DECLAR.", QString::fromUtf8("O arquivo C:\\L\\V.DEC está danificado ou não foi gravado por este programa: "
+                                    "contém um arquivo de nome inválido, \"DECLAR.\".")},
+      {"VESK.FDB", QString::fromUtf8("O arquivo C:\\L\\V.DEC contém o arquivo VESK.FDB e a pasta C:\\SAIDA já tem o "
+                                     "arquivo Vesk.FDB, cujo nome difere dele só em maiúsculas e minúsculas. Nada foi "
+                                     "descompactado.")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    auto arquivos = recibo;
+    arquivos.emplace_back(caso.nome, std::string(2000, 'o'));
+    escreve("L/V.DEC", volumeLegado(arquivos, {}, registro));
+    dialogs.clear();
+    EXPECT_EQ(DescomprimirVesk("C:\\L\\V.DEC", "C:\\SAIDA", nullptr), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{caso.texto}) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(testsupport::RetratoPasta(c("SAIDA")), antes);
+  }
 }

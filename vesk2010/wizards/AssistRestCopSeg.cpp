@@ -369,7 +369,12 @@ void TFormAssistRestCopSeg::Descompacta() {
   label2_->setText(u("Descompactando cópia de segurança..."));
   label2_->repaint();
   instancia = this;
+  // The unpacking may be stopped while it runs, even from a box it shows.
+  CancelBtn()->setEnabled(true);
+  descompactando_ = true;
   resultado_ = restauracao_->Descompacta(arquivo_, &TFormAssistRestCopSeg::Progresso);
+  descompactando_ = false;
+  CancelBtn()->setEnabled(false);
   instancia = nullptr;
   bool ok = resultado_ == 1;
   if (ok) {
@@ -391,6 +396,11 @@ void TFormAssistRestCopSeg::Descompacta() {
     CancelBtn()->setEnabled(true);
   }
   FocaBotoes();
+}
+
+void TFormAssistRestCopSeg::CancelBtnClick() {
+  if (descompactando_) CancelarCompressao();
+  TFormAssist::CancelBtnClick();
 }
 
 void TFormAssistRestCopSeg::MoveArquivos() {

@@ -76,6 +76,8 @@ public:
 
 protected:
   void showEvent(QShowEvent* evento) override;
+  // While the archive is unpacked, Cancelar also stops the library.
+  void CancelBtnClick() override;
 
 private:
   bool RestauraBanco() const;
@@ -104,6 +106,7 @@ private:
   std::unique_ptr<TColecaoVesk> catalogo_;
   std::unique_ptr<TRestauracaoCopia> restauracao_;
   bool posicionado_ = false;
+  bool descompactando_ = false;
 };
 
 // The wizard of the main window's command "&Restaurar...": shown modally

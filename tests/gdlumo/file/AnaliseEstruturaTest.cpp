@@ -4,10 +4,14 @@
 #include "AnaliseEstruturaTeste.h"
 
 #include "gdlumo/file/BufferRegistro.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+
+#include <sys/stat.h>
 
 namespace gdlumo::teste {
 namespace {
@@ -306,11 +310,13 @@ TEST_F(AnaliseEstruturaTest, FailedWorkCopyIsAStopTheCallerSees) {
             QString::fromUtf8("Ocorreu erro na c\xC3\xB3pia do arquivo ") + QString::fromStdString(faltando.string()));
   EXPECT_EQ(t.dialogos.shown()[0].type, platform::DialogType::Warning);
 
-  // Checking the work copy itself must not delete it.
+  // A file named as the work copy among the tables is checked as any
+  // other, and stays as it is.
   const fs::path copia = t.decl.dados() / kArquivoTrabalho;
-  writeFile(copia, readFile(base()));
-  EXPECT_EQ(t.analisa(copia).resultado, FalhaCopiaTrabalho);
-  EXPECT_TRUE(fs::exists(copia));
+  const std::string declaracao = readFile(base());
+  writeFile(copia, declaracao);
+  EXPECT_EQ(t.analisa(copia).resultado, EstruturaValida);
+  EXPECT_EQ(readFile(copia), declaracao);
 }
 
 TEST_F(AnaliseEstruturaTest, KeptWorkCopyAfterACleanRun) {
@@ -318,6 +324,63 @@ TEST_F(AnaliseEstruturaTest, KeptWorkCopyAfterACleanRun) {
   std::int32_t n1 = 0, n2 = 0;
   EXPECT_EQ(t.analise.AnalisaArquivo(arquivo, 2009, {}, t.decl.dados(), true, n1, n2, true, false), EstruturaValida);
   EXPECT_EQ(readFile(t.decl.dados() / kArquivoTrabalho), readFile(arquivo));
+  // Kept only where no file has its name: the one there stays.
+  writeFile(t.decl.dados() / kArquivoTrabalho, "do escriturário");
+  EXPECT_EQ(t.analise.AnalisaArquivo(arquivo, 2009, {}, t.decl.dados(), true, n1, n2, true, false), EstruturaValida);
+  EXPECT_EQ(readFile(t.decl.dados() / kArquivoTrabalho), "do escriturário");
+}
+
+// The clerk's files named as the work copy (read-only, a link) stay as they
+// are through a run, and nothing of the run is left among the tables.
+TEST_F(AnaliseEstruturaTest, TheClerksFilesNamedAsTheWorkCopyStayAndNothingIsLeft) {
+  const fs::path arquivo = base();
+  const fs::path dados = t.decl.dados();
+  writeFile(dados / kArquivoTrabalho, "do escriturário");
+  ::chmod((dados / kArquivoTrabalho).c_str(), 0444);
+  fs::create_symlink(kArquivoTrabalho, dados / "r01txzzz.$$$");
+  const auto ocultos = [&] {
+    std::set<std::string> r;
+    for (const auto& e : fs::directory_iterator(dados))
+      if (e.path().filename().string().starts_with(".") || e.path().filename().string() == "r01txzzz.$$$" ||
+          e.path().filename().string() == kArquivoTrabalho)
+        r.insert(e.path().filename().string());
+    return r;
+  };
+  const std::set<std::string> antes = ocultos();
+  EXPECT_EQ(t.analisa(arquivo).resultado, EstruturaValida);
+  EXPECT_EQ(readFile(dados / kArquivoTrabalho), "do escriturário");
+  EXPECT_EQ(fs::status(dados / kArquivoTrabalho).permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(fs::read_symlink(dados / "r01txzzz.$$$"), kArquivoTrabalho);
+  EXPECT_EQ(ocultos(), antes);
+}
+
+// Killed in the middle of its walk, a run leaves its work folder; the next
+// run removes it, and the clerk's file named as the work copy stays.
+TEST_F(AnaliseEstruturaTest, WhatARunKilledMidwayLeftGoesAtTheNextRun) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  const fs::path arquivo = base();
+  const fs::path dados = t.decl.dados();
+  writeFile(dados / kArquivoTrabalho, "do escriturário");
+  const auto ocultos = [&] {
+    std::set<std::string> r;
+    for (const auto& e : fs::directory_iterator(dados))
+      if (e.path().filename().string().starts_with(".")) r.insert(e.path().filename().string());
+    return r;
+  };
+  const std::set<std::string> antes = ocultos();
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    std::int32_t n1 = 0, n2 = 0;
+    t.analise.AnalisaArquivo(
+        arquivo, 2009, [](int p) { if (p > 8) testsupport::ChildProcess::stopHere(); }, dados, false, n1, n2, false,
+        false);
+    return 1;
+  });
+  ASSERT_TRUE(fim.killed) << fim.exitCode;
+  EXPECT_NE(ocultos(), antes);
+  EXPECT_EQ(t.analisa(arquivo).resultado, EstruturaValida);
+  EXPECT_EQ(ocultos(), antes);
+  EXPECT_EQ(readFile(dados / kArquivoTrabalho), "do escriturário");
 }
 
 // Bytes of any kind and any length end in a fault row, never beyond the data.

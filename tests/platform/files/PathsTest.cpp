@@ -136,13 +136,10 @@ TEST(Paths, TheDriveGivenToAProgramFolderIsPassedOn) {
   table.reset();
 }
 
-TEST(Paths, WritesAtomicallyAndEmptiesFolders) {
+TEST(Paths, WritesAtomically) {
   TempDir dir;
   ASSERT_TRUE(writeFileAtomically(dir / "f.txt", "abc"));
   EXPECT_EQ(testsupport::readFile(dir / "f.txt"), "abc");
-  testsupport::writeFile(dir / "t" / "sub" / "x", "1");
-  ASSERT_TRUE(emptyFolder(dir / "t"));
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "t"));
 }
 
 TEST(Paths, WindowsFolderFromTheEnvironmentElseBesideTheRegistry) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -230,6 +231,51 @@ TEST(ChildProcess, AHelperEndsWhenTheProcessThatStartedItIsKilled) {
   EXPECT_TRUE(trabalha) << "the helper did not get to its backup: " << iniciador.output();
   ASSERT_TRUE(terminou) << "the helper went on after its starter was killed";
   EXPECT_TRUE(WIFSIGNALED(estado));
+}
+
+// The folder a helper's engine keeps its locks in, left by a starter killed
+// before it removed it, goes at the next start of a helper, by its record;
+// a folder of the lock folder that no record accounts for stays, whatever
+// its name says of a process.
+TEST(ChildProcess, AKilledStartersEngineFolderGoesByItsRecordAndNothingElseDoes) {
+  namespace fs = std::filesystem;
+  const char* trava = std::getenv("FIREBIRD_LOCK");
+  ASSERT_TRUE(trava && *trava);
+  const pid_t morto = ::fork();
+  if (morto == 0) ::_exit(0);
+  ::waitpid(morto, nullptr, 0);
+  // Named as the folders of an ended process once were.
+  const fs::path alheia = fs::path(trava) / "children" / (std::to_string(morto) + "-a1b2c3");
+  testsupport::writeFile(alheia / "fb_lock_00fe", "de outro programa");
+  testsupport::writeFile(alheia / "notas.txt", "de outro programa");
+
+  Adotante adotante;
+  ChildProcess iniciador;
+  std::string por;
+  ASSERT_TRUE(iniciador.start(INICIADOR,
+                              {"/bin/sh", "-c", "echo > \"$FIREBIRD_LOCK/fb_lock_00fe\"; echo \"$FIREBIRD_LOCK\"; "
+                                                "exec sleep 600"},
+                              false, {std::string("FIREBIRD_LOCK=") + trava}, por))
+      << por;
+  ASSERT_TRUE(aguarda([&] {
+    iniciador.read(100);
+    return std::count(iniciador.output().begin(), iniciador.output().end(), '\n') >= 2 || !iniciador.outputOpen();
+  }));
+  const std::string saida = iniciador.output();
+  const pid_t ajudante = std::atoi(saida.c_str());
+  const fs::path pasta = saida.substr(saida.find('\n') + 1, saida.rfind('\n') - saida.find('\n') - 1);
+  ::kill(iniciador.pid(), SIGKILL);
+  ASSERT_TRUE(aguarda([&] { return iniciador.ended(); }));
+  ::kill(ajudante, SIGKILL);
+  ::waitpid(ajudante, nullptr, 0);
+  ASSERT_GT(ajudante, 0) << saida;
+  ASSERT_TRUE(fs::exists(pasta / "fb_lock_00fe")) << saida;
+
+  ChildProcess seguinte;
+  comeca(seguinte, "exit 0");
+  EXPECT_FALSE(fs::exists(pasta));
+  EXPECT_EQ(testsupport::readFile(alheia / "fb_lock_00fe"), "de outro programa");
+  EXPECT_EQ(testsupport::readFile(alheia / "notas.txt"), "de outro programa");
 }
 
 // A helper whose starter is gone by the time it runs (it belongs to another

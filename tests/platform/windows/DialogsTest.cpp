@@ -1,13 +1,17 @@
 #include "platform/windows/Dialogs.h"
 #include "platform/end/EvenAtEnd.h"
 #include "platform/text/Translations.h"
+#include "support/RetratoPasta.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -19,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -374,5 +379,90 @@ TEST(Dialogs, QtFileDialogsSpeakPortugueseInTheFolderAskedFor) {
       EXPECT_EQ(visto.size, "100 bytes");
       EXPECT_EQ(visto.date, "15/03/2009 10:20");
     }
+  }
+}
+
+// Qt's own file chooser, driven by keys as a clerk does: neither the Delete
+// key nor its context menu deletes, renames or makes anything in the folder
+// it shows (the catalogue among its files), and a name typed is still the
+// one chosen for saving.
+TEST(Dialogs, TheFileChooserDeletesRenamesAndMakesNothing) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir / "Vesk.FDB", "catálogo");
+  testsupport::writeFile(dir / "copia.BKP", "cópia");
+  const testsupport::RetratoPasta antes(dir.path());
+  for (const auto kind : {FileRequest::Kind::Open, FileRequest::Kind::Save}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    FileRequest r;
+    r.kind = kind;
+    r.title = "Arquivo";
+    r.folder = QString::fromStdString(dir.path().string());
+    std::map<QString, bool> noMenu;
+    bool aberto = false;
+    // Qt's own questions ("delete it?") are answered yes; the context menu
+    // is read and closed.
+    QTimer atento;
+    QObject::connect(&atento, &QTimer::timeout, [&] {
+      if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (QAbstractButton* sim = caixa->button(QMessageBox::Yes)) sim->click();
+      } else if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions())
+          if (!a->objectName().isEmpty()) noMenu[a->objectName()] = a->isEnabled();
+        menu->close();
+      }
+    });
+    atento.start(20);
+    std::function<void()> conduz = [&] {
+      auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialogo) {
+        QTimer::singleShot(20, conduz);
+        return;
+      }
+      aberto = true;
+      QAbstractItemView* vista = dialogo->findChild<QTreeView*>("treeView");
+      if (!vista || !vista->isVisible()) vista = dialogo->findChild<QAbstractItemView*>("listView");
+      QAbstractItemModel* m = vista->model();
+      QModelIndex catalogo;
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < m->rowCount(vista->rootIndex()); ++i)
+          if (m->index(i, 0, vista->rootIndex()).data().toString() == "Vesk.FDB")
+            catalogo = m->index(i, 0, vista->rootIndex());
+        return catalogo.isValid();
+      }, 5000));
+      dialogo->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
+      vista->setFocus();
+      vista->setCurrentIndex(catalogo);
+      QWindow* janela = dialogo->windowHandle();
+      QTest::keyClick(janela, Qt::Key_Delete);
+      // The menu key asks the list for its context menu, as the window
+      // system does on a screen.
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, vista->visualRect(catalogo).center(),
+                             vista->viewport()->mapToGlobal(vista->visualRect(catalogo).center()));
+      QApplication::sendEvent(vista->viewport(), &menu);
+      QTest::keyClick(janela, Qt::Key_F2);
+      for (const char c : std::string("renomeado")) QTest::keyClick(janela, c);
+      QTest::keyClick(janela, Qt::Key_Return);
+      QApplication::processEvents();
+      if (kind == FileRequest::Kind::Save) {
+        auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit");
+        nome->setFocus();
+        nome->selectAll();
+        for (const char c : std::string("nova.BKP")) QTest::keyClick(janela, c);
+        QTest::keyClick(janela, Qt::Key_Return);
+      } else {
+        dialogo->reject();
+      }
+    };
+    QTimer::singleShot(20, conduz);
+    const std::optional<QString> escolhido = dialogs().chooseFile(r);
+    atento.stop();
+    ASSERT_TRUE(aberto);
+    if (kind == FileRequest::Kind::Save) EXPECT_EQ(escolhido, QString::fromStdString((dir / "nova.BKP").string()));
+    else EXPECT_FALSE(escolhido.has_value());
+    EXPECT_FALSE(noMenu.empty());
+    for (const char* acao : {"qt_delete_action", "qt_rename_action", "qt_new_folder_action"})
+      EXPECT_FALSE(noMenu[acao]) << acao;
+    EXPECT_EQ(testsupport::RetratoPasta(dir.path()).Diferencas(antes), "");
   }
 }

@@ -606,3 +606,36 @@ TEST_F(AssistRestCopSeg, WhatAnEndedRestoreLeftGoesAtTheNextStartOrRestoreAndNot
   }
 }
 
+// While the archive is unpacked, Cancelar stops it: a box the library shows
+// then (here, the room the unpacking needs, on a disk that has none) finds
+// it enabled, and pressing it ends the restore as cancelled, with the data
+// folder as it was.
+TEST_F(AssistRestCopSeg, CancelarWorksWhileTheArchiveIsUnpacked) {
+  NovaDeclaracao("11144477735");
+  CopiaCompleta("D:\\copia.cmp");
+  const auto antes = Estado();
+  auto w = NaPagina2(false, "D:\\copia.cmp");
+  platform::DriveTable::instance().setDrive('C', platform::Drive{Programa(), platform::DriveType::Fixed, 1});
+  struct CancelaNaCaixa : platform::ScriptedDialogs {
+    std::function<void(const platform::MessageRequest&)> aoMostrar;
+    int message(const platform::MessageRequest& r) override {
+      if (aoMostrar) aoMostrar(r);
+      return ScriptedDialogs::message(r);
+    }
+  } caixas;
+  bool cancelavel = false;
+  caixas.aoMostrar = [&](const platform::MessageRequest& r) {
+    if (!r.text.startsWith(u("Espaço de disco insuficiente."))) return;
+    cancelavel = w->CancelBtn()->isEnabled();
+    if (cancelavel) Clica(w->CancelBtn());
+  };
+  Clica(w->BtnAvancar());
+  EXPECT_TRUE(cancelavel);
+  EXPECT_EQ(w->result(), QDialog::Rejected);
+  EXPECT_FALSE(w->isVisible());
+  ASSERT_EQ(caixas.texts().size(), 1) << caixas.texts().join("|").toStdString();
+  w.reset();
+  platform::DriveTable::instance().setDrive('C', platform::Drive{Programa(), platform::DriveType::Fixed, 0});
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}

@@ -12,7 +12,11 @@
 #include "vesk2010/wizards/FCopSegAuto.h"
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
+#include "support/ConteinerTeste.h"
+
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 using namespace testsupport;
 
@@ -354,6 +358,70 @@ TEST_F(CopiaBancos, AHostileOrDamagedArchiveLeavesTheDataFolderAsItWas) {
     restauracao.r.Conclui();
     EXPECT_EQ(Retrato(Dados()), antes);
   }
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
+}
+
+// A backup with entries named like the data folder's own files, made from
+// a real one with the library's packing and the checksums right. Two of one
+// name (in any case), a name the system would read as another file and a
+// total no disk holds are refused by the unpacking, with the data folder as
+// it was; the names of the catalogue's companions are unpacked only into
+// the restore's work folder, and the data folder's files of those names
+// stay byte for byte as they were.
+TEST_F(CopiaBancos, AnArchiveWithTheDataFoldersOwnNamesChangesNoneOfThem) {
+  NovaDeclaracao("11144477735");
+  const vesk::TListaCopia lista = vesk::ListaBancoCompleto();
+  vesk::TColecao::FechaConexoes();
+  ASSERT_EQ(vesk::GravaCopia(lista, "D:\\tudo.cmp", false, nullptr).resultado, 1);
+  writeFile(Dados() / "Vesk.ini", "[Relatorio]\r\nTipo=Gerencial\r\n");
+  writeFile(Dados() / ".Vesk.FDB.laid", "laid\r\n");
+  const Conteiner real = Conteiner::Le(readFile(D() / "tudo.cmp"));
+  const auto controle = std::find_if(real.pecas.begin(), real.pecas.end(),
+                                     [](const Conteiner::Peca& p) { return p.nome() == "VESK.FDB"; });
+  ASSERT_NE(controle, real.pecas.end());
+  const auto com = [&](std::vector<Conteiner::Peca> mais, std::optional<std::uint64_t> total = {}) {
+    Conteiner m = real;
+    for (Conteiner::Peca& p : mais) m.pecas.push_back(std::move(p));
+    m.somaTotal();
+    if (total) m.defineTotal(*total);
+    return m.Monta();
+  };
+  Conteiner::Peca outroControle = *controle;
+  outroControle.nomeia("vesk.fdb");
+  const std::string danificado = "está danificado ou não foi gravado por este programa";
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+  } recusados[] = {
+      {"two catalogues", com({outroControle})},
+      {"a trailing blank", com({Conteiner::PecaDe(Programa(), "VESK.FDB ", "outro")})},
+      {"a trailing dot", com({Conteiner::PecaDe(Programa(), "Vesk.ini.", "outro")})},
+      {"a total of 2^62", com({}, std::uint64_t{1} << 62)},
+  };
+  const auto antes = Retrato(Dados());
+  for (const Caso& caso : recusados) {
+    SCOPED_TRACE(caso.nome);
+    writeFile(D() / "hostil.cmp", caso.bytes);
+    Dialogos().clear();
+    Restauracao restauracao("D:\\hostil.cmp");
+    EXPECT_EQ(restauracao.descompactou, 0);
+    ASSERT_EQ(Dialogos().texts().size(), 1) << Dialogos().texts().join("|").toStdString();
+    EXPECT_TRUE(Dialogos().texts()[0].contains(QString::fromUtf8(danificado.c_str())))
+        << Dialogos().texts()[0].toStdString();
+    restauracao.r.Conclui();
+    EXPECT_EQ(Retrato(Dados()), antes);
+  }
+
+  writeFile(D() / "hostil.cmp", com({Conteiner::PecaDe(Programa(), "Vesk.ini", "[Relatorio]\r\nTipo=Outro\r\n"),
+                                     Conteiner::PecaDe(Programa(), ".Vesk.FDB.laid", "outro"),
+                                     Conteiner::PecaDe(Programa(), "VESK2010PD.FDB", "modelo falso"),
+                                     Conteiner::PecaDe(Programa(), "TEMP", "temp")}));
+  Restauracao restauracao("D:\\hostil.cmp");
+  ASSERT_EQ(restauracao.descompactou, 1) << Dialogos().texts().join("|").toStdString();
+  ASSERT_TRUE(restauracao.Completa()) << restauracao.r.Falha();
+  restauracao.r.Conclui();
+  const auto depois = Retrato(Dados());
+  for (const char* nome : {"Vesk.ini", ".Vesk.FDB.laid", "VESK2010PD.FDB"}) EXPECT_EQ(depois.at(nome), antes.at(nome)) << nome;
   EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 

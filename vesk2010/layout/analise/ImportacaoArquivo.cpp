@@ -498,13 +498,8 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
 std::int64_t TImportacaoArquivo::EspacoLivreDados() {
   // Measured through the data folder's door: while its gate keeps the
   // folder shut there is no room to import into.
-  const TPastaDados::TArquivo pasta = TPastaDados::Pasta();
-  if (!pasta) return 0;
-  if (const auto dados = CaminhoComUnidade(pasta.caminho))
-    return static_cast<std::int64_t>(platform::DriveTable::instance().freeSpace((*dados)[0]).value_or(0));
-  std::error_code ec;
-  const auto espaco = std::filesystem::space(pasta.caminho, ec);
-  return ec ? 0 : static_cast<std::int64_t>(espaco.available);
+  const TPastaDados::TDisco disco = TPastaDados::Disco();
+  return disco ? static_cast<std::int64_t>(disco.livre) : 0;
 }
 
 std::uint16_t TImportacaoArquivo::ImportaArquivo(platform::CancelFlag& cancelar, TColecaoVesk& catalogo,

@@ -18,7 +18,10 @@
 #include "platform/windows/EventPump.h"
 #include "platform/files/Paths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <system_error>
@@ -50,13 +53,19 @@ bool Existe(const fs::path& caminho) {
   return existe;
 }
 
-bool Move(const fs::path& de, const fs::path& para) {
+// The declaration text as its copy beside the delivery file: an earlier copy
+// is replaced whole or not at all, and keeps its mode. Declar.txt leaves the
+// data folder, through its door, once the copy is in place; where it
+// cannot, the next generation writes it anew.
+bool CopiaTexto(const TPastaDados::TArquivo& declar, const fs::path& copia) {
+  if (!declar) return false;
+  mode_t modo = 0666;
+  struct stat anterior {};
+  if (::stat(copia.c_str(), &anterior) == 0) modo = anterior.st_mode & 07777;
+  else if (errno != ENOENT) return false;
   std::error_code erro;
-  fs::rename(de, para, erro);
-  if (!erro) return true;
-  // Another file system: a copy put in place whole, then the source removed.
-  if (!platform::copyFileAtomically(de, para, erro)) return false;
-  fs::remove(de, erro);
+  if (!platform::copyFileAtomically(declar.caminho, copia, erro, modo)) return false;
+  TPastaDados::Remove("Declar.txt");
   return true;
 }
 
@@ -138,15 +147,11 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
         }
       }
       if (copiaTexto) {
-        const fs::path copia = CaminhoLocal(nome.Texto());
-        std::error_code erro;
-        fs::remove(copia, erro);
         if (medidorTexto_) {
           medidorTexto_->DefineMaximo(1);
           medidorTexto_->DefinePosicao(0);
         }
-        const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
-        if (declar && Move(declar.caminho, copia)) {
+        if (CopiaTexto(TPastaDados::Arquivo("Declar.txt"), CaminhoLocal(nome.Texto()))) {
           if (medidorTexto_) medidorTexto_->DefinePosicao(1);
         } else {
           TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);

@@ -71,10 +71,8 @@ void AceitaVazios(TVesk& vesk) {
 
 // Lines the data folder's drive still takes: its free bytes less a reserve,
 // 730 bytes a line. A drive that cannot be measured has no room.
-std::int64_t OrcamentoLinhas(const fs::path& pasta) {
-  std::int64_t livre = 0;
-  if (const auto dados = CaminhoComUnidade(pasta))
-    livre = static_cast<std::int64_t>(platform::DriveTable::instance().freeSpace((*dados)[0]).value_or(0));
+std::int64_t OrcamentoLinhas(const TPastaDados::TDisco& disco) {
+  const std::int64_t livre = disco.unidade ? static_cast<std::int64_t>(disco.livre) : 0;
   return (livre - ReservaDisco) / 730;
 }
 
@@ -104,10 +102,10 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
   // its gate keeps the folder shut. The library takes the text by its
   // drive-letter path: a data folder on no drive cannot be measured and is
   // no full disk either.
-  const TPastaDados::TArquivo dados = TPastaDados::Pasta();
+  const TPastaDados::TDisco disco = TPastaDados::Disco();
   const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
-  if (!dados || !declar || !CaminhoComUnidade(dados.caminho)) return 178;
-  const std::int64_t orcamento = OrcamentoLinhas(dados.caminho);
+  if (!disco || !declar || !disco.unidade) return 178;
+  const std::int64_t orcamento = OrcamentoLinhas(disco);
   if (p.QuantidadeEsperada >= orcamento) return 172;
 
   std::uint16_t numero = 178;

@@ -63,12 +63,7 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
   return false;
 }
 
-bool TArquivosErro::Finaliza(std::string_view nome) {
-  const bool ok = Renomeia(nome);
-  // The unpacking library names the text DECLAR.TXT.
-  TPastaDados::RemoveSemCaixa({"Declar.txt"});
-  return ok;
-}
+bool TArquivosErro::Finaliza(std::string_view nome) { return Renomeia(nome); }
 
 std::string& AnoRegistroTipo1() {
   static std::string ano;

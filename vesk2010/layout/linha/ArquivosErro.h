@@ -36,7 +36,7 @@ public:
   // cannot take it, no pair of that name is left (an older pair would pass
   // for this run's findings): the user is told and the answer is false.
   bool Renomeia(std::string_view nome);
-  // Renomeia, then removes Declar.txt.
+  // The end of a run's error files: Renomeia.
   bool Finaliza(std::string_view nome);
 
 private:

@@ -1,8 +1,8 @@
 #include "vesk2010/layout/linha/LogErros.h"
 
-#include "platform/files/Paths.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 
-#include <system_error>
+#include <string>
 
 namespace vesk {
 
@@ -72,9 +72,10 @@ bool TLogErros::Reinicia() {
 
 void TLogErros::Apaga() {
   Fecha();
-  std::error_code ec;
-  fs::remove(platform::resolveNoCase(NomeArquivoDescricao()), ec);
-  fs::remove(platform::resolveNoCase(NomeArquivoLinhas()), ec);
+  // Through the data folder's door: nothing goes while its gate keeps the
+  // folder shut.
+  TPastaDados::Remove(std::string(kPasta) + "/" + nome_ + ".dsc");
+  TPastaDados::Remove(std::string(kPasta) + "/" + nome_ + ".txt");
 }
 
 } // namespace vesk

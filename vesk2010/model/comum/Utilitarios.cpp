@@ -6,6 +6,7 @@
 #include "platform/windows/EventPump.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Paths.h"
+#include "platform/files/WorkFolder.h"
 #include "platform/text/Text.h"
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
@@ -183,16 +184,19 @@ void LeInicioArquivo(const fs::path& nome, std::string& texto) {
 bool NavegadorDisponivel(bool abrirSite) {
   bool disponivel = false;
   try {
-    fs::path marca = DiretorioPrograma() / "VESK.HTM";
+    // The probe VESK.HTM is made in a folder of the program's own in the
+    // program folder, never at that name beside the clerk's files: a file
+    // of the clerk's named so stays as it is.
+    platform::WorkFolder pasta;
     std::error_code ec;
-    fs::remove(marca, ec);
-    if (!platform::writeFileAtomically(marca, {})) return false;
+    if (!pasta.make(DiretorioPrograma(), "VESK", [](std::string_view nome) { return nome == "VESK.HTM"; }, ec) ||
+        !pasta.makeFile("VESK.HTM", ec))
+      return false;
     disponivel = platform::webBrowserAvailable();
     if (disponivel && abrirSite) {
       platform::BusyCursor cursor;
       disponivel = platform::openWithDesktop(QUrl(QString::fromLatin1(SiteOZT)));
     }
-    fs::remove(marca, ec);
   } catch (...) {
   }
   return disponivel;

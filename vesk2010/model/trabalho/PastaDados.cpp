@@ -3,6 +3,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/causes/CausaSistema.h"
 #include "platform/text/Cp1252.h"
+#include "platform/files/Drives.h"
 #include "platform/files/Paths.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -88,10 +90,19 @@ TPastaDados::TArquivo TPastaDados::Arquivo(std::string_view nome) {
   return r;
 }
 
-TPastaDados::TArquivo TPastaDados::Pasta() {
-  TArquivo r;
+TPastaDados::TDisco TPastaDados::Disco() {
+  TDisco r;
   if (!passa(r)) return r;
-  r.caminho = DiretorioDados();
+  const fs::path pasta = DiretorioDados();
+  const platform::DriveTable& unidades = platform::DriveTable::instance();
+  if (const auto letra = unidades.letterOf(pasta); letra && unidades.drivePath(pasta)) {
+    r.unidade = *letra;
+    r.livre = unidades.freeSpace(*letra).value_or(0);
+  } else {
+    std::error_code ec;
+    const fs::space_info espaco = fs::space(pasta, ec);
+    r.livre = ec ? 0 : espaco.available;
+  }
   r.feito = true;
   return r;
 }
@@ -264,11 +275,169 @@ std::unique_ptr<TTroca> TPastaDados::Troca(const fs::path& trabalho, const std::
   return std::make_unique<TTroca>(DiretorioDados(), trabalho, ficha);
 }
 
+// --- the repairs' work ------------------------------------------------------------
+
+namespace {
+
+// The data folder as itself: a work folder is made only in a plain folder.
+fs::path pastaSimples() {
+  const fs::path pasta = DiretorioDados();
+  if (PastaSimples(pasta)) return pasta;
+  std::error_code ec;
+  const fs::path real = fs::canonical(pasta, ec);
+  return ec ? pasta : real;
+}
+
+} // namespace
+
+TPastaDados::TResposta TPastaDados::CriaPastaTrabalho(TPastaTrabalho& pasta, std::string_view base,
+                                                      std::string_view nomeMarca, std::string_view textoMarca) {
+  TResposta r;
+  if (!passa(r, base)) return r;
+  if (!pasta.Cria(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, textoMarca)) {
+    const int erro = errno;
+    return falha(r, erro, naoGravado("criar a pasta", base, erro));
+  }
+  r.feito = true;
+  return r;
+}
+
+std::vector<TPastaTrabalho::TEncontrada> TPastaDados::PastasTrabalho(std::string_view base,
+                                                                     std::string_view nomeMarca) {
+  TResposta r;
+  if (!passa(r, base)) return {};
+  return TPastaTrabalho::Encontra(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca);
+}
+
+void TPastaDados::LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                        const std::function<bool(TPastaTrabalho&)>& remove) {
+  TResposta r;
+  if (passa(r, base))
+    TPastaTrabalho::LimpaInacabadas(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, remove);
+}
+
 // --- the backups' marks -----------------------------------------------------------
 
 void TPastaDados::LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca) {
   TResposta r;
   if (passa(r)) TMarcaExecucao::LimpaNovas(DiretorioDados(), daMarca);
+}
+
+// --- what an archive holds ----------------------------------------------------------
+
+namespace {
+
+// Beside the data folder, in the program folder: on the data folder's disk
+// and drive, as the packing library needs, and outside every name the data
+// folder holds.
+constexpr std::string_view kPastaDescompactacao = ".descompactacao";
+constexpr std::string_view kMarcaDescompactacao = "descompactacao.marca";
+
+// The files of a delivery file in a folder, whatever their case.
+std::vector<fs::path> ArquivosDeEntrega(const fs::path& pasta) {
+  std::vector<fs::path> r;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = platform::utf8ToCp1252(it->path().filename().string());
+    if (platform::cp1252EqualsNoCase(nome, "DECLAR.TXT") || platform::cp1252EqualsNoCase(nome, "RECIBO.INI"))
+      r.push_back(it->path().filename());
+  }
+  return r;
+}
+
+} // namespace
+
+TPastaDados::TDescompactacao::TDescompactacao() = default;
+
+TPastaDados::TDescompactacao::~TDescompactacao() { Remove(); }
+
+bool TPastaDados::TDescompactacao::Cria(std::string& motivo) {
+  Remove();
+  const fs::path pai = DiretorioDados().parent_path();
+  // What killed runs left: folders half made or half removed, and those
+  // whose run ended before it removed them. Of what is in them, only the
+  // files an unpacking makes there go; anything else keeps its folder.
+  const auto soDaDescompactacao = [](TPastaTrabalho& p) { return p.Remove(ArquivosDeEntrega(p.Pasta())); };
+  TPastaTrabalho::LimpaInacabadas(pai, kPastaDescompactacao, kMarcaDescompactacao, soDaDescompactacao);
+  for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(pai, kPastaDescompactacao, kMarcaDescompactacao)) {
+    if (e.fase != TPastaTrabalho::Fase::Propria || e.marca.estado != TMarcaExecucao::Estado::Livre) continue;
+    TPastaTrabalho sobra;
+    if (sobra.Assume(e.pasta, kPastaDescompactacao, kMarcaDescompactacao)) soDaDescompactacao(sobra);
+  }
+  auto pasta = std::make_unique<TPastaTrabalho>();
+  if (!pasta->Cria(pai, kPastaDescompactacao, kMarcaDescompactacao,
+                   cp("Pasta de trabalho da leitura de um arquivo compactado; apagada ao fim da leitura.\r\n"))) {
+    const int erro = errno;
+    motivo = cp("Não foi possível criar a pasta de trabalho em ") + CaminhoExibido(pai) + ": " +
+             platform::TextoCausa(erro) + ".";
+    return false;
+  }
+  const auto destino = platform::DriveTable::instance().drivePath(pasta->Pasta());
+  if (!destino) {
+    pasta->Remove();
+    motivo = cp("A pasta ") + CaminhoExibido(pai) + cp(" não está em uma unidade de disco.");
+    return false;
+  }
+  destino_ = platform::utf8ToCp1252(*destino);
+  pasta_ = std::move(pasta);
+  return true;
+}
+
+std::int32_t TPastaDados::TDescompactacao::Descompacta(
+    const std::function<std::int32_t(const char* destino)>& biblioteca) {
+  if (!pasta_) return 0;
+  const std::int32_t r = biblioteca(destino_.c_str());
+  // The folder is new and this run's: what is in it now is what the
+  // library made there.
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(pasta_->Pasta(), fs::directory_options::none, ec), fim; !ec && it != fim;
+       it.increment(ec)) {
+    const fs::path relativo = fs::relative(it->path(), pasta_->Pasta(), ec);
+    if (relativo != fs::path(kMarcaDescompactacao)) registro_.push_back(relativo);
+  }
+  // Folders after what they hold.
+  std::reverse(registro_.begin(), registro_.end());
+  return r;
+}
+
+bool TPastaDados::TDescompactacao::Confere(std::initializer_list<std::string_view> esperados, std::string_view arquivo,
+                                           std::string& motivo) const {
+  if (!pasta_) return false;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta_->Pasta(), ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = platform::utf8ToCp1252(it->path().filename().string());
+    if (nome == kMarcaDescompactacao) continue;
+    std::error_code e;
+    const bool esperado = std::any_of(esperados.begin(), esperados.end(), [&](std::string_view n) {
+      return platform::cp1252EqualsNoCase(nome, n);
+    });
+    if (!esperado || !fs::is_regular_file(fs::symlink_status(it->path(), e))) {
+      motivo = cp("O arquivo ") + std::string(arquivo) + cp(" contém o arquivo \"") + nome +
+               cp("\", que não faz parte de uma declaração gravada para entrega. Nada dele foi usado.");
+      return false;
+    }
+  }
+  if (ec) {
+    motivo = PastaNaoLida(pasta_->Pasta(), ec.value());
+    return false;
+  }
+  return true;
+}
+
+fs::path TPastaDados::TDescompactacao::Entrada(std::string_view nome) const {
+  if (!pasta_) return {};
+  const fs::path p = platform::resolveNoCase(pasta_->Pasta() / platform::cp1252ToUtf8(nome));
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(p, ec)) ? p : fs::path();
+}
+
+bool TPastaDados::TDescompactacao::Remove() {
+  destino_.clear();
+  if (!pasta_) return true;
+  const bool ok = pasta_->Remove(registro_);
+  pasta_.reset();
+  registro_.clear();
+  return ok;
 }
 
 } // namespace vesk

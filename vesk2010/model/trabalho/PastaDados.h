@@ -10,14 +10,17 @@
 // engine, the packing library or a writer of lines needs a path, they ask
 // for that one file's path (Arquivo), which is given only once the gate
 // let it through. The DataFolderDoor test fails on code of vesk2010 that
-// reaches the folder any other way.
+// reaches the folder any other way. Archives are never unpacked into it
+// (TDescompactacao).
 //
 // Names are CP1252, relative to the data folder ("/" between folders),
 // found without regard to case; a name that would leave the folder is
 // refused. Texts for the clerk are CP1252.
 
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 #include "vesk2010/model/trabalho/Troca.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,10 +57,14 @@ public:
   // (the name as given when there is none yet), for the engine, the
   // packing library or a reader or writer of its own.
   static TArquivo Arquivo(std::string_view nome);
-  // The folder itself, for the packing library, which unpacks into a
-  // folder and is given it by its drive letter, and for the room left on
-  // its disk. Files are named, never reached through it.
-  static TArquivo Pasta();
+  // The disk that holds the folder: its drive letter (0 when no drive
+  // holds it, and the packing library, which takes drive-letter paths,
+  // cannot reach it) and the bytes free on it.
+  struct TDisco : TResposta {
+    char unidade = 0;
+    std::uint64_t livre = 0;
+  };
+  static TDisco Disco();
   // Whether the file is there; false too while the gate keeps the folder
   // shut.
   static bool Existe(std::string_view nome);
@@ -113,6 +120,19 @@ public:
   static std::unique_ptr<TTroca> Troca(const std::filesystem::path& trabalho, const std::string& ficha,
                                        std::string& motivo);
 
+  // --- the repairs' work --------------------------------------------------
+  // A repair works beside the declaration's file, in work folders of its
+  // own in the data folder (the base and mark names its own, CP1252): they
+  // are made, found and cleared only through these, once the gate let
+  // through; nothing is found or cleared while it keeps the folder shut.
+  // CriaPastaTrabalho: erro is why the system refused the folder.
+  static TResposta CriaPastaTrabalho(TPastaTrabalho& pasta, std::string_view base, std::string_view nomeMarca,
+                                     std::string_view textoMarca);
+  static std::vector<TPastaTrabalho::TEncontrada> PastasTrabalho(std::string_view base, std::string_view nomeMarca);
+  // remove: as TPastaTrabalho::LimpaInacabadas takes it.
+  static void LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
+                                    const std::function<bool(TPastaTrabalho&)>& remove);
+
   // --- the backups' marks -------------------------------------------------
   // The new files of marks of the data folder a run left before putting
   // them in place (TMarcaExecucao::LimpaNovas), once the gate let through.
@@ -120,6 +140,48 @@ public:
 
   // The words of a folder that cannot be listed, naming it (CP1252).
   static std::string PastaNaoLida(const std::filesystem::path& pasta, int erro);
+
+  // --- what an archive holds -----------------------------------------------
+  // A delivery file comes from others: nothing of it is ever unpacked into
+  // the data folder, where an entry could take the name of the catalogue,
+  // a declaration or a setting. It is unpacked into a folder of this run
+  // beside the data folder, made for it and holding nothing else; the
+  // command takes from there only the entries it expects, by its own
+  // names, and the folder goes with what the library put in it. A folder
+  // a killed run left goes the next time one is made.
+  class TDescompactacao {
+  public:
+    TDescompactacao();
+    ~TDescompactacao();  // Remove()
+    TDescompactacao(const TDescompactacao&) = delete;
+    TDescompactacao& operator=(const TDescompactacao&) = delete;
+
+    // Makes the folder (a new one each time); false with motivo, the
+    // clerk's words (CP1252).
+    bool Cria(std::string& motivo);
+    // The folder as the packing library takes it: a drive-letter path
+    // without a trailing backslash (CP1252); empty before Cria.
+    const std::string& Destino() const { return destino_; }
+    // Runs the library's unpacking into the folder (given Destino) and
+    // records what it left there, the only entries Remove removes; answers
+    // the library's answer.
+    std::int32_t Descompacta(const std::function<std::int32_t(const char* destino)>& biblioteca);
+    // What the library left there, once it answered done: true when each
+    // entry is a file of one of the names expected (whatever its case);
+    // else motivo says which one is not, naming arquivo, the archive.
+    bool Confere(std::initializer_list<std::string_view> esperados, std::string_view arquivo,
+                 std::string& motivo) const;
+    // The file of an expected entry; empty when the archive held none.
+    std::filesystem::path Entrada(std::string_view nome) const;
+    // The folder goes, with what the library put in it; anything else
+    // found there keeps it (with its mark) for a later run to judge.
+    bool Remove();
+
+  private:
+    std::unique_ptr<TPastaTrabalho> pasta_;
+    std::string destino_;
+    std::vector<std::filesystem::path> registro_;
+  };
 };
 
 } // namespace vesk

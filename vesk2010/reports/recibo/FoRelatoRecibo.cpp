@@ -723,38 +723,43 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
   };
   for (const std::string& arquivo : arquivos) {
     fs::path caminhoRec;
+    fs::path configuracao;
+    // A delivery file's receipt settings are unpacked into a work folder of
+    // their own, never into the data folder, and only they are read there.
+    TPastaDados::TDescompactacao pasta;
     if (jaExtraido) {
+      // The settings the writing of the delivery file just completed.
       caminhoRec = rec(arquivoGravado);
+      const TPastaDados::TArquivo recibo = TPastaDados::Arquivo("Recibo.ini");
+      if (!recibo) {
+        recusa(recibo);
+        return;
+      }
+      configuracao = recibo.caminho;
     } else {
-      // Every spelling of the settings file goes first: a stale one must
-      // not be read as the new one.
-      if (const TPastaDados::TResposta apagado = TPastaDados::RemoveSemCaixa({"Recibo.ini"}); !apagado) {
-        recusa(apagado);
+      std::string motivo;
+      if (!pasta.Cria(motivo)) {
+        platform::showMessage(Q(motivo), platform::DialogType::Error);
         return;
       }
-      const TPastaDados::TArquivo dados = TPastaDados::Pasta();
-      if (!dados) {
-        recusa(dados);
-        return;
-      }
-      const auto destino = CaminhoComUnidade(dados.caminho);
-      if (!destino || DescomprimirReciboVesk(arquivo.c_str(), destino->c_str(), nullptr) != 1) {
+      if (pasta.Descompacta([&](const char* destino) { return DescomprimirReciboVesk(arquivo.c_str(), destino, nullptr); }) !=
+          1) {
         MostraMensagemRecibo(8);
         return;
       }
+      if (!pasta.Confere({"RECIBO.INI"}, arquivo, motivo)) {
+        platform::showMessage(Q(motivo), platform::DialogType::Error);
+        return;
+      }
+      configuracao = pasta.Entrada("RECIBO.INI");
       caminhoRec = rec(arquivo);
     }
     caminhoRec = platform::resolveNoCase(caminhoRec);
     std::error_code erro;
     const bool temRec = fs::is_regular_file(caminhoRec, erro);
 
-    const TPastaDados::TArquivo configuracao = TPastaDados::Arquivo("Recibo.ini");
-    if (!configuracao) {
-      recusa(configuracao);
-      return;
-    }
     TFoRelatoRecibo relato;
-    platform::IniFile ini(configuracao.caminho);
+    platform::IniFile ini(configuracao);
     // Settings no generation of this program writes: the declaration's
     // information is not what was recorded; the other files go on.
     if (!relato.PreencheDadosRecibo(ini)) {

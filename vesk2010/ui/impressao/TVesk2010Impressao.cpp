@@ -217,10 +217,6 @@ void TVesk2010::despachaAnalise(int codigo) {
   FimImpressao fim;
   std::vector<std::string> arquivos;
   DeclaracaoRascunho rascunho;
-  // Whatever happens, no unpacked text or receipt settings stay behind.
-  struct Limpa {
-    ~Limpa() { ApagaArquivosTrabalho(); }
-  } limpa;
   // Only an installed printer is asked for here, not the default one.
   if (!platform::printingAvailable()) {
     AvisaSemImpressora();
@@ -233,14 +229,11 @@ void TVesk2010::despachaAnalise(int codigo) {
     return;
   }
   for (const std::string& arquivo : arquivos) {
-    // The unpacking has told the user why it failed.
-    if (!DescomprimeDeclaracao(arquivo, this)) continue;
-    const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
-    if (!declar) {
-      TErro::MostraMensagem(declar.motivo, TipoDialogo::Erro);
-      return;
-    }
-    const fs::path& texto = declar.caminho;
+    // Each file's text in a work folder of its own, gone with it; the
+    // unpacking has told the user why it failed.
+    TPastaDados::TDescompactacao pasta;
+    if (!DescomprimeDeclaracao(arquivo, pasta, this)) continue;
+    const fs::path texto = pasta.Entrada("DECLAR.TXT");
     const CabecalhoTexto cabecalho = LeCabecalhoTexto(texto);
     if (!cabecalho.temDados) {
       platform::showMessage(u("Não há dados a serem impressos"), platform::DialogType::Custom);

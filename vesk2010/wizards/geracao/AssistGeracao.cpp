@@ -478,8 +478,8 @@ void TFoAssistGeracao::MostraPagina(int n) {
       break;
     case 3: {
       liga(true, true, true, true);
-      const TPastaDados::TArquivo dados = Unidade == 'C' ? TPastaDados::TArquivo() : TPastaDados::Pasta();
-      char letra = dados ? platform::DriveTable::instance().letterOf(dados.caminho).value_or('C') : 'C';
+      const TPastaDados::TDisco dados = Unidade == 'C' ? TPastaDados::TDisco() : TPastaDados::Disco();
+      const char letra = dados && dados.unidade ? dados.unidade : 'C';
       const int i = dcbDisco_->findData(QChar::fromLatin1(letra));
       if (i >= 0) {
         if (dcbDisco_->currentIndex() == i) DCBDiscoChange();
@@ -548,9 +548,9 @@ void TFoAssistGeracao::GravaDeclaracao() {
   // The text is written in the data folder and handed to the compression
   // library by its drive-letter path: without a drive nothing can be packed.
   falhaGravacao_.clear();
-  const TPastaDados::TArquivo dados = TPastaDados::Pasta();
-  if (!dados || !CaminhoComUnidade(dados.caminho)) {
-    falhaGravacao_ = (dados ? TextoSemUnidade(platform::utf8ToCp1252(dados.caminho.string())) : dados.motivo) +
+  const TPastaDados::TDisco dados = TPastaDados::Disco();
+  if (!dados || !dados.unidade) {
+    falhaGravacao_ = (dados ? TextoSemUnidade(TPastaDados::Exibido()) : dados.motivo) +
                      cp("\nA declaração não foi gravada.");
     ChavesVerificacao.clear();
     return;

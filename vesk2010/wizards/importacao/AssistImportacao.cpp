@@ -448,21 +448,26 @@ void TFoAssistImportacao::Descomprime() {
   // The page is drawn before the work starts; Cancelar pressed meanwhile
   // cancels it.
   platform::pumpEvents(true);
-  // The library takes drive-letter paths.
-  // The text is unpacked into the data folder through its door: nothing
-  // while its gate keeps the folder shut.
+  // The library takes drive-letter paths. The text is unpacked into a work
+  // folder of the wizard's own, never into the data folder, and only the
+  // two files of a delivery file are taken from there.
   const auto arquivo = CaminhoComUnidade(NomeArquivo);
-  const TPastaDados::TArquivo pasta = TPastaDados::Pasta();
-  const auto dados = pasta ? CaminhoComUnidade(pasta.caminho) : std::nullopt;
   ResultadoDescompressao = 0;
+  std::string motivo;
   if (cancelado_.isSet()) {
     ResultadoDescompressao = 2;
-  } else if (arquivo && dados) {
-    const std::string destino = RetiraBarraFinal(*dados);
-    ResultadoDescompressao =
-        static_cast<std::uint8_t>(DescomprimirVesk(arquivo->c_str(), destino.c_str(), ProgressoDescompressao));
+  } else if (arquivo && !descompactacao_.Cria(motivo)) {
+    platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
+  } else if (arquivo) {
+    ResultadoDescompressao = static_cast<std::uint8_t>(descompactacao_.Descompacta(
+        [&](const char* destino) { return DescomprimirVesk(arquivo->c_str(), destino, ProgressoDescompressao); }));
+    if (ResultadoDescompressao == 1 && !descompactacao_.Confere({"DECLAR.TXT", "RECIBO.INI"}, *arquivo, motivo)) {
+      platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
+      ResultadoDescompressao = 0;
+    }
   }
-  NomeArquivo = TPastaDados::Arquivo("declar.txt").caminho;
+  if (ResultadoDescompressao != 1) descompactacao_.Remove();
+  NomeArquivo = descompactacao_.Entrada("DECLAR.TXT");
 }
 
 bool TFoAssistImportacao::Decide3(TEstadoAssist& estado, int botao) {
@@ -477,6 +482,8 @@ bool TFoAssistImportacao::Decide3(TEstadoAssist& estado, int botao) {
 }
 
 bool TFoAssistImportacao::Decide6(TEstadoAssist& estado, int) {
+  // The import ran: nothing it unpacked stays.
+  descompactacao_.Remove();
   if (ResultadoImportacao != 0) {
     lErro_->setText(platform::cp1252ToQString(TErro::FormataMensagem(ResultadoImportacao, argumentoFalha_)));
     estado.DefineProximo(12);

@@ -28,6 +28,7 @@
 #include "platform/windows/EventPump.h"
 #include "vesk2010/layout/analise/ImportacaoArquivo.h"
 #include "vesk2010/model/itens/DecisaoItemImportado.h"
+#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/wizards/FormAssist.h"
 #include "vesk2010/wizards/importacao/Importa.h"
 
@@ -177,6 +178,10 @@ protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+  // Where a delivery file's text is unpacked for the import, never the
+  // data folder; it goes once the import ran, or with the wizard.
+  TPastaDados::TDescompactacao descompactacao_;
+
   // One row of the list of page 8.
   struct LinhaDeclaracao {
     std::string pessoa, numero, nome, ano, cpfCnpj;

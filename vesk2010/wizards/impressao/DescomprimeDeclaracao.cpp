@@ -2,11 +2,8 @@
 
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
-#include "platform/files/Paths.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
-#include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/ui/Gauge.h"
-#include "vesk2010/wizards/CopiaSeguranca.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <QString>
@@ -29,8 +26,11 @@ void Progresso(std::int32_t percentual) {
 
 } // namespace
 
-TFoDescomprimeDeclaracao::TFoDescomprimeDeclaracao(QWidget* dono, std::string arquivo)
-    : QDialog(dono, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), arquivo_(std::move(arquivo)) {
+TFoDescomprimeDeclaracao::TFoDescomprimeDeclaracao(QWidget* dono, std::string arquivo,
+                                                   TPastaDados::TDescompactacao& pasta)
+    : QDialog(dono, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      arquivo_(std::move(arquivo)),
+      pasta_(pasta) {
   setObjectName(QStringLiteral("FoDescomprimeDeclaracao"));
   setWindowTitle(QString::fromUtf8("Descomprimindo declaração..."));
   setModal(true);
@@ -60,30 +60,30 @@ void TFoDescomprimeDeclaracao::showEvent(QShowEvent* evento) {
 
 void TFoDescomprimeDeclaracao::Timer1Timer() {
   timer_.stop();
-  // Through the data folder's door: Declar.txt and Recibo.ini of an earlier
-  // run go (whatever their case) and the library unpacks there, nothing of
-  // it while the gate keeps the folder shut, which is then said.
-  const TPastaDados::TResposta apagados = TPastaDados::RemoveSemCaixa({"Declar.txt", "Recibo.ini"});
-  const TPastaDados::TArquivo dados = apagados ? TPastaDados::Pasta() : TPastaDados::TArquivo();
-  if (!apagados || !dados) {
-    platform::showMessage(platform::cp1252ToQString(apagados ? dados.motivo : apagados.motivo),
-                          platform::DialogType::Error);
+  std::string motivo;
+  if (!pasta_.Cria(motivo)) {
+    platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
     done(QDialog::Rejected);
     return;
   }
   std::int32_t r = 0;
   try {
-    r = DescomprimirVesk(arquivo_.c_str(), platform::withoutTrailingSeparators(TextoCaminho(dados.caminho)).c_str(),
-                         Progresso);
+    r = pasta_.Descompacta([&](const char* destino) { return DescomprimirVesk(arquivo_.c_str(), destino, Progresso); });
   } catch (...) {
     r = 0;
   }
+  // Only the two files of a delivery file are ever read from it.
+  if (r == 1 && !pasta_.Confere({"DECLAR.TXT", "RECIBO.INI"}, arquivo_, motivo)) {
+    platform::showMessage(platform::cp1252ToQString(motivo), platform::DialogType::Error);
+    r = 0;
+  }
+  if (r != 1) pasta_.Remove();
   done(r == 1 ? QDialog::Accepted : QDialog::Rejected);
 }
 
-bool DescomprimeDeclaracao(const std::string& arquivo, QWidget* dono) {
+bool DescomprimeDeclaracao(const std::string& arquivo, TPastaDados::TDescompactacao& pasta, QWidget* dono) {
   if (instancia) return false;
-  TFoDescomprimeDeclaracao dialogo(dono ? dono : JanelasPrincipais::Principal.data(), arquivo);
+  TFoDescomprimeDeclaracao dialogo(dono ? dono : JanelasPrincipais::Principal.data(), arquivo, pasta);
   return dialogo.exec() == QDialog::Accepted;
 }
 

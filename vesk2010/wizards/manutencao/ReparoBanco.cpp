@@ -59,15 +59,18 @@ constexpr std::string_view kCabecalhoMarca = "reparo\r\n";
 constexpr std::string_view kPastaTrabalho = ".reparo.trabalho";
 constexpr std::string_view kMarcaPasta = "reparo.marca";
 
-fs::path marcaDoReparo(const fs::path& banco) {
-  return banco.parent_path() / ("." + banco.filename().string() + std::string(kExtensaoMarca));
+// Names in the data folder, from the declaration's file name (arquivo, as
+// the catalogue has it): the door gives their paths.
+std::string nomeMarca(const std::string& arquivo) { return "." + arquivo + std::string(kExtensaoMarca); }
+std::string basePasta(const std::string& arquivo) { return "." + arquivo + std::string(kPastaTrabalho); }
+// The backup image or the restored file of the declaration's, in a folder.
+std::string imagem(const std::string& arquivo, const char* extensao) {
+  return fs::path(arquivo).replace_extension(extensao).string();
 }
 
-std::string basePasta(const fs::path& banco) { return "." + banco.filename().string() + std::string(kPastaTrabalho); }
-
 // A work folder of the previous version.
-bool pastaAntiga(const fs::path& banco, std::string_view nome) {
-  const std::string prefixo = "." + banco.filename().string() + std::string(kExtensaoMarca) + ".";
+bool pastaAntiga(const std::string& arquivo, std::string_view nome) {
+  const std::string prefixo = nomeMarca(arquivo) + ".";
   if (nome.size() <= prefixo.size() || nome.size() > prefixo.size() + 9 || !nome.starts_with(prefixo)) return false;
   return nome.substr(prefixo.size()).find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -81,7 +84,7 @@ std::string textoDaMarca(const std::vector<std::string>& pastas) {
 // The previous version's work folders a mark names; nothing when it is no
 // repair's mark (a file of the clerk's named like one, or one whose
 // writing was cut short).
-std::optional<std::vector<std::string>> pastasDaMarca(const fs::path& banco, const std::string& texto) {
+std::optional<std::vector<std::string>> pastasDaMarca(const std::string& arquivo, const std::string& texto) {
   if (!texto.starts_with(kCabecalhoMarca)) return std::nullopt;
   std::vector<std::string> pastas;
   std::size_t i = kCabecalhoMarca.size();
@@ -89,7 +92,7 @@ std::optional<std::vector<std::string>> pastasDaMarca(const fs::path& banco, con
     const std::size_t fim = texto.find("\r\n", i);
     if (fim == std::string::npos) return std::nullopt;
     const std::string nome = texto.substr(i, fim - i);
-    if (!pastaAntiga(banco, nome)) return std::nullopt;
+    if (!pastaAntiga(arquivo, nome)) return std::nullopt;
     pastas.push_back(nome);
     i = fim + 2;
   }
@@ -126,20 +129,48 @@ bool algumPreso(const fs::path& pasta) {
   return false;
 }
 
-// The image and the restored file a run of the previous version made in
-// its folder, then the folder; true when the folder is gone. A file another
-// process holds stays.
-bool limpaPastaAntiga(const fs::path& banco, const std::string& nome) {
-  const fs::path pasta = banco.parent_path() / nome;
-  std::error_code e;
-  if (!fs::is_directory(fs::symlink_status(pasta, e))) return !fs::exists(fs::symlink_status(pasta, e));
-  for (const char* extensao : {".GBK", ".FBK"}) {
-    const fs::path sobra = pasta / fs::path(banco.filename()).replace_extension(extensao);
-    if (!fs::is_regular_file(fs::symlink_status(sobra, e))) continue;
-    if (platform::fb::detail::heldElsewhere(sobra.string()) || !fs::remove(sobra, e)) return false;
+// What a run makes in its work folder: the image and the restored file of
+// the declaration's.
+std::vector<fs::path> doReparo(const std::string& arquivo) {
+  return {platform::cp1252ToUtf8(imagem(arquivo, ".GBK")), platform::cp1252ToUtf8(imagem(arquivo, ".FBK"))};
+}
+
+// A run's work folder goes by what the run made there: its image and its
+// restored file, then, when nothing else is left in it, the folder with its
+// mark. Anything else is not the run's: then the folder, no longer a run's,
+// stays where it is with the rest, without its mark.
+void removePasta(TPastaTrabalho& pasta, const std::string& arquivo) {
+  if (!pasta.RemoveDentro(doReparo(arquivo))) return;  // a file held: a later try
+  std::error_code ec;
+  bool soMarca = true;
+  for (fs::directory_iterator it(pasta.Pasta(), ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->path().filename() != kMarcaPasta) soMarca = false;
+  if (ec) return;
+  if (soMarca) {
+    pasta.Remove(doReparo(arquivo));
+    return;
   }
-  fs::remove(pasta, e);  // only when empty: anything else in it stays
-  return !fs::exists(fs::symlink_status(pasta, e));
+  pasta.Marca().Remove();
+  pasta.Solta();
+}
+
+// The image and the restored file a run of the previous version made in
+// the folder its mark named, through the door, then the folder; true when
+// the folder is gone. A file another process holds stays.
+bool limpaPastaAntiga(const std::string& arquivo, const std::string& nome) {
+  const TPastaDados::TArquivo pasta = TPastaDados::Arquivo(nome);
+  if (!pasta) return false;
+  std::error_code e;
+  if (!fs::is_directory(fs::symlink_status(pasta.caminho, e))) return !fs::exists(fs::symlink_status(pasta.caminho, e));
+  for (const char* extensao : {".GBK", ".FBK"}) {
+    const std::string sobra = nome + "/" + imagem(arquivo, extensao);
+    const TPastaDados::TArquivo s = TPastaDados::Arquivo(sobra);
+    if (!s) return false;
+    if (!fs::is_regular_file(fs::symlink_status(s.caminho, e))) continue;
+    if (platform::fb::detail::heldElsewhere(s.caminho.string()) || !TPastaDados::Remove(sobra)) return false;
+  }
+  fs::remove(pasta.caminho, e);  // only when empty: anything else in it stays
+  return !fs::exists(fs::symlink_status(pasta.caminho, e));
 }
 
 // What ended repairs of one declaration's file left, cleared under its
@@ -148,40 +179,32 @@ bool limpaPastaAntiga(const fs::path& banco, const std::string& nome) {
 // previous version's folders its mark names, and the new files of marks
 // whose writing was cut short. A run at work on the file keeps all of it;
 // a file another process holds stays, with its folder, for a later try.
-void limpaDeclaracao(const fs::path& banco) {
+void limpaDeclaracao(const std::string& arquivo) {
   using E = TMarcaExecucao::Estado;
-  const fs::path caminho = marcaDoReparo(banco);
-  const fs::path pai = banco.parent_path();
+  const TPastaDados::TArquivo caminho = TPastaDados::Arquivo(nomeMarca(arquivo));
+  if (!caminho) return;
   TMarcaExecucao marca;
   std::optional<std::vector<std::string>> anteriores;
-  if (marca.Cria(caminho, kCabecalhoMarca)) anteriores.emplace();
-  else if (!marca.Assume(caminho)) return;
-  else anteriores = pastasDaMarca(banco, marca.Texto());
+  if (marca.Cria(caminho.caminho, kCabecalhoMarca)) anteriores.emplace();
+  else if (!marca.Assume(caminho.caminho)) return;
+  else anteriores = pastasDaMarca(arquivo, marca.Texto());
 
-  const std::string nomeMarca = caminho.filename().string();
-  TMarcaExecucao::LimpaNovas(pai, [&](std::string_view nome) { return nome == nomeMarca; });
-  const std::string base = basePasta(banco);
-  TPastaTrabalho::LimpaInacabadas(pai, base, kMarcaPasta);
-  for (const TPastaTrabalho::TEncontrada& e : TPastaTrabalho::Encontra(pai, base, kMarcaPasta)) {
+  const std::string daMarca = caminho.caminho.filename().string();
+  TPastaDados::LimpaMarcasNovas([&](std::string_view nome) { return nome == daMarca; });
+  const std::string base = basePasta(arquivo);
+  TPastaDados::LimpaPastasInacabadas(base, kMarcaPasta,
+                                     [&](TPastaTrabalho& pasta) { return pasta.Remove(doReparo(arquivo)); });
+  for (const TPastaTrabalho::TEncontrada& e : TPastaDados::PastasTrabalho(base, kMarcaPasta)) {
     if (e.fase != TPastaTrabalho::Fase::Propria || e.marca.estado != E::Livre) continue;
     TPastaTrabalho pasta;
-    if (pasta.Assume(e.pasta, base, kMarcaPasta) && !algumPreso(e.pasta)) pasta.Remove();
+    if (pasta.Assume(e.pasta, platform::cp1252ToUtf8(base), kMarcaPasta) && !algumPreso(e.pasta))
+      removePasta(pasta, arquivo);
   }
   // A mark that says nothing whole stays as it is here (it may be a file
   // of the clerk's); a repair of its file removes it.
   if (!anteriores) return;
   const std::size_t nomeadas = anteriores->size();
-  std::erase_if(*anteriores, [&](const std::string& p) { return limpaPastaAntiga(banco, p); });
-  // A folder the previous version made and never got to name goes when
-  // empty.
-  std::error_code ec;
-  for (fs::directory_iterator it(pai, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const std::string nome = it->path().filename().string();
-    std::error_code e;
-    if (pastaAntiga(banco, nome) && std::find(anteriores->begin(), anteriores->end(), nome) == anteriores->end() &&
-        fs::is_directory(fs::symlink_status(it->path(), e)) && fs::is_empty(it->path(), e) && !e)
-      fs::remove(it->path(), e);
-  }
+  std::erase_if(*anteriores, [&](const std::string& p) { return limpaPastaAntiga(arquivo, p); });
   if (anteriores->empty()) marca.Remove();
   else if (anteriores->size() != nomeadas) marca.Reescreve(textoDaMarca(*anteriores));
 }
@@ -191,8 +214,13 @@ void limpaDeclaracao(const fs::path& banco) {
 // nobody holds and that says nothing whole (cut short, empty, other bytes)
 // is what an ended run left: it goes, the mark only. False when a run at
 // work holds it (errno EAGAIN) or it cannot be made.
-bool tomaMarca(TMarcaExecucao& marca, const fs::path& banco, std::vector<std::string>& anteriores) {
-  const fs::path caminho = marcaDoReparo(banco);
+bool tomaMarca(TMarcaExecucao& marca, const std::string& arquivo, std::vector<std::string>& anteriores) {
+  const TPastaDados::TArquivo daMarca = TPastaDados::Arquivo(nomeMarca(arquivo));
+  if (!daMarca) {
+    errno = daMarca.bloqueada ? EAGAIN : EINVAL;
+    return false;
+  }
+  const fs::path& caminho = daMarca.caminho;
   for (int tentativa = 0; tentativa < 10; ++tentativa) {
     anteriores.clear();
     if (marca.Cria(caminho, kCabecalhoMarca)) return true;
@@ -201,7 +229,7 @@ bool tomaMarca(TMarcaExecucao& marca, const fs::path& banco, std::vector<std::st
       if (errno == ENOENT) continue;  // gone meanwhile
       return false;
     }
-    if (const auto pastas = pastasDaMarca(banco, marca.Texto())) {
+    if (const auto pastas = pastasDaMarca(arquivo, marca.Texto())) {
       anteriores = *pastas;
       return true;
     }
@@ -222,17 +250,18 @@ struct TMarcaDoReparo {
 };
 
 // Moves the restored file of a repair that could not put it in place beside
-// the declaration's file, under a name no file has; where it cannot, it
-// stays where it is. Answers where it is.
-fs::path guardaRestaurado(const fs::path& restaurado, const fs::path& banco) {
-  const fs::path pasta = banco.parent_path();
-  if (restaurado.parent_path() == pasta) return restaurado;
-  const std::string base = banco.stem().string();
+// the declaration's file (arquivo), under a name of the data folder no file
+// has; where it cannot, it stays where it is. Answers where it is.
+fs::path guardaRestaurado(const fs::path& restaurado, const std::string& arquivo) {
+  const std::string base = fs::path(arquivo).stem().string();
   for (int n = 1; n < 100; ++n) {
-    const fs::path destino = pasta / (base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".FBK");
-    if (RenomeiaSemSubstituir(restaurado, destino)) {
-      SincronizaPasta(pasta);
-      return destino;
+    const TPastaDados::TArquivo destino =
+        TPastaDados::Arquivo(base + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".FBK");
+    if (!destino) break;
+    if (destino.caminho == restaurado) return restaurado;
+    if (RenomeiaSemSubstituir(restaurado, destino.caminho)) {
+      TPastaDados::Sincroniza();
+      return destino.caminho;
     }
     if (errno != EEXIST) break;
   }
@@ -271,16 +300,6 @@ private:
   std::vector<std::pair<std::string, std::string>> trocas_;
 };
 
-// The folder the declaration's file is in, as itself: a work folder is
-// made only in a plain folder.
-fs::path pastaDoBanco(const fs::path& banco) {
-  const fs::path pasta = banco.parent_path();
-  if (PastaSimples(pasta)) return pasta;
-  std::error_code ec;
-  const fs::path real = fs::canonical(pasta, ec);
-  return ec ? pasta : real;
-}
-
 } // namespace
 
 void TReparoBanco::LimpaSobras() {
@@ -291,9 +310,7 @@ void TReparoBanco::LimpaSobras() {
     if (const std::optional<std::string> banco = declaracaoDoNome(e.path().filename().string()))
       if (std::find(bancos.begin(), bancos.end(), *banco) == bancos.end()) bancos.push_back(*banco);
   std::sort(bancos.begin(), bancos.end());
-  for (const std::string& banco : bancos)
-    if (const TPastaDados::TArquivo arquivo = TPastaDados::Arquivo(platform::utf8ToCp1252(banco)))
-      limpaDeclaracao(arquivo.caminho);
+  for (const std::string& banco : bancos) limpaDeclaracao(platform::utf8ToCp1252(banco));
 }
 
 std::string TReparoBanco::Caminho(const std::string& arquivo, const char* extensao) {
@@ -306,13 +323,13 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
   // One rename, through the data folder's door, on the disk with its folder
   // before the repair says it is done: its gate is asked again here, since
   // the repair ran for minutes after it first let it through.
-  const TPastaDados::TResposta r =
-      TPastaDados::Coloca(restaurado, platform::utf8ToCp1252(fs::path(banco).filename().string()));
+  const std::string arquivo = platform::utf8ToCp1252(fs::path(banco).filename().string());
+  const TPastaDados::TResposta r = TPastaDados::Coloca(restaurado, arquivo);
   // Kept where it is then: nothing more of the data folder moves.
   if (r.bloqueada)
     throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(restaurado) +
                        ".");
-  if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, banco)));
+  if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, arquivo)));
 }
 
 TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
@@ -322,10 +339,9 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
   if (const std::string bloqueio = TPastaDados::Bloqueio(); !bloqueio.empty()) throw EReparoBanco(bloqueio);
   const std::string banco = Caminho(arquivo);
   if (banco.empty()) throw EReparoBanco(TPastaDados::Arquivo(arquivo).motivo);
-  const fs::path caminhoBanco(banco);
   // The files of the run, named as the clerk knows them wherever the
   // engine names them.
-  std::vector<fs::path> caminhos = {caminhoBanco};
+  std::vector<fs::path> caminhos = {fs::path(banco)};
   auto registra = [this](const std::string& linha) {
     if (Registra) Registra(linha);
   };
@@ -362,7 +378,7 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
     // folder of its own: what it leaves when it ends midway goes later.
     LimpaSobras();
     TMarcaDoReparo marca;
-    if (!tomaMarca(marca.marca, caminhoBanco, marca.anteriores)) {
+    if (!tomaMarca(marca.marca, arquivo, marca.anteriores)) {
       const int erro = errno;
       if (erro == EAGAIN)
         throw EReparoBanco(cp("Não foi possível iniciar a cópia do banco de dados ") + CaminhoExibido(banco) +
@@ -371,13 +387,15 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
                          CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
     }
     TPastaTrabalho pasta;
-    if (!pasta.Cria(pastaDoBanco(caminhoBanco), basePasta(caminhoBanco), kMarcaPasta, kCabecalhoMarca)) {
-      const int erro = errno;
+    if (const TPastaDados::TResposta r =
+            TPastaDados::CriaPastaTrabalho(pasta, basePasta(arquivo), kMarcaPasta, kCabecalhoMarca);
+        !r) {
+      if (r.bloqueada) throw EReparoBanco(r.motivo);
       throw EReparoBanco(cp("Não foi possível criar a pasta de trabalho do reparo ao lado de ") +
-                         CaminhoExibido(banco) + ": " + platform::TextoCausa(erro) + ".");
+                         CaminhoExibido(banco) + ": " + platform::TextoCausa(r.erro) + ".");
     }
-    const fs::path copia = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".GBK");
-    const fs::path restaurado = pasta.Pasta() / fs::path(caminhoBanco.filename()).replace_extension(".FBK");
+    const fs::path copia = pasta.Pasta() / imagem(arquivo, ".GBK");
+    const fs::path restaurado = pasta.Pasta() / imagem(arquivo, ".FBK");
     caminhos.insert(caminhos.end(), {copia, restaurado, pasta.Pasta()});
 
     if (servicos.backup(banco, copia.string(), traduzida(TraduzLinhaCopia)) == ServiceEnd::Stopped)
@@ -404,12 +422,12 @@ TReparoBanco::Fim TReparoBanco::Executa(const std::string& arquivo) {
         pasta.Solta();
         fs::remove(copia, ec);
       } else {
-        pasta.Remove();
+        removePasta(pasta, arquivo);
       }
       throw;
     }
     registra(cp("Concluído."));
-    pasta.Remove();
+    removePasta(pasta, arquivo);
     return Fim::Concluido;
   } catch (const platform::fb::Error& e) {
     platform::fb::Error exibido(TrocaCaminhos(caminhos).Em(e.text()), e.sqlCode(), e.gdsCode(), e.refusal());

@@ -12,12 +12,13 @@
 // declaration's file is never written but by the mending validation: a
 // cancel or a failure leaves it as it was. The .GBK and the .FBK are made in
 // a work folder the run makes new beside the declaration's file, whole with
-// a mark inside (TPastaTrabalho), so that no file of the clerk's is ever
-// written over or removed; a hidden mark beside the file, held while the
-// run works (TMarcaExecucao), keeps every other run off that file. The next
-// start or repair removes what an ended run made, whatever step it ended
-// at, and nothing else. Paths in the log and in the messages are in
-// drive-letter form.
+// a mark inside (TPastaTrabalho, through the data folder's door), so that no
+// file of the clerk's is ever written over or removed; a hidden mark beside
+// the file, held while the run works (TMarcaExecucao), keeps every other
+// run off that file. The run, or the next start or repair when it ended
+// midway, removes what it made, whatever step it ended at, and nothing
+// else: a file the clerk put in its folder stays, and the folder with it.
+// Paths in the log and in the messages are in drive-letter form.
 
 #include <functional>
 #include <stdexcept>

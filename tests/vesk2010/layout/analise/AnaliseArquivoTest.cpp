@@ -107,7 +107,8 @@ TEST_F(AnaliseArquivo, TheWritersTextPassesCleanAndTheErrorFilesTakeTheDeclarant
   EXPECT_TRUE(fs::exists(TArquivosErro::Pasta() / (r.nomeErro + ".txt")));
   EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
   EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
-  EXPECT_FALSE(fs::exists(bancos.Dados() / "Declar.txt"));
+  // A text in the data folder is no work file of the analysis: it stays.
+  EXPECT_EQ(testsupport::readFile(bancos.Dados() / "Declar.txt"), "x");
   EXPECT_EQ(AnoRegistroTipo1(), "2009");
   EXPECT_TRUE(r.caixas.isEmpty());
 }

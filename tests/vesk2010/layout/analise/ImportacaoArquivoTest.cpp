@@ -149,13 +149,14 @@ TEST(ImportacaoArquivo, TheWritersTextComesInWholeAndTheDeclarationIsMarkedReadI
   EXPECT_EQ(AnoRegistroTipo1(), "2009");
   EXPECT_FALSE(TArquivoIni::LeValor("Tempo", "Importar").empty());
 
-  // The error files under the declarant's base; the work files gone.
+  // The error files under the declarant's base; the work files gone; a
+  // text in the data folder is no work file of the import's: it stays.
   EXPECT_EQ(r.nomeErro, std::string(kCnpj).substr(0, 8));
   EXPECT_TRUE(fs::exists(TArquivosErro::Pasta() / (r.nomeErro + ".dsc")));
   EXPECT_TRUE(fs::exists(TArquivosErro::Pasta() / (r.nomeErro + ".txt")));
   EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
   EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
-  EXPECT_FALSE(fs::exists(c.bancos.Dados() / "Declar.txt"));
+  EXPECT_EQ(testsupport::readFile(c.bancos.Dados() / "Declar.txt"), "x");
 
   // The gauge: one step a line up to 12 (the text's size / 728), then 0 to
   // 100 for the index statistics.

@@ -24,6 +24,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -292,6 +294,40 @@ TEST_F(Geracao, TextCopyMovesTheTextBesideTheDeliveryFile) {
   EXPECT_EQ(textoteste::CrcZlib(testsupport::readFile(txt)), driver.CRCFinal());
   EXPECT_EQ(copia.maximo, 1);
   EXPECT_EQ(copia.posicao, 1);
+}
+
+// An earlier text copy beside the delivery file is replaced whole, keeping
+// its mode, or, when the text cannot be copied, stays as it was: the clerk
+// is told, and nothing of it is lost.
+TEST_F(Geracao, AnEarlierTextCopyIsReplacedWholeKeepingItsModeOrKept) {
+  Grava("0561", Cpf(1), {{"I", 1, 100000}});
+  const fs::path txt = local(pastaEntrega + nomeEntrega + ".TXT");
+  testsupport::writeFile(txt, "cópia anterior do escriturário");
+  ::chmod(txt.c_str(), 0600);
+  auto p = Parametros(1);
+  p.CopiaTexto = true;
+  {
+    TArquivoVesk driver;
+    std::string resultado;
+    ASSERT_EQ(Gera(driver, p, resultado), 0) << d.bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_EQ(textoteste::CrcZlib(testsupport::readFile(txt)), driver.CRCFinal());
+    EXPECT_EQ(fs::status(txt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  // The text gone from the data folder once packed: the copy cannot be made.
+  testsupport::writeFile(txt, "cópia anterior do escriturário");
+  compactacao.aoAvancar = [&](std::int64_t posicao) {
+    if (posicao == 100) fs::remove(Declar());
+  };
+  d.bancos.dialogos.clear();
+  TArquivoVesk driver;
+  std::string resultado;
+  EXPECT_EQ(Gera(driver, p, resultado), 0);
+  // After the question on the delivery file recorded before.
+  ASSERT_FALSE(d.bancos.dialogos.texts().isEmpty());
+  EXPECT_EQ(d.bancos.dialogos.texts().back(), QString::fromUtf8("Não foi possível copia o arquivo em formato texto"));
+  EXPECT_EQ(testsupport::readFile(txt), "cópia anterior do escriturário");
+  EXPECT_EQ(fs::status(txt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // A diskette of little room: the delivery spans volumes -V01, -V02, ...

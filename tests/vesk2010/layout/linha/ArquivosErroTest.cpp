@@ -9,12 +9,13 @@
 
 using namespace vesk;
 
-TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndDeclarTxtRemoved) {
+// A text of the data folder of any case is no file of the run's: it stays.
+TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndLeavingTheDataFoldersText) {
   textoteste::PastaPrograma pasta;
   struct Caso {
     const char* nome;
     const char* final;
-    const char* texto;  // the text as the user or the unpacking library named it
+    const char* texto;  // a text of the data folder, as the user named it
   } casos[] = {{"11222333", "11222333", "Declar.txt"},
                {"", "ErroNoNi", "DECLAR.TXT"},
                {"../fora", "ErroNoNi", "Declar.txt"},
@@ -35,7 +36,7 @@ TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndDeclarTxtRemoved) 
     EXPECT_EQ(testsupport::readFile(TArquivosErro::Pasta() / (std::string(c.final) + ".txt")), "linha nova\r\n");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
-    EXPECT_FALSE(fs::exists(pasta.Dados() / c.texto));
+    EXPECT_EQ(testsupport::readFile(pasta.Dados() / c.texto), "x");
     EXPECT_FALSE(fs::exists(antigo)) << "an older error file under another case of the name";
     EXPECT_FALSE(fs::exists(pasta.Dados() / "fora.dsc"));
   }

@@ -1,10 +1,13 @@
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
+#include "platform/processes/Desktop.h"
 #include "support/PdfRedirection.h"
+#include "support/RetratoPasta.h"
 #include "support/TestSupport.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 
 #include <QWidget>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -30,6 +33,25 @@ TEST(Utilitarios, SettingsFileInTheProgramFolder) {
   TArquivoIni::LeValor("Copia de seguranca", "AUTOMATICA", valor, "1");
   EXPECT_EQ(valor, "0");
   EXPECT_TRUE(fs::exists(dir / "Vesk2010.ini"));
+}
+
+// The probe of the desktop's browser takes no file of the clerk's, whatever
+// its name, and leaves nothing in the program folder; a program folder it
+// cannot make it in answers no browser.
+TEST(Utilitarios, TheBrowserProbeTakesNoFileOfTheClerksAndLeavesNothing) {
+  testsupport::TempDir dir;
+  PastaPrograma pasta(dir.path());
+  testsupport::writeFile(dir / "VESK.HTM", "<html>do escriturário</html>");
+  ::chmod((dir / "VESK.HTM").c_str(), 0444);
+  testsupport::writeFile(dir / "Vesk.htm", "outro");
+  fs::create_symlink("VESK.HTM", dir / "vesk.htm");
+  const testsupport::RetratoPasta antes(dir.path());
+  EXPECT_EQ(NavegadorDisponivel(false), platform::webBrowserAvailable());
+  EXPECT_EQ(testsupport::RetratoPasta(dir.path()).Diferencas(antes), "");
+
+  PastaPrograma ausente(dir / "nao-existe");
+  EXPECT_FALSE(NavegadorDisponivel(false));
+  EXPECT_FALSE(fs::exists(dir / "nao-existe"));
 }
 
 TEST(Utilitarios, TrailingBackslashesAndFolders) {

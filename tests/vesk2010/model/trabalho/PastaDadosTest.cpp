@@ -141,11 +141,17 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
   MeiaTroca();
   const std::string portao = vesk::TPortaoDados::Bloqueio();
   ASSERT_FALSE(portao.empty());
+  // The work folder a repair of A left, its run ended.
+  const std::string reparo = ".VESK2010A.FDB.reparo.trabalho";
+  {
+    vesk::TPastaTrabalho deixada;
+    ASSERT_TRUE(deixada.Cria(Dados(), reparo, "reparo.marca", "reparo\r\n"));
+  }
   const auto antes = Retrato(Dados());
   const auto recusada = [&](const TPastaDados::TResposta& r) { return !r && r.bloqueada && r.motivo == portao; };
   const std::pair<const char*, std::function<bool()>> operacoes[] = {
       {"Arquivo", [&] { return recusada(TPastaDados::Arquivo("Vesk.FDB")); }},
-      {"Pasta", [&] { return recusada(TPastaDados::Pasta()); }},
+      {"Disco", [&] { return recusada(TPastaDados::Disco()); }},
       {"Existe", [&] { return !TPastaDados::Existe("Vesk.FDB"); }},
       {"Lista", [&] { return recusada(TPastaDados::Lista()); }},
       {"CriaPasta", [&] { return recusada(TPastaDados::CriaPasta("Nova")); }},
@@ -159,6 +165,17 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
        [&] {
          std::string motivo;
          return !TPastaDados::Troca(Dados() / "TEMP" / "outra", "G", motivo) && motivo == portao;
+       }},
+      {"CriaPastaTrabalho",
+       [&] {
+         vesk::TPastaTrabalho pasta;
+         return recusada(TPastaDados::CriaPastaTrabalho(pasta, reparo, "reparo.marca", "reparo\r\n"));
+       }},
+      {"PastasTrabalho", [&] { return TPastaDados::PastasTrabalho(reparo, "reparo.marca").empty(); }},
+      {"LimpaPastasInacabadas",
+       [&] {
+         TPastaDados::LimpaPastasInacabadas(reparo, "reparo.marca", {});
+         return true;
        }},
   };
   writeFile(raiz_.path() / "fora.txt", "de fora");

@@ -7,6 +7,7 @@
 
 #include "platform/text/Cp1252.h"
 #include "platform/files/IniFile.h"
+#include "support/ConteinerTeste.h"
 #include "support/TestSupport.h"
 #include "vesk2010/reports/recibo/ArquivoRecibo.h"
 #include "vesk2010/reports/recibo/FoRelatoRecibo.h"
@@ -280,21 +281,64 @@ TEST(ReciboEntrega, ThreeFilesWhoseSecondCannotBeUnpackedPrintOneReceipt) {
   f.Texto();
   const fs::path pasta = f.Entrega.parent_path();
   const fs::path um = pasta / "UM.dec", dois = pasta / "DOIS.dec", tres = pasta / "TRES.dec";
-  fs::copy_file(f.Entrega, um);
-  fs::copy_file(f.Entrega, tres);
-  const std::string conteudo = testsupport::readFile(f.Entrega);
+  // Copies under other names, their header records stamped for them.
+  const auto copia = [&](const fs::path& destino) {
+    testsupport::Conteiner c = testsupport::Conteiner::Le(testsupport::readFile(f.Entrega));
+    c.carimba(destino.filename().string());
+    return c.Monta();
+  };
+  testsupport::writeFile(um, copia(um));
+  testsupport::writeFile(tres, copia(tres));
+  const std::string conteudo = copia(dois);
   testsupport::writeFile(dois, conteudo.substr(0, conteudo.size() / 2));
   f.d.bancos.dialogos.clear();
   auto nome = [](const fs::path& p) { return *CaminhoComUnidade(p); };
   ImprimeRelatoRecibo({nome(um), nome(dois), nome(tres)}, false, {});
   // The library's own message about the file, then the program's; no
   // closing message.
-  EXPECT_EQ(f.d.bancos.dialogos.texts(), (QStringList{"Arquivo comprimido corrompido.",
-                                                      platform::cp1252ToQString(TErro::ObtemMensagem(8) + ".")}));
+  EXPECT_EQ(f.d.bancos.dialogos.texts(),
+            (QStringList{QString::fromUtf8("O arquivo %1 está danificado ou não foi gravado por este programa: ele "
+                                           "termina antes do fim de seus dados.")
+                             .arg(platform::cp1252ToQString(nome(dois))),
+                         platform::cp1252ToQString(TErro::ObtemMensagem(8) + ".")}));
   const QStringList p = PaginasPdf(f.Pdf(kRecibo));
   ASSERT_EQ(p.size(), 1);
   EXPECT_TRUE(p[0].contains("EMPRESA ALFA LTDA"));
   EXPECT_FALSE(fs::exists(f.Pdf(kRecibo + " (2)").toStdString()));
+}
+
+// A delivery file's receipt settings are unpacked into a work folder of
+// their own, never into the data folder: a file there of that name stays as
+// it is, and a delivery file holding a second receipt settings entry is
+// refused with the data folder as it was.
+TEST(ReciboEntrega, TheReceiptSettingsAreReadOutsideTheDataFolder) {
+  DeclaracaoRelatorios f;
+  f.Completa();
+  f.Texto();
+  auto nome = [](const fs::path& p) { return *CaminhoComUnidade(p); };
+  const fs::path dados = f.d.bancos.Dados();
+  testsupport::writeFile(dados / "Recibo.ini", "[Declaracao]\r\nCRC=1\r\n");
+  const auto antes = testsupport::RetratoPasta(dados);
+  f.d.bancos.dialogos.clear();
+  ImprimeRelatoRecibo({nome(f.Entrega)}, false, {});
+  EXPECT_EQ(f.d.bancos.dialogos.texts(), QStringList{QStringLiteral("Fim da Impressão.")});
+  EXPECT_EQ(PaginasPdf(f.Pdf(kRecibo)).size(), 1);
+  EXPECT_EQ(testsupport::DiferencasPasta(antes, testsupport::RetratoPasta(dados)), "");
+
+  testsupport::Conteiner c = testsupport::Conteiner::Le(testsupport::readFile(f.Entrega));
+  testsupport::Conteiner::Peca outro = c.pecas.at(0);
+  outro.nomeia("RECIBO.INI");
+  c.pecas.push_back(outro);
+  c.somaTotal();
+  testsupport::writeFile(f.Entrega, c.Monta());
+  f.d.bancos.dialogos.clear();
+  ImprimeRelatoRecibo({nome(f.Entrega)}, false, {});
+  ASSERT_EQ(f.d.bancos.dialogos.texts().size(), 2) << f.d.bancos.dialogos.texts().join("|").toStdString();
+  EXPECT_TRUE(f.d.bancos.dialogos.texts()[0].contains(
+      QString::fromUtf8("está danificado ou não foi gravado por este programa: contém dois arquivos de nome "
+                        "\"RECIBO.INI\"")))
+      << f.d.bancos.dialogos.texts()[0].toStdString();
+  EXPECT_EQ(testsupport::DiferencasPasta(antes, testsupport::RetratoPasta(dados)), "");
 }
 
 TEST(ReciboEntrega, ANoticeOfKind5AddsTheNoticeTheSummonsAndTheSlip) {

@@ -28,6 +28,7 @@
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include <QComboBox>
+#include <map>
 #include <QLineEdit>
 #include <QMenu>
 #include <QAction>
@@ -134,6 +135,12 @@ protected:
         if (platform::cp1252EqualsNoCase(e.path().filename().string(), nome)) r.push_back(e.path().filename());
     return r;
   }
+  // The same files with what they hold.
+  std::map<std::string, std::string> ConteudoTrabalho() {
+    std::map<std::string, std::string> r;
+    for (const std::string& nome : Trabalho()) r[nome] = readFile(f->Dados() / nome);
+    return r;
+  }
   void PlantaTrabalho() {
     for (const char* nome : {"RECIBO.INI", "declar.TXT"}) writeFile(f->Dados() / nome, "x");
   }
@@ -236,14 +243,17 @@ TEST_F(ImpressaoPrincipal, TheAnalyserReadsTheLayoutFromColumn33OfTheDeclarantsR
     Prepara("2007", especial);
     const fs::path entrega = Entrega();
     Cria();
+    // Files of those names in the data folder are no work of the
+    // printing's, which unpacks elsewhere: they stay as they are.
     PlantaTrabalho();
+    const auto plantados = ConteudoTrabalho();
     Saida("Visualizar");
     EscolheTodas(1);
     const auto previas = Executa(Comando::actImpAnListaCodBen);
     ASSERT_EQ(previas.size(), 1u);
     EXPECT_TRUE(previas[0].contains("MARIA PEREIRA")) << previas[0].toStdString();
     EXPECT_EQ(previas[0].contains(kPrevidencia), !especial);
-    EXPECT_TRUE(Trabalho().empty());
+    EXPECT_EQ(ConteudoTrabalho(), plantados);
     EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
   }
 }
@@ -255,18 +265,20 @@ TEST_F(ImpressaoPrincipal, ATextWithoutDataStopsTheFilesAfterIt) {
   Cria();
   Saida("Imprimir");
   EscolheTodas(2);  // the individual's file comes first
+  const auto antes = ConteudoTrabalho();
   EXPECT_TRUE(Executa(Comando::actImpAnListaCodBen).empty());
   EXPECT_EQ(Dialogos().texts(), QStringList{u("Não há dados a serem impressos")});
   EXPECT_TRUE(Impresso(u("Lista de códigos_beneficiários")).isEmpty());
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), antes);
 
-  // The wizard cancelled: nothing printed, nothing said, nothing left.
+  // The wizard cancelled: nothing printed, nothing said, nothing touched.
   Dialogos().clear();
   PlantaTrabalho();
+  const auto plantados = ConteudoTrabalho();
   QuandoAbrir<vesk::TFoAssistRelatoriosAnalisa>([](vesk::TFoAssistRelatoriosAnalisa* a) { Clica(a->CancelBtn()); });
   EXPECT_TRUE(Executa(Comando::actImpAnDecComp).empty());
   EXPECT_TRUE(Dialogos().texts().isEmpty());
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), plantados);
 }
 
 // The managerial report reads every declaration on connections of its own:
@@ -428,6 +440,8 @@ TEST_F(ImpressaoPrincipal, AfterTheAnalysedWritingTheReceiptOrNothingAndNoWorkFi
   EXPECT_TRUE(Trabalho().empty());
 }
 
+// The analyser's receipts unpack each file's receipt settings into a work
+// folder of their own: the data folder's files of that name stay as they are.
 TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   Prepara("2009");
   fs::path entrega = Entrega();
@@ -435,10 +449,13 @@ TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   writeFile(entrega.replace_extension("REC"), "X");
   Cria();
   EscolheTodas(1);
+  const auto antes = ConteudoTrabalho();
   EXPECT_TRUE(Executa(Comando::actImpAnRecibo).empty());
   ASSERT_FALSE(Dialogos().texts().isEmpty());
   EXPECT_EQ(Dialogos().texts().back(), u("Nenhum recibo foi impresso."));
-  EXPECT_TRUE(Trabalho().empty());
+  // Its receipt settings were unpacked elsewhere: the data folder's are as
+  // they were.
+  EXPECT_EQ(ConteudoTrabalho(), antes);
 }
 
 // The receipt command over transmitted delivery files whose receipt

@@ -6,6 +6,8 @@
 // Cancel on each work page, and the entry routine's outputs.
 #include "ImportacaoTeste.h"
 
+#include "support/ConteinerTeste.h"
+
 #include "vesk2010/ui/Gauge.h"
 #include "vesk2010/ui/edicao/VeskEdit.h"
 #include "vesk2010/ui/edicao/VeskGridImpDecl.h"
@@ -235,25 +237,29 @@ TEST(AssistImportacao, DuplicatesAreDecidedOnTheOverlayOnceForAll) {
   EXPECT_EQ(Caixa(a, "DeRendConsol"), QString());
 }
 
-// A delivery file of the generation: unpacked into the data folder, its
-// header record passed over; the court annex is previewed in the process
-// form of the declarant record's layout (the header's columns 37-40 are no
-// layout year).
+// A delivery file of the generation: unpacked into a work folder of the
+// wizard's own (never the data folder), its header record passed over; the
+// court annex is previewed in the process form of the declarant record's
+// layout (the header's columns 37-40 are no layout year).
 TEST(AssistImportacao, ADeliveryFileIsUnpackedAndImported) {
   testsupport::TempDir guarda;
-  GeraEntrega(guarda / "Entregue.dec");
+  std::string nome;
+  GeraEntrega(guarda / "Entregue.dec", &nome);
   Programa p;
-  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / "Entregue.DEC");
+  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / nome);
   Assistente w(p);
   TFoAssistImportacao& a = w.a;
-  w.Arquivo(p.Entrada() / "Entregue.DEC");
+  w.Arquivo(p.Entrada() / nome);
   w.Avanca();
   ASSERT_EQ(a.PaginaAtual, 4) << a.LErro()->text().toStdString();
   EXPECT_EQ(a.ResultadoDescompressao, 1);
   EXPECT_TRUE(a.ArquivoEntrega);
   EXPECT_EQ(a.IndicadorFormatoAntigo, 0);
   EXPECT_EQ(a.Gauge3()->Progress(), 100);
-  EXPECT_TRUE(fs::exists(platform::resolveNoCase(p.Dados() / "declar.txt")));
+  EXPECT_FALSE(fs::exists(platform::resolveNoCase(p.Dados() / "declar.txt")));
+  const fs::path unpacked = a.NomeArquivo;
+  EXPECT_TRUE(fs::is_regular_file(unpacked)) << unpacked;
+  EXPECT_FALSE(fs::canonical(unpacked).string().starts_with(fs::canonical(p.Dados()).string())) << unpacked;
   EXPECT_EQ(a.DENome()->text(), u("EMPRESA ENTREGUE"));
   EXPECT_TRUE(a.RBAdSim()->isChecked());
   // Voltar goes back to the unpacking page.
@@ -273,8 +279,66 @@ TEST(AssistImportacao, ADeliveryFileIsUnpackedAndImported) {
   EXPECT_EQ(Contadores(a), (QStringList{"1", "3", "0", "0", "0", "0", "0", "1", "0"}));
   EXPECT_EQ(Programa::Conta("SELECT COUNT(*) AS N FROM VESK_ITENS"), 3);
   EXPECT_EQ(Programa::Catalogado("SELECT NM_NM_EMPR FROM VESKS").at("NM_NM_EMPR"), "EMPRESA ENTREGUE");
-  // The unpacked text is a work file.
+  // The unpacked text was a work file: its folder is gone.
+  EXPECT_FALSE(fs::exists(unpacked.parent_path()));
   EXPECT_FALSE(fs::exists(platform::resolveNoCase(p.Dados() / "declar.txt")));
+}
+
+// Delivery files a clerk receives from others, holding more than a
+// delivery file does: a current one with the catalogue's name appended, one
+// of an earlier year (which the library unpacks whole) with the same, one
+// cut in half. Each ends on the error page after one box that says what
+// was wrong, and the data folder and the program folder stay byte for byte
+// as they were: nothing of the file was unpacked there, and nothing it
+// unpacked stays.
+TEST(AssistImportacao, ADeliveryFileThatHoldsMoreChangesNothing) {
+  testsupport::TempDir guarda;
+  GeraEntrega(guarda / "Entregue.dec");
+  Programa p;
+  const testsupport::Conteiner real = testsupport::Conteiner::Le(testsupport::readFile(guarda / "Entregue.dec"));
+  ASSERT_EQ(real.pecas.size(), 2u);
+  const testsupport::Conteiner::Peca catalogo =
+      testsupport::Conteiner::PecaDe(p.Pasta(), "Vesk.FDB", std::string(40, 'x'));
+  testsupport::Conteiner atual = real;
+  atual.pecas.push_back(catalogo);
+  atual.somaTotal();
+  atual.carimba("atual.dec");
+  testsupport::Conteiner inteiro = real;
+  inteiro.carimba("cortado.dec");
+  const std::string cortado = inteiro.Monta();
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+    QString caixa;
+  } casos[] = {
+      {"atual", atual.Monta(), u("está danificado ou não foi gravado por este programa: contém o arquivo \"Vesk.FDB\"")},
+      {"antigo", testsupport::Conteiner::Legado({real.pecas[0], catalogo}),
+       u("contém o arquivo \"Vesk.FDB\", que não faz parte de uma declaração gravada para entrega")},
+      {"cortado", cortado.substr(0, cortado.size() / 2), u("está danificado ou não foi gravado por este programa")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path arquivo = p.Entrada() / (std::string(caso.nome) + ".dec");
+    testsupport::writeFile(arquivo, caso.conteudo);
+    Assistente w(p);
+    w.Arquivo(arquivo);
+    // The program folder, but for the settings where the wizard keeps its
+    // own choices.
+    const auto retrato = [&] {
+      auto r = testsupport::RetratoPasta(p.Pasta());
+      r.erase("Vesk2010.ini");
+      return r;
+    };
+    const auto antes = retrato();
+    p.bancos.dialogos.clear();
+    w.Avanca();
+    EXPECT_EQ(w.a.PaginaAtual, 12);
+    EXPECT_EQ(w.a.LErro()->text(), u("A declaração não pôde ser importada, pois apresentou problemas na descompactação "
+                                     "do arquivo gerado."));
+    ASSERT_EQ(p.bancos.dialogos.texts().size(), 1) << p.bancos.dialogos.texts().join("|").toStdString();
+    EXPECT_TRUE(p.bancos.dialogos.texts()[0].contains(caso.caixa)) << p.bancos.dialogos.texts()[0].toStdString();
+    EXPECT_EQ(testsupport::DiferencasPasta(antes, retrato()), "");
+  }
 }
 
 // An import that fails ends on page 12 with the message's text.
@@ -300,12 +364,13 @@ TEST(AssistImportacao, AFailedImportEndsOnTheErrorPage) {
 // the wizard closes as cancelled.
 TEST(AssistImportacao, CancelStopsEachWorkPage) {
   testsupport::TempDir guarda;
-  GeraEntrega(guarda / "Entregue.dec");
+  std::string nome;
+  GeraEntrega(guarda / "Entregue.dec", &nome);
   Programa p;
-  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / "Entregue.dec");
+  fs::copy_file(guarda / "Entregue.dec", p.Entrada() / nome);
   {
     Assistente w(p);
-    w.Arquivo(p.Entrada() / "Entregue.dec");
+    w.Arquivo(p.Entrada() / nome);
     Quando(&w.a, [&] { return w.a.PaginaAtual == 3; }, [&] { Clica(w.a.CancelBtn()); });
     w.Avanca();
     EXPECT_EQ(w.a.ResultadoDescompressao, 2);

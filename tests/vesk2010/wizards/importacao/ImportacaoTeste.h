@@ -178,8 +178,10 @@ public:
 // A delivery file made by the generation, in a program folder of its own,
 // from a stored 2009 declaration of textoteste::kCnpj (nature 0, a court
 // depositary): two beneficiaries of its own under 0561 and a court process
-// (the process form of the court annex) with one; copied to destino.
-inline void GeraEntrega(const fs::path& destino) {
+// (the process form of the court annex) with one; copied to destino. nome,
+// when given, receives the name the generation gave it (its header
+// record's own checksum counts that name).
+inline void GeraEntrega(const fs::path& destino, std::string* nome = nullptr) {
   Programa p;
   vesk::TErros erros;
   vesk::TVesk v;
@@ -218,6 +220,7 @@ inline void GeraEntrega(const fs::path& destino) {
   ASSERT_EQ(driver.GeraDeclaracao(resultado, cancelar, v, *p.catalogo, &linhas, &compactacao, &copia, g), 0)
       << p.bancos.dialogos.texts().join("|").toStdString();
   fs::copy_file(vesk::CaminhoLocal(resultado), destino, fs::copy_options::overwrite_existing);
+  if (nome) *nome = vesk::CaminhoLocal(resultado).filename().string();
 }
 
 // Runs acao at the next pass of the event loop in which the condition holds

@@ -17,6 +17,7 @@
 #include "vesk2010/wizards/manutencao/FRepararBanco.h"
 #include "vesk2010/wizards/manutencao/GradeCatalogo.h"
 #include "vesk2010/wizards/manutencao/ReparoBanco.h"
+#include "vesk2010/model/trabalho/PastaTrabalho.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -239,6 +240,46 @@ TEST_F(Reparo, TheClerksFilesNamedLikeTheRepairsImagesAreLeftAlone) {
   esperados.insert(esperados.end(), alheios.begin(), alheios.end());
   std::sort(esperados.begin(), esperados.end());
   EXPECT_EQ(Arquivos(bancos.Dados()), esperados);
+}
+
+// What the clerk put in a repair's work folder is not the repair's: the
+// repair, and the clean-up of one cancelled, remove only the image and the
+// restored file they made there, and the clerk's file stays.
+TEST_F(Reparo, TheClerksFileInTheRepairsWorkFolderStays) {
+  {
+    auto j = Janela();
+    ACadaLinha(*j, [&](const QString& linha) {
+      if (linha == QStringLiteral("Iniciando restauração")) writeFile(Trabalho() / "notas.txt", "da contadora");
+    });
+    Clica(j->OKBtn());
+    EXPECT_EQ(Log(*j).back(), QStringLiteral("Concluído."));
+    EXPECT_EQ(readFile(Trabalho() / "notas.txt"), "da contadora");
+    for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(Trabalho() / (Base() + extensao)));
+    fs::remove_all(Trabalho());
+  }
+  auto j = Janela();
+  CancelaNaEtapa(*j, "Iniciando restauração");
+  Clica(j->OKBtn());
+  ASSERT_TRUE(fs::exists(Trabalho() / (Base() + ".GBK")));
+  writeFile(Trabalho() / "notas.txt", "da contadora");
+  vesk::TReparoBanco::LimpaSobras();
+  EXPECT_EQ(readFile(Trabalho() / "notas.txt"), "da contadora");
+  for (const char* extensao : {".GBK", ".FBK"}) EXPECT_FALSE(fs::exists(Trabalho() / (Base() + extensao)));
+
+  // A run killed while it removed its folder (renamed to say so, its mark
+  // let go) with the clerk's file in it.
+  fs::remove_all(Trabalho());
+  const fs::path removida = bancos.Dados() / ("." + Trabalho().filename().string() + ".removida.123-abcdef");
+  {
+    vesk::TPastaTrabalho pasta;
+    ASSERT_TRUE(pasta.Cria(bancos.Dados(), Trabalho().filename().string(), "reparo.marca", "reparo\r\n"));
+    writeFile(pasta.Pasta() / (Base() + ".GBK"), "imagem");
+    writeFile(pasta.Pasta() / "notas.txt", "da contadora");
+    fs::rename(pasta.Pasta(), removida);
+  }
+  vesk::TReparoBanco::LimpaSobras();
+  EXPECT_EQ(readFile(removida / "notas.txt"), "da contadora");
+  EXPECT_FALSE(fs::exists(removida / (Base() + ".GBK")));
 }
 
 TEST_F(Reparo, AMissingOrLockedFileEndsTheRepairWithTheEnginesMessage) {

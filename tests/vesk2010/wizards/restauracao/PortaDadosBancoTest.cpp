@@ -87,9 +87,14 @@ TEST_F(PortaDados, OverAHalfSwappedFolderEveryDoorAsksTheGateAndChangesNothing) 
   MataApos(false, "D:\\tudo.cmp", 7);
   const std::string meio = RetratoDados(false);
   const CasoPorta casos[] = {
+      // It unpacks into a work folder of its own, outside the data folder:
+      // the gate is not its to ask, and the data folder stays as it is.
       {"AnalyserPrintingUnpacksNothing",
-       [](const fs::path&) { return std::string(vesk::DescomprimeDeclaracao("D:\\tudo.cmp", nullptr) ? "1" : "0"); },
-       true},
+       [](const fs::path&) {
+         vesk::TPastaDados::TDescompactacao pasta;
+         return std::string(vesk::DescomprimeDeclaracao("D:\\tudo.cmp", pasta, nullptr) ? "1" : "0");
+       },
+       false},
       {"ImportErrorFiles",
        [](const fs::path&) {
          vesk::TArquivosErro erros;

@@ -10,6 +10,8 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,10 +43,16 @@ const std::vector<Fim>& Fins() {
   return fins;
 }
 
-// Some column of the row holds that text.
+// Some column of the row holds that text, in one of its forms (a date as
+// typed or as written out).
 bool Guardado(const fora::Linha& linha, const std::string& texto) {
+  std::vector<std::string> formas{texto};
+  if (texto.size() == 8 && texto.find_first_not_of("0123456789") == std::string::npos)
+    formas.insert(formas.end(), {texto.substr(0, 2) + "/" + texto.substr(2, 2) + "/" + texto.substr(4),
+                                 texto.substr(4) + "-" + texto.substr(2, 2) + "-" + texto.substr(0, 2)});
   for (const auto& [coluna, valor] : linha)
-    if (valor == texto) return true;
+    for (const std::string& f : formas)
+      if (valor == f) return true;
   return false;
 }
 
@@ -105,6 +113,32 @@ TEST_F(GdlumoForaFim, OEstabelecimentoDigitadoFicaGravado) {
         p.Digita(" 2");
       },
       "bd8emp", "RUA DAS FLORES 2");
+}
+
+// The establishment's CEP, a masked field, typed over and not left.
+TEST_F(GdlumoForaFim, OCepDigitadoFicaGravado) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        p.Teclas({"Alt+D", "Down", "Return"});
+        Em(p, "the establishment list's filter", Texto("Nome/Firma/Razão Social"));
+        p.TabAte([](const fora::No& n) { return n.papel == "table"; }, "the establishment list");
+        p.Tecla("Return");
+        Em(p, "Logradouro in the establishment's form", Texto("Logradouro ( rua, avenida, praça, ... )"));
+        Ate(p, "CEP");
+        p.Digita("01002000");
+      },
+      "bd8emp", "01002000");
+}
+
+// The employee's birth date, a date field, typed over and not left.
+TEST_F(GdlumoForaFim, ADataDigitadaFicaGravada) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEmpregado(p);
+        Ate(p, "Data de Nascimento (dd/mm/aaaa)");
+        p.Digita("16041981");
+      },
+      "bd8vinc", "16041981");
 }
 
 // The employee's name, typed on in its form and not left.

@@ -20,13 +20,14 @@ using namespace std::chrono_literals;
 struct Fim {
   const char* nome;
   bool semTela;
+  bool peloEscriturario;  // the clerk ends it, and is there to read what the end says
   // Asks the program to end, the edit pending.
   std::function<void(fora::Tela&, fora::Programa&)> pede;
 };
 
 const std::vector<Fim>& Fins() {
   static const std::vector<Fim> fins = {
-      {"Alt+F4 and Sim", false,
+      {"Alt+F4 and Sim", false, true,
        [](fora::Tela&, fora::Programa& p) {
          p.Tecla("Alt+F4");
          const fora::Caixa c = p.EsperaCaixa();
@@ -34,15 +35,15 @@ const std::vector<Fim>& Fins() {
          EXPECT_EQ(c.focado, "Sim");
          p.Tecla("Return");
        }},
-      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
-      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
-      {"a second SIGTERM", false,
+      {"SIGTERM", false, false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
+      {"SIGHUP", false, false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
+      {"a second SIGTERM", false, false,
        [](fora::Tela&, fora::Programa& p) {
          p.Sinal(SIGTERM);
          p.Sinal(SIGTERM);
        }},
-      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
-      {"the display killed 8 s after the last key", true,
+      {"the display killed at once", true, false, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
+      {"the display killed 8 s after the last key", true, false,
        [](fora::Tela& tela, fora::Programa& p) {
          p.EsperaDesdeUltimaTecla(8s);
          tela.Mata(SIGKILL);
@@ -52,8 +53,8 @@ const std::vector<Fim>& Fins() {
 }
 
 // Ends the program that way and returns once it ended, by itself. The boxes
-// the end shows (what the clerk must read; one at least) are checked by
-// caixa and answered with Return; with no caixa none is expected. With the
+// the end shows are checked by caixa and answered with Return (one at least
+// when the clerk ended it); with no caixa none is expected. With the
 // display gone, the clerk who started the program from a terminal reads why
 // it ends, in Portuguese.
 void Termina(const Fim& f, fora::Tela& tela, fora::Programa& p,
@@ -69,10 +70,15 @@ void Termina(const Fim& f, fora::Tela& tela, fora::Programa& p,
       aberta.reset();
       p.Tecla("Return");
     }
-    EXPECT_GT(vistas, 0) << "the end told nothing";
+    if (f.peloEscriturario) {
+      EXPECT_GT(vistas, 0) << "the end told the clerk nothing";
+    }
   }
   const fora::Fim fim = p.EsperaFim();
   EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+  if (f.peloEscriturario) {
+    EXPECT_EQ(fim, fora::Fim{}) << fim.Descreve() << "\n" << p.Saida();
+  }
   if (f.semTela) {
     EXPECT_NE(
         p.Saida().find("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado."),
@@ -225,7 +231,7 @@ TEST_F(VeskForaFimMatriz, UmItemNovo) {
 
 // The declaration's file removed from outside while it is open, then a
 // value typed in a cell: the end puts the data back under its name, and
-// says so while there is a display.
+// tells the clerk who closed the program.
 TEST_F(VeskForaFimMatriz, UmValorNumaDeclaracaoCujoArquivoFoiApagado) {
   TodosOsFins(
       [](fora::Programa& p) {

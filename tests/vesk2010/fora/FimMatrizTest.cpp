@@ -180,6 +180,23 @@ TEST_F(VeskForaFimMatriz, UmNomeNaoDeixado) {
       });
 }
 
+// The responsible person's CPF, a masked field, typed into and not left
+// (no name yet).
+TEST_F(VeskForaFimMatriz, UmCpfNaoDeixado) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreDeclaracao(p);
+        p.Tecla("Alt+I");
+        Em(p, "the company's name on Informações", Chamado("text", "Nome empresarial"));
+        p.TabAte(Descrito("CPF do responsável pelo preenchimento"), "the responsible person's CPF", 20);
+        p.Digita("98765432100");
+      },
+      [](const fora::Instalacao& i) {
+        EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT RESP_PF FROM VESKS"),
+                  (std::vector<fora::Linha>{{{"RESP_PF", "987654321"}}}));
+      });
+}
+
 // The income proof's "Informações Complementares", typed into and not left.
 TEST_F(VeskForaFimMatriz, AsInformacoesComplementaresDoComprovante) {
   TodosOsFins(

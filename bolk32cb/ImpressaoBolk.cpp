@@ -48,7 +48,7 @@ int imprimeBolk(Modelo modelo, const std::optional<DadosBolk>& dados) {
   if (!painter.begin(&job->device())) return recusa(modelo, mensagemErroImpressora());
   desenhaBolk(painter, job->resolution(), *dados, codigo);
   // A job that could not be finished was not printed.
-  if (!painter.end()) return recusa(modelo, mensagemErroImpressora());
+  if (!painter.end() || !job->finish()) return recusa(modelo, mensagemErroImpressora());
   return 1;
 }
 

@@ -4,18 +4,64 @@
 # Embedded database engine: its lock and temporary files go to a folder of our
 # own, so that no server installation or system-wide folder is needed; the
 # lock folder, as the programs choose it (FbEnvironment.h), in the user's
-# runtime folder when there is one. The engine, its plugins and its messages
-# come from the Debian packages.
-if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -O "$XDG_RUNTIME_DIR" ] &&
-  [ -w "$XDG_RUNTIME_DIR" ] && [ -x "$XDG_RUNTIME_DIR" ]; then
-  _suite_lock="$XDG_RUNTIME_DIR/suite-firebird/lock"
-else
-  _suite_lock="${TMPDIR:-/tmp}/suite-firebird-$(id -u)/lock"
+# runtime folder when there is one, else under the temporary folder, each
+# taken only when it is this user's alone (made 0700; refused when another
+# user owns it or others may write in it), else in the user's cache folder,
+# else in a new folder of this shell's own. The engine, its plugins and its
+# messages come from the Debian packages.
+# _suite_own_folder TOP FOLDER: TOP and the folders from it down to FOLDER
+# made 0700 where missing, each a plain folder of this user that no one
+# else may write in (then closed to others); fails otherwise.
+_suite_own_folder() {
+  local top="$1" folder="$2" d rest mode
+  [ -n "$top" ] && [ -n "$folder" ] || return 1
+  mkdir -p "$(dirname "$top")" 2>/dev/null
+  d="$top"
+  rest="${folder#"$top"}"
+  while :; do
+    [ -e "$d" ] || [ -L "$d" ] || mkdir -m 0700 "$d" 2>/dev/null || return 1
+    [ -d "$d" ] && [ ! -L "$d" ] && [ -O "$d" ] || return 1
+    mode="$(stat -c %a "$d")" || return 1
+    [ $((8#$mode & 8#022)) -eq 0 ] || return 1
+    chmod go-rwx "$d" || return 1
+    [ -n "$rest" ] || break
+    rest="${rest#/}"
+    d="$d/${rest%%/*}"
+    case "$rest" in */*) rest="${rest#*/}" ;; *) rest="" ;; esac
+  done
+}
+_suite_tmp="${TMPDIR:-/tmp}/suite-firebird-$(id -u)"
+_suite_cache=""
+if [ -n "${XDG_CACHE_HOME:-}" ]; then _suite_cache="$XDG_CACHE_HOME/suite-firebird"
+elif [ -n "${HOME:-}" ]; then _suite_cache="$HOME/.cache/suite-firebird"; fi
+if [ -z "${FIREBIRD_LOCK:-}" ]; then
+  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ ! -L "$XDG_RUNTIME_DIR" ] &&
+    [ -O "$XDG_RUNTIME_DIR" ] && [ $((8#$(stat -c %a "$XDG_RUNTIME_DIR") & 8#077)) -eq 0 ] &&
+    [ -w "$XDG_RUNTIME_DIR" ] && [ -x "$XDG_RUNTIME_DIR" ] &&
+    _suite_own_folder "$XDG_RUNTIME_DIR/suite-firebird" "$XDG_RUNTIME_DIR/suite-firebird/lock"; then
+    FIREBIRD_LOCK="$XDG_RUNTIME_DIR/suite-firebird/lock"
+  elif _suite_own_folder "$_suite_tmp" "$_suite_tmp/lock"; then
+    FIREBIRD_LOCK="$_suite_tmp/lock"
+  elif _suite_own_folder "$_suite_cache" "$_suite_cache/lock"; then
+    FIREBIRD_LOCK="$_suite_cache/lock"
+  else
+    FIREBIRD_LOCK="$(mktemp -d "${TMPDIR:-/tmp}/suite-firebird-$(id -u)-XXXXXX")/lock" && mkdir -m 0700 "$FIREBIRD_LOCK"
+  fi
 fi
-export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$_suite_lock}"
-unset _suite_lock
-export FIREBIRD_TMP="${FIREBIRD_TMP:-${TMPDIR:-/tmp}/suite-firebird-$(id -u)/tmp}"
+export FIREBIRD_LOCK
+if [ -z "${FIREBIRD_TMP:-}" ]; then
+  if _suite_own_folder "$_suite_tmp" "$_suite_tmp/tmp"; then
+    FIREBIRD_TMP="$_suite_tmp/tmp"
+  elif _suite_own_folder "$_suite_cache" "$_suite_cache/tmp"; then
+    FIREBIRD_TMP="$_suite_cache/tmp"
+  else
+    FIREBIRD_TMP="$(mktemp -d "${TMPDIR:-/tmp}/suite-firebird-$(id -u)-XXXXXX")/tmp" && mkdir -m 0700 "$FIREBIRD_TMP"
+  fi
+fi
+export FIREBIRD_TMP
 mkdir -p "$FIREBIRD_LOCK" "$FIREBIRD_TMP" 2>/dev/null || true
+unset _suite_tmp _suite_cache
+unset -f _suite_own_folder
 
 # Sanitizer options of the test builds: leaks inside system libraries (the
 # engine's client keeps process-wide buffers until exit, fonts, Qt plugins)

@@ -25,6 +25,7 @@
 #include "platform/end/EndSignals.h"
 #include "platform/end/ProcessEnd.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/files/MadeNames.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Translations.h"
 
@@ -102,6 +103,11 @@ std::optional<int> TProgramaGDLumo::Inicia() {
   platform::onDisplayLost([this] { FimSemTela(); });
   if (!IniciaMultInst()) return 0;
   if (!CriaMutexPrograma()) return 0;
+  // What an earlier run killed midway left under names it recorded (a
+  // declaration file half recorded on a stick) goes; nothing else, whatever
+  // its name.
+  std::error_code sobras;
+  platform::MadeNames::removeLeftovers(sobras);
   platform::usePortuguese();
 
   splash_ = std::make_unique<TfmSplash>();

@@ -1,5 +1,6 @@
 #include "platform/causes/CausaSistema.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 
 #include <cerrno>
@@ -36,6 +37,12 @@ TCausaSistema CausaDoErro(int erro) {
   case ENOEXEC:
   case ELIBBAD:
     return TCausaSistema::NaoExecutavel;
+  case kTargetReadOnly:
+    return TCausaSistema::SomenteLeitura;
+  case kTargetLinked:
+    return TCausaSistema::OutrosNomes;
+  case kTargetNotPlain:
+    return TCausaSistema::NaoComum;
   default:
     return TCausaSistema::Outra;
   }
@@ -57,6 +64,10 @@ std::string TextoCausa(int erro) {
   case TCausaSistema::ErroDoDisco: return cp("houve um erro de leitura ou gravação no disco");
   case TCausaSistema::NaoExecutavel:
     return cp("o arquivo do programa está danificado (não é um programa que este sistema execute)");
+  case TCausaSistema::SomenteLeitura: return cp("o arquivo é somente leitura");
+  case TCausaSistema::OutrosNomes:
+    return cp("o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes");
+  case TCausaSistema::NaoComum: return cp("esse nome não é de um arquivo comum, mas de um dispositivo ou canal do sistema");
   case TCausaSistema::Outra: break;
   }
   return cp("o sistema recusou a operação (erro ") + std::to_string(erro) + ")";
@@ -110,8 +121,35 @@ std::string ConselhoCausa(int erro) {
   case TCausaSistema::DiscoCheio: return utf8ToCp1252("Libere espaço no disco");
   case TCausaSistema::EmUso: return utf8ToCp1252("Feche o programa que o usa");
   case TCausaSistema::ErroDoDisco: return utf8ToCp1252("Verifique o disco");
+  case TCausaSistema::SomenteLeitura: return utf8ToCp1252("Libere a gravação do arquivo ou grave com outro nome");
+  case TCausaSistema::OutrosNomes: return utf8ToCp1252("Grave com outro nome");
   default: return {};
   }
+}
+
+std::string TextoDiscoCheio(const std::string& alvo, bool anterior) {
+  return utf8ToCp1252("Não há espaço suficiente no disco para gravar o arquivo ") + alvo + "." +
+         utf8ToCp1252(anterior ? " O arquivo que já havia com esse nome foi mantido como estava."
+                               : " Nada foi gravado.") +
+         utf8ToCp1252(" Libere espaço no disco e tente novamente.");
+}
+
+std::string TextoGravacaoRecusada(int erro, const std::string& alvo, bool anterior) {
+  if (CausaDoErro(erro) == TCausaSistema::DiscoCheio) return TextoDiscoCheio(alvo, anterior);
+  std::string t = utf8ToCp1252("Não foi possível gravar o arquivo ") + alvo + ": " + TextoCausa(erro) + ".";
+  if (anterior) t += utf8ToCp1252(" O arquivo que já havia com esse nome foi mantido como estava.");
+  if (const std::string conselho = ConselhoCausa(erro); !conselho.empty()) t += " " + conselho + ".";
+  return t;
+}
+
+std::string TextoAjustesNaoGravados(int erro, bool leitura, bool existia, const std::string& arquivo) {
+  if (!leitura) return TextoGravacaoRecusada(erro, arquivo, existia);
+  std::string t = utf8ToCp1252("Não foi possível ler o arquivo de configurações ") + arquivo + ": " +
+                  TextoCausaLeitura(erro, false) +
+                  utf8ToCp1252(". Para que ele não perca o que guarda, nada foi gravado nele, e a configuração "
+                               "alterada não foi guardada.");
+  if (const std::string conselho = ConselhoCausa(erro); !conselho.empty()) t += " " + conselho + ".";
+  return t;
 }
 
 } // namespace platform

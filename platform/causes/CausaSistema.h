@@ -20,6 +20,9 @@ enum class TCausaSistema {
   NomeOcupado,     // another file has the name (EEXIST, ENOTEMPTY)
   ErroDoDisco,     // the disk failed to read or write (EIO)
   NaoExecutavel,   // a program file the system cannot run: damaged, or not made for it (ENOEXEC, ELIBBAD)
+  SomenteLeitura,  // the file is read-only: the writer does not replace it (kTargetReadOnly)
+  OutrosNomes,     // the file has other names on the disk: the writer does not split them (kTargetLinked)
+  NaoComum,        // a device, a pipe or a socket has the file's name (kTargetNotPlain)
   Outra,           // anything else the system answered
 };
 
@@ -51,5 +54,22 @@ std::string TextoCausaMovimento(int erro, const std::string& pasta);
 // What the clerk can do about the cause, as a sentence of its own ("Libere
 // espaço no disco"); empty where the cause gives no plain advice. CP1252.
 std::string ConselhoCausa(int erro);
+
+// A file the clerk chose (alvo, as the clerk knows it) that could not be
+// written for want of room on its disk, whole: what happened, that the
+// earlier file of that name stayed as it was (anterior: there was one), and
+// what to do. CP1252.
+std::string TextoDiscoCheio(const std::string& alvo, bool anterior);
+
+// A file the clerk chose that could not be written, whole: "Não foi
+// possível gravar o arquivo X: <cause>.", the earlier file kept when there
+// was one, and the advice; a full disk as TextoDiscoCheio. CP1252.
+std::string TextoGravacaoRecusada(int erro, const std::string& alvo, bool anterior);
+
+// A settings file (arquivo, as the clerk knows it) that did not take the
+// values written to it, whole: it could not be read (leitura: it was kept
+// as it was, for what it holds would otherwise be lost), or its writing was
+// refused (TextoGravacaoRecusada; existia: there was one, kept). CP1252.
+std::string TextoAjustesNaoGravados(int erro, bool leitura, bool existia, const std::string& arquivo);
 
 } // namespace platform

@@ -1,13 +1,15 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/MadeNames.h"
+
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,33 +33,6 @@ fs::path folderOf(const fs::path& target) {
 
 std::string descriptorLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-bool allDigits(std::string_view s) {
-  return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// ".<name>.<process>-<random digits>": the temporary names given here.
-std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
-
-// What a process that no longer runs left beside the target under a
-// temporary name of ours (it was killed, or the power went). A name of any
-// other pattern, or of a process that runs, is never touched.
-void removeLeftovers(const fs::path& target) {
-  const std::string prefix = temporaryPrefix(target);
-  std::error_code ec;
-  for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view rest = std::string_view(name).substr(prefix.size());
-    const auto dash = rest.find('-');
-    if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
-      continue;
-    const pid_t process = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
-    if (process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH) continue;
-    std::error_code ignored;
-    if (fs::is_regular_file(fs::symlink_status(it->path(), ignored))) fs::remove(it->path(), ignored);
-  }
-}
-
 // Where the system gives no random number, a count of this process's
 // names; the name is made only where none is, so a clash is tried again.
 std::string randomDigits() {
@@ -67,8 +42,11 @@ std::string randomDigits() {
   return std::to_string(n % 1000000000u);
 }
 
+// ".<name>.<process>-<random digits>" beside the file: recorded before it
+// appears, and removed by that record alone.
 fs::path temporaryName(const fs::path& target) {
-  return folderOf(target) / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + randomDigits());
+  return folderOf(target) /
+         ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" + randomDigits());
 }
 
 // Whether a temporary name is taken (by anything, a link too): 0 when it
@@ -77,6 +55,31 @@ int takenName(const fs::path& name) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) == 0) return 0;
   return errno == ENOENT ? -1 : errno;
+}
+
+// The file a name leads to, its links followed (a link to where nothing is
+// yet leads to the file to make there). 0, or the system's error.
+int followLinks(const fs::path& target, fs::path& file) {
+  fs::path p = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      file = p;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      file = p;
+      return 0;
+    }
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(p.c_str(), to, sizeof to);
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) >= sizeof to) return ENAMETOOLONG;
+    const fs::path next(std::string(to, static_cast<std::size_t>(n)));
+    p = next.is_absolute() ? next : folderOf(p) / next;
+  }
+  return ELOOP;
 }
 
 std::mutex watchLock;
@@ -97,6 +100,10 @@ bool noUnnamedFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
+// A file system that gives a file no second name (FAT, exFAT, some network
+// and FUSE ones) refuses a link with one of these.
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -116,6 +123,24 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 // flush: no failure.
 bool nothingToFlush(int error) { return error == EINVAL || error == ENOTSUP || error == ENOSYS; }
 
+// temporary takes the name target where none is, never replacing: by a
+// hard link (the temporary name then goes), else by a rename told not to
+// replace, else, where the file system cannot be told so, by a rename once
+// the name was found free. 0, or the system's error (EEXIST: taken).
+int nameWithoutReplacing(const fs::path& temporary, const fs::path& target) {
+  if (::link(temporary.c_str(), target.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return 0;
+  }
+  if (!noHardLinks(errno)) return errno;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 bool syncFolder(const fs::path& folder, std::error_code& ec) {
@@ -134,7 +159,10 @@ bool syncFolder(const fs::path& folder, std::error_code& ec) {
   return ok;
 }
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+  discard();
+  if (kept_ >= 0) ::close(kept_);
+}
 
 AtomicFile::NameWatch::NameWatch(fs::path target, Told told) : target_(std::move(target)), told_(std::move(told)) {
   const std::lock_guard<std::mutex> lock(watchLock);
@@ -146,34 +174,45 @@ AtomicFile::NameWatch::~NameWatch() {
   if (watching == this) watching = nullptr;
 }
 
-bool AtomicFile::tell(const fs::path& name, std::optional<ino_t> number) {
+bool AtomicFile::tell(const fs::path& name, std::optional<ino_t> number, bool before) {
+  std::error_code ec;
+  if (before ? !MadeNames::record(name, final_, number, ec) : !MadeNames::identify(name, *number, ec))
+    return fail(ec.value());
   NameWatch::Told told;
   {
     const std::lock_guard<std::mutex> lock(watchLock);
     if (!watching || !sameTarget(watching->target_, target_)) return true;
     told = watching->told_;
   }
-  return told(name, number) || fail(ECANCELED);
+  if (told(name, number)) return true;
+  if (before) MadeNames::forget(name);
+  return fail(ECANCELED);
 }
 
-bool AtomicFile::createNamed(mode_t mode) {
+bool AtomicFile::createNamed() {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path name = temporaryName(target_);
+    const fs::path name = temporaryName(final_);
     if (const int taken = takenName(name); taken >= 0) {
       if (taken == 0) continue;
       return fail(taken);
     }
-    // Told before it is made: a kill right after leaves a name already
+    // Recorded before it is made: a kill right after leaves a name already
     // recorded. One made meanwhile by another (the name is random) is
-    // never opened: the next name is told in its place.
-    if (!tell(name, std::nullopt)) return false;
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ < 0 && errno == EEXIST) continue;
-    if (fd_ < 0) return fail(errno);
+    // never opened, and no longer recorded: the next name is tried.
+    if (!tell(name, std::nullopt, true)) return false;
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, had_ ? 0600 : mode_);
+    if (fd_ < 0) {
+      const int error = errno;
+      MadeNames::forget(name);
+      if (error == EEXIST) continue;
+      return fail(error);
+    }
     temporary_ = name;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(errno);
-    return tell(name, st.st_ino);
+    if (!tell(name, st.st_ino, false)) return false;
+    keepWhatItWas();
+    return true;
   }
   return fail(EEXIST);
 }
@@ -183,24 +222,86 @@ bool AtomicFile::fail(int error) {
   return false;
 }
 
-bool AtomicFile::create(const fs::path& target, mode_t mode) {
+// Whether the file to replace may be: a plain file of one name that this
+// process, and its permissions, allow to be written. At the start, what it
+// is is kept for the new file; at the commit, it is looked at again (it may
+// have changed meanwhile).
+bool AtomicFile::judgeTarget(bool atCommit) {
+  struct stat st {};
+  if (::lstat(final_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    return fail(errno);
+  }
+  if (!replace_) return fail(EEXIST);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) return fail(kTargetNotPlain);
+  if (st.st_nlink > 1) return fail(kTargetLinked);
+  // No write permission for anyone is the file's "read-only": kept even
+  // from a process the system would let write (the administrator's).
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(kTargetReadOnly);
+  if (::faccessat(AT_FDCWD, final_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (errno == EACCES || errno == EPERM) return fail(kTargetReadOnly);
+    return fail(errno);
+  }
+  if (had_) return true;
+  had_ = true;
+  oldMode_ = st.st_mode & 07777;
+  oldOwner_ = st.st_uid;
+  oldGroup_ = st.st_gid;
+  if (atCommit && !temporary_.empty()) {
+    // It appeared while the content was written: what it is goes on too.
+    if (::lchown(temporary_.c_str(), oldOwner_, oldGroup_) != 0)
+      (void)::lchown(temporary_.c_str(), static_cast<uid_t>(-1), oldGroup_);
+    (void)::chmod(temporary_.c_str(), oldMode_);
+  }
+  return true;
+}
+
+// The new content takes the replaced file's owner and group where this
+// process may give them (the group alone, often, as the file's owner
+// could), then its permissions (a change of owner drops some).
+void AtomicFile::keepWhatItWas() {
+  if (!had_ || fd_ < 0) return;
+  if (::fchown(fd_, oldOwner_, oldGroup_) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), oldGroup_);
+  (void)::fchmod(fd_, oldMode_);
+}
+
+bool AtomicFile::create(const fs::path& target, mode_t mode) { return start(target, mode, true); }
+
+bool AtomicFile::createNew(const fs::path& target, mode_t mode) { return start(target, mode, false); }
+
+bool AtomicFile::start(const fs::path& target, mode_t mode, bool replace) {
   discard();
+  if (kept_ >= 0) ::close(kept_);
+  kept_ = -1;
   target_ = target;
+  final_ = target;
   temporary_.clear();
   buffer_.clear();
   size_ = sent_ = 0;
   finished_ = false;
+  replace_ = replace;
+  mode_ = mode;
+  had_ = false;
   error_.clear();
-  removeLeftovers(target);
+  flushError_.clear();
+  if (replace) {
+    if (const int error = followLinks(target, final_); error != 0) return fail(error);
+  }
+  if (!judgeTarget(false)) return false;
+  MadeNames::removeLeftoversFor(final_);
   // No name while it is written, where the file system and /proc allow it:
   // a run killed meanwhile leaves nothing behind.
   static const bool procLinks = ::access("/proc/self/fd", X_OK) == 0;
   if (procLinks) {
-    fd_ = ::open(folderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (fd_ >= 0) return true;
+    fd_ = ::open(folderOf(final_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, had_ ? 0600 : mode);
+    if (fd_ >= 0) {
+      keepWhatItWas();
+      return true;
+    }
     if (!noUnnamedFiles(errno)) return fail(errno);
   }
-  if (createNamed(mode)) return true;
+  if (createNamed()) return true;
   discard();
   return false;
 }
@@ -295,23 +396,60 @@ fs::path AtomicFile::contentPath() const {
   return fd_ >= 0 ? fs::path(descriptorLink(fd_)) : fs::path();
 }
 
+int AtomicFile::release() {
+  const int fd = kept_;
+  kept_ = -1;
+  return fd;
+}
+
+// The content, made without a name on a file system that then gives it
+// none by a link, copied under a temporary name: the only way left to give
+// it one.
+bool AtomicFile::nameCopied() {
+  const int nameless = fd_;
+  fd_ = -1;
+  bool ok = createNamed();
+  // What the content was given (the replaced file's, or the caller's).
+  struct stat st {};
+  if (ok && ::fstat(nameless, &st) == 0) {
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchmod(fd_, st.st_mode & 07777);
+  }
+  std::vector<char> block(std::size_t{1} << 16);
+  for (off_t at = 0; ok;) {
+    const ssize_t n = ::pread(nameless, block.data(), block.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = fail(errno);
+    if (n <= 0) break;
+    if (!writeAll(fd_, block.data(), static_cast<std::size_t>(n))) ok = fail(errno);
+    at += n;
+  }
+  if (ok && ::fsync(fd_) != 0 && !nothingToFlush(errno)) ok = fail(errno);
+  ::close(nameless);
+  return ok;
+}
+
 bool AtomicFile::giveName() {
   if (!temporary_.empty()) return true;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(errno);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path name = temporaryName(target_);
+    const fs::path name = temporaryName(final_);
     if (const int taken = takenName(name); taken >= 0) {
       if (taken == 0) continue;
       return fail(taken);
     }
-    if (!tell(name, st.st_ino)) return false;
+    if (!tell(name, st.st_ino, true)) return false;
     if (::linkat(AT_FDCWD, descriptorLink(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
         (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
       temporary_ = name;
       return true;
     }
-    if (errno != EEXIST) return fail(errno);
+    const int error = errno;
+    MadeNames::forget(name);
+    if (error == EEXIST) continue;
+    if (noHardLinks(error)) return nameCopied();
+    return fail(error);
   }
   return fail(EEXIST);
 }
@@ -326,7 +464,12 @@ bool AtomicFile::finish() {
     stream_ = nullptr;
   }
   if (ok && ::fsync(fd_) != 0 && !nothingToFlush(errno)) ok = fail(errno);
-  if (ok) ok = giveName();
+  // A new file without a name takes its own at once at the commit.
+  if (ok && replace_) ok = giveName();
+  if (ok && (keepOpen_ || (!replace_ && temporary_.empty()))) {
+    finished_ = true;
+    return true;
+  }
   if (::close(fd_) != 0 && errno != EINTR && ok) ok = fail(errno);
   fd_ = -1;
   finished_ = ok;
@@ -334,17 +477,58 @@ bool AtomicFile::finish() {
   return ok;
 }
 
+void AtomicFile::forgetTemporary() {
+  MadeNames::forget(temporary_);
+  temporary_.clear();
+}
+
+// A new file's name given where none is; taken back when the folder cannot
+// be flushed, since nothing was replaced.
+bool AtomicFile::placeNew() {
+  struct stat st {};
+  if (temporary_.empty()) {
+    if (::fstat(fd_, &st) != 0) return fail(errno);
+    if (::linkat(AT_FDCWD, descriptorLink(fd_).c_str(), AT_FDCWD, final_.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        (errno != ENOENT || ::linkat(fd_, "", AT_FDCWD, final_.c_str(), AT_EMPTY_PATH) != 0)) {
+      if (!noHardLinks(errno)) return fail(errno);
+      if (!nameCopied()) return false;
+    }
+  }
+  if (!temporary_.empty()) {
+    if (::lstat(temporary_.c_str(), &st) != 0) return fail(errno);
+    if (const int error = nameWithoutReplacing(temporary_, final_); error != 0) return fail(error);
+    forgetTemporary();
+  }
+  std::error_code ec;
+  if (!syncFolder(folderOf(final_), ec)) {
+    struct stat now {};
+    if (::lstat(final_.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+      ::unlink(final_.c_str());
+    return fail(ec.value());
+  }
+  return true;
+}
+
 bool AtomicFile::commit() {
   if (!finish()) return false;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    fail(errno);
+  bool placed = false;
+  if (!replace_) {
+    placed = placeNew();
+  } else if (judgeTarget(true)) {
+    placed = ::rename(temporary_.c_str(), final_.c_str()) == 0 || fail(errno);
+    if (placed) forgetTemporary();
+  }
+  if (!placed) {
     discard();
     return false;
   }
-  temporary_.clear();
   finished_ = false;
-  std::error_code ec;
-  if (!syncFolder(folderOf(target_), ec)) return fail(ec.value());
+  if (fd_ >= 0) {
+    if (keepOpen_) kept_ = fd_;
+    else ::close(fd_);
+    fd_ = -1;
+  }
+  if (replace_) syncFolder(folderOf(final_), flushError_);
   return true;
 }
 
@@ -353,15 +537,18 @@ void AtomicFile::discard() {
   stream_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  // One whose name stays (its removal refused) stays recorded, for the next
+  // start to remove.
+  if (!temporary_.empty() && (::unlink(temporary_.c_str()) == 0 || errno == ENOENT)) MadeNames::forget(temporary_);
   temporary_.clear();
   buffer_.clear();
   finished_ = false;
 }
 
 bool copyFileAtomically(const fs::path& from, const fs::path& to, std::error_code& ec, mode_t mode,
-                        bool* failedReading) {
+                        bool* failedReading, std::error_code* flushError) {
   ec.clear();
+  if (flushError) flushError->clear();
   if (failedReading) *failedReading = true;
   const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) {
@@ -387,6 +574,7 @@ bool copyFileAtomically(const fs::path& from, const fs::path& to, std::error_cod
   ::close(source);
   if (ok) ok = out.commit();
   if (!ok && !ec) ec = out.error();
+  if (ok && flushError) *flushError = out.flushError();
   if (!ok) out.discard();
   return ok;
 }

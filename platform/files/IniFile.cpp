@@ -3,7 +3,10 @@
 #include "platform/text/Cp1252.h"
 #include "platform/files/Paths.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -46,10 +49,42 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c) {
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-std::vector<std::string> IniFile::loadLines() const {
+namespace {
+
+// The whole file: 0, ENOENT when it is not there, or why it could not be
+// read.
+int readAll(const std::filesystem::path& file, std::string& content) {
+  content.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOTDIR ? ENOENT : errno;
+  char block[1 << 14];
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
+    }
+    content.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return error;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> IniFile::loadLines() const {
+  failure_ = {};
   std::vector<std::string> lines;
   std::string content;
-  if (!readWholeFile(resolveNoCase(path_), content)) return lines;
+  if (const int error = readAll(resolveNoCase(path_), content); error != 0) {
+    if (error == ENOENT) return lines;
+    failure_ = {error, true, true};
+    return std::nullopt;
+  }
+  failure_.existed = true;
   size_t start = 0;
   while (start < content.size()) {
     size_t end = content.find('\n', start);
@@ -62,22 +97,42 @@ std::vector<std::string> IniFile::loadLines() const {
   return lines;
 }
 
-bool IniFile::saveLines(const std::vector<std::string>& lines) const {
+// For the reads: a file that cannot be read gives the defaults.
+std::vector<std::string> IniFile::linesOrNone() const {
+  std::optional<std::vector<std::string>> lines = loadLines();
+  return lines ? std::move(*lines) : std::vector<std::string>();
+}
+
+bool IniFile::refuse() {
+  errno = failure_.error;
+  return false;
+}
+
+bool IniFile::saveLines(const std::vector<std::string>& lines) {
   // A file without a name (one its caller was refused) takes no writes.
-  if (path_.empty()) return false;
+  if (path_.empty()) {
+    failure_.error = ENOENT;
+    return refuse();
+  }
   std::string content;
   for (const auto& l : lines) {
     content += l;
     content += "\r\n";
   }
   auto target = resolveNoCase(path_);
-  if (target.has_parent_path() && !ensureFolder(target.parent_path())) return false;
-  return writeFileAtomically(target, content);
+  if (target.has_parent_path() && !ensureFolder(target.parent_path())) {
+    failure_.error = ENOENT;
+    return refuse();
+  }
+  std::error_code ec;
+  if (writeFileAtomically(target, content, ec)) return true;
+  failure_.error = ec.value() ? ec.value() : EIO;
+  return refuse();
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
   bool inSection = false;
-  for (const auto& line : loadLines()) {
+  for (const auto& line : linesOrNone()) {
     if (auto s = sectionOf(line)) {
       inSection = cp1252EqualsNoCase(*s, trim(section));
       continue;
@@ -94,7 +149,9 @@ std::string IniFile::read(std::string_view section, std::string_view key, std::s
 }
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
-  auto lines = loadLines();
+  std::optional<std::vector<std::string>> read = loadLines();
+  if (!read) return refuse();
+  std::vector<std::string>& lines = *read;
   bool inSection = false;
   std::optional<size_t> sectionEnd;  // index after the last line of the section
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -126,7 +183,9 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
-  auto lines = loadLines();
+  std::optional<std::vector<std::string>> read = loadLines();
+  if (!read) return refuse();
+  std::vector<std::string>& lines = *read;
   bool inSection = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (auto s = sectionOf(lines[i])) {
@@ -143,7 +202,9 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
 }
 
 bool IniFile::removeSection(std::string_view section) {
-  auto lines = loadLines();
+  std::optional<std::vector<std::string>> read = loadLines();
+  if (!read) return refuse();
+  std::vector<std::string>& lines = *read;
   std::vector<std::string> kept;
   bool skipping = false;
   for (auto& line : lines) {
@@ -155,7 +216,7 @@ bool IniFile::removeSection(std::string_view section) {
 
 std::vector<std::string> IniFile::sections() const {
   std::vector<std::string> out;
-  for (const auto& line : loadLines())
+  for (const auto& line : linesOrNone())
     if (auto s = sectionOf(line)) out.emplace_back(*s);
   return out;
 }
@@ -163,7 +224,7 @@ std::vector<std::string> IniFile::sections() const {
 std::vector<std::pair<std::string, std::string>> IniFile::entries(std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> out;
   bool inSection = false;
-  for (const auto& line : loadLines()) {
+  for (const auto& line : linesOrNone()) {
     if (auto s = sectionOf(line)) {
       inSection = cp1252EqualsNoCase(*s, trim(section));
       continue;

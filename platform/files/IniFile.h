@@ -25,11 +25,22 @@ public:
 
   // Writes one value, creating the file and the section when missing. The
   // spelling of an existing section or key is kept. False when the file
-  // cannot be written.
+  // cannot be written, or could not be read (failure() says which, and
+  // errno is its error).
   bool write(std::string_view section, std::string_view key, std::string_view value);
 
   bool removeKey(std::string_view section, std::string_view key);
   bool removeSection(std::string_view section);
+
+  // Why the last write or removal did not happen. A file that is there but
+  // could not be read is never written over (all it holds would be lost):
+  // the writes refuse it, and it keeps its bytes, mode and owner.
+  struct Failure {
+    int error = 0;        // the system's (or the writer's) error; 0 when none
+    bool reading = false; // its reading failed: nothing was written
+    bool existed = false; // there was a file of that name (kept as it was)
+  };
+  const Failure& failure() const { return failure_; }
 
   std::vector<std::string> sections() const;
   std::vector<std::string> keys(std::string_view section) const;
@@ -37,10 +48,15 @@ public:
   std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
 
 private:
-  std::vector<std::string> loadLines() const;
-  bool saveLines(const std::vector<std::string>& lines) const;
+  // The lines; nothing when the file is missing, nullopt with failure_ set
+  // when it is there but could not be read.
+  std::optional<std::vector<std::string>> loadLines() const;
+  std::vector<std::string> linesOrNone() const;
+  bool saveLines(const std::vector<std::string>& lines);
+  bool refuse();
 
   std::filesystem::path path_;
+  mutable Failure failure_;
 };
 
 } // namespace platform

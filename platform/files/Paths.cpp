@@ -131,10 +131,12 @@ bool writeFileAtomically(const fs::path& target, std::string_view content) {
   return writeFileAtomically(target, content, ec);
 }
 
-bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec) {
+bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec,
+                         std::error_code* flushError) {
   AtomicFile file;
   const bool ok = file.create(target) && file.write(content) && file.commit();
   ec = ok ? std::error_code() : file.error();
+  if (flushError) *flushError = ok ? file.flushError() : std::error_code();
   return ok;
 }
 

@@ -48,8 +48,11 @@ bool ensureFolder(const fs::path& folder);
 // renames it over the target (AtomicFile): a reader never sees a
 // half-written file, and a failure or a kill leaves the old one whole.
 bool writeFileAtomically(const fs::path& target, std::string_view content);
-// The same, saying what the system refused (ec) when it fails.
-bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec);
+// The same, saying what the system (or the writer: AtomicFile.h) refused
+// in ec when it fails; flushError, when given, tells a failed flush of the
+// folder after the new file took its name (true is answered then).
+bool writeFileAtomically(const fs::path& target, std::string_view content, std::error_code& ec,
+                         std::error_code* flushError = nullptr);
 
 bool readWholeFile(const fs::path& file, std::string& content);
 

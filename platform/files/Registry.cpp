@@ -30,11 +30,14 @@ std::optional<std::string> readRegistry(std::string_view key, std::string_view n
   return IniFile(registryFile()).find(key, name);
 }
 
-bool writeRegistry(std::string_view key, std::string_view name, std::string_view value) {
+bool writeRegistry(std::string_view key, std::string_view name, std::string_view value, IniFile::Failure* failure) {
   const std::filesystem::path file = registryFile();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  return IniFile(file).write(key, name, value);
+  IniFile ini(file);
+  const bool ok = ini.write(key, name, value);
+  if (failure) *failure = ini.failure();
+  return ok;
 }
 
 } // namespace platform

@@ -88,6 +88,8 @@ void Database::connect() {
   ISC_STATUS_ARRAY status{};
   isc_db_handle h = 0;
   engineUsed = true;
+  // The guard knows the lock folder before the engine maps its files.
+  detail::holdLockFolder();
   isc_attach_database(status, 0, fileName_.c_str(), &h, dpb.size(), dpb.data());
   try {
     detail::check(status, fileName_);

@@ -1,5 +1,7 @@
 #include "platform/firebird/FbFilePlace.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,20 +26,6 @@ bool sameFile(const struct stat& st, dev_t device, ino_t inode) {
   return S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode;
 }
 
-// Written whole, over short writes and interruptions.
-int writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Read from offset until size bytes or the end, over short reads and
 // interruptions; -1 on failure (errno says why).
 ssize_t readFull(int fd, char* data, size_t size, off_t offset) {
@@ -50,46 +38,6 @@ ssize_t readFull(int fd, char* data, size_t size, off_t offset) {
     done += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
-}
-
-// The file system gives a file no second name (FAT, exFAT, some network
-// and FUSE file systems): a hard link is refused.
-bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
-
-// The folder's new name on the disk as well: 0, or the system's error. A
-// file system that has no folder of its own to write answers EINVAL.
-int syncFolder(const std::filesystem::path& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return errno;
-  const int error = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
-  ::close(dir);
-  return error;
-}
-
-// A name this process gave to the file it wrote (st), taken back: one the
-// disk may not keep is no copy. A file that took the name meanwhile stays.
-void takeNameBack(const std::string& target, const struct stat& st) {
-  struct stat now {};
-  if (::lstat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-    ::unlink(target.c_str());
-}
-
-// The temporary file gets the name target, replacing nothing: by a hard
-// link (the temporary name then goes), else by a rename told not to
-// replace, else, on a file system that cannot be told so, by a rename once
-// the name was found free.
-int nameWithoutReplacing(const std::string& temporary, const std::string& target) {
-  if (::link(temporary.c_str(), target.c_str()) == 0) {
-    ::unlink(temporary.c_str());
-    return 0;
-  }
-  if (!noHardLinks(errno)) return errno;
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -116,78 +64,42 @@ KeptFile KeptFile::reopen(int descriptor) {
   return KeptFile(::open(descriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
 }
 
-// The whole file into out, with the file's permissions, on the disk.
-int KeptFile::writeInto(int out) const {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return errno;
+// The whole file into the writer's new content.
+int KeptFile::writeInto(platform::AtomicFile& out) const {
   std::vector<char> buffer(std::size_t{1} << 20);
   for (off_t offset = 0;;) {
     const ssize_t n = readFull(fd_, buffer.data(), buffer.size(), offset);
     if (n < 0) return errno;
-    if (n == 0) break;
-    if (const int error = writeAll(out, buffer.data(), static_cast<size_t>(n))) return error;
+    if (n == 0) return 0;
+    if (!out.write(buffer.data(), static_cast<size_t>(n))) return out.error().value();
     offset += n;
   }
-  // A file system without permissions keeps its own.
-  static_cast<void>(::fchmod(out, st.st_mode & 07777));
-  return ::fsync(out) == 0 ? 0 : errno;
 }
 
 int KeptFile::copyTo(const std::string& target) const {
   if (fd_ < 0) return EBADF;
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-
-  // Unnamed in the target's folder where the file system allows it: a copy
-  // broken off leaves nothing behind.
-  if (const int out = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); out >= 0) {
-    int error = writeInto(out);
-    struct stat st {};
-    if (error == 0 && ::fstat(out, &st) != 0) error = errno;
-    if (error == 0 &&
-        ::linkat(AT_FDCWD, descriptorPath(out).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      error = errno;
-    ::close(out);
-    if (error == 0 && (error = syncFolder(folder)) != 0) takeNameBack(target, st);
-    // One that can be made but given no name goes by a temporary name.
-    if (!noHardLinks(error)) return error;
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    return errno;
-  }
-  return copyNamed(target, false);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return errno;
+  // Through the one writer, as a new file: no name before it is whole, none
+  // over a file that took the name meanwhile, and none the disk may not
+  // keep; what a kill leaves beside it is recorded and goes at the next
+  // start.
+  platform::AtomicFile out;
+  if (!out.createNew(target, 0600)) return out.error().value();
+  // The file's permissions; a file system without them keeps its own.
+  static_cast<void>(::fchmod(out.descriptor(), st.st_mode & 07777));
+  if (const int error = writeInto(out); error != 0) return error;
+  return out.commit() ? 0 : out.error().value();
 }
 
 int KeptFile::copyOver(const std::string& target) const {
   if (fd_ < 0) return EBADF;
-  return copyNamed(target, true);
-}
-
-int KeptFile::copyNamed(const std::string& target, bool replace) const {
-  std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temporary;
-  int out = -1;
-  for (int i = 0; out < 0; ++i) {
-    temporary = target + ".copia~" + (i > 0 ? std::to_string(i) : std::string());
-    out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    if (out < 0 && (errno != EEXIST || i >= 99)) return errno;
-  }
-  int error = writeInto(out);
-  struct stat st {};
-  if (error == 0 && ::fstat(out, &st) != 0) error = errno;
-  ::close(out);
-  if (error == 0) {
-    error = replace ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
-                    : nameWithoutReplacing(temporary, target);
-  }
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  // What it replaced is gone either way: the copy keeps the name.
-  error = syncFolder(folder);
-  if (error != 0 && !replace) takeNameBack(target, st);
-  return error;
+  platform::AtomicFile out;
+  if (!out.create(target, 0600)) return out.error().value();
+  if (const int error = writeInto(out); error != 0) return error;
+  if (!out.commit()) return out.error().value();
+  // In place; a folder that may not keep its new name is said all the same.
+  return out.flushError().value();
 }
 
 int KeptFile::compareWith(const std::string& path) const {

@@ -10,6 +10,10 @@
 
 #include <string>
 
+namespace platform {
+class AtomicFile;
+}
+
 namespace platform::fb {
 
 struct FilePlace {
@@ -45,17 +49,18 @@ public:
   bool valid() const { return fd_ >= 0; }
 
   // A copy of the file under target, which must not exist, with the file's
-  // permissions. It is written beside target, unnamed or under a temporary
-  // name, written to the disk, and only then given the name, by a hard link
-  // or, where the file system has none (FAT, exFAT), by a rename that
-  // replaces nothing: target never names a part of it, and a file that took
-  // the name meanwhile is left alone. Answers 0 when done, else the
-  // system's error number (EEXIST when target is taken); a copy whose name
-  // the disk did not take for good is removed again.
+  // permissions, through the one writer (platform::AtomicFile): written
+  // beside target, unnamed or under a temporary name recorded before it
+  // appears, written to the disk, and only then given the name, where none
+  // is: target never names a part of it, and a file that took the name
+  // meanwhile is left alone. Answers 0 when done, else the system's error
+  // number (EEXIST when target is taken); a copy whose name the disk did
+  // not take for good is removed again.
   int copyTo(const std::string& target) const;
-  // The same over target, which it replaces: a copy this process made
-  // earlier, made anew. One whose name the disk did not take for good
-  // stays, as what replaced target, and the error is answered.
+  // The same over target, which it replaces (a copy this process made
+  // earlier, made anew) and whose permissions it keeps. One whose name the
+  // disk did not take for good stays, as what replaced target, and the
+  // error is answered.
   int copyOver(const std::string& target) const;
   // The file at path read back and compared with this one: 0 when it holds
   // the same bytes, EIO when it does not, else the system's error number.
@@ -63,9 +68,7 @@ public:
 
 private:
   explicit KeptFile(int fd) : fd_(fd) {}
-  int writeInto(int out) const;
-  // Written under a temporary name beside target, then given its name.
-  int copyNamed(const std::string& target, bool replace) const;
+  int writeInto(platform::AtomicFile& out) const;
   int fd_ = -1;
 };
 

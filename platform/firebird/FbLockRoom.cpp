@@ -10,8 +10,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,13 +21,20 @@ namespace platform::fb::detail {
 
 namespace {
 
-// Whether fd is a regular file directly in the lock folder. Only calls of
-// the system and no memory of the heap: the maps of the allocator itself
-// may come here.
+// The lock folder learnt, written once before `held` is set.
+std::atomic<bool> held{false};
+dev_t heldDevice = 0;
+ino_t heldNumber = 0;
+std::string* heldPath = nullptr;
+std::mutex holding;
+
+// Whether fd is a regular file directly in the lock folder learnt. Only
+// calls of the system and no memory of the heap: the maps of the allocator
+// itself may come here.
 bool inLockFolder(int fd) {
-  const char* folder = std::getenv("FIREBIRD_LOCK");
+  if (!held.load(std::memory_order_acquire)) return false;
   struct stat file {};
-  if (!folder || !*folder || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return false;
   char link[32];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char path[PATH_MAX];
@@ -35,9 +44,8 @@ bool inLockFolder(int fd) {
   char* slash = std::strrchr(path, '/');
   if (!slash) return false;
   *(slash == path ? slash + 1 : slash) = '\0';
-  struct stat there {}, lock {};
-  return ::stat(path, &there) == 0 && ::stat(folder, &lock) == 0 && there.st_dev == lock.st_dev &&
-         there.st_ino == lock.st_ino;
+  struct stat there {};
+  return ::stat(path, &there) == 0 && there.st_dev == heldDevice && there.st_ino == heldNumber;
 }
 
 // The disk's room for the part of the file the map covers, taken now: 0, or
@@ -66,7 +74,23 @@ void* guardedMap(void* address, size_t length, int protection, int flags, int fd
 
 } // namespace
 
+void holdLockFolder() {
+  if (held.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(holding);
+  if (held.load(std::memory_order_relaxed)) return;
+  const char* folder = std::getenv("FIREBIRD_LOCK");
+  struct stat st {};
+  // A folder not there yet is learnt at the next connection, once the
+  // engine made it.
+  if (!folder || !*folder || ::stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  heldDevice = st.st_dev;
+  heldNumber = st.st_ino;
+  heldPath = new std::string(folder);  // kept for the process's life
+  held.store(true, std::memory_order_release);
+}
+
 std::string lockFolder() {
+  if (held.load(std::memory_order_acquire)) return *heldPath;
   const char* folder = std::getenv("FIREBIRD_LOCK");
   return folder ? folder : "";
 }

@@ -77,6 +77,8 @@ bool Services::serve(const std::string& request, const ServiceOutput& output) {
   ISC_STATUS_ARRAY status{};
   isc_svc_handle svc = 0;
   char serviceName[] = "service_mgr";
+  // The guard knows the lock folder before the engine maps its files.
+  detail::holdLockFolder();
   isc_service_attach(status, 0, serviceName, &svc, spb.usize(), spb.data());
   detail::check(status);
 

@@ -1,6 +1,10 @@
 #include "platform/printing/PrintJob.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QDir>
+#include <QFile>
+#include <QIODevice>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -25,6 +29,22 @@ QString fileNameOfJob(const QString& jobName) {
 bool namesFolder(const QString& target) {
   return target.endsWith(QChar('/')) || QFileInfo(target).isDir();
 }
+
+// What the PDF writer writes goes into the new content of the file.
+class AtomicDevice : public QIODevice {
+public:
+  explicit AtomicDevice(AtomicFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    return file_.write(data, static_cast<std::size_t>(size)) ? size : -1;
+  }
+
+private:
+  AtomicFile& file_;
+};
 
 } // namespace
 
@@ -57,11 +77,21 @@ std::unique_ptr<PrintJob> PrintJob::open(const QString& printerName, const QStri
   const QString pdfPath = pdfPathForJob(jobName);
   if (!pdfPath.isEmpty()) {
     if (!QDir().mkpath(QFileInfo(pdfPath).absolutePath())) return nullptr;
-    auto pdf = std::make_unique<QPdfWriter>(pdfPath);
+    // A job of the folder has a name of its own: never one that appeared
+    // meanwhile.
+    auto file = std::make_unique<AtomicFile>();
+    const std::string local = QFile::encodeName(pdfPath).toStdString();
+    if (!(namesFolder(qEnvironmentVariable(kPrintToPdfVariable)) ? file->createNew(local) : file->create(local)))
+      return nullptr;
+    auto device = std::make_unique<AtomicDevice>(*file);
+    auto pdf = std::make_unique<QPdfWriter>(&static_cast<QIODevice&>(*device));
     pdf->setTitle(jobName);
     pdf->setResolution(kPdfResolution);
     pdf->setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
-    return std::unique_ptr<PrintJob>(new PrintJob(std::move(pdf), pdfPath, true));
+    std::unique_ptr<PrintJob> job(new PrintJob(std::move(pdf), pdfPath, true));
+    job->pdfFile_ = std::move(file);
+    job->pdfDevice_ = std::move(device);
+    return job;
   }
 
   QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
@@ -84,7 +114,18 @@ bool printingAvailable() { return printingToPdf() || !QPrinterInfo::availablePri
 PrintJob::PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf)
     : device_(std::move(device)), destination_(std::move(destination)), toPdf_(toPdf) {}
 
-PrintJob::~PrintJob() = default;
+PrintJob::~PrintJob() {
+  // The writer goes before the device and the file it writes into.
+  device_.reset();
+}
+
+bool PrintJob::finish() {
+  if (!pdfFile_) return true;
+  if (pdfDevice_) pdfDevice_->close();
+  if (pdfFile_->commit()) return true;
+  error_ = pdfFile_->error();
+  return false;
+}
 
 int PrintJob::resolution() const { return device_->logicalDpiX(); }
 

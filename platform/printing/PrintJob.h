@@ -9,6 +9,11 @@
 //     whose file already exists there gets " (2)", " (3)", ... so that no
 //     earlier job is overwritten;
 //   - any other path is the file that each job (re)writes.
+// A PDF is written beside its file through the one writer (AtomicFile.h)
+// and takes the file's name only at finish(), whole: the file it replaces
+// keeps its permissions, a link to it stays a link, and a job given up, or
+// failed, leaves it as it was. A job of the folder never replaces a file
+// that took its name meanwhile.
 //
 // Usage:
 //   auto job = platform::PrintJob::openDefaultPrinter("Relatório", QPageLayout::Portrait);
@@ -16,7 +21,7 @@
 //   QPainter painter;
 //   if (!painter.begin(&job->device())) ...cannot print...   // starts the job
 //   ...draw, job->device().newPage()...
-//   if (!painter.end()) ...                                 // ends and spools it
+//   if (!painter.end() || !job->finish()) ...               // ends and spools it
 //
 // Painter coordinates are device pixels from the top-left corner of the
 // printable area; resolution() gives pixels per inch.
@@ -26,8 +31,13 @@
 #include <QPagedPaintDevice>
 #include <QString>
 #include <memory>
+#include <system_error>
+
+class QIODevice;
 
 namespace platform {
+
+class AtomicFile;
 
 inline constexpr const char* kPrintToPdfVariable = "SUITE_PRINT_TO_PDF";
 
@@ -36,7 +46,8 @@ public:
   enum class Colour { Colour, Monochrome };
 
   // nullptr when there is no default printer (and no PDF redirection), or
-  // the PDF folder cannot be made.
+  // the PDF folder cannot be made, or its file not written (a read-only
+  // file, say).
   static std::unique_ptr<PrintJob> openDefaultPrinter(const QString& jobName,
                                                       QPageLayout::Orientation orientation,
                                                       Colour colour = Colour::Colour,
@@ -45,7 +56,7 @@ public:
   // printer. PDF redirection wins as above.
   static std::unique_ptr<PrintJob> openPrinter(const QString& printerName, const QString& jobName,
                                                QPageLayout::Orientation orientation, const QPageSize& paper);
-  ~PrintJob();
+  ~PrintJob();  // a job not finished leaves its PDF file as it was
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
@@ -55,6 +66,12 @@ public:
   // The printer's name, or the PDF file's path.
   const QString& destination() const { return destination_; }
   bool toPdf() const { return toPdf_; }
+  // After the painter ended: the PDF takes its file's name (true at once on
+  // a printer). False with error() set: the file is as it was.
+  bool finish();
+  // Why the PDF could not be written (the system's or the writer's error);
+  // empty when it was.
+  const std::error_code& error() const { return error_; }
 
 private:
   static std::unique_ptr<PrintJob> open(const QString& printerName, const QString& jobName,
@@ -62,9 +79,14 @@ private:
                                         const QPageSize& paper, bool paperOnPrinter);
   PrintJob(std::unique_ptr<QPagedPaintDevice> device, QString destination, bool toPdf);
 
+  // The PDF's own file and the device the writer writes into; they outlive
+  // the writer (declared before it).
+  std::unique_ptr<AtomicFile> pdfFile_;
+  std::unique_ptr<QIODevice> pdfDevice_;
   std::unique_ptr<QPagedPaintDevice> device_;
   QString destination_;
   bool toPdf_;
+  std::error_code error_;
 };
 
 // The PDF file a job of this name would be written to under the current

@@ -1,5 +1,7 @@
 #include "platform/report/PreviewWindow.h"
 
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/report/ReportOutput.h"
@@ -386,10 +388,19 @@ void PreviewWindow::save() {
   // A name without an extension is saved as PDF, the first format offered.
   if (suffix.isEmpty()) path += QStringLiteral(".pdf");
   const QString title = report_ ? report_->title() : windowTitle();
-  const bool written = text ? writeText(*store, path, 1, n, saveCpi_, saveLpi_) : writePdf(*store, path, title, 1, n);
-  if (!written)
-    showMessage(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)),
+  const bool anterior = QFileInfo::exists(path);
+  std::error_code erro;
+  const bool written = text ? writeText(*store, path, 1, n, saveCpi_, saveLpi_, &erro)
+                            : writePdf(*store, path, title, 1, n, &erro);
+  if (written) return;
+  const QString nome = QDir::toNativeSeparators(path);
+  // Why, where the system or the writer said it: a full disk named as one,
+  // the earlier file said to be kept.
+  if (erro)
+    showMessage(cp1252ToQString(TextoGravacaoRecusada(erro.value(), qstringToCp1252(nome), anterior)),
                 DialogType::Error);
+  else
+    showMessage(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome), DialogType::Error);
 }
 
 void PreviewWindow::nextPages() {

@@ -71,7 +71,9 @@ void paintPage(QPainter& painter, const PageStore& store, int number, double sca
 }
 
 // The file replaces one of that name only once it is whole.
-bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last) {
+bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last,
+              std::error_code* error) {
+  if (error) error->clear();
   if (!clampRange(store, first, last)) return false;
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -86,8 +88,11 @@ bool writePdf(const PageStore& store, const QString& path, const QString& title,
   if (!painter.begin(&pdf)) return false;
   const bool drawn = paintRange(painter, pdf, store, first, last, kResolution / kUnitsPerInch, QPointF());
   if (!painter.end() || !drawn) return false;
-  return writeFileAtomically(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  std::error_code ec;
+  const bool ok = writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ec);
+  if (error) *error = ec;
+  return ok;
 }
 
 bool printPages(const PageStore& store, const QString& jobName, int first, int last, const QString& printerName) {
@@ -103,7 +108,7 @@ bool printPages(const PageStore& store, const QString& jobName, int first, int l
   const QRect full = job->device().pageLayout().fullRectPixels(dpi);
   const QPointF origin(full.left() - paint.left(), full.top() - paint.top());
   const bool drawn = paintRange(painter, job->device(), store, first, last, dpi / kUnitsPerInch, origin);
-  return painter.end() && drawn;
+  return painter.end() && drawn && job->finish();
 }
 
 bool printReport(Report& report, const QString& jobName, const std::function<bool()>& again,
@@ -155,9 +160,13 @@ QString renderText(const PageStore& store, int first, int last, int cpi, int lpi
   return out;
 }
 
-bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi, int lpi) {
-  return writeFileAtomically(QFile::encodeName(path).toStdString(),
-                             qstringToCp1252(renderText(store, first, last, cpi, lpi)));
+bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi, int lpi,
+               std::error_code* error) {
+  std::error_code ec;
+  const bool ok = writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                      qstringToCp1252(renderText(store, first, last, cpi, lpi)), ec);
+  if (error) *error = ec;
+  return ok;
 }
 
 } // namespace platform::report

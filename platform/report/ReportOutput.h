@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <system_error>
 
 class QPainter;
 
@@ -17,8 +18,10 @@ namespace platform::report {
 void paintPage(QPainter& painter, const PageStore& store, int number, double scale);
 
 // Pages first..last (from 1, inclusive) of the store; a range outside the
-// store is cut to it. False when nothing could be written.
-bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last);
+// store is cut to it. False when nothing could be written; error, when
+// given, then says why the file was not (0: nothing to write).
+bool writePdf(const PageStore& store, const QString& path, const QString& title, int first, int last,
+              std::error_code* error = nullptr);
 // Prints on the named printer (empty: the default printer) without a
 // dialog. False when there is no printer or the job failed.
 bool printPages(const PageStore& store, const QString& jobName, int first, int last,
@@ -41,7 +44,9 @@ bool printReport(Report& report, const QString& jobName, const std::function<boo
 // without text are empty, trailing blanks are cut, pages end with a form
 // feed, lines with CR LF.
 QString renderText(const PageStore& store, int first, int last, int cpi = 10, int lpi = 6);
-// The same text written in CP1252. False when the file cannot be written.
-bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi = 10, int lpi = 6);
+// The same text written in CP1252. False when the file cannot be written
+// (error, when given, says why).
+bool writeText(const PageStore& store, const QString& path, int first, int last, int cpi = 10, int lpi = 6,
+               std::error_code* error = nullptr);
 
 } // namespace platform::report

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ namespace progress = testsupport::progress;
 // process-shared mutexes there; a test that kills a process holding one (or
 // a child killed on a time limit) would otherwise hang every other test
 // running on the machine. Children started by a test inherit the folder.
+// So does the record of the names the writers make (XDG_STATE_HOME): the
+// next start a test runs is that of its own children, never of another
+// test's at work beside it.
 fs::path privateEngineLockFolder() {
   const char* tmp = std::getenv("TMPDIR");
   const fs::path raiz = fs::path(tmp && *tmp ? tmp : "/tmp") /
@@ -39,12 +43,15 @@ fs::path privateEngineLockFolder() {
     const std::string nome = entrada.path().filename().string();
     char* fim = nullptr;
     const long pid = std::strtol(nome.c_str(), &fim, 10);
-    if (pid <= 0 || *fim != '\0') continue;
+    if (pid <= 0 || (*fim != '\0' && std::string_view(fim) != ".estado")) continue;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entrada.path(), ec);
   }
   const fs::path pasta = raiz / std::to_string(::getpid());
   fs::create_directories(pasta, ec);
   ::setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
+  const fs::path estado = raiz / (std::to_string(::getpid()) + ".estado");
+  fs::create_directories(estado, ec);
+  ::setenv("XDG_STATE_HOME", estado.c_str(), 1);
   return pasta;
 }
 
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
   if (suite_test_engine_end) suite_test_engine_end();
   std::error_code ec;
   fs::remove_all(travas, ec);
+  fs::remove_all(travas.string() + ".estado", ec);
   if (progresso) {
     progresso->write(progress::kDoneLine);
     ::close(fd);

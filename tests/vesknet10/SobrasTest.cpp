@@ -24,7 +24,7 @@ pid_t processoTerminado() {
 
 class Sobras : public ComUnidades {};
 
-TEST_F(Sobras, TheNextRunRemovesOnlyTheTemporaryFilesOfEndedRuns) {
+TEST_F(Sobras, NoFileIsTakenForAKilledRunsByItsName) {
   escreve("ORIG/A.DAT", std::string(100000, 'a'));
   const std::string morto = std::to_string(processoTerminado());
   const std::string vivo = std::to_string(::getppid());
@@ -42,7 +42,9 @@ TEST_F(Sobras, TheNextRunRemovesOnlyTheTemporaryFilesOfEndedRuns) {
 
   adiciona("C:\\ORIG\\A.DAT");
   ASSERT_EQ(Comprimir("C:\\BKP\\COPIA.CMP", nullptr), 1);
-  EXPECT_FALSE(fs::exists(c("BKP/.COPIA.CMP." + morto + "-123456")));
+  // Nothing is taken for a killed run's by its name: what a run made is
+  // removed by its record alone (MadeNames), so this one stays too.
+  EXPECT_EQ(le("BKP/.COPIA.CMP." + morto + "-123456"), "sobra");
   EXPECT_TRUE(fs::exists(c("BKP/.OUTRA.CMP." + morto + "-7")));
   for (const std::string& nome : ficam) EXPECT_EQ(le("BKP/" + nome), "fica") << nome;
   EXPECT_TRUE(fs::is_directory(c("BKP/.COPIA.CMP." + morto + "-99")));

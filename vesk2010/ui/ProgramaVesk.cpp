@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Drives.h"
+#include "platform/files/MadeNames.h"
 #include "platform/end/EvenAtEnd.h"
 #include "platform/windows/ForegroundRequest.h"
 #include "platform/end/ProcessEnd.h"
@@ -188,6 +189,10 @@ std::optional<int> TProgramaVesk::Inicia() {
     ::_exit(platform::kEndCutShort);
   });
   if (ExisteInstanciaAnterior()) return 0;
+  // What an earlier run killed midway left under names it recorded goes;
+  // nothing else, whatever its name.
+  std::error_code sobras;
+  platform::MadeNames::removeLeftovers(sobras);
   // The compression library and the paths the user sees go through drive
   // letters: a program folder copied where no drive holds it is given one.
   platform::DriveTable::instance().driveForProgram(DiretorioPrograma());

@@ -448,7 +448,9 @@ void TFormAssistCopSeg::Lembra() {
   if (tipoUnidade(prefs_.DirCsDefault) == platform::DriveType::Removable) return;
   TArquivoIni::GravaValor(SecaoCopia, "DirCsDefault", prefs_.DirCsDefault);
   TArquivoIni::GravaValor(SecaoCopia, "ArqCsDefault", prefs_.ArqCsDefault);
-  platform::writeRegistry(ChaveRegistroCopia, "DirCsDefault", prefs_.DirCsDefault);
+  platform::IniFile::Failure falha;
+  if (!platform::writeRegistry(ChaveRegistroCopia, "DirCsDefault", prefs_.DirCsDefault, &falha))
+    AvisaAjustesNaoGravados(platform::registryFile(), falha);
 }
 
 void TFormAssistCopSeg::CancelBtnClick() {

@@ -254,11 +254,9 @@ std::vector<std::unique_ptr<TCopiaEncerrada>> copiasEncerradas() {
   return encerradas;
 }
 
-// What the backups that ended midway left, gone, with their marks (and the
-// new files of marks whose writing was cut short); their archives, when
-// they were not complete.
+// What the backups that ended midway left, gone, with their marks; their
+// archives, when they were not complete.
 std::vector<std::string> limpaCopiasInterrompidas() {
-  TPastaDados::LimpaMarcasNovas([](std::string_view nome) { return marcaDeCopia(nome); });
   std::vector<std::string> interrompidas;
   for (const std::unique_ptr<TCopiaEncerrada>& c : copiasEncerradas()) {
     limpaDaMarca(c->lida);

@@ -123,7 +123,9 @@ void TFormCopSegAuto::Executa() {
   resultado_ = r.resultado;
   hide();
   if (resultado_ == 1) {
-    platform::writeRegistry(ChaveRegistroCopia, "DirCsDefault", pasta);
+    platform::IniFile::Failure falha;
+    if (!platform::writeRegistry(ChaveRegistroCopia, "DirCsDefault", pasta, &falha))
+      AvisaAjustesNaoGravados(platform::registryFile(), falha);
   } else if (resultado_ != 2) {
     Falhou(r.falha);
   }

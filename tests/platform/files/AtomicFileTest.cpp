@@ -2,18 +2,25 @@
 // whole until the new one is, whatever stops the writing (a failure, a
 // process killed at any step), and nothing is left beside it.
 #include "platform/files/AtomicFile.h"
+#include "platform/files/MadeNames.h"
 #include "platform/files/Paths.h"
+#include "support/ArquivosAlheios.h"
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
+#include "support/MortesNaPasta.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -106,30 +113,100 @@ TEST(AtomicFile, AKillAtAnyStepLeavesOneWholeFile) {
   }
 }
 
-// Temporary names of a process that still runs, and other hidden files,
-// are not ours to take.
-TEST(AtomicFile, OnlyWhatADeadProcessLeftIsTakenAway) {
+// Names the writer's temporary files have or had, and every other file
+// beside the target, are the clerk's: a write and the next start take
+// nothing but what a run recorded making.
+TEST(AtomicFile, ANameNoRunRecordedIsNeverTakenWhateverItLooksLike) {
   if (ChildProcess::ranAlone()) return;
   TempDir dir;
-  const fs::path target = dir / "Lumonet.ini";
-  // A process number that no process has now: a child that ended.
-  pid_t gone = 0;
-  {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    gone = child;
+  const testsupport::ArquivosAlheios alheios(dir.path(), "Lumonet.ini");
+  const std::set<std::string> antes = names(dir.path());
+  ASSERT_TRUE(platform::writeFileAtomically(dir / "Lumonet.ini", "novo"));
+  std::error_code ec;
+  ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+  std::set<std::string> depois = antes;
+  depois.insert("Lumonet.ini");
+  EXPECT_EQ(names(dir.path()), depois);
+  EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{});
+}
+
+// The file replaced keeps its permissions, owner and group, and its links:
+// a link is followed, and its file replaced where it is; a file of two
+// names, a read-only file and one this user may not write are refused with
+// the writer's own causes. Nothing else beside them changes.
+TEST(AtomicFile, KeepsWhatItReplacesAndRefusesWhatItMayNot) {
+  if (ChildProcess::ranAlone()) return;
+  TempDir dir;
+  const testsupport::ArquivosAlheios alheios(dir.path(), "x.ini");
+  using Escritor = std::function<bool(const fs::path&, std::error_code&)>;
+  const std::pair<const char*, Escritor> escritores[] = {
+      {"writeFileAtomically",
+       [](const fs::path& alvo, std::error_code& ec) { return platform::writeFileAtomically(alvo, "novo", ec); }},
+      {"copyFileAtomically",
+       [&](const fs::path& alvo, std::error_code& ec) {
+         testsupport::writeFile(dir / "fonte" / "novo", "novo");
+         return platform::copyFileAtomically(dir / "fonte" / "novo", alvo, ec);
+       }},
+  };
+  struct Caso {
+    fs::path alvo;
+    int recusa;           // the writer's error, 0: replaced
+    fs::path substituido; // the file that takes the new content
+  };
+  const Caso casos[] = {
+      {alheios.Privado(), 0, alheios.Privado()},
+      {alheios.Ligacao(), 0, alheios.Ligado()},
+      {alheios.SomenteLeitura(), platform::kTargetReadOnly, {}},
+      {alheios.ComVinculos(), platform::kTargetLinked, {}},
+      {alheios.Vinculo(), platform::kTargetLinked, {}},
+  };
+  for (const auto& [nome, escreve] : escritores) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(nome) + " " + c.alvo.filename().string());
+      std::error_code ec;
+      EXPECT_EQ(escreve(c.alvo, ec), c.recusa == 0);
+      EXPECT_EQ(ec.value(), c.recusa);
+      if (c.recusa == 0) {
+        EXPECT_EQ(testsupport::readFile(c.substituido), "novo");
+      }
+      EXPECT_EQ(alheios.Mudancas({alheios.Privado(), alheios.Ligado()}), std::vector<std::string>{});
+    }
   }
-  const std::string ofGone = ".Lumonet.ini." + std::to_string(gone) + "-123456789";
-  const std::string ofLive = ".Lumonet.ini." + std::to_string(::getppid()) + "-123456789";
-  const std::set<std::string> others = {ofLive, ".Lumonet.ini.keep", ".Lumonet.ini." + std::to_string(gone) + "-12a",
-                                        ".Outro.ini." + std::to_string(gone) + "-1"};
-  testsupport::writeFile(dir / ofGone, "x");
-  for (const std::string& n : others) testsupport::writeFile(dir / n, "x");
-  ASSERT_TRUE(platform::writeFileAtomically(target, "novo"));
-  std::set<std::string> left = others;
-  left.insert("Lumonet.ini");
-  EXPECT_EQ(names(dir.path()), left);
+  EXPECT_TRUE(fs::is_symlink(alheios.Ligacao()));
+  // A file this user may not write, in a folder where it may write: it
+  // could be replaced, and is not.
+  const fs::path ajustes = alheios.AjustesAlheios();
+  EXPECT_EQ(alheios.ComoOutroUsuario([&] {
+    std::error_code ec;
+    if (platform::writeFileAtomically(ajustes, "[Geral]\r\nx=1\r\n", ec)) return 1;
+    return ec.value() == platform::kTargetReadOnly ? 0 : 2;
+  }),
+            0);
+  EXPECT_EQ(alheios.Mudancas({alheios.Privado(), alheios.Ligado()}), std::vector<std::string>{});
+}
+
+// The commit answers true once the new file has its name: a flush of the
+// folder that fails after the rename is told apart, never as a file not
+// written.
+TEST(AtomicFile, AFailedFlushOfTheFolderAfterTheRenameIsToldApart) {
+  TempDir dir;
+  const fs::path alvo = dir / "Resumo.txt", saida = dir / "visto.txt", novo = dir / "novo.txt";
+  testsupport::writeFile(alvo, "antigo");
+  testsupport::writeFile(novo, "novo");
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::setenv("LD_PRELOAD", SEM_SINCRONIA, 1);
+    const char* antes = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(antes ? antes : "") + ":verify_asan_link_order=0").c_str(), 1);
+    ::execl(GRAVA_FILHO, GRAVA_FILHO, alvo.c_str(), novo.c_str(), saida.c_str(), nullptr);
+    ::_exit(127);
+  }
+  int estado = 0;
+  ASSERT_TRUE(filho > 0 && testsupport::endsWithin(filho, estado, std::chrono::seconds(60)));
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+  EXPECT_EQ(testsupport::readFile(saida), "commit=1\nerro=0\ndescarga=" + std::to_string(EIO) + "\n");
+  EXPECT_EQ(testsupport::readFile(alvo), "novo");
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"Resumo.txt", "novo.txt", "visto.txt"}));
 }
 
 // A failure says what the system refused, and leaves the old file and no
@@ -167,16 +244,53 @@ TEST(AtomicFile, ACopyReplacesItsTargetWhole) {
   TempDir dir;
   testsupport::writeFile(dir / "modelo.db", content('m'));
   testsupport::writeFile(dir / "alvo.db", "old");
+  ASSERT_EQ(::chmod((dir / "alvo.db").c_str(), 0640), 0);
   std::error_code ec;
   bool leitura = true;
   ASSERT_TRUE(platform::copyFileAtomically(dir / "modelo.db", dir / "alvo.db", ec, 0600, &leitura));
   EXPECT_FALSE(leitura);
   EXPECT_EQ(testsupport::readFile(dir / "alvo.db"), content('m'));
-  EXPECT_EQ(fs::status(dir / "alvo.db").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // The mode given is a new file's; one replaced keeps its own.
+  EXPECT_EQ(fs::status(dir / "alvo.db").permissions(), static_cast<fs::perms>(0640));
+  ASSERT_TRUE(platform::copyFileAtomically(dir / "modelo.db", dir / "novo.db", ec, 0600, &leitura));
+  EXPECT_EQ(fs::status(dir / "novo.db").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(platform::copyFileAtomically(dir / "nada.db", dir / "alvo.db", ec, 0666, &leitura));
   EXPECT_EQ(ec.value(), ENOENT);
   EXPECT_TRUE(leitura);
-  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"alvo.db", "modelo.db"}));
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"alvo.db", "modelo.db", "novo.db"}));
+}
+
+// The writer in a child killed at each of its file operations in turn: the
+// target is the old file or the new one, whole; what is left beside it is
+// only what the child recorded making, which the next start removes; the
+// names like it that the clerk has there stay. (On this disk; the FAT
+// driver the tests can run as a program, fusefat, writes only as a trial
+// and hangs some renames in such a folder: on FAT, the kill of a write
+// that has a name is the case above.)
+TEST(AtomicFile, AKillAtEveryStepLeavesOneWholeFileAndOnlyRecordedNames) {
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  const fs::path target = folder / "Resumo.pdf";
+  const testsupport::ArquivosAlheios alheios(folder, "Resumo.pdf");
+  testsupport::writeFile(target, "old");
+  const std::set<std::string> before = names(folder);
+  const std::string novo = content('n');
+  testsupport::writeFile(dir / "novo", novo);
+  const int steps = testsupport::MataEmCadaPasso(
+      {GRAVA_FILHO, target.string(), (dir / "novo").string(), (dir / "visto.txt").string()}, folder,
+      [&] { testsupport::writeFile(target, "old"); },
+      [&](int step) {
+        const std::string now = testsupport::readFile(target);
+        EXPECT_TRUE(now == "old" || now == novo) << "step " << step << ": " << now.size() << " bytes";
+        std::error_code ec;
+        ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+        EXPECT_EQ(names(folder), before) << "step " << step;
+        EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{}) << "step " << step;
+      });
+  EXPECT_GT(steps, 3);
+  EXPECT_TRUE(testsupport::readFile(target) == novo);
+  EXPECT_EQ(names(folder), before);
 }
 
 // Whoever watches a target is told each temporary name of its new content
@@ -252,6 +366,65 @@ TEST_P(TemporaryNames, AreToldBeforeTheyAppear) {
   }
   EXPECT_EQ(testsupport::readFile(target), content('n'));
   EXPECT_EQ(names(folder), (std::set<std::string>{"Outro.pdf", "Resumo.pdf"}));
+}
+
+// A write killed while its content has a name (on a FAT disk from the
+// start, on any disk between its last byte and its rename) leaves that one
+// name beside the target, which the next start removes by the record of the
+// killed run; the names like it that the clerk has there stay.
+TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
+  if (ChildProcess::ranAlone()) return;
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  std::optional<testsupport::DiscoImagem> disk;
+  if (GetParam()) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
+    if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
+    disk.emplace(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
+    if (!disk->Falta().empty()) GTEST_SKIP() << disk->Falta();
+    ASSERT_EQ(disk->Monta(folder), 0);
+  }
+  const fs::path target = folder / "Resumo.pdf";
+  testsupport::writeFile(target, "old");
+  const pid_t gone = testsupport::ArquivosAlheios::ProcessoQueNaoHa();
+  for (const std::string& n : {".Resumo.pdf." + std::to_string(gone) + "-123456789", std::string("Resumo.pdf.tmp"),
+                               std::string(".Resumo.pdf.2010-03")})
+    testsupport::writeFile(folder / n, "do escriturário");
+  const std::set<std::string> before = names(folder);
+  struct Caso {
+    const char* step;
+    std::function<void(AtomicFile&)> until;
+    bool named;  // the content has a name by then
+  } casos[] = {
+      {"half written", [](AtomicFile& f) { f.write(content('n')); f.flush(); }, GetParam()},
+      {"finished, not in place", [](AtomicFile& f) { f.write(content('n')); f.finish(); }, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.step);
+    const ChildProcess::End end = ChildProcess::run([&] {
+      AtomicFile f;
+      if (!f.create(target)) return 1;
+      c.until(f);
+      ChildProcess::stopHere();
+    });
+    ASSERT_TRUE(end.killed);
+    std::set<std::string> left;
+    for (const std::string& n : names(folder))
+      if (!before.count(n)) left.insert(n);
+    ASSERT_EQ(left.size(), c.named ? 1u : 0u);
+    if (c.named) {
+      EXPECT_TRUE(left.begin()->starts_with(".Resumo.pdf.")) << *left.begin();
+    }
+    std::error_code ec;
+    ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+    EXPECT_EQ(names(folder), before);
+    EXPECT_EQ(testsupport::readFile(target), "old");
+    for (const std::string& n : before) {
+      if (n == "Resumo.pdf") continue;
+      EXPECT_EQ(testsupport::readFile(folder / n), "do escriturário") << n;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, TemporaryNames, ::testing::Values(false, true),

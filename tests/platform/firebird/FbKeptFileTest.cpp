@@ -6,7 +6,10 @@
 
 #include "platform/firebird/FbFilePlace.h"
 
+#include "platform/files/MadeNames.h"
+#include "support/ArquivosAlheios.h"
 #include "support/ChildProcess.h"
+#include "support/MortesNaPasta.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,4 +163,49 @@ TEST(KeptFile, ACopyIsReadBackAndMadeAnewOverAnEarlierOne) {
   }
   EXPECT_EQ(guardado.compareWith((pasta / "nao-ha.fdb").string()), ENOENT);
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta.path()), fs::directory_iterator()), 2);
+}
+
+// Either copy killed at each of its steps, here and where the file system
+// refuses hard links (the copy then has a name before it is whole): the
+// copy's name holds nothing, the earlier copy or the whole new one; what is
+// left beside it is only what the run recorded making, which the next start
+// removes; the clerk's files around it stay.
+TEST(KeptFile, ACopyKilledAtEveryStepLeavesOnlyWhatItRecorded) {
+  const std::pair<std::string, std::string> casos[] = {{"para", ""}, {"sobre", ""}, {"para", SEM_LINK}};
+  for (const auto& [modo, semLink] : casos) {
+    SCOPED_TRACE(modo + " " + semLink);
+    TempDir raiz;
+    const fs::path pasta = raiz / "DADOS";
+    const fs::path copia = pasta / "VESK2010123456782010.FDB.copia";
+    const testsupport::ArquivosAlheios alheios(pasta, copia.filename().string());
+    const std::string conteudo = Conteudo((std::size_t{1} << 20) + 17);
+    writeFile(raiz / "dados.fdb", conteudo);
+    const std::string anterior = "a cópia anterior";
+    const auto prepara = [&] {
+      if (modo == "sobre") writeFile(copia, anterior);
+      else fs::remove(copia);
+    };
+    prepara();
+    std::set<std::string> antes;
+    for (const std::string& n : Nomes(pasta)) antes.insert(n);
+    const int passos = testsupport::MataEmCadaPasso(
+        {COPIA_FILHO, modo, (raiz / "dados.fdb").string(), copia.string()}, pasta, prepara, [&](int passo) {
+          std::error_code ec;
+          const bool ha = fs::exists(copia, ec);
+          const std::string agora = ha ? readFile(copia) : std::string();
+          EXPECT_TRUE(modo == "sobre" ? agora == anterior || agora == conteudo : !ha || agora == conteudo)
+              << "passo " << passo << ": " << agora.size() << " bytes";
+          ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+          std::set<std::string> depois;
+          for (const std::string& n : Nomes(pasta)) depois.insert(n);
+          depois.insert(copia.filename().string());
+          std::set<std::string> esperado = antes;
+          esperado.insert(copia.filename().string());
+          EXPECT_EQ(depois, esperado) << "passo " << passo;
+          EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{}) << "passo " << passo;
+        },
+        semLink);
+    EXPECT_GT(passos, 3);
+    EXPECT_TRUE(readFile(copia) == conteudo);
+  }
 }

@@ -112,4 +112,41 @@ TEST(LockRoom, AFullDiskUnderTheLockFolderIsARefusalNamingItNotASignal) {
             "conexao=recusa,texto\nservico=recusa,texto\nfilho=recusa,texto\nguarda=nao julgado,texto\n");
 }
 
+// The engine reads its lock folder once, at its start; the guard learns it
+// then too: the environment named anew afterwards (by any thread) leaves
+// the engine's files guarded, and a second connection on the full disk is
+// refused as the first, not ended by a signal.
+TEST(LockRoom, ALockFolderNamedAnewAfterTheStartLeavesTheEnginesGuarded) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  if (const std::string falta = testsupport::MontagensProprias(); !falta.empty()) GTEST_SKIP() << falta;
+  const fs::path modelo = ad::modeloDeclaracao();
+  ASSERT_FALSE(modelo.empty()) << "the build has not laid out the declaration template";
+  testsupport::TempDir pasta, outra;
+  const std::string arquivo = (pasta / "VESK2010123456782010.FDB").string();
+  fs::copy_file(modelo, arquivo);
+  DiscoCheio disco;
+  if (!disco.montado()) GTEST_SKIP() << "no tmpfs here";
+  const fs::path saida = pasta / "visto.txt";
+  const std::string travas = disco.pasta().string();
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    ::setenv("FIREBIRD_LOCK", travas.c_str(), 1);
+    std::ofstream visto(saida);
+    for (int vez = 1; vez <= 2; ++vez) {
+      try {
+        Database db(arquivo);
+        db.connect();
+        visto << "aberta\n";
+      } catch (const Error& e) {
+        visto << (e.refusal() == FileRefusal::EngineFolderFull ? "recusa" : "outra") << "\n";
+      }
+      visto.flush();
+      ::setenv("FIREBIRD_LOCK", outra.path().c_str(), 1);
+    }
+    return 0;
+  });
+  ASSERT_FALSE(fim.signalled) << "a signal ended the process";
+  EXPECT_EQ(fim.exitCode, 0);
+  EXPECT_EQ(testsupport::readFile(saida), "recusa\nrecusa\n");
+}
+
 } // namespace

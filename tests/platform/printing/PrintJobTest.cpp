@@ -1,5 +1,6 @@
 // Print jobs redirected to PDF files, read back with poppler's pdfinfo.
 #include "platform/printing/PrintJob.h"
+#include "support/ArquivosAlheios.h"
 #include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
@@ -32,7 +33,7 @@ bool printOnePage(const QString& jobName, QPageLayout::Orientation orientation, 
   QPainter painter;
   if (!painter.begin(&job->device())) return false;
   painter.drawText(QPointF(job->resolution(), job->resolution()), jobName);
-  return painter.end();
+  return painter.end() && job->finish();
 }
 
 QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
@@ -95,6 +96,42 @@ TEST(PrintJob, ExistingFolderNeedsNoTrailingSlash) {
   ASSERT_TRUE(printOnePage("Lista", QPageLayout::Portrait, &destination));
   EXPECT_EQ(QFileInfo(destination).fileName(), "Lista.pdf");
   EXPECT_EQ(QDir(q(dir.path())).entryList(QDir::Files), QStringList{"Lista.pdf"});
+}
+
+} // namespace
+
+namespace {
+
+// The PDF file the print setting names is replaced only whole, when the job
+// is finished, and keeps what it was: its permissions, and a link to it
+// stays a link. A read-only one is refused; a job given up leaves it as it
+// was; the clerk's files around it stay.
+TEST(PrintJob, ThePdfFileNamedIsReplacedWholeAndKeepsWhatItWas) {
+  testsupport::TempDir dir;
+  const testsupport::ArquivosAlheios alheios(dir.path(), "unico.pdf");
+  // Given up: painted, never finished.
+  {
+    PdfRedirection redirect(q(alheios.Privado()));
+    auto job = PrintJob::openDefaultPrinter("Desistido", QPageLayout::Portrait);
+    ASSERT_NE(job, nullptr);
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&job->device()));
+    painter.drawText(QPointF(100, 100), "x");
+    ASSERT_TRUE(painter.end());
+  }
+  EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{});
+  for (const std::filesystem::path& destino : {alheios.Privado(), alheios.Ligacao()}) {
+    SCOPED_TRACE(destino.filename().string());
+    PdfRedirection redirect(q(destino));
+    ASSERT_TRUE(printOnePage("Resumo", QPageLayout::Portrait));
+    EXPECT_TRUE(pdfinfo(q(destino)).contains(QRegularExpression("Title: +Resumo")));
+  }
+  {
+    PdfRedirection redirect(q(alheios.SomenteLeitura()));
+    EXPECT_EQ(PrintJob::openDefaultPrinter("Recusado", QPageLayout::Portrait), nullptr);
+  }
+  EXPECT_EQ(alheios.Mudancas({alheios.Privado(), alheios.Ligado()}), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_symlink(alheios.Ligacao()));
 }
 
 } // namespace

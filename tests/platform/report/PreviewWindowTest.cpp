@@ -25,6 +25,11 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 namespace {
 
 using namespace platform::report;
@@ -364,7 +369,51 @@ TEST(PreviewWindow, SaveIsHiddenUnlessSwitchedOnAndWritesPdfOrText) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
   EXPECT_EQ(reporttest::pdfPageCount(base + "/amostra.pdf"), 2);
   EXPECT_EQ(QDir(base).entryList(QDir::Files).size(), 2);
-  EXPECT_EQ(dialogs.texts(), QStringList{"Não foi possível gravar o arquivo " + base + "/falta/amostra.pdf."});
+  EXPECT_EQ(dialogs.texts(), QStringList{"Não foi possível gravar o arquivo " + base +
+                                         "/falta/amostra.pdf: o arquivo ou a pasta não foi encontrado: foi apagado "
+                                         "ou movido, ou o disco em que estava foi desconectado."});
+  w.close();
+}
+
+// A file the save may not replace (a read-only one), or a disk without room
+// for the new one: the box says which file and why, and that the one there
+// was kept; and it was.
+TEST(PreviewWindow, ASaveRefusedOrOnAFullDiskSaysWhyAndKeepsTheFileThere) {
+  testsupport::TempDir dir;
+  platform::ScriptedDialogs dialogs;
+  SampleReport sample(50);
+  PreviewWindow w(nullptr, "Visualização do Relatório");
+  w.setSaveAllowed(true, 10, 6);
+  w.setReport(sample.report.get());
+  w.show();
+  ASSERT_TRUE(waitForGeneration(w));
+  const QString base = QString::fromStdString(dir.path().string());
+  testsupport::writeFile(dir / "protegido.pdf", "anterior");
+  ASSERT_EQ(::chmod((dir / "protegido.pdf").c_str(), 0444), 0);
+  testsupport::writeFile(dir / "cheio.pdf", "anterior");
+  dialogs.answerFile(base + "/protegido.pdf");
+  button(w, "Save")->click();
+  // A disk that fills up while the file is written (a file-size limit
+  // stands for it).
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit antes {};
+  ::getrlimit(RLIMIT_FSIZE, &antes);
+  const rlimit limite{1000, antes.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+  dialogs.answerFile(base + "/cheio.pdf");
+  button(w, "Save")->click();
+  ::setrlimit(RLIMIT_FSIZE, &antes);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(dialogs.texts(),
+            (QStringList{"Não foi possível gravar o arquivo " + base +
+                             "/protegido.pdf: o arquivo é somente leitura. O arquivo que já havia com esse nome foi "
+                             "mantido como estava. Libere a gravação do arquivo ou grave com outro nome.",
+                         "Não há espaço suficiente no disco para gravar o arquivo " + base +
+                             "/cheio.pdf. O arquivo que já havia com esse nome foi mantido como estava. Libere "
+                             "espaço no disco e tente novamente."}));
+  EXPECT_EQ(testsupport::readFile(dir / "protegido.pdf"), "anterior");
+  EXPECT_EQ(testsupport::readFile(dir / "cheio.pdf"), "anterior");
+  EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden).size(), 2);
   w.close();
 }
 

@@ -55,6 +55,9 @@ std::string FraseCausa(int erro, Onde onde, const std::string& nome, const char*
            cp(". Verifique o disco e tente novamente. ");
   case TCausaSistema::NomeOcupado:
   case TCausaSistema::NaoExecutavel:
+  case TCausaSistema::SomenteLeitura:
+  case TCausaSistema::OutrosNomes:
+  case TCausaSistema::NaoComum:
   case TCausaSistema::Outra:
     break;
   }

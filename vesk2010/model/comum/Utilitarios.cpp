@@ -9,6 +9,8 @@
 #include "platform/files/WorkFolder.h"
 #include "platform/text/Text.h"
 #include "platform/printing/PrintJob.h"
+#include "platform/causes/CausaSistema.h"
+#include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Erro.h"
 
 #include <QApplication>
@@ -17,7 +19,9 @@
 #include <QPrinterInfo>
 #include <QUrl>
 #include <QWidget>
+#include <set>
 #include <system_error>
+#include <tuple>
 
 namespace vesk {
 
@@ -37,7 +41,19 @@ std::string TArquivoIni::LeValor(std::string_view secao, std::string_view chave,
 }
 
 bool TArquivoIni::GravaValor(std::string_view secao, std::string_view chave, std::string_view valor) {
-  return platform::IniFile(Caminho()).write(secao, chave, valor);
+  platform::IniFile ini(Caminho());
+  if (ini.write(secao, chave, valor)) return true;
+  AvisaAjustesNaoGravados(ini.path(), ini.failure());
+  return false;
+}
+
+void AvisaAjustesNaoGravados(const fs::path& arquivo, const platform::IniFile::Failure& falha) {
+  // Every later value would say the same: the clerk hears it once.
+  static std::set<std::tuple<std::string, int, bool>> ditos;
+  if (!ditos.insert({arquivo.string(), falha.error, falha.reading}).second) return;
+  TErro::MostraMensagem(
+      platform::TextoAjustesNaoGravados(falha.error, falha.reading, falha.existed, CaminhoExibido(arquivo)),
+      TipoDialogo::Aviso);
 }
 
 // ---------------------------------------------------------------- folders

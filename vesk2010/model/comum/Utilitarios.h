@@ -4,6 +4,7 @@
 // and printers. They keep no state between calls.
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/IniFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,11 @@ public:
   static bool GravaValor(std::string_view secao, std::string_view chave, std::string_view valor);
   static fs::path Caminho();
 };
+
+// Tells the clerk, once in a run for each file and cause, that a settings
+// file did not take what was written to it (a file that could not be read
+// is kept as it was: IniFile).
+void AvisaAjustesNaoGravados(const fs::path& arquivo, const platform::IniFile::Failure& falha);
 
 fs::path DiretorioPrograma();
 std::string RetiraBarraFinal(std::string_view caminho);

@@ -1,5 +1,6 @@
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 
+#include "platform/files/AtomicFile.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
@@ -153,51 +154,38 @@ std::string conteudoDaMarca(std::string_view texto) {
   return std::to_string(::getpid()) + "\t" + host() + "\t" + boot() + "\r\n" + std::string(texto);
 }
 
-std::string nomeNovo(const fs::path& arquivo) {
-  unsigned char bytes[4] = {};
-  (void)!::getrandom(bytes, sizeof bytes, GRND_NONBLOCK);
-  char sufixo[16];
-  std::snprintf(sufixo, sizeof sufixo, "%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3]);
-  return "." + arquivo.filename().string() + "." + std::to_string(::getpid()) + "-" + sufixo + ".nova";
-}
-
-// The mark a new file's name (see nomeNovo) is for; empty when it is no
-// mark's new file.
-std::string marcaDaNova(std::string_view nome) {
-  constexpr std::string_view kFim = ".nova";
-  if (nome.size() <= 1 + kFim.size() || nome.front() != '.' || !nome.ends_with(kFim)) return {};
-  nome = nome.substr(1, nome.size() - 1 - kFim.size());
-  const auto ponto = nome.rfind('.');
-  if (ponto == std::string_view::npos || ponto == 0) return {};
-  const std::string_view etiqueta = nome.substr(ponto + 1);
-  const auto traco = etiqueta.find('-');
-  if (traco == 0 || traco == std::string_view::npos || etiqueta.size() != traco + 9 ||
-      etiqueta.substr(0, traco).find_first_not_of("0123456789") != std::string_view::npos ||
-      etiqueta.substr(traco + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
-    return {};
-  return std::string(nome.substr(0, ponto));
-}
-
-// A new file beside the mark, held and holding the whole text, on the disk;
-// -1 with errno set.
-int escreveNova(const fs::path& arquivo, std::string_view texto, fs::path& nova) {
-  nova = arquivo.parent_path() / nomeNovo(arquivo);
-  const int fd = ::open(nova.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  Operou();
+// The mark written whole through the one writer (platform::AtomicFile),
+// held from before it has its name: where none is (substitui false), or
+// over the mark that is there. The descriptor, holding the lock, or -1 with
+// errno set (nothing changed). flush: the folder's flush after the rename
+// failed (the new mark is in place then).
+int escreveMarca(const fs::path& arquivo, std::string_view texto, bool substitui, int& flush) {
+  flush = 0;
+  platform::AtomicFile nova;
+  nova.keepOpen();
+  const auto falhou = [&] {
+    errno = nova.error().value() ? nova.error().value() : EIO;
+    return -1;
+  };
+  if (!(substitui ? nova.create(arquivo, 0644) : nova.createNew(arquivo, 0644))) return falhou();
+  Operou();  // made, without its name
   struct flock l = todoArquivo(F_WRLCK);
-  bool ok = trava(fd, F_OFD_SETLK, &l) == 0 || semTravas(errno);
+  if (trava(nova.descriptor(), F_OFD_SETLK, &l) != 0 && !semTravas(errno)) return -1;
   const std::string linha = conteudoDaMarca(texto);
-  ok = ok && EscreveTudo(fd, linha.data(), linha.size());
-  ok = ok && ::fsync(fd) == 0;
-  if (!ok) {
+  if (!ReservaEspaco(linha.size())) return -1;
+  if (!nova.write(linha) || !nova.flush()) return falhou();
+  Operou();  // whole, not yet in place
+  if (!nova.commit()) return falhou();
+  const int fd = nova.release();
+  // Where the file system gave the content no name of its own, a copy of it
+  // has the name: that one is held too.
+  if (trava(fd, F_OFD_SETLK, &l) != 0 && !semTravas(errno)) {
     const int erro = errno;
     ::close(fd);
-    ::unlink(nova.c_str());
     errno = erro;
     return -1;
   }
-  Operou();  // whole, not yet in place
+  flush = nova.flushError().value();
   return fd;
 }
 
@@ -206,19 +194,6 @@ int escreveNova(const fs::path& arquivo, std::string_view texto, fs::path& nova)
 void TMarcaExecucao::DefineSemTravas(bool sem) { semTravasDeTeste = sem; }
 
 bool TMarcaExecucao::TAutor::DestaMaquina() const { return comMaquina && maquina == host(); }
-
-void TMarcaExecucao::LimpaNovas(const fs::path& pasta, const std::function<bool(std::string_view)>& daMarca) {
-  std::vector<fs::path> novas;
-  std::error_code ec;
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const std::string marca = marcaDaNova(it->path().filename().string());
-    if (!marca.empty() && daMarca(marca)) novas.push_back(it->path());
-  }
-  // Its writer holds a new file from the moment it is made; without locks,
-  // one that says whole who wrote it is judged as a mark.
-  for (const fs::path& nova : novas)
-    if (Examina(nova).estado == Estado::Livre && ::unlink(nova.c_str()) == 0) SincronizaPasta(pasta);
-}
 
 std::string TMarcaExecucao::Maquina() { return host(); }
 
@@ -284,28 +259,16 @@ void TMarcaExecucao::Remove() {
 
 bool TMarcaExecucao::Cria(const fs::path& arquivo, std::string_view texto) {
   Solta();
-  // Locked and written under another name, then put in place: no other run
-  // ever sees the mark unlocked or cut short (and takes it for an ended
-  // run's).
-  fs::path nova;
-  const int fd = escreveNova(arquivo, texto, nova);
+  // Held and whole before it has its name: no other run ever sees the mark
+  // unheld or cut short (and takes it for an ended run's). A name the disk
+  // may not keep is taken back.
+  int flush = 0;
+  const int fd = escreveMarca(arquivo, texto, false, flush);
   if (fd < 0) return false;
-  if (!RenomeiaSemSubstituir(nova, arquivo)) {
-    const int erro = errno;
-    ::close(fd);
-    ::unlink(nova.c_str());
-    errno = erro;
-    return false;
-  }
+  Operou();
   fd_ = fd;
   registra(fd_);
   arquivo_ = arquivo;
-  if (!SincronizaPasta(arquivo.parent_path())) {
-    const int erro = errno;
-    Remove();
-    errno = erro;
-    return false;
-  }
   return true;
 }
 
@@ -374,22 +337,16 @@ bool TMarcaExecucao::Reescreve(std::string_view texto) {
   // The new mark is held before it takes the old one's place, and the old
   // one is let go only after: at no moment is the name an unheld mark, nor
   // one cut short.
-  fs::path nova;
-  const int fd = escreveNova(arquivo_, texto, nova);
+  int flush = 0;
+  const int fd = escreveMarca(arquivo_, texto, true, flush);
   if (fd < 0) return false;
-  if (::rename(nova.c_str(), arquivo_.c_str()) != 0) {
-    const int erro = errno;
-    ::close(fd);
-    ::unlink(nova.c_str());
-    errno = erro;
-    return false;
-  }
   desregistra(fd_);
   ::close(fd_);
   fd_ = fd;
   registra(fd_);
   Operou();
-  return SincronizaPasta(arquivo_.parent_path());
+  errno = flush;
+  return flush == 0;
 }
 
 } // namespace vesk

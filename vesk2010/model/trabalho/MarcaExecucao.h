@@ -11,8 +11,10 @@
 // a lock that reads as free here may be held there, on a shared folder
 // whose locks stay on each machine.
 //
-// A mark is always whole: it is written under another name, flushed, locked
-// and renamed into place, when it is made and whenever it is rewritten.
+// A mark is always whole: it is written through the one writer
+// (platform::AtomicFile), locked before it has a name, flushed and renamed
+// into place, when it is made and whenever it is rewritten; what a kill
+// leaves on the way is recorded and goes at the next start.
 // Whether a run holds it is asked with read access alone.
 
 #include <filesystem>
@@ -52,13 +54,6 @@ public:
     // Written on this machine (in this boot of it or an earlier one).
     bool DestaMaquina() const;
   };
-
-  // The new files of marks (written under another name before they take
-  // their mark's place) that a run left when it ended before putting them
-  // in place: those in pasta that nobody holds go, for the marks whose
-  // names daMarca accepts. Nothing else is touched.
-  static void LimpaNovas(const std::filesystem::path& pasta,
-                         const std::function<bool(std::string_view nomeMarca)>& daMarca);
 
   TMarcaExecucao() = default;
   ~TMarcaExecucao();  // lets go of the mark; the file stays

@@ -1,5 +1,7 @@
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
@@ -222,23 +224,31 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
   return ok;
 }
 
-bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
-  const fs::path novo = arquivo.parent_path() / ("." + arquivo.filename().string() + "." + TextoAleatorio(6) + ".novo");
-  const int fd = ::open(novo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = fechaNoDisco(fd, EscreveTudo(fd, texto.data(), texto.size()));
-  int erro = errno;
-  if (ok && ::rename(novo.c_str(), arquivo.c_str()) != 0) {
-    ok = false;
-    erro = errno;
+bool ReservaEspaco(std::size_t bytes) {
+  if (!espacoLivre()) return true;
+  if (*espacoLivre() < bytes) {
+    *espacoLivre() = 0;
+    errno = ENOSPC;
+    return false;
   }
-  if (!ok) {
-    ::unlink(novo.c_str());
-    errno = erro;
+  *espacoLivre() -= bytes;
+  return true;
+}
+
+bool GravaInteiro(const fs::path& arquivo, std::string_view texto) {
+  // The room the tests leave for this program's own work counts here too.
+  if (!ReservaEspaco(texto.size())) return false;
+  platform::AtomicFile novo;
+  if (!novo.create(arquivo, 0644) || !novo.write(texto) || !novo.commit()) {
+    errno = novo.error().value() ? novo.error().value() : EIO;
     return false;
   }
   Operou();
-  return SincronizaPasta(arquivo.parent_path());
+  if (novo.flushError()) {
+    errno = novo.flushError().value();
+    return false;
+  }
+  return true;
 }
 
 std::string TextoAleatorio(std::size_t bytes) {

@@ -47,6 +47,10 @@ void DefineEspacoLivre(std::optional<std::uintmax_t> bytes);
 // Writes all of it, or answers false with errno set; the room set by
 // DefineEspacoLivre counts down.
 bool EscreveTudo(int fd, const char* dados, std::size_t tamanho);
+// For what goes through the one writer (platform::AtomicFile): false with
+// ENOSPC when the room DefineEspacoLivre left is short of bytes (then none
+// is left), else that room counts them down.
+bool ReservaEspaco(std::size_t bytes);
 
 // What a file holds: its size and SHA-256 (hex).
 struct TConteudo {
@@ -64,9 +68,13 @@ std::string SomaDoTexto(std::string_view texto);
 // content on the way. A failed copy leaves nothing; false with errno set.
 bool CopiaNoDisco(const std::filesystem::path& de, const std::filesystem::path& para, TConteudo& conteudo);
 
-// The whole text under another name, on the disk, then renamed over the
-// file and the folder flushed: the file is always one this program wrote
-// whole, the old text or the new. False with errno set (nothing changed).
+// The whole text through the one writer (platform::AtomicFile): beside the
+// file, on the disk, then renamed over it and the folder flushed, so that
+// the file is always one this program wrote whole, the old text or the new,
+// and what a kill leaves beside it is recorded and removed at the next
+// start. False with errno set: nothing changed, unless the folder's flush
+// failed after the rename (the new text is in place then, but a power loss
+// may still bring the old one back; the caller goes no further on it).
 bool GravaInteiro(const std::filesystem::path& arquivo, std::string_view texto);
 
 // Random bytes in hex, for names and tokens no other run has; empty when

@@ -316,13 +316,6 @@ void TPastaDados::LimpaPastasInacabadas(std::string_view base, std::string_view 
     TPastaTrabalho::LimpaInacabadas(pastaSimples(), platform::cp1252ToUtf8(base), nomeMarca, remove);
 }
 
-// --- the backups' marks -----------------------------------------------------------
-
-void TPastaDados::LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca) {
-  TResposta r;
-  if (passa(r)) TMarcaExecucao::LimpaNovas(DiretorioDados(), daMarca);
-}
-
 // --- what an archive holds ----------------------------------------------------------
 
 namespace {

@@ -133,11 +133,6 @@ public:
   static void LimpaPastasInacabadas(std::string_view base, std::string_view nomeMarca,
                                     const std::function<bool(TPastaTrabalho&)>& remove);
 
-  // --- the backups' marks -------------------------------------------------
-  // The new files of marks of the data folder a run left before putting
-  // them in place (TMarcaExecucao::LimpaNovas), once the gate let through.
-  static void LimpaMarcasNovas(const std::function<bool(std::string_view nomeMarca)>& daMarca);
-
   // The words of a folder that cannot be listed, naming it (CP1252).
   static std::string PastaNaoLida(const std::filesystem::path& pasta, int erro);
 

@@ -1,6 +1,7 @@
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
 
 #include "platform/files/IniFile.h"
+#include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <initializer_list>
@@ -34,7 +35,9 @@ TOpcoesRelatorio TOpcoesRelatorio::Le() {
 
 bool TOpcoesRelatorio::Grava(const char* secao, const char* chave, const std::string& valor) {
   platform::IniFile ini(Arquivo());
-  return ini.write(secao, chave, valor);
+  if (ini.write(secao, chave, valor)) return true;
+  AvisaAjustesNaoGravados(ini.path(), ini.failure());
+  return false;
 }
 
 } // namespace vesk

@@ -176,9 +176,9 @@ bool limpaPastaAntiga(const std::string& arquivo, const std::string& nome) {
 // What ended repairs of one declaration's file left, cleared under its
 // mark (taken for the while, or made when there is none): the work folders
 // (half made, half removed, or left by a run that ended midway), the
-// previous version's folders its mark names, and the new files of marks
-// whose writing was cut short. A run at work on the file keeps all of it;
-// a file another process holds stays, with its folder, for a later try.
+// previous version's folders its mark names. A run at work on the file
+// keeps all of it; a file another process holds stays, with its folder,
+// for a later try.
 void limpaDeclaracao(const std::string& arquivo) {
   using E = TMarcaExecucao::Estado;
   const TPastaDados::TArquivo caminho = TPastaDados::Arquivo(nomeMarca(arquivo));
@@ -189,8 +189,6 @@ void limpaDeclaracao(const std::string& arquivo) {
   else if (!marca.Assume(caminho.caminho)) return;
   else anteriores = pastasDaMarca(arquivo, marca.Texto());
 
-  const std::string daMarca = caminho.caminho.filename().string();
-  TPastaDados::LimpaMarcasNovas([&](std::string_view nome) { return nome == daMarca; });
   const std::string base = basePasta(arquivo);
   TPastaDados::LimpaPastasInacabadas(base, kMarcaPasta,
                                      [&](TPastaTrabalho& pasta) { return pasta.Remove(doReparo(arquivo)); });

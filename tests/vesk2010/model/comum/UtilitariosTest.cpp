@@ -1,6 +1,9 @@
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
 #include "platform/processes/Desktop.h"
+#include "platform/text/Cp1252.h"
+#include "support/ArquivosAlheios.h"
+#include "support/ChildProcess.h"
 #include "support/PdfRedirection.h"
 #include "support/RetratoPasta.h"
 #include "support/TestSupport.h"
@@ -52,6 +55,43 @@ TEST(Utilitarios, TheBrowserProbeTakesNoFileOfTheClerksAndLeavesNothing) {
   PastaPrograma ausente(dir / "nao-existe");
   EXPECT_FALSE(NavegadorDisponivel(false));
   EXPECT_FALSE(fs::exists(dir / "nao-existe"));
+}
+
+// A settings file of another clerk on a shared program folder, which this
+// user cannot read: the values written are refused, the clerk is told once
+// which file and why, and the file keeps what it holds.
+TEST(Utilitarios, ASettingsFileThatCannotBeReadIsKeptAndTheClerkToldOnce) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  testsupport::TempDir dir;
+  const testsupport::ArquivosAlheios alheios(dir.path(), "Vesk2010.ini");
+  // Beside the fixture's settings file of another user, one of the same
+  // kind under this program's name.
+  const fs::path pasta = alheios.AjustesAlheios().parent_path();
+  fs::copy_file(alheios.AjustesAlheios(), pasta / "Vesk2010.ini");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((pasta / "Vesk2010.ini").c_str(), testsupport::ArquivosAlheios::kOutroDono,
+                      testsupport::ArquivosAlheios::kOutroGrupo), 0);
+    ASSERT_EQ(::chmod((pasta / "Vesk2010.ini").c_str(), 0600), 0);
+  }
+  const std::string antes = testsupport::readFile(pasta / "Vesk2010.ini");
+  const std::string esperado =
+      cp("Não foi possível ler o arquivo de configurações ") + (pasta / "Vesk2010.ini").string() +
+      cp(": este usuário não tem permissão para lê-lo. Para que ele não perca o que guarda, nada foi gravado nele, "
+         "e a configuração alterada não foi guardada.");
+  const std::string visto = (pasta / "visto.txt").string();
+  EXPECT_EQ(alheios.ComoOutroUsuario([&] {
+    platform::ScriptedDialogs dialogos;
+    PastaPrograma programa(pasta);
+    const bool gravou = TArquivoIni::GravaValor("Geral", "JahMostrou", "0") ||
+                        TArquivoIni::GravaValor("Tempo", "Importar", "00:01");
+    std::string textos;
+    for (const QString& t : dialogos.texts()) textos += platform::qstringToCp1252(t) + "\n";
+    testsupport::writeFile(visto, textos);
+    return gravou ? 1 : 0;
+  }),
+            0);
+  EXPECT_EQ(testsupport::readFile(visto), esperado + "\n");
+  EXPECT_EQ(testsupport::readFile(pasta / "Vesk2010.ini"), antes);
 }
 
 TEST(Utilitarios, TrailingBackslashesAndFolders) {

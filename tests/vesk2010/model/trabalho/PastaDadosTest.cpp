@@ -184,7 +184,5 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
     EXPECT_TRUE(operacao());
     EXPECT_EQ(Retrato(Dados()), antes);
   }
-  TPastaDados::LimpaMarcasNovas([](std::string_view) { return true; });
-  EXPECT_EQ(Retrato(Dados()), antes);
   EXPECT_EQ(readFile(raiz_.path() / "fora.txt"), "de fora");
 }

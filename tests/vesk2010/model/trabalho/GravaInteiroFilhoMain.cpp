@@ -1,0 +1,15 @@
+// A child that writes a whole text over a file as the restore's journal and
+// the record of kept copies are written (GravaInteiro), for the file
+// operation preload to kill at one of its steps. Arguments: the file, and
+// a file that holds its new text. Exits 0 when written.
+#include "platform/files/Paths.h"
+#include "vesk2010/model/trabalho/OperacoesArquivo.h"
+
+#include <string>
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) return 2;
+  std::string texto;
+  if (!platform::readWholeFile(argv[2], texto)) return 3;
+  return vesk::GravaInteiro(argv[1], texto) ? 0 : 1;
+}

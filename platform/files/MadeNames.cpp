@@ -1,6 +1,7 @@
 #include "platform/files/MadeNames.h"
 
 #include "platform/files/PrivateFolder.h"
+#include "platform/processes/ThisBoot.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -29,27 +30,6 @@ constexpr std::string_view kHeader = "feitos\t1";
 constexpr std::string_view kSuffix = ".feitos";
 // A record that names nothing any more is started anew past this size.
 constexpr off_t kRenewAt = off_t{64} << 10;
-
-// This machine and this boot of it: a process number means something only
-// there.
-std::string host() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
-  return name;
-}
-
-std::string boot() {
-  std::string b;
-  const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    char t[64] = {};
-    const ssize_t n = ::read(fd, t, sizeof t - 1);
-    if (n > 0) b.assign(t, static_cast<std::size_t>(n));
-    ::close(fd);
-  }
-  while (!b.empty() && (b.back() == '\n' || b.back() == '\r')) b.pop_back();
-  return b;
-}
 
 // Bytes that would end a field or a line, and the escape itself, as %XX.
 std::string escaped(std::string_view text) {
@@ -208,7 +188,8 @@ bool openOwn(std::error_code& ec) {
     return false;
   }
   const std::string head =
-      line(std::string(kHeader) + "\t" + std::to_string(::getpid()) + "\t" + escaped(host()) + "\t" + escaped(boot()));
+      line(std::string(kHeader) + "\t" + std::to_string(::getpid()) + "\t" + escaped(hostName()) + "\t" +
+           escaped(bootId()));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint32_t random = 0;
     if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
@@ -283,12 +264,12 @@ Read readRecord(const std::string& content) {
   if (h.size() != 5 || h[0] + "\t" + h[1] != kHeader) return r;
   const std::optional<ino_t> process = numberOf(h[2]);
   const auto machine = unescaped(h[3]);
-  const auto bootId = unescaped(h[4]);
-  if (!process || !machine || !bootId) return r;
+  const auto booted = unescaped(h[4]);
+  if (!process || !machine || !booted) return r;
   r.header = true;
   r.process = static_cast<pid_t>(*process);
   r.machine = *machine;
-  r.boot = *bootId;
+  r.boot = *booted;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto& f = lines[i];
     if (f.size() >= 3 && f.size() <= 4 && f[0] == "+") {
@@ -358,8 +339,8 @@ void clearRecord(const fs::path& file, const std::string& target) {
   }
   // Another machine's run may be at work there, under a lock this one does
   // not see; without locks, only a run this machine can tell has ended.
-  const bool ended = r.machine == host() &&
-                     (locks || r.boot != boot() || (::kill(r.process, 0) != 0 && errno == ESRCH));
+  const bool ended = r.machine == hostName() &&
+                     (locks || r.boot != bootId() || (::kill(r.process, 0) != 0 && errno == ESRCH));
   if (!ended) {
     ::close(fd);
     return;

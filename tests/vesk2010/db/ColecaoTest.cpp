@@ -1189,8 +1189,11 @@ TEST_F(ColecaoTest, ACopyThatCannotBeBroughtUpToDateAtTheEndGoesToTheNextPlace) 
   TColecao::DesligaBancoDeclaracao();
   ASSERT_EQ(dialogos.texts().size(), 1) << dialogos.texts().join("|").toStdString();
   const std::string texto = dialogos.texts()[0].toStdString();
+  // The program folder holds the copy made before under the declaration's
+  // own name: there the end tries the next free name, which the folder
+  // refuses as well.
   EXPECT_TRUE(texto.ends_with("Não foi possível gravar os dados da declaração em D:\\" + nome +
-                              ": este usuário não tem permissão para gravar nesse lugar, ou ele está protegido "
+                              ".recuperado: este usuário não tem permissão para gravar nesse lugar, ou ele está protegido "
                               "contra alteração.\nOs dados da "
                               "declaração, com tudo o que foi gravado, foram recuperados em C:\\" + nome +
                               ". A cópia feita antes, sem as últimas alterações, ficou em D:\\" + nome +

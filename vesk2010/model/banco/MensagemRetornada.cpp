@@ -27,6 +27,7 @@ enum class Onde { Arquivo, Pasta };
 std::string FraseCausa(int erro, Onde onde, const std::string& nome, const char* ao) {
   switch (platform::CausaDoErro(erro)) {
   case TCausaSistema::SemPermissao:
+  case TCausaSistema::SomenteLeitura:
     if (onde == Onde::Pasta)
       return cp("A pasta do arquivo ") + nome +
              cp(" não permite a gravação. Permita a gravação na pasta e tente novamente. ");
@@ -55,7 +56,6 @@ std::string FraseCausa(int erro, Onde onde, const std::string& nome, const char*
            cp(". Verifique o disco e tente novamente. ");
   case TCausaSistema::NomeOcupado:
   case TCausaSistema::NaoExecutavel:
-  case TCausaSistema::SomenteLeitura:
   case TCausaSistema::OutrosNomes:
   case TCausaSistema::NaoComum:
   case TCausaSistema::Outra:

@@ -1,6 +1,7 @@
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/processes/ThisBoot.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <fcntl.h>
@@ -87,25 +88,10 @@ std::string conteudo(int fd) {
 // This machine and this boot of it: a process number means something only
 // there.
 std::string host() {
-  char nome[256] = {};
-  if (::gethostname(nome, sizeof nome - 1) != 0) nome[0] = '\0';
-  std::string t = nome;
+  std::string t = platform::hostName();
   for (char& c : t)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   return t;
-}
-
-std::string boot() {
-  std::string b;
-  const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    char t[64] = {};
-    const ssize_t n = ::read(fd, t, sizeof t - 1);
-    if (n > 0) b.assign(t, static_cast<std::size_t>(n));
-    ::close(fd);
-  }
-  while (!b.empty() && (b.back() == '\n' || b.back() == '\r')) b.pop_back();
-  return b;
 }
 
 using TAutor = TMarcaExecucao::TAutor;
@@ -143,7 +129,7 @@ TMarcaExecucao::Estado julga(const std::string& texto, std::string* maquina) {
   if (a->comMaquina) {
     if (a->maquina != host()) return E::OutraMaquina;
     // This machine, restarted since: every process of then has ended.
-    if (a->boot != boot()) return E::Livre;
+    if (a->boot != platform::bootId()) return E::Livre;
   }
   if (static_cast<pid_t>(a->processo) == ::getpid()) return E::Viva;
   return ::kill(static_cast<pid_t>(a->processo), 0) == 0 || errno != ESRCH ? E::Viva : E::Livre;
@@ -151,7 +137,7 @@ TMarcaExecucao::Estado julga(const std::string& texto, std::string* maquina) {
 
 // What a mark of this process holds: its number, then the text.
 std::string conteudoDaMarca(std::string_view texto) {
-  return std::to_string(::getpid()) + "\t" + host() + "\t" + boot() + "\r\n" + std::string(texto);
+  return std::to_string(::getpid()) + "\t" + host() + "\t" + platform::bootId() + "\r\n" + std::string(texto);
 }
 
 // The mark written whole through the one writer (platform::AtomicFile),

@@ -659,6 +659,11 @@ TEST_F(GeracaoDispositivoCheio, AFullDeviceEndsOnTheFailurePageWithoutAFile) {
   if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
   ASSERT_EQ(fim.exitCode, 0) << readFile(resultado);
   const char* causa = "O disco do arquivo D:\\DADOS\\Verifica.xml está cheio. Libere espaço no disco e tente novamente.";
+  // The wizard's settings cannot be kept either, and the clerk is told so.
+  const char* ajustes =
+      "Não há espaço suficiente no disco para gravar o arquivo D:\\Vesk2010.ini. Nada foi gravado. Libere espaço no "
+      "disco e tente novamente.";
   EXPECT_EQ(QString::fromStdString(readFile(resultado)),
-            u("2 6 \n--\n") + Caixa(causa) + u("\n--\n") + PaginaFalha(causa) + u("\n--\n"));
+            u("2 6 \n--\n") + Caixa(causa) + u("\n--\n") + u(ajustes) + u("\n--\n") + PaginaFalha(causa) +
+                u("\n--\n"));
 }

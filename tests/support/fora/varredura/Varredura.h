@@ -1,0 +1,124 @@
+#pragma once
+// The keyboard sweep on the outside-in rig: the real program's windows
+// opened by keys from its main window's menus (submenus and the bar's own
+// commands too) and whatever a key in them opens: a box, a window a field
+// brings when left, a wizard's next page (for each of its choices while the
+// page is there to come back to), the window Enter opens from a list. Each is
+// checked as a clerk meets it, then closed by keys. Each menu runs on a
+// display, a program and a copy of the installation of its own, at once.
+//
+// Rules checked at each window:
+// - it lies whole on the screen, frame included (the window manager's);
+// - no Alt letter is shared by two of its buttons, choices or tabs (the
+//   letters as the sources give them);
+// - the keyboard starts on the first field, or on the window's first control
+//   in reading order;
+// - every Tab stop shows where the keyboard is (a focused widget), Tab comes
+//   back to the first stop, and every button is a Tab stop or has a letter;
+// - a field's error box met on the way is checked, answered, the field given
+//   a valid value, and the walk goes on;
+// - Esc closes the window; with something typed in its first field it asks
+//   first, and "Não" (Esc) keeps the window and the text;
+// - a box (message, question) has a button with the keyboard and a default
+//   button.
+// A rule broken is a failure naming the window, the rule and what was seen;
+// so is a window that cannot be opened or closed.
+
+#include "support/fora/Fora.h"
+#include "support/fora/varredura/Inventario.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varredura {
+
+// A window met, as the sweep names it.
+struct Vista {
+  std::string classe;   // from the inventory; empty when not told
+  std::string titulo;
+  std::string caminho;  // the keys that led to it, "Declaração > Nova... > Tab from CNPJ/CEI"
+  std::vector<std::string> textos;  // the class's texts it showed
+};
+
+// What every scenario of a sweep found; scenarios on several threads add to it.
+class Resultado {
+public:
+  void Falha(const std::string& janela, const std::string& regra, const std::string& visto);
+  void Viu(const Vista& v);
+  std::vector<std::string> Falhas() const;
+  std::vector<Vista> Vistas() const;
+
+private:
+  mutable std::mutex m_;
+  std::vector<std::string> falhas_;
+  std::vector<Vista> vistas_;
+};
+
+class Varredura {
+public:
+  // principal: the program's main window, as its accessible node.
+  Varredura(fora::Programa& p, const Reconhecedor& r, Resultado& resultado,
+            std::function<bool(const fora::No&)> principal);
+
+  // The items of the main window's menu at that place (0: the first of the
+  // menu bar), enabled ones only, as the menu shows them.
+  std::vector<std::string> ItensDoMenu(int menu);
+  // Opens the item by keys (Alt, Right, Down to it, Right into a submenu,
+  // Enter; no item: the bar's own command, by Enter) and checks what it opened, then closes it; an item that opens a
+  // submenu is followed through each of its items. False when the program
+  // did not come back to its main window (the caller starts it again).
+  bool Segue(int menu, const std::string& nomeMenu, const std::vector<std::string>& itens);
+
+  // Checks the window in front and closes it by keys.
+  void Confere(const std::string& caminho) { ConfereEFecha(caminho, 0); }
+  // The names of the main window's menus, in order.
+  std::vector<std::string> Menus();
+
+  // Windows (by title) whose fields only filter or search (their text is no
+  // data to lose): Esc is tried with nothing typed there.
+  std::set<std::string> buscas;
+
+  // A valid value for a field, by its name or description.
+  static std::string ValorValido(const fora::No& campo);
+
+private:
+  bool Principal(const fora::No& a) const { return principal_(a); }
+  // Checks the active window and closes it; the opener is active again after.
+  void ConfereEFecha(const std::string& caminho, int profundidade);
+  void ConfereCaixa(const fora::Caixa& c, const std::string& caminho);
+  // The active window once the keys sent brought what they bring.
+  fora::No Assentada();
+  bool Fecha(const std::string& nome, const std::string& caminho);
+
+  fora::Programa& p_;
+  const Reconhecedor& r_;
+  Resultado& resultado_;
+  std::function<bool(const fora::No&)> principal_;
+};
+
+// A program swept from its main window: each menu on a display, a program
+// and a copy of the installation of its own, at once.
+struct Roteiro {
+  std::function<std::unique_ptr<fora::Instalacao>()> instalacao;
+  // From the program's start to its main window in front.
+  std::function<void(fora::Programa&)> abre;
+  // Menu items not followed ("Declaração > Sair"), each with why.
+  std::map<std::string, std::string> naoSeguidos;
+  std::set<std::string> buscas;  // Varredura::buscas
+  std::set<std::string> soMenus;  // only these menus of the bar (none: all)
+  std::string estado;             // names the state abre leaves the program in, for the paths
+};
+// Runs the sweep; what it found goes to resultado.
+void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultado);
+
+// The classes of the inventory no window met was told as, less those named
+// in fora with why; each as "class (file)".
+std::vector<std::string> NaoAlcancadas(const Reconhecedor& r, const Resultado& resultado,
+                                       const std::map<std::string, std::string>& fora);
+
+} // namespace varredura

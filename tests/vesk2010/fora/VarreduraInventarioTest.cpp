@@ -1,0 +1,57 @@
+// The sweep's inventory read from a small source tree: what it takes for a
+// window, what it leaves out, and how it tells a window met by its texts.
+#include "support/TestSupport.h"
+#include "support/fora/Processo.h"
+#include "support/fora/varredura/Inventario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Nomes(const std::vector<varredura::ClasseJanela>& v) {
+  std::vector<std::string> r;
+  for (const auto& c : v) r.push_back(c.nome);
+  return r;
+}
+
+TEST(VarreduraInventario, JanelasDasFontesSemAsBasesComSeusTextos) {
+  testsupport::TempDir d;
+  const auto raiz = d.path();
+  testsupport::writeFile(raiz / "prog/ui/Base.h", "class TBase : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/ui/Paginas.h",
+                         "// class TComentario : public QDialog {\n"
+                         "class TPagina1 final : public TBase, private IObservador {\n};\n"
+                         "class TPagina2 : public TBase {\n};\n"
+                         "struct TDados : public QObject {\n};\n");
+  testsupport::writeFile(raiz / "prog/ui/Paginas.cpp",
+                         "namespace {\nconst char* comum = \"Texto do arquivo\";\n}\n"
+                         "TPagina1::TPagina1() {\n  setWindowTitle(u(\"Primeira página\"));\n"
+                         "  botao->setText(\"&Avançar >\");\n}\n"
+                         "void TPagina2::Monta() {\n  rotulo(\"Segunda \\\"página\\\"\");\n  x(\"&Avançar >\");\n}\n");
+  testsupport::writeFile(raiz / "prog/ui/Ferramenta.h", "class TFerramenta : public QWidget {\n};\n"
+                                                          "class TPainel : public QWidget {\n};\n");
+  testsupport::writeFile(raiz / "prog/ui/Ferramenta.cpp",
+                         "TFerramenta::TFerramenta() {\n  setWindowFlags(Qt::Tool | Qt::WindowTitleHint);\n}\n"
+                         "TPainel::TPainel() {\n  setWindowTitle(\"Painel\");\n}\n");
+  testsupport::writeFile(raiz / "outro/Fora.h", "class TFora : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "vazia/Dados.h", "class TDados : public QObject {\n};\n");
+
+  const auto inventario = varredura::Inventario(raiz, {"prog"});
+  EXPECT_EQ(Nomes(inventario), (std::vector<std::string>{"TFerramenta", "TPagina1", "TPagina2"}));
+  const varredura::Reconhecedor r(inventario);
+  fora::No janela{"dialog", "Primeira página", "", "", {}, 0, 0, 0, 0, {}};
+  janela.filhos.push_back({"push button", "Avançar >", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(r.Classe(janela), "TPagina1");
+  janela.nome = "Segunda \"página\"";
+  EXPECT_EQ(r.Classe(janela), "TPagina2");
+  janela.nome = "Texto do arquivo";  // a text both pages share, with their common button
+  EXPECT_EQ(r.Classe(janela), "");
+  janela.nome = "Painel";  // a panel's, no window's
+  EXPECT_EQ(r.Classe(janela), "");
+  EXPECT_EQ(varredura::Mnemonicos(raiz, {"prog"}).at("Avançar >"), 'a');
+
+  EXPECT_THROW(varredura::Inventario(raiz, {"nenhuma"}), fora::Falha);
+  EXPECT_THROW(varredura::Inventario(raiz, {"vazia"}), fora::Falha);  // a scan that finds nothing is no inventory
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #include "vesk2010/ui/ProgramaVesk.h"
 #include "vesk2010/wizards/LigacaoAssistentes.h"
 
+#include <exception>
+
 int main(int argc, char* argv[]) {
   platform::fb::prepareEngineFolders();
   vesk::TAplicacaoVesk app(argc, argv);
@@ -15,7 +17,13 @@ int main(int argc, char* argv[]) {
   {
     vesk::TProgramaVesk programa;
     programa.LigaComandos = vesk::LigaAssistentes;
-    status = programa.Executa();
+    // What escapes the start or the loop is told, and the program ends
+    // through its one end all the same.
+    try {
+      status = programa.Executa();
+    } catch (...) {
+      status = vesk::FalhaEscapou(programa, std::current_exception());
+    }
   }
   vesk::EncerraBancos();
   return status;

@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class EndRequests;
+}
+
 namespace gdlumo {
 
 class TAssistentesVinculos;
@@ -38,6 +42,19 @@ public:
   // program is asked to end.
   int Executa();
 
+  // An end requested from outside (SIGTERM when the session ends, SIGHUP,
+  // SIGINT): each data-entry form open stores what it holds through its
+  // checks (IFormularioNoFim), innermost first, and every event loop is
+  // left. A form whose check refuses keeps the program up, with the check's
+  // box, as the close does; so does a box already up over a form, which
+  // waits for the clerk.
+  void PedeEncerramento();
+  bool EncerramentoPedido() const { return encerrar_; }
+  // The display went: the forms store what they can with no one to answer
+  // a box, what they could not store is kept for the next start
+  // (FormulariosPendentes.h), and the process ends, within a bound.
+  [[noreturn]] void FimSemTela();
+
   TfmGDLUMO* principal() const { return principal_.get(); }
   TfmInicioRegras* dicas() const { return dicas_.get(); }
   TfmConEstab* listaEstabelecimentos() const { return conEstab_.get(); }
@@ -45,6 +62,9 @@ public:
   bool splashExiste() const { return splash_ != nullptr; }
 
 private:
+  std::unique_ptr<platform::EndRequests> pedidos_;
+  bool encerrar_ = false;
+  bool guardando_ = false;
   std::unique_ptr<TfmSplash> splash_;
   std::unique_ptr<TdmGDLumo> dmGDLumo_;
   std::unique_ptr<TfmGDLUMO> principal_;

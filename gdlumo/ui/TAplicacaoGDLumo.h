@@ -5,6 +5,7 @@
 // it. Its events pass the keyboard rules both programs share
 // (platform::Application).
 
+#include "platform/end/EndSignals.h"
 #include "platform/windows/Application.h"
 
 #include <exception>
@@ -22,10 +23,15 @@ void DefineEventoExcecao(EventoExcecao evento);
 // dropped, anything else goes to the exception event.
 void EncaminhaExcecao(std::exception_ptr excecao);
 
-class TAplicacaoGDLumo : public platform::Application {
+// The signals that end the program from outside are held back from before
+// QApplication starts a thread of its own (the guard is a base made first),
+// so that the program takes them in its own thread once it listens for
+// them (TProgramaGDLumo::Inicia).
+class TAplicacaoGDLumo : private platform::HeldEndSignals, public platform::Application {
 public:
   TAplicacaoGDLumo(int& argc, char** argv);
   bool notify(QObject* receptor, QEvent* evento) override;
+  platform::HeldEndSignals& SinaisRetidos() { return *this; }
 };
 
 } // namespace gdlumo

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ bool working = false;
 bool gone = false;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  // The clerk who started the program from a terminal reads why it ends.
+  if (displayLost(type, text) && !gone)
+    std::fputs("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado.\n", stderr);
   if (previousHandler) previousHandler(type, context, text);
   if (!displayLost(type, text)) return;
   auto* application = QCoreApplication::instance();

@@ -15,6 +15,18 @@ namespace platform {
 // went away.
 constexpr int kEndCutShort = 1;
 
+// How long a program's end may take, in seconds, once it can no longer end
+// the normal way; both programs' ends keep to them.
+namespace endBounds {
+// The display went (a logout): what was typed is kept, the databases are
+// closed, within this while from the loss; the process ends then in any
+// case.
+constexpr unsigned noDisplay = 20;
+// A request to end that comes while the program ends, or a second one
+// before the first was taken: the end goes on at most this while more.
+constexpr unsigned insistence = 10;
+} // namespace endBounds
+
 // At most `seconds` from now the process ends (status kEndCutShort), from a
 // signal handler, running no exit handler, unless it ended before. A bound
 // set earlier that ends sooner is kept. Safe to call from a signal handler.

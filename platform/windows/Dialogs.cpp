@@ -208,6 +208,7 @@ void widenForTitle(QMessageBox& box) {
 }
 
 bool gEndRequested = false;
+std::optional<int> gEndStatus;
 
 class QtDialogs : public Dialogs {
 public:
@@ -490,9 +491,19 @@ void requestEnd() {
   if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
+void requestEnd(int status) {
+  if (!gEndStatus) gEndStatus = status;
+  requestEnd();
+}
+
 bool endRequested() { return gEndRequested; }
 
-void forgetEndRequest() { gEndRequested = false; }
+std::optional<int> requestedEndStatus() { return gEndStatus; }
+
+void forgetEndRequest() {
+  gEndRequested = false;
+  gEndStatus.reset();
+}
 
 Dialogs& dialogs() { return gCurrent ? *gCurrent : qtDialogs(); }
 void setDialogs(Dialogs* service) { gCurrent = service; }

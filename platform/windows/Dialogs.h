@@ -50,7 +50,12 @@ int resultOfButton(std::uint16_t button);
 // endRequested() and, when it is set, stops what it was doing without acting
 // on the question.
 void requestEnd();
+// The same, with the status the program is to end with (a failure it cannot
+// go on after: endProgram); the first status given counts.
+void requestEnd(int status);
 bool endRequested();
+// The status given with the request, if one was.
+std::optional<int> requestedEndStatus();
 // Forgets the request (a program run again in the same process, as tests
 // do; loops started later still return at once until an outermost loop
 // runs).

@@ -1,12 +1,12 @@
 #include "platform/windows/EventPump.h"
 
 #include "platform/end/ProcessEnd.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
-#include <cstdlib>
 
 namespace platform {
 
@@ -32,13 +32,6 @@ BusyCursor::~BusyCursor() {
   if (active_) QApplication::restoreOverrideCursor();
 }
 
-void endProgram(int status) {
-  if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
-    QCoreApplication::exit(status);
-    return;
-  }
-  boundTheExit();
-  std::exit(status);
-}
+void endProgram(int status) { requestEnd(status); }
 
 } // namespace platform

@@ -26,9 +26,14 @@ private:
   std::atomic<bool> flag_{false};
 };
 
-// Ends the program with status: a running event loop is told to return it
-// (the program's main then closes down normally); without one the process
-// exits through the usual exit handlers. Nothing is cut short mid-call.
+// Ends the program with status, through the program's own end as an end
+// requested from outside (requestEnd): every event loop is left, loops
+// started later return at once, boxes answer nothing, and the program's
+// main, once the caller has returned, does the end's work (what was typed
+// kept, the databases closed, the engine stopped) and returns status.
+// Nothing is cut short mid-call, and the process never ends here, whatever
+// loop runs or none.
+// The status is then requestedEndStatus() (Dialogs.h).
 void endProgram(int status);
 
 // Hourglass cursor while an object of this type lives.

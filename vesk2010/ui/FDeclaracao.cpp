@@ -289,6 +289,9 @@ bool TFrDeclaracao::PodeSair() {
   if (!frames_[TsBeneficiariosVesk]->PodeSair()) return false;
   if (fundos_ && !frames_[TsFundos]->PodeSair()) return false;
   if (judicial_ && !frames_[TsAdvogado]->PodeSair()) return false;
+  // The proof keeps what was typed only when it is stored: whoever leaves
+  // (a command, the close, the end) may never move the focus off the page.
+  if (comprovante_ && !frames_[TsComprovante]->SaiDaPagina()) return false;
   return true;
 }
 

@@ -127,6 +127,8 @@ public:
   bool FundosLigado() const { return fundos_; }
   bool JudicialLigado() const { return judicial_; }
   bool ComprovanteLigado() const { return comprovante_; }
+  // Every page posts, checks and stores what it holds (the income proof
+  // too); false when one refuses, which says why and keeps the clerk there.
   bool PodeSair();
   QWidget* ObtemControleAtivo() const;
   // False when the active control is one of the editor's own edits, grids or

@@ -18,16 +18,15 @@
 #include "vesk2010/ui/LimitesFim.h"
 #include "vesk2010/ui/TVesk2010.h"
 
-#include <QSocketNotifier>
+#include "platform/firebird/FbError.h"
+#include "vesk2010/model/comum/Erro.h"
 
-#include <atomic>
+#include <QGuiApplication>
+
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <exception>
-#include <fcntl.h>
-#include <pthread.h>
 #include <string>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace vesk {
@@ -36,28 +35,8 @@ namespace {
 
 constexpr const char* kNomeInstancia = "Vesk 2010";
 
-// Written by the signal handler, read by the event loop.
-int canalSinal[2] = {-1, -1};
-
-// Requests to end the handler took, and whether the program ends already.
-std::atomic<int> pedidosFim = 0;
-std::atomic<bool> fimEmCurso = false;
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 // The open declaration is being closed as the program ends.
 bool encerrandoSessao = false;
-// The end waits for the clerk's answer about data no place took: ending
-// then would lose them.
-std::atomic<bool> esperaResposta = false;
-
-void aoSinal(int) {
-  const char c = 1;
-  (void)!::write(canalSinal[1], &c, 1);
-  // One that comes while the program ends, or a second one before the first
-  // was taken: the end may be stuck where no one reads the channel any
-  // more. It gets a bounded while more; not while the end waits for the
-  // clerk.
-  if ((fimEmCurso || pedidosFim.fetch_add(1) >= 1) && !esperaResposta) platform::boundEnd(LimitesFim::Insistencia);
-}
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
@@ -72,11 +51,8 @@ int CaixaDoFim(const std::string& texto, std::uint16_t botoes, const QStringList
   r.buttonCaptions = legendas;
   r.defaultButton = padrao;
   const platform::EvenAtEnd mesmoNoFim;
-  esperaResposta = true;
-  platform::liftEndBound();
-  const int resposta = platform::dialogs().message(r);
-  esperaResposta = false;
-  return resposta;
+  const platform::EndRequests::ClerkAnswers esperaResposta;
+  return platform::dialogs().message(r);
 }
 
 // Data of removed declaration files that no place took exist only while
@@ -84,6 +60,14 @@ int CaixaDoFim(const std::string& texto, std::uint16_t botoes, const QStringList
 // chooses to end without them, and each answer tries again. Where data
 // went that no record names is told here too.
 void GuardaDadosNoFim() {
+  // No one can answer (the display went): each place is tried once more,
+  // and what went where no record names is said where it can be read.
+  if (platform::displayGone()) {
+    TentaDadosRetidos();
+    for (const std::string& aviso : AvisosDoFim()) std::fprintf(stderr, "%s\n", platform::cp1252ToUtf8(aviso).c_str());
+    if (HaDadosRetidos()) std::fprintf(stderr, "%s\n", platform::cp1252ToUtf8(MensagemDadosRetidos()).c_str());
+    return;
+  }
   while (HaDadosRetidos()) {
     const int resposta = CaixaDoFim(
         MensagemDadosRetidos() +
@@ -104,33 +88,12 @@ void GuardaDadosNoFim() {
   for (const std::string& aviso : AvisosDoFim()) CaixaDoFim(aviso, platform::Button::Ok);
 }
 
-// The signals that end the program from outside.
-sigset_t SinaisDeFim() {
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&sinais, s);
-  return sinais;
-}
-
 std::unique_ptr<platform::InstanceGuard>& guarda() {
   static std::unique_ptr<platform::InstanceGuard> g;
   return g;
 }
 
 } // namespace
-
-TSinaisRetidos::TSinaisRetidos() {
-  const sigset_t sinais = SinaisDeFim();
-  retidos_ = ::pthread_sigmask(SIG_BLOCK, &sinais, &original_) == 0;
-}
-
-TSinaisRetidos::~TSinaisRetidos() { Libera(); }
-
-void TSinaisRetidos::Libera() {
-  if (!retidos_) return;
-  retidos_ = false;
-  ::pthread_sigmask(SIG_SETMASK, &original_, nullptr);
-}
 
 TAplicacaoVesk::TAplicacaoVesk(int& argc, char** argv) : platform::Application(argc, argv) {
   // The libraries' exit handlers may wait without end when connections are
@@ -173,22 +136,11 @@ TProgramaVesk::TProgramaVesk() = default;
 
 TProgramaVesk::~TProgramaVesk() {
   platform::onDisplayLost({});
-  FechaRetidos();
-  if (notificador_) {
-    struct sigaction padrao {};
-    padrao.sa_handler = SIG_DFL;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &padrao, nullptr);
-    notificador_.reset();
-    ::close(canalSinal[0]);
-    ::close(canalSinal[1]);
-    canalSinal[0] = canalSinal[1] = -1;
-  }
+  pedidos_.reset();
   principal_.reset();
   DefineDmGeral(nullptr);
   dmGeral_.reset();
   platform::forgetEndRequest();
-  pedidosFim = 0;
-  fimEmCurso = false;
   DefineFimDoPrograma(false);
 }
 
@@ -199,34 +151,34 @@ std::optional<int> TProgramaVesk::Inicia() {
   // held back. Held since the application was made when it is ours: Qt's
   // threads, started then, hold them back too. Otherwise (a program started
   // over a running application) from here, in this thread.
-  std::optional<TSinaisRetidos> aqui;
+  std::optional<platform::HeldEndSignals> aqui;
   auto* aplicacao = dynamic_cast<TAplicacaoVesk*>(QCoreApplication::instance());
-  retidos_ = aplicacao && aplicacao->SinaisRetidos().Retidos() ? &aplicacao->SinaisRetidos() : &aqui.emplace();
+  retidos_ = aplicacao && aplicacao->SinaisRetidos().held() ? &aplicacao->SinaisRetidos() : &aqui.emplace();
+  pedidos_ = std::make_unique<platform::EndRequests>([this] { PedeEncerramento(); }, LimitesFim::Insistencia);
   struct Solta {
     TProgramaVesk& programa;
     ~Solta() {
-      programa.FechaRetidos();
-      programa.retidos_->Libera();
+      if (!programa.pedidos_->listening()) programa.pedidos_->listen(nullptr);
+      programa.retidos_->release();
       programa.retidos_ = nullptr;
     }
   } solta{*this};
   // A box of the start (a question about the data folder, a database that
   // does not open) waits for the clerk: an end requested meanwhile is read
   // while it is held back, and the box gives way at once.
-  if (retidos_->Retidos()) EscutaRetidos();
+  if (retidos_->held()) pedidos_->listenWhileHeld();
   // The display went (a logout): its plug-in would end the process from
   // wherever the event loop is, and the engine's shutdown run by exit then
   // waits without end while the databases are open. The program ends
-  // there itself, as when the end is requested from outside: what was typed
-  // is kept and the databases are closed; then the engine is stopped, all
-  // within a bound.
+  // there itself, as any end does (Encerra), with no one to answer a box;
+  // then the databases are closed and the engine stopped, all within a
+  // bound.
   platform::onDisplayLost([this] {
     platform::boundEnd(LimitesFim::SemTela);
-    fimEmCurso = true;
-    DefineFimDoPrograma(true);
+    pedidos_->markEnding();
     encerrar_ = true;
     try {
-      if (principal_ && !encerrandoSessao) principal_->EncerraSessao();
+      Encerra();
     } catch (...) {
     }
     try {
@@ -260,8 +212,8 @@ std::optional<int> TProgramaVesk::Inicia() {
   // After the databases are open: the engine has set its handlers by then.
   EscutaEncerramento();
   // An end that came while a question of the start waited answered it not:
-  // the start stops there.
-  if (encerrar_) return 0;
+  // the start stops there; so does a failure it could not go on after.
+  if (encerrar_ || platform::endRequested()) return platform::requestedEndStatus().value_or(0);
   if (TArquivoIni::LeValor("Apresentacao", "exibe", "1") == "1") MostraApresentacao(QString::fromUtf8("Versão 1.0"));
   QApplication::processEvents();
   principal_->show();
@@ -271,54 +223,10 @@ std::optional<int> TProgramaVesk::Inicia() {
 }
 
 void TProgramaVesk::EscutaEncerramento() {
-  if (notificador_ || ::pipe2(canalSinal, O_CLOEXEC | O_NONBLOCK) != 0) {
-    FechaRetidos();
-    if (retidos_) retidos_->Libera();
-    return;
-  }
-  notificador_ = std::make_unique<QSocketNotifier>(canalSinal[0], QSocketNotifier::Read);
-  QObject::connect(notificador_.get(), &QSocketNotifier::activated, notificador_.get(), [this] {
-    char c;
-    while (::read(canalSinal[0], &c, 1) > 0) {
-    }
-    PedeEncerramento();
-  });
-  struct sigaction acao {};
-  acao.sa_handler = aoSinal;
-  sigemptyset(&acao.sa_mask);
-  acao.sa_flags = SA_RESTART;
-  pedidosFim = 0;
-  fimEmCurso = encerrar_;
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
-  // A signal that comes between the two stays pending and goes to the
-  // handler just set.
-  FechaRetidos();
-  if (retidos_) retidos_->Libera();
-}
-
-void TProgramaVesk::EscutaRetidos() {
-  const sigset_t sinais = SinaisDeFim();
-  canalRetido_ = ::signalfd(-1, &sinais, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (canalRetido_ < 0) return;
-  notificadorRetido_ = std::make_unique<QSocketNotifier>(canalRetido_, QSocketNotifier::Read);
-  QObject::connect(notificadorRetido_.get(), &QSocketNotifier::activated, notificadorRetido_.get(), [this] {
-    signalfd_siginfo sinal;
-    int lidos = 0;
-    while (::read(canalRetido_, &sinal, sizeof sinal) > 0) ++lidos;
-    // As in the handler: one more while the program ends is bounded.
-    if (fimEmCurso || pedidosFim.fetch_add(lidos) + lidos >= 2) platform::boundEnd(LimitesFim::Insistencia);
-    PedeEncerramento();
-  });
-}
-
-void TProgramaVesk::FechaRetidos() {
-  notificadorRetido_.reset();
-  if (canalRetido_ >= 0) ::close(canalRetido_);
-  canalRetido_ = -1;
+  if (pedidos_) pedidos_->listen(retidos_);
 }
 
 void TProgramaVesk::PedeEncerramento() {
-  fimEmCurso = true;
   encerrar_ = true;
   platform::requestEnd();
 }
@@ -328,15 +236,27 @@ void TProgramaVesk::AbreDialogoInicial() {
 }
 
 int TProgramaVesk::Executa() {
-  if (auto fim = Inicia()) return *fim;
-  if (!encerrar_) AbreDialogoInicial();
-  // An end requested while a dialog was open leaves later loops at once.
-  const int status = encerrar_ || !principal_->isVisible() ? 0 : QApplication::exec();
-  fimEmCurso = true;
+  int status = 0;
+  if (auto fim = Inicia()) {
+    status = *fim;
+  } else {
+    if (!encerrar_ && !platform::endRequested()) AbreDialogoInicial();
+    // An end requested while a dialog was open (from outside, or a failure
+    // the program cannot go on after) leaves later loops at once: the main
+    // loop is not entered.
+    status = encerrar_ || platform::endRequested() || !principal_->isVisible() ? 0 : QApplication::exec();
+  }
+  Encerra();
+  return platform::requestedEndStatus().value_or(status);
+}
+
+void TProgramaVesk::Encerra() {
+  if (encerrado_ || encerrandoSessao) return;
+  if (pedidos_) pedidos_->markEnding();
   DefineFimDoPrograma(true);
-  // Ended from outside with a declaration still open: what was typed into
-  // it is kept.
-  {
+  // A declaration still open (the end came from outside, or from a failure)
+  // keeps what was typed into it.
+  if (principal_) {
     struct Encerrando {
       Encerrando() { encerrandoSessao = true; }
       ~Encerrando() { encerrandoSessao = false; }
@@ -344,7 +264,45 @@ int TProgramaVesk::Executa() {
     principal_->EncerraSessao();
   }
   GuardaDadosNoFim();
-  return status;
+  encerrado_ = true;
+}
+
+namespace {
+
+// What a failure says, in the clerk's words where it has some.
+QString TextoDaFalha(std::exception_ptr falha) {
+  try {
+    std::rethrow_exception(falha);
+  } catch (const TErro& e) {
+    return platform::cp1252ToQString(e.Mensagem());
+  } catch (const platform::fb::Error& e) {
+    return platform::cp1252ToQString(e.text());
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+  }
+  return QString::fromUtf8("Erro não previsto.");
+}
+
+} // namespace
+
+int FalhaEscapou(TProgramaVesk& programa, std::exception_ptr falha) {
+  QString texto = TextoDaFalha(falha);
+  if (!texto.endsWith('.')) texto += '.';
+  texto = QString::fromUtf8("Ocorreu um erro que o programa não pôde tratar: ") + texto +
+          QString::fromUtf8("\nO programa será fechado.");
+  // Said where it can be read: a box while there is a display, the error
+  // output when it went.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !platform::displayGone())
+    CaixaDoFim(platform::qstringToCp1252(texto), platform::Button::Ok);
+  else
+    std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
+  try {
+    programa.Encerra();
+  } catch (...) {
+    std::fprintf(stderr, "%s\n", TextoDaFalha(std::current_exception()).toUtf8().constData());
+  }
+  return 1;
 }
 
 } // namespace vesk

@@ -5,16 +5,15 @@
 // steps, the optional presentation, the window shown and enabled, the
 // opening sequence, and the message loop.
 
+#include "platform/end/EndSignals.h"
 #include "platform/windows/Application.h"
 
 #include <QApplication>
 
-#include <csignal>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QSocketNotifier;
 
 namespace platform {
 class InstanceGuard;
@@ -25,27 +24,6 @@ namespace vesk {
 class TDmGeral;
 class TVesk2010;
 
-// The signals that end the program from outside (SIGTERM, SIGINT, SIGHUP),
-// held back in the thread that makes the guard and in every thread started
-// from it while they are held. The mask found comes back at Libera() or
-// when the guard goes, whichever comes first.
-class TSinaisRetidos {
-public:
-  TSinaisRetidos();
-  ~TSinaisRetidos();
-  TSinaisRetidos(const TSinaisRetidos&) = delete;
-  TSinaisRetidos& operator=(const TSinaisRetidos&) = delete;
-
-  // In the thread that made the guard: a signal that came meanwhile is
-  // taken now, by the handler in place.
-  void Libera();
-  bool Retidos() const { return retidos_; }
-
-private:
-  sigset_t original_;
-  bool retidos_ = false;
-};
-
 // The application object. The signals that end the program are held back
 // before Qt starts a thread of its own (the guard is a base made before
 // QApplication), so that none of its threads nor the database engine's can
@@ -53,11 +31,11 @@ private:
 // them (TProgramaVesk::Inicia). Every exception that leaves an event handler
 // goes to the main window's exception event. It counts nested event
 // handlers (platform::Application).
-class TAplicacaoVesk : private TSinaisRetidos, public platform::Application {
+class TAplicacaoVesk : private platform::HeldEndSignals, public platform::Application {
 public:
   TAplicacaoVesk(int& argc, char** argv);
   bool notify(QObject* receptor, QEvent* evento) override;
-  TSinaisRetidos& SinaisRetidos() { return *this; }
+  platform::HeldEndSignals& SinaisRetidos() { return *this; }
 };
 
 // True when another copy runs (it is asked to come to the front); the first
@@ -71,6 +49,14 @@ void LiberaInstancia();
 // engine stopped, within a bounded while, since the engine's stop waits
 // without end on a connection it could not end.
 void EncerraBancos();
+
+class TProgramaVesk;
+
+// A failure that escaped the program (from its start, its loop or its end):
+// told in a box when a display is there (on the error output otherwise),
+// then the program ends as any end does (TProgramaVesk::Encerra). The exit
+// status.
+int FalhaEscapou(TProgramaVesk& programa, std::exception_ptr falha);
 
 // The presentation window: shown only when the player it needs is installed;
 // there is none on this platform, so the start goes on without it.
@@ -95,13 +81,20 @@ public:
   // The opening sequence unless the control database is unusable.
   void AbreDialogoInicial();
   // Inicia, the opening sequence (not when the end came during the start),
-  // then the message loop. A declaration still open when the loop ends (the
-  // end came from outside) is closed after it, keeping what was being typed.
-  // Data of a declaration file removed while open that no place took keep
-  // the program up after that, whatever ended it: a box says that ending
-  // now loses them and tries again at each answer, until a place takes them
-  // or the clerk chooses to end without them.
+  // then the message loop; then the end (Encerra). An end requested from
+  // inside (platform::endProgram: a failure the program cannot go on after)
+  // ends it the same way, whenever it comes, with the status given.
   int Executa();
+  // The end's work, however the program ends (its loop over, the end
+  // requested from outside or from inside, a failure that escaped, the
+  // display gone): a declaration still open is closed, keeping what was
+  // being typed; then data of a declaration file removed while open that no
+  // place took keep the program up: a box says that ending now loses them
+  // and tries again at each answer, until a place takes them or the clerk
+  // chooses to end without them. With no one to answer (the display went),
+  // every place is tried once without asking, and where the data went is
+  // recorded.
+  void Encerra();
 
   TVesk2010* principal() const { return principal_.get(); }
   // Gives the main window the commands served by the layers above the
@@ -115,20 +108,14 @@ public:
   bool EncerramentoPedido() const { return encerrar_; }
 
 private:
-  // While the start holds the end signals back, they are read from a
-  // channel of their own, so that a box the start shows does not keep the
-  // program from ending.
-  void EscutaRetidos();
-  void FechaRetidos();
   // Every event loop is left, open boxes included; loops started later
   // return at once.
   void PedeEncerramento();
 
-  TSinaisRetidos* retidos_ = nullptr;  // while Inicia runs
-  int canalRetido_ = -1;
-  std::unique_ptr<QSocketNotifier> notificadorRetido_;
-  std::unique_ptr<QSocketNotifier> notificador_;
+  platform::HeldEndSignals* retidos_ = nullptr;  // while Inicia runs
+  std::unique_ptr<platform::EndRequests> pedidos_;
   bool encerrar_ = false;
+  bool encerrado_ = false;
   std::unique_ptr<TDmGeral> dmGeral_;
   std::unique_ptr<TVesk2010> principal_;
 };

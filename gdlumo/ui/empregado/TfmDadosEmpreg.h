@@ -16,6 +16,7 @@
 // the property "estadoCaixa" (ugControles.h).
 
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
+#include "gdlumo/ui/FormularioNoFim.h"
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
 
 #include <QPointer>
@@ -43,7 +44,7 @@ class TCriticasEmpreg;
 class TGrupoEscolha;
 struct ControleEmpreg;
 
-class TfmDadosEmpreg : public TDialogoCadeia {
+class TfmDadosEmpreg : public TDialogoCadeia, public IFormularioNoFim {
   Q_OBJECT
 public:
   explicit TfmDadosEmpreg(QWidget* parent = nullptr);
@@ -69,6 +70,14 @@ public:
   void Ok();
   void Exclui();
   void Cancela();
+
+  // The program's end: the link stored as "&Ok" stores it, the form closed;
+  // nothing to store while no PIS was typed (the close asks nothing then).
+  bool AbertoNoFim() const override { return EmExecucao() && carregado_; }
+  bool GuardaNoFim() override;
+  TFormularioPendente Pendente() const override;
+  // Opened from the establishment form: it comes first at the end.
+  int OrdemNoFim() const override { return 1; }
   void Ajuda();
   void reject() override { Cancela(); }
 

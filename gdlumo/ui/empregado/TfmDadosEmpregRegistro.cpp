@@ -11,6 +11,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
@@ -116,6 +117,13 @@ bool TfmDadosEmpreg::localiza() {
   bool achou = dm.ta8Empresa.findKey({chave.anoBase, chave.inscricao, chave.prefixo});
   if (!achou) MostraMensagemCodigo("1006");
   else achou = CarregaVinculo();
+  // Opened with what an end with no one to answer kept of this link: its
+  // boxes show it, for the clerk to put right.
+  if (auto pendente = TomaPendente("Vinculo"); achou && pendente && pendente->chave["anoBase"] == chave.anoBase &&
+                                               pendente->chave["inscricao"] == chave.inscricao &&
+                                               pendente->chave["prefixo"] == chave.prefixo &&
+                                               pendente->chave["pis"] == chave.pis)
+    DefineCaixasDaJanela(this, pendente->caixas);
   convencoes_->SuspendeVerificacoes(false);
   if (!achou) dm.ta8Empreg.close();
   return achou;
@@ -404,6 +412,33 @@ void TfmDadosEmpreg::MostraAnoDesligamento() {
   if (encerramento.empty() || ano == std::to_string(anoBase())) mostrado = std::to_string(anoBase());
   else if (ano == std::to_string(anoBase() + 1)) mostrado = std::to_string(anoBase() + 1);
   Caixa("deAnoDeslig")->setText(q(mostrado));
+}
+
+bool TfmDadosEmpreg::GuardaNoFim() {
+  if (!carregado_ || fechando_) return true;
+  gravaCaixas();
+  if (Apara(Valor("CoPisPasepEmpregado")).empty()) return true;
+  if (!criticas_->CriticaVinculoCompleto()) return false;
+  return Grava();
+}
+
+TFormularioPendente TfmDadosEmpreg::Pendente() const {
+  const TChaveVinculo& c = ChaveVinculo();
+  return {"Vinculo",
+          {{"anoBase", c.anoBase},
+           {"inscricao", c.inscricao},
+           {"prefixo", c.prefixo},
+           {"razaoSocial", c.razaoSocial},
+           {"tipoInscricao", c.tipoInscricao},
+           {"pis", c.pis},
+           {"admissao", c.admissao},
+           {"nomeEmpregado", c.nomeEmpregado},
+           {"sequencial", c.sequencial},
+           {"ceiVinculado", c.ceiVinculado},
+           {"desligamento", c.desligamento},
+           {"cbo", c.cbo},
+           {"declaracaoAntecipada", c.declaracaoAntecipada ? "1" : "0"}},
+          CaixasDaJanela(this)};
 }
 
 void TfmDadosEmpreg::Ok() {

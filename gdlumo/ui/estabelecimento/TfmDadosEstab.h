@@ -14,6 +14,7 @@
 // boxes whose look depends on other fields carry their state as the
 // property "estadoCaixa" (ugControles.h).
 
+#include "gdlumo/ui/FormularioNoFim.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
 
@@ -43,7 +44,7 @@ class TConvencoesFormulario;
 class TCriticasEstab;
 class TGrupoEscolha;
 
-class TfmDadosEstab : public TDialogoCadeia {
+class TfmDadosEstab : public TDialogoCadeia, public IFormularioNoFim {
   Q_OBJECT
 public:
   explicit TfmDadosEstab(QWidget* parent = nullptr);
@@ -66,6 +67,13 @@ public:
   void Ok();
   void Vinculos();
   void Cancela();
+
+  // The program's end: the record stored as "&Ok" stores it, the form
+  // closed; the close would ask before losing anything, so the end always
+  // stores.
+  bool AbertoNoFim() const override { return EmExecucao() && carregado_; }
+  bool GuardaNoFim() override;
+  TFormularioPendente Pendente() const override;
   void Ajuda();
   void reject() override { Cancela(); }
 

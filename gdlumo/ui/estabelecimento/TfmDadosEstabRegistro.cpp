@@ -12,6 +12,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/TGrupoEscolha.h"
@@ -95,6 +96,12 @@ void TfmDadosEstab::inicia() {
     carrega();
     mostraValoresContribuicao();
     AjustaSimplesPorPorte();
+    // Opened with what an end with no one to answer kept of this
+    // establishment: its boxes show it, for the clerk to put right.
+    if (auto pendente = TomaPendente("Estabelecimento");
+        pendente && pendente->chave["anoBase"] == AnoBaseEstab && pendente->chave["inscricao"] == InscricaoEstab &&
+        pendente->chave["prefixo"] == PrefixoEstab)
+      DefineCaixasDaJanela(this, pendente->caixas);
   } else {
     MostraMensagemCodigo("1006");
     // Nothing to edit, and nothing of the row the cursor stands on shown:
@@ -319,6 +326,22 @@ bool TfmDadosEstab::GravaEstabelecimento() {
   t.cancel();
   t.findKey({AnoBaseEstab, InscricaoEstab, PrefixoEstab});
   return true;
+}
+
+bool TfmDadosEstab::GuardaNoFim() {
+  if (!carregado_ || fechando_ || !editando()) return true;
+  if (!GravaEstabelecimento()) return false;
+  fecha(AposFormulario::Fecha);
+  return true;
+}
+
+TFormularioPendente TfmDadosEstab::Pendente() const {
+  return {"Estabelecimento",
+          {{"anoBase", AnoBaseEstab},
+           {"inscricao", InscricaoEstab},
+           {"prefixo", PrefixoEstab},
+           {"razaoSocial", platform::qstringToCp1252(c_.deRazao->text())}},
+          CaixasDaJanela(this)};
 }
 
 void TfmDadosEstab::Ok() { confirma(false); }

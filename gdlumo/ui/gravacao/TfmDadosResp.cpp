@@ -2,6 +2,7 @@
 
 #include "gdlumo/data/DmDadosResp.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
+#include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
@@ -79,14 +80,23 @@ TfmDadosResp::~TfmDadosResp() {
   dados_->ta8Resp.close();
 }
 
+void TfmDadosResp::done(int resultado) {
+  aberta_ = false;
+  QDialog::done(resultado);
+}
+
 void TfmDadosResp::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
+  aberta_ = true;
   CentraJanela(this);
   convencoes_->SuspendeVerificacoes(true);
   edicao_->AbreRegistro();
   edicao_->MostraRegistro();
-  convencoes_->SuspendeVerificacoes(false);
   aoMostrar_ = edicao_->Mostrado();
+  // Opened with what an end with no one to answer kept: the boxes show it,
+  // for the clerk to put right.
+  if (auto pendente = TomaPendente("Responsavel")) DefineCaixasDaJanela(this, pendente->caixas);
+  convencoes_->SuspendeVerificacoes(false);
   edicao_->EntraTipo();
 }
 
@@ -96,8 +106,21 @@ bool TfmDadosResp::event(QEvent* evento) {
 }
 
 void TfmDadosResp::Ok() {
+  if (Confirma()) accept();
+}
+
+bool TfmDadosResp::GuardaNoFim() {
+  if (!edicao_->Editando() || edicao_->Mostrado() == aoMostrar_) return true;
+  if (!Confirma()) return false;
+  accept();
+  return true;
+}
+
+TFormularioPendente TfmDadosResp::Pendente() const { return {"Responsavel", {}, CaixasDaJanela(this)}; }
+
+bool TfmDadosResp::Confirma() {
   TEdicaoResp& e = *edicao_;
-  if (!e.Editando()) return;
+  if (!e.Editando()) return false;
   const bool aceito = e.pTipoInscricaoPreenchido() && e.CriticaInscricaoResp() && e.CriticaNomeArquivoResp() &&
                       e.CriticaLogradouroResp() && e.CriticaNumeroResp() && e.CriticaComplementoResp() &&
                       e.CriticaBairroResp() && e.CriticaCepResp() && e.CriticaMunicipioResp() &&
@@ -106,10 +129,10 @@ void TfmDadosResp::Ok() {
                       e.CriticaCpfInscricaoResp() && e.CriticaNascimentoResp();
   if (!aceito) {
     e.Aplica();
-    return;
+    return false;
   }
   e.GravaRegistro();
-  accept();
+  return true;
 }
 
 // Esc, "&Cancelar" and the close box alike: what was typed is not thrown

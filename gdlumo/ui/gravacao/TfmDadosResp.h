@@ -7,6 +7,7 @@
 // after a change, as the data-entry forms do. The window makes its own
 // TdmDadosResp and frees it when it goes.
 
+#include "gdlumo/ui/FormularioNoFim.h"
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ class TConvencoesFormulario;
 class TEdicaoResp;
 class TdmDadosResp;
 
-class TfmDadosResp : public QDialog {
+class TfmDadosResp : public QDialog, public IFormularioNoFim {
   Q_OBJECT
 public:
   explicit TfmDadosResp(QWidget* parent = nullptr);
@@ -35,12 +36,22 @@ public:
 
   void Ok();
   void reject() override;
+  void done(int resultado) override;
+
+  // The program's end: the row stored as "&Ok" stores it, the window
+  // closed; nothing to store while nothing changed since it showed.
+  bool AbertoNoFim() const override { return aberta_; }
+  bool GuardaNoFim() override;
+  TFormularioPendente Pendente() const override;
 
 protected:
   void showEvent(QShowEvent* evento) override;
   bool event(QEvent* evento) override;
 
 private:
+  // Every check in order, then the row written; false: a check refused.
+  bool Confirma();
+
   std::unique_ptr<TdmDadosResp> dados_;
   TConvencoesFormulario* convencoes_;
   TControlesResp c_;
@@ -48,6 +59,9 @@ private:
   QPushButton* ok_;
   QPushButton* cancelar_;
   QStringList aoMostrar_;
+  // Shown and not yet ended (a window that let go of a display that went
+  // is no longer visible, and still holds what was typed).
+  bool aberta_ = false;
 };
 
 // The main window's "&Dados Responsável ..." command.

@@ -1,5 +1,6 @@
 #include "platform/windows/EventPump.h"
 #include "platform/end/ProcessEnd.h"
+#include "platform/windows/Dialogs.h"
 
 #include "support/ChildProcess.h"
 
@@ -50,7 +51,8 @@ TEST(ProcessEnd, AProcessWhoseEndIsBoundedEndsWithinTheBoundCutShort) {
        [] {
          std::atexit(Espera);
          platform::boundExit(1);
-         platform::endProgram(0);
+         platform::boundTheExit();
+         std::exit(0);
        }},
       {"end that never comes",
        [] {
@@ -66,4 +68,23 @@ TEST(ProcessEnd, AProcessWhoseEndIsBoundedEndsWithinTheBoundCutShort) {
     ASSERT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
     EXPECT_EQ(WEXITSTATUS(estado), platform::kEndCutShort);
   }
+}
+
+// A failure the program cannot go on after ends it through its own end,
+// wherever it comes from: with no event loop running (the start, before
+// the main loop), the process goes on to that end instead of exiting on
+// the spot; the end is requested (boxes answer nothing, loops return at
+// once) with the first status given.
+TEST(ProcessEnd, EndProgramRequestsTheProgramsOwnEndWithItsStatus) {
+  int estado = 0;
+  ASSERT_TRUE(FilhoTerminaEm(
+      [] {
+        platform::endProgram(3);
+        platform::endProgram(5);
+        const bool pedido = platform::endRequested() && platform::requestedEndStatus() == 3;
+        ::_exit(pedido ? 42 : 43);
+      },
+      std::chrono::seconds(kMargem), estado));
+  ASSERT_TRUE(WIFEXITED(estado)) << "ended by signal " << WTERMSIG(estado);
+  EXPECT_EQ(WEXITSTATUS(estado), 42);
 }

@@ -2,7 +2,8 @@
 // on a fixture declaration, with message boxes that take the activation as
 // real ones do: the program closed by each way out (the window's close, "Sair
 // do programa", Alt+F4, the session ending) keeps a month value or a phone
-// whose editor is still open, and a value the field refuses keeps the
+// whose editor is still open, and an income proof's complementary
+// information whatever window is active, and a value the field refuses keeps the
 // program open with the field's own message alone; each refusal shows one
 // box; a refused e-mail keeps the saved address; a month's warning shows
 // when the grid is left, not when its page is shown again; the main window's
@@ -34,7 +35,11 @@
 #include "vesk2010/ui/edicao/VeskLookupCombo.h"
 #include "vesk2010/ui/ferramentas/FPendencias.h"
 #include "vesk2010/ui/ferramentas/VeskVerifica.h"
+#include "vesk2010/ui/edicao/VeskMemo.h"
+#include "vesk2010/ui/edicao/PaginasMultiLinha.h"
 #include "vesk2010/ui/fichas/FBeneficiariosVesk.h"
+#include "vesk2010/ui/fichas/FComprovante.h"
+#include "vesk2010/model/valores/BeneficiarioVesk.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/fichas/FInformacoesVesk.h"
 #include "vesk2010/wizards/impressao/OpcoesRelatorio.h"
@@ -395,6 +400,48 @@ INSTANTIATE_TEST_SUITE_P(CadaSaida, SaidaDoPrograma,
                          ::testing::Combine(::testing::Values(Saida::Janela, Saida::Menu, Saida::Atalho),
                                             ::testing::Bool()),
                          NomeDaSaida);
+
+// The complementary information of an income proof, typed into and not
+// left, when the program ends while its window is not the active one (a
+// window manager gives the activation back only after the box, and a lost
+// display takes it for good): it is stored with the proof all the same, by
+// the clerk's close and by the end from outside.
+class InformacoesDoComprovante : public EdicaoPendente, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InformacoesDoComprovante, AreKeptByTheEndWhateverWindowIsActive) {
+  const bool fechamento = GetParam();
+  Abre();
+  VaiPara(P::TsComprovante);
+  auto& comprovante = *static_cast<TFrComprovante*>(principal->FrDeclaracao()->Frame(P::TsComprovante));
+  ASSERT_TRUE(comprovante.Beneficiario());
+  const std::string ni = comprovante.Beneficiario()->ObtemNiSemDV();
+  ASSERT_FALSE(ni.empty());
+  Clica(comprovante.PageControl1()->Aba(TFrComprovante::InformacoesPF));
+  TVeskMemo* memo = comprovante.Memo("EdtInfComplPF");
+  Foca(memo);
+  Digita(memo, QStringLiteral("PAGO EM TERCEIRO"));
+  ASSERT_EQ(Focado(), memo);
+  QWidget outra;
+  MostraAtiva(&outra);
+  ASSERT_FALSE(principal->isActiveWindow());
+  if (fechamento) {
+    caixas.answer(platform::Result::Yes);  // "Deseja sair do programa?"
+    principal->close();
+    Processa();
+    EXPECT_EQ(Caixas(), Msg(42).toStdString());
+  } else {
+    principal->EncerraSessao();
+  }
+  EXPECT_FALSE(principal->DeclaracaoAberta());
+  principal.reset();
+  EXPECT_EQ(NoArquivo(arquivo_, "SELECT INFO_COMPL FROM COMPROV_PF WHERE NR_PF = '" + ni + "'")["INFO_COMPL"],
+            "PAGO EM TERCEIRO");
+}
+
+INSTANTIATE_TEST_SUITE_P(FechamentoOuFimDeFora, InformacoesDoComprovante, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caso) {
+                           return std::string(caso.param ? "TheClerksClose" : "TheEndFromOutside");
+                         });
 
 // A value the field refuses: its own message alone, no question, and the
 // program stays with the declaration open and the field focused.

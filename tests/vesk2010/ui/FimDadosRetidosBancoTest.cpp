@@ -4,8 +4,8 @@
 // Where no place takes the data, the end does not end: its box says that
 // ending now loses the declaration and tries again at each answer; it
 // ends without crashing, whichever answer ends it. Data kept away from the
-// declaration's name are found again: the next start names where they are
-// and offers to put them back.
+// declaration's name are found again, a temporary folder's copy too: the
+// next start names where they are and offers to put them back.
 #include "vesk2010/ui/support/ProgramaNaTela.h"
 
 #include "platform/firebird/SemEscrita.h"
@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -226,6 +227,81 @@ TEST_P(FimCopiaGuardada, TheNextStartFindsTheCopy) {
   EXPECT_FALSE(fs::exists(noPrograma));
   EXPECT_TRUE(ProximoInicio(cenario, lugares.casa(), {}).filter(u("guardados em")).isEmpty());
 }
+
+// The data folder, the program folder and C: take nothing: the end puts
+// the data in the user's temporary folder, which the system may empty, and
+// records where beside them and in the user's data folder; the end's box
+// says the folder is a temporary one. The next start looks there, names
+// the copy as such and moves it back on "Sim".
+class FimNaPastaTemporaria : public FimComArquivoRemovido, public ::testing::WithParamInterface<bool> {
+protected:
+  fs::path DadosDoUsuario() const { return lugares.raiz.path() / "xdg"; }
+};
+
+TEST_P(FimNaPastaTemporaria, TheCopyIsRecordedAndOfferedBack) {
+  const bool semTela = GetParam();
+  ASSERT_FALSE(tela.Nome().empty()) << "no display server";
+  std::vector<std::string> ambiente = lugares.Ambiente();
+  ambiente.push_back("XDG_DATA_HOME=" + DadosDoUsuario().string());
+  ProgramaNaTela& programa =
+      this->programa.emplace(cenario.Programa(), cenario.guardas.path(), tela.Nome(), "removido-celula",
+                             OpcoesNaTela{.caixas = caixas, .ambiente = ambiente});
+  ASSERT_TRUE(programa.Etapa()) << "the program ended before its step";
+  std::vector<std::unique_ptr<SemEscrita>> travas;
+  for (const fs::path& p : {lugares.dados, lugares.programa, lugares.casa()})
+    ASSERT_TRUE(travas.emplace_back(std::make_unique<SemEscrita>(p.string()))->feito()) << "no immutable folders here";
+  if (semTela) tela.Encerra();
+  else programa.Sinal(SIGTERM);
+  programa.Segue();
+  ASSERT_TRUE(programa.TerminaEm(std::chrono::seconds(vesk::LimitesFim::SemTela * kMargem)))
+      << "the program was still running";
+  ASSERT_TRUE(WIFEXITED(programa.estado)) << "ended by signal " << WTERMSIG(programa.estado);
+  ASSERT_NE(WEXITSTATUS(programa.estado), kRelatorio) << "a sanitizer's report";
+  travas.clear();
+  const std::string nome = cenario.arquivo.filename().string();
+  const fs::path naTemporaria = lugares.temporaria() / nome;
+  ASSERT_TRUE(fs::exists(naTemporaria));
+  EXPECT_EQ(cenario.NoArquivo(MesETotal(true), naTemporaria),
+            (std::map<std::string, std::string>{{"MES", "777700"}, {"TOTAL", "782700"}}));
+  for (const fs::path& registro :
+       {lugares.temporaria() / "Vesk2010Copias.ini", DadosDoUsuario() / "suite" / "Vesk2010Copias.ini"}) {
+    ASSERT_TRUE(fs::exists(registro)) << registro;
+    EXPECT_NE(readFile(registro).find(naTemporaria.string()), std::string::npos) << registro;
+  }
+  const std::string temporaria = " Essa é uma pasta temporária, que o sistema pode esvaziar";
+  if (!semTela) {
+    const std::vector<std::string> vistas = CaixasVistas(caixas);
+    ASSERT_FALSE(vistas.empty());
+    // The program's drive D: holds the test's folders.
+    EXPECT_NE(vistas.back().find("\\tmp\\" + nome + "." + temporaria + ": ao ser aberto de novo, este programa "
+                                 "oferecerá colocar esses dados de volta em seu lugar."),
+              std::string::npos)
+        << vistas.back();
+  }
+  // The next start, with the same temporary and data folders.
+  const std::optional<std::string> tmpdir = [] {
+    const char* v = std::getenv("TMPDIR");
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  }();
+  ::setenv("TMPDIR", lugares.temporaria().c_str(), 1);
+  ::setenv("XDG_DATA_HOME", DadosDoUsuario().c_str(), 1);
+  const QStringList inicio = ProximoInicio(cenario, lugares.casa(), {platform::Result::Yes});
+  if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_TRUE(inicio.contains(u("Os dados da declaração D:\\DADOS\\" + nome + " estão guardados em " +
+                                naTemporaria.string() + "." + temporaria +
+                                ".\nDeseja colocá-los de volta na pasta D:\\DADOS com o nome " + nome + "?")))
+      << inicio.join("|").toStdString();
+  EXPECT_EQ(cenario.NoArquivo(MesETotal(true)),
+            (std::map<std::string, std::string>{{"MES", "777700"}, {"TOTAL", "782700"}}));
+  EXPECT_FALSE(fs::exists(naTemporaria));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fins, FimNaPastaTemporaria, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caso) {
+                           return std::string(caso.param ? "SemTela" : "Sigterm");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fins, FimCopiaGuardada, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& caso) {

@@ -17,6 +17,7 @@
 
 #include "platform/processes/Desktop.h"
 #include "platform/files/Drives.h"
+#include "platform/windows/EventPump.h"
 #include "platform/windows/ForegroundRequest.h"
 #include "platform/files/Registry.h"
 #include "platform/processes/SingleInstance.h"
@@ -54,6 +55,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include "support/ChildProcess.h"
 #include "support/DiscoImagem.h"
@@ -957,6 +959,71 @@ TEST_F(ProgramaVeskTest, AnEndRequestedFromOutsideLeavesTheOpenDialogAndEnds) {
   // Loops started from now on run again.
   QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   QApplication::exec();
+}
+
+// A failure the program cannot go on after (the engine failing a
+// collection's cursor: it ends the program through platform::endProgram)
+// while a dialog of the start is up, or before any loop runs at all: the
+// program ends through its own end, with the status given, and never
+// enters its main loop.
+TEST_F(ProgramaVeskTest, AFailureAtTheStartEndsTheProgramThroughItsEnd) {
+  for (const bool noDialogo : {true, false}) {
+    SCOPED_TRACE(noDialogo ? "at the start dialog" : "before any loop");
+    bool dialogo = false;
+    QuandoAbrir<vesk::TFoInicial>([&](vesk::TFoInicial*) {
+      dialogo = true;
+      if (noDialogo) platform::endProgram(1);
+    });
+    bool laco = false;
+    int status = -1;
+    const QByteArray drives = qgetenv("SUITE_DRIVES");
+    {
+      vesk::TProgramaVesk programa;
+      if (!noDialogo) programa.LigaComandos = [](vesk::TVesk2010&) { platform::endProgram(1); };
+      // The main loop, if it is entered, is left at its first turn.
+      QTimer vigia;
+      QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() != 1 || QApplication::activeModalWidget() || !programa.principal() ||
+            !programa.principal()->isVisible())
+          return;
+        laco = true;
+        QCoreApplication::exit(0);
+      });
+      vigia.start(5);
+      status = programa.Executa();
+    }
+    if (drives.isNull()) qunsetenv("SUITE_DRIVES");
+    else qputenv("SUITE_DRIVES", drives);
+    platform::DriveTable::instance().reset();
+    vesk::LiberaInstancia();
+    EXPECT_FALSE(laco);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(dialogo, noDialogo);
+    EsqueceFim();
+  }
+}
+
+// A failure that escapes the start is told and the program ends through
+// its one end, with status 1.
+TEST_F(ProgramaVeskTest, AFailureThatEscapesTheStartIsToldAndEndsTheProgram) {
+  const QByteArray drives = qgetenv("SUITE_DRIVES");
+  int status = -1;
+  {
+    vesk::TProgramaVesk programa;
+    programa.LigaComandos = [](vesk::TVesk2010&) { throw std::runtime_error("falha na partida"); };
+    try {
+      status = programa.Executa();
+    } catch (...) {
+      status = vesk::FalhaEscapou(programa, std::current_exception());
+    }
+  }
+  if (drives.isNull()) qunsetenv("SUITE_DRIVES");
+  else qputenv("SUITE_DRIVES", drives);
+  platform::DriveTable::instance().reset();
+  vesk::LiberaInstancia();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(bancos.dialogos.texts(),
+            QStringList{u("Ocorreu um erro que o programa não pôde tratar: falha na partida.\nO programa será fechado.")});
 }
 
 // The session ends (another process sends SIGTERM) while the databases

@@ -221,11 +221,13 @@ const char* const kTentaraDeNovo =
 
 // Where the data went, or that no place took them, is told whatever window
 // is open. At the program's end the end shows only what nothing else will
-// tell (the record names the rest), and asks the clerk itself about data no
-// place took.
+// tell (the record names the rest) and data left in a folder the system may
+// empty, and asks the clerk itself about data no place took.
 void conta(const TArquivoRecuperado& r, const std::string& mensagem) {
   if (FimDoPrograma()) {
-    if (r.Gravado() && r.ForaDoNome() && r.registro.empty()) AvisaNoFim(mensagem);
+    if (r.Gravado() && r.ForaDoNome() &&
+        (r.registro.empty() || PastaTemporaria(r.tentativas.back().destino.parent_path())))
+      AvisaNoFim(mensagem);
     return;
   }
   TErro::MostraMensagemSempre(mensagem, TipoDialogo::Erro, 0, Botao::Ok);
@@ -282,11 +284,10 @@ std::string comDescarte(const std::string& mensagem) {
                                         "\nAs alterações não foram salvas e a declaração será fechada.");
 }
 
-// The program ends through its own event loop once the databases are closed.
-void encerramentoPadrao(int status) {
-  platform::fb::shutdownEngine();
-  platform::endProgram(status);
-}
+// The program ends through its own end, from wherever this comes (a
+// dialog of the start, the main loop, no loop at all): the databases are
+// detached already, and the end stops the engine.
+void encerramentoPadrao(int status) { platform::endProgram(status); }
 
 } // namespace
 

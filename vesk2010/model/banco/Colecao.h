@@ -72,7 +72,8 @@ public:
   // "nowait") on the declaration connection, for TVesk to own.
   static std::unique_ptr<Transaction> CriaTransacaoDeclaracao();
   // How the program ends after a failed cursor open, once the databases were
-  // detached. The default ends the program through its event loop with the given status;
+  // detached. The default ends the program through its own end
+  // (platform::endProgram) with the given status, wherever this comes from;
   // tests install their own. nullptr restores the default.
   static void DefineEncerramento(std::function<void(int status)> encerramento);
   // True when the transaction runs on a database marked unusable: what it

@@ -16,6 +16,7 @@
 #include "platform/firebird/FbFilePlace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -183,13 +184,48 @@ bool Devolve(const TCopiaGuardada& c, const fs::path& anterior) {
 
 } // namespace
 
-std::vector<fs::path> RegistrosDeCopias() {
+fs::path PastaDadosUsuario() {
+  if (const char* dados = std::getenv("XDG_DATA_HOME"); dados && *dados) return fs::path(dados) / "suite";
+  if (const char* casa = std::getenv("HOME"); casa && *casa) return fs::path(casa) / ".local" / "share" / "suite";
+  return {};
+}
+
+namespace {
+
+// Each folder's record once, in the order given.
+void Acrescenta(std::vector<fs::path>& registros, const fs::path& pasta) {
+  if (pasta.empty()) return;
+  const fs::path registro = platform::resolveNoCase(pasta / kRegistro);
+  if (std::find(registros.begin(), registros.end(), registro) == registros.end()) registros.push_back(registro);
+}
+
+std::vector<fs::path> RegistrosPrincipais() {
   std::vector<fs::path> registros;
-  for (const fs::path& pasta : {platform::programFolder(), platform::DriveTable::instance().folderOf('C')}) {
-    if (pasta.empty()) continue;
-    const fs::path registro = platform::resolveNoCase(pasta / kRegistro);
-    if (std::find(registros.begin(), registros.end(), registro) == registros.end()) registros.push_back(registro);
-  }
+  for (const fs::path& pasta : {platform::programFolder(), platform::DriveTable::instance().folderOf('C')})
+    Acrescenta(registros, pasta);
+  return registros;
+}
+
+// The entry written into one record: true when it took it (errno says why
+// not).
+bool GravaEmRegistro(const fs::path& registro, const fs::path& declaracao, const TCopiaGuardada& nova) {
+  // A record that cannot be read is not written over: what else it names
+  // would be lost.
+  std::optional<std::vector<TCopiaGuardada>> copias = LeRegistro(registro);
+  if (!copias) return false;
+  std::erase_if(*copias, [&](const TCopiaGuardada& c) { return MesmoArquivo(c.declaracao, declaracao); });
+  copias->push_back(nova);
+  return GravaInteiro(registro, Texto(*copias));
+}
+
+} // namespace
+
+std::vector<fs::path> RegistrosDeCopias() {
+  std::vector<fs::path> registros = RegistrosPrincipais();
+  Acrescenta(registros, PastaDadosUsuario());
+  std::error_code ec;
+  Acrescenta(registros, fs::temp_directory_path(ec));
+  if (const char* motor = std::getenv("FIREBIRD_TMP"); motor && *motor) Acrescenta(registros, motor);
   return registros;
 }
 
@@ -198,32 +234,40 @@ fs::path RegistraCopia(const fs::path& declaracao, const fs::path& copia, int& e
                             std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count()};
-  const std::vector<fs::path> registros = RegistrosDeCopias();
   erro = ENOENT;
-  for (std::size_t i = 0; i < registros.size(); ++i) {
-    // A record that cannot be read is not written over: what else it names
-    // would be lost.
-    std::optional<std::vector<TCopiaGuardada>> copias = LeRegistro(registros[i]);
-    if (!copias) {
-      erro = errno;
-      continue;
+  std::vector<fs::path> gravados;
+  for (const fs::path& registro : RegistrosPrincipais()) {
+    if (GravaEmRegistro(registro, declaracao, nova)) {
+      gravados.push_back(registro);
+      break;
     }
-    std::erase_if(*copias, [&](const TCopiaGuardada& c) { return MesmoArquivo(c.declaracao, declaracao); });
-    copias->push_back(nova);
-    if (!GravaInteiro(registros[i], Texto(*copias))) {
-      erro = errno;
-      continue;
-    }
-    erro = 0;
-    // An earlier copy named by another record no longer counts.
-    for (std::size_t j = 0; j < registros.size(); ++j) {
-      if (j == i) continue;
-      if (std::optional<std::vector<TCopiaGuardada>> outras = LeRegistro(registros[j]))
-        Retira(registros[j], declaracao, *outras);
-    }
-    return registros[i];
+    erro = errno;
   }
-  return {};
+  // Neither takes it: it goes beside the copy, where whoever finds the copy
+  // finds it, and to the user's data folder, which the system does not
+  // empty; each that takes it counts.
+  if (gravados.empty()) {
+    std::vector<fs::path> reserva;
+    Acrescenta(reserva, copia.parent_path());
+    if (const fs::path usuario = PastaDadosUsuario(); !usuario.empty()) {
+      std::error_code ec;
+      fs::create_directories(usuario, ec);
+      Acrescenta(reserva, usuario);
+    }
+    for (const fs::path& registro : reserva) {
+      if (GravaEmRegistro(registro, declaracao, nova)) gravados.push_back(registro);
+      else erro = errno;
+    }
+  }
+  if (gravados.empty()) return {};
+  erro = 0;
+  // An earlier copy named by another record no longer counts.
+  for (const fs::path& registro : RegistrosDeCopias()) {
+    if (std::find(gravados.begin(), gravados.end(), registro) != gravados.end()) continue;
+    if (std::optional<std::vector<TCopiaGuardada>> outras = LeRegistro(registro))
+      Retira(registro, declaracao, *outras);
+  }
+  return gravados.front();
 }
 
 void EsqueceCopias(const fs::path& declaracao) {
@@ -234,10 +278,18 @@ void EsqueceCopias(const fs::path& declaracao) {
 
 TCopiasDaPasta CopiasGuardadas(const fs::path& pasta) {
   TCopiasDaPasta r;
+  const std::vector<fs::path> principais = RegistrosPrincipais();
   for (const fs::path& registro : RegistrosDeCopias()) {
     std::optional<std::vector<TCopiaGuardada>> copias = LeRegistro(registro);
     if (!copias) {
-      r.ilegiveis.emplace_back(registro, errno);
+      // A temporary folder is every user's: a record there that another
+      // user made is none of ours.
+      const int erro = errno;
+      struct stat st {};
+      const bool deOutro = std::find(principais.begin(), principais.end(), registro) == principais.end() &&
+                           registro.parent_path() != PastaDadosUsuario() && ::stat(registro.c_str(), &st) == 0 &&
+                           st.st_uid != ::geteuid();
+      if (!deOutro) r.ilegiveis.emplace_back(registro, erro);
       continue;
     }
     for (TCopiaGuardada& c : *copias) {
@@ -259,6 +311,7 @@ TCopiasDaPasta CopiasGuardadas(const fs::path& pasta) {
 bool OfereceDevolucao(const TCopiaGuardada& c) {
   const std::string nome = CaminhoExibido(c.declaracao);
   std::string texto = cp("Os dados da declaração ") + nome + cp(" estão guardados em ") + CaminhoExibido(c.copia) + ".";
+  if (PastaTemporaria(c.copia.parent_path())) texto += cp(" Essa é uma pasta temporária, que o sistema pode esvaziar.");
   // A file at the declaration's name keeps another one.
   fs::path anterior;
   std::error_code ec;

@@ -3,9 +3,11 @@
 // the data of a file removed or moved while open, written where a place
 // took them when the data folder could not (the program folder, C:, a
 // temporary folder at the end). Each such copy is named in the record, in
-// the program folder or, when that refuses, in the user's folder C:, so
-// that the next start and the open of that declaration say where the data
-// are and offer to put them back under the declaration's name.
+// the program folder or, when that refuses, in the user's folder C:; when
+// both refuse, beside the copy and in the user's data folder
+// ($XDG_DATA_HOME/suite), so that the next start and the open of that
+// declaration say where the data are and offer to put them back under the
+// declaration's name.
 //
 // Paths are local; texts for the clerk are CP1252.
 
@@ -24,12 +26,20 @@ struct TCopiaGuardada {
 };
 
 // The record files, in the order they are tried: the program folder's,
-// then C:'s.
+// then C:'s. Then those the start also reads: the user's data folder's and
+// the temporary folders' (where a copy may have been left, with its record
+// beside it).
 std::vector<std::filesystem::path> RegistrosDeCopias();
 
+// The user's data folder of the suite: $XDG_DATA_HOME/suite, or
+// ~/.local/share/suite; empty when neither can be told.
+std::filesystem::path PastaDadosUsuario();
+
 // Names copia as the copy of declaracao's data, in place of any earlier
-// one: the record file that took it, or empty when none did (the system's
-// error in erro). Written whole and flushed.
+// one: the record file that took it (the first, when the program folder
+// and C: refused and it went beside the copy and to the user's data
+// folder), or empty when none did (the system's error in erro). Written
+// whole and flushed.
 std::filesystem::path RegistraCopia(const std::filesystem::path& declaracao, const std::filesystem::path& copia,
                                    int& erro);
 

@@ -43,6 +43,23 @@ fs::path NomeAnterior(const fs::path& arquivo, int n) {
   return arquivo.parent_path() / (nome + arquivo.extension().string());
 }
 
+namespace {
+
+bool MesmaPasta(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) || a.lexically_normal() == b.lexically_normal();
+}
+
+} // namespace
+
+bool PastaTemporaria(const fs::path& pasta) {
+  if (pasta.empty()) return false;
+  std::error_code ec;
+  if (const fs::path temporaria = fs::temp_directory_path(ec); !ec && MesmaPasta(pasta, temporaria)) return true;
+  const char* motor = std::getenv("FIREBIRD_TMP");
+  return motor && *motor && MesmaPasta(pasta, motor);
+}
+
 std::vector<fs::path> LugaresDosDados(const fs::path& arquivo, bool outros) {
   std::vector<fs::path> lugares{arquivo.parent_path()};
   if (!outros) return lugares;
@@ -55,10 +72,8 @@ std::vector<fs::path> LugaresDosDados(const fs::path& arquivo, bool outros) {
   for (const fs::path& pasta : candidatos) {
     if (pasta.empty()) continue;
     // The same folder under another spelling comes once.
-    const bool visto = std::any_of(lugares.begin(), lugares.end(), [&](const fs::path& l) {
-      std::error_code ec;
-      return fs::equivalent(l, pasta, ec) || l.lexically_normal() == pasta.lexically_normal();
-    });
+    const bool visto =
+        std::any_of(lugares.begin(), lugares.end(), [&](const fs::path& l) { return MesmaPasta(l, pasta); });
     if (!visto) lugares.push_back(pasta);
   }
   return lugares;
@@ -234,6 +249,12 @@ std::string TArquivoRecuperado::Mensagem() const {
   if (Gravado()) {
     const std::string copia = CaminhoExibido(tentativas.back().destino);
     texto += cp("\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em ") + copia + "." + antes;
+    // A folder the system may empty: the clerk must know it is no place to
+    // leave them.
+    if (PastaTemporaria(tentativas.back().destino.parent_path()))
+      texto += cp(registro.empty() ? " Essa é uma pasta temporária, que o sistema pode esvaziar."
+                                   : " Essa é uma pasta temporária, que o sistema pode esvaziar: ao ser aberto de "
+                                     "novo, este programa oferecerá colocar esses dados de volta em seu lugar.");
     if (lugar.nameTaken && falhas == 0) texto += cp(" O arquivo que está agora em ") + nome + cp(" não foi alterado.");
     // Away from the name the program looks for them only through the
     // record; the name they go back under may be taken.

@@ -75,6 +75,10 @@ bool FimDoPrograma();
 // temporary folder and the database engine's. A folder comes once.
 std::vector<std::filesystem::path> LugaresDosDados(const std::filesystem::path& arquivo, bool outros);
 
+// The user's temporary folder or the database engine's: what is left there
+// may be emptied by the system (at the next restart on many).
+bool PastaTemporaria(const std::filesystem::path& pasta);
+
 // Writes the data r.aberto holds to the first place that takes them: in the
 // data folder under the file's own name when that is free, else beside it
 // under NomeRecuperado; when the data folder cannot take them and the file

@@ -1,0 +1,248 @@
+#include "gdlumo/ui/FormulariosPendentes.h"
+
+#include "gdlumo/data/cadastro/ChavesCadastro.h"
+#include "gdlumo/ui/declaracao/JanelasCadastro.h"
+#include "gdlumo/ui/gravacao/TfmDadosResp.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Cp1252.h"
+#include "platform/windows/Dialogs.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace gdlumo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRegistro = "GDLumoPendentes.ini";
+
+// The form being opened with what was kept.
+std::optional<TFormularioPendente> aAplicar;
+
+std::string Escapa(const std::string& valor) {
+  std::string r;
+  for (char c : valor) {
+    if (c == '\\') r += "\\\\";
+    else if (c == '\n') r += "\\n";
+    else if (c == '\r') r += "\\r";
+    else r += c;
+  }
+  return r;
+}
+
+std::string Desescapa(const std::string& valor) {
+  std::string r;
+  for (std::size_t i = 0; i < valor.size(); ++i) {
+    if (valor[i] != '\\' || i + 1 == valor.size()) {
+      r += valor[i];
+      continue;
+    }
+    const char c = valor[++i];
+    r += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return r;
+}
+
+// "[Formulario]" sections of "Pasta=", "Tipo=", "Chave.<field>=" and
+// "Caixa.<box>=" lines, CP1252, CRLF.
+std::string Texto(const std::vector<std::pair<std::string, TFormularioPendente>>& formularios) {
+  std::string texto;
+  for (const auto& [pasta, f] : formularios) {
+    texto += "[Formulario]\r\nPasta=" + Escapa(pasta) + "\r\nTipo=" + Escapa(f.tipo) + "\r\n";
+    for (const auto& [campo, valor] : f.chave) texto += "Chave." + campo + "=" + Escapa(valor) + "\r\n";
+    for (const auto& [caixa, valor] : f.caixas) texto += "Caixa." + caixa + "=" + Escapa(valor) + "\r\n";
+    texto += "\r\n";
+  }
+  return texto;
+}
+
+std::vector<std::pair<std::string, TFormularioPendente>> Le(const std::string& texto) {
+  std::vector<std::pair<std::string, TFormularioPendente>> formularios;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    std::size_t fim = texto.find('\n', i);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha = texto.substr(i, fim - i);
+    i = fim + 1;
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (linha == "[Formulario]") {
+      formularios.emplace_back();
+      continue;
+    }
+    const std::size_t igual = linha.find('=');
+    if (formularios.empty() || igual == std::string::npos) continue;
+    const std::string chave = linha.substr(0, igual), valor = Desescapa(linha.substr(igual + 1));
+    auto& [pasta, f] = formularios.back();
+    if (chave == "Pasta") pasta = valor;
+    else if (chave == "Tipo") f.tipo = valor;
+    else if (chave.starts_with("Chave.")) f.chave[chave.substr(6)] = valor;
+    else if (chave.starts_with("Caixa.")) f.caixas[chave.substr(6)] = valor;
+  }
+  return formularios;
+}
+
+// A record's entries; nullopt when it cannot be read. One that is not there
+// holds none.
+std::optional<std::vector<std::pair<std::string, TFormularioPendente>>> LeRegistro(const fs::path& registro) {
+  const int fd = ::open(registro.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::vector<std::pair<std::string, TFormularioPendente>>{};
+    return std::nullopt;
+  }
+  std::string texto;
+  char bloco[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) return std::nullopt;
+      break;
+    }
+    texto.append(bloco, static_cast<std::size_t>(n));
+  }
+  return Le(texto);
+}
+
+std::string EstaPasta() { return platform::programFolder().string(); }
+
+std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+std::string Valor(const std::map<std::string, std::string>& m, const char* chave) {
+  const auto v = m.find(chave);
+  return v == m.end() ? std::string() : v->second;
+}
+
+// The establishment as the clerk knows it: its name and registration.
+std::string Estabelecimento(const TFormularioPendente& f) {
+  const std::string inscricao = Valor(f.chave, "inscricao"), razao = Valor(f.chave, "razaoSocial");
+  std::string texto = cp("o estabelecimento ");
+  if (!razao.empty()) texto += razao + " (" + inscricao + ")";
+  else texto += inscricao;
+  return texto;
+}
+
+std::string Pergunta(const TFormularioPendente& f) {
+  const std::string inicio =
+      cp("Quando o programa foi encerrado sem a tela, o que estava digitado ");
+  if (f.tipo == "Estabelecimento")
+    return inicio + cp("nas informações d") + Estabelecimento(f).substr(2) +
+           cp(" não pôde ser gravado. Deseja abrir o estabelecimento com o que foi digitado?");
+  if (f.tipo == "Vinculo") {
+    const std::string pis = Valor(f.chave, "pis");
+    return inicio + cp("no vínculo ") + (pis.empty() ? cp("novo") : cp("do PIS ") + pis) + cp(" d") +
+           Estabelecimento(f).substr(2) + cp(" não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
+  }
+  return inicio + cp("nos dados do responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
+                     "responsável com o que foi digitado?");
+}
+
+// Opens the form of the kept record, which takes what was kept.
+void Abre(const TFormularioPendente& f, QWidget* principal) {
+  aAplicar = f;
+  if (f.tipo == "Responsavel") {
+    ExecutaDadosResponsavel(principal);
+  } else {
+    const TFormulariosDoComando comando;
+    if (IFormulariosCadastro* formularios = FormulariosCadastro()) {
+      if (f.tipo == "Estabelecimento") {
+        formularios->ExibeEstabelecimento(
+            {Valor(f.chave, "anoBase"), Valor(f.chave, "inscricao"), Valor(f.chave, "prefixo")}, false);
+      } else {
+        TChaveVinculo& chave = ChaveVinculo();
+        chave = {};
+        chave.anoBase = Valor(f.chave, "anoBase");
+        chave.inscricao = Valor(f.chave, "inscricao");
+        chave.prefixo = Valor(f.chave, "prefixo");
+        chave.razaoSocial = Valor(f.chave, "razaoSocial");
+        chave.tipoInscricao = Valor(f.chave, "tipoInscricao");
+        chave.pis = Valor(f.chave, "pis");
+        chave.admissao = Valor(f.chave, "admissao");
+        chave.nomeEmpregado = Valor(f.chave, "nomeEmpregado");
+        chave.sequencial = Valor(f.chave, "sequencial");
+        chave.ceiVinculado = Valor(f.chave, "ceiVinculado");
+        chave.desligamento = Valor(f.chave, "desligamento");
+        chave.cbo = Valor(f.chave, "cbo");
+        chave.declaracaoAntecipada = Valor(f.chave, "declaracaoAntecipada") == "1";
+        formularios->ExibeVinculo(chave);
+      }
+    }
+  }
+  aAplicar.reset();
+}
+
+} // namespace
+
+std::vector<fs::path> RegistrosPendentes() {
+  std::vector<fs::path> registros;
+  if (const fs::path programa = platform::programFolder(); !programa.empty()) registros.push_back(programa / kRegistro);
+  fs::path usuario;
+  if (const char* dados = std::getenv("XDG_DATA_HOME"); dados && *dados) usuario = fs::path(dados) / "suite";
+  else if (const char* casa = std::getenv("HOME"); casa && *casa) usuario = fs::path(casa) / ".local" / "share" / "suite";
+  if (!usuario.empty()) registros.push_back(usuario / kRegistro);
+  return registros;
+}
+
+bool GuardaPendentes(const std::vector<TFormularioPendente>& pendentes) {
+  for (const fs::path& registro : RegistrosPendentes()) {
+    // A record that cannot be read is not written over: what else it keeps
+    // would be lost.
+    auto formularios = LeRegistro(registro);
+    if (!formularios) continue;
+    for (const TFormularioPendente& f : pendentes) formularios->emplace_back(EstaPasta(), f);
+    std::error_code ec;
+    fs::create_directories(registro.parent_path(), ec);
+    if (platform::writeFileAtomically(registro, Texto(*formularios), ec)) return true;
+  }
+  return false;
+}
+
+std::vector<TFormularioPendente> LePendentes() {
+  std::vector<TFormularioPendente> pendentes;
+  for (const fs::path& registro : RegistrosPendentes())
+    if (auto formularios = LeRegistro(registro))
+      for (auto& [pasta, f] : *formularios)
+        if (pasta == EstaPasta()) pendentes.push_back(std::move(f));
+  return pendentes;
+}
+
+void OferecePendentes(QWidget* principal) {
+  for (const TFormularioPendente& f : LePendentes()) {
+    if (platform::endRequested()) return;
+    platform::MessageRequest r;
+    r.text = platform::cp1252ToQString(Pergunta(f));
+    r.type = platform::DialogType::Confirmation;
+    r.buttons = platform::Button::Yes | platform::Button::No;
+    r.defaultButton = platform::Button::Yes;
+    const int resposta = platform::dialogs().message(r);
+    // Unanswered (the end came): offered again at the next start.
+    if (resposta == platform::Result::None) return;
+    if (resposta == platform::Result::Yes) Abre(f, principal);
+    // Offered and answered: the record forgets it (a form stored since, or
+    // kept again by another end, has its own entry).
+    for (const fs::path& registro : RegistrosPendentes()) {
+      auto formularios = LeRegistro(registro);
+      if (!formularios || formularios->empty()) continue;
+      const auto antes = formularios->size();
+      std::erase_if(*formularios, [&](const auto& e) { return e.first == EstaPasta() && e.second == f; });
+      if (formularios->size() == antes) continue;
+      std::error_code ec;
+      if (formularios->empty()) fs::remove(registro, ec);
+      else platform::writeFileAtomically(registro, Texto(*formularios), ec);
+    }
+  }
+}
+
+std::optional<TFormularioPendente> TomaPendente(const std::string& tipo) {
+  if (!aAplicar || aAplicar->tipo != tipo) return std::nullopt;
+  return std::exchange(aAplicar, std::nullopt);
+}
+
+} // namespace gdlumo

@@ -174,7 +174,7 @@ TEST(SaidasDoBanco, TextCheckTotalsAndReportsKeepTheirBytes) {
        {
         {"Declar.txt", "677476 0x06e1111da64b796a"},
         {"analitico", "36694 0x6e67e227e407d360"},
-        {"check", "1071755 0x8bd2c77a3e1075dd"},
+        {"check", "1078313 0x7266fb7b89225271"},
         {"declaracao", "200101 0x1d5152851af75115"},
         {"ded-analitico", "51661 0xcb1efb70d0c01fef"},
         {"ded-declaracao", "286769 0xa31d5a9bddac2ea6"},

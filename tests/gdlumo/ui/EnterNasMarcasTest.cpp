@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -60,7 +62,9 @@ protected:
       Abre();
       m.janela = janela.get();
       m.caixa = controle<QCheckBox>("cbEncerramento");
-      m.seguinte = controle<QWidget>("deDataEncerramento");
+      // The closing date is read-only, so no stop, until the box is ticked:
+      // Tab goes on to the page tabs.
+      m.seguinte = controle<QTabWidget>("pcInformacoes")->tabBar();
       ativaPaginaDe(m.caixa);
       const Campos antes = Linha();
       m.nadaMudou = [this, antes] {

@@ -226,7 +226,7 @@ const char* const kTentaraDeNovo =
 void conta(const TArquivoRecuperado& r, const std::string& mensagem) {
   if (FimDoPrograma()) {
     if (r.Gravado() && r.ForaDoNome() &&
-        (r.registro.empty() || PastaTemporaria(r.tentativas.back().destino.parent_path())))
+        (r.registro.empty() || r.NumaPastaTemporaria()))
       AvisaNoFim(mensagem);
     return;
   }

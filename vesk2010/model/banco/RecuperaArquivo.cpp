@@ -37,6 +37,10 @@ fs::path NomeRecuperado(const fs::path& arquivo, int n) {
   return arquivo.parent_path() / nome;
 }
 
+bool TArquivoRecuperado::NumaPastaTemporaria() const {
+  return Gravado() && PastaTemporaria(tentativas.back().destino.parent_path());
+}
+
 fs::path NomeAnterior(const fs::path& arquivo, int n) {
   std::string nome = arquivo.stem().string() + " anterior";
   if (n > 0) nome.append(" ").append(std::to_string(n + 1));
@@ -251,7 +255,7 @@ std::string TArquivoRecuperado::Mensagem() const {
     texto += cp("\nOs dados da declaração, com tudo o que foi gravado, foram recuperados em ") + copia + "." + antes;
     // A folder the system may empty: the clerk must know it is no place to
     // leave them.
-    if (PastaTemporaria(tentativas.back().destino.parent_path()))
+    if (NumaPastaTemporaria())
       texto += cp(registro.empty() ? " Essa é uma pasta temporária, que o sistema pode esvaziar."
                                    : " Essa é uma pasta temporária, que o sistema pode esvaziar: ao ser aberto de "
                                      "novo, este programa oferecerá colocar esses dados de volta em seu lugar.");

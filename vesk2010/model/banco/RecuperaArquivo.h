@@ -54,6 +54,8 @@ struct TArquivoRecuperado {
   // The data were written, but not under the file's own name: nobody finds
   // them there unless told.
   bool ForaDoNome() const { return Gravado() && tentativas.back().destino != arquivo; }
+  // The data were written in a folder the system may empty.
+  bool NumaPastaTemporaria() const;
   // The file has no name left: its data exist only as long as it is held
   // open (by the connection, or by aberto).
   bool UnicaCopia() const { return lugar.state == platform::fb::FilePlace::State::Removed; }

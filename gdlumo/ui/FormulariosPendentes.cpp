@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace gdlumo {
 
@@ -91,22 +89,14 @@ std::vector<std::pair<std::string, TFormularioPendente>> Le(const std::string& t
 // A record's entries; nullopt when it cannot be read. One that is not there
 // holds none.
 std::optional<std::vector<std::pair<std::string, TFormularioPendente>>> LeRegistro(const fs::path& registro) {
-  const int fd = ::open(registro.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::vector<std::pair<std::string, TFormularioPendente>>{};
-    return std::nullopt;
-  }
   std::string texto;
-  char bloco[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, bloco, sizeof bloco);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      if (n < 0) return std::nullopt;
-      break;
-    }
-    texto.append(bloco, static_cast<std::size_t>(n));
+  if (!platform::readWholeFile(registro, texto)) {
+    // Not there (the system says so; any other failure to look is no
+    // answer): it holds none.
+    std::error_code ec;
+    if (fs::symlink_status(registro, ec).type() == fs::file_type::not_found)
+      return std::vector<std::pair<std::string, TFormularioPendente>>{};
+    return std::nullopt;
   }
   return Le(texto);
 }
@@ -233,9 +223,10 @@ void OferecePendentes(QWidget* principal) {
       const auto antes = formularios->size();
       std::erase_if(*formularios, [&](const auto& e) { return e.first == EstaPasta() && e.second == f; });
       if (formularios->size() == antes) continue;
+      // An empty record rather than none: the file is written through the
+      // one writer, never removed by its name.
       std::error_code ec;
-      if (formularios->empty()) fs::remove(registro, ec);
-      else platform::writeFileAtomically(registro, Texto(*formularios), ec);
+      platform::writeFileAtomically(registro, Texto(*formularios), ec);
     }
   }
 }

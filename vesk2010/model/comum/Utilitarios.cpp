@@ -48,9 +48,10 @@ bool TArquivoIni::GravaValor(std::string_view secao, std::string_view chave, std
 }
 
 void AvisaAjustesNaoGravados(const fs::path& arquivo, const platform::IniFile::Failure& falha) {
-  // Every later value would say the same: the clerk hears it once.
-  static std::set<std::tuple<std::string, int, bool>> ditos;
-  if (!ditos.insert({arquivo.string(), falha.error, falha.reading}).second) return;
+  // Every later value would say the same: the clerk hears it once. Never
+  // freed, so that nothing of it runs at the program's exit.
+  static auto* ditos = new std::set<std::tuple<std::string, int, bool>>;
+  if (!ditos->insert({arquivo.string(), falha.error, falha.reading}).second) return;
   TErro::MostraMensagem(
       platform::TextoAjustesNaoGravados(falha.error, falha.reading, falha.existed, CaminhoExibido(arquivo)),
       TipoDialogo::Aviso);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStringView>
 #include <QValidator>
 
 #include <algorithm>
@@ -105,7 +106,7 @@ QString readDigits(const QString& t) {
 // One place of an input mask (Qt's notation) that takes a character, by
 // what it takes; literals are left out.
 std::vector<QChar> maskPlaces(const QString& mask) {
-  static const QString kinds = QStringLiteral("AaNnXx90DdHhBb#");
+  constexpr QStringView kinds = u"AaNnXx90DdHhBb#";
   std::vector<QChar> places;
   const QString body = mask.section(QLatin1Char(';'), 0, 0);
   for (qsizetype i = 0; i < body.size(); ++i) {
@@ -145,8 +146,8 @@ int placesFrom(const QLineEdit* field, int from) {
   // The display text holds one character per mask position; the places
   // are the positions that are not the mask's literals.
   const QString body = field->inputMask().section(QLatin1Char(';'), 0, 0);
-  static const QString kinds = QStringLiteral("AaNnXx90DdHhBb#");
-  static const QString modifiers = QStringLiteral("<>!");
+  constexpr QStringView kinds = u"AaNnXx90DdHhBb#";
+  constexpr QStringView modifiers = u"<>!";
   int position = 0, count = 0;
   for (qsizetype i = 0; i < body.size(); ++i) {
     const QChar c = body[i];

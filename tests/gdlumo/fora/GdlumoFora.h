@@ -77,6 +77,9 @@ inline void NovaDeclaracao(fora::Programa& p) {
   p.Digita(kRazao);
   p.Tecla("Tab");
   Responde(p, "Confira a razão social: deve ser a mesma do cadastro do CNPJ/CEI.");
+  // The window has the keyboard again before its Alt letter: sent while the
+  // box goes, the key would reach the box.
+  p.EsperaAtiva([](const fora::No& a) { return a.nome == "GDLumo - Nova Declaração"; }, "\"Nova Declaração\" after the box");
   p.Tecla("Alt+O");
 }
 

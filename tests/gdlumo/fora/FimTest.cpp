@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
-#include <mutex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,22 +24,6 @@ struct Fim {
   bool semTela;
   std::function<void(fora::Tela&, fora::Programa&)> termina;  // returns at once
 };
-
-// Each scenario's wall time, printed as it ends, so that the slow ones show
-// in the run's output.
-void ComTempos(std::vector<fora::Cenario>& cenarios) {
-  static std::mutex saida;
-  for (fora::Cenario& c : cenarios)
-    c.corpo = [nome = c.nome, corpo = std::move(c.corpo)] {
-      const auto inicio = std::chrono::steady_clock::now();
-      corpo();
-      const auto ms =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-      const std::lock_guard trava(saida);
-      std::cout << "[ scenario ] " << ::testing::UnitTest::GetInstance()->current_test_info()->name() << ", " << nome
-                << ": " << ms << " ms" << std::endl;
-    };
-}
 
 const std::vector<Fim>& Fins() {
   static const std::vector<Fim> fins = {
@@ -115,7 +97,7 @@ protected:
                             EXPECT_TRUE(Guardado(linha, texto)) << texto << " not in " << Mostra(linha);
                           }});
     }
-    ComTempos(cenarios);
+    fora::ComTempos(cenarios);
     fora::EmParalelo(cenarios);
   }
 };
@@ -229,7 +211,7 @@ TEST_F(GdlumoForaFim, UmResponsavelRecusadoFicaNaJanelaOuVoltaNoInicio) {
                           })) << janela.Desenho();
                         }});
   }
-  ComTempos(cenarios);
+  fora::ComTempos(cenarios);
   fora::EmParalelo(cenarios);
 }
 

@@ -3,6 +3,7 @@
 // meets them, the steps of a short job by keys, and its tables read back
 // with sqlite3.
 
+#include "support/fora/ComModelo.h"
 #include "support/fora/Fora.h"
 
 #include <gtest/gtest.h>
@@ -245,25 +246,10 @@ inline std::string ValorDoMes(const fora::No& janela, const std::string& mes) {
 
 // Each case works on a copy of a program folder where FazDeclaracao ran,
 // made once for the suite.
-class ComDeclaracao : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    auto i = std::make_unique<fora::Instalacao>("gdlumo");
-    const fora::Fim fim = FazDeclaracao(*i);
-    if (fim != fora::Fim{}) throw fora::Falha("the clerk's job ended the program with " + fim.Descreve());
-    modelo_ = i.release();
-  }
-  static void TearDownTestSuite() {
-    delete modelo_;
-    modelo_ = nullptr;
-  }
-  static std::unique_ptr<fora::Instalacao> Copia() {
-    if (!modelo_) throw fora::Falha("the suite's declaration could not be made by keys (see the suite's set-up)");
-    return fora::Instalacao::CopiaDe(*modelo_);
-  }
-
-private:
-  static inline fora::Instalacao* modelo_ = nullptr;
+struct FeitaPorTeclas {
+  static constexpr const char* kPrograma = "gdlumo";
+  static fora::Fim Faz(fora::Instalacao& i) { return FazDeclaracao(i); }
 };
+using ComDeclaracao = fora::ComModelo<FeitaPorTeclas>;
 
 } // namespace gdlumo_fora

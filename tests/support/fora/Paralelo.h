@@ -19,4 +19,8 @@ struct Cenario {
 // scenario's failed assertion or exception fails the case, with its name.
 void EmParalelo(const std::vector<Cenario>& cenarios, int aoMesmoTempo = 0);
 
+// Each scenario's wall time printed as it ends, so that the slow ones show
+// in the run's output; nothing is decided by it.
+void ComTempos(std::vector<Cenario>& cenarios);
+
 } // namespace fora

@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
-#include <mutex>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,22 +25,6 @@ struct Fim {
   // Asks the program to end, the edit pending.
   std::function<void(fora::Tela&, fora::Programa&)> pede;
 };
-
-// Each scenario's wall time, printed as it ends, so that the slow ones show
-// in the run's output.
-void ComTempos(std::vector<fora::Cenario>& cenarios) {
-  static std::mutex saida;
-  for (fora::Cenario& c : cenarios)
-    c.corpo = [nome = c.nome, corpo = std::move(c.corpo)] {
-      const auto inicio = std::chrono::steady_clock::now();
-      corpo();
-      const auto ms =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-      const std::lock_guard trava(saida);
-      std::cout << "[ scenario ] " << ::testing::UnitTest::GetInstance()->current_test_info()->name() << ", " << nome
-                << ": " << ms << " ms" << std::endl;
-    };
-}
 
 const std::vector<Fim>& Fins() {
   static const std::vector<Fim> fins = {
@@ -128,7 +110,7 @@ protected:
                             confere(*i);
                           }});
     }
-    ComTempos(cenarios);
+    fora::ComTempos(cenarios);
     fora::EmParalelo(cenarios);
   }
 

@@ -3,6 +3,7 @@
 // meets them, the steps of a short job by keys, and its databases read back
 // with isql-fb.
 
+#include "support/fora/ComModelo.h"
 #include "support/fora/Fora.h"
 
 #include <gtest/gtest.h>
@@ -172,26 +173,10 @@ inline fora::Fim FazDeclaracao(fora::Instalacao& i, std::optional<std::string>* 
 
 // Each case works on a copy of a program folder where FazDeclaracao ran,
 // made once for the suite.
-class ComDeclaracao : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    auto i = std::make_unique<fora::Instalacao>("vesk2010");
-    const fora::Fim fim = FazDeclaracao(*i);
-    if (fim != fora::Fim{}) throw fora::Falha("the clerk's job ended the program with " + fim.Descreve());
-    modelo_ = i.release();
-  }
-  static void TearDownTestSuite() {
-    delete modelo_;
-    modelo_ = nullptr;
-  }
-
-  static std::unique_ptr<fora::Instalacao> Copia() {
-    if (!modelo_) throw fora::Falha("the suite's declaration could not be made by keys (see the suite's set-up)");
-    return fora::Instalacao::CopiaDe(*modelo_);
-  }
-
-private:
-  static inline fora::Instalacao* modelo_ = nullptr;
+struct FeitaPorTeclas {
+  static constexpr const char* kPrograma = "vesk2010";
+  static fora::Fim Faz(fora::Instalacao& i) { return FazDeclaracao(i); }
 };
+using ComDeclaracao = fora::ComModelo<FeitaPorTeclas>;
 
 } // namespace vesk_fora

@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -36,9 +37,11 @@ struct FimDoFilho {
 // The child (argumentos[0] the program), killed at the vez-th operation in
 // pasta (of the key chave: any, by default) when vez > 0; outroPreload,
 // when given, is preloaded after it (a file system refusing links, say).
+// proprias: variables (NAME=value) the child gets instead of the test's.
 inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::filesystem::path& pasta, int vez,
-                               const std::string& outroPreload = {}, const std::string& chave = "*") {
-  std::vector<std::string> ambiente;
+                               const std::string& outroPreload = {}, const std::string& chave = "*",
+                               const std::vector<std::string>& proprias = {}) {
+  std::vector<std::string> ambiente = proprias;
   if (vez > 0) {
     ambiente.push_back("LD_PRELOAD=" + PreloadFalhaNaPasta() + (outroPreload.empty() ? "" : ":" + outroPreload));
     ambiente.push_back("FALHA_PASTA=" + pasta.string());
@@ -48,7 +51,10 @@ inline FimDoFilho ExecutaFilho(std::vector<std::string> argumentos, const std::f
   }
   for (char** e = environ; *e; ++e) {
     const std::string_view v(*e);
-    if (!v.starts_with("LD_PRELOAD=") && !v.starts_with("FALHA_")) ambiente.emplace_back(v);
+    const bool propria = std::any_of(proprias.begin(), proprias.end(), [&](const std::string& p) {
+      return v.starts_with(std::string_view(p).substr(0, p.find('=') + 1));
+    });
+    if (!propria && !v.starts_with("LD_PRELOAD=") && !v.starts_with("FALHA_")) ambiente.emplace_back(v);
   }
   std::vector<char*> argv, envp;
   for (std::string& a : argumentos) argv.push_back(a.data());

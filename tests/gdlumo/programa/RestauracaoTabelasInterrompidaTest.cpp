@@ -14,23 +14,19 @@
 #include "platform/table/Transaction.h"
 #include "platform/windows/Dialogs.h"
 #include "support/FalhaNaPasta.h"
+#include "support/MortesNaPasta.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
-#include <csignal>
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -123,33 +119,9 @@ protected:
   Fim executa(const std::string& escritor, const fs::path& alvo, const std::optional<Interrupcao>& i = {}) {
     std::vector<std::string> argumentos = {ESCRITOR_FILHO, escritor, programa.pasta().string(),
                                            discoC.path().string(), alvo.string()};
-    std::vector<std::string> ambiente = {"QT_QPA_PLATFORM=offscreen"};
-    if (i) {
-      ambiente.push_back("LD_PRELOAD=" + testsupport::PreloadFalhaNaPasta());
-      ambiente.push_back("FALHA_PASTA=" + programa.dados().string());
-      ambiente.push_back("FALHA_CHAVE=" + i->chave);
-      ambiente.push_back("FALHA_VEZ=" + std::to_string(i->vez));
-      ambiente.push_back("FALHA_ACAO=mata");
-    }
-    for (char** e = environ; *e; ++e) {
-      const std::string_view v(*e);
-      if (!v.starts_with("LD_PRELOAD=") && !v.starts_with("FALHA_") && !v.starts_with("QT_QPA_PLATFORM="))
-        ambiente.emplace_back(v);
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& a : argumentos) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& a : ambiente) envp.push_back(a.data());
-    envp.push_back(nullptr);
-    Fim fim;
-    pid_t filho = 0;
-    if (::posix_spawn(&filho, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return fim;
-    int estado = 0;
-    while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
-    }
-    fim.morto = WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
-    if (WIFEXITED(estado)) fim.codigo = WEXITSTATUS(estado);
-    return fim;
+    const testsupport::FimDoFilho f = testsupport::ExecutaFilho(argumentos, programa.dados(), i ? i->vez : 0, {},
+                                                                i ? i->chave : "*", {"QT_QPA_PLATFORM=offscreen"});
+    return {f.morto, f.codigo};
   }
 
   // The program's start: whether it went on, and the boxes it showed.

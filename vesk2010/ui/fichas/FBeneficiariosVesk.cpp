@@ -140,6 +140,8 @@ void Poe(QWidget* w, int x, int y, int largura, int altura) {
 void TFrBeneficiarios::Monta() {
   auto* rolagem = new QScrollArea(this);
   rolagem->setObjectName(QStringLiteral("Rolagem"));
+  // Only what it holds takes the keyboard: the area itself shows no focus.
+  rolagem->setFocusPolicy(Qt::NoFocus);
   rolagem->setFrameShape(QFrame::NoFrame);
   rolagem->setWidgetResizable(false);
   auto* conteudo = new QWidget;

@@ -85,6 +85,9 @@ TEST_F(VeskForaTab, NosBeneficiariosDaGradeOTabVaiPelasAbasAteOCodigo) {
   EXPECT_EQ(escondidas, std::vector<std::string>{}) << ::testing::PrintToString(caminho);
   for (size_t k = 0; k + 1 < caminho.size(); ++k)
     EXPECT_EQ(caminho[k].rfind("page tab", 0), 0u) << ::testing::PrintToString(caminho);
+  // The code reached by Tab is selected: another code typed replaces it.
+  p.Digita("0588");
+  EXPECT_EQ(p.Focado()->texto, "0588");
 }
 
 // Informações, from the company's name round to it again: every stop shows.

@@ -31,8 +31,9 @@ TEST_F(GdlumoForaCampoSelecionado, OCodigoRecusadoVoltaSelecionadoEOSeguinteOSub
   const fora::No* raca = janela.Busca(Texto("Raça/Cor"));
   ASSERT_TRUE(raca) << janela.Desenho();
   EXPECT_EQ(raca->texto, "1");
+  // Taken: Tab goes on past its button to the disability answer, no box.
   p.Teclas({"Tab", "Tab"});
-  EXPECT_FALSE(p.CaixaAberta()) << p.CaixaAberta()->Texto();
+  Em(p, "the disability answer after the code taken", Chamado("radio button", "Não"));
 }
 
 // The establishment's activity chosen in its pick window: the keyboard goes

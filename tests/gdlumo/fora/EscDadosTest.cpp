@@ -76,9 +76,11 @@ TEST_F(GdlumoForaEscDados, NaGravacaoOsDadosDoResponsavelFicamComNaoESimNadaGrav
     p.EsperaAtiva(assistente, "the recording wizard");
     Em(p, "\"Avançar\" of the wizard's first page", Chamado("push button", "Avançar >"));
     p.Tecla("Return");
-    p.TabAte([](const fora::No& n) { return n.papel == "list"; }, "the establishments to record", 6);
+    // Each page opens after the key that asked for it: awaited by where the
+    // keyboard lands.
+    Em(p, "the establishments to record", [](const fora::No& n) { return n.papel == "list"; });
     p.Teclas({"space", "Alt+A"});
-    p.TabAte(Chamado("radio button", "CNPJ"), "the kind of registration of the responsible person", 20);
+    Em(p, "the kind of registration of the responsible person", Chamado("radio button", "CNPJ"));
     p.Tecla("space");
     for (const auto& [nome, valor] : campos) {
       p.TabAte(Texto(nome), "\"" + nome + "\"", 4);

@@ -3,6 +3,7 @@
 #include "gdlumo/ui/ConvencoesFormulario.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,12 +175,15 @@ void TfmInicioRegras::confirma() {
   accept();
 }
 
-// Esc and the window's close (Alt+F4) put the notice away, during the
-// countdown too, without storing the choice of the box: unless Ok stored it,
-// the notice comes again at the next start.
+void TfmInicioRegras::closeEvent(QCloseEvent* evento) {
+  if (!ok_->isEnabled()) evento->ignore();
+  else QDialog::closeEvent(evento);
+}
+
+// Once the notice may be closed, Esc and the close box close it as Ok does,
+// without storing the choice of the box; during the countdown nothing does.
 void TfmInicioRegras::reject() {
-  timer_->stop();
-  QDialog::reject();
+  if (ok_->isEnabled()) QDialog::reject();
 }
 
 } // namespace gdlumo

@@ -3,8 +3,9 @@
 // certification shown at the main window's first activation unless the user
 // ticked "Não mostrar este quadro novamente" (InDicas of bd8resp), and on
 // demand. At the first showing its Ok button stays disabled for six
-// seconds. Once Ok is enabled it has the focus and Enter closes the notice;
-// Esc and Alt+F4 close it at any time, without storing the choice of the box.
+// seconds; the window has no title-bar buttons, so it cannot be closed
+// before. Once Ok is enabled it has the focus and Enter closes the notice;
+// Esc closes it too, without storing the choice of the box.
 // It lives for the whole run.
 
 #include "platform/table/Database.h"
@@ -42,6 +43,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
   void reject() override;
 
 private:

@@ -80,6 +80,8 @@ TEST_F(JanelasPequenasTest, TipsCountDownSixSecondsAndStoreTheChoice) {
     }
     EXPECT_EQ(dicas.lbContador()->text(), "1");
     EXPECT_EQ(dicas.lbSegundos()->text(), "segundo");
+    QMetaObject::invokeMethod(&dicas, "reject"); // Esc: the window stays
+    EXPECT_TRUE(dicas.isVisible());
     dicas.TimerTick();
     EXPECT_TRUE(dicas.btOk()->isEnabled());
     EXPECT_FALSE(dicas.tmContagem()->isActive());

@@ -1,8 +1,9 @@
 // The sweep's inventory read from a small source tree: what it takes for a
-// window, what it leaves out, and how it tells a window met by its texts.
+// window, what it leaves out, how it tells a window met by its texts, and
+// the file the build writes it to.
 #include "support/TestSupport.h"
 #include "support/fora/Processo.h"
-#include "support/fora/varredura/Inventario.h"
+#include "support/fora/varredura/Reconhecedor.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,22 @@ TEST(VarreduraInventario, JanelasDasFontesSemAsBasesComSeusTextos) {
 
   EXPECT_THROW(varredura::Inventario(raiz, {"nenhuma"}), fora::Falha);
   EXPECT_THROW(varredura::Inventario(raiz, {"vazia"}), fora::Falha);  // a scan that finds nothing is no inventory
+}
+
+TEST(VarreduraInventario, OArquivoDaCompilacaoGuardaTextosDeVariasLinhas) {
+  testsupport::TempDir d;
+  const auto arquivo = d.path() / "prog.janelas";
+  const varredura::Janelas j{{{"TAviso", "prog/Aviso.h", {"Linha 1\nLinha 2", "Col\tuna", "C:\\DADOS\\", "Fim"}, false},
+                              {"TPrincipal", "prog/Principal.h", {"Arquivo"}, true}},
+                             {{"Avançar >", 'a'}, {"Dois\nníveis", 'd'}}};
+  varredura::EscreveInventario(arquivo, j);
+  EXPECT_EQ(varredura::LeInventario(arquivo), j);
+
+  // A file cut short (a build stopped while writing) or missing is no inventory.
+  const std::string inteiro = testsupport::readFile(arquivo);
+  testsupport::writeFile(arquivo, inteiro.substr(0, inteiro.find("classe\tTPrincipal")));
+  EXPECT_THROW(varredura::LeInventario(arquivo), fora::Falha);
+  EXPECT_THROW(varredura::LeInventario(d.path() / "nenhum.janelas"), fora::Falha);
 }
 
 } // namespace

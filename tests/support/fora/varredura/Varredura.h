@@ -25,7 +25,7 @@
 // so is a window that cannot be opened or closed.
 
 #include "support/fora/Fora.h"
-#include "support/fora/varredura/Inventario.h"
+#include "support/fora/varredura/Reconhecedor.h"
 
 #include <functional>
 #include <map>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::string> Nomes(const std::vector<varredura::ClasseJanela>& v) {
@@ -53,6 +55,36 @@ TEST(VarreduraInventario, JanelasDasFontesSemAsBasesComSeusTextos) {
 
   EXPECT_THROW(varredura::Inventario(raiz, {"nenhuma"}), fora::Falha);
   EXPECT_THROW(varredura::Inventario(raiz, {"vazia"}), fora::Falha);  // a scan that finds nothing is no inventory
+}
+
+TEST(VarreduraInventario, UmaJanelaMostraOsTextosDosAjudantesDaSuaPasta) {
+  testsupport::TempDir d;
+  const auto raiz = d.path();
+  // The form's labels are made by a helper beside it; a file of another
+  // folder, or one that holds a window of its own, lends it nothing.
+  testsupport::writeFile(raiz / "prog/ficha/Ficha.h", "class TFicha : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/Ficha.cpp",
+                         "#include \"prog/ficha/Ficha.h\"\n#include \"prog/ficha/ControlesFicha.h\"\n"
+                         "#include \"prog/comum/Rotulos.h\"\n#include \"prog/ficha/Outra.h\"\n"
+                         "TFicha::TFicha() { setWindowTitle(NomeDaEmpresa()); }\n");
+  testsupport::writeFile(raiz / "prog/ficha/ControlesFicha.h", "struct ControlesFicha {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/ControlesFicha.cpp",
+                         "ControlesFicha::ControlesFicha() {\n  rotulo(\"Nome do empregado\");\n  rotulo(\"Data de nascimento\");\n}\n");
+  testsupport::writeFile(raiz / "prog/comum/Rotulos.h", "inline const char* kSalario = \"Salário contratual\";\n");
+  testsupport::writeFile(raiz / "prog/ficha/Outra.h", "class TOutra : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/Outra.cpp", "TOutra::TOutra() { rotulo(\"Janela de outra classe\"); }\n");
+
+  const auto inventario = varredura::Inventario(raiz, {"prog"});
+  ASSERT_EQ(Nomes(inventario), (std::vector<std::string>{"TFicha", "TOutra"}));
+  const auto& ficha = inventario.front().textos;
+  for (const char* t : {"Nome do empregado", "Data de nascimento"})
+    EXPECT_NE(std::find(ficha.begin(), ficha.end(), t), ficha.end()) << t;
+  for (const char* t : {"Salário contratual", "Janela de outra classe"})
+    EXPECT_EQ(std::find(ficha.begin(), ficha.end(), t), ficha.end()) << t;
+  fora::No janela{"dialog", "EMPRESA X LTDA - Empregado", "", "", {}, 0, 0, 0, 0, {}};
+  janela.filhos.push_back({"text", "Nome do empregado", "", "", {}, 0, 0, 0, 0, {}});
+  janela.filhos.push_back({"text", "Data de nascimento", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(varredura::Reconhecedor(inventario).Classe(janela), "TFicha");
 }
 
 TEST(VarreduraInventario, OArquivoDaCompilacaoGuardaTextosDeVariasLinhas) {

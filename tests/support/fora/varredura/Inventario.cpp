@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -224,6 +225,46 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
   for (const std::string& j : janelas)
     for (const std::string& b : classes[j].bases) bases.insert(b);
 
+  // A window whose controls a helper of its own folder makes (a file it
+  // includes that holds no window) shows that helper's texts too.
+  std::map<std::string, const Fonte*> porArquivo;
+  for (const Fonte& f : arquivos) porArquivo[f.arquivo] = &f;
+  const auto textosDe = [&](const std::string& arquivo) {
+    std::set<std::string> t;
+    if (const auto f = porArquivo.find(arquivo); f != porArquivo.end())
+      for (const Literal& l : f->second->literais)
+        if (const std::string x = Apara(l.texto); x.size() >= 3 && TemLetra(x)) t.insert(x);
+    return t;
+  };
+  const auto semJanela = [&](const std::string& arquivo) {
+    return std::none_of(janelas.begin(), janelas.end(), [&](const std::string& j) {
+      return classes[j].arquivo == arquivo || classesDoArquivo[arquivo].count(j);
+    });
+  };
+  std::map<std::string, std::set<std::string>> dosAjudantes;  // window -> texts of its helpers
+  for (const Fonte& f : arquivos) {
+    std::vector<std::string> donos;
+    for (const std::string& j : janelas)
+      if (classes[j].arquivo == f.arquivo || classesDoArquivo[f.arquivo].count(j)) donos.push_back(j);
+    if (donos.empty()) continue;
+    const fs::path pasta = fs::path(f.arquivo).parent_path();
+    for (const Literal& l : f.literais) {
+      const std::string_view antes = std::string_view(f.codigo).substr(0, l.onde);
+      const auto p = antes.find_last_not_of(" \t");
+      if (p == std::string_view::npos || !antes.substr(0, p + 1).ends_with("#include")) continue;
+      const fs::path incluido(l.texto);
+      if (incluido.parent_path() != pasta || incluido.extension() != ".h") continue;
+      const std::string h = incluido.string();
+      const std::string cpp = fs::path(incluido).replace_extension(".cpp").string();
+      if (!semJanela(h) || !semJanela(cpp)) continue;
+      for (const std::string& j : donos)
+        for (const std::string& arquivo : {h, cpp}) {
+          const auto t = textosDe(arquivo);
+          dosAjudantes[j].insert(t.begin(), t.end());
+        }
+    }
+  }
+
   std::vector<ClasseJanela> r;
   for (const std::string& nome : janelas) {
     if (bases.count(nome)) continue;
@@ -236,6 +277,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
         if (janelas.count(x)) b = x;
     }
     std::set<std::string> t = textos[nome];
+    t.insert(dosAjudantes[nome].begin(), dosAjudantes[nome].end());
     for (const auto& [arquivo, nomes] : classesDoArquivo)
       if (nomes.count(nome)) t.insert(textosDoArquivo[arquivo].begin(), textosDoArquivo[arquivo].end());
     c.textos.assign(t.begin(), t.end());
@@ -246,6 +288,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
 }
 
 std::map<std::string, char> Mnemonicos(const fs::path& fontes, const std::vector<std::string>& pastas) {
+  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
   std::map<std::string, std::set<char>> letras;
   for (const std::string& pasta : pastas) {
     std::error_code erro;
@@ -258,7 +301,6 @@ std::map<std::string, char> Mnemonicos(const fs::path& fontes, const std::vector
       std::ifstream in(it->path(), std::ios::binary);
       if (!in) throw fora::Falha("cannot read " + it->path().string());
       const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
       for (std::sregex_iterator m(t.begin(), t.end(), literal), f; m != f; ++m) {
         const std::string cru = (*m)[1];
         for (std::size_t i = 0; i + 1 < cru.size(); ++i) {

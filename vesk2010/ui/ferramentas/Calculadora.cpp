@@ -219,7 +219,7 @@ void TCalculadora::Resultado() {
 
 void TCalculadora::LimpaTudo() {
   // A second AC in a row clears the memory too.
-  if (Zerada()) LimpaMemoria();
+  if (entrada_.empty() && acumulador_ == 0 && !operacao_) LimpaMemoria();
   entrada_.clear();
   valor_ = acumulador_ = 0;
   operacao_ = 0;

@@ -27,8 +27,6 @@ public:
   void Operacao(char operacao);
   void Resultado();
   void LimpaTudo();  // AC
-  // Nothing typed, accumulated or pending: what AC leaves (the memory aside).
-  bool Zerada() const { return entrada_.empty() && acumulador_ == 0 && !operacao_; }
   void Limpa();      // CE
   void LimpaMemoria();
   // '+' adds the value to the memory, '-' subtracts it.

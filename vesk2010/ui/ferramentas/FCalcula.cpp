@@ -74,8 +74,7 @@ TFoCalcula::TFoCalcula(QWidget* dono) : QWidget(nullptr), dono_(dono) {
   setObjectName(QStringLiteral("FoCalcula"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(u("Calculadora"));
-  // Esc is the calculator's own key: it clears, and closes only once
-  // there is nothing to clear (keyPressEvent).
+  // Esc is the calculator's own key (it clears the entry).
   platform::keyboard::setEscapeStays(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
@@ -280,13 +279,7 @@ void TFoCalcula::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Backspace: FormKeyPress('\b'); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: FormKeyPress('\r'); return;
-    case Qt::Key_Escape:
-      // Esc clears what is there (AC); on a calculator with nothing to
-      // clear it closes the window, as Esc does elsewhere. "C" still
-      // reaches the memory's clear.
-      if (Calculadora().Zerada()) close();
-      else FormKeyPress('\x1b');
-      return;
+    case Qt::Key_Escape: FormKeyPress('\x1b'); return;
     default: break;
   }
   const QString texto = event->text();

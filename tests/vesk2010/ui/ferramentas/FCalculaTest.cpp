@@ -139,30 +139,6 @@ TEST_F(CalculadoraJanela, OneWindowWhoseStateOutlivesItAndWorksUnderADisabledMai
   EXPECT_TRUE(c->MeFita->toPlainText().isEmpty());  // the tape went with the window
 }
 
-// Esc clears what the calculator holds (AC); on a calculator with nothing
-// to clear it closes the window, and the memory is still there when it
-// opens again.
-TEST_F(CalculadoraJanela, EscClearsAndThenCloses) {
-  principal.Mostra();
-  TFoCalcula* c = Abre();
-  ASSERT_TRUE(c);
-  Teclas(c, "5m+2+3");
-  QTest::keyClick(c, Qt::Key_Escape);
-  Processa();
-  ASSERT_EQ(FoCalcula(), c);
-  EXPECT_TRUE(c->isVisible());
-  EXPECT_EQ(Visivel(c), "0");
-  EXPECT_FALSE(c->LbSom->isVisible());
-  QTest::keyClick(c, Qt::Key_Escape);
-  Processa();
-  EXPECT_EQ(FoCalcula(), nullptr);
-  c = Abre();
-  ASSERT_TRUE(c);
-  EXPECT_TRUE(c->LbMemoria->isVisible());
-  Teclas(c, "mr");
-  EXPECT_EQ(Visivel(c), "5,00");
-}
-
 // Opened over a form (Ctrl+L), the calculator takes the keyboard: what the
 // clerk types next goes to it, never into the field under it. A box asked
 // while it shows (the program's "Deseja sair do programa?") comes up above

@@ -1,8 +1,8 @@
 // Windows of the withholding-tax program a keyboard clerk opens from an
 // open declaration: each starts with the keyboard on its first control and
-// Esc closes it (the calculator, "Pesquisar", "Verificação de pendências",
+// Esc closes it ("Pesquisar", "Verificação de pendências",
 // the print preview, the CNPJ-change wizard's page whose number the program
-// filled in); a wizard page with a path typed asks before Esc throws it
+// filled in; the calculator, whose own key Esc is, by Alt+F4); a wizard page with a path typed asks before Esc throws it
 // away, and after "Não" the text and the keyboard are still in the field.
 #include "VeskFora.h"
 
@@ -27,6 +27,7 @@ struct Janela {
   std::string primeiro;                              // that control, for a failure's message
   std::function<void(fora::Programa&)> paginas;       // to the page tried, once the window is up
   std::function<bool(const fora::No&)> pronta;        // the window done with what it does as it opens
+  std::string fecha = "Escape";                      // the key that closes it
 };
 
 TEST_F(VeskForaAchados, CadaJanelaAbreNoPrimeiroControleEFechaComEsc) {
@@ -34,7 +35,9 @@ TEST_F(VeskForaAchados, CadaJanelaAbreNoPrimeiroControleEFechaComEsc) {
     return [papel, nome](const fora::No& n) { return n.papel == papel && n.nome == nome; };
   };
   const std::vector<Janela> janelas = {
-      {"Calculadora", {"Ctrl+L"}, nullptr, ""},
+      // Esc clears the calculator (a second one its memory), as on a desk
+      // calculator; the window closes as any other.
+      {"Calculadora", {"Ctrl+L"}, nullptr, "", nullptr, nullptr, "Alt+F4"},
       {"Pesquisar", {"Ctrl+S"}, nullptr, ""},
       {"Verificação de pendências", {"Ctrl+E"}, nullptr, ""},
       // Once its pages are made (an Esc before stops their making instead).
@@ -73,9 +76,9 @@ TEST_F(VeskForaAchados, CadaJanelaAbreNoPrimeiroControleEFechaComEsc) {
         ADD_FAILURE() << e.what();
       }
     }
-    p.Tecla("Escape");
+    p.Tecla(j.fecha);
     try {
-      p.EsperaAtiva(Principal, "the declaration's window, " + j.nome + " closed by Esc");
+      p.EsperaAtiva(Principal, "the declaration's window, " + j.nome + " closed by " + j.fecha);
     } catch (const fora::Falha& e) {
       ADD_FAILURE() << e.what();
       p.Tecla("Alt+F4");  // so that the next window is tried

@@ -355,7 +355,9 @@ void TFoAssistGeraAnalise::CriaEstados() {
       lErro_->setText(platform::drivesKeptWithPaths(q(t)));
     } else {
       lbPrimeiraParteErro_->hide();
-      lErro_->setText(platform::drivesKeptWithPaths(q(TErro::FormataMensagem(CodigoResultado, {}))));
+      const std::string& recibo = Analisador().FalhaRecibo();
+      lErro_->setText(
+          platform::drivesKeptWithPaths(q(recibo.empty() ? TErro::FormataMensagem(CodigoResultado, {}) : recibo)));
     }
     e.DefineProximo(11);
     return false;
@@ -428,12 +430,13 @@ void TFoAssistGeraAnalise::MostraPagina(int n) {
     case 1: {
       const bool valido = dblcUf_->currentText().trimmed().size() == 2;
       LigaBotoes(false, valido, valido, true);
+      if (isVisible()) dblcUf_->setFocus();  // the one thing to fill in here
       return;
     }
     case 2: {
       const bool valido = ArquivoValido();
       LigaBotoes(true, valido, valido, true);
-      BtnArquivo()->setFocus();
+      EdArquivo()->setFocus();  // the page's first control
       return;
     }
     case 8:
@@ -456,6 +459,11 @@ void TFoAssistGeraAnalise::MostraPagina(int n) {
       break;
   }
   FocaBotoes();
+}
+
+void TFoAssistGeraAnalise::showEvent(QShowEvent* evento) {
+  TFoAssistAnaliseComum::showEvent(evento);
+  if (PaginaAtual == 1) dblcUf_->setFocus();
 }
 
 bool TFoAssistGeraAnalise::ExecutaEstado(int n) {

@@ -179,6 +179,30 @@ TEST_F(VeskForaFimMatriz, UmCpfNaoDeixado) {
       });
 }
 
+// The extinction's event date, a date field, typed into and not left (the
+// extinction answered "Sim" first, which opens the date).
+TEST_F(VeskForaFimMatriz, UmaDataNaoDeixada) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreDeclaracao(p);
+        p.Tecla("Alt+I");
+        Em(p, "the company's name on Informações", Chamado("text", "Nome empresarial"));
+        p.TabAte(Descrito("Assinale \"não\" quando a empresa não estiver enquadrada nos casos de extinção"),
+                 "the extinction's answer", 20);
+        p.Tecla("Left");
+        Em(p, "the extinction answered Sim", [](const fora::No& n) {
+          return n.papel == "radio button" && n.Tem("checked") &&
+                 n.descricao.rfind("Assinale \"sim\" quando a empresa estiver enquadrada", 0) == 0;
+        });
+        p.TabAte([](const fora::No& n) { return n.papel == "text" && n.texto == "//"; }, "the event's date");
+        p.Digita("15062009");
+      },
+      [](const fora::Instalacao& i) {
+        EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT DATA_EVENTO FROM VESKS"),
+                  (std::vector<fora::Linha>{{{"DATA_EVENTO", "2009-06-15"}}}));
+      });
+}
+
 // The income proof's "Informações Complementares", typed into and not left.
 TEST_F(VeskForaFimMatriz, AsInformacoesComplementaresDoComprovante) {
   TodosOsFins(

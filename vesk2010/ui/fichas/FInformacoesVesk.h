@@ -145,6 +145,9 @@ private:
   void DblcResponsavelCloseUp(bool escolheu);
   bool DblcResponsavelExit();
   bool ResponsavelDigitadoAceito();
+  // The event's date as the box shows it taken into the declaration (through
+  // its exit's check) when it differs from the date held; false when refused.
+  bool DataEventoDigitadaAceita();
   void DeNomeRespExit();
   void DeNomeExit();
   bool TeclaEnter(QWidget* controle, bool paraTras);

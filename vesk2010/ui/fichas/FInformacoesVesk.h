@@ -61,6 +61,7 @@ public:
   // its message, when it is refused), then saves the header (failures are
   // the catalogue's to report); true when the declarant's name is filled.
   bool PodeSair() override;
+  bool AceitaDigitado() override { return !vesk_ || DataEventoDigitadaAceita(); }
   bool FocaCampo(int campo) override;
   void FocaInicial() override;
 

@@ -432,7 +432,7 @@ bool TTrocaTabelas::Desfaz() {
   return true;
 }
 
-void TTrocaTabelas::Limpa() {
+void TTrocaTabelas::Limpa(bool mantemConclusao) {
   if (!iniciada_) return;
   // A swap left in the middle is the next start's to take back.
   if (diario_.estado == Estado::EmCurso && diario_.fase == Fase::Troca) {
@@ -440,7 +440,8 @@ void TTrocaTabelas::Limpa() {
     return;
   }
   iniciada_ = false;
-  if (limpaExecucao(Execucao(), diario_)) removeDiario(trabalho_, diario_);
+  if (limpaExecucao(Execucao(), diario_) && !(mantemConclusao && diario_.estado == Estado::Concluida))
+    removeDiario(trabalho_, diario_);
   Solta();
 }
 

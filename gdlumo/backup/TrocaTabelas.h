@@ -81,8 +81,9 @@ public:
   // a complete swap among them), the journal, and the work folder when the
   // run made it and nothing else is in it. Nothing is left for the end of
   // the process: a file that cannot go now stays named by the journal, for
-  // the next start.
-  void Limpa();
+  // the next start. With mantemConclusao, the journal of a complete swap
+  // stays, to tell the next start, until Confirma: the clerk was told.
+  void Limpa(bool mantemConclusao = false);
   // Gives up a run that has not swapped: what it made goes.
   void Descarta() { Limpa(); }
 
@@ -109,7 +110,7 @@ public:
   // one finished, what a run left removed by its journal. Then
   // Confirma() removes the journal once the clerk was told.
   static TRetomada Retoma(const std::filesystem::path& dados);
-  // After Retoma told the clerk: the journal goes.
+  // After Retoma (or the run itself) told the clerk: the journal goes.
   static void Confirma(const std::filesystem::path& dados);
 
 private:

@@ -123,12 +123,12 @@ std::string Pergunta(const TFormularioPendente& f) {
   const std::string inicio =
       cp("Quando o programa foi encerrado sem a tela, o que estava digitado ");
   if (f.tipo == "Estabelecimento")
-    return inicio + cp("nas informações d") + Estabelecimento(f).substr(2) +
+    return inicio + cp("nas informações d") + Estabelecimento(f) +
            cp(" não pôde ser gravado. Deseja abrir o estabelecimento com o que foi digitado?");
   if (f.tipo == "Vinculo") {
     const std::string pis = Valor(f.chave, "pis");
     return inicio + cp("no vínculo ") + (pis.empty() ? cp("novo") : cp("do PIS ") + pis) + cp(" d") +
-           Estabelecimento(f).substr(2) + cp(" não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
+           Estabelecimento(f) + cp(" não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
   }
   return inicio + cp("nos dados do responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
                      "responsável com o que foi digitado?");
@@ -214,9 +214,9 @@ void OferecePendentes(QWidget* principal) {
     const int resposta = platform::dialogs().message(r);
     // Unanswered (the end came): offered again at the next start.
     if (resposta == platform::Result::None) return;
-    if (resposta == platform::Result::Yes) Abre(f, principal);
-    // Offered and answered: the record forgets it (a form stored since, or
-    // kept again by another end, has its own entry).
+    // Offered and answered: the record forgets it before the form opens;
+    // the form holds it then, and an end while it is open keeps what it
+    // holds under an entry of its own.
     for (const fs::path& registro : RegistrosPendentes()) {
       auto formularios = LeRegistro(registro);
       if (!formularios || formularios->empty()) continue;
@@ -228,6 +228,7 @@ void OferecePendentes(QWidget* principal) {
       std::error_code ec;
       platform::writeFileAtomically(registro, Texto(*formularios), ec);
     }
+    if (resposta == platform::Result::Yes) Abre(f, principal);
   }
 }
 

@@ -94,7 +94,7 @@ bool TInstalacaoTabelas::Confirma() {
   }
   // The tables replaced (or the copies not installed) go now, the journal
   // with them.
-  if (resultado_ != TTrocaTabelas::Resultado::Impedida) troca_.Limpa();
+  if (resultado_ != TTrocaTabelas::Resultado::Impedida) troca_.Limpa(mantemConclusao_);
   preparadas_.clear();
   return resultado_ == TTrocaTabelas::Resultado::Feita;
 }

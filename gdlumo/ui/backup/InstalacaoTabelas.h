@@ -48,6 +48,10 @@ public:
   // Replaces the tables by the files gathered. False when it failed:
   // Resultado() says whether the old tables are all back.
   bool Confirma();
+  // A swap done keeps its journal, which tells the next start that the
+  // restore finished, until the caller told the clerk
+  // (TTrocaTabelas::Confirma).
+  void MantemConclusaoAteAviso() { mantemConclusao_ = true; }
   TTrocaTabelas::Resultado Resultado() const { return resultado_; }
   const TTrocaTabelas& Troca() const { return troca_; }
   int Erro() const { return troca_.Erro(); }
@@ -64,6 +68,7 @@ private:
   std::vector<std::string> tabelas_;     // canonical names the run may install
   std::vector<std::string> preparadas_;  // canonical names gathered
   TTrocaTabelas::Resultado resultado_ = TTrocaTabelas::Resultado::Desfeita;
+  bool mantemConclusao_ = false;
 };
 
 // Adds to the tables of the folder each column that the tables of older

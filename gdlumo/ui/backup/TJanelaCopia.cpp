@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace gdlumo {
 
@@ -134,14 +135,20 @@ void TJanelaCopia::PedeVolume(std::uint16_t volume, bool& continua) {
   DiscoInserido();
 }
 
+// While the run goes the window has no title bar: window managers that
+// keep a close box whatever a window asks (its functions without the close)
+// drop it only with the whole bar. The window itself, not the widget, takes
+// the flags: the widget's own would hide the dialog and end its loop.
 TJanelaCopia::Marca::Marca(TJanelaCopia& j) : janela_(j) {
   janela_.executando_ = true;
   janela_.bbAction_->setEnabled(false);
+  if (QWindow* janela = janela_.windowHandle()) janela->setFlags(janela->flags() & ~Qt::WindowTitleHint);
 }
 
 TJanelaCopia::Marca::~Marca() {
   janela_.executando_ = false;
   janela_.bbAction_->setEnabled(true);
+  if (QWindow* janela = janela_.windowHandle()) janela->setFlags(janela_.windowFlags());
 }
 
 } // namespace gdlumo

@@ -1,10 +1,11 @@
 #pragma once
 // What the backup and the restore windows share: the instructions, the
 // progress bar and its label (hidden until a run), Iniciar and Cancelar, no
-// close box, the engine with its progress, volume and error handlers, and
-// Cancel, which asks before stopping a running job. A window closes only
-// once its run has returned: a close asked for meanwhile (Cancel, Esc, the
-// window manager) stops the job at most.
+// close box (and, while a run goes, no title bar), the engine with its
+// progress, volume and error handlers, and Cancel, which asks before
+// stopping a running job. A window closes only once its run has returned: a
+// close asked for meanwhile (Cancel, Esc, the window manager) stops the job
+// at most.
 
 #include "gdlumo/backup/TBackupFile.h"
 #include "gdlumo/ui/TBarraProgresso.h"

@@ -3,6 +3,7 @@
 #include "gdlumo/data/cadastro/DescricoesCodigos.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/backup/TextosRestauracao.h"
+#include "gdlumo/backup/TrocaTabelas.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
@@ -138,6 +139,7 @@ void TfmRestore00::RestauraCopia() {
     return;
   }
   const auto instalacao = fabrica_(dados);
+  instalacao->MantemConclusaoAteAviso();
   if (!instalacao->Inicia(TabelasDeclaracao())) return Falha();
   copia_ = instalacao->PastaCopia();
   MostraProgresso();
@@ -182,7 +184,10 @@ void TfmRestore00::RestauraCopia() {
                             platform::DialogType::Information);
     return;
   }
-  platform::showMessage(u("Restauração da cópia bem sucedida."), platform::DialogType::Information);
+  // Until the clerk saw it, an end is told at the next start by the journal.
+  if (platform::showMessage(u("Restauração da cópia bem sucedida."), platform::DialogType::Information) !=
+      platform::Result::None)
+    TTrocaTabelas::Confirma(dados.folder());
   // A copy made by an older version held descriptions that were not their
   // codes': they were mended on the way in.
   if (const std::string aviso = AvisoCorrecaoDescricoes(correcao); !aviso.empty())

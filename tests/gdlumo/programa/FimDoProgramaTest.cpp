@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -132,6 +133,25 @@ TEST_F(FimDoPrograma, WhatAnEndWithNoOneToAnswerKeptIsOfferedBackAtTheNextStart)
                               "responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
                               "responsável com o que foi digitado?"));
   EXPECT_TRUE(gdlumo::LePendentes().empty());
+}
+
+// The form offered back holds what was kept from the moment it opens: an
+// end while it is open (the display gone again) finds the record without
+// it, and keeps only what the form then holds; the next start offers that
+// once, not the older text beside it.
+TEST_F(FimDoPrograma, TheFormOfferedBackIsNoLongerInTheRecordWhileItIsOpen) {
+  ASSERT_TRUE(gdlumo::GuardaPendentes({{"Responsavel", {}, {{"deEmail", "guardado@exata.com.br"}}}}));
+  std::optional<std::size_t> noRegistro;
+  Roteiro roteiro;
+  roteiro.em<gdlumo::TfmDadosResp>("responsável", [&](gdlumo::TfmDadosResp* j) {
+    noRegistro = gdlumo::LePendentes().size();
+    dialogos.answer(platform::Result::Yes);  // "As informações não salvas serão perdidas. Deseja sair?"
+    j->close();
+  });
+  dialogos.answer(platform::Result::Yes);
+  gdlumo::OferecePendentes(sistema.principal());
+  ASSERT_TRUE(noRegistro);
+  EXPECT_EQ(*noRegistro, 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // of a restore, an archive carrying other tables, and Cancel while it runs.
 #include "CopiaTeste.h"
 
+#include "gdlumo/backup/TrocaTabelas.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
 #include "platform/files/Paths.h"
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 
 
@@ -91,6 +93,32 @@ TEST_F(TfmRestore00Test, RestoresTheSavedTablesRowForRow) {
   ASSERT_TRUE(entrada.ta8Empresa.active());
   EXPECT_EQ(entrada.ta8Empresa.recordCount(), 3);
   EXPECT_EQ(fs::current_path(), fs::canonical(programa.pasta()));
+}
+
+// A restore is told once even when the program ends right after the swap:
+// until the clerk saw the success, what the next start reads (the journal)
+// still says the restore finished; once seen, nothing is left to tell. An
+// end while the box is up (no answer) leaves it to the next start.
+TEST_F(TfmRestore00Test, TheNextStartTellsTheRestoreUntilTheClerkSawItsSuccess) {
+  for (const bool respondida : {true, false}) {
+    SCOPED_TRACE(respondida ? "answered" : "the end came");
+    Preenche(dados, 1, 2, "ATUAL");
+    dialogos.clear();
+    std::optional<TTrocaTabelas::TRetomada::Situacao> diria;
+    dialogos.aoMostrar = [&](const QString& texto) {
+      if (texto != kSucesso) return;
+      diria = TTrocaTabelas::Retoma(programa.dados()).situacao;
+      if (!respondida) dialogos.answerEnd();
+    };
+    Restaura(arquivo);
+    dialogos.aoMostrar = {};
+    ASSERT_TRUE(diria);
+    EXPECT_EQ(*diria, TTrocaTabelas::TRetomada::Situacao::Concluida);
+    EXPECT_EQ(Declaracoes(), guardadas);
+    EXPECT_EQ(TTrocaTabelas::Retoma(programa.dados()).situacao,
+              respondida ? TTrocaTabelas::TRetomada::Situacao::Nada : TTrocaTabelas::TRetomada::Situacao::Concluida);
+    platform::forgetEndRequest();
+  }
 }
 
 // An archive kept in the work folder is restored and kept; so is any other

@@ -1,0 +1,128 @@
+// A value the establishment's or the employee's checks refuse, typed and
+// not left, when the program is asked to end from outside: with the display
+// there the program stays up with the check's box and the form keeps the
+// value; with the display gone, the next start offers the form back with it.
+#include "GdlumoFora.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gdlumo_fora;
+
+struct Fim {
+  const char* nome;
+  bool semTela;
+  std::function<void(fora::Tela&, fora::Programa&)> termina;  // returns at once
+};
+
+const std::vector<Fim>& Fins() {
+  static const std::vector<Fim> fins = {
+      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
+      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
+      {"a second SIGTERM", false,
+       [](fora::Tela&, fora::Programa& p) {
+         p.Sinal(SIGTERM);
+         p.Sinal(SIGTERM);
+       }},
+      {"the display killed", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
+  };
+  return fins;
+}
+
+std::string Digitos(const std::string& s) {
+  std::string d;
+  for (char c : s)
+    if (c >= '0' && c <= '9') d += c;
+  return d;
+}
+
+// A box of the window shows the value (a masked box by its digits).
+bool Mostra(const fora::No& janela, const std::string& valor) {
+  const bool soDigitos = valor == Digitos(valor);
+  return janela.Busca([&](const fora::No& n) {
+    return n.papel == "text" && (n.texto == valor || (soDigitos && Digitos(n.texto) == valor));
+  }) != nullptr;
+}
+
+class GdlumoForaFimRecusado : public ComDeclaracao {
+protected:
+  // For every end, on a copy of the suite's declaration: edita leaves a
+  // refused value pending in the form whose title starts with janela; the
+  // end comes; the form keeps the value, up with the check's box or, with
+  // no display, offered back at the next start with that question.
+  void TodosOsFins(const std::function<void(fora::Programa&)>& edita, const std::string& janela,
+                   const std::string& valor, const std::string& oferta) {
+    std::vector<fora::Cenario> cenarios;
+    for (const Fim& f : Fins()) {
+      std::shared_ptr<fora::Instalacao> i = Copia();
+      cenarios.push_back({f.nome, [i, &f, &edita, &janela, &valor, &oferta] {
+                            const auto NaJanela = [&janela](const fora::No& a) { return a.nome.rfind(janela, 0) == 0; };
+                            {
+                              fora::Tela tela;
+                              fora::Programa p(*i, tela);
+                              Abre(p, false);
+                              edita(p);
+                              f.termina(tela, p);
+                              if (!f.semTela) {
+                                const fora::Caixa c = p.EsperaCaixa();
+                                EXPECT_FALSE(c.Texto().empty());
+                                p.Tecla("Return");
+                                const fora::No a = p.EsperaAtiva(NaJanela, "the form after the check's box");
+                                EXPECT_TRUE(p.Vivo()) << p.Saida();
+                                EXPECT_TRUE(Mostra(a, valor)) << valor << " not in\n" << a.Desenho();
+                                return;
+                              }
+                              const fora::Fim fim = p.EsperaFim();
+                              EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+                            }
+                            fora::Tela tela;
+                            fora::Programa p(*i, tela);
+                            p.EsperaJanela("GDLumo2009");
+                            const fora::Caixa c = p.EsperaCaixa();
+                            EXPECT_EQ(c.Texto(), oferta);
+                            EXPECT_EQ(c.focado, "Sim");
+                            p.Tecla("Return");
+                            const fora::No a = p.EsperaAtiva(NaJanela, "the form offered back");
+                            EXPECT_TRUE(Mostra(a, valor)) << valor << " not in\n" << a.Desenho();
+                          }});
+    }
+    fora::ComTempos(cenarios);
+    fora::EmParalelo(cenarios);
+  }
+};
+
+// The establishment's e-mail typed over with one that has no domain.
+TEST_F(GdlumoForaFimRecusado, OEstabelecimentoRecusadoFicaNoFormulario) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEstabelecimento(p);
+        Ate(p, "E-mail do Estabelecimento");
+        p.Digita("padaria@");
+      },
+      "GDLumo - Informações Referentes ao Estabelecimento", "padaria@",
+      std::string("Quando o programa foi encerrado sem a tela, o que estava digitado nas informações do "
+                  "estabelecimento ") +
+          kRazao + " (" + kCnpj + ") não pôde ser gravado. Deseja abrir o estabelecimento com o que foi digitado?");
+}
+
+// The employee's CPF typed over with one whose check digits are wrong.
+TEST_F(GdlumoForaFimRecusado, OEmpregadoRecusadoFicaNoFormulario) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEmpregado(p);
+        Ate(p, "CPF ");
+        p.Digita("12345678900");
+      },
+      std::string(kRazao) + " - ", "12345678900",
+      std::string("Quando o programa foi encerrado sem a tela, o que estava digitado no vínculo do PIS ") + kPis +
+          " do estabelecimento " + kRazao + " (" + kCnpj +
+          ") não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
+}
+
+} // namespace

@@ -3,11 +3,14 @@
 #include "platform/windows/WindowFrame.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -198,10 +201,9 @@ void TamanhoFixo(QWidget* janela) {
   Fixa(janela);
 }
 
-void CentraJanela(QWidget* janela, QSize tela) {
-  // A maximised window already fills the area.
-  if (janela->isMaximized()) return;
-  const QRect area = AreaUtil(janela, tela);
+namespace {
+
+void CentraEm(QWidget* janela, const QRect& area) {
   Limita(janela, area);
   Centra(janela, area);
   // What the window shows may still change while it comes up (its own
@@ -212,6 +214,27 @@ void CentraJanela(QWidget* janela, QSize tela) {
       Limita(janela, area);
       Centra(janela, area);
     });
+}
+
+} // namespace
+
+void CentraJanela(QWidget* janela, QSize tela) {
+  // A maximised window already fills the area.
+  if (janela->isMaximized()) return;
+  CentraEm(janela, AreaUtil(janela, tela));
+}
+
+void CentraAbaixoDoMenu(QWidget* janela) {
+  if (janela->isMaximized()) return;
+  QRect area = AreaUtil(janela, QSize());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* principal = qobject_cast<QMainWindow*>(w);
+    if (!principal || !principal->isVisible() || principal == janela || !principal->menuBar()->isVisible()) continue;
+    const QMenuBar* menu = principal->menuBar();
+    area.setTop(std::max(area.top(), menu->mapToGlobal(QPoint(0, menu->height())).y()));
+    break;
+  }
+  CentraEm(janela, area);
 }
 
 } // namespace gdlumo

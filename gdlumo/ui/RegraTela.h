@@ -40,6 +40,9 @@ ResultadoRegraTela AplicaRegraTela(QWidget* janela, QSize tamanhoLargo, QSize te
 // grows less (never below the window's own). A screen given is wholly
 // available.
 void CentraJanela(QWidget* janela, QSize tela = QSize());
+// The same in the part of that area below the main window's menu bar: a
+// window read beside the program's menus never covers them.
+void CentraAbaixoDoMenu(QWidget* janela);
 
 // The window keeps the size the rule and its controls give it: the clerk
 // has no need to resize it, and the window manager then draws no resize

@@ -259,10 +259,14 @@ void TfmGDLUMO::montaMenu() {
       connect(acao, &QAction::triggered, this, [this, c] { ExecutaComando(c); });
     } else {
       // A command of the menu bar itself runs once the bar let go of it:
-      // run from the bar's own key, it would keep its title highlighted
-      // under the window the command opens until that window closed.
+      // run from the bar's own key (its Alt letter too), it would keep its
+      // title highlighted under the window the command opens until that
+      // window closed.
       connect(acao, &QAction::triggered, this, [this, c] {
-        QTimer::singleShot(0, this, [this, c] { ExecutaComando(c); });
+        QTimer::singleShot(0, this, [this, c] {
+          menuBar()->setActiveAction(nullptr);
+          ExecutaComando(c);
+        });
       });
     }
     if (d.menu.empty()) continue;

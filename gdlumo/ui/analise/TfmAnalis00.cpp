@@ -8,6 +8,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/file/UltimaLinha.h"
 #include "gdlumo/ui/analise/TfmAnalis01.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/windows/Dialogs.h"
@@ -131,6 +132,7 @@ TfmAnalis00::TfmAnalis00(QWidget* parent)
 
   voltar_ = NovoBotao(u("< &Voltar"), "btVoltar");
   avancar_ = NovoBotao(u("&Avançar >"), "btAvancar");
+  digitacao_ = new TDigitacao(this, {arquivo_});
   cancelar_ = NovoBotao(u("&Cancelar"), "btCancelar");
   MontaPagina(conteudo, {voltar_, avancar_, cancelar_});
   DefineBotaoCancelar(cancelar_);
@@ -183,6 +185,7 @@ void TfmAnalis00::reiniciaEscolha() {
   arquivo_->blockSignals(true);
   if (!AnaliseViaTransmissao()) arquivo_->clear();
   arquivo_->blockSignals(false);
+  digitacao_->Esquece();
   nome_->clear();
   avancar_->setEnabled(AnaliseViaTransmissao() && !arquivo_->text().isEmpty());
   barraEstrutura_->setValue(0);
@@ -326,6 +329,7 @@ void TfmAnalis00::cancela() {
     InterrompeConsistencia();
     return;
   }
+  if (localizar_->isVisible() && !digitacao_->PodeSair()) return;
   FechaCadeia();
 }
 

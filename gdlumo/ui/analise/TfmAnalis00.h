@@ -21,6 +21,7 @@ class QPushButton;
 namespace gdlumo {
 
 class TAnaliseEstrutura;
+class TDigitacao;
 class TfmAnalis01;
 
 // The wizard's flags. Partition mode is the writer's own flag
@@ -73,6 +74,7 @@ private:
   void removeTabelasTrabalho();
 
   TfmAnalis01* proxima_ = nullptr;
+  TDigitacao* digitacao_;
   std::unique_ptr<TAnaliseEstrutura> analise_;
   QWidget* localizar_;
   QWidget* estrutura_;

@@ -129,7 +129,7 @@ void TPaginaConsulta::Monta(QWidget* conteudo, std::initializer_list<QPushButton
 
 void TPaginaConsulta::showEvent(QShowEvent* evento) {
   TDialogoCadeia::showEvent(evento);
-  CentraJanela(this);
+  CentraAbaixoDoMenu(this);
 }
 
 void TPaginaConsulta::keyPressEvent(QKeyEvent* evento) {

@@ -6,6 +6,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/consulta/PaginasConsulta.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/text/Cp1252.h"
@@ -107,6 +108,7 @@ TfmConsultaDisquete::TfmConsultaDisquete(QWidget* parent) : QDialog(parent) {
 
   auto* conv = new TConvencoesFormulario(this);
   conv->DefineBotaoCancelar(cancelar_);
+  digitacao_ = new TDigitacao(this, {arquivo_});
   conv->Verificacao(arquivo_, [this] { return saiArquivo(); });
   connect(localizar_, &QPushButton::clicked, this, [this] { localiza(); });
   connect(visualizar_, &QPushButton::clicked, this, [this] { visualizaErros(); });
@@ -235,10 +237,12 @@ void TfmConsultaDisquete::volta() {
   localizar_->setEnabled(true);
   barra_->hide();
   arquivo_->clear();
+  digitacao_->Esquece();
   arquivo_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmConsultaDisquete::cancela() {
+  if (!emCurso_ && consulta_->isVisible() && !digitacao_->PodeSair()) return;
   ParametrosPrograma().ReciboConsulta = " ";
   if (emCurso_) {
     analise_.Interrompe();

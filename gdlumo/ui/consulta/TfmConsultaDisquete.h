@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace gdlumo {
 
+class TDigitacao;
+
 class TfmConsultaDisquete : public QDialog {
   Q_OBJECT
 public:
@@ -63,6 +65,7 @@ private:
   QPushButton* cancelar_;
   QPushButton* voltar_;
   bool emCurso_ = false;
+  TDigitacao* digitacao_;
 };
 
 // "&Consulta Arquivo do Ano": a fresh file window, modal.

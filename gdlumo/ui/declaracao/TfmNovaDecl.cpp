@@ -12,6 +12,7 @@
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
@@ -185,6 +186,7 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   // Leaving a field checks it, unless the user goes to Cancel or to the
   // declaration kind.
   convencoes_->DefineBotaoCancelar(cancelar_);
+  digitacao_ = new TDigitacao(this, {inscricao_, prefixo_, ceiVinculado_, razao_, usoEmpresa_});
   convencoes_->IsentaDestino(tipoLumo_);
   convencoes_->Verificacao(inscricao_, [this] {
     gravaCaixas();
@@ -320,8 +322,12 @@ void TfmNovaDecl::carregaCaixas() {
 
 void TfmNovaDecl::focaTipo() { marcadoOuPrimeiro(cnpj_, cei_)->setFocus(Qt::OtherFocusReason); }
 
-void TfmNovaDecl::focoMudou(QWidget*, QWidget* novo) {
+void TfmNovaDecl::focoMudou(QWidget* antigo, QWidget* novo) {
   if (entregue_ || !isVisible() || !novo || QApplication::focusWidget() != novo) return;
+  // Back from a box over this window (a question, a message), the box holds
+  // what was typed there: only coming from another control is it filled
+  // from the row for typing.
+  if (!antigo || !isAncestorOf(antigo)) return;
   if (novo == inscricao_) {
     inscricao_->DefineMascara(kMascaraDigitacao);
     inscricao_->DefineValor(qtexto(numero()));
@@ -537,6 +543,7 @@ void TfmNovaDecl::entrega() {
 }
 
 void TfmNovaDecl::Cancela() {
+  if (!entregue_ && !digitacao_->PodeSair()) return;
   if (!entregue_) {
     platform::table::Table& t = linha();
     if (t.active()) {

@@ -29,6 +29,7 @@ namespace gdlumo {
 
 class TCaixaMascara;
 class TConvencoesFormulario;
+class TDigitacao;
 
 class TfmNovaDecl : public TDialogoCadeia {
   Q_OBJECT
@@ -109,6 +110,7 @@ private:
   TChaveEstabelecimento chave_; // of the row written, for the establishment form
   bool iniciada_ = false;
   bool entregue_ = false;
+  TDigitacao* digitacao_;
 };
 
 // The window of the "&Nova..." under way, or null.

@@ -98,8 +98,9 @@ void TfmRetifDecl01::avanca() {
 
 void ExecutaRetificacao(QWidget* parent) {
   {
+    // Ok goes on; Esc or the window's close give the command up.
     TfmRetifRegras regras(parent);
-    regras.exec();
+    if (regras.exec() != QDialog::Accepted) return;
   }
   TfmRetifDecl01 pagina(parent);
   if (pagina.Iniciado()) pagina.Executa();

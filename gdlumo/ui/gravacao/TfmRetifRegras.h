@@ -1,6 +1,7 @@
 #pragma once
 // "Retificação da Declaração": the rules of a retification, shown before
-// the retification wizard.
+// the retification wizard. Ok accepts it (the wizard follows); Esc and the
+// window's close reject it (the command is given up).
 
 #include <QDialog>
 

@@ -8,6 +8,7 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/importacao/PaginasRelatorioImportacao.h"
 #include "gdlumo/ui/importacao/TfmImport02.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
 
@@ -99,6 +100,7 @@ TfmImport00::TfmImport00(const QString& rotuloAno, QWidget* parent)
 
   voltar_ = NovoBotao(u("Voltar"), "btVoltar");
   avancar_ = NovoBotao(u("Avançar"), "btAvancar");
+  digitacao_ = new TDigitacao(this, {arquivo_});
   cancelar_ = NovoBotao(u("Cancelar"), "btCancelar");
   MontaPagina(conteudo, {voltar_, avancar_, cancelar_});
   DefineBotaoCancelar(cancelar_);
@@ -124,6 +126,7 @@ void TfmImport00::showEvent(QShowEvent* evento) {
   painelArquivo_->show();
   painelProgresso_->hide();
   arquivo_->clear();
+  digitacao_->Esquece();
   voltar_->setEnabled(false);
   avancar_->setEnabled(false);
   arquivo_->setFocus(Qt::OtherFocusReason);
@@ -218,6 +221,7 @@ void TfmImport00::cancela() {
     analise_->Interrompe();
     return;
   }
+  if (!digitacao_->PodeSair()) return;
   FechaCadeia();
 }
 

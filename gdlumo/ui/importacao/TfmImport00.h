@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace gdlumo {
 
+class TDigitacao;
+
 class TAnaliseEstrutura;
 
 // The caption of every page: "Assistente para Importação de
@@ -61,6 +63,7 @@ private:
 
   QString rotuloAno_;
   bool ocupado_ = false;
+  TDigitacao* digitacao_;
   std::unique_ptr<TAnaliseEstrutura> analise_;
   QWidget* painelArquivo_;
   QWidget* painelProgresso_;

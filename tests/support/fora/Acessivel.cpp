@@ -43,13 +43,16 @@ const No* No::Com(std::string_view p, std::string_view n) const {
 
 namespace {
 
-// The deepest focused node below n (n included), and its depth.
-void MaisFundo(const No& n, int nivel, const No*& melhor, int& nivelMelhor) {
-  if (n.Tem("focused") && n.papel != "page tab" && n.papel != "table cell" && nivel >= nivelMelhor) {
+// The deepest focused node below n (n included), and its depth. A list's
+// current item reads "focused" whether or not the keyboard is in the list:
+// it counts only inside a focused list.
+void MaisFundo(const No& n, int nivel, const No*& melhor, int& nivelMelhor, bool paiFocado = false) {
+  if (n.Tem("focused") && n.papel != "page tab" && n.papel != "table cell" &&
+      (n.papel != "list item" || paiFocado) && nivel >= nivelMelhor) {
     melhor = &n;
     nivelMelhor = nivel;
   }
-  for (const No& f : n.filhos) MaisFundo(f, nivel + 1, melhor, nivelMelhor);
+  for (const No& f : n.filhos) MaisFundo(f, nivel + 1, melhor, nivelMelhor, n.Tem("focused"));
 }
 
 } // namespace

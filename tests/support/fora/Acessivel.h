@@ -39,7 +39,8 @@ struct No {
   const No* Com(std::string_view papel, std::string_view nome = {}) const;
   // Where the keyboard is inside this window: the deepest focused node
   // (a tab that is only the current page, or the current cell of a table
-  // the keyboard is not in, does not count). Null when none.
+  // or the current item of a list the keyboard is not in, does not count).
+  // Null when none.
   const No* Focado() const;
   // The node that holds alvo (null for this one, or when alvo is not below).
   const No* PaiDe(const No* alvo) const;

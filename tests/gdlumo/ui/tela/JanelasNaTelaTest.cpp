@@ -72,6 +72,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -88,6 +90,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,7 +175,9 @@ protected:
 
   // Opens the window as a window of the program (not modally: the test
   // goes on) and looks at where it stands.
-  void Confere(QWidget* janela, const char* nome, bool centrada = true) {
+  // abaixoDoMenu: a window read beside the program's menus, centred in the
+  // part of the screen below the main window's menu bar.
+  void Confere(QWidget* janela, const char* nome, bool centrada = true, bool abaixoDoMenu = false) {
     SCOPED_TRACE(nome);
     janela->show();
     janela->raise();
@@ -194,9 +199,17 @@ protected:
     if (regra.isValid() && !janela->isMaximized()) {
       EXPECT_EQ(janela->size(), regra) << nome << ": " << texto(moldura);
     }
+    QRect centro = area;
+    if (abaixoDoMenu)
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w); m && m != janela && m->isVisible() && m->menuBar()->isVisible()) {
+          const int fundo = m->menuBar()->mapToGlobal(QPoint(0, m->menuBar()->height())).y();
+          EXPECT_GE(moldura.top(), fundo) << nome << ": " << texto(moldura);
+          centro.setTop(std::max(centro.top(), fundo));
+        }
     if (centrada) {
-      EXPECT_NEAR(moldura.center().x(), area.center().x(), 1) << nome << ": " << texto(moldura);
-      EXPECT_NEAR(moldura.center().y(), area.center().y(), 1) << nome << ": " << texto(moldura);
+      EXPECT_NEAR(moldura.center().x(), centro.center().x(), 1) << nome << ": " << texto(moldura);
+      EXPECT_NEAR(moldura.center().y(), centro.center().y(), 1) << nome << ": " << texto(moldura);
     }
     janela->hide();
     QApplication::processEvents();
@@ -378,12 +391,12 @@ TEST_F(JanelasNaTelaTest, EveryWindowOpensWholeOnTheScreen) {
   carregaArquivo(); // the pages read what the file put into the work tables
   {
     gdlumo::TPaginasConsulta paginas(nullptr, banco);
-    Confere(paginas.Pagina1(), "consultation 1");
-    Confere(paginas.Pagina2(), "consultation 2");
-    Confere(paginas.Pagina3(), "consultation 3");
+    Confere(paginas.Pagina1(), "consultation 1", true, true);
+    Confere(paginas.Pagina2(), "consultation 2", true, true);
+    Confere(paginas.Pagina3(), "consultation 3", true, true);
     paginas.Pagina4()->Prepara();
-    Confere(paginas.Pagina4(), "consultation 4");
-    Confere(paginas.Pagina5(), "consultation 5");
+    Confere(paginas.Pagina4(), "consultation 4", true, true);
+    Confere(paginas.Pagina5(), "consultation 5", true, true);
   }
   {
     gdlumo::TAssistenteImpressao impressao(nullptr, gdlumo::TabelasDeclaracao(), "2009");
@@ -462,7 +475,7 @@ TEST_F(JanelasNaTelaTest, TextsShowWholeAtTheGrownFont) {
   carregaArquivo();
   {
     gdlumo::TPaginasConsulta paginas(nullptr, banco);
-    Confere(paginas.Pagina1(), "consultation 1");
+    Confere(paginas.Pagina1(), "consultation 1", true, true);
     paginas.Pagina1()->show();
     ConfereCaixas(paginas.Pagina1(), "consultation 1");
     paginas.Pagina1()->hide();

@@ -1,0 +1,36 @@
+#pragma once
+// What the clerk typed into a window's one-line boxes (keys, a paste), as
+// against what the program put there: a window that has no record of its
+// own to compare with (a file path, a number still to be checked) asks
+// before Esc, the close or "Cancelar" throw it away, as the forms do.
+
+#include <QObject>
+#include <QPointer>
+
+#include <initializer_list>
+
+class QLineEdit;
+class QWidget;
+
+namespace gdlumo {
+
+class TDigitacao : public QObject {
+  Q_OBJECT
+public:
+  TDigitacao(QWidget* janela, std::initializer_list<QLineEdit*> caixas);
+
+  bool Digitado() const { return ultima_ != nullptr; }
+  // The boxes hold what the program put there again (cleared, refilled).
+  void Esquece() { ultima_ = nullptr; }
+
+  // Leaving without saving: when something was typed, "As informações não
+  // salvas serão perdidas. Deseja sair?"; after "Não" the keyboard goes
+  // back to the box typed in last. True: leave.
+  bool PodeSair();
+
+private:
+  QWidget* janela_;
+  QPointer<QLineEdit> ultima_;
+};
+
+} // namespace gdlumo

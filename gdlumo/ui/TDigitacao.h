@@ -4,12 +4,12 @@
 // own to compare with (a file path, a number still to be checked) asks
 // before Esc, the close or "Cancelar" throw it away, as the forms do.
 
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 
 #include <initializer_list>
 
-class QLineEdit;
 class QWidget;
 
 namespace gdlumo {

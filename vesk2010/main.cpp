@@ -1,4 +1,6 @@
 // Vesk2010: start of the withholding-tax declaration program.
+#include "platform/files/Drives.h"
+#include "platform/files/Paths.h"
 #include "platform/firebird/FbEnvironment.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/reports/LigacaoRelatorios.h"
@@ -8,7 +10,12 @@
 #include <exception>
 
 int main(int argc, char* argv[]) {
+  // The environment changes only here, before the toolkit and the engine
+  // start threads that read it: the engine's folders, and the drive the
+  // program folder is given when none holds it (the start's own call then
+  // finds it held and changes nothing).
   platform::fb::prepareEngineFolders();
+  platform::DriveTable::instance().driveForProgram(platform::programFolder());
   vesk::TAplicacaoVesk app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   vesk::TPastaDados::CriaPasta();

@@ -293,10 +293,21 @@ bool Arquivador::abreVolumeLeitura() {
         return false;
       }
       midia_->fecha();
+      if (!estado().modoDisquete) {
+        // On a disk there is nothing to swap: the file is told for what it is.
+        if (volume_ == 1)
+          caixaErro(textoNumero("O arquivo %s é o volume número %d de uma cópia de segurança gravada em mais de um "
+                                "volume: escolha o arquivo do volume número 1.",
+                                cabVol_.volume())
+                        .replace("%s", platform::cp1252ToQString(midia_->caminho())));
+        else
+          danificado(textoNumero("não é o volume número %d desta cópia de segurança", volume_));
+        estado().flagErro = 1;
+        return false;
+      }
       const int r = caixaErro(
           textoNumero("O volume está fora de seqüência. Por favor, insira o volume número %d na unidade.", volume_),
           Button::Ok | Button::Cancel);
-      if (!estado().modoDisquete) return false;  // on a disk there is nothing to swap
       if (r == Result::Cancel) {
         estado().flagCancelamento = 1;
         return false;

@@ -266,6 +266,12 @@ void AtomicFile::keepWhatItWas() {
   (void)::fchmod(fd_, oldMode_);
 }
 
+void AtomicFile::keepAs(uid_t owner, gid_t group, mode_t mode) {
+  if (fd_ < 0) return;
+  if (::fchown(fd_, owner, group) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), group);
+  (void)::fchmod(fd_, mode & 07777);
+}
+
 bool AtomicFile::create(const fs::path& target, mode_t mode) { return start(target, mode, true); }
 
 bool AtomicFile::createNew(const fs::path& target, mode_t mode) { return start(target, mode, false); }

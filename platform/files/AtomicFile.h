@@ -61,6 +61,10 @@ public:
   // has its name on the disk.
   bool createNew(const std::filesystem::path& target, mode_t mode = 0666);
   bool isOpen() const { return fd_ >= 0; }
+  // A copy that must stay as the file it copies was: the new content takes
+  // that file's owner and group (where this process may give them) and its
+  // permissions, as a replaced file's are kept.
+  void keepAs(uid_t owner, gid_t group, mode_t mode);
 
   // Appends; false with error() set, and every later step fails too.
   bool write(std::string_view bytes);

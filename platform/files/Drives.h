@@ -62,7 +62,10 @@ public:
   // paths carry drive letters. nullopt only when no letter is free.
   std::optional<char> driveFor(const std::filesystem::path& folder);
   // driveFor at a program's start: a drive given is also added to
-  // SUITE_DRIVES, so that the programs it starts see the same drives.
+  // SUITE_DRIVES, so that the programs it starts see the same drives. That
+  // changes the environment, which threads read without a lock: a program
+  // calls it before any thread starts (before its QApplication), and a
+  // later call for the same folder finds the drive held and changes nothing.
   std::optional<char> driveForProgram(const std::filesystem::path& programFolder);
 
 private:

@@ -198,8 +198,9 @@ TEST_F(CopiaSeguranca, RestoreNeedsRoomForTheWholeTotal) {
   EXPECT_FALSE(fs::exists(dir.path() / "d/R/A.DAT"));
 }
 
-// A hard disk has no next volume to ask for: a full disk and a volume out
-// of sequence each end the run with one message.
+// A hard disk has no next volume to ask for: a full disk and a later volume
+// given alone each end the run with one message, the second telling the
+// file for what it is rather than asking for a disk in the drive.
 TEST_F(CopiaSeguranca, DiskDrivesEndInsteadOfAskingForVolumes) {
   escreve("A.DAT", aleatorio(50000, 1));
   fs::create_directories(dir.path() / "d");
@@ -216,7 +217,8 @@ TEST_F(CopiaSeguranca, DiskDrivesEndInsteadOfAskingForVolumes) {
   dialogs.clear();
   EXPECT_EQ(Descomprimir("C:\\B.CMP", "C:\\R", registraProgresso), 0);
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(
-                                 "O volume está fora de seqüência. Por favor, insira o volume número 1 na unidade.")});
+                                 "O arquivo C:\\B.CMP é o volume número 2 de uma cópia de segurança gravada em mais de "
+                                 "um volume: escolha o arquivo do volume número 1.")});
 }
 
 // A progress callback that cancels mid-run, as a Cancel button would.

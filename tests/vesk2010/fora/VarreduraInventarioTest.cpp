@@ -1,10 +1,13 @@
 // The sweep's inventory read from a small source tree: what it takes for a
-// window, what it leaves out, and how it tells a window met by its texts.
+// window, what it leaves out, how it tells a window met by its texts, and
+// the file the build writes it to.
 #include "support/TestSupport.h"
 #include "support/fora/Processo.h"
-#include "support/fora/varredura/Inventario.h"
+#include "support/fora/varredura/Reconhecedor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,52 @@ TEST(VarreduraInventario, JanelasDasFontesSemAsBasesComSeusTextos) {
 
   EXPECT_THROW(varredura::Inventario(raiz, {"nenhuma"}), fora::Falha);
   EXPECT_THROW(varredura::Inventario(raiz, {"vazia"}), fora::Falha);  // a scan that finds nothing is no inventory
+}
+
+TEST(VarreduraInventario, UmaJanelaMostraOsTextosDosAjudantesDaSuaPasta) {
+  testsupport::TempDir d;
+  const auto raiz = d.path();
+  // The form's labels are made by a helper beside it; a file of another
+  // folder, or one that holds a window of its own, lends it nothing.
+  testsupport::writeFile(raiz / "prog/ficha/Ficha.h", "class TFicha : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/Ficha.cpp",
+                         "#include \"prog/ficha/Ficha.h\"\n#include \"prog/ficha/ControlesFicha.h\"\n"
+                         "#include \"prog/comum/Rotulos.h\"\n#include \"prog/ficha/Outra.h\"\n"
+                         "TFicha::TFicha() { setWindowTitle(NomeDaEmpresa()); }\n");
+  testsupport::writeFile(raiz / "prog/ficha/ControlesFicha.h", "struct ControlesFicha {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/ControlesFicha.cpp",
+                         "ControlesFicha::ControlesFicha() {\n  rotulo(\"Nome do empregado\");\n  rotulo(\"Data de nascimento\");\n}\n");
+  testsupport::writeFile(raiz / "prog/comum/Rotulos.h", "inline const char* kSalario = \"Salário contratual\";\n");
+  testsupport::writeFile(raiz / "prog/ficha/Outra.h", "class TOutra : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/ficha/Outra.cpp", "TOutra::TOutra() { rotulo(\"Janela de outra classe\"); }\n");
+
+  const auto inventario = varredura::Inventario(raiz, {"prog"});
+  ASSERT_EQ(Nomes(inventario), (std::vector<std::string>{"TFicha", "TOutra"}));
+  const auto& ficha = inventario.front().textos;
+  for (const char* t : {"Nome do empregado", "Data de nascimento"})
+    EXPECT_NE(std::find(ficha.begin(), ficha.end(), t), ficha.end()) << t;
+  for (const char* t : {"Salário contratual", "Janela de outra classe"})
+    EXPECT_EQ(std::find(ficha.begin(), ficha.end(), t), ficha.end()) << t;
+  fora::No janela{"dialog", "EMPRESA X LTDA - Empregado", "", "", {}, 0, 0, 0, 0, {}};
+  janela.filhos.push_back({"text", "Nome do empregado", "", "", {}, 0, 0, 0, 0, {}});
+  janela.filhos.push_back({"text", "Data de nascimento", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(varredura::Reconhecedor(inventario).Classe(janela), "TFicha");
+}
+
+TEST(VarreduraInventario, OArquivoDaCompilacaoGuardaTextosDeVariasLinhas) {
+  testsupport::TempDir d;
+  const auto arquivo = d.path() / "prog.janelas";
+  const varredura::Janelas j{{{"TAviso", "prog/Aviso.h", {"Linha 1\nLinha 2", "Col\tuna", "C:\\DADOS\\", "Fim"}, false},
+                              {"TPrincipal", "prog/Principal.h", {"Arquivo"}, true}},
+                             {{"Avançar >", 'a'}, {"Dois\nníveis", 'd'}}};
+  varredura::EscreveInventario(arquivo, j);
+  EXPECT_EQ(varredura::LeInventario(arquivo), j);
+
+  // A file cut short (a build stopped while writing) or missing is no inventory.
+  const std::string inteiro = testsupport::readFile(arquivo);
+  testsupport::writeFile(arquivo, inteiro.substr(0, inteiro.find("classe\tTPrincipal")));
+  EXPECT_THROW(varredura::LeInventario(arquivo), fora::Falha);
+  EXPECT_THROW(varredura::LeInventario(d.path() / "nenhum.janelas"), fora::Falha);
 }
 
 } // namespace

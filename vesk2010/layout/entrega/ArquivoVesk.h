@@ -56,11 +56,18 @@ public:
 
   // ----- receipt settings, delivery file and generation (own files)
   // The declarant, person responsible, totals, checksum and event keys of
-  // the receipt settings; IN_PF_PJ follows the work declaration.
-  void GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidadePJ, const TTotaisDeclaracao& totais,
+  // the receipt settings; IN_PF_PJ follows the work declaration. False when
+  // a key was refused (FalhaRecibo()); the keys after it are not written.
+  bool GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidadePJ, const TTotaisDeclaracao& totais,
                    TVesk& vesk);
-  // The keys of an analysed outside text: public body, type and OR1/RE1.
-  void GravaReciboTipoArquivo(TVesk& vesk);
+  // The keys of an analysed outside text: public body, type and OR1/RE1;
+  // false as GravaRecibo.
+  bool GravaReciboTipoArquivo(TVesk& vesk);
+  // Why the receipt settings are not whole (a key refused, an earlier run's
+  // file that could not be removed), worded for the clerk, saying that the
+  // declaration was not written; empty while they are. No delivery file is
+  // packed then (GravaArquivoEntrega answers 180).
+  const std::string& FalhaRecibo() const { return falhaRecibo_; }
 
   // Packs the receipt settings and the text into the delivery file and
   // checks its CRC; answers a message number (0 written).
@@ -117,6 +124,11 @@ private:
                                 const std::string& ordem, std::size_t tamanhoRaiz, std::int64_t quantidadePF,
                                 std::int64_t quantidadePJ);
 
+  // Notes the refusal the receipt settings' last write told (a record
+  // writer's or ours); true when the receipt is not whole.
+  bool ReciboRecusado();
+
+  std::string falhaRecibo_;
   std::uint32_t crc_ = LeiauteDeclaracao::CRCInicial;
   std::uint32_t crcFinal_ = 0;
   std::unique_ptr<platform::IniFile> recibo_;

@@ -85,6 +85,8 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
                                                 const std::string& tipoDeclaracao, bool situacaoEspecial,
                                                 int tipoPessoa, const std::string& cabecalho, ArquivoTexto& texto,
                                                 bool copiaTexto) {
+  // A receipt not whole is never packed (FalhaRecibo() says why).
+  if (!falhaRecibo_.empty()) return 180;
   std::uint16_t numero = 0;
   const TNomeArquivoEntrega nome =
       TNomeArquivoEntrega::Monta(ni, ano, tipoDeclaracao, situacaoEspecial, tipoPessoa, unidade, removivel);

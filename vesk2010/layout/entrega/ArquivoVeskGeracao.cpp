@@ -107,6 +107,8 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
   if (!disco || !declar || !disco.unidade) return 178;
   const std::int64_t orcamento = OrcamentoLinhas(disco);
   if (p.QuantidadeEsperada >= orcamento) return 172;
+  // A receipt that cannot be had whole is not begun on (FalhaRecibo()).
+  if (ReciboRecusado()) return 180;
 
   std::uint16_t numero = 178;
   medidorCompactacao_ = medidorCompactacao;
@@ -180,6 +182,7 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
 
       erroEscrita = tipo1.GravaLinha(trabalho, texto, p.ReciboAnterior, std::atoi(ordem.c_str()),
                                      *recibo_, crc, linhas);
+      if (erroEscrita != 0) ReciboRecusado();
       UltimoBeneficiarioDeclarante.assign(34, '0');
       UltimoBeneficiarioAnexo.assign(34, '0');
       std::string chaveAtual;
@@ -234,7 +237,12 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
 
       if (trabalho.AdministradorFundos == 1 && !para() && ObtemAnexos(trabalho).QuantidadePorTipo(0) != 0)
         anexos(
-            0, [&](TAnexoFC& f) { return tipo4.GravaLinha(f, crc, *recibo_, estado_, texto); },
+            0,
+            [&](TAnexoFC& f) {
+              const std::uint16_t r = tipo4.GravaLinha(f, crc, *recibo_, estado_, texto);
+              if (r != 0) ReciboRecusado();
+              return r;
+            },
             [&](TVeskItem& i) {
               return tipo5.GravaLinha(i, crc, UltimoBeneficiarioAnexo, chaveAtual, totais, estado_.Acumuladores,
                                       linhas, texto);
@@ -326,7 +334,7 @@ std::uint16_t TArquivoVesk::RegistraGeracao(std::string& resultado, TVesk& escol
   catalogo.AbreDeclaracao(entrega);
 
   const TTotaisDeclaracao& totais = estado_.Totais;
-  GravaRecibo(quantidadePF, quantidadePJ, totais, entrega);
+  if (!GravaRecibo(quantidadePF, quantidadePJ, totais, entrega)) return 180;
   estado_.TotalControle = (totais.Imposto + totais.CompensacaoAnoAtual + totais.CompensacaoAnosAnteriores +
                            totais.ImpostoSuspenso + totais.DepositoJudicial) /
                           100;

@@ -9,11 +9,33 @@
 
 #include <QDateTime>
 
+#include <string_view>
+
 namespace vesk {
 
-void TArquivoVesk::GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidadePJ, const TTotaisDeclaracao& totais,
+namespace {
+
+// The receipt settings, written key by key until one is refused: the
+// refusal stays in failure(), and nothing after it is tried.
+class Escrita {
+public:
+  explicit Escrita(platform::IniFile& recibo) : recibo_(recibo) {}
+  void write(std::string_view secao, std::string_view chave, std::string_view valor) {
+    if (gravado_) gravado_ = recibo_.write(secao, chave, valor);
+  }
+  bool Gravado() const { return gravado_; }
+
+private:
+  platform::IniFile& recibo_;
+  bool gravado_ = true;
+};
+
+} // namespace
+
+bool TArquivoVesk::GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidadePJ, const TTotaisDeclaracao& totais,
                                TVesk& vesk) {
-  platform::IniFile& r = *recibo_;
+  if (ReciboRecusado()) return false;
+  Escrita r(*recibo_);
   const bool pfTrabalho = declaracao_->ObtemContribuinte().TipoNi() == TiposNi::Cpf;
   r.write("Declarante", "IN_PF_PJ", pfTrabalho ? "1" : "2");
   r.write("Declarante", "NR_DECLAR", vesk.ObtemContribuinte().ObtemNiFormatado());
@@ -53,10 +75,14 @@ void TArquivoVesk::GravaRecibo(std::int64_t quantidadePF, std::int64_t quantidad
   const std::string crc = LeiauteDeclaracao::FormataCRC(crcFinal_);
   r.write("Declaracao", "CRC", crc);
   r.write("Declaracao", "HASH_DECL", crc);
+  if (r.Gravado()) return true;
+  ReciboRecusado();
+  return false;
 }
 
-void TArquivoVesk::GravaReciboTipoArquivo(TVesk& vesk) {
-  platform::IniFile& r = *recibo_;
+bool TArquivoVesk::GravaReciboTipoArquivo(TVesk& vesk) {
+  if (ReciboRecusado()) return false;
+  Escrita r(*recibo_);
   const TNatureza* natureza = vesk.ObtemNatureza();
   const bool orgaoPublico = natureza && (natureza->Codigo() == 1 || natureza->Codigo() == 2);
   r.write("Declarante", "OrgaoPublico", orgaoPublico ? "1" : "0");
@@ -73,6 +99,9 @@ void TArquivoVesk::GravaReciboTipoArquivo(TVesk& vesk) {
     r.write("ExtOriginal", "ENCERRA1", encerra);
     r.write("Declaracao", "TP_Arquivo", "O");
   }
+  if (r.Gravado()) return true;
+  ReciboRecusado();
+  return false;
 }
 
 } // namespace vesk

@@ -68,21 +68,24 @@ std::uint16_t TRegistroTipo1::GravaLinha(TVesk& vesk, ArquivoTexto& texto, std::
 
   const TNatureza* natureza = vesk.ObtemNatureza();
   const bool orgaoPublico = natureza && (natureza->Codigo() == 1 || natureza->Codigo() == 2);
-  recibo.write("Declarante", "OrgaoPublico", orgaoPublico ? "1" : "0");
+  // A key refused leaves the rest unwritten: the receipt is not packed, and
+  // the refusal stays in recibo.failure() for the one who tells it.
+  if (!recibo.write("Declarante", "OrgaoPublico", orgaoPublico ? "1" : "0")) return 180;
   const std::string ni = linha.substr(9, 14);
   const std::string valor = TNi::ObtemOrdemCnpj(ni) + TNi::CalculaDVPorTamanho(ni.substr(0, 12));
   const char* encerra = vesk.ObtemSituacaoEspecial() ? "SIM" : "NAO";
+  bool gravado = false;
   if (vesk.ObtemTipoDeclaracao() != "R") {
     const std::string n = std::to_string(++ContagemOriginais);
-    recibo.write("Original", "OR" + n, valor);
-    recibo.write("ExtOriginal", "ENCERRA" + n, encerra);
-    recibo.write("Declaracao", "TP_Arquivo", "O");
+    gravado = recibo.write("Original", "OR" + n, valor) && recibo.write("ExtOriginal", "ENCERRA" + n, encerra) &&
+              recibo.write("Declaracao", "TP_Arquivo", "O");
   } else {
     const std::string n = std::to_string(++ContagemRetificadoras);
-    recibo.write("Retificadora", "RE" + n, valor);
-    recibo.write("ExtRetificadora", "ENCERRA" + n, encerra);
-    recibo.write("Declaracao", "TP_Arquivo", "R");
+    gravado = recibo.write("Retificadora", "RE" + n, valor) &&
+              recibo.write("ExtRetificadora", "ENCERRA" + n, encerra) &&
+              recibo.write("Declaracao", "TP_Arquivo", "R");
   }
+  if (!gravado) return 180;
   return resultado;
 }
 

@@ -20,7 +20,8 @@ class TRegistroTipo1 {
 public:
   // Writes the declarant line and then, whatever the write's outcome, the
   // receipt settings keys of the declaration; 0, or 180 when the line could
-  // not be written. ordemCnpj, the CNPJ order chosen for the generation, is
+  // not be written or a key was refused (recibo.failure() says why; the
+  // keys after it are not written). ordemCnpj, the CNPJ order chosen for the generation, is
   // not used by this record.
   std::uint16_t GravaLinha(TVesk& vesk, ArquivoTexto& texto, std::string_view reciboAnterior, int ordemCnpj,
                            platform::IniFile& recibo, std::uint32_t& crc, std::int32_t& contadorLinhas);

@@ -30,7 +30,8 @@ std::uint16_t TRegistroTipo4::GravaLinha(const TVeskAnexo& fonte, std::uint32_t&
   const std::uint16_t resultado = LeiauteDeclaracao::GravaLinhaCRC(texto, linha, crc) ? 0 : 180;
   std::string mascarado = ni;
   TNi::FormataPorTamanho(mascarado);
-  recibo.write("Anexos", "CNPJ" + n, mascarado);
+  // A refused key is told by the one who packs the receipt (recibo.failure()).
+  if (!recibo.write("Anexos", "CNPJ" + n, mascarado)) return 180;
   return resultado;
 }
 

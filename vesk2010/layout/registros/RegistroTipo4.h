@@ -13,8 +13,8 @@ class TVeskAnexo;
 
 class TRegistroTipo4 : public TRegistroTipo1 {
 public:
-  // 0, or 180 when the line could not be written; the receipt key is
-  // recorded in either case. estado gives the line counter and keeps the
+  // 0, or 180 when the line could not be written or its receipt key was
+  // refused (recibo.failure() says why); the key is written in either case. estado gives the line counter and keeps the
   // fund roots.
   std::uint16_t GravaLinha(const TVeskAnexo& fonte, std::uint32_t& crc, platform::IniFile& recibo,
                            TEstadoGeracao& estado, ArquivoTexto& texto);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace vesk {
@@ -28,8 +29,9 @@ std::optional<std::uintmax_t>& espacoLivre() {
 }
 
 // Reads the whole file through fd into the hash (and, when given, into
-// another file); false with errno set.
-bool percorre(int origem, QCryptographicHash& hash, std::uintmax_t& tamanho, int destino) {
+// escreve); false with errno set.
+bool percorre(int origem, QCryptographicHash& hash, std::uintmax_t& tamanho,
+              const std::function<bool(const char*, std::size_t)>& escreve) {
   std::vector<char> bloco(1 << 16);
   tamanho = 0;
   for (;;) {
@@ -37,27 +39,10 @@ bool percorre(int origem, QCryptographicHash& hash, std::uintmax_t& tamanho, int
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (destino >= 0 && !EscreveTudo(destino, bloco.data(), static_cast<std::size_t>(n))) return false;
+    if (escreve && !escreve(bloco.data(), static_cast<std::size_t>(n))) return false;
     hash.addData(QByteArrayView(bloco.data(), n));
     tamanho += static_cast<std::uintmax_t>(n);
   }
-}
-
-// A file written and closed on the disk; false with errno set (the first
-// failure: the writing's, the flush's or the close's).
-bool fechaNoDisco(int fd, bool escrito) {
-  int erro = errno;
-  bool ok = escrito;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    erro = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    erro = errno;
-  }
-  errno = erro;
-  return ok;
 }
 
 TMoveArquivo& moveAtual() {
@@ -147,37 +132,13 @@ bool SincronizaPasta(const fs::path& pasta) {
 
 void DefineEspacoLivre(std::optional<std::uintmax_t> bytes) { espacoLivre() = bytes; }
 
-bool EscreveTudo(int fd, const char* dados, std::size_t tamanho) {
-  while (tamanho > 0) {
-    std::size_t parte = tamanho;
-    if (espacoLivre()) {
-      if (*espacoLivre() == 0) {
-        errno = ENOSPC;
-        return false;
-      }
-      parte = static_cast<std::size_t>(std::min<std::uintmax_t>(parte, *espacoLivre()));
-    }
-    const ssize_t n = ::write(fd, dados, parte);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    if (espacoLivre()) *espacoLivre() -= static_cast<std::uintmax_t>(n);
-    dados += n;
-    tamanho -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::optional<TConteudo> ConteudoDoArquivo(const fs::path& arquivo) {
   const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   QCryptographicHash hash(QCryptographicHash::Sha256);
   TConteudo c;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && percorre(fd, hash, c.tamanho, -1);
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && percorre(fd, hash, c.tamanho, {});
   ::close(fd);
   if (!ok) return std::nullopt;
   c.soma = hash.result().toHex().toStdString();
@@ -200,28 +161,39 @@ bool CopiaNoDisco(const fs::path& de, const fs::path& para, TConteudo& conteudo)
     errno = EINVAL;
     return false;
   }
-  const int fd = ::open(para.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    const int erro = errno;
+  // Made only where no file has the name, and given it only whole and on
+  // the disk: a failure or a kill leaves no part of it there.
+  platform::AtomicFile novo;
+  if (!novo.createNew(para, 0600)) {
     ::close(origem);
-    errno = erro;
+    errno = novo.error().value() ? novo.error().value() : EIO;
     return false;
   }
   // Put back, the copy is the file as it was: its permissions and, where
   // this process may give them, its owner and group.
-  (void)!::fchown(fd, st.st_uid, st.st_gid);
-  ::fchmod(fd, st.st_mode & 07777);
+  novo.keepAs(st.st_uid, st.st_gid, st.st_mode);
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  const bool ok = fechaNoDisco(fd, percorre(origem, hash, conteudo.tamanho, fd));
-  const int erro = errno;
+  bool ok = percorre(origem, hash, conteudo.tamanho, [&](const char* dados, std::size_t n) {
+    // The room the tests leave for this program's own work counts here too.
+    if (!ReservaEspaco(n)) return false;
+    if (novo.write(dados, n)) return true;
+    errno = novo.error().value() ? novo.error().value() : EIO;
+    return false;
+  });
+  int erro = errno;
   ::close(origem);
   conteudo.soma = hash.result().toHex().toStdString();
-  if (!ok) {
-    ::unlink(para.c_str());
-    errno = erro;
+  if (ok && !novo.commit()) {
+    ok = false;
+    erro = novo.error().value() ? novo.error().value() : EIO;
   }
-  if (ok) Operou();
-  return ok;
+  if (!ok) {
+    novo.discard();
+    errno = erro;
+    return false;
+  }
+  Operou();
+  return true;
 }
 
 bool ReservaEspaco(std::size_t bytes) {

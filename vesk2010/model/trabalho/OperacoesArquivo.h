@@ -44,9 +44,6 @@ bool SincronizaPasta(const std::filesystem::path& pasta);
 // nullopt: the device's own. For tests.
 void DefineEspacoLivre(std::optional<std::uintmax_t> bytes);
 
-// Writes all of it, or answers false with errno set; the room set by
-// DefineEspacoLivre counts down.
-bool EscreveTudo(int fd, const char* dados, std::size_t tamanho);
 // For what goes through the one writer (platform::AtomicFile): false with
 // ENOSPC when the room DefineEspacoLivre left is short of bytes (then none
 // is left), else that room counts them down.

@@ -355,7 +355,9 @@ void TFoAssistGeraAnalise::CriaEstados() {
       lErro_->setText(platform::drivesKeptWithPaths(q(t)));
     } else {
       lbPrimeiraParteErro_->hide();
-      lErro_->setText(platform::drivesKeptWithPaths(q(TErro::FormataMensagem(CodigoResultado, {}))));
+      const std::string& recibo = Analisador().FalhaRecibo();
+      lErro_->setText(
+          platform::drivesKeptWithPaths(q(recibo.empty() ? TErro::FormataMensagem(CodigoResultado, {}) : recibo)));
     }
     e.DefineProximo(11);
     return false;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -224,6 +225,46 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
   for (const std::string& j : janelas)
     for (const std::string& b : classes[j].bases) bases.insert(b);
 
+  // A window whose controls a helper of its own folder makes (a file it
+  // includes that holds no window) shows that helper's texts too.
+  std::map<std::string, const Fonte*> porArquivo;
+  for (const Fonte& f : arquivos) porArquivo[f.arquivo] = &f;
+  const auto textosDe = [&](const std::string& arquivo) {
+    std::set<std::string> t;
+    if (const auto f = porArquivo.find(arquivo); f != porArquivo.end())
+      for (const Literal& l : f->second->literais)
+        if (const std::string x = Apara(l.texto); x.size() >= 3 && TemLetra(x)) t.insert(x);
+    return t;
+  };
+  const auto semJanela = [&](const std::string& arquivo) {
+    return std::none_of(janelas.begin(), janelas.end(), [&](const std::string& j) {
+      return classes[j].arquivo == arquivo || classesDoArquivo[arquivo].count(j);
+    });
+  };
+  std::map<std::string, std::set<std::string>> dosAjudantes;  // window -> texts of its helpers
+  for (const Fonte& f : arquivos) {
+    std::vector<std::string> donos;
+    for (const std::string& j : janelas)
+      if (classes[j].arquivo == f.arquivo || classesDoArquivo[f.arquivo].count(j)) donos.push_back(j);
+    if (donos.empty()) continue;
+    const fs::path pasta = fs::path(f.arquivo).parent_path();
+    for (const Literal& l : f.literais) {
+      const std::string_view antes = std::string_view(f.codigo).substr(0, l.onde);
+      const auto p = antes.find_last_not_of(" \t");
+      if (p == std::string_view::npos || !antes.substr(0, p + 1).ends_with("#include")) continue;
+      const fs::path incluido(l.texto);
+      if (incluido.parent_path() != pasta || incluido.extension() != ".h") continue;
+      const std::string h = incluido.string();
+      const std::string cpp = fs::path(incluido).replace_extension(".cpp").string();
+      if (!semJanela(h) || !semJanela(cpp)) continue;
+      for (const std::string& j : donos)
+        for (const std::string& arquivo : {h, cpp}) {
+          const auto t = textosDe(arquivo);
+          dosAjudantes[j].insert(t.begin(), t.end());
+        }
+    }
+  }
+
   std::vector<ClasseJanela> r;
   for (const std::string& nome : janelas) {
     if (bases.count(nome)) continue;
@@ -236,6 +277,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
         if (janelas.count(x)) b = x;
     }
     std::set<std::string> t = textos[nome];
+    t.insert(dosAjudantes[nome].begin(), dosAjudantes[nome].end());
     for (const auto& [arquivo, nomes] : classesDoArquivo)
       if (nomes.count(nome)) t.insert(textosDoArquivo[arquivo].begin(), textosDoArquivo[arquivo].end());
     c.textos.assign(t.begin(), t.end());
@@ -246,6 +288,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
 }
 
 std::map<std::string, char> Mnemonicos(const fs::path& fontes, const std::vector<std::string>& pastas) {
+  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
   std::map<std::string, std::set<char>> letras;
   for (const std::string& pasta : pastas) {
     std::error_code erro;
@@ -258,7 +301,6 @@ std::map<std::string, char> Mnemonicos(const fs::path& fontes, const std::vector
       std::ifstream in(it->path(), std::ios::binary);
       if (!in) throw fora::Falha("cannot read " + it->path().string());
       const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
       for (std::sregex_iterator m(t.begin(), t.end(), literal), f; m != f; ++m) {
         const std::string cru = (*m)[1];
         for (std::size_t i = 0; i + 1 < cru.size(); ++i) {
@@ -280,63 +322,92 @@ std::map<std::string, char> Mnemonicos(const fs::path& fontes, const std::vector
   return r;
 }
 
-Reconhecedor::Reconhecedor(std::vector<ClasseJanela> classes) : classes_(std::move(classes)) {
-  std::map<std::string, int> quantas;
-  for (const ClasseJanela& c : classes_)
-    for (const std::string& t : c.textos) ++quantas[t];
-  for (const auto& [t, n] : quantas) peso_[t] = 1.0 / n;
-}
-
 namespace {
-std::set<std::string> Mostrados(const fora::No& janela) {
-  std::set<std::string> mostrados;
-  for (const fora::No* n : janela.Todos([](const fora::No&) { return true; }))
-    for (const std::string* s : {&n->nome, &n->texto, &n->descricao})
-      if (const std::string t = Apara(*s); !t.empty()) mostrados.insert(t);
-  return mostrados;
-}
-} // namespace
 
-std::vector<std::string> Reconhecedor::Textos(const fora::No& janela, const std::string& classe) const {
-  const std::set<std::string> mostrados = Mostrados(janela);
-  std::vector<std::string> r;
-  for (const ClasseJanela& c : classes_)
-    if (c.nome == classe)
-      for (const std::string& t : c.textos)
-        if (mostrados.count(t)) r.push_back(t);
+// A text on one line of the file: its line breaks, tabs and backslashes escaped.
+std::string Escapa(const std::string& t) {
+  std::string r;
+  for (char c : t) {
+    if (c == '\\') r += "\\\\";
+    else if (c == '\n') r += "\\n";
+    else if (c == '\r') r += "\\r";
+    else if (c == '\t') r += "\\t";
+    else r += c;
+  }
   return r;
 }
 
-std::string Reconhecedor::Classe(const fora::No& janela) const {
-  const std::set<std::string> mostrados = Mostrados(janela);
-  const bool principal = janela.papel == "frame" && janela.Com("menu bar") != nullptr;
-  // A program has one main window.
-  if (principal && std::count_if(classes_.begin(), classes_.end(), [](const ClasseJanela& c) { return c.principal; }) == 1)
-    return std::find_if(classes_.begin(), classes_.end(), [](const ClasseJanela& c) { return c.principal; })->nome;
-  const std::string titulo = Apara(janela.nome);
-  const bool algumComTitulo = std::any_of(classes_.begin(), classes_.end(), [&](const ClasseJanela& c) {
-    return c.principal == principal && std::find(c.textos.begin(), c.textos.end(), titulo) != c.textos.end();
-  });
-  std::string melhor;
-  double maior = 0;
-  bool empate = false;
-  for (const ClasseJanela& c : classes_) {
-    if (c.principal != principal) continue;
-    if (algumComTitulo && std::find(c.textos.begin(), c.textos.end(), titulo) == c.textos.end()) continue;
-    double soma = 0;
-    for (const std::string& t : c.textos)
-      if (mostrados.count(t)) soma += peso_.at(t);
-    if (soma > maior + 1e-9) {
-      maior = soma;
-      melhor = c.nome;
-      empate = false;
-    } else if (soma > 0 && std::abs(soma - maior) <= 1e-9) {
-      empate = true;
+std::string Desescapa(const std::string& t, const fs::path& arquivo) {
+  std::string r;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\\') {
+      r += t[i];
+      continue;
+    }
+    if (++i == t.size()) throw fora::Falha("a text cut short in " + arquivo.string());
+    const char e = t[i];
+    if (e == 'n') r += '\n';
+    else if (e == 'r') r += '\r';
+    else if (e == 't') r += '\t';
+    else if (e == '\\') r += '\\';
+    else throw fora::Falha("an unknown escape in " + arquivo.string());
+  }
+  return r;
+}
+
+constexpr const char* kCabecalho = "janelas 1";
+
+} // namespace
+
+void EscreveInventario(const fs::path& arquivo, const Janelas& janelas) {
+  const fs::path novo = arquivo.string() + ".novo";
+  {
+    std::ofstream out(novo, std::ios::binary | std::ios::trunc);
+    if (!out) throw fora::Falha("cannot write " + novo.string());
+    out << kCabecalho << '\n';
+    for (const ClasseJanela& c : janelas.classes) {
+      out << "classe\t" << c.nome << '\t' << c.arquivo << '\t' << (c.principal ? 1 : 0) << '\n';
+      for (const std::string& t : c.textos) out << "texto\t" << Escapa(t) << '\n';
+    }
+    for (const auto& [texto, letra] : janelas.mnemonicos) out << "letra\t" << letra << '\t' << Escapa(texto) << '\n';
+    out << "fim\n";
+    out.close();
+    if (!out) throw fora::Falha("cannot write " + novo.string());
+  }
+  std::error_code erro;
+  fs::rename(novo, arquivo, erro);
+  if (erro) throw fora::Falha("cannot put " + arquivo.string() + " in place: " + erro.message());
+}
+
+Janelas LeInventario(const fs::path& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) throw fora::Falha("cannot read the window inventory " + arquivo.string() + " (the test build writes it)");
+  Janelas r;
+  std::string linha;
+  if (!std::getline(in, linha) || linha != kCabecalho) throw fora::Falha(arquivo.string() + " is no window inventory");
+  bool fim = false;
+  while (std::getline(in, linha)) {
+    const auto tab = linha.find('\t');
+    const std::string tipo = linha.substr(0, tab);
+    const std::string resto = tab == std::string::npos ? std::string() : linha.substr(tab + 1);
+    if (tipo == "classe") {
+      const auto a = resto.find('\t'), b = resto.rfind('\t');
+      if (a == std::string::npos || a == b) throw fora::Falha("a malformed class in " + arquivo.string() + ": " + linha);
+      r.classes.push_back({resto.substr(0, a), resto.substr(a + 1, b - a - 1), {}, resto.substr(b + 1) == "1"});
+    } else if (tipo == "texto" && !r.classes.empty()) {
+      r.classes.back().textos.push_back(Desescapa(resto, arquivo));
+    } else if (tipo == "letra" && resto.size() >= 2 && resto[1] == '\t') {
+      r.mnemonicos[Desescapa(resto.substr(2), arquivo)] = resto[0];
+    } else if (tipo == "fim" && resto.empty()) {
+      fim = true;
+      break;
+    } else {
+      throw fora::Falha("a malformed line in " + arquivo.string() + ": " + linha);
     }
   }
-  if (empate) return {};  // two classes alike: neither is told
-  // One text of its own, or two it shares with one other class.
-  return maior >= 1.0 ? melhor : std::string();
+  if (!fim) throw fora::Falha(arquivo.string() + " is cut short");
+  if (r.classes.empty()) throw fora::Falha(arquivo.string() + " lists no window");
+  return r;
 }
 
 } // namespace varredura

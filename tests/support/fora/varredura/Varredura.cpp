@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 namespace varredura {
 
@@ -21,12 +23,12 @@ bool Mesmo(const No& a, const No& b) {
 }
 
 bool Controle(const No& n) {
-  static const std::vector<std::string> papeis = {
+  constexpr std::string_view papeis[] = {
       "push button", "text",   "password text", "combo box",  "radio button", "check box", "spin button",
       "table",       "list",   "tree",          "tree table", "page tab",     "slider",    "toggle button",
       "date editor", "editbar"};
   return n.Tem("focusable") && n.Tem("enabled") &&
-         std::find(papeis.begin(), papeis.end(), n.papel) != papeis.end();
+         std::find(std::begin(papeis), std::end(papeis), n.papel) != std::end(papeis);
 }
 
 bool Editavel(const No& n) { return (n.papel == "text" || n.papel == "password text") && n.Tem("editable"); }
@@ -60,27 +62,54 @@ std::string Minusculas(std::string s) {
 
 bool Caixa(const No& a) { return a.papel == "alert"; }
 
+bool Seletor(const No& janela) {
+  return janela.Busca([](const No& n) { return n.papel == "text" && n.nome == "Nome do arquivo:"; }) != nullptr;
+}
+
 // The most Tab stops a window is walked through (the longest form has some
 // ninety).
 constexpr int kParadas = 150;
+
+// The most reads of a window still changing (laying itself out) before it
+// is taken as it is.
+constexpr int kLeituras = 20;
+
+// How long a page may take to turn (a wizard that reads the declarations
+// first): beyond this the key turned nothing.
+constexpr std::chrono::seconds kVirada{10};
 
 } // namespace
 
 void Resultado::Falha(const std::string& janela, const std::string& regra, const std::string& visto) {
   std::lock_guard l(m_);
-  falhas_.push_back(janela + ": " + regra + ": " + visto);
+  falhas_.push_back({janela + ": " + regra, visto});
 }
 void Resultado::Viu(const Vista& v) {
   std::lock_guard l(m_);
   vistas_.push_back(v);
 }
+// Sorted: the scenarios run at once and add in whatever order they end.
 std::vector<std::string> Resultado::Falhas() const {
   std::lock_guard l(m_);
-  return falhas_;
+  std::vector<std::string> r;
+  for (const auto& [falha, visto] : falhas_) r.push_back(falha);
+  std::sort(r.begin(), r.end());
+  return r;
+}
+std::vector<std::string> Resultado::Detalhes() const {
+  std::lock_guard l(m_);
+  std::vector<std::string> r;
+  for (const auto& [falha, visto] : falhas_) r.push_back(falha + ": " + visto);
+  std::sort(r.begin(), r.end());
+  return r;
 }
 std::vector<Vista> Resultado::Vistas() const {
   std::lock_guard l(m_);
-  return vistas_;
+  std::vector<Vista> r = vistas_;
+  std::stable_sort(r.begin(), r.end(), [](const Vista& a, const Vista& b) {
+    return std::tie(a.caminho, a.titulo) < std::tie(b.caminho, b.titulo);
+  });
+  return r;
 }
 
 Varredura::Varredura(fora::Programa& p, const Reconhecedor& r, Resultado& resultado,
@@ -99,6 +128,56 @@ std::string Varredura::ValorValido(const No& campo) {
   if (tem("munic")) return "3550308";
   if (tem("ano")) return "2009";
   return "1";
+}
+
+No Varredura::Parada() {
+  No a = Assentada();
+  for (int k = 0; k < kLeituras; ++k) {
+    p_.Sincroniza();
+    const auto b = p_.Ativa();
+    if (!b) return Assentada();
+    if (b->Desenho() == a.Desenho()) return *b;
+    a = *b;
+  }
+  return a;
+}
+
+std::string Varredura::Classe(const No& janela) {
+  std::string herdada;
+  unsigned long id = 0;
+  std::swap(herdada, herdada_);
+  std::swap(id, idHerdado_);
+  if (!herdada.empty())
+    if (const auto jx = p_.TelaDele().Ativa(); jx && jx->id == id) return herdada;
+  // The toolkit's file chooser is none of the program's windows, whatever
+  // words it shares with the window that opened it.
+  if (Seletor(janela)) return {};
+  return r_.Classe(janela);
+}
+
+void Varredura::Herda(const std::string& classe) {
+  const auto jx = p_.TelaDele().Ativa();
+  herdada_ = jx ? classe : std::string();
+  idHerdado_ = jx ? jx->id : 0;
+}
+
+namespace {
+// What a page shows, states and places left out: the widgets' roles and names.
+std::string Forma(const No& n) {
+  std::string s = n.papel + "|" + n.nome + "\n";
+  for (const No& f : n.filhos) s += Forma(f);
+  return s;
+}
+} // namespace
+
+bool Varredura::Virou(const No& antes) {
+  const std::string forma = Forma(antes);
+  return p_.TelaDele().Espera(
+      [&] {
+        const auto n = p_.Ativa();
+        return !p_.Vivo() || (n && (n->nome != antes.nome || Caixa(*n) || Forma(*n) != forma));
+      },
+      fora::Daqui(kVirada));
 }
 
 No Varredura::Assentada() {
@@ -162,11 +241,114 @@ bool Varredura::Fecha(const std::string& nome, const std::string& caminho) {
   return true;
 }
 
+bool Varredura::SeAbriu(const std::string& titulo, const std::string& caminho, int profundidade) {
+  No b = Assentada();
+  if (b.nome == titulo && !Caixa(b)) return true;
+  if (Principal(b)) return false;
+  // A box is checked and answered here: the window behind it is the one
+  // being walked, not a new one to check from its start.
+  for (int k = 0; k < 4 && Caixa(b); ++k) {
+    if (const auto c = p_.CaixaAberta()) ConfereCaixa(*c, caminho);
+    p_.Tecla("Escape");
+    b = Assentada();
+    if (Caixa(b)) {
+      p_.Tecla("Return");
+      b = Assentada();
+    }
+  }
+  if (b.nome == titulo && !Caixa(b)) return true;
+  if (Principal(b)) return false;
+  ConfereEFecha(caminho, profundidade + 1);
+  const No c = Assentada();
+  return c.nome == titulo && !Caixa(c);
+}
+
+namespace {
+
+// A button that ends its window (its answer, a page turned) or does the
+// window's work on the clerk's files: not pressed to see what it opens.
+bool SoFecha(const std::string& nome) {
+  constexpr std::string_view fecham[] = {"Ok",     "OK",       "Cancelar", "Fechar", "Sair", "Concluir",
+                                         "Finalizar", "Voltar", "< Voltar", "Sim",    "Não",  "Retornar"};
+  if (std::find(std::begin(fecham), std::end(fecham), nome) != std::end(fecham) || nome.rfind("Avançar", 0) == 0)
+    return true;
+  constexpr std::string_view trabalham[] = {"exclu",  "apag",  "remov",  "elimin", "grav",      "salv",   "transmit",
+                                            "import", "restaur", "inici", "imprim", "confirm",  "repar",  "index",
+                                            "particion", "analis", "copi", "transfer", "execut"};
+  const std::string n = Minusculas(nome);
+  return std::any_of(std::begin(trabalham), std::end(trabalham),
+                     [&](std::string_view t) { return n.find(t) != std::string::npos; });
+}
+
+} // namespace
+
+bool Varredura::Botoes(const std::string& titulo, const std::string& caminho, int profundidade) {
+  std::vector<No> botoes;
+  {
+    const No agora = Assentada();
+    for (const No* c : Controles(agora))
+      if (c->papel == "push button" && !c->nome.empty() && !SoFecha(c->nome)) botoes.push_back(*c);
+  }
+  for (const No& botao : botoes) {
+    const No agora = Assentada();
+    if (agora.nome != titulo) return false;
+    if (!agora.Busca([&](const No& n) { return Mesmo(n, botao) && n.nome == botao.nome && Controle(n); })) continue;
+    try {
+      p_.TabAte([&](const No& n) { return Mesmo(n, botao); }, "the button " + botao.nome, kParadas);
+      p_.Tecla("space");
+    } catch (const fora::Falha&) {
+      const auto l = r_.mnemonicos.find(botao.nome);
+      if (l == r_.mnemonicos.end()) continue;  // no way there by keys: a failure of its own
+      p_.Tecla(std::string("Alt+") + l->second);
+    }
+    if (!SeAbriu(titulo, caminho + " > " + Desc(botao), profundidade)) return false;
+  }
+  return true;
+}
+
+bool Varredura::Escolhas(const No& janela, const No& radio, const std::string& caminho, int profundidade) {
+  const No* achado = janela.Busca([&](const No& n) { return Mesmo(n, radio); });
+  const No* grupo = achado ? janela.PaiDe(achado) : nullptr;
+  if (!grupo) return true;
+  std::vector<No> irmas;
+  for (const No& n : grupo->filhos)
+    if (n.papel == "radio button" && Controle(n)) irmas.push_back(n);
+  if (irmas.size() < 2) return true;
+  std::string chave;
+  for (const No& n : irmas) chave += n.nome + "|" + std::to_string(n.x) + "," + std::to_string(n.y) + ";";
+  if (!grupos_.insert(chave).second) return true;
+  // Down the choices to the last, then up to the first, then back to where
+  // the keyboard was: each choice taken once by the arrows, as a clerk does.
+  std::size_t atual = 0;
+  while (atual < irmas.size() && !Mesmo(irmas[atual], radio)) ++atual;
+  if (atual == irmas.size()) return true;
+  const std::size_t de = atual;
+  std::vector<std::size_t> rota;
+  for (std::size_t k = atual + 1; k < irmas.size(); ++k) rota.push_back(k);
+  for (std::size_t k = irmas.size() - 1; k-- > 0;) rota.push_back(k);
+  for (std::size_t k = 1; k <= de; ++k) rota.push_back(k);
+  std::set<std::size_t> tomadas{de};
+  for (const std::size_t alvo : rota) {
+    const No& de_ = irmas[atual];
+    const No& para = irmas[alvo];
+    const int dx = para.x - de_.x, dy = para.y - de_.y;
+    p_.Tecla(std::abs(dy) > std::abs(dx) ? (dy > 0 ? "Down" : "Up") : (dx > 0 ? "Right" : "Left"));
+    const std::string aqui = caminho + " > the choice " + Desc(para);
+    if (tomadas.insert(alvo).second) {
+      if (!SeAbriu(janela.nome, aqui, profundidade)) return false;
+    }
+    const auto foco = p_.Focado();
+    if (!foco || !Mesmo(*foco, para)) return true;  // the arrows go elsewhere: Tab checks the rest
+    atual = alvo;
+  }
+  return true;
+}
+
 void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
-  No a = Assentada();
+  No a = Parada();
   if (Principal(a)) {
     if (profundidade == 0) {
-      resultado_.Viu({r_.Classe(a), a.nome, caminho});
+      resultado_.Viu({Classe(a), a.nome, caminho});
       if (const auto jx = p_.TelaDele().Ativa(); jx && !jx->DentroDe(p_.TelaDele().Largura(), p_.TelaDele().Altura()))
         resultado_.Falha("\"" + a.nome + "\" (" + caminho + ")", "lies whole on the screen", jx->Descreve());
     }
@@ -192,14 +374,17 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   // is read again when it does; none within the bound is a failure below.
   if (!a.Focado()) {
     try {
-      a = p_.EsperaAtiva([&](const No& n) { return n.nome == a.nome && n.Focado(); }, "a focused widget in " + a.nome,
-                         std::chrono::seconds(10));
+      p_.EsperaAtiva([&](const No& n) { return n.nome == a.nome && n.Focado(); }, "a focused widget in " + a.nome,
+                     std::chrono::seconds(10));
+      a = Parada();
     } catch (const fora::Falha&) {
     }
   }
-  const std::string classe = r_.Classe(a);
+  const std::string classe = Classe(a);
   resultado_.Viu({classe, a.nome, caminho, r_.Textos(a, classe)});
-  const std::string nome = "\"" + a.nome + "\"" + (classe.empty() ? "" : " " + classe) + " (" + caminho + ")";
+  // Named by its title and the keys that led to it, never by the class told
+  // from its texts: the same window is then named alike on every run.
+  const std::string nome = "\"" + a.nome + "\" (" + caminho + ")";
 
   // The first focus.
   const std::vector<const No*> ctl = Controles(a);
@@ -234,6 +419,27 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     const No inicio = *f;
     std::vector<No> paradas{inicio};
     bool volta = false;
+    const bool assistente = a.Busca([](const No& n) {
+      return n.papel == "push button" && n.Tem("enabled") && n.nome.rfind("Avançar", 0) == 0;
+    }) != nullptr;
+    // What a stop opens besides Tab: each choice of a set of radio buttons
+    // (outside a wizard, whose choices lead to its pages, below), and F4 in
+    // a field. False when the window is gone after it.
+    // The toolkit's file chooser opens nothing of the program's: only its
+    // focus, its buttons and Esc are the program's business.
+    const bool seletor = Seletor(a);
+    const auto alcanca = [&](const No& g) {
+      if (profundidade >= 3 || seletor) return true;
+      if (g.papel == "radio button" && !assistente) return Escolhas(Assentada(), g, caminho, profundidade);
+      if (Editavel(g)) {
+        p_.Tecla("F4");
+        if (!SeAbriu(a.nome, caminho + " > F4 in " + Desc(g), profundidade)) return false;
+        // A pop-up of the field's own (a calendar) is put away.
+        if (const auto foco = p_.Focado(); !foco || !Mesmo(*foco, g)) p_.Tecla("Escape");
+      }
+      return true;
+    };
+    if (!alcanca(inicio)) return;
     for (int k = 0; k < kParadas && !volta; ++k) {
       p_.Tecla("Tab");
       No b = Assentada();
@@ -279,8 +485,16 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         paradas.push_back(No{});
         continue;
       }
-      if (Mesmo(*g, inicio)) volta = true;
-      else paradas.push_back(*g);
+      if (Mesmo(*g, inicio)) {
+        volta = true;
+      } else {
+        paradas.push_back(*g);
+        if (!alcanca(paradas.back())) {
+          const No c = Assentada();
+          if (!Principal(c)) resultado_.Falha(nome, "the window opened from a field or a choice closes back to it", "now in \"" + c.nome + "\"");
+          return;
+        }
+      }
     }
     if (!volta) {
       std::string s;
@@ -312,6 +526,9 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
       resultado_.Falha(nome, "no Alt letter shared on a window", std::string("Alt+") + static_cast<char>(std::toupper(letra)) + ": " + s);
     }
 
+  // What the window's own buttons open.
+  if (profundidade < 3 && !Seletor(a) && !Botoes(a.nome, caminho, profundidade)) return;
+
   // The next page of a wizard, and the window Enter opens from a list.
   if (profundidade < 12) {
     const No agora = Assentada();
@@ -322,21 +539,19 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     const No* lista = agora.Busca([](const No& n) { return n.papel == "table" && Controle(n); });
     // Reached by Tab, else by its Alt letter (a button no Tab reaches is
     // a failure of its own above).
-    const auto segue = [&](const No& alvo, const std::string& tecla, const std::string& como, bool mesmaJanela) {
-      std::string antes;
+    const auto segue = [&](const No& alvo, const std::string& tecla, const std::string& como) {
+      No antes;
       try {
         p_.TabAte([&](const No& n) { return Mesmo(n, alvo); }, como, kParadas);
-        antes = Assentada().Desenho();
+        antes = Assentada();
         p_.Tecla(tecla);
       } catch (const fora::Falha& e) {
         const auto l = r_.mnemonicos.find(alvo.nome);
         if (l == r_.mnemonicos.end()) return;
-        antes = Assentada().Desenho();
+        antes = Assentada();
         p_.Tecla(std::string("Alt+") + l->second);
       }
-      const No depois = Assentada();
-      if (depois.nome != a.nome || Caixa(depois) || (mesmaJanela && depois.Desenho() != antes))
-        ConfereEFecha(caminho + " > " + como, profundidade + 1);
+      if (Virou(antes)) ConfereEFecha(caminho + " > " + como, profundidade + 1);
     };
     // A page whose choice leads to other pages: each choice in turn, for as
     // long as the page is there to come back to.
@@ -367,16 +582,17 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         const No alvo = *botao;
         const auto l = r_.mnemonicos.find(alvo.nome);
         if (l == r_.mnemonicos.end()) break;
+        Herda(classe);
         p_.Tecla(std::string("Alt+") + l->second);
-        const No depois = Assentada();
-        if (depois.nome != a.nome || Caixa(depois) || depois.Desenho() != pagina.Desenho())
+        if (Virou(escolhida))
           ConfereEFecha(caminho + " > \"" + escolha.nome + "\", \"" + alvo.nome + "\"", profundidade + 1);
       }
     } else if (avancar) {
-      segue(*avancar, "space", "\"" + avancar->nome + "\"", true);
+      Herda(classe);
+      segue(*avancar, "space", "\"" + avancar->nome + "\"");
     }
     if (!avancar && lista && lista->Busca([](const No& n) { return n.papel == "table cell"; }))
-      segue(*lista, "Return", "Enter in the list", false);
+      segue(*lista, "Return", "Enter in the list");
   }
 
   // Esc: asks first when something was typed; closes.
@@ -385,7 +601,8 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   const No* campo = nullptr;
   for (const No* c : Controles(atual))
     if (!campo && Editavel(*c)) campo = c;
-  if (buscas.count(a.nome)) campo = nullptr;  // what it filters by is no data to lose
+  // What a search filters by, or a file chooser's name, is no data to lose.
+  if (buscas.count(a.nome) || Seletor(atual)) campo = nullptr;
   std::optional<No> digitado;
   if (campo) {
     const No alvo = *campo;

@@ -25,7 +25,7 @@
 // so is a window that cannot be opened or closed.
 
 #include "support/fora/Fora.h"
-#include "support/fora/varredura/Inventario.h"
+#include "support/fora/varredura/Reconhecedor.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +33,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varredura {
@@ -50,12 +51,17 @@ class Resultado {
 public:
   void Falha(const std::string& janela, const std::string& regra, const std::string& visto);
   void Viu(const Vista& v);
+  // Each rule broken, as "window (keys): rule", sorted: alike on every run
+  // that finds the same faults.
   std::vector<std::string> Falhas() const;
-  std::vector<Vista> Vistas() const;
+  // The same with what was seen (the stops walked, the texts read), which a
+  // window still changing may show otherwise from run to run.
+  std::vector<std::string> Detalhes() const;
+  std::vector<Vista> Vistas() const;  // sorted by the keys that led to each
 
 private:
   mutable std::mutex m_;
-  std::vector<std::string> falhas_;
+  std::vector<std::pair<std::string, std::string>> falhas_;
   std::vector<Vista> vistas_;
 };
 
@@ -93,12 +99,38 @@ private:
   void ConfereCaixa(const fora::Caixa& c, const std::string& caminho);
   // The active window once the keys sent brought what they bring.
   fora::No Assentada();
+  // The same, once two reads in a row show it alike (a window laying itself
+  // out, a preview still making its pages, is read when it has done so).
+  fora::No Parada();
+  // The class of the active window: a wizard's next page in the same window
+  // is its first page's class (Herda before the key that turns the page),
+  // whatever texts it shares with other wizards.
+  std::string Classe(const fora::No& janela);
+  void Herda(const std::string& classe);
+  // After a key that may turn the page or open a window (Avançar, Enter in a
+  // list): whether it did, awaited (a page made after reading the data
+  // comes a while after the key) up to a bound.
+  bool Virou(const fora::No& antes);
+  // Once a key was sent in the window of that title: a window or box it
+  // opened is checked and closed. False when the keyboard is not back in
+  // that window after.
+  bool SeAbriu(const std::string& titulo, const std::string& caminho, int profundidade);
+  // Each other choice of the radio button's set taken by the arrows, and
+  // what it opens checked; the keyboard back on it after. False as SeAbriu.
+  bool Escolhas(const fora::No& janela, const fora::No& radio, const std::string& caminho, int profundidade);
+  // Each of the window's own buttons that neither ends it nor does its work
+  // on the clerk's files (a "..." picker, a list, "Ajuda") pressed, and what
+  // it opens checked. False as SeAbriu.
+  bool Botoes(const std::string& titulo, const std::string& caminho, int profundidade);
   bool Fecha(const std::string& nome, const std::string& caminho);
 
   fora::Programa& p_;
   const Reconhecedor& r_;
   Resultado& resultado_;
   std::function<bool(const fora::No&)> principal_;
+  std::string herdada_;       // Herda: the class, and the window it was told for
+  unsigned long idHerdado_ = 0;
+  std::set<std::string> grupos_;                   // sets of choices already taken
 };
 
 // A program swept from its main window: each menu on a display, a program

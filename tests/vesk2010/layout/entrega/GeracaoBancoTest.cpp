@@ -8,6 +8,7 @@
 #include "tests/vesk2010/layout/TextoTeste.h"
 
 #include "platform/files/Drives.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
@@ -429,6 +430,55 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
     TArquivoVesk outro;
     EXPECT_EQ(Gera(outro, Parametros(1), resultado), 0);
     EXPECT_NE(testsupport::readFile(local(dec)), "anterior");
+  }
+}
+
+// Receipt settings that do not take their keys (a read-only file, one that
+// cannot be read, one left that could not be removed): no delivery file, the
+// text goes, the clerk is told why, and the file stays as it was.
+TEST_F(Geracao, AReceiptThatRefusesItsKeysIsToldAndNothingIsPacked) {
+  Completa();
+  struct Caso {
+    const char* nome;
+    bool antesDoDriver;  // there before the driver removes an earlier one
+    bool pasta;          // a folder has the name: read or removed, it fails
+    const char* diz;
+  };
+  const Caso casos[] = {
+      {"somente leitura", false, false, "Não foi possível gravar o arquivo "},
+      {"ilegível", false, true, "Não foi possível ler o arquivo "},
+      {"não removido", true, true, "Não foi possível apagar o arquivo "},
+  };
+  const fs::path recibo = d.bancos.Dados() / "RECIBO.INI";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto planta = [&] {
+      if (c.pasta) {
+        fs::create_directories(recibo / "dentro");
+      } else {
+        testsupport::writeFile(recibo, "[Geral]\r\nanterior=1\r\n");
+        ::chmod(recibo.c_str(), 0444);
+      }
+    };
+    if (c.antesDoDriver) planta();
+    TArquivoVesk driver;
+    if (!c.antesDoDriver) planta();
+    std::string resultado;
+    EXPECT_EQ(Gera(driver, Parametros(), resultado), 180);
+    EXPECT_TRUE(Entregas().empty());
+    EXPECT_FALSE(fs::exists(Declar()));
+    const std::string falha = platform::cp1252ToUtf8(driver.FalhaRecibo());
+    EXPECT_TRUE(falha.starts_with(c.diz)) << falha;
+    EXPECT_TRUE(falha.ends_with("A declaração não foi gravada.")) << falha;
+    if (c.pasta) {
+      EXPECT_TRUE(fs::is_directory(recibo / "dentro"));
+    } else {
+      EXPECT_EQ(testsupport::readFile(recibo), "[Geral]\r\nanterior=1\r\n");
+      struct stat st {};
+      ASSERT_EQ(::stat(recibo.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0444u);
+    }
+    fs::remove_all(recibo);
   }
 }
 

@@ -3,6 +3,11 @@
 #include "tests/vesk2010/layout/DeclaracoesTeste.h"
 
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
+#include "vesk2010/model/comum/Utilitarios.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -38,4 +43,24 @@ TEST(ReciboTipoArquivo, KeysOfTheDeclarationType) {
     EXPECT_EQ(r.read("Declaracao", "TP_Arquivo"), c.tipo);
     EXPECT_EQ(r.sections().size(), 4u);  // Declarante, the type pair, Declaracao
   }
+}
+
+// An analysed text whose receipt settings refuse their keys is not packed:
+// the analysis's writer says so, and the delivery is refused with the reason.
+TEST(ReciboTipoArquivo, RefusedKeysLeaveTheFileAsItWasAndStopThePacking) {
+  PastaPrograma pasta;
+  Declaracao d(kCnpj, "2009");
+  TArquivoVesk driver;
+  const fs::path recibo = driver.Recibo().path();
+  testsupport::writeFile(recibo, "[Geral]\r\nanterior=1\r\n");
+  ::chmod(recibo.c_str(), 0444);
+  EXPECT_FALSE(driver.GravaReciboTipoArquivo(d.vesk));
+  EXPECT_TRUE(platform::cp1252ToUtf8(driver.FalhaRecibo()).starts_with("Não foi possível gravar o arquivo "));
+  EXPECT_EQ(testsupport::readFile(recibo), "[Geral]\r\nanterior=1\r\n");
+  std::string resultado;
+  ArquivoTexto texto;
+  EXPECT_EQ(driver.GravaArquivoEntrega(resultado, "Declar.txt", "2009", false, kCnpj, 'C', "", "O", false, 2, "",
+                                       texto, false),
+            180);
+  EXPECT_TRUE(resultado.empty());
 }

@@ -576,3 +576,16 @@ TEST_F(Troca, ANameTheJournalCannotHoldIsNamed) {
   EXPECT_EQ(t.NomeInvalido(), "VESK?X.FDB");
   EXPECT_FALSE(t.NomesValidos());
 }
+
+// A restore keeps who may read and write the clerk's files: a file put in
+// over one of the data folder takes its mode; a file new to the folder
+// keeps the one it was unpacked with.
+TEST_F(Troca, AFilePutInOverOneSetAsideTakesItsMode) {
+  fs::permissions(Dados() / "A.FDB", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(Copia() / "A.FDB", fs::perms(0644));
+  fs::permissions(Copia() / "N.FDB", fs::perms(0604));
+  ASSERT_TRUE(Executa());
+  EXPECT_EQ(fs::status(Dados() / "A.FDB").permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(Dados() / "N.FDB").permissions(), fs::perms(0604));
+  EXPECT_EQ(readFile(Dados() / "A.FDB"), "declaração A da cópia");
+}

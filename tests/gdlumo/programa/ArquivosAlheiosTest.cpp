@@ -1,0 +1,97 @@
+// The files a clerk or another program leaves beside the program's own
+// (support/ArquivosAlheios.h), planted around the target of each writer,
+// backup, restore and start clean-up of the program, each run to its end
+// in a child program (EscritorFilhoMain.cpp) on real files: none of them
+// may be deleted, replaced or changed in mode, owner or links, and each
+// writer must have said it wrote.
+#include "gdlumo/data/TabelasGDLumo.h"
+#include "gdlumo/file/DeclaracaoTeste.h"
+#include "platform/table/Table.h"
+#include "support/ArquivosAlheios.h"
+#include "support/MortesNaPasta.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArquivosAlheiosGdlumo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(discoC.path());
+    gdlumo::teste::insereLinhas(banco, "bd8resp", {gdlumo::teste::responsavelPadrao()});
+    gdlumo::teste::insereLinhas(banco, "Bd8emp", {gdlumo::teste::estabelecimentoPadrao()});
+    std::vector<gdlumo::teste::Linha> vinculos;
+    for (int i = 0; i < 20; ++i) {
+      char pis[12];
+      std::snprintf(pis, sizeof pis, "%011d", 10000000 + i);
+      vinculos.push_back(gdlumo::teste::vinculoPadrao(pis, "EMPREGADO " + std::to_string(i)));
+    }
+    gdlumo::teste::insereLinhas(banco, "Bd8vinc", vinculos);
+    // The work tables a retification records from: copies of the stored ones.
+    for (const char* nome : {"bd8resp", "Bd8emp", "Bd8vinc"}) {
+      const std::string trabalho = std::string("Te8") + (nome + 3);
+      banco.deleteTable(trabalho);
+      banco.createTable(trabalho, banco.structure(nome));
+      gdlumo::teste::insereLinhas(banco, trabalho, gdlumo::teste::linhasDe(banco, nome));
+    }
+  }
+
+  // The child runs the writer to its end: its exit code.
+  int executa(const std::string& escritor, const fs::path& argumento) {
+    const testsupport::FimDoFilho f = testsupport::ExecutaFilho(
+        {ESCRITOR_FILHO, escritor, programa.pasta().string(), discoC.path().string(), argumento.string()},
+        fs::path(), 0, {}, "*", {"QT_QPA_PLATFORM=offscreen"});
+    return f.morto ? -1 : f.codigo;
+  }
+
+  gdlumo_test::PastaPrograma programa;
+  platform::table::Database banco{"GDLUMO", programa.dados()};
+  testsupport::TempDir discoC;
+};
+
+TEST_F(ArquivosAlheiosGdlumo, NoOperationTouchesAFileItDidNotMake) {
+  const fs::path transmite = programa.pasta() / "Transmite";
+  const fs::path copias = programa.pasta() / "copias";
+  const fs::path saida = programa.pasta() / "saida";
+  for (const fs::path& p : {transmite, copias, saida}) fs::create_directories(p);
+  const fs::path copia = copias / "Lumo2009_backup.bkp";
+  const fs::path inicio = discoC.path() / "inicio.txt";
+  struct Operacao {
+    const char* escritor;
+    fs::path argumento;  // the file the child is given
+    fs::path pasta;      // where the fixture is planted
+    std::string alvo;    // around the name of the file written there
+    bool escreve = true; // the file named alvo is there after it
+  };
+  const Operacao operacoes[] = {
+      {"declaracao", {}, transmite, "Lumo2009_123456780001950001G.dec"},
+      {"retificacao", {}, transmite, "Lumo2009_123456780001950001R.dec"},
+      {"resumo", saida / "Resumo.pdf", saida, "Resumo.pdf"},
+      {"copia", copia, copias, "Lumo2009_backup.bkp"},
+      {"restauracao", copia, programa.dados(), "bd8vinc.db"},
+      {"inicio", inicio, programa.dados(), "bd8vinc.db", false},
+      {"entrega", {}, discoC.path(), "Lumonet.ini"},
+  };
+  for (const Operacao& o : operacoes) {
+    SCOPED_TRACE(o.escritor);
+    const testsupport::ArquivosAlheios alheios(o.pasta, o.alvo);
+    EXPECT_EQ(executa(o.escritor, o.argumento), 0);
+    if (o.escreve) {
+      EXPECT_TRUE(fs::exists(o.pasta / o.alvo)) << o.alvo << " was not written";
+    }
+    EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{});
+    std::error_code ec;
+    for (const fs::path& p : alheios.Todos()) fs::remove(p, ec);
+    fs::remove_all(o.pasta / "compartilhada", ec);
+  }
+}
+
+} // namespace

@@ -61,7 +61,9 @@ void TFoAbreDeclaracao::showEvent(QShowEvent* evento) {
   // As wide as the list asks to show every name whole, within the screen.
   resize(LarguraNaTela(*this, width()), height());
   if (QWidget* p = parentWidget()) PosicionaCentroNaTela(this, p, 20);
-  lista_->Grade()->setFocus();
+  // The window starts on its first control, the filter; Enter there is
+  // OK, which opens the declaration the list shows chosen.
+  lista_->edtCPFCNPJ()->setFocus();
 }
 
 void TFoAbreDeclaracao::keyPressEvent(QKeyEvent* evento) {

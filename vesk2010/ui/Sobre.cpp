@@ -165,8 +165,10 @@ TfmSobre::TfmSobre(const QString& versao, QWidget* dono) : QDialog(dono) {
 
   auto* ok = new QPushButton(u("&OK"), this);
   ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setFocusPolicy(Qt::NoFocus);
+  // The box's only control holds the keyboard, so that it shows where Enter goes.
+  ok->setDefault(true);
   ok->setGeometry(235, 272, 75, 28);
+  ok->setFocus();
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   figura_ = desenhaFigura();

@@ -52,6 +52,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace vesk {
@@ -578,6 +580,24 @@ void TVesk2010::MiConfigurarImpressoraClick() {
   QPrinter impressora;
   if (platform::printingToPdf()) impressora.setOutputFormat(QPrinter::PdfFormat);
   QPageSetupDialog dialogo(&impressora, this);
+  // The toolkit's dialog starts on its paper's size; the keyboard starts on
+  // its first control in reading order, as in every other window.
+  QTimer::singleShot(0, &dialogo, [&dialogo] {
+    // Rows by their middles (two controls side by side are one row), then
+    // left to right.
+    const auto antes = [&dialogo](const QWidget* a, const QWidget* b) {
+      const QRect ra(a->mapTo(&dialogo, QPoint(0, 0)), a->size()), rb(b->mapTo(&dialogo, QPoint(0, 0)), b->size());
+      if (std::abs(ra.center().y() - rb.center().y()) * 2 < std::min(ra.height(), rb.height()))
+        return ra.x() < rb.x();
+      return ra.center().y() < rb.center().y();
+    };
+    QWidget* primeiro = nullptr;
+    for (QWidget* w : dialogo.findChildren<QWidget*>()) {
+      if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+      if (!primeiro || antes(w, primeiro)) primeiro = w;
+    }
+    if (primeiro) primeiro->setFocus(Qt::TabFocusReason);
+  });
   dialogo.exec();
 }
 

@@ -247,6 +247,9 @@ void TFormAssistRestCopSeg::MostraPagina(int n) {
       break;
   }
   FocaBotoes();
+  // A page that asks something starts on its first control.
+  if (n == 8) (rbCopDec_->isChecked() && rbCopDec_->isEnabled() ? rbCopDec_ : rbCopBanco_)->setFocus();
+  else if (n == 2) edArquivo_->setFocus();
 }
 
 bool TFormAssistRestCopSeg::ExecutaEstado(int n) {

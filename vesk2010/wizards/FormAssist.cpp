@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -126,7 +128,9 @@ TFormAssist::TFormAssist(QWidget* dono) : QDialog(dono) {
   connect(btnRetornar_, &QPushButton::clicked, this, [this] { BtnRetornarClick(); });
   connect(btnAvancar_, &QPushButton::clicked, this, [this] { BtnAvancarClick(); });
   connect(btnOK_, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-  connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(cancelBtn_, &QPushButton::clicked, this, [this] {
+    if (PodeAbandonar()) CancelBtnClick();
+  });
   resize(524, 240);
 }
 
@@ -238,21 +242,39 @@ void TFormAssist::CancelBtnClick() {
   ExecutaEstadoAtual();
 }
 
+// What the clerk typed in the wizard is given up only once they say so;
+// after "Não" the keyboard is back where it was.
+bool TFormAssist::PodeAbandonar() {
+  if (!digitado_ || OcupadoCancelamento || OcupadoNavegacao) return true;
+  QPointer<QWidget> foco = QApplication::focusWidget();
+  const int resposta = platform::showMessage(u("As informações não salvas serão perdidas. Deseja sair?"),
+                                             platform::DialogType::Confirmation,
+                                             platform::Button::Yes | platform::Button::No);
+  // At the program's end no question is shown, and the wizard goes.
+  if (resposta == platform::Result::Yes || platform::endRequested()) return true;
+  if (foco && foco->window() == this) foco->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
 // Esc: the Cancelar button while it can be pressed; otherwise the wizard
 // closes as its close box closes it.
 void TFormAssist::reject() {
-  if (cancelBtn_->isEnabled() && cancelBtn_->isVisible()) CancelBtnClick();
-  else if (!OcupadoNavegacao) done(QDialog::Rejected);
+  if (cancelBtn_->isEnabled() && cancelBtn_->isVisible()) {
+    if (PodeAbandonar()) CancelBtnClick();
+  } else if (!OcupadoNavegacao) {
+    done(QDialog::Rejected);
+  }
 }
 
 void TFormAssist::closeEvent(QCloseEvent* evento) {
   // The title bar's close: the Cancelar button while it can be pressed;
   // otherwise the wizard closes as cancelled unless a step is running.
   evento->ignore();
-  if (cancelBtn_->isEnabled())
-    CancelBtnClick();
-  else if (!OcupadoNavegacao)
+  if (cancelBtn_->isEnabled()) {
+    if (PodeAbandonar()) CancelBtnClick();
+  } else if (!OcupadoNavegacao) {
     done(QDialog::Rejected);
+  }
 }
 
 void TFormAssist::keyPressEvent(QKeyEvent* evento) {
@@ -265,6 +287,12 @@ void TFormAssist::keyPressEvent(QKeyEvent* evento) {
 
 void TFormAssist::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
+  // Every page is built by now: what the clerk types in any of them counts.
+  if (!vigiaDigitacao_) {
+    vigiaDigitacao_ = true;
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+      connect(campo, &QLineEdit::textEdited, this, [this] { digitado_ = true; });
+  }
   // The first page was set up while the form was hidden.
   FocaBotoes();
 }

@@ -172,6 +172,8 @@ protected:
 
 private:
   void Navega(int botao);
+  // Cancelling with something typed asks first; true: go on.
+  bool PodeAbandonar();
 
   std::array<std::unique_ptr<TEstado>, MaxEstados + 1> estados_;  // 1-based
   std::array<QWidget*, MaxEstados + 1> paineis_{};                // 1-based
@@ -182,6 +184,8 @@ private:
   QPushButton* btnAvancar_ = nullptr;
   QPushButton* btnOK_ = nullptr;
   QPushButton* cancelBtn_ = nullptr;
+  bool vigiaDigitacao_ = false;
+  bool digitado_ = false;
 };
 
 // What every wizard's entry routine does around the modal run: shows the

@@ -102,9 +102,8 @@ TEST_F(VeskForaArquivoHostil, ImportarDadosRecusaOArquivoEDeixaOsDadosComoEstava
       p.Tecla("Ctrl+I");
       Em(p, "Avançar of the import wizard", Chamado("push button", "Avançar"));
       p.Tecla("Return");
-      Em(p, "the wizard's file button", Chamado("push button", "..."));
-      p.Tecla("Shift+Tab");
-      Em(p, "the file's path", [](const fora::No& n) { return n.papel == "text"; });
+      Em(p, "the choice of what to import", Chamado("radio button", "Declaração"));
+      p.TabAte([](const fora::No& n) { return n.papel == "text"; }, "the file's path");
       p.Digita((i->Home() / "Entregas" / kNome).string());
       p.Tecla("Alt+A");
       const fora::Caixa caixa = p.EsperaCaixa();
@@ -114,6 +113,8 @@ TEST_F(VeskForaArquivoHostil, ImportarDadosRecusaOArquivoEDeixaOsDadosComoEstava
       p.Tecla("Return");
       p.EsperaAtiva([](const fora::No& a) { return a.nome == "Análise/importação de arquivos"; }, "the wizard again");
       p.Tecla("Escape");
+      EXPECT_EQ(p.EsperaCaixa().Texto(), "As informações não salvas serão perdidas. Deseja sair?");  // a path was typed
+      p.Tecla("Alt+S");
       p.EsperaAtiva(Principal, "the main window after the wizard");
       EXPECT_EQ(testsupport::DiferencasPasta(antes, SemCatalogo(dados)), "");
       EXPECT_EQ(Sai(p), fora::Fim{}) << p.Saida();

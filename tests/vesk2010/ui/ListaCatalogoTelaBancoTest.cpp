@@ -237,6 +237,6 @@ TEST_F(ListaCatalogoNaTela, TabOrderAndTypeAheadStayAsTheyWere) {
   });
   ASSERT_EQ(vistas.size(), 3u);
   EXPECT_EQ(vistas[0].toStdString(), "RbAbrir edtCPFCNPJ edtNome edtAnoCalendario DBGrContribu OKBtn CancelBtn &Ajuda");
-  EXPECT_EQ(vistas[1].toStdString(), "DBGrDeclaracao OKBtn CancelBtn HelpBtn edtCPFCNPJ edtNome edtAnoCalendario");
+  EXPECT_EQ(vistas[1].toStdString(), "edtCPFCNPJ edtNome edtAnoCalendario DBGrDeclaracao OKBtn CancelBtn HelpBtn");
   EXPECT_EQ(vistas[2].toStdString(), "edtCPFCNPJ edtNome edtAnoCalendario DBGrContribu OKBtn CancelBtn HelpBtn");
 }

@@ -168,15 +168,18 @@ bool TVeskCustomEdit::Sai() {
 
 void TVeskCustomEdit::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Escape:
-      // The first Esc gives the field its stored value back; with nothing
-      // to give back it is the window's (it closes).
-      if (!isModified() && text() == ObtemTexto(false)) break;
-      setText(ObtemTexto(false));
+    case Qt::Key_Escape: {
+      // The first Esc gives the field its stored value back (a field with
+      // no value keeps its own text); with nothing to give back it is the
+      // window's (it closes).
+      const QString guardado = TemDado() ? ObtemTexto(false) : text();
+      if (!isModified() && text() == guardado) break;
+      setText(guardado);
       setModified(false);
       selectAll();
       event->accept();
       return;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (TemBotaoPadrao(window())) {

@@ -186,7 +186,7 @@ void TFoAssistAnalise::MostraPagina(int n) {
     case 2: {
       const bool valido = ArquivoValido();
       LigaBotoes(true, valido, valido, true);
-      BtnArquivo()->setFocus();
+      EdArquivo()->setFocus();  // the page's first control
       return;
     }
     case 6:

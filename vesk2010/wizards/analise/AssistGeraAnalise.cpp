@@ -430,12 +430,13 @@ void TFoAssistGeraAnalise::MostraPagina(int n) {
     case 1: {
       const bool valido = dblcUf_->currentText().trimmed().size() == 2;
       LigaBotoes(false, valido, valido, true);
+      if (isVisible()) dblcUf_->setFocus();  // the one thing to fill in here
       return;
     }
     case 2: {
       const bool valido = ArquivoValido();
       LigaBotoes(true, valido, valido, true);
-      BtnArquivo()->setFocus();
+      EdArquivo()->setFocus();  // the page's first control
       return;
     }
     case 8:
@@ -458,6 +459,11 @@ void TFoAssistGeraAnalise::MostraPagina(int n) {
       break;
   }
   FocaBotoes();
+}
+
+void TFoAssistGeraAnalise::showEvent(QShowEvent* evento) {
+  TFoAssistAnaliseComum::showEvent(evento);
+  if (PaginaAtual == 1) dblcUf_->setFocus();
 }
 
 bool TFoAssistGeraAnalise::ExecutaEstado(int n) {

@@ -74,6 +74,10 @@ public:
   QCheckBox* CheckCertDigi() const { return checkCertDigi_; }
   TFrResultTrans* FrResultTrans() const { return resultTrans_; }
 
+protected:
+  // The first page starts on the one thing to fill in, the state.
+  void showEvent(QShowEvent* evento) override;
+
 private:
   void CriaPaginas();
   void CriaEstados();

@@ -238,10 +238,10 @@ QWidget* TFoAssistImportacao::MontaPagina2() {
   c->addWidget(TextoAssistente(u("Indique o que deseja importar:"), p, true));
   auto* linha = new QHBoxLayout;
   auto* escolhas = new QVBoxLayout;
-  rbDeclaracao_ = new QRadioButton(u("Declaração"), p);
+  rbDeclaracao_ = new QRadioButton(u("&Declaração"), p);
   rbDeclaracao_->setObjectName(QStringLiteral("RBDeclaracao"));
   rbDeclaracao_->setChecked(true);
-  rbComprovante_ = new QRadioButton(u("Comprovante de rendimentos"), p);
+  rbComprovante_ = new QRadioButton(u("Comprovante de &rendimentos"), p);
   rbComprovante_->setObjectName(QStringLiteral("RBComprovante"));
   escolhas->addWidget(rbDeclaracao_);
   escolhas->addWidget(rbComprovante_);
@@ -354,7 +354,11 @@ void TFoAssistImportacao::MostraPagina(int n) {
     case 2: {
       const bool aceito = ArquivoAceito(false);
       botoes(true, aceito, aceito, true);
-      bitBtn1_->setFocus();
+      // The page starts on its first control: the choice made.
+      if (QRadioButton* escolha = rbComprovante_->isChecked() ? rbComprovante_ : rbDeclaracao_; escolha->isEnabled())
+        escolha->setFocus();
+      else
+        edArquivo_->setFocus();
       return;
     }
     case 6:

@@ -166,6 +166,11 @@ void TFoAssistRelatorios::MostraPagina(int n) {
   FocaBotoes();
 }
 
+void TFoAssistRelatorios::showEvent(QShowEvent* evento) {
+  TFormAssist::showEvent(evento);
+  if (PaginaAtual == TFormAssist::Estado(EstBeneficiario)->ObtemPagina()) beneficiarios_->FocaInicial();
+}
+
 bool TFoAssistRelatorios::ExecutaEstado(int n) {
   switch (n) {
     case EstDeclaracao:
@@ -182,6 +187,7 @@ bool TFoAssistRelatorios::ExecutaEstado(int n) {
       return true;
     case EstBeneficiario:
       beneficiarios_->Inicializa(declaracao_, {});
+      if (isVisible()) beneficiarios_->FocaInicial();
       return true;
     default:
       return true;

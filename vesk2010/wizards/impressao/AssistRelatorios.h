@@ -65,6 +65,10 @@ public:
   std::vector<std::string>& ArquivosEscolhidos() { return arquivosEscolhidos_; }
   const std::string& NiBeneficiario() const { return niBeneficiario_; }
 
+protected:
+  // The beneficiary's page starts on its first criterion.
+  void showEvent(QShowEvent* evento) override;
+
 private:
   void HabilitaAvancar();
 

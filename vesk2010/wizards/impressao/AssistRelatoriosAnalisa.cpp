@@ -68,7 +68,7 @@ void TFoAssistRelatoriosAnalisa::showEvent(QShowEvent* evento) {
   // The files were found before the window showed: the list takes the
   // keys, so that they can be picked at once.
   QTableWidget* lista = pesquisa_->DbgGeradas();
-  if (lista->isEnabled() && lista->rowCount() > 0) lista->setFocus();
+  if (lista->isEnabled()) lista->setFocus();
 }
 
 void TFoAssistRelatoriosAnalisa::MudouSelecao() {

@@ -109,6 +109,24 @@ TEST_F(InstalacaoTabelasTest, ReplacesEveryTableAndReopensTheCursors) {
   EXPECT_TRUE(Ocultos().empty());
 }
 
+// A restored table keeps who may read and write the clerk's table: it takes
+// the mode of the one it replaces.
+TEST_F(InstalacaoTabelasTest, ARestoredTableTakesTheModeOfTheOneItReplaces) {
+  fs::permissions(dados.tableFile("bd8emp"), fs::perms(0640));
+  fs::permissions(dados.tableFile("bd8vinc"), fs::perms(0600));
+  for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"}) fs::permissions(novas.tableFile(t), fs::perms(0644));
+  const Linhas esperadas = LinhasDe(novas, "Bd8emp");
+  {
+    TInstalacaoTabelas instalacao(dados);
+    for (const char* t : {"bd8emp", "bd8vinc", "bd8resp"})
+      ASSERT_TRUE(instalacao.Prepara(novas.tableFile(t), t)) << t;
+    ASSERT_TRUE(instalacao.Confirma());
+  }
+  EXPECT_EQ(fs::status(dados.tableFile("bd8emp")).permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(dados.tableFile("bd8vinc")).permissions(), fs::perms(0600));
+  EXPECT_EQ(LinhasDe(dados, "Bd8emp"), esperadas);
+}
+
 // Whichever rename fails, the old tables are all back under their names and
 // nothing gathered stays behind.
 TEST_F(InstalacaoTabelasTest, AFailingRenameBringsEveryOldTableBack) {

@@ -92,7 +92,7 @@ TEST(AssistImportacaoPaginas, TheFilePageRefusesBackupsAndWildcardsAndRemembersT
   EXPECT_TRUE(a.RBDeclaracao()->isChecked());
   EXPECT_EQ(a.LDescrImportacao()->text(), QString());
   EXPECT_EQ(w.Botoes(), (B{true, false, false, true}));
-  EXPECT_EQ(testsupport::Focado(), a.BtnArquivo());
+  EXPECT_EQ(testsupport::Focado(), a.RBDeclaracao());  // the page's first control, the choice made
   Marca(a.RBDeclaracao());
   EXPECT_EQ(a.LDescrImportacao()->text(), u("Você poderá importar arquivos de declarações gravadas ou ,ainda, importar "
                                             "seus dados de um arquivo texto."));

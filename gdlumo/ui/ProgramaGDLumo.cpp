@@ -190,6 +190,20 @@ void TProgramaGDLumo::PedeEncerramento() {
   {
     // A check's box waits for the clerk: no bound while it is up.
     const platform::EndRequests::ClerkAnswers respondendo;
+    // A warning lets the store go on: it is not waited for, or the session
+    // that ends would find the program waiting and kill it, the form unsaved.
+    struct AvisosSemEspera : platform::Dialogs {
+      platform::Dialogs* anterior = &platform::dialogs();
+      AvisosSemEspera() { platform::setDialogs(this); }
+      ~AvisosSemEspera() override { platform::setDialogs(anterior); }
+      int message(const platform::MessageRequest& r) override {
+        if (r.type == platform::DialogType::Warning && r.buttons == platform::Button::Ok) return platform::Result::Ok;
+        return anterior->message(r);
+      }
+      std::optional<QString> chooseFile(const platform::FileRequest& r) override { return anterior->chooseFile(r); }
+      void beep() override { anterior->beep(); }
+      std::unique_ptr<platform::Wait> beginWait(const QString& texto) override { return anterior->beginWait(texto); }
+    } avisosSemEspera;
     for (IFormularioNoFim* formulario : abertos)
       if (!Guarda(*formulario)) {
         pedidos_->resume();

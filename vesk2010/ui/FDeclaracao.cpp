@@ -277,8 +277,10 @@ bool TFrDeclaracao::ControleAtivoAceita() {
   if (ativo && isAncestorOf(ativo)) {
     if (auto* e = qobject_cast<TVeskCustomEdit*>(ativo); e && !e->ValidaSaida()) return false;
     if (auto* m = qobject_cast<TVeskMemo*>(ativo); m && !m->ValidaSaida()) return false;
-    for (QWidget* w = ativo; w && w != this; w = w->parentWidget())
+    for (QWidget* w = ativo; w && w != this; w = w->parentWidget()) {
       if (auto* g = qobject_cast<TVeskCustomGrid*>(w); g && !g->ConfirmaEdicao()) return false;
+      if (auto* p = dynamic_cast<TPaginaEditor*>(w); p && !p->AceitaDigitado()) return false;
+    }
   }
   return true;
 }

@@ -48,6 +48,11 @@ public:
   virtual void Finaliza();
   // Posts and validates what is being edited; false keeps the user there.
   virtual bool PodeSair() { return true; }
+  // What was typed into a field of the page's own, taken through the field's
+  // check before the keyboard leaves it by a command (another page); false
+  // keeps the user there: the field hidden with its page would refuse every
+  // focus after its box.
+  virtual bool AceitaDigitado() { return true; }
   // Asked by the go-to call-back before it takes the user from this page.
   virtual bool SaiDaPagina() { return PodeSair(); }
   // Records of the go-to call-back; missing records are the frame's concern.

@@ -266,6 +266,8 @@ void TFormAssistCopSeg::MostraPagina(int n) {
       break;
   }
   FocaBotoes();
+  // The page that asks for the archive's name starts in its field.
+  if (n == 2 && edArquivo_->isEnabled()) edArquivo_->setFocus();
 }
 
 bool TFormAssistCopSeg::ExecutaEstado(int n) {

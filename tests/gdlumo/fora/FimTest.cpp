@@ -3,7 +3,8 @@
 // terminal that started it goes (SIGHUP), on a second SIGTERM, and when the
 // display goes (at once, or 8 s after the last key). A value the form's
 // checks refuse keeps the program up with the check's box; with no display
-// it is offered back at the next start.
+// it is offered back at the next start. Each kind of field is tried: a text,
+// a masked box, a date, a choice in a list and a Sim/Não answer.
 #include "GdlumoFora.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,17 @@ protected:
   // (texto) is in the table afterwards.
   void TodosOsFins(const std::function<void(fora::Programa&)>& edita, const std::string& tabela,
                    const std::string& texto) {
+    TodosOsFins(edita, tabela, [&texto](const fora::Linha& linha) {
+      EXPECT_TRUE(Guardado(linha, texto)) << texto << " not in " << Mostra(linha);
+    });
+  }
+  // The same, confere given the table's one row.
+  void TodosOsFins(const std::function<void(fora::Programa&)>& edita, const std::string& tabela,
+                   const std::function<void(const fora::Linha&)>& confere) {
     std::vector<fora::Cenario> cenarios;
     for (const Fim& f : Fins()) {
       std::shared_ptr<fora::Instalacao> i = Copia();
-      cenarios.push_back({f.nome, [i, &f, &edita, &tabela, &texto] {
+      cenarios.push_back({f.nome, [i, &f, &edita, &tabela, &confere] {
                             {
                               fora::Tela tela;
                               fora::Programa p(*i, tela);
@@ -93,8 +101,7 @@ protected:
                                     << p.Saida();
                               }
                             }
-                            const fora::Linha linha = Linha(*i, tabela);
-                            EXPECT_TRUE(Guardado(linha, texto)) << texto << " not in " << Mostra(linha);
+                            confere(Linha(*i, tabela));
                           }});
     }
     fora::ComTempos(cenarios);
@@ -152,6 +159,35 @@ TEST_F(GdlumoForaFim, OEmpregadoDigitadoFicaGravado) {
         p.Digita(" FILHO");
       },
       "bd8vinc", std::string(kEmpregado) + " FILHO");
+}
+
+// The employee's sex, another one chosen in its list (Down) and not left.
+TEST_F(GdlumoForaFim, OSexoEscolhidoFicaGravado) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEmpregado(p);
+        p.TabAte([](const fora::No& n) { return n.papel == "combo box"; }, "Sexo", 20);
+        p.Tecla("Down");
+        Em(p, "the other sex chosen", Chamado("combo box", "2-Feminino"));
+      },
+      "bd8vinc", [](const fora::Linha& l) { EXPECT_EQ(l.at("InSexo"), "2"); });
+}
+
+// The establishment's simple tax scheme answered "Não" instead of "Sim",
+// the choice not left.
+TEST_F(GdlumoForaFim, ONaoEscolhidoFicaGravado) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEstabelecimento(p);
+        p.TabAte(Chamado("radio button", "Microempresa"), "the size", 40);
+        p.Tecla("Tab");
+        Em(p, "the simple tax scheme", Chamado("radio button", "Sim"));
+        p.Teclas({"Down", "space"});  // "Não" is below "Sim"
+        Em(p, "\"Não\" chosen", [](const fora::No& n) {
+          return n.papel == "radio button" && n.nome == "Não" && n.Tem("checked");
+        });
+      },
+      "bd8emp", [](const fora::Linha& l) { EXPECT_EQ(l.at("InOptanteSimples"), "2"); });
 }
 
 // The responsible person's window, only a name typed: its checks refuse

@@ -2,7 +2,8 @@
 // way the program is ended (the clerk's Alt+F4, the session's SIGTERM, the
 // terminal's SIGHUP, the display gone at once or 8 s after the last key, a
 // second SIGTERM before the first was taken). A case is one kind of edit;
-// its ends run at once, each on a display of its own.
+// its ends run at once, each on a display of its own. The ends that come
+// while the program still starts, before its main loop, end it as cleanly.
 #include "VeskFora.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,50 @@ protected:
   }
 
   static void RendaDeJaneiro(const fora::Instalacao& i) { EXPECT_EQ(Item(i).at("REND_01"), "7777.0000"); }
+
+  // The ends that come from outside while the program still starts (its
+  // main loop not entered): for each, a folder from prepara, the program
+  // started there, ateInicio (keys and waits up to the moment), the end,
+  // then confere on what was stored.
+  void FinsNoInicio(const std::function<std::shared_ptr<fora::Instalacao>()>& prepara,
+                    const std::function<void(fora::Programa&)>& ateInicio,
+                    const std::function<void(const fora::Instalacao&)>& confere) {
+    std::vector<fora::Cenario> cenarios;
+    for (const Fim& f : Fins()) {
+      if (f.peloEscriturario) continue;
+      std::shared_ptr<fora::Instalacao> i = prepara();
+      cenarios.push_back({f.nome, [i, &f, &ateInicio, &confere] {
+                            {
+                              fora::Tela tela;
+                              fora::Programa p(*i, tela);
+                              ateInicio(p);
+                              Termina(f, tela, p);
+                              EXPECT_EQ(p.Terminou(), (f.semTela ? fora::Fim{false, 0, 1}  // an end cut short by the display
+                                                                 : fora::Fim{}))
+                                  << p.Saida();
+                            }
+                            confere(*i);
+                          }});
+    }
+    fora::ComTempos(cenarios);
+    fora::EmParalelo(cenarios);
+  }
+
+  // The suite's declaration as the clerk's job left it: its January and
+  // February, the one row of the catalogue, and no other declaration file.
+  static void ComoEstava(const fora::Instalacao& i) {
+    const fora::Linha item = Item(i);
+    EXPECT_EQ(item.at("REND_01"), "10000.0000");
+    EXPECT_EQ(item.at("REND_02"), "5000.0000");
+    EXPECT_EQ(fora::Isql(Catalogo(i), "SELECT NM_NM_EMPR FROM VESKS"),
+              (std::vector<fora::Linha>{{{"NM_NM_EMPR", kEmpresa}}}));
+    std::vector<std::string> declaracoes;
+    for (const auto& e : std::filesystem::directory_iterator(i.Pasta() / "DADOS"))
+      if (e.path().filename().string().rfind("VESK2010", 0) == 0 && e.path().extension() == ".FDB" &&
+          e.path().filename() != "VESK2010PD.FDB")
+        declaracoes.push_back(e.path().filename().string());
+    EXPECT_EQ(declaracoes, std::vector<std::string>{Declaracao(i).filename().string()});
+  }
 };
 
 TEST_F(VeskForaFimMatriz, UmValorNaCelulaNaoDeixada) {
@@ -176,6 +221,30 @@ TEST_F(VeskForaFimMatriz, UmCpfNaoDeixado) {
       [](const fora::Instalacao& i) {
         EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT RESP_PF FROM VESKS"),
                   (std::vector<fora::Linha>{{{"RESP_PF", "987654321"}}}));
+      });
+}
+
+// The extinction's event date, a date field, typed into and not left (the
+// extinction answered "Sim" first, which opens the date).
+TEST_F(VeskForaFimMatriz, UmaDataNaoDeixada) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreDeclaracao(p);
+        p.Tecla("Alt+I");
+        Em(p, "the company's name on Informações", Chamado("text", "Nome empresarial"));
+        p.TabAte(Descrito("Assinale \"não\" quando a empresa não estiver enquadrada nos casos de extinção"),
+                 "the extinction's answer", 20);
+        p.Tecla("Left");
+        Em(p, "the extinction answered Sim", [](const fora::No& n) {
+          return n.papel == "radio button" && n.Tem("checked") &&
+                 n.descricao.rfind("Assinale \"sim\" quando a empresa estiver enquadrada", 0) == 0;
+        });
+        p.TabAte([](const fora::No& n) { return n.papel == "text" && n.texto == "//"; }, "the event's date");
+        p.Digita("15062009");
+      },
+      [](const fora::Instalacao& i) {
+        EXPECT_EQ(fora::Isql(Declaracao(i), "SELECT DATA_EVENTO FROM VESKS"),
+                  (std::vector<fora::Linha>{{{"DATA_EVENTO", "2009-06-15"}}}));
       });
 }
 
@@ -262,6 +331,49 @@ TEST_F(VeskForaFimMatriz, UmValorNumaDeclaracaoCujoArquivoFoiApagado) {
       [](const fora::Caixa& c) {
         EXPECT_NE(c.Texto().find("foi apagado enquanto a declaração estava aberta"), std::string::npos)
             << c.Texto();
+      });
+}
+
+// The end asked for while the start window is up (before the main loop)
+// and a new declaration is being typed in "Nova declaração" opened from it:
+// the program ends by itself at once, with the declaration in use as it was
+// and no half-made one.
+TEST_F(VeskForaFimMatriz, NaJanelaInicialComUmaNovaDeclaracaoDigitada) {
+  FinsNoInicio([this] { return std::shared_ptr<fora::Instalacao>(Copia()); },
+               [](fora::Programa& p) {
+                 Abre(p, false);
+                 Em(p, "the start window", Chamado("radio button", "Abrir uma declaração já existente"));
+                 p.Teclas({"Up", "Up"});  // past "Importar dados"
+                 Em(p, "\"Criar uma nova declaração\"", Chamado("radio button", "Criar uma nova declaração"));
+                 p.Tecla("Return");
+                 Em(p, "the CPF/CNPJ of \"Nova declaração\"", Descrito("CPF do declarante"));
+                 p.Digita("34028316000103");
+                 p.Teclas({"Tab", "Tab"});
+                 Em(p, "the name of \"Nova declaração\"", Descrito("Nome do declarante"));
+                 p.Digita("OUTRA EMPRESA");
+               },
+               ComoEstava);
+}
+
+// The end asked for while a question of the start waits, before the main
+// window shows: a declaration file the catalogue does not list, "Deseja que
+// essa declaração fique disponível para trabalho?". The box gives way, the
+// program ends by itself, and the file is neither taken in nor deleted.
+TEST_F(VeskForaFimMatriz, NaPerguntaDoInicio) {
+  FinsNoInicio(
+      [this] {
+        auto i = std::make_shared<fora::Instalacao>("vesk2010");
+        std::filesystem::copy_file(Declaracao(*Copia()), Declaracao(*i));
+        return i;
+      },
+      [](fora::Programa& p) {
+        const fora::Caixa c = p.EsperaCaixa();
+        EXPECT_EQ(c.Texto(), "Existe 1 arquivo de banco de dados de declaração no diretório de trabalho. Deseja que "
+                             "essa declaração fique disponível para trabalho?");
+      },
+      [](const fora::Instalacao& i) {
+        EXPECT_EQ(Item(i).at("REND_01"), "10000.0000");
+        EXPECT_EQ(fora::Isql(Catalogo(i), "SELECT NM_NM_EMPR FROM VESKS"), std::vector<fora::Linha>{});
       });
 }
 

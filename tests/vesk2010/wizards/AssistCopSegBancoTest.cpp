@@ -143,6 +143,7 @@ TEST_F(AssistCopSeg, TheNameTypedOnPage2) {
     SCOPED_TRACE(caso.digitado);
     vesk::TArquivoIni::GravaValor("Copia de seguranca", "DirCsUltimo", "D:\\ultimo");
     auto w = NaPagina2(caso.declaracao);
+    EXPECT_EQ(w->focusWidget(), w->EdArquivo());  // the page asks for a file: the keyboard is in its field
     Escreve(*w, caso.digitado.c_str());
     Dialogos().clear();
     Clica(w->BtnAvancar());

@@ -384,6 +384,14 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
   Empacota({controle}, "D:\\controle.cmp");
   // A whole-database archive without one.
   Empacota({Dados() / a}, "D:\\semcontrole.cmp");
+  // Archives holding a file no backup of this program holds.
+  fs::create_directories(D() / "extra");
+  vesk::TColecao::FechaConexoes();
+  for (const std::string& f : {std::string("Vesk.FDB"), a, b}) fs::copy_file(Dados() / f, D() / "extra" / f);
+  writeFile(D() / "extra" / "Vesk.ini", "[Vesk]\n");
+  Empacota({D() / "extra" / "Vesk.FDB", D() / "extra" / a, D() / "extra" / b, D() / "extra" / "Vesk.ini"},
+           "D:\\extra.cmp");
+  Empacota({D() / "extra" / a, D() / "extra" / "Vesk.ini"}, "D:\\extra.dbk");
 
   const std::string erro = "Houve um erro na restauração de cópia de segurança.";
   struct Caso {
@@ -400,6 +408,8 @@ TEST_F(AssistRestCopSeg, ADamagedOrWrongArchiveEndsOnTheFailurePageWithTheDataFo
       {false, "D:\\lixo.cmp", "Houve um erro na descompressão do arquivo de cópia de segurança.", ""},
       {false, "D:\\controle.cmp", erro.c_str(), "Vesk.FDB da cópia de segurança não pode ser usado"},
       {false, "D:\\semcontrole.cmp", erro.c_str(), "não contém o banco de dados Vesk.FDB"},
+      {false, "D:\\extra.cmp", erro.c_str(), "contém o arquivo \"VESK.INI\", que não faz parte de uma cópia de segurança"},
+      {true, "D:\\extra.dbk", erro.c_str(), "contém o arquivo \"VESK.INI\", que não faz parte de uma cópia de segurança"},
   };
   const auto antes = Estado();
   for (const Caso& caso : casos) {

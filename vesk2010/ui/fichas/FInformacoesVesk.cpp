@@ -565,6 +565,8 @@ bool TFrInformacoesVesk::NomePreenchido() const {
 bool TFrInformacoesVesk::PodeSair() {
   if (!vesk_ || !catalogo_) return false;
   if (!ResponsavelDigitadoAceito()) return false;
+  // A date typed and not left (the end came meanwhile) counts as left.
+  if (!DataEventoDigitadaAceita()) return false;
   try {
     catalogo_->Grava(*vesk_);
   } catch (...) {
@@ -1038,6 +1040,15 @@ bool TFrInformacoesVesk::ResponsavelDigitadoAceito() {
   if (dblcResponsavel_->isVisible() && !dblcResponsavel_->Edit()->hasFocus())
     dblcResponsavel_->Edit()->setFocus(Qt::OtherFocusReason);
   return false;
+}
+
+bool TFrInformacoesVesk::DataEventoDigitadaAceita() {
+  // Hidden with the page's windows when the display went: asked of the page.
+  if (!edDataEvento_->isEnabled() || !edDataEvento_->isVisibleTo(this)) return true;
+  const QDate guardada = TVesk::LeDataEvento(vesk_->ObtemDataEvento());
+  const QDate digitada = edDataEvento_->Data();
+  const bool igual = edDataEvento_->Vazio() ? !guardada.isValid() : digitada.isValid() && digitada == guardada;
+  return igual || EdDataEventoExit();
 }
 
 void TFrInformacoesVesk::DeNomeRespExit() {

@@ -61,6 +61,7 @@ public:
   // its message, when it is refused), then saves the header (failures are
   // the catalogue's to report); true when the declarant's name is filled.
   bool PodeSair() override;
+  bool AceitaDigitado() override { return !vesk_ || DataEventoDigitadaAceita(); }
   bool FocaCampo(int campo) override;
   void FocaInicial() override;
 
@@ -145,6 +146,9 @@ private:
   void DblcResponsavelCloseUp(bool escolheu);
   bool DblcResponsavelExit();
   bool ResponsavelDigitadoAceito();
+  // The event's date as the box shows it taken into the declaration (through
+  // its exit's check) when it differs from the date held; false when refused.
+  bool DataEventoDigitadaAceita();
   void DeNomeRespExit();
   void DeNomeExit();
   bool TeclaEnter(QWidget* controle, bool paraTras);

@@ -511,6 +511,10 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
     if (!Sadio(arquivo)) return false;
     arquivos.emplace_back(arquivo, nome);
   }
+  // A backup holds the catalogue and the declarations it names, nothing
+  // else: another file means the archive is not one this program wrote.
+  vistos.push_back("VESK.FDB");
+  if (!SoEsperados(vistos)) return false;
   const fs::path controle = ArquivoNaPasta("VESK.FDB");
 
   TColecao::FechaConexoes();
@@ -576,6 +580,27 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
   return true;
 }
 
+bool TRestauracaoCopia::SoEsperados(const std::vector<std::string>& esperados) {
+  const fs::path pasta = trabalho_ / TTroca::kDescompactada;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e;
+    const std::string nome = maiusculo(it->path());
+    if (std::find(esperados.begin(), esperados.end(), nome) != esperados.end() &&
+        fs::is_regular_file(fs::symlink_status(it->path(), e)))
+      continue;
+    Falhou(cp("O arquivo ") + arquivo_ + cp(" contém o arquivo \"") +
+           platform::utf8ToCp1252(it->path().filename().string()) +
+           cp("\", que não faz parte de uma cópia de segurança gravada por este programa. Nada foi restaurado."));
+    return false;
+  }
+  if (ec) {
+    Falhou(cp("Nada foi restaurado. ") + TPastaDados::PastaNaoLida(pasta, ec.value()));
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::time_t> TRestauracaoCopia::DataCopia() const {
   struct stat st {};
   if (arquivo_.empty() || ::stat(CaminhoLocalCopia(arquivo_).c_str(), &st) != 0) return std::nullopt;
@@ -597,6 +622,7 @@ int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& 
   }
   const fs::path arquivo = bancos.front();
   const std::string nome = platform::utf8ToCp1252(arquivo.filename().string());
+  if (!SoEsperados({platform::cp1252UpperText(nome)})) return 0;
   if (!NomeBancoDeclaracao(nome)) {
     Falhou(cp("A cópia de segurança contém um arquivo inválido: \"") + nome + "\".");
     return 0;

@@ -166,6 +166,9 @@ private:
   bool Sadio(const std::filesystem::path& arquivo);
   std::filesystem::path ArquivoNaPasta(const std::string& nome) const;
   void Falhou(std::string texto);
+  // Whether the unpacked archive holds only the files named (without
+  // regard to case); else the failure names the first other one.
+  bool SoEsperados(const std::vector<std::string>& esperados);
   void Desfaz();
   void FalhouPreparacao();
 

@@ -614,7 +614,7 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
     return r;
   };
   for (const bool cancela : {true, false}) {
-    SCOPED_TRACE(cancela ? "cancelled" : "gone through");
+    SCOPED_TRACE(cancela ? "cancelled" : "gone on");
     const std::string antes = semCatalogo();
     const int r = Filho([&] {
       auto w = std::make_unique<vesk::TFormAssistRestCopSeg>(nullptr);
@@ -633,9 +633,11 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
         Clica(w->CancelBtn());
         w.reset();
       } else {
+        // Refused for those entries, which no backup holds: the failure page.
         Clica(w->BtnAvancar());
         if (w->PaginaAtual == 7) Clica(w->BtnAvancar());
-        if (w->PaginaAtual != 4) return 4;
+        if (w->PaginaAtual != 5 || !w->Label4()->text().remove(QChar(0x2060)).contains(QStringLiteral("RESTAURACAO.")))
+          return 4;
         w.reset();
       }
       writeFile(Unidades() / "caixas.txt", Caixas());
@@ -644,11 +646,8 @@ TEST_F(RestauracaoDesfeita, ArchiveEntriesNamedLikeTheRestoresOwnFilesAreOnlyFil
     EXPECT_EQ(r, 0) << readFile(Unidades() / "caixas.txt");
     EXPECT_EQ(readFile(Unidades() / "caixas.txt"), "");
     EXPECT_TRUE(fs::exists(Dados() / a));
-    // Cancelled, every file as it was; gone through, the archive's (each
-    // opened by its check on the way).
-    if (cancela) {
-      EXPECT_EQ(semCatalogo(), antes);
-    }
+    // Cancelled or refused, every file as it was.
+    EXPECT_EQ(semCatalogo(), antes);
     EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
   }
 }

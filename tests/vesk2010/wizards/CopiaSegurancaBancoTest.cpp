@@ -418,7 +418,11 @@ TEST_F(CopiaBancos, AnArchiveWithTheDataFoldersOwnNamesChangesNoneOfThem) {
                                      Conteiner::PecaDe(Programa(), "TEMP", "temp")}));
   Restauracao restauracao("D:\\hostil.cmp");
   ASSERT_EQ(restauracao.descompactou, 1) << Dialogos().texts().join("|").toStdString();
-  ASSERT_TRUE(restauracao.Completa()) << restauracao.r.Falha();
+  // Entries no backup of this program holds: refused, naming one, nothing
+  // restored.
+  EXPECT_FALSE(restauracao.Completa());
+  EXPECT_NE(restauracao.r.Falha().find(cp("\", que não faz parte de uma cópia de segurança")), std::string::npos)
+      << restauracao.r.Falha();
   restauracao.r.Conclui();
   const auto depois = Retrato(Dados());
   for (const char* nome : {"Vesk.ini", ".Vesk.FDB.laid", "VESK2010PD.FDB"}) EXPECT_EQ(depois.at(nome), antes.at(nome)) << nome;

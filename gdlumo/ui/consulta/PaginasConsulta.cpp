@@ -90,6 +90,9 @@ QLabel* painel(QWidget* pai, const char* nome) {
   l->setFrameShape(QFrame::Panel);
   l->setFrameShadow(QFrame::Sunken);
   l->setAlignment(Qt::AlignCenter);
+  // A long text goes on a second line rather than widening the page past
+  // the screen.
+  l->setWordWrap(true);
   QFont f = l->font();
   f.setBold(true);
   l->setFont(f);

@@ -50,7 +50,7 @@ TEST_F(GdlumoForaAchadosConsulta, AsPaginasAbremAbaixoDoMenuPrincipal) {
   p.Tecla("Return");  // "Conteúdo do arquivo"
   confere("Consulta Arquivo Lumo - Seleção de Estabelecimento");
   p.Tecla("Return");  // its row
-  p.EsperaAtiva([](const fora::No& a) { return a.nome == "Consulta Estabelecimento"; }, "the establishment");
+  confere("Consulta Estabelecimento");
   p.TabAte(Chamado("push button", "Empregados"), "\"Empregados\"", 20);
   p.Tecla("Return");
   confere("Consulta Arquivo Lumo - Seleção de Empregados/Servidores");

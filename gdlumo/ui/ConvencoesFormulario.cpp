@@ -154,6 +154,8 @@ void TConvencoesFormulario::recusa(QWidget* campo) {
   int pagina = paginaDe(campo);
   if (pagina >= 0) paginas_->setCurrentIndex(pagina);
   campo->setFocus(Qt::OtherFocusReason);
+  // What the clerk types next replaces the refused value.
+  if (auto* caixa = qobject_cast<QLineEdit*>(campo)) caixa->selectAll();
   verificando_ = false;
 }
 

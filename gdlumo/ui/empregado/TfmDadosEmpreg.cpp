@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -509,6 +510,8 @@ void TfmDadosEmpreg::foca(QWidget* controle) {
   if (!controle) return;
   controle->setFocus(Qt::OtherFocusReason);
   ativaPagina(paginaDe(controle));
+  // What the clerk types there replaces what it shows.
+  if (auto* caixa = qobject_cast<QLineEdit*>(controle)) caixa->selectAll();
 }
 
 void TfmDadosEmpreg::Ajuda() { AjudaDoCampo(ultimoCampo_); }

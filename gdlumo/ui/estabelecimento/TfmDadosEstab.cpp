@@ -912,6 +912,8 @@ void TfmDadosEstab::foca(QWidget* controle) {
   for (int i = 0; i < c_.paginas->count(); ++i)
     if (c_.paginas->widget(i)->isAncestorOf(controle)) ativaPagina(i);
   controle->setFocus(Qt::OtherFocusReason);
+  // What the clerk types there replaces what it shows.
+  if (auto* caixa = qobject_cast<QLineEdit*>(controle)) caixa->selectAll();
 }
 
 void TfmDadosEstab::segue(QWidget* controle) {

@@ -130,6 +130,9 @@ QWidget* MontaControlesResp(QWidget* pai, TControlesResp& c, const char* nomeBot
     celula->setSpacing(1);
     auto* rotulo = new QLabel(u("Município"), arquivo);
     rotulo->setBuddy(c.deCodMunicipio);
+    // The label is not beside the box in the same parent: a reader would
+    // find no name for it.
+    c.deCodMunicipio->setAccessibleName(u("Município"));
     celula->addWidget(rotulo);
     celula->addWidget(municipio);
     g->addLayout(celula, 3, 3, 1, 1);

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -633,12 +634,28 @@ bool SomenteLeitura(const QWidget* w) {
   return false;
 }
 
+// An area whose content holds controls that take the keyboard: the area is
+// only their frame. (An area that shows a page of its own, as the print
+// preview's, draws its focus and is a stop.)
+bool SoGuardaControles(const QScrollArea* area) {
+  if (!area->widget()) return false;
+  for (QWidget* c : area->widget()->findChildren<QWidget*>())
+    if (c->focusPolicy() & Qt::TabFocus) return true;
+  return false;
+}
+
 void ConfereLeitura(QWidget* janela, const std::string& nomeJanela, std::set<QWidget*>& feitos,
                     std::vector<std::string>& falhas) {
   for (QWidget* w : Visiveis<QWidget>(janela)) {
-    if (feitos.count(w) || !ParadaDeTab(w) || !SomenteLeitura(w)) continue;
-    feitos.insert(w);
-    falhas.push_back(nomeJanela + ": the read-only box " + Nome(w) + " is a stop of Tab");
+    if (feitos.count(w) || !ParadaDeTab(w)) continue;
+    if (SomenteLeitura(w)) {
+      feitos.insert(w);
+      falhas.push_back(nomeJanela + ": the read-only box " + Nome(w) + " is a stop of Tab");
+    } else if (auto* area = qobject_cast<QScrollArea*>(w); area && SoGuardaControles(area)) {
+      // An area that only holds other controls draws no focus of its own.
+      feitos.insert(w);
+      falhas.push_back(nomeJanela + ": the scroll area " + Nome(w) + " is a stop of Tab where nothing shows the focus");
+    }
   }
 }
 

@@ -21,7 +21,8 @@
 //   unless it shows the whole text as its tool tip;
 // - the window opens with the keyboard on a stop of Tab, not on a button
 //   that goes back or clears (nor on "Cancelar" where there is a field);
-// - no read-only box is a stop of Tab;
+// - no read-only box, nor an area that only holds controls, is a stop of
+//   Tab;
 // - no two visible commands answer the same Alt letter;
 // - a field's check that answers Tab with a box has its field emptied (a
 //   value most checks take) and the walk goes on.

@@ -333,7 +333,13 @@ void TFrBeneficiarios::DeNomeFundoExit() {
   if (QApplication::focusWidget() && Destino() == bbDesfazerFundo_) return;
   if (AnexoGravavel()) GravaAnexoEditado();
   bbDesfazerAdv_->setEnabled(true);
-  for (TVeskEdit* e : {deProcesso_, deVara_, deMunicipio_}) e->setEnabled(false);
+  // The process fields wait for the items of another source; the item of the
+  // source still shown keeps them as it shows them (and the keyboard that
+  // is on its way into them).
+  const bool mesmaFonte = fonteAnexo_ && !anexoEditado_->ObtemFonteDk().empty() &&
+                          anexoEditado_->ObtemFonteDk() == fonteAnexo_->ObtemFonteDk();
+  const bool ligados = mesmaFonte && item_ && !deCpfCnpjBenef_->text().isEmpty();
+  for (TVeskEdit* e : {deProcesso_, deVara_, deMunicipio_}) e->setEnabled(ligados);
 }
 
 void TFrBeneficiarios::DeNomeFundoPressEnter() {

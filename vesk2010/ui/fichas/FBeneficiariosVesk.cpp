@@ -32,6 +32,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -140,6 +142,8 @@ void Poe(QWidget* w, int x, int y, int largura, int altura) {
 void TFrBeneficiarios::Monta() {
   auto* rolagem = new QScrollArea(this);
   rolagem->setObjectName(QStringLiteral("Rolagem"));
+  // Only what it holds takes the keyboard: the area itself shows no focus.
+  rolagem->setFocusPolicy(Qt::NoFocus);
   rolagem->setFrameShape(QFrame::NoFrame);
   rolagem->setWidgetResizable(false);
   auto* conteudo = new QWidget;
@@ -727,6 +731,10 @@ void TFrBeneficiarios::ConfiguraPaineis() {
 
 void TFrBeneficiarios::FrameEnter() {
   if (!inicializado_) return;
+  // The item shown again sets the fields' texts: the field the keyboard came
+  // into keeps the whole text selected, so that what is typed replaces it.
+  const QPointer<QLineEdit> campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  const bool selecionado = campo && !campo->text().isEmpty() && campo->selectedText() == campo->text();
   ConfiguraPaineis();
   paradas_->Atualiza();
   try {
@@ -763,6 +771,7 @@ void TFrBeneficiarios::FrameEnter() {
   dblcFundos_->setEnabled(true);
   dblcCodRet_->setEnabled(true);
   pcVeskItem_->setEnabled(true);
+  if (selecionado && campo && campo->hasFocus()) campo->selectAll();
 }
 
 void TFrBeneficiarios::FrameExit() {

@@ -88,6 +88,8 @@ TFrInformacoesVesk::TFrInformacoesVesk(TFrDeclaracao* editor, QWidget* parent)
   while (QLayoutItem* item = l->takeAt(0)) delete item;
   l->setContentsMargins(0, 0, 0, 0);
   rolagem_ = new QScrollArea(this);
+  // Only what it holds takes the keyboard: the area itself shows no focus.
+  rolagem_->setFocusPolicy(Qt::NoFocus);
   rolagem_->setFrameShape(QFrame::NoFrame);
   rolagem_->setWidgetResizable(false);
   painel_ = new QWidget;

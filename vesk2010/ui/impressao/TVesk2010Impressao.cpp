@@ -190,10 +190,9 @@ void TVesk2010::despachaImpressao() {
     case 8: ImprimeRelatoGerencial(catalogo, codigo == 7); break;
     case 10: (dividido ? ImprimeRelatoDeclaracaoDed : ImprimeRelatoDeclaracao)(vesk, catalogo, true); break;
     case 11: ImprimeRelatoDeclaracao(vesk, catalogo, false); break;
-    case 12:
-      ImprimeRelatoRecibo(arquivos, false, {});
-      ApagaRecibo();
-      break;
+    // The receipts are read from a work folder of their own: nothing of the
+    // data folder is theirs to remove.
+    case 12: ImprimeRelatoRecibo(arquivos, false, {}); break;
     case 14:
     case 15: comprovantes({}, codigo == 14); break;
     case 18:

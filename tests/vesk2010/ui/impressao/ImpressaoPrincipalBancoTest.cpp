@@ -491,6 +491,29 @@ TEST_F(ImpressaoPrincipal, TheAnalysersReceiptsLeaveNoReceiptSettings) {
   EXPECT_EQ(ConteudoTrabalho(), antes);
 }
 
+// So do the receipts of the declaration's print menu: they write nothing in
+// the data folder, so they remove nothing there either, whatever its name.
+TEST_F(ImpressaoPrincipal, TheDeclarationsReceiptsLeaveTheDataFoldersReceiptSettings) {
+  Prepara("2009");
+  fs::path entrega = Entrega();
+  writeFile(entrega.replace_extension("REC"), "X");
+  for (const std::string& nome : Trabalho()) fs::remove(f->Dados() / nome);  // the packing's
+  writeFile(f->Dados() / "recibo.INI", "[Nota]\r\nDo=escriturario\r\n");
+  Cria();
+  QuandoAbrir<vesk::TFoAssistRelatorios>([](vesk::TFoAssistRelatorios* a) {
+    Clica(a->BtnAvancar());
+    QTableWidget* g = a->FrPesquisaDeclaracoes1()->DbgGeradas();
+    ASSERT_EQ(g->rowCount(), 1);
+    Clica(g->viewport(), g->visualRect(g->model()->index(0, vesk::TFrPesquisaDeclaracoes::ColArquivo)).center());
+    Clica(a->BtnAvancar());
+  });
+  const auto antes = ConteudoTrabalho();
+  EXPECT_TRUE(Executa(Comando::actImpRecibo).empty());
+  ASSERT_FALSE(Dialogos().texts().isEmpty());
+  EXPECT_EQ(Dialogos().texts().back(), u("Nenhum recibo foi impresso."));
+  EXPECT_EQ(ConteudoTrabalho(), antes);
+}
+
 // The receipt command over transmitted delivery files whose receipt
 // settings give a calendar year of eleven digits, or 2147483647: each is
 // refused with its message instead of ending the program, and the run goes

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/signalfd.h>
@@ -71,6 +72,15 @@ EndRequests::EndRequests(std::function<void()> onRequest, unsigned insistSeconds
 }
 
 EndRequests::~EndRequests() {
+  // Signals that came while the end went on, held back where nothing reads
+  // them any more, ask for the end that is done: taken here, they do not
+  // end the process by signal once the signals are let go.
+  if (endingNow.load()) {
+    const sigset_t set = endSignals();
+    const timespec now{};
+    while (::sigtimedwait(&set, nullptr, &now) > 0) {
+    }
+  }
   stopListeningWhileHeld();
   if (notifier_) {
     struct sigaction standard {};

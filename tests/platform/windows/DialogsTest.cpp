@@ -441,15 +441,23 @@ TEST(Dialogs, TheFileChooserDeletesRenamesAndMakesNothing) {
                              vista->viewport()->mapToGlobal(vista->visualRect(catalogo).center()));
       QApplication::sendEvent(vista->viewport(), &menu);
       QTest::keyClick(janela, Qt::Key_F2);
-      for (const char c : std::string("renomeado")) QTest::keyClick(janela, c);
-      QTest::keyClick(janela, Qt::Key_Return);
+      // A name typed and Enter into the editor F2 would open; with none, an
+      // Enter in the list would choose the file under it.
+      QWidget* editor = QApplication::focusWidget();
+      if (editor && editor != vista && vista->isAncestorOf(editor)) {
+        QTest::keyClicks(editor, "renomeado");
+        QTest::keyClick(editor, Qt::Key_Return);
+      }
       QApplication::processEvents();
       if (kind == FileRequest::Kind::Save) {
+        // Typed into the name's field itself: the list may take the
+        // keyboard back as it finishes reading the folder.
         auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit");
         nome->setFocus();
         nome->selectAll();
-        for (const char c : std::string("nova.BKP")) QTest::keyClick(janela, c);
-        QTest::keyClick(janela, Qt::Key_Return);
+        QTest::keyClicks(nome, "nova.BKP");
+        EXPECT_EQ(nome->text(), "nova.BKP");
+        QTest::keyClick(nome, Qt::Key_Return);
       } else {
         dialogo->reject();
       }

@@ -23,8 +23,7 @@ TEST(GdlumoForaAmbiente, MudaSoAntesDeHaverOutraLinha) {
     p.Sinal(SIGTERM);
     p.EsperaFim();
   }
-  std::string lidas;
-  for (const std::string& l : mudancas.Mudancas()) lidas += l + "\n";
+  const std::string lidas = mudancas.Texto();
   EXPECT_TRUE(lidas.starts_with("carregada ")) << lidas;
   EXPECT_EQ(mudancas.ComOutrasLinhas(), std::vector<std::string>{}) << lidas;
 }

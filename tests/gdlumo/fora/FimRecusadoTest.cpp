@@ -15,26 +15,6 @@ namespace {
 
 using namespace gdlumo_fora;
 
-struct Fim {
-  const char* nome;
-  bool semTela;
-  std::function<void(fora::Tela&, fora::Programa&)> termina;  // returns at once
-};
-
-const std::vector<Fim>& Fins() {
-  static const std::vector<Fim> fins = {
-      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
-      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
-      {"a second SIGTERM", false,
-       [](fora::Tela&, fora::Programa& p) {
-         p.Sinal(SIGTERM);
-         p.Sinal(SIGTERM);
-       }},
-      {"the display killed", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
-  };
-  return fins;
-}
-
 std::string Digitos(const std::string& s) {
   std::string d;
   for (char c : s)
@@ -59,7 +39,8 @@ protected:
   void TodosOsFins(const std::function<void(fora::Programa&)>& edita, const std::string& janela,
                    const std::string& valor, const std::string& oferta) {
     std::vector<fora::Cenario> cenarios;
-    for (const Fim& f : Fins()) {
+    const std::vector<Fim> fins = Fins(false);
+    for (const Fim& f : fins) {
       std::shared_ptr<fora::Instalacao> i = Copia();
       cenarios.push_back({f.nome, [i, &f, &edita, &janela, &valor, &oferta] {
                             const auto NaJanela = [&janela](const fora::No& a) { return a.nome.rfind(janela, 0) == 0; };

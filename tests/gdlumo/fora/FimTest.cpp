@@ -18,32 +18,6 @@
 namespace {
 
 using namespace gdlumo_fora;
-using namespace std::chrono_literals;
-
-struct Fim {
-  const char* nome;
-  bool semTela;
-  std::function<void(fora::Tela&, fora::Programa&)> termina;  // returns at once
-};
-
-const std::vector<Fim>& Fins() {
-  static const std::vector<Fim> fins = {
-      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
-      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
-      {"a second SIGTERM", false,
-       [](fora::Tela&, fora::Programa& p) {
-         p.Sinal(SIGTERM);
-         p.Sinal(SIGTERM);
-       }},
-      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
-      {"the display killed 8 s after the last key", true,
-       [](fora::Tela& tela, fora::Programa& p) {
-         p.EsperaDesdeUltimaTecla(8s);
-         tela.Mata(SIGKILL);
-       }},
-  };
-  return fins;
-}
 
 // Some column of the row holds that text, in one of its forms (a date as
 // typed or as written out).
@@ -85,7 +59,8 @@ protected:
   void TodosOsFins(const std::function<void(fora::Programa&)>& edita, const std::string& tabela,
                    const std::function<void(const fora::Linha&)>& confere) {
     std::vector<fora::Cenario> cenarios;
-    for (const Fim& f : Fins()) {
+    const std::vector<Fim> fins = Fins(true);
+    for (const Fim& f : fins) {
       std::shared_ptr<fora::Instalacao> i = Copia();
       cenarios.push_back({f.nome, [i, &f, &edita, &tabela, &confere] {
                             {
@@ -196,7 +171,8 @@ TEST_F(GdlumoForaFim, ONaoEscolhidoFicaGravado) {
 // window with the name.
 TEST_F(GdlumoForaFim, UmResponsavelRecusadoFicaNaJanelaOuVoltaNoInicio) {
   std::vector<fora::Cenario> cenarios;
-  for (const Fim& f : Fins()) {
+  const std::vector<Fim> fins = Fins(true);
+  for (const Fim& f : fins) {
     std::shared_ptr<fora::Instalacao> i = Copia();
     cenarios.push_back({f.nome, [i, &f] {
                           {

@@ -8,12 +8,43 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gdlumo_fora {
+
+// An end that comes from outside the program; termina returns at once.
+struct Fim {
+  const char* nome;
+  bool semTela;
+  std::function<void(fora::Tela&, fora::Programa&)> termina;
+};
+
+// SIGTERM, SIGHUP, a second SIGTERM and the display killed at once; with
+// oitoSegundosDepois, the display killed 8 s after the last key too.
+inline std::vector<Fim> Fins(bool oitoSegundosDepois) {
+  std::vector<Fim> fins = {
+      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
+      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
+      {"a second SIGTERM", false,
+       [](fora::Tela&, fora::Programa& p) {
+         p.Sinal(SIGTERM);
+         p.Sinal(SIGTERM);
+       }},
+      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
+  };
+  if (oitoSegundosDepois)
+    fins.push_back({"the display killed 8 s after the last key", true, [](fora::Tela& tela, fora::Programa& p) {
+                      p.EsperaDesdeUltimaTecla(std::chrono::seconds(8));
+                      tela.Mata(SIGKILL);
+                    }});
+  return fins;
+}
 
 inline constexpr const char* kCnpj = "11222333000181";
 // The declaration file takes no accented letters: the program refuses them.

@@ -32,6 +32,13 @@ public:
     return linhas;
   }
 
+  // Mudancas() as one text, a line each, for a failure's message.
+  std::string Texto() const {
+    std::string texto;
+    for (const std::string& l : Mudancas()) texto += l + "\n";
+    return texto;
+  }
+
   std::vector<std::string> ComOutrasLinhas() const {
     std::vector<std::string> r;
     for (const std::string& l : Mudancas())

@@ -24,9 +24,7 @@ TEST(VeskForaAmbiente, MudaSoAntesDeHaverOutraLinha) {
     p.Sinal(SIGTERM);
     p.EsperaFim();
   }
-  const std::vector<std::string> todas = mudancas.Mudancas();
-  std::string lidas;
-  for (const std::string& l : todas) lidas += l + "\n";
+  const std::string lidas = mudancas.Texto();
   // The drive given to the program folder reached the environment.
   EXPECT_NE(lidas.find("setenv SUITE_DRIVES "), std::string::npos) << lidas;
   EXPECT_TRUE(lidas.starts_with("carregada ")) << lidas;

@@ -324,15 +324,9 @@ TTrocaTabelas::Resultado TTrocaTabelas::Troca(const std::vector<std::string>& ar
     // Put in over a table of the data folder, the copy takes its mode, and
     // its owner and group where this process may give them: who may read
     // and write the clerk's tables stays as it was.
-    struct stat antiga {};
-    if (::lstat((dados_ / a).c_str(), &antiga) == 0 && S_ISREG(antiga.st_mode)) {
-      const fs::path copia = PastaCopia() / a;
-      if (::lchown(copia.c_str(), antiga.st_uid, antiga.st_gid) != 0)
-        (void)::lchown(copia.c_str(), static_cast<uid_t>(-1), antiga.st_gid);
-      if (::chmod(copia.c_str(), antiga.st_mode & 07777) != 0) {
-        erro_ = errno;
-        return Resultado::Desfeita;
-      }
+    if (!platform::takeModeAndOwnerOf(dados_ / a, PastaCopia() / a)) {
+      erro_ = errno;
+      return Resultado::Desfeita;
     }
     // On the disk before the journal names it.
     const int fd = ::open((PastaCopia() / a).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -143,6 +143,14 @@ int nameWithoutReplacing(const fs::path& temporary, const fs::path& target) {
 
 } // namespace
 
+bool takeModeAndOwnerOf(const fs::path& replaced, const fs::path& file) {
+  struct stat old {};
+  if (::lstat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+  if (::lchown(file.c_str(), old.st_uid, old.st_gid) != 0)
+    (void)::lchown(file.c_str(), static_cast<uid_t>(-1), old.st_gid);
+  return ::chmod(file.c_str(), old.st_mode & 07777) == 0;
+}
+
 bool syncFolder(const fs::path& folder, std::error_code& ec) {
   ec.clear();
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -183,4 +183,11 @@ bool copyFileAtomically(const std::filesystem::path& from, const std::filesystem
 // may not read, is no failure.
 bool syncFolder(const std::filesystem::path& folder, std::error_code& ec);
 
+// A file that is to take the place of another by a rename of its own (a
+// restore's swap) takes what the other was: its permissions and, where this
+// process may give them, its owner and group. Nothing is done when
+// replaced is not a plain file; false (errno set) when the permissions
+// could not be given.
+bool takeModeAndOwnerOf(const std::filesystem::path& replaced, const std::filesystem::path& file);
+
 } // namespace platform

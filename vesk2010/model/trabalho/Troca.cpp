@@ -1,5 +1,6 @@
 #include "vesk2010/model/trabalho/Troca.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/files/Paths.h"
 #include "platform/firebird/FbError.h"
@@ -307,13 +308,8 @@ bool TTroca::GravaTudo() {
       // and its owner and group where this process may give them: who may
       // read and write the clerk's file stays as it was. Mode and owner are
       // no part of the identity the journal keeps.
-      struct stat antigo {};
       const fs::path novo = trabalho_ / kDescompactada / m.origem;
-      if (::lstat((dados_ / m.nome).c_str(), &antigo) == 0 && S_ISREG(antigo.st_mode)) {
-        if (::lchown(novo.c_str(), antigo.st_uid, antigo.st_gid) != 0)
-          (void)::lchown(novo.c_str(), static_cast<uid_t>(-1), antigo.st_gid);
-        if (::chmod(novo.c_str(), antigo.st_mode & 07777) != 0) return false;
-      }
+      if (!platform::takeModeAndOwnerOf(dados_ / m.nome, novo)) return false;
       const std::optional<TIdentidade> id = identidade(novo);
       if (!id) return false;
       m.id = *id;

@@ -16,14 +16,21 @@
 //                followed by a line "--"; exits 1 when the start stopped
 //   entrega      hands the first recorded file of "Transmite" over to the
 //                transmission program (C:\Lumonet.ini)
+//   pendentes    keeps a form that could not be stored at the end, for the
+//                next start (GDLumoPendentes.ini)
+//   oferece      the start offers the kept forms back, answered "Não"
+//   estrutura    records the declaration, then checks its structure,
+//                keeping the work copy in the data folder
 // Exits 0 when the writer said it wrote, 1 when it said it did not.
 #include "gdlumo/backup/TBackupFile.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/ui/backup/RetomaRestauracao.h"
+#include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -101,6 +108,27 @@ int executa(const std::string& escritor, const fs::path& programa, const fs::pat
     lista->setCurrentItem(lista->topLevelItem(0));
     janela.btnTransmiteClick();
     return 0;
+  }
+  if (escritor == "pendentes") {
+    if (!gdlumo::GuardaPendentes({{"Responsavel", {}, {{"deEmail", "guardado@exata.com.br"}}}})) return 1;
+    return gdlumo::LePendentes().empty() ? 1 : 0;
+  }
+  if (escritor == "oferece") {
+    dialogos.answer(platform::Result::No);
+    gdlumo::OferecePendentes(nullptr);
+    return gdlumo::LePendentes().empty() ? 0 : 1;
+  }
+  if (escritor == "estrutura") {
+    if (grava(dados, false) != gdlumo::GravacaoConcluida) return 1;
+    fs::path gravado;
+    for (const auto& e : fs::directory_iterator(programa / "Transmite"))
+      if (e.path().filename().string().ends_with("G.dec")) gravado = e.path();
+    if (gravado.empty()) return 1;
+    gdlumo::TAnaliseEstrutura analise;
+    std::int32_t estabelecimentos = 0, vinculos = 0;
+    const std::uint8_t r =
+        analise.AnalisaArquivo(gravado, 2009, {}, dados, true, estabelecimentos, vinculos, true, false);
+    return (r & (gdlumo::EstruturaComFalha | gdlumo::AnaliseInterrompida)) == 0 ? 0 : 1;
   }
   return 2;
 }

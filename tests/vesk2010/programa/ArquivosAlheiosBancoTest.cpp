@@ -5,20 +5,28 @@
 // owner or links. Each operation must also have done its work: one that
 // does not reach its files says why and fails.
 #include "CopiaTeste.h"
+#include "restauracao/RestauracaoTeste.h"
 
 #include "support/ArquivosAlheios.h"
 
 #include "platform/files/MadeNames.h"
+#include "platform/firebird/SemEscrita.h"
 #include "platform/text/Cp1252.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
+#include "vesk2010/model/banco/CopiasGuardadas.h"
 #include "vesk2010/model/comum/Utilitarios.h"
+#include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
+#include "vesk2010/wizards/FCopSegAuto.h"
+#include "vesk2010/wizards/manutencao/ReparoBanco.h"
 #include "vesk2010/wizards/restauracao/RestauracaoCopia.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,6 +44,39 @@ protected:
     for (const fs::path& p : alheios.Todos()) fs::remove(p, ec);
     fs::remove_all(pasta / "compartilhada", ec);
   }
+
+  struct Trabalho {
+    const char* nome;
+    std::function<fs::path()> pasta;
+    std::string alvo;
+    // Runs it; empty when it did its work, else why it did not.
+    std::function<std::string()> executa;
+  };
+  static std::string Falhou(bool ok, const std::string& oQue) { return ok ? std::string() : oQue; }
+  // Each in turn, with the fixture planted around its target first.
+  static void Varre(const std::vector<Trabalho>& trabalhos) {
+    for (const Trabalho& t : trabalhos) {
+      SCOPED_TRACE(t.nome);
+      const fs::path pasta = t.pasta();
+      const ArquivosAlheios alheios(pasta, t.alvo);
+      EXPECT_EQ(t.executa(), "");
+      EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{});
+      Retira(alheios, pasta);
+    }
+  }
+};
+
+// A collection that only opens a declaration's database, as each
+// declaration's collections do.
+class Aberta : public vesk::TColecao {
+public:
+  explicit Aberta(const std::string& arquivo) {
+    transacao = CriaTransacaoDeclaracao();
+    AbreBancoDeclaracao(arquivo, false);
+  }
+  bool AbreCursor(Query&, int) override { return false; }
+  void CarregaObjeto(vesk::TObjeto&, Query&) override {}
+  std::unique_ptr<platform::fb::Transaction> transacao;
 };
 
 TEST_F(ArquivosAlheiosVesk, NoOperationTouchesAFileItDidNotMake) {
@@ -129,6 +170,140 @@ TEST_F(ArquivosAlheiosVesk, NoOperationTouchesAFileItDidNotMake) {
     EXPECT_EQ(alheios.Mudancas(), std::vector<std::string>{});
     Retira(alheios, pasta);
   }
+}
+
+// The work the program keeps beside the clerk's files: the restore of one
+// declaration, the repair and what ended repairs left, the automatic backup
+// at the close, the marks of its runs, and the data of a declaration file
+// removed while open, written back, kept elsewhere and recorded, then
+// offered back at the next start.
+TEST_F(ArquivosAlheiosVesk, TheProgramsOwnWorkTouchesNoFileItDidNotMake) {
+  const std::string declaracao = NovaDeclaracao("11222333000181");
+  {
+    const vesk::TListaCopia lista = vesk::ListaDeclaracao(declaracao);
+    vesk::TColecao::FechaConexoes();
+    ASSERT_EQ(vesk::GravaCopia(lista, "D:\\uma.dbk", false, nullptr).resultado, 1);
+  }
+  const std::string marcaReparo = "." + declaracao + ".reparo";
+  const fs::path marca = D() / "marca";
+  // The declaration opened and its file removed, the data folder refusing
+  // new files when recusa: the data are written where a place takes them
+  // when its connection ends.
+  const auto removidaAberta = [&](bool recusa) {
+    {
+      Aberta aberta(declaracao);
+      if (!vesk::TColecao::ObtemBancoDeclaracao() || !vesk::TColecao::ObtemBancoDeclaracao()->connected())
+        return std::string("the declaration did not open");
+      fs::remove(Dados() / declaracao);
+      std::optional<SemEscrita> trava;
+      if (recusa && !trava.emplace(Dados().string()).feito()) return std::string("no immutable folders here");
+      vesk::TColecao::DesligaBancoDeclaracao();
+    }
+    vesk::TColecao::FechaConexoes();
+    const fs::path onde = (recusa ? Programa() : Dados()) / declaracao;
+    return Falhou(fs::exists(onde), "the data are not at " + onde.string() + ": " +
+                                        Dialogos().texts().join(QStringLiteral(" | ")).toStdString());
+  };
+  const auto devolvida = [&] {
+    Dialogos().answer(platform::Result::Yes);
+    vesk::OfereceCopiasGuardadas();
+    return Falhou(fs::exists(Dados() / declaracao) && !fs::exists(Programa() / declaracao) &&
+                      vesk::CopiasGuardadas(Dados()).copias.empty(),
+                  "not put back: " + Dialogos().texts().join(QStringLiteral(" | ")).toStdString());
+  };
+  const std::vector<Trabalho> trabalhos = {
+      {"one declaration restored", [&] { return Dados(); }, declaracao,
+       [&] {
+         vesk::TColecao::FechaConexoes();
+         vesk::TRestauracaoCopia r;
+         const bool ok = r.PreparaPastaTrabalho() && r.Descompacta("D:\\uma.dbk", nullptr) == 1 &&
+                         r.RestauraDeclaracao([](const vesk::TVesk&, bool) { return true; }) == 1;
+         if (ok) r.Conclui();
+         vesk::TColecao::FechaConexoes();
+         return Falhou(ok, "not restored: " + platform::cp1252ToUtf8(r.Falha()));
+       }},
+      {"a declaration repaired", [&] { return Dados(); }, declaracao,
+       [&] {
+         vesk::TColecao::FechaConexoes();
+         vesk::TReparoBanco reparo;
+         return Falhou(reparo.Executa(declaracao) == vesk::TReparoBanco::Fim::Concluido, "not repaired");
+       }},
+      {"what ended repairs left, beside the declaration", [&] { return Dados(); }, declaracao,
+       [&] {
+         vesk::TReparoBanco::LimpaSobras();
+         return std::string();
+       }},
+      {"what ended repairs left, beside a repair's mark", [&] { return Dados(); }, marcaReparo,
+       [&] {
+         vesk::TReparoBanco::LimpaSobras();
+         return std::string();
+       }},
+      {"what ended repairs left, named as a repair's work", [&] { return Dados(); }, declaracao + ".reparo",
+       [&] {
+         vesk::TReparoBanco::LimpaSobras();
+         return std::string();
+       }},
+      {"the automatic backup at the close", [&] { return Programa() / "CopSeg"; }, "copsegauto.cmp",
+       [&] {
+         vesk::TFormCopSegAuto copia(nullptr);
+         copia.Executa();
+         return Falhou(copia.Resultado() == 1 && fs::exists(Programa() / "CopSeg" / "copsegauto.cmp"),
+                       "no backup: " + Dialogos().texts().join(QStringLiteral(" | ")).toStdString());
+       }},
+      {"the folder the automatic backup remembers", [&] { return Unidades(); }, "registry.ini",
+       [&] {
+         vesk::TFormCopSegAuto copia(nullptr);
+         copia.Executa();
+         return Falhou(copia.Resultado() == 1, "no backup");
+       }},
+      {"a run's mark made, taken over, rewritten and removed", [&] { return D(); }, "marca",
+       [&] {
+         {
+           vesk::TMarcaExecucao feita;
+           if (!feita.Cria(marca, "trabalho")) return std::string("the mark was not made");
+           feita.Solta();
+         }
+         vesk::TMarcaExecucao assumida;
+         const bool ok = assumida.Assume(marca) && assumida.Reescreve("outro trabalho");
+         assumida.Remove();
+         return Falhou(ok && !fs::exists(marca), "the mark was not taken over, rewritten and removed");
+       }},
+      {"a declaration file removed while open, written back", [&] { return Dados(); }, declaracao,
+       [&] { return removidaAberta(false); }},
+      {"the data of a removed file kept in the program folder", [&] { return Programa(); }, declaracao,
+       [&] { return removidaAberta(true); }},
+      {"kept data put back at the start", [&] { return Dados(); }, declaracao, devolvida},
+      {"the record of the data kept", [&] { return Programa(); }, "Vesk2010Copias.ini",
+       [&] { return removidaAberta(true); }},
+      {"kept data put back at the start, from the program folder", [&] { return Programa(); }, declaracao,
+       devolvida},
+  };
+  Varre(trabalhos);
+}
+
+class ArquivosAlheiosDesfeita : public RestauracaoDesfeita {};
+
+// A whole restore killed in the middle of its swap, the fixture then
+// planted beside a declaration it set aside and in its work folder: the
+// start that takes the swap back leaves the first as they were, and moves
+// the second, whole, in sight with what it keeps aside.
+TEST_F(ArquivosAlheiosDesfeita, TheTakeBackOfAKilledRestoreTouchesNoFileItDidNotMake) {
+  if (ChildProcess::ranAlone()) return;
+  Prepara();
+  MataApos(false, "D:\\tudo.cmp", 5);  // the journal, the three set aside, one put in
+  ASSERT_TRUE(fs::is_directory(Trabalho() / "anteriores"));
+  const ArquivosAlheios naPasta(Dados(), a);
+  const ArquivosAlheios noTrabalho(Trabalho(), "Vesk.FDB");
+  const Visto v = Inicia();
+  EXPECT_EQ(v.codigo, 0) << v.caixas;
+  EXPECT_EQ(v.caixas.rfind(kInterrompida, 0), 0u) << v.caixas;
+  EXPECT_EQ(naPasta.Mudancas(), std::vector<std::string>{});
+  std::vector<fs::path> guardadas;
+  for (const auto& e : fs::directory_iterator(Dados()))
+    if (e.path().filename().string().rfind("Restauração interrompida ", 0) == 0) guardadas.push_back(e.path());
+  ASSERT_EQ(guardadas.size(), 1u) << v.dados;
+  EXPECT_EQ(noTrabalho.MudancasEm(guardadas[0] / "Pasta de trabalho"), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(Dados() / "TEMP"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/text/Cp1252.h"
 #include "vesk2010/layout/entrega/ArquivoVesk.h"
 #include "vesk2010/model/banco/CopiasGuardadas.h"
+#include "vesk2010/model/banco/RecuperaArquivo.h"
 #include "vesk2010/model/comum/Utilitarios.h"
 #include "vesk2010/model/trabalho/MarcaExecucao.h"
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -175,8 +177,9 @@ TEST_F(ArquivosAlheiosVesk, NoOperationTouchesAFileItDidNotMake) {
 // The work the program keeps beside the clerk's files: the restore of one
 // declaration, the repair and what ended repairs left, the automatic backup
 // at the close, the marks of its runs, and the data of a declaration file
-// removed while open, written back, kept elsewhere and recorded, then
-// offered back at the next start.
+// removed while open, written back, kept elsewhere (the program folder; at
+// the end, the temporary folder) and recorded, then offered back at the
+// next start.
 TEST_F(ArquivosAlheiosVesk, TheProgramsOwnWorkTouchesNoFileItDidNotMake) {
   const std::string declaracao = NovaDeclaracao("11222333000181");
   {
@@ -189,25 +192,56 @@ TEST_F(ArquivosAlheiosVesk, TheProgramsOwnWorkTouchesNoFileItDidNotMake) {
   // The declaration opened and its file removed, the data folder refusing
   // new files when recusa: the data are written where a place takes them
   // when its connection ends.
-  const auto removidaAberta = [&](bool recusa) {
+  // At the program's end, where neither the data folder nor the program
+  // folder (C:) takes them, they go to the temporary folder, recorded beside
+  // them and in the user's data folder: both of the test's own.
+  const fs::path temporaria = Unidades() / "tmp", usuario = Unidades() / "usuario";
+  fs::create_directories(temporaria);
+  struct NoFim {
+    explicit NoFim(const fs::path& temporaria, const fs::path& usuario) {
+      if (const char* t = std::getenv("TMPDIR")) tmpdir = t;
+      ::setenv("TMPDIR", temporaria.c_str(), 1);
+      ::setenv("XDG_DATA_HOME", usuario.c_str(), 1);
+    }
+    ~NoFim() {
+      if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);
+      else ::unsetenv("TMPDIR");
+      ::unsetenv("XDG_DATA_HOME");
+      vesk::DefineFimDoPrograma(false);
+    }
+    std::optional<std::string> tmpdir;
+  };
+  enum class Lugar { Dados, Programa, Temporaria };
+  const auto pastaDe = [&](Lugar l) { return l == Lugar::Dados ? Dados() : l == Lugar::Programa ? Programa() : temporaria; };
+  const auto removidaAberta = [&](Lugar lugar) {
+    std::optional<NoFim> noFim;
+    if (lugar == Lugar::Temporaria) {
+      noFim.emplace(temporaria, usuario);
+      vesk::DefineFimDoPrograma(true);
+    }
     {
       Aberta aberta(declaracao);
       if (!vesk::TColecao::ObtemBancoDeclaracao() || !vesk::TColecao::ObtemBancoDeclaracao()->connected())
         return std::string("the declaration did not open");
       fs::remove(Dados() / declaracao);
-      std::optional<SemEscrita> trava;
-      if (recusa && !trava.emplace(Dados().string()).feito()) return std::string("no immutable folders here");
+      std::vector<std::unique_ptr<SemEscrita>> travas;
+      if (lugar != Lugar::Dados)
+        for (const fs::path& p : lugar == Lugar::Programa ? std::vector{Dados()} : std::vector{Dados(), Programa()})
+          if (!travas.emplace_back(std::make_unique<SemEscrita>(p.string()))->feito())
+            return std::string("no immutable folders here");
       vesk::TColecao::DesligaBancoDeclaracao();
     }
     vesk::TColecao::FechaConexoes();
-    const fs::path onde = (recusa ? Programa() : Dados()) / declaracao;
+    const fs::path onde = pastaDe(lugar) / declaracao;
     return Falhou(fs::exists(onde), "the data are not at " + onde.string() + ": " +
                                         Dialogos().texts().join(QStringLiteral(" | ")).toStdString());
   };
-  const auto devolvida = [&] {
+  const auto devolvida = [&](Lugar de) {
+    std::optional<NoFim> noFim;
+    if (de == Lugar::Temporaria) noFim.emplace(temporaria, usuario);
     Dialogos().answer(platform::Result::Yes);
     vesk::OfereceCopiasGuardadas();
-    return Falhou(fs::exists(Dados() / declaracao) && !fs::exists(Programa() / declaracao) &&
+    return Falhou(fs::exists(Dados() / declaracao) && !fs::exists(pastaDe(de) / declaracao) &&
                       vesk::CopiasGuardadas(Dados()).copias.empty(),
                   "not put back: " + Dialogos().texts().join(QStringLiteral(" | ")).toStdString());
   };
@@ -269,16 +303,62 @@ TEST_F(ArquivosAlheiosVesk, TheProgramsOwnWorkTouchesNoFileItDidNotMake) {
          return Falhou(ok && !fs::exists(marca), "the mark was not taken over, rewritten and removed");
        }},
       {"a declaration file removed while open, written back", [&] { return Dados(); }, declaracao,
-       [&] { return removidaAberta(false); }},
+       [&] { return removidaAberta(Lugar::Dados); }},
       {"the data of a removed file kept in the program folder", [&] { return Programa(); }, declaracao,
-       [&] { return removidaAberta(true); }},
-      {"kept data put back at the start", [&] { return Dados(); }, declaracao, devolvida},
+       [&] { return removidaAberta(Lugar::Programa); }},
+      {"kept data put back at the start", [&] { return Dados(); }, declaracao,
+       [&] { return devolvida(Lugar::Programa); }},
       {"the record of the data kept", [&] { return Programa(); }, "Vesk2010Copias.ini",
-       [&] { return removidaAberta(true); }},
+       [&] { return removidaAberta(Lugar::Programa); }},
       {"kept data put back at the start, from the program folder", [&] { return Programa(); }, declaracao,
-       devolvida},
+       [&] { return devolvida(Lugar::Programa); }},
+      {"the data of a removed file kept at the end in the temporary folder", [&] { return temporaria; }, declaracao,
+       [&] { return removidaAberta(Lugar::Temporaria); }},
+      {"kept data put back at the start, from the temporary folder", [&] { return temporaria; }, declaracao,
+       [&] { return devolvida(Lugar::Temporaria); }},
+      {"the record beside data kept at the end", [&] { return temporaria; }, "Vesk2010Copias.ini",
+       [&] { return removidaAberta(Lugar::Temporaria); }},
+      {"the record beside kept data, when they are put back", [&] { return temporaria; }, "Vesk2010Copias.ini",
+       [&] { return devolvida(Lugar::Temporaria); }},
+      {"the record of data kept at the end, in the user's data folder", [&] { return usuario / "suite"; },
+       "Vesk2010Copias.ini", [&] { return removidaAberta(Lugar::Temporaria); }},
+      {"the user's record of kept data, when they are put back", [&] { return usuario / "suite"; },
+       "Vesk2010Copias.ini", [&] { return devolvida(Lugar::Temporaria); }},
   };
   Varre(trabalhos);
+}
+
+// The record of kept copies the clerk keeps elsewhere, through a link in
+// the program folder: taking and forgetting a copy writes the file the
+// link leads to, and the link stays, whatever the record holds after.
+TEST_F(ArquivosAlheiosVesk, TheRecordOfKeptCopiesReachedThroughALinkStaysALink) {
+  const std::string declaracao = NovaDeclaracao("11222333000181");
+  const fs::path registro = Programa() / "Vesk2010Copias.ini";
+  const fs::path ligado = D() / "registros" / "copias.ini";
+  fs::create_directories(ligado.parent_path());
+  writeFile(ligado, "");
+  ::chmod(ligado.c_str(), 0640);
+  fs::create_symlink(ligado, registro);
+  {
+    Aberta aberta(declaracao);
+    ASSERT_TRUE(vesk::TColecao::ObtemBancoDeclaracao() && vesk::TColecao::ObtemBancoDeclaracao()->connected());
+    fs::remove(Dados() / declaracao);
+    SemEscrita trava(Dados().string());
+    ASSERT_TRUE(trava.feito()) << "no immutable folders here";
+    vesk::TColecao::DesligaBancoDeclaracao();
+  }
+  vesk::TColecao::FechaConexoes();
+  ASSERT_TRUE(fs::exists(Programa() / declaracao)) << Dialogos().texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(fs::is_symlink(registro));
+  EXPECT_NE(readFile(ligado).find(declaracao), std::string::npos) << readFile(ligado);
+  Dialogos().answer(platform::Result::Yes);
+  vesk::OfereceCopiasGuardadas();
+  EXPECT_TRUE(fs::exists(Dados() / declaracao)) << Dialogos().texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(vesk::CopiasGuardadas(Dados()).copias.empty());
+  ASSERT_TRUE(fs::is_symlink(registro)) << "the link was removed";
+  EXPECT_EQ(fs::read_symlink(registro), ligado);
+  EXPECT_EQ(readFile(ligado).find(declaracao), std::string::npos) << readFile(ligado);
+  EXPECT_EQ(fs::status(ligado).permissions(), fs::perms(0640));
 }
 
 class ArquivosAlheiosDesfeita : public RestauracaoDesfeita {};

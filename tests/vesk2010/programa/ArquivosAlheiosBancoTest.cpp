@@ -361,6 +361,50 @@ TEST_F(ArquivosAlheiosVesk, TheRecordOfKeptCopiesReachedThroughALinkStaysALink) 
   EXPECT_EQ(fs::status(ligado).permissions(), fs::perms(0640));
 }
 
+// The repaired database takes the place of the declaration's file as that
+// file was: who may read and write it (a clerk's private 0600 file; as
+// root, one of another owner and group) stays as it was.
+TEST_F(ArquivosAlheiosVesk, ARepairedDeclarationKeepsTheModeAndOwnerOfItsFile) {
+  const std::string declaracao = NovaDeclaracao("11222333000181");
+  vesk::TColecao::FechaConexoes();
+  const fs::path arquivo = Dados() / declaracao;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(arquivo.c_str(), ArquivosAlheios::kOutroDono, ArquivosAlheios::kOutroGrupo), 0);
+  }
+  ASSERT_EQ(::chmod(arquivo.c_str(), 0600), 0);
+  struct stat antes {};
+  ASSERT_EQ(::stat(arquivo.c_str(), &antes), 0);
+  vesk::TReparoBanco reparo;
+  ASSERT_EQ(reparo.Executa(declaracao), vesk::TReparoBanco::Fim::Concluido);
+  struct stat depois {};
+  ASSERT_EQ(::stat(arquivo.c_str(), &depois), 0);
+  EXPECT_NE(depois.st_ino, antes.st_ino) << "the repaired file did not take the place of the declaration's";
+  EXPECT_EQ(depois.st_mode & 07777, 0600u);
+  EXPECT_EQ(depois.st_uid, antes.st_uid);
+  EXPECT_EQ(depois.st_gid, antes.st_gid);
+}
+
+// A declaration's file with a second name is not split from it by the
+// repair: the repaired database is kept apart, and the repair says where
+// and why.
+TEST_F(ArquivosAlheiosVesk, ARepairDoesNotSplitADeclarationFileOfTwoNames) {
+  const std::string declaracao = NovaDeclaracao("11222333000181");
+  vesk::TColecao::FechaConexoes();
+  const fs::path arquivo = Dados() / declaracao, outroNome = D() / "outro-nome.FDB";
+  fs::create_hard_link(arquivo, outroNome);
+  vesk::TReparoBanco reparo;
+  try {
+    reparo.Executa(declaracao);
+    ADD_FAILURE() << "the repair said it was done";
+  } catch (const vesk::EReparoBanco& e) {
+    EXPECT_NE(platform::cp1252ToUtf8(e.what()).find("O banco de dados reparado foi mantido em "), std::string::npos)
+        << platform::cp1252ToUtf8(e.what());
+  }
+  EXPECT_TRUE(fs::equivalent(arquivo, outroNome));
+  EXPECT_EQ(fs::hard_link_count(arquivo), 2u);
+}
+
 class ArquivosAlheiosDesfeita : public RestauracaoDesfeita {};
 
 // A whole restore killed in the middle of its swap, the fixture then

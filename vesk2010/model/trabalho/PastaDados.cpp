@@ -182,6 +182,16 @@ TPastaDados::TResposta TPastaDados::Coloca(const fs::path& de, std::string_view 
   TResposta r;
   if (!passa(r, para)) return r;
   const fs::path alvo = local(para);
+  // The file it replaces is never split from its other names; what takes
+  // its place takes who may read and write it.
+  struct stat st {};
+  if (::lstat(alvo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+    return falha(r, platform::kTargetLinked, naoGravado("substituir o arquivo", para, platform::kTargetLinked));
+  errno = 0;
+  if (!platform::takeModeAndOwnerOf(alvo, de)) {
+    const int erro = errno ? errno : EIO;
+    return falha(r, erro, naoGravado("substituir o arquivo", para, erro));
+  }
   errno = 0;
   if (!MoveArquivo(de, alvo)) {
     const int erro = errno ? errno : EIO;

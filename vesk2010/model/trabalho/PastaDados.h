@@ -89,7 +89,9 @@ public:
   // first), else never over one (erro EEXIST).
   static TResposta Renomeia(std::string_view de, std::string_view para, bool substitui);
   // A file made elsewhere in the folder (a work folder's) put in place of
-  // a file of the folder in one rename, on the disk before it answers.
+  // a file of the folder in one rename, on the disk before it answers,
+  // with the mode, owner and group of the file it replaces; a file of more
+  // than one name is not replaced (platform::kTargetLinked).
   static TResposta Coloca(const std::filesystem::path& de, std::string_view para);
   static TResposta Remove(std::string_view nome);
   // Every file of the folder with one of these names, whatever their case.

@@ -405,6 +405,56 @@ TEST_F(ArquivosAlheiosVesk, ARepairDoesNotSplitADeclarationFileOfTwoNames) {
   EXPECT_EQ(fs::hard_link_count(arquivo), 2u);
 }
 
+// A declaration's file with a second name, or one the data folder reaches
+// through a link, is not set aside by a restore (of that declaration or of
+// the whole database), which would split its names or remove the link:
+// nothing is restored, the clerk is told which file and why, and the file
+// is as it was.
+TEST_F(ArquivosAlheiosVesk, ARestoreDoesNotSplitALinkedDeclarationFile) {
+  const std::string declaracao = NovaDeclaracao("11222333000181");
+  {
+    const vesk::TListaCopia uma = vesk::ListaDeclaracao(declaracao);
+    vesk::TColecao::FechaConexoes();
+    ASSERT_EQ(vesk::GravaCopia(uma, "D:\\uma.dbk", false, nullptr).resultado, 1);
+    const vesk::TListaCopia todas = vesk::ListaBancoCompleto();
+    vesk::TColecao::FechaConexoes();
+    ASSERT_EQ(vesk::GravaCopia(todas, "D:\\b.cmp", false, nullptr).resultado, 1);
+  }
+  const fs::path arquivo = Dados() / declaracao, fora = D() / "fora" / declaracao;
+  fs::create_directories(fora.parent_path());
+  struct Caso {
+    const char* nome;
+    std::function<void()> liga, desliga;
+  };
+  const Caso casos[] = {
+      {"a second name", [&] { fs::create_hard_link(arquivo, fora); }, [&] { fs::remove(fora); }},
+      {"a link", [&] { fs::rename(arquivo, fora), fs::create_symlink(fora, arquivo); },
+       [&] { fs::remove(arquivo), fs::rename(fora, arquivo); }},
+  };
+  for (const bool completa : {false, true})
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(caso.nome) + (completa ? ", the whole database" : ", one declaration"));
+      caso.liga();
+      const std::string antes = Sha256(fora);
+      const fs::file_status tipo = fs::symlink_status(arquivo);
+      vesk::TColecao::FechaConexoes();
+      vesk::TRestauracaoCopia r;
+      bool feito = false;
+      int quantas = 0;
+      if (r.PreparaPastaTrabalho() && r.Descompacta(completa ? "D:\\b.cmp" : "D:\\uma.dbk", nullptr) == 1)
+        feito = completa ? r.AbreControle(quantas) && r.RestauraBancoCompleto({})
+                         : r.RestauraDeclaracao([](const vesk::TVesk&, bool) { return true; }) == 1;
+      r.Conclui();
+      vesk::TColecao::FechaConexoes();
+      EXPECT_FALSE(feito);
+      EXPECT_NE(r.Falha().find(declaracao), std::string::npos) << platform::cp1252ToUtf8(r.Falha());
+      EXPECT_EQ(fs::symlink_status(arquivo).type(), tipo.type());
+      EXPECT_TRUE(fs::equivalent(arquivo, fora));
+      EXPECT_EQ(Sha256(fora), antes);
+      caso.desliga();
+    }
+}
+
 class ArquivosAlheiosDesfeita : public RestauracaoDesfeita {};
 
 // A whole restore killed in the middle of its swap, the fixture then

@@ -5,6 +5,7 @@
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace vesk::textos_restauracao {
 
@@ -106,6 +107,15 @@ std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp) {
 
 std::string NadaRestauradoSemPreparo(int erro) {
   return cp("Nada foi restaurado: não foi possível preparar a troca dos arquivos da pasta de dados") + Causa(erro) +
+         cp(". Os arquivos da pasta de dados estão como estavam.");
+}
+
+std::string NadaRestauradoLigado(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  const bool ligacao = std::filesystem::is_symlink(arquivo, ec);
+  return cp("Nada foi restaurado: o arquivo ") + CaminhoExibido(arquivo) +
+         (ligacao ? cp(" é uma ligação para outro arquivo, e substituí-lo desfaria essa ligação")
+                  : cp(" tem mais de um nome no disco (vínculos), e substituí-lo separaria esses nomes")) +
          cp(". Os arquivos da pasta de dados estão como estavam.");
 }
 

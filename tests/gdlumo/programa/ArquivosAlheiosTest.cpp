@@ -137,4 +137,35 @@ TEST_F(ArquivosAlheiosGdlumo, TheTakeBackOfAKilledRestoreTouchesNoFileItDidNotMa
   EXPECT_EQ(nosSeparados.Mudancas(), std::vector<std::string>{});
 }
 
+// A table with a second name, or one the data folder reaches through a
+// link, is not set aside by a restore, which would split its names or
+// remove the link: the restore says it did not restore, and the table is
+// as it was.
+TEST_F(ArquivosAlheiosGdlumo, ARestoreDoesNotSplitALinkedTable) {
+  const fs::path copia = discoC.path() / "Lumo2009_backup.bkp";
+  ASSERT_EQ(executa("copia", copia), 0);
+  const fs::path tabela = programa.dados() / "bd8vinc.db", fora = discoC.path() / "fora" / "bd8vinc.db";
+  fs::create_directories(fora.parent_path());
+  struct Caso {
+    const char* nome;
+    std::function<void()> liga, desliga;
+  };
+  const Caso casos[] = {
+      {"a second name", [&] { fs::create_hard_link(tabela, fora); }, [&] { fs::remove(fora); }},
+      {"a link", [&] { fs::rename(tabela, fora), fs::create_symlink(fora, tabela); },
+       [&] { fs::remove(tabela), fs::rename(fora, tabela); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.liga();
+    const std::string antes = testsupport::readFile(fora);
+    const fs::file_status tipo = fs::symlink_status(tabela);
+    EXPECT_EQ(executa("restaura", copia), 1);
+    EXPECT_EQ(fs::symlink_status(tabela).type(), tipo.type());
+    EXPECT_TRUE(fs::equivalent(tabela, fora));
+    EXPECT_EQ(testsupport::readFile(fora), antes);
+    caso.desliga();
+  }
+}
+
 } // namespace

@@ -447,7 +447,8 @@ TEST_F(ArquivosAlheiosVesk, ARestoreDoesNotSplitALinkedDeclarationFile) {
       r.Conclui();
       vesk::TColecao::FechaConexoes();
       EXPECT_FALSE(feito);
-      EXPECT_NE(r.Falha().find(declaracao), std::string::npos) << platform::cp1252ToUtf8(r.Falha());
+      EXPECT_EQ(r.Falha().rfind("Nada foi restaurado: o arquivo C:\\DADOS\\" + declaracao + " ", 0), 0u)
+          << platform::cp1252ToUtf8(r.Falha());
       EXPECT_EQ(fs::symlink_status(arquivo).type(), tipo.type());
       EXPECT_TRUE(fs::equivalent(arquivo, fora));
       EXPECT_EQ(Sha256(fora), antes);

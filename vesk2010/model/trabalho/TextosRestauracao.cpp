@@ -1,5 +1,6 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
+#include "platform/files/Drives.h"
 #include "platform/text/Cp1252.h"
 #include "platform/causes/CausaSistema.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
@@ -113,7 +114,11 @@ std::string NadaRestauradoSemPreparo(int erro) {
 std::string NadaRestauradoLigado(const std::filesystem::path& arquivo) {
   std::error_code ec;
   const bool ligacao = std::filesystem::is_symlink(arquivo, ec);
-  return cp("Nada foi restaurado: o arquivo ") + CaminhoExibido(arquivo) +
+  // The name in its folder, not where a link leads.
+  const bool comUnidade = platform::DriveTable::instance().drivePath(arquivo.parent_path()).has_value();
+  const std::string nome = CaminhoExibido(arquivo.parent_path()) + (comUnidade ? "\\" : "/") +
+                           platform::utf8ToCp1252(arquivo.filename().string());
+  return cp("Nada foi restaurado: o arquivo ") + nome +
          (ligacao ? cp(" é uma ligação para outro arquivo, e substituí-lo desfaria essa ligação")
                   : cp(" tem mais de um nome no disco (vínculos), e substituí-lo separaria esses nomes")) +
          cp(". Os arquivos da pasta de dados estão como estavam.");

@@ -385,24 +385,42 @@ TEST_F(ArquivosAlheiosVesk, ARepairedDeclarationKeepsTheModeAndOwnerOfItsFile) {
   EXPECT_EQ(depois.st_gid, antes.st_gid);
 }
 
-// A declaration's file with a second name is not split from it by the
-// repair: the repaired database is kept apart, and the repair says where
-// and why.
-TEST_F(ArquivosAlheiosVesk, ARepairDoesNotSplitADeclarationFileOfTwoNames) {
+// A declaration's file with a second name, or one the data folder reaches
+// through a link, stays so through a repair: the repaired database is kept
+// apart, and the repair says where and why.
+TEST_F(ArquivosAlheiosVesk, ARepairDoesNotSplitALinkedDeclarationFile) {
   const std::string declaracao = NovaDeclaracao("11222333000181");
   vesk::TColecao::FechaConexoes();
-  const fs::path arquivo = Dados() / declaracao, outroNome = D() / "outro-nome.FDB";
-  fs::create_hard_link(arquivo, outroNome);
-  vesk::TReparoBanco reparo;
-  try {
-    reparo.Executa(declaracao);
-    ADD_FAILURE() << "the repair said it was done";
-  } catch (const vesk::EReparoBanco& e) {
-    EXPECT_NE(platform::cp1252ToUtf8(e.what()).find("O banco de dados reparado foi mantido em "), std::string::npos)
-        << platform::cp1252ToUtf8(e.what());
+  const fs::path arquivo = Dados() / declaracao, fora = D() / "fora" / declaracao;
+  fs::create_directories(fora.parent_path());
+  struct Caso {
+    const char* nome;
+    std::function<void()> liga, desliga;
+  };
+  const Caso casos[] = {
+      {"a second name", [&] { fs::create_hard_link(arquivo, fora); }, [&] { fs::remove(fora); }},
+      {"a link", [&] { fs::rename(arquivo, fora), fs::create_symlink(fora, arquivo); },
+       [&] { fs::remove(arquivo), fs::rename(fora, arquivo); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.liga();
+    const fs::file_status tipo = fs::symlink_status(arquivo);
+    vesk::TReparoBanco reparo;
+    try {
+      reparo.Executa(declaracao);
+      ADD_FAILURE() << "the repair said it was done";
+    } catch (const vesk::EReparoBanco& e) {
+      const std::string texto = platform::cp1252ToUtf8(e.what());
+      EXPECT_EQ(texto.rfind("Não foi possível substituir o arquivo C:\\DADOS\\" + declaracao + " ", 0), 0u) << texto;
+      EXPECT_NE(texto.find("O banco de dados reparado foi mantido em "), std::string::npos) << texto;
+    }
+    EXPECT_EQ(fs::symlink_status(arquivo).type(), tipo.type());
+    EXPECT_TRUE(fs::equivalent(arquivo, fora));
+    caso.desliga();
+    for (const auto& e : fs::directory_iterator(Dados()))
+      if (e.path().extension() == ".FBK") fs::remove(e.path());
   }
-  EXPECT_TRUE(fs::equivalent(arquivo, outroNome));
-  EXPECT_EQ(fs::hard_link_count(arquivo), 2u);
 }
 
 // A declaration's file with a second name, or one the data folder reaches

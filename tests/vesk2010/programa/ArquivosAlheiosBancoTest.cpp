@@ -412,7 +412,7 @@ TEST_F(ArquivosAlheiosVesk, ARepairDoesNotSplitALinkedDeclarationFile) {
       ADD_FAILURE() << "the repair said it was done";
     } catch (const vesk::EReparoBanco& e) {
       const std::string texto = platform::cp1252ToUtf8(e.what());
-      EXPECT_EQ(texto.rfind("Não foi possível substituir o arquivo C:\\DADOS\\" + declaracao + " ", 0), 0u) << texto;
+      EXPECT_EQ(texto.rfind("Não foi possível substituir o arquivo C:\\DADOS\\" + declaracao, 0), 0u) << texto;
       EXPECT_NE(texto.find("O banco de dados reparado foi mantido em "), std::string::npos) << texto;
     }
     EXPECT_EQ(fs::symlink_status(arquivo).type(), tipo.type());

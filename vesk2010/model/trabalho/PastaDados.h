@@ -91,7 +91,8 @@ public:
   // A file made elsewhere in the folder (a work folder's) put in place of
   // a file of the folder in one rename, on the disk before it answers,
   // with the mode, owner and group of the file it replaces; a file of more
-  // than one name is not replaced (platform::kTargetLinked).
+  // than one name is not replaced (platform::kTargetLinked), nor a link
+  // (ELOOP, motivo naming it in the folder).
   static TResposta Coloca(const std::filesystem::path& de, std::string_view para);
   static TResposta Remove(std::string_view nome);
   // Every file of the folder with one of these names, whatever their case.

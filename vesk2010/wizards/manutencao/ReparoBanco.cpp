@@ -15,8 +15,6 @@
 #include "vesk2010/model/trabalho/PastaDados.h"
 #include "vesk2010/model/trabalho/PastaTrabalho.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -324,22 +322,16 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
   // before the repair says it is done: its gate is asked again here, since
   // the repair ran for minutes after it first let it through.
   const std::string arquivo = platform::utf8ToCp1252(fs::path(banco).filename().string());
-  // A link the clerk made in the data folder stays one: the file it leads
-  // to is not the repair's to move, and the repaired database is kept.
-  struct stat st {};
-  if (::lstat(banco.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    const std::string pasta = TPastaDados::Exibido({});
-    const std::string nome = pasta + (pasta.size() >= 2 && pasta[1] == ':' ? "\\" : "/") + arquivo;
-    throw EReparoBanco(cp("Não foi possível substituir o arquivo ") + nome +
-                       cp(" pelo banco de dados reparado: ele é uma ligação para outro arquivo, e substituí-lo "
-                          "desfaria essa ligação.\nO banco de dados reparado foi mantido em ") +
-                       CaminhoExibido(guardaRestaurado(restaurado, arquivo)) + ".");
-  }
   const TPastaDados::TResposta r = TPastaDados::Coloca(restaurado, arquivo);
   // Kept where it is then: nothing more of the data folder moves.
   if (r.bloqueada)
     throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(restaurado) +
                        ".");
+  // A link the clerk made in the data folder stays one: the door says so
+  // in its words.
+  if (!r && r.erro == ELOOP)
+    throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") +
+                       CaminhoExibido(guardaRestaurado(restaurado, arquivo)) + ".");
   if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, arquivo)));
 }
 

@@ -47,17 +47,20 @@ protected:
 
   // The child runs the writer to its end: its exit code.
   // Killed instead at the vez-th change of a file of the data folder, when
-  // vez is given.
+  // vez is given. The boxes it showed go to caixas().
   int executa(const std::string& escritor, const fs::path& argumento, int vez = 0) {
     const testsupport::FimDoFilho f = testsupport::ExecutaFilho(
         {ESCRITOR_FILHO, escritor, programa.pasta().string(), discoC.path().string(), argumento.string()},
-        vez ? programa.dados() : fs::path(), vez, {}, vez ? "muda *" : "*", {"QT_QPA_PLATFORM=offscreen"});
+        vez ? programa.dados() : fs::path(), vez, {}, vez ? "muda *" : "*",
+        {"QT_QPA_PLATFORM=offscreen", "ESCRITOR_CAIXAS=" + (saida.path() / "caixas.txt").string()});
     return f.morto ? -1 : f.codigo;
   }
+  std::string caixas() const { return testsupport::readFile(saida.path() / "caixas.txt"); }
 
   gdlumo_test::PastaPrograma programa;
   platform::table::Database banco{"GDLUMO", programa.dados()};
   testsupport::TempDir discoC;
+  testsupport::TempDir saida;
 };
 
 TEST_F(ArquivosAlheiosGdlumo, NoOperationTouchesAFileItDidNotMake) {
@@ -161,6 +164,8 @@ TEST_F(ArquivosAlheiosGdlumo, ARestoreDoesNotSplitALinkedTable) {
     const std::string antes = testsupport::readFile(fora);
     const fs::file_status tipo = fs::symlink_status(tabela);
     EXPECT_EQ(executa("restaura", copia), 1);
+    EXPECT_NE(caixas().find("Nada foi restaurado: o arquivo " + tabela.string() + " "), std::string::npos)
+        << caixas();
     EXPECT_EQ(fs::symlink_status(tabela).type(), tipo.type());
     EXPECT_TRUE(fs::equivalent(tabela, fora));
     EXPECT_EQ(testsupport::readFile(fora), antes);

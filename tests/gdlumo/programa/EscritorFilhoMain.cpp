@@ -21,7 +21,8 @@
 //   oferece      the start offers the kept forms back, answered "Não"
 //   estrutura    records the declaration, then checks its structure,
 //                keeping the work copy in the data folder
-// Exits 0 when the writer said it wrote, 1 when it said it did not.
+// Exits 0 when the writer said it wrote, 1 when it said it did not; the
+// boxes it showed go into the file ESCRITOR_CAIXAS names, when set.
 #include "gdlumo/backup/TBackupFile.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
@@ -45,6 +46,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,5 +159,15 @@ int main(int argc, char** argv) {
   gdlumo::TdmGDLumo codigos(programa / "dados");
   const int r = executa(argv[1], programa, argv[4], dialogos);
   for (const QString& t : dialogos.texts()) std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+  // The boxes, each followed by a line "--", into the file ESCRITOR_CAIXAS
+  // names, when it names one.
+  if (const char* caixas = std::getenv("ESCRITOR_CAIXAS"); caixas && *caixas) {
+    std::string textos;
+    for (const QString& t : dialogos.texts()) textos += t.toStdString() + "\n--\n";
+    if (std::FILE* f = std::fopen(caixas, "wb")) {
+      std::fwrite(textos.data(), 1, textos.size(), f);
+      std::fclose(f);
+    }
+  }
   return r;
 }

@@ -355,16 +355,18 @@ TEST_F(ArquivosAlheiosVesk, TheProgramsOwnWorkTouchesNoFileItDidNotMake) {
   struct NoFim {
     explicit NoFim(const fs::path& temporaria, const fs::path& usuario) {
       if (const char* t = std::getenv("TMPDIR")) tmpdir = t;
+      if (const char* d = std::getenv("XDG_DATA_HOME")) dados = d;
       ::setenv("TMPDIR", temporaria.c_str(), 1);
       ::setenv("XDG_DATA_HOME", usuario.c_str(), 1);
     }
     ~NoFim() {
-      if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);
-      else ::unsetenv("TMPDIR");
-      ::unsetenv("XDG_DATA_HOME");
+      for (const auto& [nome, valor] : {std::pair{"TMPDIR", tmpdir}, std::pair{"XDG_DATA_HOME", dados}}) {
+        if (valor) ::setenv(nome, valor->c_str(), 1);
+        else ::unsetenv(nome);
+      }
       vesk::DefineFimDoPrograma(false);
     }
-    std::optional<std::string> tmpdir;
+    std::optional<std::string> tmpdir, dados;
   };
   enum class Lugar { Dados, Programa, Temporaria };
   const auto pastaDe = [&](Lugar l) { return l == Lugar::Dados ? Dados() : l == Lugar::Programa ? Programa() : temporaria; };

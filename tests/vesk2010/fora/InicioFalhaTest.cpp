@@ -100,10 +100,9 @@ TEST_F(VeskForaInicioFalha, UmaRestauracaoEmOutraExecucaoEncerraOInicio) {
                                   << j.Descreve();
                             f.pede(tela, p);
                             const fora::Fim fim = p.EsperaFim();
-                            EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
-                            if (std::string(f.nome) == "Return on the box") {
-                              EXPECT_EQ(fim, (fora::Fim{false, 0, 1})) << p.Saida();
-                            }
+                            // A start that could not do its work ends with a
+                            // failure's status, however its end came.
+                            EXPECT_EQ(fim, (fora::Fim{false, 0, 1})) << fim.Descreve() << "\n" << p.Saida();
                           }
                           // The other run's work is as it left it.
                           EXPECT_TRUE(fs::exists(outra.Pasta() / "restauracao.marca"));

@@ -321,6 +321,7 @@ void TFrBeneficiarios::GravaAnexoEditado() {
 }
 
 void TFrBeneficiarios::CarregaAnexoDaChave(const std::string& chave) {
+  numeroAdvogadoDigitado_ = false;
   anexoEditado_->Limpa();
   anexoEditado_->DefineFonteDk(chave);
   if (!chave.empty() && !anexos_->Carrega(*anexoEditado_)) anexoEditado_->DefineFonteDk({});

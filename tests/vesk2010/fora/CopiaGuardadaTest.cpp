@@ -54,9 +54,8 @@ struct GuardadaPorTeclas {
   static inline std::vector<std::string> caixasDoFim;
   static inline fs::path raiz;  // the model's
   static fora::Fim Faz(fora::Instalacao& i) {
-    if (!fora::SemGravacao::Possivel()) throw fora::Falha("no folder can be made immutable here: run as root");
     raiz = i.Raiz();
-    if (const fora::Fim feita = FazDeclaracao(i); feita != fora::Fim{}) return feita;
+    if (const fora::Fim feita = FazDeclaracao(i); feita != fora::Fim{} || !fora::SemGravacao::Possivel()) return feita;
     fora::Tela tela;
     fora::Programa p(i, tela);
     Abre(p, false);
@@ -76,6 +75,9 @@ const std::string kArquivo = std::string("VESK2010") + kCnpj + kAno + ".FDB";
 
 class VeskForaCopiaGuardada : public fora::ComModelo<GuardadaPorTeclas> {
 protected:
+  void SetUp() override {
+    if (!fora::SemGravacao::Possivel()) GTEST_SKIP() << "no folder can be made unwritable here (immutable: root only)";
+  }
   // A copy of the suite's folders with the temporary folder's copy and its
   // record, which name the copy's own places, as if that machine's folders
   // had been these all along.

@@ -262,7 +262,8 @@ TEST_F(GdlumoForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
   roteiro.abre = [](fora::Programa& p) { Abre(p, false); };
   roteiro.naoSeguidos = {{"Declaração > Sair", "ends the program; the ends have tests of their own"}};
   roteiro.buscas = {"GDLumo - Informações Referentes aos Estabelecimentos",
-                    "GDLumo - Informações Referentes aos Empregados / Servidores"};
+                    "GDLumo - Informações Referentes aos Empregados / Servidores",
+                    "Relação de Unidades da Federação"};
   const auto gravadaCopia = [&gravada] { return gravada.Copia(); };
   roteiro.destinos = {
       {"Declaração > Abrir... > Alt+F3", {}, [](fora::Programa& p) { Assistente(p, "Alt+F3"); }},

@@ -33,6 +33,22 @@ bool Controle(const No& n) {
 
 bool Editavel(const No& n) { return (n.papel == "text" || n.papel == "password text") && n.Tem("editable"); }
 
+// The field a control is, where it is one: an editable drop-down's text is
+// typed into as any field.
+const No* Campo(const No& c) {
+  if (Editavel(c)) return &c;
+  if (c.papel == "combo box") return c.Busca([](const No& n) { return Editavel(n); });
+  return nullptr;
+}
+
+// A page area (a preview's pages): the keyboard in an area of no role of its
+// own that holds no control and takes most of the window. Starting there is
+// sound: a clerk reads the pages first, and the arrows scroll them.
+bool AreaDePaginas(const No& n, const No& janela) {
+  return n.papel == "filler" && n.Tem("focused") && !n.Busca([&](const No& d) { return &d != &n && Controle(d); }) &&
+         static_cast<long>(n.largura) * n.altura * 2 > static_cast<long>(janela.largura) * janela.altura;
+}
+
 // The controls of a window in reading order: rows from the top, each row
 // from the left (a row: centres closer than half the smaller height).
 std::vector<const No*> Controles(const No& janela) {
@@ -102,6 +118,14 @@ std::vector<std::string> Resultado::Detalhes() const {
   for (const auto& [falha, visto] : falhas_) r.push_back(falha + ": " + visto);
   std::sort(r.begin(), r.end());
   return r;
+}
+void Resultado::Excecao(const std::string& janela, const std::string& regra, const std::string& porque) {
+  std::lock_guard l(m_);
+  excecoes_.insert(janela + ": " + regra + ": " + porque);
+}
+std::vector<std::string> Resultado::Excecoes() const {
+  std::lock_guard l(m_);
+  return {excecoes_.begin(), excecoes_.end()};
 }
 std::vector<Vista> Resultado::Vistas() const {
   std::lock_guard l(m_);
@@ -394,7 +418,7 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   } else if (!ctl.empty()) {
     const No* campo = nullptr;
     for (const No* c : ctl)
-      if (!campo && Editavel(*c)) campo = c;
+      if (!campo) campo = Campo(*c);
     // A choice of radio buttons is one stop: the keyboard is on its chosen one.
     const No* grupo = a.PaiDe(ctl.front());
     const bool naEscolha = ctl.front()->papel == "radio button" && f->papel == "radio button" &&
@@ -408,7 +432,8 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     // A field on the first field's row (a street and its number) counts as first.
     const bool naPrimeiraLinha = campo && Editavel(*f) &&
                                  std::abs((f->y + f->altura / 2) - (campo->y + campo->altura / 2)) < std::max(f->altura, campo->altura);
-    if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha)
+    if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha &&
+        !AreaDePaginas(*f, a))
       resultado_.Falha(nome, "the first focus is on the first field or the first control",
                        "on " + Desc(*f) + "; the first control in reading order is " + Desc(*ctl.front()) +
                            (campo ? ", the first field " + Desc(*campo) : std::string()));
@@ -598,9 +623,14 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   // Esc: asks first when something was typed; closes.
   const No atual = Assentada();
   if (atual.nome != a.nome) return;
+  if (const auto e = escProprio.find(a.nome); e != escProprio.end()) {
+    resultado_.Excecao("\"" + a.nome + "\"", "Esc closes the window", e->second);
+    Fecha(a.nome, caminho);
+    return;
+  }
   const No* campo = nullptr;
   for (const No* c : Controles(atual))
-    if (!campo && Editavel(*c)) campo = c;
+    if (!campo) campo = Campo(*c);
   // What a search filters by, or a file chooser's name, is no data to lose.
   if (buscas.count(a.nome) || Seletor(atual)) campo = nullptr;
   std::optional<No> digitado;
@@ -799,6 +829,7 @@ void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultad
                             titulo = p->Ativa()->nome;
                             v = std::make_unique<Varredura>(*p, r, resultado, EPrincipal);
                             v->buscas = roteiro.buscas;
+                            v->escProprio = roteiro.escProprio;
                           };
                           inicia();
                           if (itens[m].empty()) {  // a command of the bar itself

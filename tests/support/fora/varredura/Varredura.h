@@ -11,14 +11,16 @@
 // - it lies whole on the screen, frame included (the window manager's);
 // - no Alt letter is shared by two of its buttons, choices or tabs (the
 //   letters as the sources give them);
-// - the keyboard starts on the first field, or on the window's first control
-//   in reading order;
+// - the keyboard starts on the first field (an editable drop-down's text is
+//   one), or on the window's first control in reading order, or on a
+//   preview's pages;
 // - every Tab stop shows where the keyboard is (a focused widget), Tab comes
 //   back to the first stop, and every button is a Tab stop or has a letter;
 // - a field's error box met on the way is checked, answered, the field given
 //   a valid value, and the walk goes on;
 // - Esc closes the window; with something typed in its first field it asks
-//   first, and "Não" (Esc) keeps the window and the text;
+//   first, and "Não" (Esc) keeps the window and the text (a window whose
+//   Esc is a key of its own is named with why, and closed by Alt+F4);
 // - a box (message, question) has a button with the keyboard and a default
 //   button.
 // A rule broken is a failure naming the window, the rule and what was seen;
@@ -58,10 +60,15 @@ public:
   // window still changing may show otherwise from run to run.
   std::vector<std::string> Detalhes() const;
   std::vector<Vista> Vistas() const;  // sorted by the keys that led to each
+  // A rule a window keeps otherwise, by a rule of its own named with why:
+  // not a failure, but told.
+  void Excecao(const std::string& janela, const std::string& regra, const std::string& porque);
+  std::vector<std::string> Excecoes() const;  // as "window: rule: why", sorted, each once
 
 private:
   mutable std::mutex m_;
   std::vector<std::pair<std::string, std::string>> falhas_;
+  std::set<std::string> excecoes_;
   std::vector<Vista> vistas_;
 };
 
@@ -88,6 +95,10 @@ public:
   // Windows (by title) whose fields only filter or search (their text is no
   // data to lose): Esc is tried with nothing typed there.
   std::set<std::string> buscas;
+  // Windows (by title) where Esc is a key of their own, each with why: Esc
+  // is not asked to close them (Alt+F4 does), and each met is told as an
+  // exception.
+  std::map<std::string, std::string> escProprio;
 
   // A valid value for a field, by its name or description.
   static std::string ValorValido(const fora::No& campo);
@@ -142,6 +153,7 @@ struct Roteiro {
   // Menu items not followed ("Declaração > Sair"), each with why.
   std::map<std::string, std::string> naoSeguidos;
   std::set<std::string> buscas;  // Varredura::buscas
+  std::map<std::string, std::string> escProprio;  // Varredura::escProprio
   std::set<std::string> soMenus;  // only these menus of the bar (none: all)
   std::string estado;             // names the state abre leaves the program in, for the paths
 };

@@ -62,7 +62,9 @@ TEST_F(VeskForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
       {"Ferramentas > Habilitar analisador", "a setting kept (the analyser's menu, swept below in that state)"},
       {"Ferramentas > Sincronizar o comprovante de rendimentos", "a setting ticked on and off"},
       {"Ferramentas > Cópia de segurança automática", "a setting ticked on and off"},
-      {"Ferramentas > Mostra apresentação Vesk", "a setting ticked on and off"}};
+      {"Ferramentas > Mostra apresentação Vesk", "a setting ticked on and off"},
+      {"Ferramentas > Atualizar o resumo da declaração",
+       "its one window is a progress that closes itself once the summary is made: seen or not as the machine is fast"}};
   roteiro.buscas = {"Abrir declaração", "Excluir declaração", "Pesquisar"};
   roteiro.escProprio = {
       {"Calculadora", "Esc is the calculator's clear key, as on a desk calculator (a second one clears its memory)"}};
@@ -102,7 +104,9 @@ TEST_F(VeskForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
       // Met and checked, but not told apart by their texts:
       {"TFoAbreDeclaracao", "\"Abrir declaração\" (Declaração > Abrir...): its texts are the catalogue list's"},
       {"TFoAssistGeracao", "\"Gravação da declaração\": title and texts shared with the analyser's recording"},
-      {"TFoAssistGeraAnalise", "the analyser's \"Gravação da declaração\": shared with the declaration's recording"}};
+      {"TFoAssistGeraAnalise", "the analyser's \"Gravação da declaração\": shared with the declaration's recording"},
+      {"TFoAssistRelatoriosAnalisa", "the analyser's \"Imprimir - ...\" (Analisador > Imprimir > ...): they open on the "
+                                     "declarations' search, whose texts the transmission wizard's source holds too"}};
   const auto faltam = varredura::NaoAlcancadas(r, resultado, semVarredura);
   EXPECT_EQ(faltam, std::vector<std::string>{}) << "windows of the inventory the sweep never reached:\n"
                                                 << Linhas(faltam);

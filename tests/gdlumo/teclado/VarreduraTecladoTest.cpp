@@ -34,6 +34,7 @@ protected:
   void SetUp() override {
     const QSize tela = QGuiApplication::primaryScreen()->geometry().size();
     ASSERT_EQ(tela, QSize(1024, 768)) << "runs on the screen of its CTest entry";
+    pastaDeTrabalho_ = std::filesystem::current_path();
     ProgramaNaTela::SetUp();
     // Nothing the windows write leaves the test's folders.
     platform::DriveTable::instance().set({{'C', {pasta.pasta(), platform::DriveType::Fixed, 0}}});
@@ -55,7 +56,12 @@ protected:
   void TearDown() override {
     platform::DriveTable::instance().reset();
     ProgramaNaTela::TearDown();
+    // A wizard works in the program folder; the next case's fixture reads
+    // its tables from where the test started.
+    std::filesystem::current_path(pastaDeTrabalho_);
   }
+
+  std::filesystem::path pastaDeTrabalho_;
 
   testsupport::PdfRedirection pdf{QString::fromStdString((pasta.pasta() / "impressos").string())};
 };

@@ -769,6 +769,8 @@ std::vector<QWidget*> EmOrdemDeLeitura(QWidget* janela) {
 // takes typing; not read-only.
 bool Campo(const QWidget* w) {
   if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();  // typed into as a field
+  // The box of a list box that takes its keys (a search by typing) is typed into.
+  if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() && w->parentWidget()->focusProxy() == w) return true;
   return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
           qobject_cast<const QTextEdit*>(w)) &&
          CaixaDeTexto(w);
@@ -805,6 +807,11 @@ void ConfereOrdemDeLeitura(QWidget* janela, const std::string& nomeJanela, std::
     const QRect rf = NaJanela(f, janela), rc = NaJanela(campo, janela);
     naPrimeiraLinha = std::abs(rf.center().y() - rc.center().y()) < std::max(rf.height(), rc.height());
   }
+  if (std::getenv("SWEEP_TRACE"))
+    for (QWidget* c : ctl) {
+      const QRect r = NaJanela(c, janela);
+      std::fprintf(stderr, "sweep order: %s %d,%d %dx%d\n", Nome(c).c_str(), r.x(), r.y(), r.width(), r.height());
+    }
   if (Em(f, primeiro) || Em(f, campo) || naEscolha || noPadrao || naPrimeiraLinha) return;
   falhas.push_back(nomeJanela + ": first focus: on " + Nome(f) + "; the first control in reading order is " +
                    Nome(primeiro) + (campo ? ", the first field " + Nome(campo) : std::string()));

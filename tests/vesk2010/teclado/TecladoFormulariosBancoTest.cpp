@@ -84,7 +84,6 @@ const std::set<std::string> kBuscas = {"Vesk 2010", "Abrir declaração", "Exclu
 
 // Windows that keep a rule of the sweep otherwise, each with why.
 const std::vector<testsupport::teclado::Varredura::Excecao> kExcecoes = {
-    {"TFoPesquisar", "first focus", "opens on the withholding code, which a search begins by"},
     {"TFoCalcula", "Esc", "Esc is the calculator's own key: it clears, and a second clears its memory; Alt+F4 "
                           "closes it"},
     {"platform::report::PreviewWindow", "first focus",

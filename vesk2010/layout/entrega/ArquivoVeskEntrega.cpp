@@ -11,7 +11,6 @@
 #include "vesk2010/layout/entrega/RegistroCabecalho.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
@@ -54,19 +53,15 @@ bool Existe(const fs::path& caminho) {
 }
 
 // The declaration text as its copy beside the delivery file: an earlier copy
-// is replaced whole or not at all, and keeps its mode. Declar.txt leaves the
-// data folder, through its door, once the copy is in place; where it
-// cannot, the next generation writes it anew.
-bool CopiaTexto(const TPastaDados::TArquivo& declar, const fs::path& copia) {
-  if (!declar) return false;
+// is replaced whole or not at all, and keeps its mode.
+bool CopiaTexto(const fs::path& declar, const fs::path& copia) {
+  if (declar.empty()) return false;
   mode_t modo = 0666;
   struct stat anterior {};
   if (::stat(copia.c_str(), &anterior) == 0) modo = anterior.st_mode & 07777;
   else if (errno != ENOENT) return false;
   std::error_code erro;
-  if (!platform::copyFileAtomically(declar.caminho, copia, erro, modo)) return false;
-  TPastaDados::Remove("Declar.txt");
-  return true;
+  return platform::copyFileAtomically(declar, copia, erro, modo);
 }
 
 // Copies text into a zero-terminated buffer, cut to 376 characters.
@@ -153,7 +148,7 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
           medidorTexto_->DefineMaximo(1);
           medidorTexto_->DefinePosicao(0);
         }
-        if (CopiaTexto(TPastaDados::Arquivo("Declar.txt"), CaminhoLocal(nome.Texto()))) {
+        if (CopiaTexto(pasta_->Feito(NomeTexto), CaminhoLocal(nome.Texto()))) {
           if (medidorTexto_) medidorTexto_->DefinePosicao(1);
         } else {
           TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);

@@ -87,6 +87,50 @@ TEST(VarreduraInventario, UmaJanelaMostraOsTextosDosAjudantesDaSuaPasta) {
   EXPECT_EQ(varredura::Reconhecedor(inventario).Classe(janela), "TFicha");
 }
 
+TEST(VarreduraInventario, UmaJanelaETambemOQueSuaBaseMontaETextosEmPedacos) {
+  testsupport::TempDir d;
+  const auto raiz = d.path();
+  // A pick list built for each table by its base; a wizard whose later page
+  // shows the first page's title, given only by the first page, and its own
+  // text written as two literals in a row.
+  testsupport::writeFile(raiz / "prog/Lista.h", "class TLista : public QDialog {\n};\n"
+                                                "class TMunicipios : public TLista {\n};\n");
+  testsupport::writeFile(raiz / "prog/Lista.cpp",
+                         "TLista::TLista() {\n  setWindowTitle(\"Relação de Unidades\");\n  botao(\"Escolher\");\n}\n");
+  testsupport::writeFile(raiz / "prog/Passos.h", "class TPasso1 : public QDialog {\n};\n"
+                                                 "class TPasso2 : public QDialog {\n};\n");
+  testsupport::writeFile(raiz / "prog/Passos.cpp",
+                         "TPasso1::TPasso1() {\n  setWindowTitle(\"Assistente\");\n  rotulo(\"Bem-vindo\");\n"
+                         "  botao(\"&Avançar >\");\n}\n"
+                         "TPasso2::TPasso2() {\n  rotulo(\"Escolha as empresas \"\n         \"a gravar.\");\n"
+                         "  marca(\"Todas as empresas\");\n  botao(\"&Avançar >\");\n}\n");
+  // Pages of one base, each given its own text where it is made: the
+  // others' texts are not shown by it.
+  testsupport::writeFile(raiz / "prog/Escolha.h", "class TEscolha : public QDialog {\n};\n"
+                                                  "class TEscolhaA : public TEscolha {\n};\n"
+                                                  "class TEscolhaB : public TEscolha {\n};\n");
+  testsupport::writeFile(raiz / "prog/Escolha.cpp",
+                         "TEscolhaA::TEscolhaA() : TEscolha(\"Escolha o estabelecimento a transferir\") {}\n"
+                         "TEscolhaB::TEscolhaB() : TEscolha(\"Escolha o estabelecimento a excluir\") {}\n");
+
+  const auto inventario = varredura::Inventario(raiz, {"prog"});
+  EXPECT_EQ(Nomes(inventario), (std::vector<std::string>{"TEscolhaA", "TEscolhaB", "TMunicipios", "TPasso1", "TPasso2"}));
+  const varredura::Reconhecedor r(inventario);
+  fora::No lista{"dialog", "Relação de Unidades", "", "", {}, 0, 0, 0, 0, {}};
+  lista.filhos.push_back({"push button", "Escolher", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(r.Classe(lista), "TMunicipios");
+  fora::No passo{"dialog", "Assistente", "", "", {}, 0, 0, 0, 0, {}};
+  passo.filhos.push_back({"label", "Escolha as empresas a gravar.", "", "", {}, 0, 0, 0, 0, {}});
+  passo.filhos.push_back({"check box", "Todas as empresas", "", "", {}, 0, 0, 0, 0, {}});
+  passo.filhos.push_back({"push button", "Avançar >", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(r.Classe(passo), "TPasso2");
+  passo.filhos = {{"label", "Bem-vindo", "", "", {}, 0, 0, 0, 0, {}}, {"push button", "Avançar >", "", "", {}, 0, 0, 0, 0, {}}};
+  EXPECT_EQ(r.Classe(passo), "TPasso1");
+  fora::No escolha{"dialog", "Exclusão", "", "", {}, 0, 0, 0, 0, {}};
+  escolha.filhos.push_back({"label", "Escolha o estabelecimento a excluir", "", "", {}, 0, 0, 0, 0, {}});
+  EXPECT_EQ(r.Classe(escolha), "TEscolhaB");
+}
+
 TEST(VarreduraInventario, OArquivoDaCompilacaoGuardaTextosDeVariasLinhas) {
   testsupport::TempDir d;
   const auto arquivo = d.path() / "prog.janelas";

@@ -51,6 +51,9 @@ Fonte Le(const fs::path& caminho, const std::string& relativo) {
   const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Fonte f{relativo, {}, {}};
   f.codigo.reserve(t.size());
+  // Where the code stood after the last string literal: one that follows it
+  // with only blanks between is the same text, as the compiler joins them.
+  std::size_t aposLiteral = std::string::npos;
   for (std::size_t i = 0; i < t.size();) {
     if (t.compare(i, 2, "//") == 0) {
       while (i < t.size() && t[i] != '\n') ++i;
@@ -66,9 +69,13 @@ Fonte Le(const fs::path& caminho, const std::string& relativo) {
         cru += t[i];
       }
       ++i;
-      if (aspa == '"') f.literais.push_back({f.codigo.size(), Mostrado(cru)});
+      const bool junta = aspa == '"' && aposLiteral != std::string::npos &&
+                         f.codigo.find_first_not_of(" \t\r\n", aposLiteral) == std::string::npos;
+      if (junta) f.literais.back().texto += Mostrado(cru);
+      else if (aspa == '"') f.literais.push_back({f.codigo.size(), Mostrado(cru)});
       f.codigo += aspa;
       f.codigo += aspa;
+      aposLiteral = aspa == '"' ? f.codigo.size() : std::string::npos;
     } else {
       f.codigo += t[i++];
     }
@@ -169,6 +176,9 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
   // or to a function its own file defines to show it ("ExecutaAbre(..., u(\"Abrir\"))"):
   // from the name to the end of the statement.
   std::map<std::string, std::string> feitoPor;  // a name that makes a window -> the class
+  // Those texts, apart: given where a window is made, not by its own code,
+  // so not shown by the windows derived from it.
+  std::map<std::string, std::set<std::string>> dados;
   std::map<std::string, int> definicoes;
   for (const auto& [nome, d] : classes)
     if (!d.bases.empty()) feitoPor[nome] = nome;
@@ -199,7 +209,7 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
         const std::size_t fim = f.codigo.find_first_of(";{", p);
         for (const Literal& l : f.literais)
           if (l.onde > p && l.onde < fim)
-            if (const std::string t = Apara(l.texto); t.size() >= 3 && TemLetra(t)) textos[classe].insert(t);
+            if (const std::string t = Apara(l.texto); t.size() >= 3 && TemLetra(t)) dados[classe].insert(t);
       }
     }
 
@@ -269,17 +279,20 @@ std::vector<ClasseJanela> Inventario(const fs::path& fontes, const std::vector<s
   for (const std::string& nome : janelas) {
     if (bases.count(nome)) continue;
     ClasseJanela c{nome, classes[nome].arquivo, {}, false};
+    // A window shows what its window bases build too (a pick list made for
+    // each table by one base).
+    std::set<std::string> t = dados[nome];
     for (std::string b = nome; !b.empty();) {
       const auto& bs = classes[b].bases;
       if (std::find(bs.begin(), bs.end(), "QMainWindow") != bs.end()) c.principal = true;
+      t.insert(textos[b].begin(), textos[b].end());
+      t.insert(dosAjudantes[b].begin(), dosAjudantes[b].end());
+      for (const auto& [arquivo, nomes] : classesDoArquivo)
+        if (nomes.count(b)) t.insert(textosDoArquivo[arquivo].begin(), textosDoArquivo[arquivo].end());
       b.clear();
       for (const std::string& x : bs)
         if (janelas.count(x)) b = x;
     }
-    std::set<std::string> t = textos[nome];
-    t.insert(dosAjudantes[nome].begin(), dosAjudantes[nome].end());
-    for (const auto& [arquivo, nomes] : classesDoArquivo)
-      if (nomes.count(nome)) t.insert(textosDoArquivo[arquivo].begin(), textosDoArquivo[arquivo].end());
     c.textos.assign(t.begin(), t.end());
     r.push_back(std::move(c));
   }

@@ -51,26 +51,31 @@ std::string Reconhecedor::Classe(const fora::No& janela) const {
   const bool algumComTitulo = std::any_of(classes_.begin(), classes_.end(), [&](const ClasseJanela& c) {
     return c.principal == principal && std::find(c.textos.begin(), c.textos.end(), titulo) != c.textos.end();
   });
-  std::string melhor;
-  double maior = 0;
-  bool empate = false;
+  // The best of the classes with the title, and the best of the others;
+  // the title decides unless another class shows more of its own texts (a
+  // wizard's later page under its first page's title, written there alone).
+  struct Melhor {
+    std::string nome;
+    double soma = 0;
+    bool empate = false;
+  } comTitulo, semTitulo;
   for (const ClasseJanela& c : classes_) {
     if (c.principal != principal) continue;
-    if (algumComTitulo && std::find(c.textos.begin(), c.textos.end(), titulo) == c.textos.end()) continue;
+    const bool temTitulo = std::find(c.textos.begin(), c.textos.end(), titulo) != c.textos.end();
+    Melhor& m = algumComTitulo && !temTitulo ? semTitulo : comTitulo;
     double soma = 0;
     for (const std::string& t : c.textos)
       if (mostrados.count(t)) soma += peso_.at(t);
-    if (soma > maior + 1e-9) {
-      maior = soma;
-      melhor = c.nome;
-      empate = false;
-    } else if (soma > 0 && std::abs(soma - maior) <= 1e-9) {
-      empate = true;
+    if (soma > m.soma + 1e-9) {
+      m = {c.nome, soma, false};
+    } else if (soma > 0 && std::abs(soma - m.soma) <= 1e-9) {
+      m.empate = true;
     }
   }
-  if (empate) return {};  // two classes alike: neither is told
+  const Melhor& m = semTitulo.soma > comTitulo.soma + 1e-9 ? semTitulo : comTitulo;
+  if (m.empate) return {};  // two classes alike: neither is told
   // One text of its own, or two it shares with one other class.
-  return maior >= 1.0 ? melhor : std::string();
+  return m.soma >= 1.0 ? m.nome : std::string();
 }
 
 } // namespace varredura

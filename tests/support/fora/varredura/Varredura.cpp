@@ -953,6 +953,17 @@ void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultad
                           }
                         }});
   }
+  for (const Destino& d : roteiro.destinos)
+    cenarios.push_back({d.caminho, [&] {
+                          auto i = d.instalacao ? d.instalacao() : roteiro.instalacao();
+                          fora::Tela tela;
+                          fora::Programa p(*i, tela);
+                          roteiro.abre(p);
+                          d.leva(p);
+                          Varredura v(p, r, resultado, EPrincipal);
+                          v.buscas = roteiro.buscas;
+                          v.Confere(d.caminho);
+                        }});
   fora::EmParalelo(cenarios);
 }
 

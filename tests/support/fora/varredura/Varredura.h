@@ -172,6 +172,17 @@ private:
   std::set<std::string> grupos_;                   // sets of choices already taken
 };
 
+// A window no menu item leads to (a list's own keys or pop-up, a file the
+// program recorded, a question a value brings): reached by keys from the
+// program's start, then checked and closed as the sweep does.
+struct Destino {
+  std::string caminho;  // the keys that lead there, as the window is named
+  // None: the sweep's own.
+  std::function<std::unique_ptr<fora::Instalacao>()> instalacao;
+  // From the main window in front (Roteiro::abre) to the window in front.
+  std::function<void(fora::Programa&)> leva;
+};
+
 // A program swept from its main window: each menu on a display, a program
 // and a copy of the installation of its own, at once.
 struct Roteiro {
@@ -184,6 +195,9 @@ struct Roteiro {
   std::map<std::string, std::string> escProprio;  // Varredura::escProprio
   std::set<std::string> soMenus;  // only these menus of the bar (none: all)
   std::string estado;             // names the state abre leaves the program in, for the paths
+  // Each on a display, a program and an installation of its own, at once
+  // with the menus.
+  std::vector<Destino> destinos;
 };
 // Runs the sweep; what it found goes to resultado.
 void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultado);

@@ -197,7 +197,9 @@ std::optional<char> Varredura::Letra(const No& n) const {
     const std::string& t = *n.tecla;
     if (t.size() == 5 && t.rfind("Alt+", 0) == 0 && std::isalnum(static_cast<unsigned char>(t[4])))
       return static_cast<char>(std::tolower(static_cast<unsigned char>(t[4])));
-    if (t.empty()) return std::nullopt;
+    // Another key ("Alt+Right" of the file chooser's "Avançar") is a
+    // shortcut, not a letter.
+    return std::nullopt;
   }
   if (const auto l = r_.mnemonicos.find(n.nome); l != r_.mnemonicos.end()) return l->second;
   return std::nullopt;
@@ -638,10 +640,14 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
                          Desc(*botao) + " is no Tab stop and has no letter");
   }
 
-  // No Alt letter shared by two commands of the window.
+  // No Alt letter shared by two commands of the window; a command turned
+  // off takes no letter (the file chooser's "Avançar" with no folder to go
+  // forward to).
   std::map<char, std::set<std::string>> porLetra;
   for (const No* n : a.Todos([](const No& n) {
-         return n.papel == "push button" || n.papel == "radio button" || n.papel == "check box" || n.papel == "page tab";
+         return (n.papel == "push button" || n.papel == "radio button" || n.papel == "check box" ||
+                 n.papel == "page tab") &&
+                n.Tem("enabled");
        }))
     if (const auto l = Letra(*n)) porLetra[*l].insert(n->nome);
   for (const auto& [letra, nomes] : porLetra)

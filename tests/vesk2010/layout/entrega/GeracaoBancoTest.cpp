@@ -333,6 +333,45 @@ TEST_F(Geracao, AnEarlierTextCopyIsReplacedWholeKeepingItsModeOrKept) {
   EXPECT_EQ(fs::status(txt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// An earlier text copy the writer does not replace (read-only, another name
+// on the disk) stays as it was, and the box says why and that it was kept.
+TEST_F(Geracao, AnEarlierTextCopyNotToBeReplacedIsKeptAndTheBoxSaysWhy) {
+  Grava("0561", Cpf(1), {{"I", 1, 100000}});
+  const fs::path txt = local(pastaEntrega + nomeEntrega + ".TXT");
+  const fs::path outroNome = local("C:\\outro.txt");
+  const std::string alvo = pastaEntrega + nomeEntrega + ".TXT";
+  const struct {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    std::string porque;
+  } casos[] = {
+      {"read-only", [&] { fs::permissions(txt, fs::perms::owner_read); },
+       [&] { fs::permissions(txt, fs::perms::owner_read | fs::perms::owner_write); },
+       ": o arquivo é somente leitura. O arquivo que já havia com esse nome foi mantido como estava. Libere a "
+       "gravação do arquivo ou grave com outro nome."},
+      {"hard link", [&] { fs::create_hard_link(txt, outroNome); }, [&] { fs::remove(outroNome); },
+       ": o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes. O arquivo que já "
+       "havia com esse nome foi mantido como estava. Grave com outro nome."},
+  };
+  auto p = Parametros(1);
+  p.CopiaTexto = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::create_directories(txt.parent_path());
+    testsupport::writeFile(txt, "cópia anterior do escriturário");
+    c.prepara();
+    d.bancos.dialogos.clear();
+    TArquivoVesk driver;
+    std::string resultado;
+    EXPECT_EQ(Gera(driver, p, resultado), 0);
+    ASSERT_FALSE(d.bancos.dialogos.texts().isEmpty());
+    EXPECT_EQ(d.bancos.dialogos.texts().back().toStdString(), "Não foi possível gravar o arquivo " + alvo + c.porque);
+    EXPECT_EQ(testsupport::readFile(txt), "cópia anterior do escriturário");
+    c.desfaz();
+    EXPECT_EQ(fs::hard_link_count(txt), 1u);
+  }
+}
+
 // A diskette of little room: the delivery spans volumes -V01, -V02, ...
 // that unpack together to the text.
 TEST_F(Geracao, DisketteDeliverySpansNamedVolumes) {

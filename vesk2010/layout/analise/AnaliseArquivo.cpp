@@ -475,7 +475,9 @@ bool Execucao::Executa(platform::CancelFlag& cancelar, const TProgressoAnalise& 
   if (!cancelar.isSet() && !interrompido && progresso.posicao) progresso.posicao(maximo);
   entrada_.Fecha();
   nomeArquivoErro = TArquivosErro::NomeFinal(baseDeclarante_);
-  erros_.Finaliza(nomeArquivoErro);
+  // A pair that did not take its name is not this run's: an earlier one
+  // there, which is not ours to remove, is never read as its findings.
+  if (!erros_.Finaliza(nomeArquivoErro)) nomeArquivoErro.clear();
   driver_.FinalizaCRC();
   driver_.GravaRecibo(somas_.PessoasFisicas(), somas_.PessoasJuridicas(), somas_.Totais(), vesk_);
   driver_.Estado().TotalControle = somas_.TotalControle();

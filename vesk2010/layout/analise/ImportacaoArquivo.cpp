@@ -449,7 +449,9 @@ std::uint16_t Execucao::Executa(platform::CancelFlag& cancelar, const TProgresso
   // Also when the file's end was not reached.
   EscreveDeclarante();
   nomeArquivoErro = TArquivosErro::NomeFinal(baseDeclarante_);
-  erros_.Finaliza(nomeArquivoErro);
+  // A pair that did not take its name is not this run's: an earlier one
+  // there, which is not ours to remove, is never read as its findings.
+  if (!erros_.Finaliza(nomeArquivoErro)) nomeArquivoErro.clear();
 
   if (progresso.maximo) progresso.maximo(100);
   if (progresso.posicao) progresso.posicao(0);

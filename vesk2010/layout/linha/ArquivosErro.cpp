@@ -49,7 +49,8 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
     TPastaDados::Remove(de);
     return true;
   };
-  const bool dsc = m && coloca("Erros.txt", descricoes);
+  // With either work file known bad, the earlier pair is left whole.
+  const bool dsc = m && l && coloca("Erros.txt", descricoes);
   const bool txt = dsc && l && coloca("LinhaErro.txt", linhas);
   if (dsc && txt) return true;
   // Half a pair must not be read as this run's findings: the half this run

@@ -246,7 +246,9 @@ TEST(ArqComprovante, InterruptedAfterALineKeepsWhatWasDoneAndReplacesTheErrorFil
 // The previous import's pair must not pass for this one's: when the work
 // files cannot take the name, no pair of that name is left and the user is
 // told.
-TEST(ArqComprovante, ErrorFilesThatCannotTakeTheirNameLeaveNoPairOfThatName) {
+// Error files that cannot take their name are not told as written, and the
+// earlier pair of that name stays as it was: not the run's to remove.
+TEST(ArqComprovante, ErrorFilesThatCannotTakeTheirNameAreNotToldAsWritten) {
   Declaracao d;
   const fs::path pasta = d.bancos.Dados() / "ErroImp";
   fs::create_directories(pasta);
@@ -267,8 +269,8 @@ TEST(ArqComprovante, ErrorFilesThatCannotTakeTheirNameLeaveNoPairOfThatName) {
   ASSERT_TRUE(movida);
   EXPECT_EQ(importacao.QtdRejeitados(), 1);
   EXPECT_FALSE(importacao.ArquivosErroGravados());
-  EXPECT_FALSE(fs::exists(pasta / "12345678.dsc"));
-  EXPECT_FALSE(fs::exists(pasta / "12345678.txt"));
+  EXPECT_EQ(testsupport::readFile(pasta / "12345678.dsc"), "Linha: 1 - de outra importação\r\n");
+  EXPECT_EQ(testsupport::readFile(pasta / "12345678.txt"), "antiga\r\n");
   ASSERT_EQ(d.bancos.dialogos.shown().size(), 1u);
   EXPECT_TRUE(d.bancos.dialogos.texts()[0].startsWith("Não foi possível gravar os arquivos de erros 12345678.dsc e "
                                                       "12345678.txt"));

@@ -56,12 +56,13 @@ TEST(LogErros, WrittenUnderWorkNamesThenRenamedReplacingAnOlderPairAndReadInStep
   log.Registra(5, "Outra", "");
   EXPECT_EQ(Visiveis(), antes);
   ASSERT_TRUE(log.Conclui());
-  EXPECT_EQ(log.NomeArquivoDescricao(), Pasta() / "11222333.dsc");
+  // The earlier output of the name, whatever its case, is the one replaced.
+  EXPECT_EQ(log.NomeArquivoDescricao(), Pasta() / "11222333.DSC");
   EXPECT_EQ(log.NomeArquivoLinhas(), Pasta() / "11222333.txt");
-  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.dsc"),
+  EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.DSC"),
             platform::utf8ToCp1252("Linha: 2 - Tamanho de Linha Inválido: 100\r\nLinha: 5 - Outra\r\n"));
   EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.txt"), std::string(100, 'x') + "\r\n\r\n");
-  EXPECT_FALSE(fs::exists(Pasta() / "11222333.DSC"));
+  EXPECT_FALSE(fs::exists(Pasta() / "11222333.dsc"));
   EXPECT_FALSE(fs::exists(Pasta() / "Erros.txt"));
   EXPECT_FALSE(fs::exists(Pasta() / "LinhaErro.txt"));
 
@@ -134,7 +135,9 @@ TEST(LogErros, FilesOfUnevenLengthReadUpToTheShorterOrUpToTheLastDescription) {
 // A pair that could not be given its name is not left behind: neither the
 // older pair (which would pass for this run's findings) nor half of the new
 // one; the user is told.
-TEST(LogErros, FailedRenameRemovesThePairOfThatNameAndTellsTheUser) {
+// A pair that cannot take its name leaves the earlier pair of that name as
+// it was (not the run's to remove); the run's callers then read none.
+TEST(LogErros, FailedRenameLeavesTheEarlierPairAndTellsTheUser) {
   textoteste::PastaPrograma pasta;
   platform::ScriptedDialogs dialogos;
   for (const char* sumido : {"Erros.txt", "LinhaErro.txt"}) {
@@ -149,8 +152,12 @@ TEST(LogErros, FailedRenameRemovesThePairOfThatNameAndTellsTheUser) {
     log.Fecha();
     fs::remove(Pasta() / sumido);
     EXPECT_FALSE(log.Conclui());
-    EXPECT_FALSE(fs::exists(Pasta() / "11222333.dsc"));
-    EXPECT_FALSE(fs::exists(Pasta() / "11222333.txt"));
+    EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.txt"), "antiga\r\n");
+    // The description goes only where this run had put its own there.
+    if (std::string(sumido) == "Erros.txt")
+      EXPECT_EQ(testsupport::readFile(Pasta() / "11222333.dsc"), "Linha: 9 - antiga\r\n");
+    else
+      EXPECT_FALSE(fs::exists(Pasta() / "11222333.dsc"));
     ASSERT_EQ(dialogos.shown().size(), 1u);
     EXPECT_EQ(dialogos.texts()[0].toStdString(),
               "Não foi possível gravar os arquivos de erros 11222333.dsc e 11222333.txt na pasta " +

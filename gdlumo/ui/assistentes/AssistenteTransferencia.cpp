@@ -6,6 +6,7 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/assistentes/TRegraMarcacao.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
 #include "gdlumo/ui/ugControles.h"
@@ -229,8 +230,13 @@ TfmCopEstab03::TfmCopEstab03(TDadosTransferencia& dados, QWidget* parent)
   prefixo_->setMaximumWidth(prefixo_->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 12);
   tipo_ = CaixaLeitura(destino, "edTipo");
   tipo_->setMaximumWidth(tipo_->fontMetrics().horizontalAdvance(QStringLiteral("CNPJMM")) + 12);
-  grade->addWidget(new QLabel(QString::fromUtf8("Inscrição CNPJ/CEI"), destino), 0, 0);
-  grade->addWidget(new QLabel(QStringLiteral("Prefixo"), destino), 0, 1);
+  // Each box named by its own label, not by the group around both.
+  auto* rotuloInscricao = new QLabel(QString::fromUtf8("Inscrição CNPJ/CEI"), destino);
+  rotuloInscricao->setBuddy(inscricao_);
+  auto* rotuloPrefixo = new QLabel(QStringLiteral("Prefixo"), destino);
+  rotuloPrefixo->setBuddy(prefixo_);
+  grade->addWidget(rotuloInscricao, 0, 0);
+  grade->addWidget(rotuloPrefixo, 0, 1);
   grade->addWidget(inscricao_, 1, 0);
   grade->addWidget(prefixo_, 1, 1);
   grade->addWidget(tipo_, 1, 2);
@@ -262,8 +268,13 @@ TfmCopEstab03::TfmCopEstab03(TDadosTransferencia& dados, QWidget* parent)
   convencoes_->Verificacao(prefixo_, [this] { return verificaPrefixo(); });
   inscricao_->installEventFilter(this);
 
+  // Esc and Cancelar throw the typed number away: asked first, as the forms do.
+  digitacao_ = new TDigitacao(this, {inscricao_, prefixo_});
+
   connect(voltar_, &QPushButton::clicked, this, [this] { Volta(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (digitacao_->PodeSair()) FechaCadeia();
+  });
   connect(concluir_, &QPushButton::clicked, this, [this] { conclui(); });
   AplicaTamanho(kDesenho, kLargo);
 }
@@ -277,6 +288,7 @@ void TfmCopEstab03::Prepara() {
   inscricaoAceita_.clear();
   tipoAceito_.clear();
   total_->setText(QString::number(dados_.marcados.size()));
+  digitacao_->Esquece();
   convencoes_->SuspendeVerificacoes(false);
 }
 

@@ -25,6 +25,7 @@ namespace gdlumo {
 
 class TCaixaMascara;
 class TConvencoesFormulario;
+class TDigitacao;
 
 struct TDadosTransferencia {
   TItemEstabelecimento origem;
@@ -138,6 +139,7 @@ private:
 
   TDadosTransferencia& dados_;
   TConvencoesFormulario* convencoes_;
+  TDigitacao* digitacao_;
   TCaixaMascara* inscricao_;
   QLineEdit* prefixo_;
   QLineEdit* tipo_;

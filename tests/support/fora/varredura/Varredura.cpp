@@ -124,6 +124,9 @@ std::string Varredura::ValorValido(const No& campo) {
   if (tem("pis")) return "12000000012";
   if (tem("cep")) return "01001000";
   if (tem("e-mail") || tem("email")) return "clerk@exemplo.com.br";
+  // A declaration of 2009 is recorded in 2010.
+  if (tem("gravação")) return "05032010";
+  if (tem("prefixo")) return "01";
   if (tem("data") || tem("nascimento") || tem("admiss")) return "01012009";
   if (tem("munic")) return "3550308";
   if (tem("ano")) return "2009";

@@ -127,14 +127,9 @@ TfmCopEstab01::TfmCopEstab01(TDadosTransferencia& dados, QWidget* parent)
   AplicaTamanho(kDesenho, kLargo);
 }
 
-void TfmCopEstab01::recusa(const std::string& mensagem) {
-  MostraMensagemCodigo(mensagem);
-  cbEstabelecimentos()->setFocus(Qt::OtherFocusReason);
-}
-
 void TfmCopEstab01::avanca() {
   const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos(), true);
-  if (!escolhido) return recusa("1301");
+  if (!escolhido) return Recusa("1301");
   const bool cpf = Apara(RetiraMascara(escolhido->inscricaoExibida)).size() == 11;
   const std::string classe = cpf ? ValidaInscricao(escolhido->inscricao, 11) : ValidaCnpjCei(escolhido->inscricao);
   const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
@@ -149,7 +144,7 @@ void TfmCopEstab01::avanca() {
     MostraMensagemCodigo("1311");
     return;
   }
-  if (ContaVinculosEstabelecimento(banco, chave) == 0) return recusa("1302");
+  if (ContaVinculosEstabelecimento(banco, chave) == 0) return Recusa("1302");
   dados_.origem = *escolhido;
   dados_.marcados.clear();
   if (!proxima_) return;

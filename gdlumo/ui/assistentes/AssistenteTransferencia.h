@@ -81,7 +81,6 @@ public:
 
 private:
   void avanca() override;
-  void recusa(const std::string& mensagem);
 
   TDadosTransferencia& dados_;
   TfmCopEstab02* proxima_ = nullptr;

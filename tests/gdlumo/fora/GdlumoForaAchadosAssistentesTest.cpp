@@ -95,4 +95,42 @@ TEST_F(GdlumoForaAchadosAssistentes, InscricaoNovaEscPerguntaETabPassaPorTodos) 
   EXPECT_EQ(p.EsperaFim(), fora::Fim{});
 }
 
+// Avançar with no establishment chosen: the box, then the keyboard in the
+// list the clerk has to choose from.
+TEST_F(GdlumoForaAchadosAssistentes, NenhumEstabelecimentoEscolhidoVoltaALista) {
+  struct Assistente {
+    const char* nome;
+    std::vector<const char*> teclas;  // from the establishment list
+  };
+  const std::vector<Assistente> assistentes = {
+      {"the transfer", {"Alt+F3"}},
+      {"the change of bonds", {"Alt+F5"}},
+      {"the bulk deletion", {"Menu", "Down", "Down", "Return"}},
+  };
+  auto i = Copia();
+  fora::Tela tela;
+  fora::Programa p(*i, tela);
+  Abre(p, false);
+  for (const Assistente& a : assistentes) {
+    SCOPED_TRACE(a.nome);
+    NaLista(p);
+    for (const char* t : a.teclas) p.Tecla(t);
+    p.EsperaAtiva([](const fora::No& j) { return j.nome.rfind("Assistente", 0) == 0; }, a.nome);
+    p.Tecla("Alt+A");
+    Em(p, "the establishments of the wizard", [](const fora::No& n) { return n.papel == "combo box"; });
+    p.TabAte(Chamado("push button", "Avançar >"), "\"Avançar >\"");
+    p.Tecla("space");
+    EXPECT_EQ(p.EsperaCaixa().Texto(), "Nenhum estabelecimento foi selecionado.");
+    p.Tecla("Return");
+    p.EsperaAtiva([](const fora::No& j) { return j.papel != "alert"; }, "the page after the box");
+    EXPECT_EQ(Onde(p).rfind("combo box", 0), 0u) << Onde(p);
+    p.Tecla("Escape");
+    p.EsperaAtiva([](const fora::No& j) { return j.nome.rfind("Assistente", 0) != 0; }, "the list again");
+    p.Tecla("Escape");
+    Abre(p, false);
+  }
+  p.Tecla("Alt+F4");
+  EXPECT_EQ(p.EsperaFim(), fora::Fim{});
+}
+
 } // namespace

@@ -159,6 +159,8 @@ TfmExclMult03::TfmExclMult03(TDadosExclusaoMultipla& dados, QWidget* parent)
   connect(avancar_, &QPushButton::clicked, this, [this] {
     if (ObtemVinculosMarcados(lista_, dados_.marcados) == 0) {
       MostraMensagemCodigo("1310");
+      // Back to the list to tick from, whatever button was pressed.
+      lista_->setFocus(Qt::OtherFocusReason);
       return;
     }
     if (proxima_ && Avanca(proxima_) == Voltou) dados_.marcados.clear();

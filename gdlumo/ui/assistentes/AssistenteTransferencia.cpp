@@ -186,6 +186,8 @@ TfmCopEstab02::TfmCopEstab02(TDadosTransferencia& dados, QWidget* parent)
   connect(avancar_, &QPushButton::clicked, this, [this] {
     if (ObtemVinculosMarcados(lista_, dados_.marcados) == 0) {
       MostraMensagemCodigo("1310");
+      // Back to the list to tick from, whatever button was pressed.
+      lista_->setFocus(Qt::OtherFocusReason);
       return;
     }
     if (!proxima_) return;

@@ -133,4 +133,50 @@ TEST_F(GdlumoForaAchadosAssistentes, NenhumEstabelecimentoEscolhidoVoltaALista) 
   EXPECT_EQ(p.EsperaFim(), fora::Fim{});
 }
 
+// Avançar with no employee ticked: the box, then the keyboard in the list to
+// tick from.
+TEST_F(GdlumoForaAchadosAssistentes, NenhumEmpregadoMarcadoVoltaALista) {
+  struct Assistente {
+    const char* nome;
+    std::vector<const char*> teclas;  // from the establishment list
+    std::vector<std::string> paginas;  // what the pages up to the list show
+  };
+  const std::vector<Assistente> assistentes = {
+      {"the transfer", {"Alt+F3"}, {"Selecione os empregados que serão transferidos e clique no botão Avançar."}},
+      {"the bulk deletion",
+       {"Menu", "Down", "Down", "Return"},
+       {"Ordenar Empregados/Servidores por",
+        "Selecione os empregados/servidores que deseja excluir e clique no botão Avançar."}},
+  };
+  auto i = Copia();
+  fora::Tela tela;
+  fora::Programa p(*i, tela);
+  Abre(p, false);
+  for (const Assistente& a : assistentes) {
+    SCOPED_TRACE(a.nome);
+    NaLista(p);
+    for (const char* t : a.teclas) p.Tecla(t);
+    p.EsperaAtiva([](const fora::No& j) { return j.nome.rfind("Assistente", 0) == 0; }, a.nome);
+    p.Tecla("Alt+A");
+    Em(p, "the establishments of the wizard", [](const fora::No& n) { return n.papel == "combo box"; });
+    p.Tecla("Down");
+    for (const std::string& pagina : a.paginas) {
+      p.Tecla("Alt+A");
+      p.EsperaAtiva(Mostra(pagina), pagina);
+    }
+    p.TabAte(Chamado("push button", "Avançar >"), "\"Avançar >\"");
+    p.Tecla("space");
+    EXPECT_EQ(p.EsperaCaixa().Texto(), "Nenhum empregado foi marcado.");
+    p.Tecla("Return");
+    p.EsperaAtiva([](const fora::No& j) { return j.papel != "alert"; }, "the page after the box");
+    EXPECT_EQ(Onde(p).rfind("list", 0), 0u) << Onde(p);
+    p.Tecla("Escape");
+    p.EsperaAtiva([](const fora::No& j) { return j.nome.rfind("Assistente", 0) != 0; }, "the list again");
+    p.Tecla("Escape");
+    Abre(p, false);
+  }
+  p.Tecla("Alt+F4");
+  EXPECT_EQ(p.EsperaFim(), fora::Fim{});
+}
+
 } // namespace

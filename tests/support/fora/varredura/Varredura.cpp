@@ -411,7 +411,10 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     // A field on the first field's row (a street and its number) counts as first.
     const bool naPrimeiraLinha = campo && Editavel(*f) &&
                                  std::abs((f->y + f->altura / 2) - (campo->y + campo->altura / 2)) < std::max(f->altura, campo->altura);
-    if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha)
+    // A row of tabs has the keyboard as a whole: on it, the keyboard is on its first tab.
+    const bool naFileiraDeAbas = f->papel == "page tab list" && Dentro(*ctl.front(), *f);
+    if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha &&
+        !naFileiraDeAbas)
       resultado_.Falha(nome, "the first focus is on the first field or the first control",
                        "on " + Desc(*f) + "; the first control in reading order is " + Desc(*ctl.front()) +
                            (campo ? ", the first field " + Desc(*campo) : std::string()));

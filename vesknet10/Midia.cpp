@@ -1,5 +1,7 @@
 #include "vesknet10/Midia.h"
 
+#include "platform/causes/CausaSistema.h"
+#include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Drives.h"
 #include "vesknet10/Arquivador.h"
@@ -126,6 +128,14 @@ bool criaArquivo(const std::string& caminho, platform::AtomicFile& arquivo) {
   const bool substituivel = !fs::exists(local, ec) || fs::is_regular_file(local, ec);
   for (int tentativa = 0; substituivel && tentativa < 2; ++tentativa)
     if (arquivo.create(local) && arquivo.stream()) return true;
+  // The file there is not to be replaced (read-only, another name on the
+  // disk): the folder is not to blame, and another try would not mend it.
+  const int erro = arquivo.error().value();
+  if (substituivel && (erro == platform::kTargetReadOnly || erro == platform::kTargetLinked ||
+                       erro == platform::kTargetNotPlain)) {
+    caixaErro(platform::cp1252ToQString(platform::TextoGravacaoRecusada(erro, caminho, true)));
+    return false;
+  }
   caixaErro(texto("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação."));
   return false;
 }

@@ -321,13 +321,13 @@ public:
     if (fluxo_) return fluxo_->good();
     final_ = platform::toLocalPath(nomeVolume(arquivo_, numero));
     saida_ = std::make_unique<platform::AtomicFile>();
-    return saida_->create(final_);
+    return saida_->create(final_) || anota(*saida_);
   }
 
   bool escreve(const void* dados, std::size_t tamanho) {
     posicao_ += static_cast<std::int64_t>(tamanho);
     if (fluxo_) return static_cast<bool>(fluxo_->write(static_cast<const char*>(dados), static_cast<std::streamsize>(tamanho)));
-    return saida_ && saida_->write(dados, tamanho);
+    return saida_ && (saida_->write(dados, tamanho) || anota(*saida_));
   }
   bool escreveInt(std::int32_t valor) {
     char bytes[4];
@@ -348,8 +348,8 @@ public:
     std::unique_ptr<platform::AtomicFile> volume = std::move(saida_);
     // A diskette is taken out once the next one is asked for: its volume
     // must have its name by then.
-    if (naUnidadeRemovivel(final_)) return volume->commit();
-    if (!volume->finish()) return false;
+    if (naUnidadeRemovivel(final_)) return volume->commit() || anota(*volume);
+    if (!volume->finish()) return anota(*volume);
     pendentes_.push_back(std::move(volume));
     return true;
   }
@@ -358,10 +358,13 @@ public:
   // the archive's name only points at a complete set.
   bool confirma() {
     for (auto it = pendentes_.rbegin(); it != pendentes_.rend(); ++it)
-      if (!(*it)->commit()) return false;
+      if (!(*it)->commit()) return anota(**it);
     pendentes_.clear();
     return true;
   }
+
+  // The system's error of the first write that failed; 0 when none did.
+  int erro() const { return erro_; }
 
   // What a failed run wrote goes.
   void descarta() {
@@ -370,8 +373,15 @@ public:
   }
 
 private:
+  // Keeps why the writer failed; false, for the failure to go on.
+  bool anota(const platform::AtomicFile& arquivo) {
+    if (!erro_) erro_ = arquivo.error().value();
+    return false;
+  }
+
   std::string arquivo_;
   std::ostream* fluxo_;
+  int erro_ = 0;
   std::unique_ptr<platform::AtomicFile> saida_;
   fs::path final_;
   std::vector<std::unique_ptr<platform::AtomicFile>> pendentes_;
@@ -626,6 +636,7 @@ std::vector<TBackupFile::ItemLista> TBackupFile::AddFiles(const std::vector<std:
 bool TBackupFile::Backup(const std::vector<std::string>& workList, const std::string& archiveName) {
   if (busy_) return false;
   erro_ = 0;
+  erroSistema_ = 0;
   busy_ = true;
   fileCount_ = 0;
   processados_ = 0;
@@ -702,6 +713,7 @@ bool TBackupFile::Backup(const std::vector<std::string>& workList, const std::st
   nomeAtual_.clear();
   if (OnProgress) OnProgress(*this, "", 100, continua_);
   busy_ = false;
+  erroSistema_ = erro_ == ErroBackup::EscritaArquivamento ? volumes.erro() : 0;
   if (erro_) ReportError(erro_);
   return resultado;
 }
@@ -766,6 +778,7 @@ bool TBackupFile::Restore(const std::string& archiveName, const std::string& tar
   std::error_code ec;
   const fs::path pasta = targetFolder.empty() ? fs::current_path(ec) : platform::toLocalPath(targetFolder);
   erro_ = 0;
+  erroSistema_ = 0;
   fileCount_ = 0;
   continua_ = true;
   const bool fluxo = archiveName == kStream;

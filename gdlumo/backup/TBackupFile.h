@@ -135,6 +135,9 @@ public:
   std::int32_t EntryCount() const { return entryCount_; }
   int FileCount() const { return fileCount_; }
   std::int32_t LastError() const { return erro_; }
+  // The system's error (errno, or the safe writer's refusal of the file
+  // there) behind a last error of writing the archive; 0 when it gave none.
+  int SystemError() const { return erroSistema_; }
 
 private:
   struct ItemLista;
@@ -170,6 +173,7 @@ private:
   bool continua_ = true;
   bool busy_ = false;
   std::int32_t erro_ = 0;
+  int erroSistema_ = 0;
   std::int64_t processados_ = 0;
   std::string nomeAtual_;
   std::int64_t totalSize_ = 0;

@@ -396,6 +396,14 @@ bool Gravador::abreProximoArquivo() {
         naoExcluivel_ = true;
         return false;
       }
+      // The earlier file itself is not to be replaced (read-only, another
+      // name on the disk): no other disk mends that, and the caller says why.
+      if (substitui && (erro == platform::kTargetReadOnly || erro == platform::kTargetLinked ||
+                        erro == platform::kTargetNotPlain)) {
+        falhaES_ = {caminho, erro};
+        falha_ = true;
+        return false;
+      }
       informa(texto("Disco com problema ou n\xC3\xA3o h\xC3\xA1 disco na unidade."));
       if (!disquete) {
         falha_ = true;

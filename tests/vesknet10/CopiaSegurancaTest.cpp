@@ -140,6 +140,38 @@ TEST_F(CopiaSeguranca, OutputThatCannotBeMadeFails) {
             QStringList{QString::fromUtf8("Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação.")});
 }
 
+// An archive there that the writer does not replace (read-only, another
+// name on the disk) is told as such, not as a protected folder, and stays
+// as it was.
+TEST_F(CopiaSeguranca, AnArchiveThereNotToBeReplacedIsToldWhyAndKept) {
+  escreve("A.DAT", "dados");
+  const struct {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    const char* porque;
+  } casos[] = {
+      {"read-only", [&] { fs::permissions(c("B.CMP"), fs::perms::owner_read); },
+       [&] { fs::permissions(c("B.CMP"), fs::perms::owner_read | fs::perms::owner_write); },
+       ": o arquivo é somente leitura. O arquivo que já havia com esse nome foi mantido como estava. Libere a "
+       "gravação do arquivo ou grave com outro nome."},
+      {"hard link", [&] { fs::create_hard_link(c("B.CMP"), c("OUTRO.CMP")); }, [&] { fs::remove(c("OUTRO.CMP")); },
+       ": o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes. O arquivo que já "
+       "havia com esse nome foi mantido como estava. Grave com outro nome."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    escreve("B.CMP", "anterior");
+    caso.prepara();
+    adiciona("C:\\A.DAT");
+    dialogs.clear();
+    EXPECT_EQ(Comprimir("C:\\B.CMP", registraProgresso), 0);
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_EQ(dialogs.texts().front().toStdString(), std::string("Não foi possível gravar o arquivo C:\\B.CMP") + caso.porque);
+    EXPECT_EQ(le("B.CMP"), "anterior");
+    caso.desfaz();
+  }
+}
+
 TEST_F(CopiaSeguranca, RefusalsWithTheirTexts) {
   EXPECT_EQ(Comprimir("C:\\BKP\\X.CMP", registraProgresso), 0);
   EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Nenhum arquivo selecionado para compressão.")});

@@ -3,6 +3,7 @@
 #include "gdlumo/backup/TextosRestauracao.h"
 #include "gdlumo/backup/TrocaTabelas.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
+#include "platform/causes/CausaSistema.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
@@ -99,12 +100,28 @@ bool TfmBackup00::VerificaEspaco() {
 }
 
 void TfmBackup00::GravaCopia() {
+  std::error_code ec;
+  anterior_ = std::filesystem::exists(platform::toLocalPath(arquivo_), ec);
   MostraProgresso();
   if (motor_.Backup(ListaCopia(), arquivo_))
     platform::showMessage(u("Gravação da cópia bem sucedida."), platform::DialogType::Information);
 }
 
 void TfmBackup00::MostraErro(const std::string& textoMotor) {
+  // A refusal the clerk can mend (a full disk, an archive there that is not
+  // to be replaced) is said as what it is, naming the archive.
+  const int erro = motor_.LastError() == ErroBackup::EscritaArquivamento ? motor_.SystemError() : 0;
+  switch (erro ? platform::CausaDoErro(erro) : platform::TCausaSistema::Outra) {
+  case platform::TCausaSistema::DiscoCheio:
+  case platform::TCausaSistema::SomenteLeitura:
+  case platform::TCausaSistema::OutrosNomes:
+  case platform::TCausaSistema::NaoComum:
+    platform::showMessage(platform::cp1252ToQString(platform::TextoGravacaoRecusada(
+                              erro, textos_restauracao::Caminho(platform::toLocalPath(arquivo_)), anterior_)),
+                          platform::DialogType::Error);
+    return;
+  default: break;
+  }
   platform::showMessage(u("Ocorreu um erro durante o processo de backup: [") + platform::cp1252ToQString(textoMotor) +
                             "].",
                         platform::DialogType::Error);

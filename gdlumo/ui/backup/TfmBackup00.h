@@ -31,6 +31,9 @@ protected:
   bool SubstituiCopia(const QString& arquivo);
   void MostraErro(const std::string& textoMotor) override;
   void DiscoInserido() override { VerificaEspaco(); }
+
+private:
+  bool anterior_ = false;  // an archive was there under the name chosen
 };
 
 } // namespace gdlumo

@@ -295,8 +295,16 @@ void TfmGravaDecl03::avanca() {
   grava();
 }
 
-std::string TextoDiscoCheio(const FalhaGravacao& falha) {
+std::string TextoFalhaGravacao(const FalhaGravacao& falha) {
   const auto cp = [](const char* utf8) { return platform::utf8ToCp1252(utf8); };
+  std::string conselho;
+  switch (platform::CausaDoErro(falha.erro)) {
+  case platform::TCausaSistema::DiscoCheio: conselho = platform::ConselhoCausa(falha.erro); break;
+  case platform::TCausaSistema::SomenteLeitura: conselho = cp("Libere a gravação do arquivo"); break;
+  case platform::TCausaSistema::OutrosNomes:
+  case platform::TCausaSistema::NaoComum: conselho = cp("Mova-o para outra pasta"); break;
+  default: return {};
+  }
   const std::string caminho = platform::utf8ToCp1252(
       platform::DriveTable::instance().drivePath(falha.arquivo).value_or(falha.arquivo.string()));
   return cp("Não foi possível gravar o arquivo de declaração ") + caminho + ": " + platform::TextoCausa(falha.erro) +
@@ -304,7 +312,7 @@ std::string TextoDiscoCheio(const FalhaGravacao& falha) {
          (platform::existsNoCase(falha.arquivo)
               ? cp("O arquivo gravado antes com esse nome foi mantido como estava.")
               : cp("Nenhum arquivo foi gravado com esse nome.")) +
-         " " + platform::ConselhoCausa(falha.erro) + cp(" e grave a declaração novamente.");
+         " " + conselho + cp(" e grave a declaração novamente.");
 }
 
 void TfmGravaDecl03::grava() {
@@ -348,12 +356,9 @@ void TfmGravaDecl03::grava() {
   if (resultado == GravacaoCancelada)
     platform::showMessage(u("A gravação do arquivo \"LUMO") + ano + u("\" interrompida pelo usuário!"),
                           platform::DialogType::Information, platform::Button::Ok);
-  else if (const FalhaGravacao falha = UltimaFalhaGravacao();
-           falha.erro && platform::CausaDoErro(falha.erro) == platform::TCausaSistema::DiscoCheio)
-    // A full disk is one the clerk can mend: said as one, with what became
-    // of the file recorded before.
-    platform::showMessage(platform::cp1252ToQString(TextoDiscoCheio(falha)), platform::DialogType::Error,
-                          platform::Button::Ok);
+  else if (const std::string porque = TextoFalhaGravacao(UltimaFalhaGravacao()); !porque.empty())
+    // Said as what it is, with what became of the file recorded before.
+    platform::showMessage(platform::cp1252ToQString(porque), platform::DialogType::Error, platform::Button::Ok);
   else
     platform::showMessage(u("Ocorreu um erro durante a gravação do arquivo de declaração LUMO") + ano + ".",
                           platform::DialogType::Information, platform::Button::Ok);

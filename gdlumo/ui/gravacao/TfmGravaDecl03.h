@@ -28,10 +28,11 @@ class TConvencoesFormulario;
 std::string CriticaDataGravacao(const std::string& data, int anoBase);
 
 struct FalhaGravacao;
-// What the clerk is told when the disk took no more of the file: the file,
-// the cause, and what became of the file recorded before under that name
-// (CP1252).
-std::string TextoDiscoCheio(const FalhaGravacao& falha);
+// What the clerk is told when the disk took no more of the file, or the
+// file recorded before under that name is not to be replaced (read-only,
+// another name on the disk): the file, the cause, and what became of the
+// earlier one (CP1252); empty for any other failure.
+std::string TextoFalhaGravacao(const FalhaGravacao& falha);
 
 class TfmGravaDecl03 : public TPaginaGravacao {
   Q_OBJECT

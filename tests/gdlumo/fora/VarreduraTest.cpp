@@ -24,7 +24,10 @@ namespace {
 
 using namespace gdlumo_fora;
 
-class GdlumoForaVarredura : public ComDeclaracao {};
+class GdlumoForaVarredura : public ComDeclaracao {
+public:
+  using ComDeclaracao::Copia;
+};
 
 std::string Linhas(const std::vector<std::string>& v) {
   std::string s;
@@ -238,174 +241,260 @@ void Importa(fora::Programa& p, const std::filesystem::path& arquivo) {
   p.Tecla("space");
 }
 
-TEST_F(GdlumoForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
-  const varredura::Reconhecedor r(varredura::InventarioDe("gdlumo"));
-  varredura::Resultado resultado;
-  std::cout << "Inventory: " << r.Classes().size() << " windows\n";
-
-  // The first start's useful information, on a program of its own; beside
-  // it, the declaration recorded by keys, for the windows behind a file.
-  Gravada gravada;
-  fora::EmParalelo({{"the first start",
-                     [&] {
-                       fora::Instalacao i("gdlumo");
-                       fora::Tela tela;
-                       fora::Programa p(i, tela);
-                       p.EsperaAtiva([](const fora::No& a) { return a.papel == "dialog"; }, "the useful information");
-                       varredura::Varredura v(p, r, resultado, Principal);
-                       v.Confere("the first start");
-                     }},
-                    {"recorded", [&] { gravada.Faz(Copia()); }}});
-
-  varredura::Roteiro roteiro;
-  roteiro.instalacao = [] { return Copia(); };
-  roteiro.abre = [](fora::Programa& p) { Abre(p, false); };
-  roteiro.naoSeguidos = {{"Declaração > Sair", "ends the program; the ends have tests of their own"}};
-  roteiro.buscas = {"GDLumo - Informações Referentes aos Estabelecimentos",
-                    "GDLumo - Informações Referentes aos Empregados / Servidores",
-                    "Relação de Unidades da Federação"};
-  const auto gravadaCopia = [&gravada] { return gravada.Copia(); };
-  roteiro.destinos = {
-      {"Declaração > Abrir... > Alt+F3", {}, [](fora::Programa& p) { Assistente(p, "Alt+F3"); }},
-      {"Declaração > Abrir... > Alt+F5", {}, [](fora::Programa& p) { Assistente(p, "Alt+F5"); }},
-      {"Declaração > Abrir... > the list's pop-up menu > its second item", {}, AssistentePeloMenu},
-      {"Declaração > Abrir... > Alt+F3 > the establishment chosen", {},
-       [](fora::Programa& p) { EstabelecimentoEscolhido(p, [](fora::Programa& q) { Assistente(q, "Alt+F3"); }); }},
-      {"Declaração > Abrir... > Alt+F5 > the establishment chosen", {},
-       [](fora::Programa& p) { EstabelecimentoEscolhido(p, [](fora::Programa& q) { Assistente(q, "Alt+F5"); }); }},
-      {"Declaração > Abrir... > the list's pop-up menu > its second item > the establishment chosen", {},
-       [](fora::Programa& p) { EstabelecimentoEscolhido(p, AssistentePeloMenu); }},
-      {"Declaração > Abrir... > the list's pop-up menu > its second item > the employee ticked", {},
-       [](fora::Programa& p) {
-         EstabelecimentoEscolhido(p, AssistentePeloMenu);
-         p.Tecla("Alt+A");
-         p.EsperaAtiva(Mostra("Ordenar Empregados/Servidores por"), "the order of the employees");
-         p.Tecla("Alt+A");
-         p.EsperaAtiva(Mostra("Selecione os empregados/servidores que deseja excluir e clique no botão Avançar."),
-                       "the employees to delete");
-         MarcaPrimeiro(p);
-         p.Tecla("Alt+A");
-         p.EsperaAtiva(Mostra("Concluir"), "the confirmation");
-       }},
-      {"Declaração > Abrir... > Alt+F3 > the new registration valid as CNPJ and CEI", {},
-       [](fora::Programa& p) {
-         AteInscricaoNova(p);
-         Em(p, "the new registration", [](const fora::No& n) { return n.papel == "text" && n.Tem("editable"); });
-         p.Digita(kCnpjECei);
-         p.Tecla("Tab");
-         p.EsperaAtiva([](const fora::No& a) { return a.nome == "Tipo de Inscrição"; }, "the kind of registration");
-       }},
-      {"Declaração > Gravar Declaração... > \"Avançar >\"", {},
-       [](fora::Programa& p) { GravacaoAteEstabelecimentos(p); }},
-      {"Declaração > Gravar Declaração... > the establishment ticked", {},
-       [](fora::Programa& p) { GravacaoAteDados(p); }},
-      {"Declaração > Gravar Declaração... > the responsible typed", {},
-       [](fora::Programa& p) { GravacaoAteResultado(p); }},
-      {"Declaração > Gravar Declaração... > the file written", {}, [](fora::Programa& p) { GravacaoAteFim(p); }},
-      {"Declaração > Dados Responsável ... > the municipality's \"...\"", {},
-       [](fora::Programa& p) {
-         p.Teclas({"Alt+D", "d"});
-         p.EsperaAtiva([](const fora::No& a) { return a.nome == "Informações do Responsável pela Declaração da Lumo"; },
-                       "the responsible's window");
-         Em(p, "the kind of registration", Chamado("radio button", "CNPJ"));
-         p.Tecla("space");
-         Ate(p, "Município");
-         p.Digita("3550308");
-         p.TabAte(Chamado("push button", "..."), "the municipality's \"...\"");
-         p.Tecla("space");
-         p.EsperaAtiva([](const fora::No& a) { return a.nome != "Informações do Responsável pela Declaração da Lumo"; },
-                       "the municipalities");
-       }},
-      {"Declaração > Verificar Inconsistências das Declarações ... > the establishment ticked", {},
-       [](fora::Programa& p) {
-         p.Teclas({"Alt+D", "v"});
-         Em(p, "\"Avançar\" of the verification's first page", Chamado("push button", "Avançar >"));
-         p.Tecla("Return");
-         p.EsperaAtiva(Mostra("Selecione as empresas que você deseja verificar as informações digitadas:"),
-                       "the establishments to check");
-         p.TabAte([](const fora::No& n) { return n.papel == "list"; }, "the establishment list");
-         p.Teclas({"space", "Alt+A"});
-         p.EsperaAtiva(Mostra("Fechar"), "the verification's last page");
-       }},
-      {"Analisador > the recorded file", gravadaCopia,
-       [](fora::Programa& p) {
-         Analisa(p, Gravado(p.Instalado()));
-         p.EsperaAtiva(Mostra("Gravar"), "the analysis of the file");
-       }},
-      {"Analisador > the recorded file > Gravar", gravadaCopia,
-       [](fora::Programa& p) {
-         Analisa(p, Gravado(p.Instalado()));
-         p.EsperaAtiva(Mostra("Gravar"), "the analysis of the file");
-         p.TabAte([](const fora::No& n) { return n.papel == "combo box"; }, "the drive");
-         p.Tecla("Down");
-         p.Tecla("Alt+G");
-         // The file analysed is the one written again.
-         Responde(p, "Existe um arquivo de nome \"" + Gravado(p.Instalado()).filename().string() +
-                         "\" no drive C: .\nAutoriza gravar sobre?");
-         p.EsperaAtiva(Mostra("Fechar"), "the analyser's last page");
-       }},
-      {"Declaração > Consulta Arquivo do Ano > the recorded file", gravadaCopia,
-       [](fora::Programa& p) {
-         p.Teclas({"Alt+D", "c"});
-         p.EsperaAtiva([](const fora::No& a) { return a.nome == "Consulta Arquivo do Ano-Base"; }, "the consultation");
-         DigitaArquivo(p, Gravado(p.Instalado()));
-         p.Tecla("Return");
-         p.EsperaAtiva(Mostra("Conteúdo do arquivo"), "the consulted file");
-       }},
-      {"Declaração > Importar... > Ano Atual > the recorded file", gravadaCopia,
-       [](fora::Programa& p) {
-         Importa(p, Gravado(p.Instalado()));
-         p.EsperaAtiva(Mostra("Selecionar Todos"), "the establishments of the file");
-       }},
-      {"Analisador > a file whose CNPJ is wrong", gravadaCopia,
-       [](fora::Programa& p) {
-         Analisa(p, Alterado(p.Instalado(), kCnpj, "11222333000182", "errado.dec"));
-         p.EsperaAtiva(Mostra("Corrigir no GDLumo"), "the analysis of the file");
-       }},
-      {"Analisador > a file whose CNPJ is wrong > Corrigir no GDLumo", gravadaCopia,
-       [](fora::Programa& p) {
-         Analisa(p, Alterado(p.Instalado(), kCnpj, "11222333000182", "errado.dec"));
-         p.EsperaAtiva(Mostra("Corrigir no GDLumo"), "the analysis of the file");
-         p.TabAte(Chamado("push button", "Corrigir no GDLumo"), "\"Corrigir no GDLumo\"");
-         p.Tecla("space");
-         p.EsperaAtiva([](const fora::No& a) { return a.nome == "Acertando o arquivo através do GDLUMO"; },
-                       "the way to correct the file");
-       }},
-      {"Declaração > Importar... > Ano Atual > a file with a letter in a number", gravadaCopia,
-       [](fora::Programa& p) {
-         Importa(p, Alterado(p.Instalado(), kCnpj, "1122233300018X", "leiaute.dec"));
-         p.EsperaAtiva(Mostra("Visualizar Relatório"), "the file's faults");
-       }},
-      {"Declaração > Importar... > Ano Atual > the recorded file > Concluir", gravadaCopia,
-       [](fora::Programa& p) {
-         Importa(p, Gravado(p.Instalado()));
-         p.EsperaAtiva(Mostra("Selecionar Todos"), "the establishments of the file");
-         p.TabAte(Chamado("radio button", "Selecionar Todos"), "\"Selecionar Todos\"");
-         p.Tecla("space");
-         p.TabAte(Chamado("push button", "Concluir"), "\"Concluir\"");
-         p.Tecla("space");
-         p.EsperaAtiva(Mostra("Visualizar Relatório"), "the import's result");
-       }},
-      {"Declaração > Gravar Retificação da Declaração... > Ok", gravadaCopia,
-       [](fora::Programa& p) {
-         p.Teclas({"Alt+D", "r"});
-         p.EsperaAtiva([](const fora::No& a) { return a.nome == "Retificação da Declaração"; }, "the retification's rules");
-         p.Tecla("Alt+O");
-         p.EsperaAtiva([](const fora::No& a) { return a.nome != "Retificação da Declaração" && !Principal(a); },
-                       "the retification wizard");
-       }},
+// The rules a window breaks by design, each with why; printed when met.
+std::vector<varredura::Excecao> Excecoes() {
+  const std::string primeiroFoco = "the first focus is on the first field or the first control";
+  return {
+      {"GDLumo - Informações úteis", "Esc closes the window",
+       "at the first start the notice stays up for its six-second countdown; \"Ok\" puts it away after", "",
+       "the first start"},
+      {"GDLumo - Informações úteis", "the window can be closed",
+       "at the first start the notice stays up for its six-second countdown; \"Ok\" puts it away after", "",
+       "the first start"},
+      {"GDLumo - Informações úteis", primeiroFoco,
+       "from the Ajuda menu its \"Ok\" is enabled at once and has the keyboard, as the countdown leaves it at the "
+       "first start, so that Enter puts the notice away; the tick is one Shift+Tab back",
+       "on push button \"Ok\"", "Ajuda > Informações Úteis"},
+      {"Assistente para Verificar Inconsistências das Declarações", primeiroFoco,
+       "the page of establishments opens on \"Avançar >\": Enter verifies those ticked, and the list is one Tab away",
+       "on push button \"Avançar >\""},
+      {"Assistente para Imprimir Declaração", primeiroFoco,
+       "its last page opens on \"Visualizar Relatório\": Enter shows the report the pages before chose",
+       "on push button \"Visualizar Relatório\""},
+      {"GDLumo - Informações Referentes ao Estabelecimento", primeiroFoco,
+       "opens on the street of its first page: the registration, name and type above it were given in \"Nova "
+       "Declaração\", and the clerk's work starts at the address",
+       "on text \"Logradouro"},
+      {"Visualização do Relatório", primeiroFoco,
+       "the report's pages have the keyboard as it opens (Page Up, Page Down, the arrows), shown by their frame; "
+       "its buttons above are Tab stops with their letters",
+       "on filler"},
+      {"Ajuda > Layout Arquivo LUMO > Emitir Cartela", "the command opens a window with the keyboard",
+       "prints the file layout straight to the printer: no window is meant to come"},
+      {"Assistente para Analisar um arquivo LUMO", primeiroFoco,
+       "the analysis of a sound file opens on \"Gravar\": Enter writes the file analysed; the drive is one Tab away",
+       "on push button \"Gravar\""},
+      {"Assistente para Analisar um arquivo LUMO", primeiroFoco,
+       "the analysis of a file with errors opens on \"Relatório Erros\": the errors are what the clerk reads next",
+       "on push button \"Relatório Erros\""},
+      {"Assistente para Analisar um arquivo LUMO2009", primeiroFoco,
+       "the file is written: the page is read and put away, so Enter closes it; its other commands are Tab stops "
+       "with their letters",
+       "on push button \"Fechar\""},
+      {"Assistente para Gravação", primeiroFoco,
+       "the file is written: the page is read and put away, so Enter closes it; its other commands are Tab stops "
+       "with their letters",
+       "on push button \"Fechar\"", "the file written"},
+      {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
+       "the establishments of the file come ticked: Enter on \"Concluir\" imports them, and the list is Tab stops away",
+       "on push button \"Concluir\""},
+      {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
+       "its error and result pages are read and put away: Enter closes them; \"Visualizar Relatório\" is one Tab "
+       "away",
+       "on push button \"Fechar\""},
+      {"Consulta Arquivo LUMO", primeiroFoco,
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard is on "
+       "its one command, which opens the file's content",
+       "on push button \"Conteúdo do arquivo\""},
+      {"Consulta Arquivo Lumo - Seleção de Empregados/Servidores", primeiroFoco,
+       "the employee is chosen in the table (Enter shows it); the order above only sorts the table, Shift+Tab away",
+       "on table"},
+      {"Consulta Empregados/Servidores", primeiroFoco,
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard "
+       "starts on the tabs, which turn its pages",
+       "on page tab list"},
+      {"Consulta Empregados/Servidores", "Tab reaches the first field",
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are"},
   };
-  varredura::Percorre(roteiro, r, resultado);
+}
 
-  std::string vistas;
-  for (const varredura::Vista& v : resultado.Vistas()) {
-    vistas += "  " + (v.classe.empty() ? "?" : v.classe) + " \"" + v.titulo + "\" <- " + v.caminho;
-    for (std::size_t k = 0; k < v.textos.size() && k < 3; ++k) vistas += (k ? ", \"" : " [by \"") + v.textos[k] + "\"";
-    vistas += v.textos.empty() ? "\n" : "]\n";
-  }
-  std::cout << "Windows met:\n" << vistas;
-  std::cout << "Rules broken:\n" << Linhas(resultado.Falhas());
-  EXPECT_EQ(resultado.Falhas(), std::vector<std::string>{}) << Linhas(resultado.Detalhes());
+// The sweep of the whole program, once for both cases: it takes minutes.
+struct Varrida {
+  varredura::Reconhecedor r{varredura::InventarioDe("gdlumo")};
+  varredura::Resultado resultado{Excecoes()};
+};
+
+const Varrida& Varre() {
+  // Left to the end of the process: both cases read it.
+  static const Varrida* const feita = [] {
+    auto* v = new Varrida;
+    std::cout << "Inventory: " << v->r.Classes().size() << " windows\n";
+
+    // The first start's useful information, on a program of its own; beside
+    // it, the declaration recorded by keys, for the windows behind a file.
+    Gravada gravada;
+    fora::EmParalelo({{"the first start",
+                       [&] {
+                         fora::Instalacao i("gdlumo");
+                         fora::Tela tela;
+                         fora::Programa p(i, tela);
+                         p.EsperaAtiva([](const fora::No& a) { return a.papel == "dialog"; }, "the useful information");
+                         varredura::Varredura vr(p, v->r, v->resultado, Principal);
+                         vr.Confere("the first start");
+                       }},
+                      {"recorded", [&] { gravada.Faz(GdlumoForaVarredura::Copia()); }}});
+
+    varredura::Roteiro roteiro;
+    roteiro.instalacao = [] { return GdlumoForaVarredura::Copia(); };
+    roteiro.abre = [](fora::Programa& p) { Abre(p, false); };
+    roteiro.naoSeguidos = {{"Declaração > Sair", "ends the program; the ends have tests of their own"}};
+    roteiro.buscas = {"GDLumo - Informações Referentes aos Estabelecimentos",
+                      "GDLumo - Informações Referentes aos Empregados / Servidores",
+                      "Relação de Unidades da Federação"};
+    const auto gravadaCopia = [&gravada] { return gravada.Copia(); };
+    roteiro.destinos = {
+        {"Declaração > Abrir... > Alt+F3", {}, [](fora::Programa& p) { Assistente(p, "Alt+F3"); }},
+        {"Declaração > Abrir... > Alt+F5", {}, [](fora::Programa& p) { Assistente(p, "Alt+F5"); }},
+        {"Declaração > Abrir... > the list's pop-up menu > its second item", {}, AssistentePeloMenu},
+        {"Declaração > Abrir... > Alt+F3 > the establishment chosen", {},
+         [](fora::Programa& p) { EstabelecimentoEscolhido(p, [](fora::Programa& q) { Assistente(q, "Alt+F3"); }); }},
+        {"Declaração > Abrir... > Alt+F5 > the establishment chosen", {},
+         [](fora::Programa& p) { EstabelecimentoEscolhido(p, [](fora::Programa& q) { Assistente(q, "Alt+F5"); }); }},
+        {"Declaração > Abrir... > the list's pop-up menu > its second item > the establishment chosen", {},
+         [](fora::Programa& p) { EstabelecimentoEscolhido(p, AssistentePeloMenu); }},
+        {"Declaração > Abrir... > the list's pop-up menu > its second item > the employee ticked", {},
+         [](fora::Programa& p) {
+           EstabelecimentoEscolhido(p, AssistentePeloMenu);
+           p.Tecla("Alt+A");
+           p.EsperaAtiva(Mostra("Ordenar Empregados/Servidores por"), "the order of the employees");
+           p.Tecla("Alt+A");
+           p.EsperaAtiva(Mostra("Selecione os empregados/servidores que deseja excluir e clique no botão Avançar."),
+                         "the employees to delete");
+           MarcaPrimeiro(p);
+           p.Tecla("Alt+A");
+           p.EsperaAtiva(Mostra("Concluir"), "the confirmation");
+         }},
+        {"Declaração > Abrir... > Alt+F3 > the new registration valid as CNPJ and CEI", {},
+         [](fora::Programa& p) {
+           AteInscricaoNova(p);
+           Em(p, "the new registration", [](const fora::No& n) { return n.papel == "text" && n.Tem("editable"); });
+           p.Digita(kCnpjECei);
+           p.Tecla("Tab");
+           p.EsperaAtiva([](const fora::No& a) { return a.nome == "Tipo de Inscrição"; }, "the kind of registration");
+         }},
+        {"Declaração > Gravar Declaração... > \"Avançar >\"", {},
+         [](fora::Programa& p) { GravacaoAteEstabelecimentos(p); }},
+        {"Declaração > Gravar Declaração... > the establishment ticked", {},
+         [](fora::Programa& p) { GravacaoAteDados(p); }},
+        {"Declaração > Gravar Declaração... > the responsible typed", {},
+         [](fora::Programa& p) { GravacaoAteResultado(p); }},
+        {"Declaração > Gravar Declaração... > the file written", {}, [](fora::Programa& p) { GravacaoAteFim(p); }},
+        {"Declaração > Dados Responsável ... > the municipality's \"...\"", {},
+         [](fora::Programa& p) {
+           p.Teclas({"Alt+D", "d"});
+           p.EsperaAtiva([](const fora::No& a) { return a.nome == "Informações do Responsável pela Declaração da Lumo"; },
+                         "the responsible's window");
+           Em(p, "the kind of registration", Chamado("radio button", "CNPJ"));
+           p.Tecla("space");
+           Ate(p, "Município");
+           p.Digita("3550308");
+           p.TabAte(Chamado("push button", "..."), "the municipality's \"...\"");
+           p.Tecla("space");
+           p.EsperaAtiva([](const fora::No& a) { return a.nome != "Informações do Responsável pela Declaração da Lumo"; },
+                         "the municipalities");
+         }},
+        {"Declaração > Verificar Inconsistências das Declarações ... > the establishment ticked", {},
+         [](fora::Programa& p) {
+           p.Teclas({"Alt+D", "v"});
+           Em(p, "\"Avançar\" of the verification's first page", Chamado("push button", "Avançar >"));
+           p.Tecla("Return");
+           p.EsperaAtiva(Mostra("Selecione as empresas que você deseja verificar as informações digitadas:"),
+                         "the establishments to check");
+           p.TabAte([](const fora::No& n) { return n.papel == "list"; }, "the establishment list");
+           p.Teclas({"space", "Alt+A"});
+           p.EsperaAtiva(Mostra("Fechar"), "the verification's last page");
+         }},
+        {"Analisador > the recorded file", gravadaCopia,
+         [](fora::Programa& p) {
+           Analisa(p, Gravado(p.Instalado()));
+           p.EsperaAtiva(Mostra("Gravar"), "the analysis of the file");
+         }},
+        {"Analisador > the recorded file > Gravar", gravadaCopia,
+         [](fora::Programa& p) {
+           Analisa(p, Gravado(p.Instalado()));
+           p.EsperaAtiva(Mostra("Gravar"), "the analysis of the file");
+           p.TabAte([](const fora::No& n) { return n.papel == "combo box"; }, "the drive");
+           p.Tecla("Down");
+           p.Tecla("Alt+G");
+           // The file analysed is the one written again.
+           Responde(p, "Existe um arquivo de nome \"" + Gravado(p.Instalado()).filename().string() +
+                           "\" no drive C: .\nAutoriza gravar sobre?");
+           p.EsperaAtiva(Mostra("Fechar"), "the analyser's last page");
+         }},
+        {"Declaração > Consulta Arquivo do Ano > the recorded file", gravadaCopia,
+         [](fora::Programa& p) {
+           p.Teclas({"Alt+D", "c"});
+           p.EsperaAtiva([](const fora::No& a) { return a.nome == "Consulta Arquivo do Ano-Base"; }, "the consultation");
+           DigitaArquivo(p, Gravado(p.Instalado()));
+           p.Tecla("Return");
+           p.EsperaAtiva(Mostra("Conteúdo do arquivo"), "the consulted file");
+         }},
+        {"Declaração > Importar... > Ano Atual > the recorded file", gravadaCopia,
+         [](fora::Programa& p) {
+           Importa(p, Gravado(p.Instalado()));
+           p.EsperaAtiva(Mostra("Selecionar Todos"), "the establishments of the file");
+         }},
+        {"Analisador > a file whose CNPJ is wrong", gravadaCopia,
+         [](fora::Programa& p) {
+           Analisa(p, Alterado(p.Instalado(), kCnpj, "11222333000182", "errado.dec"));
+           p.EsperaAtiva(Mostra("Corrigir no GDLumo"), "the analysis of the file");
+         }},
+        {"Analisador > a file whose CNPJ is wrong > Corrigir no GDLumo", gravadaCopia,
+         [](fora::Programa& p) {
+           Analisa(p, Alterado(p.Instalado(), kCnpj, "11222333000182", "errado.dec"));
+           p.EsperaAtiva(Mostra("Corrigir no GDLumo"), "the analysis of the file");
+           p.TabAte(Chamado("push button", "Corrigir no GDLumo"), "\"Corrigir no GDLumo\"");
+           p.Tecla("space");
+           p.EsperaAtiva([](const fora::No& a) { return a.nome == "Acertando o arquivo através do GDLUMO"; },
+                         "the way to correct the file");
+         }},
+        {"Declaração > Importar... > Ano Atual > a file with a letter in a number", gravadaCopia,
+         [](fora::Programa& p) {
+           Importa(p, Alterado(p.Instalado(), kCnpj, "1122233300018X", "leiaute.dec"));
+           p.EsperaAtiva(Mostra("Visualizar Relatório"), "the file's faults");
+         }},
+        {"Declaração > Importar... > Ano Atual > the recorded file > Concluir", gravadaCopia,
+         [](fora::Programa& p) {
+           Importa(p, Gravado(p.Instalado()));
+           p.EsperaAtiva(Mostra("Selecionar Todos"), "the establishments of the file");
+           p.TabAte(Chamado("radio button", "Selecionar Todos"), "\"Selecionar Todos\"");
+           p.Tecla("space");
+           p.TabAte(Chamado("push button", "Concluir"), "\"Concluir\"");
+           p.Tecla("space");
+           p.EsperaAtiva(Mostra("Visualizar Relatório"), "the import's result");
+         }},
+        {"Declaração > Gravar Retificação da Declaração... > Ok", gravadaCopia,
+         [](fora::Programa& p) {
+           p.Teclas({"Alt+D", "r"});
+           p.EsperaAtiva([](const fora::No& a) { return a.nome == "Retificação da Declaração"; }, "the retification's rules");
+           p.Tecla("Alt+O");
+           p.EsperaAtiva([](const fora::No& a) { return a.nome != "Retificação da Declaração" && !Principal(a); },
+                         "the retification wizard");
+         }},
+    };
+    varredura::Percorre(roteiro, v->r, v->resultado);
+
+    std::string vistas;
+    for (const varredura::Vista& w : v->resultado.Vistas()) {
+      vistas += "  " + (w.classe.empty() ? "?" : w.classe) + " \"" + w.titulo + "\" <- " + w.caminho;
+      for (std::size_t k = 0; k < w.textos.size() && k < 3; ++k) vistas += (k ? ", \"" : " [by \"") + w.textos[k] + "\"";
+      vistas += w.textos.empty() ? "\n" : "]\n";
+    }
+    std::cout << "Windows met:\n" << vistas;
+    std::cout << "Rules broken by design, each with why:\n" << Linhas(v->resultado.Excecoes());
+    std::cout << "Rules broken:\n" << Linhas(v->resultado.Falhas());
+    return v;
+  }();
+  return *feita;
+}
+
+TEST_F(GdlumoForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
+  const Varrida& v = Varre();
+  EXPECT_EQ(v.resultado.Falhas(), std::vector<std::string>{}) << Linhas(v.resultado.Detalhes());
+}
+
+TEST_F(GdlumoForaVarredura, CadaJanelaDoInventarioEAlcancada) {
+  const Varrida& v = Varre();
   const std::map<std::string, std::string> semVarredura = {
       {"TfmPesq", "the satisfaction survey: its command on the menu bar is hidden in the state swept"},
       {"TfmRelatorio03", "the print wizard's choice of the kind of print: opened only by the tool bar's button, which "
@@ -414,7 +503,7 @@ TEST_F(GdlumoForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
       // Met and checked, but not told apart by their texts:
       {"TfmAnalis02", "\"Assistente para Analisar um arquivo LUMO2009\" (Analisador > the recorded file > Gravar): its "
                       "text is joined from pieces as it runs, and its buttons are those of the recording's last page"}};
-  const auto faltam = varredura::NaoAlcancadas(r, resultado, semVarredura);
+  const auto faltam = varredura::NaoAlcancadas(v.r, v.resultado, semVarredura);
   EXPECT_EQ(faltam, std::vector<std::string>{}) << "windows of the inventory the sweep never reached:\n"
                                                 << Linhas(faltam);
 }

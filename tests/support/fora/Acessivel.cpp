@@ -212,6 +212,12 @@ void Extensao(DBusMessage* r, No& n) {
   }
 }
 
+// The roles whose Alt letter is read.
+bool ComLetra(const std::string& papel) {
+  return papel == "push button" || papel == "radio button" || papel == "check box" || papel == "page tab" ||
+         papel == "toggle button";
+}
+
 bool ComTexto(const std::string& papel) {
   return papel == "text" || papel == "password text" || papel == "entry" || papel == "spin button" ||
          papel == "paragraph" || papel == "editbar";
@@ -409,6 +415,18 @@ struct LeitorAcessivel::Conexao {
                           },
                           [&, k](DBusMessage* m) { itens[k].no.texto = Texto(m); }});
     Pergunta_(textos);
+    std::vector<Pergunta> letras;
+    for (std::size_t k = 0; k < itens.size(); ++k)
+      if (itens[k].mostra && ComLetra(itens[k].no.papel))
+        letras.push_back({itens[k].ref, "org.a11y.atspi.Action", "GetKeyBinding",
+                          [](DBusMessage* m) {
+                            dbus_int32_t acao = 0;
+                            dbus_message_append_args(m, DBUS_TYPE_INT32, &acao, DBUS_TYPE_INVALID);
+                          },
+                          [&, k](DBusMessage* m) {
+                            if (m) itens[k].no.tecla = Texto(m);
+                          }});
+    Pergunta_(letras);
     // The tree from the flat list: children after their parent, built from
     // the last to the first so that each is whole when it is moved.
     std::vector<std::vector<std::size_t>> filhosDe(itens.size());

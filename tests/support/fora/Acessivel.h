@@ -29,6 +29,10 @@ struct No {
   std::string texto;      // the text of a field
   std::vector<std::string> estados;  // "focused", "checked", "is-default", "active", "enabled", ...
   int x = 0, y = 0, largura = 0, altura = 0;  // on the screen
+  // A command's Alt letter as the toolkit gives it ("Alt+S"; empty: none),
+  // read for buttons, choices, ticks and tabs; unread (no value) for the
+  // rest and where the toolkit gives no answer.
+  std::optional<std::string> tecla;
   std::vector<No> filhos;
 
   bool Tem(std::string_view estado) const;

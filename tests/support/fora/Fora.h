@@ -37,6 +37,9 @@
 //     a file a running program holds.
 // fora::EmParalelo({{"nome", [] {...}}, ...})   scenarios at once, each on
 //     its own thread with its own Tela, Instalacao and Programa.
+// fora::SemGravacao s(pasta)       (SemGravacao.h) a folder that takes no
+//     write while s lives, as a read-only disk refuses it (immutable: root
+//     only; SemGravacao::Possivel tells).
 // Errors of the rig itself are fora::Falha exceptions: the case fails with
 // their text.
 //

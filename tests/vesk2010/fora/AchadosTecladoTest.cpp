@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +146,50 @@ TEST_F(VeskForaAchados, NaRestauracaoCadaPaginaComecaNoPrimeiroControle) {
   p.EsperaCaixa();
   p.Tecla("Alt+S");  // "Sim"
   p.EsperaAtiva(Principal, "the declaration's window, the restore closed");
+  EXPECT_EQ(Sai(p), fora::Fim{});
+}
+
+} // namespace
+
+namespace {
+
+// One beneficiary's income proof with none chosen: after the refusal, the
+// keyboard is back in the CPF/CNPJ typed, its text selected, so that what
+// the clerk types next replaces it; whether "Avançar" was pressed by its
+// letter or by Space once Tab took the keyboard there.
+TEST_F(VeskForaAchados, NoComprovanteDeUmBeneficiarioARecusaVoltaAoCpfCnpj) {
+  auto i = Copia();
+  fora::Tela tela;
+  fora::Programa p(*i, tela);
+  Abre(p, false);
+  AbreDeclaracao(p);
+  p.Teclas({"Ctrl+M", "c", "u"});
+  const auto cpfCnpj = [](const fora::No& n) { return n.papel == "text" && n.Tem("editable"); };
+  Em(p, "the CPF/CNPJ of one beneficiary's proof", cpfCnpj);
+  const std::vector<std::pair<std::string, std::function<void()>>> avancos = {
+      {"Alt+A", [&] { p.Tecla("Alt+A"); }},
+      {"Tab to it, Space", [&] {
+         p.TabAte(Chamado("push button", "Avançar"), "\"Avançar\"");
+         p.Tecla("space");
+       }}};
+  std::string antes = "999";
+  p.Digita(antes);
+  for (const auto& [como, avanca] : avancos) {
+    SCOPED_TRACE(como);
+    avanca();
+    EXPECT_EQ(p.EsperaCaixa().Texto(), "Nenhum beneficiário foi selecionado");
+    p.Tecla("Return");
+    const fora::No volta = Em(p, "the CPF/CNPJ after the box", cpfCnpj);
+    EXPECT_EQ(volta.texto, antes);
+    p.Digita("1");
+    antes = Em(p, "the CPF/CNPJ typed into again", cpfCnpj).texto;
+    EXPECT_EQ(antes, "1");
+  }
+  // The page was typed into: the wizard asks before it goes.
+  p.Tecla("Alt+F4");
+  EXPECT_EQ(p.EsperaCaixa().Texto(), "As informações não salvas serão perdidas. Deseja sair?");
+  p.Tecla("Alt+S");  // "Sim"
+  p.EsperaAtiva(Principal, "the declaration's window, the wizard closed");
   EXPECT_EQ(Sai(p), fora::Fim{});
 }
 

@@ -131,6 +131,7 @@ fs::path DeclaracaoRelatorios::Texto() {
   const std::uint16_t erro = driver.GeraDeclaracao(resultado, cancelar, d.vesk, catalogo, nullptr, nullptr, nullptr, p);
   EXPECT_EQ(erro, 0) << d.bancos.dialogos.texts().join("|").toStdString();
   Entrega = platform::toLocalPath(resultado);
+  Trabalho = driver.PastaTrabalho();
   EXPECT_EQ(DescomprimirVesk(resultado.c_str(), "C:\\TEXTO", nullptr), 1);
   return platform::resolveNoCase(Programa() / "TEXTO" / "Declar.txt");
 }

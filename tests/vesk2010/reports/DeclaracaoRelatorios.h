@@ -24,6 +24,7 @@
 
 #include "vesk2010/model/anexos/AnexoFC.h"
 #include "vesk2010/model/declaracao/ColecaoVesk.h"
+#include "vesk2010/model/trabalho/PastaGravacao.h"
 #include "vesk2010/reports/comum/FoRelato.h"
 
 #include <QString>
@@ -64,6 +65,9 @@ public:
   std::filesystem::path Texto();
   // The delivery file the last Texto() generated (a local path).
   std::filesystem::path Entrega;
+  // That writing's work folder, with its receipt settings, kept as the
+  // program keeps it until the receipt is printed.
+  std::shared_ptr<vesk::TPastaGravacao> Trabalho;
 
   std::filesystem::path Programa() const;
   std::filesystem::path Dados() const { return d.bancos.Dados(); }

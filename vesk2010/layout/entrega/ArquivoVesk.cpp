@@ -2,26 +2,29 @@
 
 #include "vesk2010/model/comum/CaminhoExibido.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include "platform/causes/CausaSistema.h"
 #include "platform/text/Cp1252.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace vesk {
 
-TArquivoVesk::TArquivoVesk() {
-  // The receipt settings of the data folder, through its door: an earlier
-  // run's go first, whatever their case. While its gate keeps the folder
-  // shut there is no file, and nothing is written (the library is given
-  // none either).
-  // One that stays (its removal refused) would lend its keys to this
-  // receipt: nothing is packed then. No folder yet holds none.
-  if (const TPastaDados::TResposta removido = TPastaDados::RemoveSemCaixa({NomeRecibo});
-      !removido && !removido.bloqueada && removido.erro != ENOENT)
-    falhaRecibo_ = removido.motivo + platform::utf8ToCp1252("\nA declaração não foi gravada.");
-  recibo_ = std::make_unique<platform::IniFile>(TPastaDados::Arquivo(NomeRecibo).caminho);
+namespace fs = std::filesystem;
+
+TArquivoVesk::TArquivoVesk() : pasta_(std::make_shared<TPastaGravacao>()) {
+  // The receipt settings and the text live in a folder of the driver's own:
+  // a file of the data folder, whatever its name, is never taken for them.
+  // Without the folder nothing is packed (FalhaRecibo()).
+  std::string motivo;
+  fs::path recibo;
+  if (!pasta_->Cria(motivo)) falhaRecibo_ = motivo + platform::utf8ToCp1252("\nA declaração não foi gravada.");
+  else recibo = pasta_->Arquivo(NomeRecibo);
+  if (recibo.empty() && falhaRecibo_.empty())
+    falhaRecibo_ = platform::utf8ToCp1252("Não foi possível registrar o arquivo de trabalho ") +
+                   CaminhoExibido(pasta_->Pasta() / NomeRecibo) + platform::utf8ToCp1252(".\nA declaração não foi gravada.");
+  recibo_ = std::make_unique<platform::IniFile>(recibo);
   configuracao_ = std::make_unique<platform::IniFile>(TArquivoIni::Caminho());
   erros_ = std::make_unique<TErros>();
   declaracao_ = std::make_unique<TVesk>();

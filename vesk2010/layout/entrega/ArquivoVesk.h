@@ -2,8 +2,8 @@
 // The file driver of the declaration text: one object serves one import,
 // analysis or generation and is freed afterwards. It holds the running
 // CRC-32 of the text, the receipt settings of the operation (RECIBO.INI in
-// the data folder, emptied when the driver is made), its own work
-// declaration, the lists of fund/club and court sources met while reading,
+// a work folder of the driver's own, new when the driver is made, where the
+// text it writes lies too), its own work declaration, the lists of fund/club and court sources met while reading,
 // and the state the record writers share during a generation.
 
 #include "vesk2010/layout/entrega/BibliotecaEntrega.h"
@@ -13,6 +13,7 @@
 #include "vesk2010/layout/linha/ListaDeProcessos.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/declaracao/Vesk.h"
+#include "vesk2010/model/trabalho/PastaGravacao.h"
 
 #include "platform/files/IniFile.h"
 
@@ -31,10 +32,10 @@ class TMedidor;
 class TArquivoVesk {
 public:
   static constexpr const char* NomeRecibo = "RECIBO.INI";
+  static constexpr const char* NomeTexto = "Declar.txt";
 
-  // Deletes the receipt settings of the data folder, whatever the case of
-  // their name, and opens them afresh; the running CRC starts with every bit
-  // set.
+  // Makes its work folder and opens the receipt settings there, empty; the
+  // running CRC starts with every bit set.
   TArquivoVesk();
   ~TArquivoVesk();
   TArquivoVesk(const TArquivoVesk&) = delete;
@@ -47,6 +48,10 @@ public:
   std::uint32_t CRCFinal() const { return crcFinal_; }
 
   platform::IniFile& Recibo() { return *recibo_; }
+  // The work folder, with the receipt settings and the text written: it
+  // goes, with them, when the last holder lets go of it (the receipt's
+  // printing holds it after the driver).
+  std::shared_ptr<TPastaGravacao> PastaTrabalho() const { return pasta_; }
   platform::IniFile& ConfiguracaoPrograma() { return *configuracao_; }
   TVesk& DeclaracaoTrabalho() { return *declaracao_; }
   TErros& ErrosTrabalho() { return *erros_; }
@@ -63,8 +68,8 @@ public:
   // The keys of an analysed outside text: public body, type and OR1/RE1;
   // false as GravaRecibo.
   bool GravaReciboTipoArquivo(TVesk& vesk);
-  // Why the receipt settings are not whole (a key refused, an earlier run's
-  // file that could not be removed), worded for the clerk, saying that the
+  // Why the receipt settings are not whole (a key refused, no work folder
+  // for them), worded for the clerk, saying that the
   // declaration was not written; empty while they are. No delivery file is
   // packed then (GravaArquivoEntrega answers 180).
   const std::string& FalhaRecibo() const { return falhaRecibo_; }
@@ -99,9 +104,9 @@ public:
     bool CopiaTexto = false;
     bool Scp = false;
   };
-  // Writes the declarations of the key list into Declar.txt, records the
-  // generation in the catalogue and writes the delivery file; a message
-  // number (0 written).
+  // Writes the declarations of the key list into Declar.txt of the work
+  // folder, records the generation in the catalogue and writes the delivery
+  // file; a message number (0 written).
   std::uint16_t GeraDeclaracao(std::string& resultado, const bool& cancelar, TVesk& escolhida,
                                TColecaoVesk& catalogo, TMedidor* medidorLinhas, TMedidor* medidorCompactacao,
                                TMedidor* medidorTexto, const ParametrosGeracao& parametros);
@@ -129,6 +134,7 @@ private:
   bool ReciboRecusado();
 
   std::string falhaRecibo_;
+  std::shared_ptr<TPastaGravacao> pasta_;
   std::uint32_t crc_ = LeiauteDeclaracao::CRCInicial;
   std::uint32_t crcFinal_ = 0;
   std::unique_ptr<platform::IniFile> recibo_;

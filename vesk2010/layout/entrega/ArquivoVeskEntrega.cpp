@@ -11,8 +11,8 @@
 #include "vesk2010/layout/entrega/RegistroCabecalho.h"
 #include "vesk2010/model/comum/Cronometro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/model/trabalho/PastaDados.h"
 
+#include "platform/causes/CausaSistema.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/EventPump.h"
@@ -54,19 +54,33 @@ bool Existe(const fs::path& caminho) {
 }
 
 // The declaration text as its copy beside the delivery file: an earlier copy
-// is replaced whole or not at all, and keeps its mode. Declar.txt leaves the
-// data folder, through its door, once the copy is in place; where it
-// cannot, the next generation writes it anew.
-bool CopiaTexto(const TPastaDados::TArquivo& declar, const fs::path& copia) {
-  if (!declar) return false;
+// is replaced whole or not at all, and keeps its mode. A copy the writer
+// refused gives why in recusa (the system's error): the earlier copy there,
+// read-only or with other names, or a full disk.
+bool CopiaTexto(const fs::path& declar, const fs::path& copia, int& recusa) {
+  recusa = 0;
+  if (declar.empty()) return false;
   mode_t modo = 0666;
   struct stat anterior {};
   if (::stat(copia.c_str(), &anterior) == 0) modo = anterior.st_mode & 07777;
   else if (errno != ENOENT) return false;
   std::error_code erro;
-  if (!platform::copyFileAtomically(declar.caminho, copia, erro, modo)) return false;
-  TPastaDados::Remove("Declar.txt");
-  return true;
+  bool lendo = false;
+  if (platform::copyFileAtomically(declar, copia, erro, modo, &lendo)) return true;
+  if (!lendo) recusa = erro.value();
+  return false;
+}
+
+// Why the text copy was not made, as the clerk is told it.
+std::string TextoCopiaRecusada(int recusa, const std::string& copia, bool existia) {
+  switch (recusa ? platform::CausaDoErro(recusa) : platform::TCausaSistema::Outra) {
+  case platform::TCausaSistema::DiscoCheio:
+  case platform::TCausaSistema::SomenteLeitura:
+  case platform::TCausaSistema::OutrosNomes:
+  case platform::TCausaSistema::NaoComum:
+    return platform::TextoGravacaoRecusada(recusa, copia, existia);
+  default: return cp("Não foi possível copia o arquivo em formato texto");
+  }
 }
 
 // Copies text into a zero-terminated buffer, cut to 376 characters.
@@ -153,10 +167,14 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
           medidorTexto_->DefineMaximo(1);
           medidorTexto_->DefinePosicao(0);
         }
-        if (CopiaTexto(TPastaDados::Arquivo("Declar.txt"), CaminhoLocal(nome.Texto()))) {
+        const fs::path copia = CaminhoLocal(nome.Texto());
+        std::error_code ec;
+        const bool existia = fs::exists(copia, ec);
+        int recusa = 0;
+        if (CopiaTexto(pasta_->Feito(NomeTexto), copia, recusa)) {
           if (medidorTexto_) medidorTexto_->DefinePosicao(1);
         } else {
-          TErro::MostraMensagem(cp("Não foi possível copia o arquivo em formato texto"), TipoDialogo::Erro);
+          TErro::MostraMensagem(TextoCopiaRecusada(recusa, nome.Texto(), existia), TipoDialogo::Erro);
         }
       }
     }

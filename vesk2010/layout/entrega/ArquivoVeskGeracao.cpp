@@ -98,27 +98,27 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
   TCronometro cronometro;
   cronometro.Decorrido();
 
-  // The text is written through the data folder's door, and nothing while
-  // its gate keeps the folder shut. The library takes the text by its
-  // drive-letter path: a data folder on no drive cannot be measured and is
-  // no full disk either.
+  // Nothing is written while the data folder's gate keeps it shut. The
+  // text goes into the driver's work folder, beside the data folder on its
+  // disk; the library takes it by its drive-letter path: a data folder on
+  // no drive cannot be measured and is no full disk either.
   const TPastaDados::TDisco disco = TPastaDados::Disco();
-  const TPastaDados::TArquivo declar = TPastaDados::Arquivo("Declar.txt");
-  if (!disco || !declar || !disco.unidade) return 178;
+  if (!disco || !disco.unidade) return 178;
   const std::int64_t orcamento = OrcamentoLinhas(disco);
   if (p.QuantidadeEsperada >= orcamento) return 172;
   // A receipt that cannot be had whole is not begun on (FalhaRecibo()).
   if (ReciboRecusado()) return 180;
+  const fs::path nomeTexto = pasta_->Arquivo(NomeTexto);
+  if (nomeTexto.empty()) return 180;
 
   std::uint16_t numero = 178;
   medidorCompactacao_ = medidorCompactacao;
   medidorTexto_ = medidorTexto;
   estado_.Inicia();
-  const fs::path& nomeTexto = declar.caminho;
   ArquivoTexto texto;
   auto apagaTexto = [&] {
     texto.Fecha();
-    TPastaDados::Remove("Declar.txt");
+    pasta_->Apaga(NomeTexto);
   };
   if (!CriaArquivoTexto(texto, nomeTexto)) {
     apagaTexto();
@@ -273,7 +273,7 @@ std::uint16_t TArquivoVesk::GeraDeclaracao(std::string& resultado, const bool& c
       numero = RegistraGeracao(resultado, escolhida, catalogo, medidorLinhas, p, texto, ordem, tamanhoRaiz,
                                quantidadePF, quantidadePJ);
       // Whatever refused or failed leaves no text behind (a copy asked for
-      // was moved beside the delivery file already).
+      // is beside the delivery file already).
       if (numero != 0) apagaTexto();
     }
   } catch (...) {

@@ -40,18 +40,21 @@ bool TArquivosErro::Renomeia(std::string_view nome) {
   const std::string base = NomeFinal(nome);
   const std::string descricoes = base + ".dsc";
   const std::string linhas = base + ".txt";
-  // Files of an earlier run may carry the name under any case: all of them
-  // go.
-  const auto renomeia = [&](const char* origem, const std::string& destino) {
-    TPastaDados::RemoveSemCaixa({destino}, kPasta);
-    return static_cast<bool>(
-        TPastaDados::Renomeia(std::string(kPasta) + "/" + origem, std::string(kPasta) + "/" + destino, true));
+  // An earlier output of the name (found whatever its case) is replaced
+  // through the one writer, keeping its mode, owner and links, or refused;
+  // other files whose names differ only in case are not this run's.
+  const auto coloca = [&](const char* origem, const std::string& destino) {
+    const std::string de = std::string(kPasta) + "/" + origem;
+    if (!TPastaDados::Copia(de, std::string(kPasta) + "/" + destino)) return false;
+    TPastaDados::Remove(de);
+    return true;
   };
-  const bool dsc = m && renomeia("Erros.txt", descricoes);
-  const bool txt = l && renomeia("LinhaErro.txt", linhas);
+  const bool dsc = m && coloca("Erros.txt", descricoes);
+  const bool txt = dsc && l && coloca("LinhaErro.txt", linhas);
   if (dsc && txt) return true;
-  // Half a pair, or an older one, must not be read as this run's findings.
-  TPastaDados::RemoveSemCaixa({descricoes, linhas}, kPasta);
+  // Half a pair must not be read as this run's findings: the half this run
+  // put in place goes.
+  if (dsc) TPastaDados::Remove(std::string(kPasta) + "/" + descricoes);
   const TPastaDados::TArquivo pasta = TPastaDados::Arquivo(kPasta);
   const std::string fim = platform::utf8ToCp1252(". Os erros encontrados não poderão ser exibidos.");
   TErro::MostraMensagem(platform::utf8ToCp1252("Não foi possível gravar os arquivos de erros ") + descricoes + " e " +

@@ -2,9 +2,9 @@
 // The two error files of an import or an analysis of a declaration text, in
 // the folder ErroImp of the data folder: "Erros.txt" takes one message line
 // per finding and "LinhaErro.txt" the offending text line, in the same order.
-// At the end they are renamed to the error-file name followed by ".dsc" and
-// ".txt" (files of those names are replaced) and the work text Declar.txt of
-// the data folder is removed. Also the calendar year of the last type-1 line
+// At the end their contents take the error-file name followed by ".dsc" and
+// ".txt" (an earlier output of that name is replaced through the one
+// writer, or refused). Also the calendar year of the last type-1 line
 // an import or analysis met, which the import-error report reads.
 
 #include "vesk2010/model/comum/Utilitarios.h"
@@ -32,9 +32,9 @@ public:
   bool Cria();
   ArquivoTexto& Mensagens() { return mensagens_; }
   ArquivoTexto& Linhas() { return linhas_; }
-  // Closes both files and gives them the final name (NomeFinal). When either
-  // cannot take it, no pair of that name is left (an older pair would pass
-  // for this run's findings): the user is told and the answer is false.
+  // Closes both files and gives their contents the final name (NomeFinal).
+  // When either cannot take it, the half of the pair this run put in place
+  // goes: the user is told and the answer is false.
   bool Renomeia(std::string_view nome);
   // The end of a run's error files: Renomeia.
   bool Finaliza(std::string_view nome);

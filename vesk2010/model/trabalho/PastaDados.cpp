@@ -205,25 +205,6 @@ TPastaDados::TResposta TPastaDados::Remove(std::string_view nome) {
   return r;
 }
 
-TPastaDados::TResposta TPastaDados::RemoveSemCaixa(std::initializer_list<std::string_view> nomes,
-                                                   std::string_view subpasta) {
-  TLista lista = Lista(subpasta);
-  TResposta r = lista;
-  if (!lista) return r;
-  for (const fs::directory_entry& e : lista.entradas) {
-    const std::string nome = platform::utf8ToCp1252(e.path().filename().string());
-    for (std::string_view procurado : nomes) {
-      if (!platform::cp1252EqualsNoCase(nome, procurado)) continue;
-      if (::unlink(e.path().c_str()) != 0 && errno != ENOENT) {
-        const int erro = errno;
-        r = falha(r, erro, cp("Não foi possível apagar o arquivo ") + CaminhoExibido(e.path()) + ": " +
-                               platform::TextoCausa(erro) + ".");
-      }
-    }
-  }
-  return r;
-}
-
 TPastaDados::TResposta TPastaDados::EscreveTexto(std::string_view nome, std::string_view texto) {
   TResposta r;
   if (!passa(r, nome)) return r;

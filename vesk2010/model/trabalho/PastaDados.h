@@ -92,8 +92,6 @@ public:
   // a file of the folder in one rename, on the disk before it answers.
   static TResposta Coloca(const std::filesystem::path& de, std::string_view para);
   static TResposta Remove(std::string_view nome);
-  // Every file of the folder with one of these names, whatever their case.
-  static TResposta RemoveSemCaixa(std::initializer_list<std::string_view> nomes, std::string_view subpasta = {});
   // The whole text, or nothing: a reader never meets half of it.
   static TResposta EscreveTexto(std::string_view nome, std::string_view texto);
 

@@ -709,11 +709,7 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
   struct Fim {
     ~Fim() { emCurso = false; }
   } fim;
-  // The data folder is reached through its door, which says why when its
-  // gate keeps the folder shut.
-  const auto recusa = [](const TPastaDados::TResposta& r) {
-    platform::showMessage(Q(r.motivo), platform::DialogType::Error);
-  };
+
   // Receipts that reached the printer: the end says so only when one did.
   int impressos = 0;
   // The receipt file: the delivery file's name with "REC" for its last three
@@ -728,14 +724,10 @@ void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtrai
     // their own, never into the data folder, and only they are read there.
     TPastaDados::TDescompactacao pasta;
     if (jaExtraido) {
-      // The settings the writing of the delivery file just completed.
+      // The settings the writing of the delivery file just completed, in its
+      // work folder: the entry is their local path.
       caminhoRec = rec(arquivoGravado);
-      const TPastaDados::TArquivo recibo = TPastaDados::Arquivo("Recibo.ini");
-      if (!recibo) {
-        recusa(recibo);
-        return;
-      }
-      configuracao = recibo.caminho;
+      configuracao = fs::path(arquivo);
     } else {
       std::string motivo;
       if (!pasta.Cria(motivo)) {

@@ -8,8 +8,8 @@
 // payment slip. Always printed directly, never previewed.
 //
 // ImprimeRelatoRecibo runs over the delivery files: their receipt settings
-// (already in the data folder right after a generation, else unpacked again
-// from each file), the receipt file beside each, its checks, then the
+// (right after a writing, the file its work folder holds, named by the
+// list's one entry; else unpacked again from each file), the receipt file beside each, its checks, then the
 // printout or the check's message.
 
 #include "vesk2010/reports/recibo/ArquivoRecibo.h"
@@ -83,9 +83,10 @@ private:
 
 // Entry routine. The delivery files are the program's paths (drive letter
 // and backslashes, CP1252), as the finder of recorded files and the
-// generation give them. jaExtraido: the receipt settings of the data folder
-// hold the file just written (arquivoGravado); else each listed delivery
-// file is unpacked again for them. Returns at once while a receipt run is
+// generation give them. jaExtraido: the one entry is the local path of the
+// receipt settings of the file just written (arquivoGravado), in the
+// writing's work folder; else each listed delivery file is unpacked again
+// for them. Returns at once while a receipt run is
 // going on.
 void ImprimeRelatoRecibo(const std::vector<std::string>& arquivos, bool jaExtraido, const std::string& arquivoGravado);
 

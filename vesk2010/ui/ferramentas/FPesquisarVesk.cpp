@@ -383,8 +383,13 @@ void TFrPesquisarVesk::Inicializa(TVesk& vesk, TPosicionaCampo posiciona) {
 }
 
 void TFrPesquisarVesk::FocaInicial() {
-  if (pnCodigo_->isVisible()) dblcCodRet_->Edit()->setFocus(Qt::OtherFocusReason);
-  else dbcbCPFCNPJ_->setFocus(Qt::OtherFocusReason);
+  if (pnCodigo_->isVisible()) {
+    dblcCodRet_->Edit()->setFocus(Qt::OtherFocusReason);
+    dblcCodRet_->SelecionaTudo();
+  } else {
+    dbcbCPFCNPJ_->setFocus(Qt::OtherFocusReason);
+    dbcbCPFCNPJ_->lineEdit()->selectAll();
+  }
 }
 
 void TFrPesquisarVesk::AbreCodigos() {

@@ -48,7 +48,7 @@ public:
   // Binds the frame to the declaration; without a call-back it only picks.
   void Inicializa(TVesk& vesk, TPosicionaCampo posiciona);
   void Finaliza();
-  // The keyboard on the first criterion, as the window opens: the code, or
+  // The keyboard on the first criterion, its text selected: the code, or
   // the CPF/CNPJ where there is no code.
   void FocaInicial();
   // The CPF/CNPJ of the selected row (empty when none).

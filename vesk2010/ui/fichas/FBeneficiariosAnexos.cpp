@@ -321,6 +321,7 @@ void TFrBeneficiarios::GravaAnexoEditado() {
 }
 
 void TFrBeneficiarios::CarregaAnexoDaChave(const std::string& chave) {
+  numeroAdvogadoDigitado_ = false;
   anexoEditado_->Limpa();
   anexoEditado_->DefineFonteDk(chave);
   if (!chave.empty() && !anexos_->Carrega(*anexoEditado_)) anexoEditado_->DefineFonteDk({});
@@ -623,6 +624,7 @@ void TFrBeneficiarios::DeCpfCnpjAdvogadoEnter() {
 }
 
 void TFrBeneficiarios::DeCpfCnpjAdvogadoChange() {
+  numeroAdvogadoDigitado_ = true;
   if (deCpfCnpjAdvogado_->text().isEmpty()) BbDeleteAdvClick();
   DeCpfCnpjAdvogadoEnter();
   if (deCpfCnpjAdvogado_->text().isEmpty() && deNomeAdvogado_->text().isEmpty()) {
@@ -665,7 +667,9 @@ void TFrBeneficiarios::DeCpfCnpjAdvogadoExit() {
 }
 
 // From 2007 on the lawyer's name comes from the beneficiaries, where the
-// declaration has one of that number.
+// declaration has one of that number: when the number was just typed, or no
+// name is there yet. A name the clerk typed over it stays when the keyboard
+// passes through the field again.
 void TFrBeneficiarios::DeNomeAdvogadoEnter() {
   bbDesfazerAdv_->setEnabled(true);
   const bool temNi = !deCpfCnpjAdvogado_->text().isEmpty();
@@ -674,6 +678,8 @@ void TFrBeneficiarios::DeNomeAdvogadoEnter() {
   if (!vesk_ || !anexoEditado_ || vesk_->ObtemAnoCalendario() <= "2006" || !temNi || !PodeFocar(deNomeAdvogado_))
     return;
   TAdvogadoAnexo& advogado = anexoEditado_->Advogado();
+  if (!numeroAdvogadoDigitado_ && !advogado.Nome.ObtemTexto().empty()) return;
+  numeroAdvogadoDigitado_ = false;
   TColecaoBeneficiario& beneficiarios = ObtemBeneficiarios(*vesk_);
   const bool lista = beneficiarios.ModoLista();
   if (lista) beneficiarios.DefineModoLista(false);

@@ -318,6 +318,9 @@ private:
   int tipoAnterior_ = -1;
   bool modoProcesso_ = false;
   bool novoAnexoPendente_ = false;
+  // The lawyer's number was typed since the name was last taken from the
+  // beneficiaries.
+  bool numeroAdvogadoDigitado_ = false;
   // The item shown when a new source was started: undoing the source shows
   // it again, with its beneficiary.
   std::string itemAntesDoNovoAnexo_;

@@ -4,7 +4,6 @@
 #include "platform/printing/PrintJob.h"
 #include "vesk2010/model/comum/Erro.h"
 #include "vesk2010/model/comum/Utilitarios.h"
-#include "vesk2010/model/trabalho/PastaDados.h"
 
 #include <system_error>
 
@@ -43,11 +42,5 @@ CabecalhoTexto LeCabecalhoTexto(const fs::path& arquivo) {
   c.temDados = linhas >= 3;
   return c;
 }
-
-// The work files of a printing, through the data folder's door: nothing is
-// removed while its gate keeps the folder shut.
-void ApagaArquivosTrabalho() { TPastaDados::RemoveSemCaixa({"Recibo.ini", "Declar.txt"}); }
-
-void ApagaRecibo() { TPastaDados::RemoveSemCaixa({"Recibo.ini"}); }
 
 } // namespace vesk

@@ -1,9 +1,8 @@
 #pragma once
 // What the print commands of the main window decide before they call a
 // report: the printer checks, the choice between the plain and the
-// split-deduction layout by calendar year, what a declaration text says of
-// its year and special situation, and the removal of the work files the
-// wizards and the unpacking leave in the data folder.
+// split-deduction layout by calendar year, and what a declaration text says
+// of its year and special situation.
 
 #include <filesystem>
 #include <string>
@@ -33,11 +32,5 @@ struct CabecalhoTexto {
 };
 // Reads the text's first lines. A text that cannot be read has no data.
 CabecalhoTexto LeCabecalhoTexto(const std::filesystem::path& arquivo);
-
-// Removes Recibo.ini and Declar.txt of the data folder under every spelling
-// of their names.
-void ApagaArquivosTrabalho();
-// Removes only Recibo.ini (every spelling).
-void ApagaRecibo();
 
 } // namespace vesk

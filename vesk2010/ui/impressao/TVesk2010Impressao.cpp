@@ -16,6 +16,7 @@
 #include "vesk2010/model/declaracao/Vesk.h"
 #include "vesk2010/model/itens/ColecaoVeskItem.h"
 #include "vesk2010/model/trabalho/PastaDados.h"
+#include "vesk2010/model/trabalho/PastaGravacao.h"
 #include "vesk2010/reports/comprovantes/FoImprComprovante.h"
 #include "vesk2010/reports/declaracao/FoImprimeDeclaracaoAnalisa.h"
 #include "vesk2010/reports/declaracao/FoRelatoBenefPorCodigo.h"
@@ -263,14 +264,11 @@ void TVesk2010::gravaEntrega() {
       PodeAbrirForm(u("FoInformacoesVESK")))
     AbrirDeclaracao();
   if (!declaracaoAberta_ || !PodeAbrirForm(u("FoAssistGeracao"))) return;
-  // A work file left under another spelling would be taken for the
-  // writing's own and spoil the delivery file's check.
-  ApagaArquivosTrabalho();
-  struct Limpa {
-    ~Limpa() { ApagaArquivosTrabalho(); }
-  } limpa;
+  // The writing's work folder stays until its receipt is printed.
+  std::shared_ptr<TPastaGravacao> trabalho;
   std::string arquivo;
-  if (ExecutaAssistGeracao(this, arquivo, ObtemDeclaracao(), ObtemColecaoVesk())) ImprimeReciboGravacao(arquivo);
+  if (ExecutaAssistGeracao(this, arquivo, ObtemDeclaracao(), ObtemColecaoVesk(), &trabalho))
+    ImprimeReciboGravacao(arquivo, trabalho.get());
 }
 
 } // namespace vesk

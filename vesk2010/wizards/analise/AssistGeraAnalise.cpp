@@ -614,6 +614,7 @@ bool ExecutaAssistGeraAnalise(QWidget* dono, char /*modo*/, TResultadoGeraAnalis
   assistente.Declaracao().CalculaVersaoLeiaute();
   r.posterior2005 = assistente.Declaracao().ObtemAnoApos2005();
   r.arquivoGerado = assistente.ArquivoGerado;
+  r.trabalho = assistente.Analisador().PastaTrabalho();
   return resultado;
 }
 

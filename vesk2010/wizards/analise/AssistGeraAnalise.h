@@ -20,6 +20,7 @@
 #include "vesk2010/wizards/analise/AssistAnaliseComum.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class QPlainTextEdit;
 namespace vesk {
 
 class TFrResultTrans;
+class TPastaGravacao;
 
 class TFoAssistGeraAnalise : public TFoAssistAnaliseComum {
   Q_OBJECT
@@ -116,6 +118,9 @@ struct TResultadoGeraAnalise {
   int quantidade = 0;          // rejected records plus warnings
   bool cancelado = false;
   bool posterior2005 = false;  // the analysed declaration's layout flag
+  // The writing's work folder, with the receipt settings the receipt is
+  // printed from; it goes when the last holder lets go of it.
+  std::shared_ptr<TPastaGravacao> trabalho;
 };
 
 // The analyser's command "Gravar declaração para entrega à OZT...": runs the

@@ -43,6 +43,7 @@ void LigaAnalise(TVesk2010& principal) {
     g.quantidadeErros = r.quantidade;
     g.arquivoErros = r.nomeErros;
     g.posterior2005 = r.posterior2005;
+    g.trabalho = std::move(r.trabalho);
     ConcluiGravacaoAnalise(g);
     principal.atualizaMenus();
   });

@@ -606,6 +606,8 @@ void TFoAssistGeracao::CancelBtnClick() {
   TFormAssist::CancelBtnClick();
 }
 
+std::shared_ptr<TPastaGravacao> TFoAssistGeracao::PastaTrabalho() const { return arquivoVesk_->PastaTrabalho(); }
+
 void TFoAssistGeracao::SalvaDisco() { TArquivoIni::GravaValor("Geracao", "Disco", platform::qstringToCp1252(dcbDisco_->currentText())); }
 
 void TFoAssistGeracao::showEvent(QShowEvent* evento) {
@@ -626,7 +628,8 @@ bool TFoAssistGeracao::eventFilter(QObject* objeto, QEvent* evento) {
   return TFormAssist::eventFilter(objeto, evento);
 }
 
-bool ExecutaAssistGeracao(QWidget* dono, std::string& nomeArquivo, TVesk& vesk, TColecaoVesk& colecao) {
+bool ExecutaAssistGeracao(QWidget* dono, std::string& nomeArquivo, TVesk& vesk, TColecaoVesk& colecao,
+                          std::shared_ptr<TPastaGravacao>* trabalho) {
   if (existe) return false;
   existe = true;
   struct Fim {
@@ -637,6 +640,7 @@ bool ExecutaAssistGeracao(QWidget* dono, std::string& nomeArquivo, TVesk& vesk, 
   const bool recibo = modal != QDialog::Rejected && assistente.CBRecibo()->isChecked();
   assistente.SalvaDisco();
   nomeArquivo = assistente.NomeArquivo;
+  if (trabalho) *trabalho = assistente.PastaTrabalho();
   return assistente.Resultado == 0 && recibo && !assistente.Cancelado;
 }
 

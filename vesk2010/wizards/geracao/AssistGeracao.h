@@ -35,6 +35,7 @@ class TColecaoVesk;
 class TFrResultTrans;
 class TFrVeskVerifica;
 class TGauge;
+class TPastaGravacao;
 class TVesk;
 
 class TFoAssistGeracao : public TFormAssist {
@@ -55,6 +56,8 @@ public:
 
   // Saves [Geracao] Disco (the drive box's text).
   void SalvaDisco();
+  // The writing's work folder (its receipt settings), for the receipt.
+  std::shared_ptr<TPastaGravacao> PastaTrabalho() const;
 
   std::uint16_t Resultado = SemGravacao;
   std::string NomeArquivo;
@@ -143,8 +146,10 @@ private:
 // runs the wizard modally over dono for the open declaration; nomeArquivo
 // receives the delivery file's path (empty when none was written). True when
 // the file was written, the receipt box is ticked and the wizard was not
-// cancelled: the caller then prints the receipt. False at once when the
-// wizard is already open.
-bool ExecutaAssistGeracao(QWidget* dono, std::string& nomeArquivo, TVesk& vesk, TColecaoVesk& colecao);
+// cancelled: the caller then prints the receipt from the receipt settings
+// in trabalho, the writing's work folder, which the caller holds until then.
+// False at once when the wizard is already open.
+bool ExecutaAssistGeracao(QWidget* dono, std::string& nomeArquivo, TVesk& vesk, TColecaoVesk& colecao,
+                          std::shared_ptr<TPastaGravacao>* trabalho = nullptr);
 
 } // namespace vesk

@@ -211,6 +211,8 @@ bool TFoAssistRelatorios::PodeSair(int indice) {
       const auto ini = ni.find_first_not_of(' ');
       if (ini == std::string::npos) {
         TErro::MostraMensagem(TErro::ObtemMensagem(157), TipoDialogo::Informacao);
+        // The keyboard back to what the clerk searches by, ready to be typed over.
+        beneficiarios_->FocaInicial();
         return false;
       }
       niBeneficiario_ = ni;

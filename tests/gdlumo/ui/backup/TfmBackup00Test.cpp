@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace gdlumo;
 using namespace gdlumo_test;
 using platform::table::Database;
@@ -154,6 +158,62 @@ TEST_F(TfmBackup00Test, TheEnginesErrorIsShownInBrackets) {
   ASSERT_EQ(dialogos.texts(),
             QStringList{QString::fromUtf8("Ocorreu um erro durante o processo de backup: [Cannot write to archive].")});
   EXPECT_EQ(dialogos.shown()[0].type, platform::DialogType::Error);
+}
+
+// An archive the disk takes no more of (a file-size limit stands for a full
+// disk), or one there that is not to be replaced (read-only, another name on
+// the disk), is told as what it is, naming the archive and that the one
+// there was kept, which it was; no text of the engine's own.
+TEST_F(TfmBackup00Test, AFullDiskOrAnArchiveNotToBeReplacedIsToldAndTheEarlierKept) {
+  const fs::path pasta = programa.pasta() / "copias";
+  fs::create_directories(pasta);
+  const fs::path arquivo = pasta / "Lumo2009_backup.bkp", outroNome = programa.pasta() / "outro.bkp";
+  const QString alvo = QString::fromUtf8("C:\\copias\\Lumo2009_backup.bkp");
+  rlimit livre{};
+  ::getrlimit(RLIMIT_FSIZE, &livre);
+  const struct {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    QString texto;
+  } casos[] = {
+      {"full disk",
+       [&] {
+         rlimit cheio = livre;
+         cheio.rlim_cur = 200;
+         ::setrlimit(RLIMIT_FSIZE, &cheio);
+       },
+       [&] { ::setrlimit(RLIMIT_FSIZE, &livre); },
+       QString::fromUtf8("Não há espaço suficiente no disco para gravar o arquivo ") + alvo +
+           QString::fromUtf8(". O arquivo que já havia com esse nome foi mantido como estava. Libere espaço no disco "
+                             "e tente novamente.")},
+      {"read-only", [&] { fs::permissions(arquivo, fs::perms::owner_read | fs::perms::group_read); },
+       [&] { fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write); },
+       QString::fromUtf8("Não foi possível gravar o arquivo ") + alvo +
+           QString::fromUtf8(": o arquivo é somente leitura. O arquivo que já havia com esse nome foi mantido como "
+                             "estava. Libere a gravação do arquivo ou grave com outro nome.")},
+      {"hard link", [&] { fs::create_hard_link(arquivo, outroNome); }, [&] { fs::remove(outroNome); },
+       QString::fromUtf8("Não foi possível gravar o arquivo ") + alvo +
+           QString::fromUtf8(": o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes. "
+                             "O arquivo que já havia com esse nome foi mantido como estava. Grave com outro nome.")},
+  };
+  const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testsupport::writeFile(arquivo, "a anterior");
+    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write);
+    dialogos.clear();
+    dialogos.answer(platform::Result::Yes);  // "... já existe ... Deseja substituí-la?"
+    c.prepara();
+    Grava(arquivo);
+    c.desfaz();
+    ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join("|").toStdString();
+    EXPECT_EQ(dialogos.texts()[1].toStdString(), c.texto.toStdString());
+    EXPECT_EQ(dialogos.shown()[1].type, platform::DialogType::Error);
+    EXPECT_EQ(testsupport::readFile(arquivo), "a anterior");
+    EXPECT_EQ(fs::hard_link_count(arquivo), 1u);
+    EXPECT_EQ(Nomes(pasta), std::vector<std::string>{"Lumo2009_backup.bkp"});
+  }
+  std::signal(SIGXFSZ, sinal);
 }
 
 // The archive spreads over as many diskettes as the room on each asks for; a

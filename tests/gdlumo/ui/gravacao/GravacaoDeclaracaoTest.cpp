@@ -548,6 +548,58 @@ TEST_F(PaginaResultado, AFullDiskIsToldAsOneAndTheEarlierFileIsKept) {
   EXPECT_TRUE(p->bbAvancar()->isEnabled());
 }
 
+// An earlier file the writer does not replace (read-only, or with another
+// name on the disk) is told as such in one error box naming it, and stays
+// as it was with its other name: never as a disk that failed.
+TEST_F(PaginaResultado, AnEarlierFileThatIsNotReplacedIsToldWhyAndKept) {
+  declaracao(3);
+  ConsultaEmpresasAno(dados);
+  PreencheListaEmpresas(dados, &lista);
+  lista.item(0)->setSelected(true);
+  ASSERT_EQ(GravaArquivoDeclaracao(nullptr, 'C', programa.dados(), {}, false, false, "05032010", "101500"),
+            GravacaoConcluida);
+  std::vector<fs::path> gravados;
+  for (const auto& e : fs::directory_iterator(programa.pasta() / "Transmite")) gravados.push_back(e.path());
+  ASSERT_EQ(gravados.size(), 1u);
+  const fs::path arquivo = gravados[0];
+  const std::string antes = testsupport::readFile(arquivo);
+  const fs::path outroNome = programa.pasta() / "copia.dec";
+  const struct {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    const char* porque;
+  } casos[] = {
+      {"read-only", [&] { fs::permissions(arquivo, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+       [&] { fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write); },
+       ": o arquivo é somente leitura. O arquivo gravado antes com esse nome foi mantido como estava. Libere a "
+       "gravação do arquivo e grave a declaração novamente."},
+      {"hard link", [&] { fs::create_hard_link(arquivo, outroNome); }, [&] { fs::remove(outroNome); },
+       ": o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes. O arquivo gravado "
+       "antes com esse nome foi mantido como estava. Mova-o para outra pasta e grave a declaração novamente."},
+  };
+  auto p = abre(0);
+  p->CamposPronto().data->insert("05032010");
+  escolheDrive(p->CamposPronto().drive, "Drive C:");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    dialogos.clear();
+    p->bbAvancar()->click();
+    // The writer's own question over the file there, answered Yes; then the
+    // box.
+    ASSERT_EQ(dialogos.shown().size(), 2u) << dialogos.texts().join("|").toUtf8().toStdString();
+    EXPECT_EQ(dialogos.shown()[1].type, platform::DialogType::Error);
+    EXPECT_EQ(dialogos.texts()[1], QString::fromUtf8("Não foi possível gravar o arquivo de declaração ") +
+                                       QString::fromStdString(arquivo.string()) + QString::fromUtf8(c.porque));
+    EXPECT_TRUE(testsupport::readFile(arquivo) == antes);
+    EXPECT_TRUE(p->paPronto()->isVisible());
+    EXPECT_TRUE(p->bbAvancar()->isEnabled());
+    c.desfaz();
+  }
+  EXPECT_EQ(fs::status(arquivo).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::hard_link_count(arquivo), 1u);
+}
+
 // The last page: the several-files warning only after a run that began
 // more than one file; the summary saved over a file only with consent.
 TEST_F(PaginaResultado, LastPageWarnsOfSeveralFilesAndAsksBeforeOverwriting) {

@@ -33,6 +33,22 @@ bool Controle(const No& n) {
 
 bool Editavel(const No& n) { return (n.papel == "text" || n.papel == "password text") && n.Tem("editable"); }
 
+// The field a control is, where it is one: an editable drop-down's text is
+// typed into as any field.
+const No* Campo(const No& c) {
+  if (Editavel(c)) return &c;
+  if (c.papel == "combo box") return c.Busca([](const No& n) { return Editavel(n); });
+  return nullptr;
+}
+
+// A page area (a preview's pages): the keyboard in an area of no role of its
+// own that holds no control and takes most of the window. Starting there is
+// sound: a clerk reads the pages first, and the arrows scroll them.
+bool AreaDePaginas(const No& n, const No& janela) {
+  return n.papel == "filler" && n.Tem("focused") && !n.Busca([&](const No& d) { return &d != &n && Controle(d); }) &&
+         static_cast<long>(n.largura) * n.altura * 2 > static_cast<long>(janela.largura) * janela.altura;
+}
+
 // The controls of a window in reading order: rows from the top, each row
 // from the left (a row: centres closer than half the smaller height).
 std::vector<const No*> Controles(const No& janela) {
@@ -82,7 +98,30 @@ constexpr std::chrono::seconds kVirada{10};
 
 void Resultado::Falha(const std::string& janela, const std::string& regra, const std::string& visto) {
   std::lock_guard l(m_);
+  const auto tem = [](const std::string& em, const std::string& parte) {
+    return parte.empty() || em.find(parte) != std::string::npos;
+  };
+  for (std::size_t k = 0; k < excecoes_.size(); ++k) {
+    const Excecao& e = excecoes_[k];
+    // The window by its title, as findings name it ("\"title\" (keys)"),
+    // or a command by its keys.
+    const bool mesma = janela == e.janela || janela.rfind("\"" + e.janela + "\" (", 0) == 0 ||
+                       janela.rfind("box \"" + e.janela + "\" (", 0) == 0;
+    if (mesma && regra == e.regra && tem(visto, e.visto) && tem(janela, e.caminho)) {
+      excecoesVistas_.insert(k);
+      cobertas_.push_back(janela + ": " + regra + ": " + visto + "; " + e.porque);
+      return;
+    }
+  }
   falhas_.push_back({janela + ": " + regra, visto});
+}
+std::vector<std::string> Resultado::Excecoes() const {
+  std::lock_guard l(m_);
+  std::vector<std::string> r = cobertas_;
+  std::sort(r.begin(), r.end());
+  for (std::size_t k = 0; k < excecoes_.size(); ++k)
+    if (!excecoesVistas_.count(k)) r.push_back("not met: " + excecoes_[k].janela + ": " + excecoes_[k].regra);
+  return r;
 }
 void Resultado::Viu(const Vista& v) {
   std::lock_guard l(m_);
@@ -103,6 +142,12 @@ std::vector<std::string> Resultado::Detalhes() const {
   std::sort(r.begin(), r.end());
   return r;
 }
+void Resultado::Anota(const std::string& janela, const std::string& regra, const std::string& porque) {
+  std::lock_guard l(m_);
+  const std::string linha = janela + ": " + regra + ": " + porque;
+  // Told once however often the window is met.
+  if (std::find(cobertas_.begin(), cobertas_.end(), linha) == cobertas_.end()) cobertas_.push_back(linha);
+}
 std::vector<Vista> Resultado::Vistas() const {
   std::lock_guard l(m_);
   std::vector<Vista> r = vistas_;
@@ -121,7 +166,14 @@ std::string Varredura::ValorValido(const No& campo) {
   const auto tem = [&](const char* s) { return n.find(s) != std::string::npos; };
   if (tem("cnpj")) return "11222333000181";
   if (tem("cpf")) return "11144477735";
-  if (tem("pis")) return "12000000012";
+  // A PIS with its check digit that no worker of the sweep's declarations
+  // has (a declared one brings the offer of that worker's data).
+  if (tem("pis")) return "12000000020";
+  // Codes their tables hold.
+  if (tem("cbo") || tem("ocupa")) return "421125";
+  if (tem("nacionalidade")) return "10";
+  if (tem("instru")) return "07";
+  if (tem("vínculo")) return "10";
   if (tem("cep")) return "01001000";
   if (tem("e-mail") || tem("email")) return "clerk@exemplo.com.br";
   // A declaration of 2009 is recorded in 2010.
@@ -129,8 +181,31 @@ std::string Varredura::ValorValido(const No& campo) {
   if (tem("prefixo")) return "01";
   if (tem("data") || tem("nascimento") || tem("admiss")) return "01012009";
   if (tem("munic")) return "3550308";
+  // An area code of São Paulo, the municipality above, and a number of its
+  // eight digits.
+  if (tem("ddd")) return "11";
+  if (tem("telefone") || tem("fone")) return "32345678";
+  if (tem("remunera") || tem("valor")) return "1000,00";
+  if (tem("horas")) return "44";
   if (tem("ano")) return "2009";
+  // A name of two words at least.
+  if (tem("nome") || tem("razão")) return "MARIA DA SILVA";
   return "1";
+}
+
+std::optional<char> Varredura::Letra(const No& n) const {
+  if (n.tecla) {
+    // "Alt+S"; a caption with no '&' gives none, whatever other windows
+    // give the same caption.
+    const std::string& t = *n.tecla;
+    if (t.size() == 5 && t.rfind("Alt+", 0) == 0 && std::isalnum(static_cast<unsigned char>(t[4])))
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(t[4])));
+    // Another key ("Alt+Right" of the file chooser's "Avançar") is a
+    // shortcut, not a letter.
+    return std::nullopt;
+  }
+  if (const auto l = r_.mnemonicos.find(n.nome); l != r_.mnemonicos.end()) return l->second;
+  return std::nullopt;
 }
 
 No Varredura::Parada() {
@@ -222,7 +297,7 @@ bool Varredura::Fecha(const std::string& nome, const std::string& caminho) {
   }
   No a = Assentada();
   if (a.nome == nome && !Principal(a)) {
-    resultado_.Falha(nome, "the window can be closed", "still up after Esc and Alt+F4 (" + caminho + ")");
+    resultado_.Falha("\"" + nome + "\" (" + caminho + ")", "the window can be closed", "still up after Esc and Alt+F4");
     // A window that makes the clerk wait (a countdown) is closed by its button once it is enabled.
     const auto fecha = [](const No& n) {
       return n.papel == "push button" && n.Tem("enabled") &&
@@ -262,7 +337,18 @@ bool Varredura::SeAbriu(const std::string& titulo, const std::string& caminho, i
   if (b.nome == titulo && !Caixa(b)) return true;
   if (Principal(b)) return false;
   ConfereEFecha(caminho, profundidade + 1);
-  const No c = Assentada();
+  No c = Assentada();
+  // A box the opener shows as the keyboard comes back (its field checked)
+  // is checked and answered as above.
+  for (int k = 0; k < 4 && Caixa(c); ++k) {
+    if (const auto cx = p_.CaixaAberta()) ConfereCaixa(*cx, caminho + " > back in \"" + titulo + "\"");
+    p_.Tecla("Escape");
+    c = Assentada();
+    if (Caixa(c)) {
+      p_.Tecla("Return");
+      c = Assentada();
+    }
+  }
   return c.nome == titulo && !Caixa(c);
 }
 
@@ -300,9 +386,9 @@ bool Varredura::Botoes(const std::string& titulo, const std::string& caminho, in
       p_.TabAte([&](const No& n) { return Mesmo(n, botao); }, "the button " + botao.nome, kParadas);
       p_.Tecla("space");
     } catch (const fora::Falha&) {
-      const auto l = r_.mnemonicos.find(botao.nome);
-      if (l == r_.mnemonicos.end()) continue;  // no way there by keys: a failure of its own
-      p_.Tecla(std::string("Alt+") + l->second);
+      const auto l = Letra(botao);
+      if (!l) continue;  // no way there by keys: a failure of its own
+      p_.Tecla(std::string("Alt+") + *l);
     }
     if (!SeAbriu(titulo, caminho + " > " + Desc(botao), profundidade)) return false;
   }
@@ -397,7 +483,7 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   } else if (!ctl.empty()) {
     const No* campo = nullptr;
     for (const No* c : ctl)
-      if (!campo && Editavel(*c)) campo = c;
+      if (!campo) campo = Campo(*c);
     // A choice of radio buttons is one stop: the keyboard is on its chosen one.
     const No* grupo = a.PaiDe(ctl.front());
     const bool naEscolha = ctl.front()->papel == "radio button" && f->papel == "radio button" &&
@@ -414,7 +500,7 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     // A row of tabs has the keyboard as a whole: on it, the keyboard is on its first tab.
     const bool naFileiraDeAbas = f->papel == "page tab list" && Dentro(*ctl.front(), *f);
     if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha &&
-        !naFileiraDeAbas)
+        !AreaDePaginas(*f, a) && !naFileiraDeAbas)
       resultado_.Falha(nome, "the first focus is on the first field or the first control",
                        "on " + Desc(*f) + "; the first control in reading order is " + Desc(*ctl.front()) +
                            (campo ? ", the first field " + Desc(*campo) : std::string()));
@@ -449,30 +535,60 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     for (int k = 0; k < kParadas && !volta; ++k) {
       p_.Tecla("Tab");
       No b = Assentada();
-      if (Caixa(b)) {
-        const No campo = paradas.back();
+      // A field's error box: answered, the field it puts the keyboard in
+      // given a valid value, and on. A box after that value is another
+      // field's (a page's check names the next empty one), up to a few; the
+      // same box again means the value was not taken.
+      bool preso = false;
+      for (int caixas = 0; Caixa(b) && !preso; ++caixas) {
         const auto c = p_.CaixaAberta();
-        if (c) ConfereCaixa(*c, caminho + " > Tab from " + Desc(campo));
+        if (c) ConfereCaixa(*c, caminho + " > Tab from " + Desc(paradas.back()));
         p_.Tecla("Return");
+        // The window has the keyboard again before the value is typed: keys
+        // sent while the box goes would reach the box. The field refused is
+        // the one the keyboard is back in, else the one left.
+        No campo = paradas.back();
+        try {
+          const No de = p_.EsperaAtiva([&](const No& n) { return n.nome == a.nome && !Caixa(n) && n.Focado(); },
+                                       "\"" + a.nome + "\" after its box", std::chrono::seconds(10));
+          if (const No* aqui = de.Focado();
+              aqui && (Editavel(*aqui) || aqui->papel == "radio button" || aqui->papel == "check box" ||
+                       aqui->papel == "combo box"))
+            campo = *aqui;
+        } catch (const fora::Falha&) {
+        }
+        // A notice that let the keyboard go on (a year without pay, told
+        // once the last month is left) refused nothing.
+        if (c && c->titulo == "Informação" && !(Mesmo(campo, paradas.back()) && campo.nome == paradas.back().nome)) {
+          b = Assentada();
+          break;
+        }
         // A choice is made by Space; a field gets a value it takes.
         const bool escolha = campo.papel == "radio button" || campo.papel == "check box";
-        const std::string valor = escolha ? "Space" : ValorValido(campo);
+        const bool lista = campo.papel == "combo box";
+        const std::string valor = escolha ? "Space" : lista ? "Down" : ValorValido(campo);
         if (escolha) {
           p_.Tecla("space");
+        } else if (lista) {
+          p_.Tecla("Down");  // the next item of the drop-down list chosen
         } else {
           p_.Tecla("Ctrl+a");
           p_.Digita(valor);
         }
         p_.Tecla("Tab");
         b = Assentada();
-        if (Caixa(b)) {
+        if (!Caixa(b)) break;
+        const auto outra = p_.CaixaAberta();
+        const std::string texto = outra ? outra->Texto() : b.nome;
+        if ((c && texto == c->Texto()) || caixas == 5) {
           resultado_.Falha(nome, "a field's error box is answered, the field given a valid value, and the walk goes on",
-                           "after \"" + valor + "\" in " + Desc(campo) + " the box came again" +
-                               (c ? ": \"" + c->Texto() + "\"" : std::string()));
+                           "after \"" + valor + "\" in " + Desc(campo) + " a box came again: \"" + texto + "\"" +
+                               (c && texto != c->Texto() ? " (the one before: \"" + c->Texto() + "\")" : std::string()));
           p_.Tecla("Return");
-          break;
+          preso = true;
         }
       }
+      if (preso) break;
       if (b.nome != a.nome || b.papel != a.papel) {
         // Gone meanwhile: a window that closes itself once its work is done
         // (a progress window); the clock, not the key, may have closed it.
@@ -491,7 +607,17 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         paradas.push_back(No{});
         continue;
       }
-      if (Mesmo(*g, inicio)) {
+      // A form of pages: Tab goes on from a page's last field to the next
+      // page, and from the last page through the buttons and the page tabs
+      // back into the page shown; the clerk turns back to the earlier
+      // pages by their tabs. So a cycle through the page tabs is whole.
+      const auto ja = std::find_if(paradas.begin() + 1, paradas.end(),
+                                   [&](const No& n) { return Mesmo(n, *g) && n.nome == g->nome; });
+      const bool porPagina =
+          ja != paradas.end() && std::any_of(ja, paradas.end(), [](const No& n) {
+            return n.papel == "page tab" || n.papel == "page tab list";
+          });
+      if (Mesmo(*g, inicio) || porPagina) {
         volta = true;
       } else {
         paradas.push_back(*g);
@@ -514,17 +640,21 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     for (const No* botao : a.Todos([](const No& n) { return n.papel == "push button" && Controle(n); }))
       if (depoisDoPasseio.Busca([&](const No& n) { return Mesmo(n, *botao) && n.nome == botao->nome && Controle(n); }) &&
           std::none_of(paradas.begin(), paradas.end(), [&](const No& n) { return Mesmo(n, *botao); }) &&
-          !r_.mnemonicos.count(botao->nome))
+          !Letra(*botao))
         resultado_.Falha(nome, "every button is reached by Tab or an Alt letter",
                          Desc(*botao) + " is no Tab stop and has no letter");
   }
 
-  // No Alt letter shared by two commands of the window.
+  // No Alt letter shared by two commands of the window; a command turned
+  // off takes no letter (the file chooser's "Avançar" with no folder to go
+  // forward to).
   std::map<char, std::set<std::string>> porLetra;
   for (const No* n : a.Todos([](const No& n) {
-         return n.papel == "push button" || n.papel == "radio button" || n.papel == "check box" || n.papel == "page tab";
+         return (n.papel == "push button" || n.papel == "radio button" || n.papel == "check box" ||
+                 n.papel == "page tab") &&
+                n.Tem("enabled");
        }))
-    if (const auto l = r_.mnemonicos.find(n->nome); l != r_.mnemonicos.end()) porLetra[l->second].insert(n->nome);
+    if (const auto l = Letra(*n)) porLetra[*l].insert(n->nome);
   for (const auto& [letra, nomes] : porLetra)
     if (nomes.size() > 1) {
       std::string s;
@@ -552,10 +682,10 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         antes = Assentada();
         p_.Tecla(tecla);
       } catch (const fora::Falha& e) {
-        const auto l = r_.mnemonicos.find(alvo.nome);
-        if (l == r_.mnemonicos.end()) return;
+        const auto l = Letra(alvo);
+        if (!l) return;
         antes = Assentada();
-        p_.Tecla(std::string("Alt+") + l->second);
+        p_.Tecla(std::string("Alt+") + *l);
       }
       if (Virou(antes)) ConfereEFecha(caminho + " > " + como, profundidade + 1);
     };
@@ -586,10 +716,10 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         });
         if (!botao) break;
         const No alvo = *botao;
-        const auto l = r_.mnemonicos.find(alvo.nome);
-        if (l == r_.mnemonicos.end()) break;
+        const auto l = Letra(alvo);
+        if (!l) break;
         Herda(classe);
-        p_.Tecla(std::string("Alt+") + l->second);
+        p_.Tecla(std::string("Alt+") + *l);
         if (Virou(escolhida))
           ConfereEFecha(caminho + " > \"" + escolha.nome + "\", \"" + alvo.nome + "\"", profundidade + 1);
       }
@@ -604,9 +734,14 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
   // Esc: asks first when something was typed; closes.
   const No atual = Assentada();
   if (atual.nome != a.nome) return;
+  if (const auto e = escProprio.find(a.nome); e != escProprio.end()) {
+    resultado_.Anota("\"" + a.nome + "\"", "Esc closes the window", e->second);
+    Fecha(a.nome, caminho);
+    return;
+  }
   const No* campo = nullptr;
   for (const No* c : Controles(atual))
-    if (!campo && Editavel(*c)) campo = c;
+    if (!campo) campo = Campo(*c);
   // What a search filters by, or a file chooser's name, is no data to lose.
   if (buscas.count(a.nome) || Seletor(atual)) campo = nullptr;
   std::optional<No> digitado;
@@ -625,10 +760,17 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
       resultado_.Falha(nome, "Tab reaches the first field", e.what());
     }
   }
+  const auto essa = p_.TelaDele().Ativa();
   for (int esc = 0; esc < 2; ++esc) {
     p_.Tecla("Escape");
     const No b = Assentada();
-    if (Caixa(b)) {
+    // A box that comes once the window is gone is the opener's (a field
+    // there checked as the keyboard comes back), not this window's question.
+    const auto janelas = p_.Janelas();
+    const bool aindaAqui = !essa || std::any_of(janelas.begin(), janelas.end(), [&](const fora::JanelaX& j) {
+      return j.id == essa->id && j.visivel;
+    });
+    if (Caixa(b) && aindaAqui) {
       if (const auto c = p_.CaixaAberta()) ConfereCaixa(*c, caminho + " > Esc");
       p_.Tecla("Escape");  // "Não"
       No c = Assentada();
@@ -638,7 +780,7 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
         c = Assentada();
       }
       if (c.nome != a.nome) {
-        resultado_.Falha(nome, "\"Não\" to the question keeps the window", "it closed");
+        resultado_.Falha(nome, "\"Não\" to the question keeps the window", "it closed; the box: \"" + b.nome + "\"");
         return;
       }
       if (digitado && esc == 0) {
@@ -805,6 +947,7 @@ void Percorre(const Roteiro& roteiro, const Reconhecedor& r, Resultado& resultad
                             titulo = p->Ativa()->nome;
                             v = std::make_unique<Varredura>(*p, r, resultado, EPrincipal);
                             v->buscas = roteiro.buscas;
+                            v->escProprio = roteiro.escProprio;
                           };
                           inicia();
                           if (itens[m].empty()) {  // a command of the bar itself

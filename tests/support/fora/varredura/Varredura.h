@@ -9,20 +9,26 @@
 //
 // Rules checked at each window:
 // - it lies whole on the screen, frame included (the window manager's);
-// - no Alt letter is shared by two of its buttons, choices or tabs (the
-//   letters as the sources give them);
-// - the keyboard starts on the first field, or on the window's first control
-//   in reading order;
+// - no Alt letter is shared by two of its buttons, choices or tabs (each
+//   widget's letter as the toolkit gives it, else as the sources give its
+//   caption);
+// - the keyboard starts on the first field (an editable drop-down's text is
+//   one), or on the window's first control in reading order, or on a
+//   preview's pages;
 // - every Tab stop shows where the keyboard is (a focused widget), Tab comes
-//   back to the first stop, and every button is a Tab stop or has a letter;
+//   back to the first stop (in a form of pages, Tab runs on through the
+//   pages and then cycles through the page tabs and the page shown), and
+//   every button is a Tab stop or has a letter;
 // - a field's error box met on the way is checked, answered, the field given
 //   a valid value, and the walk goes on;
 // - Esc closes the window; with something typed in its first field it asks
-//   first, and "Não" (Esc) keeps the window and the text;
+//   first, and "Não" (Esc) keeps the window and the text (a window whose
+//   Esc is a key of its own is named with why, and closed by Alt+F4);
 // - a box (message, question) has a button with the keyboard and a default
 //   button.
 // A rule broken is a failure naming the window, the rule and what was seen;
-// so is a window that cannot be opened or closed.
+// so is a window that cannot be opened or closed; unless a test names it as
+// an exception with why (Excecao), which is listed apart.
 
 #include "support/fora/Fora.h"
 #include "support/fora/varredura/Reconhecedor.h"
@@ -31,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,9 +53,24 @@ struct Vista {
   std::vector<std::string> textos;  // the class's texts it showed
 };
 
+// A rule a window breaks by design, named with why: the window (its
+// title, or the keys of a command that opens none), the rule, and a piece
+// of what is seen there ("on push button \"Avançar >\"") and of the keys
+// that led to it, each to be found in the finding (empty: any).
+struct Excecao {
+  std::string janela;
+  std::string regra;
+  std::string porque;
+  std::string visto;
+  std::string caminho;
+};
+
 // What every scenario of a sweep found; scenarios on several threads add to it.
 class Resultado {
 public:
+  Resultado() = default;
+  explicit Resultado(std::vector<Excecao> excecoes) : excecoes_(std::move(excecoes)) {}
+  // A finding a named exception covers goes to Excecoes(), not Falhas().
   void Falha(const std::string& janela, const std::string& regra, const std::string& visto);
   void Viu(const Vista& v);
   // Each rule broken, as "window (keys): rule", sorted: alike on every run
@@ -58,9 +80,19 @@ public:
   // window still changing may show otherwise from run to run.
   std::vector<std::string> Detalhes() const;
   std::vector<Vista> Vistas() const;  // sorted by the keys that led to each
+  // A rule a window keeps otherwise, by a key of its own named with why
+  // (Varredura::escProprio): not a failure, but told with the exceptions.
+  void Anota(const std::string& janela, const std::string& regra, const std::string& porque);
+  // Each finding a named exception covers, as "finding: seen; why", and
+  // each rule kept otherwise, sorted; then each exception no finding met,
+  // as "not met: window: rule".
+  std::vector<std::string> Excecoes() const;
 
 private:
   mutable std::mutex m_;
+  std::vector<Excecao> excecoes_;
+  std::set<std::size_t> excecoesVistas_;
+  std::vector<std::string> cobertas_;
   std::vector<std::pair<std::string, std::string>> falhas_;
   std::vector<Vista> vistas_;
 };
@@ -88,6 +120,10 @@ public:
   // Windows (by title) whose fields only filter or search (their text is no
   // data to lose): Esc is tried with nothing typed there.
   std::set<std::string> buscas;
+  // Windows (by title) where Esc is a key of their own, each with why: Esc
+  // is not asked to close them (Alt+F4 does), and each met is told as an
+  // exception.
+  std::map<std::string, std::string> escProprio;
 
   // A valid value for a field, by its name or description.
   static std::string ValorValido(const fora::No& campo);
@@ -123,6 +159,9 @@ private:
   // it opens checked. False as SeAbriu.
   bool Botoes(const std::string& titulo, const std::string& caminho, int profundidade);
   bool Fecha(const std::string& nome, const std::string& caminho);
+  // A command's Alt letter: the one the toolkit gives the widget, where it
+  // tells; else the one the sources give its caption.
+  std::optional<char> Letra(const fora::No& n) const;
 
   fora::Programa& p_;
   const Reconhecedor& r_;
@@ -153,6 +192,7 @@ struct Roteiro {
   // Menu items not followed ("Declaração > Sair"), each with why.
   std::map<std::string, std::string> naoSeguidos;
   std::set<std::string> buscas;  // Varredura::buscas
+  std::map<std::string, std::string> escProprio;  // Varredura::escProprio
   std::set<std::string> soMenus;  // only these menus of the bar (none: all)
   std::string estado;             // names the state abre leaves the program in, for the paths
   // Each on a display, a program and an installation of its own, at once

@@ -166,8 +166,14 @@ public:
     Medidor linhas, compactacao, copia;
     bool cancelar = false;
     std::string resultado;
-    return driver.GeraDeclaracao(resultado, cancelar, d.vesk, catalogo, &linhas, &compactacao, &copia, p);
+    const std::uint16_t r = driver.GeraDeclaracao(resultado, cancelar, d.vesk, catalogo, &linhas, &compactacao, &copia, p);
+    // The text written, kept before the driver's work folder goes with it.
+    std::error_code ec;
+    fs::copy_file(driver.PastaTrabalho()->Pasta() / "Declar.txt", Texto(), fs::copy_options::overwrite_existing, ec);
+    return r;
   }
+  // Where Gera keeps the text it wrote.
+  fs::path Texto() const { return d.bancos.Dados().parent_path() / "Gerado.txt"; }
 
   testsupport::DeclaracaoItens d;
   TColecaoVesk catalogo;
@@ -250,7 +256,7 @@ fs::path Entrega(Origem& origem, const fs::path& guarda, int beneficiarios, Cont
   const fs::path dados = origem.d.bancos.Dados();
   // The generated text, analysed as an outside text would be.
   const fs::path texto = dados / "Analisado.txt";
-  fs::rename(dados / "Declar.txt", texto);
+  fs::rename(origem.Texto(), texto);
   fs::remove_all(origem.Programa() / "Declaracoes Gravadas OZT");
   TArquivoVesk driver;
   Analisa(driver, texto, origem.d.vesk, beneficiarios);

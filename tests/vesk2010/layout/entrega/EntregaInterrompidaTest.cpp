@@ -104,6 +104,9 @@ protected:
     const std::uint16_t n = driver.GeraDeclaracao(resultado, cancelar, alvo, catalogo, linhas ? linhas : &semLinhas,
                                                   compactacao ? compactacao : &semCompactacao, &copia, p);
     crcFinal = driver.CRCFinal();
+    std::error_code ec;
+    const fs::path texto = driver.PastaTrabalho()->Pasta() / "Declar.txt";
+    textoGerado = fs::exists(texto, ec) ? testsupport::readFile(texto) : std::string();
     return n;
   }
 
@@ -135,8 +138,13 @@ protected:
     bancos.dialogos.answer(platform::Result::Yes);  // overwrite the earlier file
     ASSERT_EQ(Gera(catalogo), 0) << bancos.dialogos.texts().join("|").toStdString();
     EXPECT_TRUE(Sobras().empty()) << Sobras().front();
-    // The new file holds the whole text, which stayed in the data folder.
-    const std::string texto = testsupport::readFile(bancos.Dados() / "Declar.txt");
+    // The killed run's work folder went with the new run's own.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(programa(), ec))
+      EXPECT_EQ(e.path().filename().string().find("gravacao"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists(bancos.Dados() / "Declar.txt"));
+    // The new file holds the whole text the writing wrote.
+    const std::string texto = textoGerado;
     EXPECT_EQ(CrcZlib(texto), crcFinal);
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), kItens + 2);
     const std::string dec = "C:\\Declaracoes Gravadas OZT\\Vesk2010\\" + std::string(kCnpj) + "\\2009\\" +
@@ -149,6 +157,7 @@ protected:
   TErros erros;
   TVesk alvo;
   std::uint32_t crcFinal = 0;
+  std::string textoGerado;  // the text of the last writing, from its work folder
 };
 
 // Where the child is killed: a share of the lines written, or a percentage

@@ -1,6 +1,6 @@
 // Generation of the delivery file from declarations stored in real
 // databases, checked from outside: the packed text unpacks to the same
-// Declar.txt, the header's checksums are zlib's, the receipt settings carry
+// Declar.txt (written in the driver's work folder), the header's checksums are zlib's, the receipt settings carry
 // their keys, the file lies where its name says, a diskette delivery spans
 // volumes, and every refusal leaves nothing behind.
 
@@ -161,7 +161,8 @@ protected:
     return driver.GeraDeclaracao(resultado, cancelar, d.vesk, catalogo, linhas, &compactacao, &copia, p);
   }
 
-  fs::path Declar() const { return d.bancos.Dados() / "Declar.txt"; }
+  // The text a driver writes, in its work folder.
+  static fs::path Declar(const TArquivoVesk& driver) { return driver.PastaTrabalho()->Pasta() / "Declar.txt"; }
   // Every delivery file (any volume) anywhere under the program folder.
   std::vector<fs::path> Entregas() const {
     std::vector<fs::path> r;
@@ -195,7 +196,8 @@ TEST_F(Geracao, DeliveryFileUnpacksToTheTextWithItsHeaderAndReceiptSettings) {
   EXPECT_EQ(compactacao.posicao, 100);
 
   // The text: every record type, in order.
-  const std::string texto = testsupport::readFile(Declar());
+  const std::string texto = testsupport::readFile(Declar(driver));
+  EXPECT_FALSE(fs::exists(d.bancos.Dados() / "Declar.txt"));
   std::string tipos;
   for (const std::string& l : textoteste::Linhas(texto)) tipos += l.at(8);
   EXPECT_EQ(tipos, "1" "22" "3" "2" "3" "2" "3" "4" "5" "6" "7" "8" "9");
@@ -290,7 +292,7 @@ TEST_F(Geracao, TextCopyMovesTheTextBesideTheDeliveryFile) {
   p.CopiaTexto = true;
   std::string resultado;
   ASSERT_EQ(Gera(driver, p, resultado), 0);
-  EXPECT_FALSE(fs::exists(Declar()));
+  EXPECT_FALSE(fs::exists(d.bancos.Dados() / "Declar.txt"));
   const fs::path txt = local(pastaEntrega + nomeEntrega + ".TXT");
   EXPECT_EQ(textoteste::CrcZlib(testsupport::readFile(txt)), driver.CRCFinal());
   EXPECT_EQ(copia.maximo, 1);
@@ -315,13 +317,13 @@ TEST_F(Geracao, AnEarlierTextCopyIsReplacedWholeKeepingItsModeOrKept) {
     EXPECT_EQ(fs::status(txt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   }
 
-  // The text gone from the data folder once packed: the copy cannot be made.
+  // The text gone from the work folder once packed: the copy cannot be made.
   testsupport::writeFile(txt, "cópia anterior do escriturário");
+  TArquivoVesk driver;
   compactacao.aoAvancar = [&](std::int64_t posicao) {
-    if (posicao == 100) fs::remove(Declar());
+    if (posicao == 100) fs::remove(Declar(driver));
   };
   d.bancos.dialogos.clear();
-  TArquivoVesk driver;
   std::string resultado;
   EXPECT_EQ(Gera(driver, p, resultado), 0);
   // After the question on the delivery file recorded before.
@@ -329,6 +331,45 @@ TEST_F(Geracao, AnEarlierTextCopyIsReplacedWholeKeepingItsModeOrKept) {
   EXPECT_EQ(d.bancos.dialogos.texts().back(), QString::fromUtf8("Não foi possível copia o arquivo em formato texto"));
   EXPECT_EQ(testsupport::readFile(txt), "cópia anterior do escriturário");
   EXPECT_EQ(fs::status(txt).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// An earlier text copy the writer does not replace (read-only, another name
+// on the disk) stays as it was, and the box says why and that it was kept.
+TEST_F(Geracao, AnEarlierTextCopyNotToBeReplacedIsKeptAndTheBoxSaysWhy) {
+  Grava("0561", Cpf(1), {{"I", 1, 100000}});
+  const fs::path txt = local(pastaEntrega + nomeEntrega + ".TXT");
+  const fs::path outroNome = local("C:\\outro.txt");
+  const std::string alvo = pastaEntrega + nomeEntrega + ".TXT";
+  const struct {
+    const char* nome;
+    std::function<void()> prepara, desfaz;
+    std::string porque;
+  } casos[] = {
+      {"read-only", [&] { fs::permissions(txt, fs::perms::owner_read); },
+       [&] { fs::permissions(txt, fs::perms::owner_read | fs::perms::owner_write); },
+       ": o arquivo é somente leitura. O arquivo que já havia com esse nome foi mantido como estava. Libere a "
+       "gravação do arquivo ou grave com outro nome."},
+      {"hard link", [&] { fs::create_hard_link(txt, outroNome); }, [&] { fs::remove(outroNome); },
+       ": o arquivo tem mais de um nome no disco (vínculos), e gravá-lo separaria esses nomes. O arquivo que já "
+       "havia com esse nome foi mantido como estava. Grave com outro nome."},
+  };
+  auto p = Parametros(1);
+  p.CopiaTexto = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::create_directories(txt.parent_path());
+    testsupport::writeFile(txt, "cópia anterior do escriturário");
+    c.prepara();
+    d.bancos.dialogos.clear();
+    TArquivoVesk driver;
+    std::string resultado;
+    EXPECT_EQ(Gera(driver, p, resultado), 0);
+    ASSERT_FALSE(d.bancos.dialogos.texts().isEmpty());
+    EXPECT_EQ(d.bancos.dialogos.texts().back().toStdString(), "Não foi possível gravar o arquivo " + alvo + c.porque);
+    EXPECT_EQ(testsupport::readFile(txt), "cópia anterior do escriturário");
+    c.desfaz();
+    EXPECT_EQ(fs::hard_link_count(txt), 1u);
+  }
 }
 
 // A diskette of little room: the delivery spans volumes -V01, -V02, ...
@@ -368,13 +409,13 @@ TEST_F(Geracao, DisketteDeliverySpansNamedVolumes) {
   ASSERT_EQ(Gera(driver, p, resultado), 0) << troca.textos.join("|").toStdString();
   EXPECT_EQ(resultado, "A:\\" + nomeEntrega + "-V01.dec");
   const int volumes = ObtemQtdVolumes();
-  ASSERT_GE(volumes, 2) << fs::file_size(disquetes / "disco1" / fs::path(resultado.substr(3))) << " " << fs::file_size(Declar());
+  ASSERT_GE(volumes, 2) << fs::file_size(disquetes / "disco1" / fs::path(resultado.substr(3))) << " " << fs::file_size(Declar(driver));
   for (int v = 1; v <= volumes; ++v)
     EXPECT_TRUE(fs::exists(disquetes / ("disco" + std::to_string(v)) / (nomeEntrega + "-V0" + std::to_string(v) + ".dec")))
         << v;
   EXPECT_EQ(driver.Recibo().read("Declaracao", "VOLUMES"), std::to_string(volumes));
 
-  const std::string texto = testsupport::readFile(Declar());
+  const std::string texto = testsupport::readFile(Declar(driver));
   troca.insere(1);
   ASSERT_EQ(DescomprimirVesk(resultado.c_str(), "C:\\SAIDA", nullptr), 1) << troca.textos.join("|").toStdString();
   EXPECT_TRUE(testsupport::readFile(platform::resolveNoCase(programa() / "SAIDA" / "Declar.txt")).ends_with(texto));
@@ -399,7 +440,7 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
     TArquivoVesk driver;
     std::string resultado;
     EXPECT_EQ(Gera(driver, Parametros(1), resultado), 177);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_TRUE(Entregas().empty());
     fs::remove(local(pastaEntrega + nomeEntrega + ".rec"));
   }
@@ -409,7 +450,7 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
     driver.DefineBiblioteca(&errada);
     std::string resultado;
     EXPECT_EQ(Gera(driver, Parametros(1), resultado), 4);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_TRUE(Entregas().empty());
   }
   {  // a delivery file of an earlier run and "No" to overwriting it
@@ -423,7 +464,7 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(d.bancos.dialogos.texts()[0], QString::fromUtf8("Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r") +
                                                 QString::fromStdString(dec));
     EXPECT_EQ(d.bancos.dialogos.shown()[0].defaultButton, platform::Button::No);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_EQ(testsupport::readFile(local(dec)), "anterior");
     // "Yes" writes it anew.
     d.bancos.dialogos.answer(platform::Result::Yes);
@@ -434,24 +475,26 @@ TEST_F(Geracao, RefusalsLeaveNothingBehind) {
 }
 
 // Receipt settings that do not take their keys (a read-only file, one that
-// cannot be read, one left that could not be removed): no delivery file, the
-// text goes, the clerk is told why, and the file stays as it was.
+// cannot be read): no delivery file, the text goes, the clerk is told why,
+// and the file stays as it was. A file of that name in the data folder is
+// the clerk's: the writing goes on without it.
 TEST_F(Geracao, AReceiptThatRefusesItsKeysIsToldAndNothingIsPacked) {
   Completa();
   struct Caso {
     const char* nome;
-    bool antesDoDriver;  // there before the driver removes an earlier one
-    bool pasta;          // a folder has the name: read or removed, it fails
-    const char* diz;
+    bool naPastaDeDados;  // planted in the data folder, before the driver
+    bool pasta;           // a folder has the name
+    const char* diz;      // the refusal; none when written
   };
   const Caso casos[] = {
       {"somente leitura", false, false, "Não foi possível gravar o arquivo "},
       {"ilegível", false, true, "Não foi possível ler o arquivo "},
-      {"não removido", true, true, "Não foi possível apagar o arquivo "},
+      {"uma pasta do escriturário na pasta de dados", true, true, nullptr},
+      {"um arquivo do escriturário na pasta de dados", true, false, nullptr},
   };
-  const fs::path recibo = d.bancos.Dados() / "RECIBO.INI";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
+    fs::path recibo = d.bancos.Dados() / "RECIBO.INI";
     const auto planta = [&] {
       if (c.pasta) {
         fs::create_directories(recibo / "dentro");
@@ -460,16 +503,22 @@ TEST_F(Geracao, AReceiptThatRefusesItsKeysIsToldAndNothingIsPacked) {
         ::chmod(recibo.c_str(), 0444);
       }
     };
-    if (c.antesDoDriver) planta();
+    if (c.naPastaDeDados) planta();
     TArquivoVesk driver;
-    if (!c.antesDoDriver) planta();
+    if (!c.naPastaDeDados) {
+      recibo = driver.Recibo().path();
+      fs::remove(recibo);
+      planta();
+    }
     std::string resultado;
-    EXPECT_EQ(Gera(driver, Parametros(), resultado), 180);
-    EXPECT_TRUE(Entregas().empty());
-    EXPECT_FALSE(fs::exists(Declar()));
-    const std::string falha = platform::cp1252ToUtf8(driver.FalhaRecibo());
-    EXPECT_TRUE(falha.starts_with(c.diz)) << falha;
-    EXPECT_TRUE(falha.ends_with("A declaração não foi gravada.")) << falha;
+    EXPECT_EQ(Gera(driver, Parametros(), resultado), c.diz ? 180 : 0);
+    EXPECT_EQ(Entregas().empty(), c.diz != nullptr);
+    if (c.diz) {
+      EXPECT_FALSE(fs::exists(Declar(driver)));
+      const std::string falha = platform::cp1252ToUtf8(driver.FalhaRecibo());
+      EXPECT_TRUE(falha.starts_with(c.diz)) << falha;
+      EXPECT_TRUE(falha.ends_with("A declaração não foi gravada.")) << falha;
+    }
     if (c.pasta) {
       EXPECT_TRUE(fs::is_directory(recibo / "dentro"));
     } else {
@@ -478,29 +527,36 @@ TEST_F(Geracao, AReceiptThatRefusesItsKeysIsToldAndNothingIsPacked) {
       ASSERT_EQ(::stat(recibo.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, 0444u);
     }
+    ::chmod(recibo.c_str(), 0644);
     fs::remove_all(recibo);
+    for (const fs::path& e : Entregas()) fs::remove(e);
   }
 }
 
 TEST_F(Geracao, NoSpaceCancelAndBudgetStop) {
   Muitos(8);
-  // Room for exactly 5 lines on the data folder's drive.
+  // Room for exactly 5 lines on the data folder's drive, once the driver
+  // made its work folder there.
   auto& drives = platform::DriveTable::instance();
-  drives.setDrive('C', platform::Drive{programa(), platform::DriveType::Fixed, 1ull << 40});
-  const std::uint64_t ocupado = (1ull << 40) - *drives.freeSpace('C');
-  drives.setDrive('C', platform::Drive{programa(), platform::DriveType::Fixed, ocupado + 102400 + 5 * 730});
+  const auto cincoLinhas = [&] {
+    drives.setDrive('C', platform::Drive{programa(), platform::DriveType::Fixed, 1ull << 40});
+    const std::uint64_t ocupado = (1ull << 40) - *drives.freeSpace('C');
+    drives.setDrive('C', platform::Drive{programa(), platform::DriveType::Fixed, ocupado + 102400 + 5 * 730});
+  };
   {
     TArquivoVesk driver;
+    cincoLinhas();
     std::string resultado;
     EXPECT_EQ(Gera(driver, Parametros(5), resultado), 172);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_TRUE(TArquivoIni::LeValor("Tempo", "GerarDeclaracao").empty());
   }
   {  // fewer expected than the lines there are: the budget stops the text
     TArquivoVesk driver;
+    cincoLinhas();
     std::string resultado;
     EXPECT_EQ(Gera(driver, Parametros(4), resultado), 180);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_TRUE(Entregas().empty());
   }
   drives.setDrive('C', platform::Drive{programa(), platform::DriveType::Fixed, 0});
@@ -512,7 +568,7 @@ TEST_F(Geracao, NoSpaceCancelAndBudgetStop) {
       if (v == 3) cancelar = true;
     };
     EXPECT_EQ(Gera(driver, Parametros(8), resultado, &linhas), 178);
-    EXPECT_FALSE(fs::exists(Declar()));
+    EXPECT_FALSE(fs::exists(Declar(driver)));
     EXPECT_TRUE(Entregas().empty());
   }
 }

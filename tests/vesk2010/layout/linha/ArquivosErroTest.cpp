@@ -5,12 +5,16 @@
 
 #include "vesk2010/layout/linha/ArquivosErro.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
 
 // A text of the data folder of any case is no file of the run's: it stays.
-TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndLeavingTheDataFoldersText) {
+// An earlier output of the final name is replaced, keeping its mode; a file
+// whose name differs from it only in case is another file, and stays.
+TEST(ArquivosErro, RenamedToTheNameGivenReplacingTheEarlierOutputAndLeavingOtherFiles) {
   textoteste::PastaPrograma pasta;
   struct Caso {
     const char* nome;
@@ -24,20 +28,26 @@ TEST(ArquivosErro, RenamedToTheNameGivenReplacingOlderFilesAndLeavingTheDataFold
     SCOPED_TRACE(c.nome);
     testsupport::writeFile(pasta.Dados() / c.texto, "x");
     fs::create_directories(TArquivosErro::Pasta());
-    const fs::path antigo = TArquivosErro::Pasta() / (std::string(c.final) + ".DSC");
-    testsupport::writeFile(antigo, "antigo");
+    const fs::path anterior = TArquivosErro::Pasta() / (std::string(c.final) + ".dsc");
+    testsupport::writeFile(anterior, "anterior");
+    ::chmod(anterior.c_str(), 0600);
+    const fs::path outro = TArquivosErro::Pasta() / (std::string(c.final) + ".DSC");
+    testsupport::writeFile(outro, "outro");
     TArquivosErro erros;
     ASSERT_TRUE(erros.Cria());
     EXPECT_EQ(TArquivosErro::Pasta(), pasta.Dados() / "ErroImp");
     GravaLinha(erros.Mensagens(), "Linha: 1 - nova.");
     GravaLinha(erros.Linhas(), "linha nova");
-    erros.Finaliza(c.nome);
-    EXPECT_EQ(testsupport::readFile(TArquivosErro::Pasta() / (std::string(c.final) + ".dsc")), "Linha: 1 - nova.\r\n");
+    EXPECT_TRUE(erros.Finaliza(c.nome));
+    EXPECT_EQ(testsupport::readFile(anterior), "Linha: 1 - nova.\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(anterior.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(testsupport::readFile(TArquivosErro::Pasta() / (std::string(c.final) + ".txt")), "linha nova\r\n");
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "Erros.txt"));
     EXPECT_FALSE(fs::exists(TArquivosErro::Pasta() / "LinhaErro.txt"));
     EXPECT_EQ(testsupport::readFile(pasta.Dados() / c.texto), "x");
-    EXPECT_FALSE(fs::exists(antigo)) << "an older error file under another case of the name";
+    EXPECT_EQ(testsupport::readFile(outro), "outro");
     EXPECT_FALSE(fs::exists(pasta.Dados() / "fora.dsc"));
   }
 }

@@ -62,18 +62,26 @@ TEST(LeiauteDeclaracao, FinalCrcIsUnsignedTenDigits) {
   EXPECT_EQ(LeiauteDeclaracao::FinalizaCRC(0x21524110u), 0xDEADBEEFu);
 }
 
-TEST(ArquivoVesk, StartsEachOperationWithEmptyReceiptSettings) {
+// The receipt settings live in a work folder of the driver's own, empty for
+// each operation, gone with the driver: the data folder's files of their
+// name, in any case, are the clerk's.
+TEST(ArquivoVesk, StartsEachOperationWithEmptyReceiptSettingsInAFolderOfItsOwn) {
   PastaPrograma pasta;
-  // A file of an earlier run, under another case of its name.
   testsupport::writeFile(pasta.Dados() / "Recibo.ini", "[Original]\r\nOR1=000191\r\n");
+  testsupport::writeFile(pasta.Dados() / "RECIBO.INI", "[Original]\r\nOR1=000272\r\n");
+  fs::path trabalho;
   {
     TArquivoVesk driver;
-    EXPECT_FALSE(fs::exists(pasta.Dados() / "Recibo.ini"));
+    ASSERT_TRUE(driver.PastaTrabalho());
+    trabalho = driver.PastaTrabalho()->Pasta();
+    EXPECT_EQ(trabalho.parent_path(), pasta.Caminho());
+    EXPECT_EQ(driver.FalhaRecibo(), "");
     EXPECT_EQ(driver.Valido, 1);
     EXPECT_EQ(driver.MemoriaDecisao, 0);
     EXPECT_EQ(driver.CRCDeclaracao(), 0xFFFFFFFFu);
-    EXPECT_EQ(driver.Recibo().path(), pasta.Dados() / "RECIBO.INI");
+    EXPECT_EQ(driver.Recibo().path(), trabalho / "RECIBO.INI");
     ASSERT_TRUE(driver.Recibo().write("Declaracao", "TP_Arquivo", "O"));
+    EXPECT_EQ(driver.Recibo().read("Original", "OR1", "nenhum"), "nenhum");
     EXPECT_EQ(driver.ConfiguracaoPrograma().path(), pasta.Caminho() / "Vesk2010.ini");
     // The work declaration reports to the driver's own list.
     driver.DeclaracaoTrabalho().CarregaTipoDeclaracao("X");
@@ -82,11 +90,17 @@ TEST(ArquivoVesk, StartsEachOperationWithEmptyReceiptSettings) {
     driver.CRCDeclaracao() = CalculaCRCLinha("abc", driver.CRCDeclaracao());
     EXPECT_EQ(driver.FinalizaCRC(), CrcZlib("abc"));
     EXPECT_EQ(driver.CRCFinal(), CrcZlib("abc"));
+    // The next driver, while this one lives, has its own.
+    TArquivoVesk outro;
+    EXPECT_NE(outro.Recibo().path(), driver.Recibo().path());
+    EXPECT_EQ(outro.Recibo().read("Declaracao", "TP_Arquivo", "nenhum"), "nenhum");
   }
-  EXPECT_TRUE(fs::exists(pasta.Dados() / "RECIBO.INI"));
-  // The next driver empties them again.
-  TArquivoVesk seguinte;
-  EXPECT_FALSE(fs::exists(pasta.Dados() / "RECIBO.INI"));
+  EXPECT_FALSE(fs::exists(trabalho));
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(pasta.Caminho(), ec))
+    EXPECT_FALSE(e.path().filename().string().find("gravacao") != std::string::npos) << e.path();
+  EXPECT_EQ(testsupport::readFile(pasta.Dados() / "Recibo.ini"), "[Original]\r\nOR1=000191\r\n");
+  EXPECT_EQ(testsupport::readFile(pasta.Dados() / "RECIBO.INI"), "[Original]\r\nOR1=000272\r\n");
 }
 
 TEST(EstadoGeracao, FundRootsStopAtFifteenAndTheHeaderTakesThem) {

@@ -119,8 +119,7 @@ TEST_F(PastaDados, ItWorksInTheFolderAndSaysSoWhenItCannotListOne) {
   EXPECT_EQ(ocupado.erro, EEXIST);
   EXPECT_EQ(readFile(Dados() / "Vesk.FDB"), "catálogo");
   ASSERT_TRUE(TPastaDados::Renomeia("VESK2010B.FDB", "VESK2010C.FDB", false));
-  ASSERT_TRUE(TPastaDados::RemoveSemCaixa({"DECLAR.txt", "vesk2010c.fdb"}));
-  EXPECT_FALSE(fs::exists(Dados() / "Declar.TXT"));
+  ASSERT_TRUE(TPastaDados::Remove("VESK2010C.FDB"));
   EXPECT_FALSE(fs::exists(Dados() / "VESK2010C.FDB"));
 
   const TPastaDados::TLista lista = TPastaDados::Lista("Vesk.FDB");
@@ -159,7 +158,6 @@ TEST_F(PastaDados, OverAHalfSwappedFolderEveryOperationIsRefusedAndNothingChange
       {"Renomeia", [&] { return recusada(TPastaDados::Renomeia("Vesk.FDB", "Vesk.bak", true)); }},
       {"Coloca", [&] { return recusada(TPastaDados::Coloca(raiz_.path() / "fora.txt", "Vesk.FDB")); }},
       {"Remove", [&] { return recusada(TPastaDados::Remove("Declar.TXT")); }},
-      {"RemoveSemCaixa", [&] { return recusada(TPastaDados::RemoveSemCaixa({"declar.txt"}, "ErroImp")); }},
       {"EscreveTexto", [&] { return recusada(TPastaDados::EscreveTexto("Verifica.xml", "x")); }},
       {"Troca",
        [&] {

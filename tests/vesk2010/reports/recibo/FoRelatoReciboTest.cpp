@@ -27,8 +27,8 @@ namespace {
 constexpr const char* kHash = "1234567890";
 const QString kRecibo = QStringLiteral("Recibo de Entrega Vesk 2010");
 
-// The receipt settings of the fixture's declarant, as a generation leaves
-// them in the data folder.
+// The receipt settings of the fixture's declarant, as a writing leaves them
+// (in a folder the printing is given).
 void GravaReciboIni(const fs::path& dados, const std::string& encerra = "NAO") {
   platform::IniFile ini(dados / "Recibo.ini");
   ini.write("Declarante", "NR_DECLAR", "11.222.333/0001-81");
@@ -94,6 +94,8 @@ struct Ambiente {
   fs::path rec = f.Programa() / "ENTREGA" / "ARQUIVO.REC";
   // The delivery file as the program names it (C: is the program folder).
   std::string nome = "C:\\ENTREGA\\ARQUIVO.dec";
+  // The receipt settings written with it, as the printing is given them.
+  std::string recibo = (f.Dados() / "Recibo.ini").string();
 };
 
 } // namespace
@@ -104,7 +106,7 @@ TEST(ReciboEntrega, AVerifiedReceiptPrintsWithItsReceptionAndObservation) {
   ASSERT_EQ(d.numero, "2883277476");
   a.Rec(d);
   ASSERT_TRUE(testsupport::readFile(a.rec).starts_with("HCVESK20100000014144461717\r\n"));
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   EXPECT_EQ(a.f.d.bancos.dialogos.texts(), QStringList{"Fim da Impressão."});
   const QStringList p = PaginasPdf(a.f.Pdf(kRecibo));
   ASSERT_EQ(p.size(), 1);
@@ -123,7 +125,7 @@ TEST(ReciboEntrega, AVerifiedReceiptPrintsWithItsReceptionAndObservation) {
 
 TEST(ReciboEntrega, AReceiptWithoutItsFilePrintsWithoutTheSignature) {
   Ambiente a;
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   const QStringList p = PaginasPdf(a.f.Pdf(kRecibo));
   ASSERT_EQ(p.size(), 1);
   EXPECT_TRUE(p[0].contains("CÓDIGO DE ACESSO")) << p[0].toStdString();
@@ -208,7 +210,7 @@ TEST(ReciboEntrega, BrokenReceiptFilesAndLibrariesGiveTheirMessageAndNoPrintout)
     SCOPED_TRACE(c.nome);
     Ambiente a;
     c.prepara(a);
-    ImprimeRelatoRecibo({a.nome}, true, a.nome);
+    ImprimeRelatoRecibo({a.recibo}, true, a.nome);
     EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
               (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(static_cast<std::uint16_t>(c.mensagem)) + "."),
                            "Nenhum recibo foi impresso."}));
@@ -237,7 +239,7 @@ TEST(ReciboEntrega, AYearOfDigitsThatIsNoYearIsRefusedWithItsMessage) {
     auto d = Rec();
     if (c.notificacao) d.notificacao = Notificacao(c.notificacao);
     a.Rec(d);
-    ImprimeRelatoRecibo({a.nome}, true, a.nome);
+    ImprimeRelatoRecibo({a.recibo}, true, a.nome);
     EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
               (QStringList{platform::cp1252ToQString(TErro::ObtemMensagem(8) + "."), "Nenhum recibo foi impresso."}));
     EXPECT_FALSE(fs::exists(a.f.Pdf(kRecibo).toStdString()));
@@ -246,7 +248,7 @@ TEST(ReciboEntrega, AYearOfDigitsThatIsNoYearIsRefusedWithItsMessage) {
   // The last year of four digits is a year.
   Ambiente a;
   platform::IniFile(a.f.Dados() / "Recibo.ini").write("Declaracao", "AN_RETENCAO", "9999");
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   EXPECT_EQ(a.f.d.bancos.dialogos.texts(), QStringList{"Fim da Impressão."});
   const QStringList p = PaginasPdf(a.f.Pdf(kRecibo));
   ASSERT_EQ(p.size(), 1);
@@ -269,7 +271,7 @@ TEST(ReciboEntrega, TheLibraryOfTheTransmissionProgramIsTakenFromItsFolderFor200
     platform::IniFile ponDax(windows / "PON-DAX.INI");
     ponDax.write("Pon-Dax", "Versao", versao);
     ponDax.write("Pon-Dax", "Path", pasta.string());
-    ImprimeRelatoRecibo({a.nome}, true, a.nome);
+    ImprimeRelatoRecibo({a.recibo}, true, a.nome);
     qunsetenv("SUITE_WINDOWS_FOLDER");
     EXPECT_EQ(fs::exists(a.f.Pdf(kRecibo).toStdString()), std::string(versao).starts_with("2008"));
   }
@@ -346,7 +348,7 @@ TEST(ReciboEntrega, ANoticeOfKind5AddsTheNoticeTheSummonsAndTheSlip) {
   auto d = Rec();
   d.notificacao = Notificacao('5');
   a.Rec(d);
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   EXPECT_EQ(a.f.d.bancos.dialogos.texts(), QStringList{"Fim da Impressão."});
   const QString todas = PaginasPdf(a.f.Pdf(kRecibo)).join('\n');
   EXPECT_TRUE(todas.contains("NOTIFICAÇÃO DE LANÇAMENTO- Vesk 2010"));
@@ -373,7 +375,7 @@ TEST(ReciboEntrega, ASlipTheLibraryRefusesEndsWithItsMessage) {
   auto d = Rec();
   d.notificacao = Notificacao('1', "        ");
   a.Rec(d);
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   // The library's own message, then the program's.
   EXPECT_EQ(a.f.d.bancos.dialogos.texts(),
             (QStringList{"Erro nos dados - Impressão CANCELADA", "Erro ao tentar imprimir o BOLK.", "Fim da Impressão."}));
@@ -437,7 +439,7 @@ TEST(ReciboEntrega, EstablishmentsAndFundsInRowsOfFiveAndTheSuspendedAmounts) {
   for (int i = 1; i <= 7; ++i)
     ini.write("Anexos", "CNPJ" + std::to_string(i), "12.345.678/0001-" + std::to_string(90 + i));
   ini.write("ValoresSJ", "VL_DEPOSITO", "40");
-  ImprimeRelatoRecibo({a.nome}, true, a.nome);
+  ImprimeRelatoRecibo({a.recibo}, true, a.nome);
   const QStringList p = PaginasPdf(a.f.Pdf(kRecibo));
   ASSERT_FALSE(p.isEmpty());
   const QString t = p.join('\n');

@@ -434,7 +434,8 @@ TEST(FBeneficiariosAnexosBanco, AProcessIsPaddedAndStoredWithItsCourt) {
 // A new process (the add button pressed from the process, as Alt+Insert
 // does) starts with no court, whatever the process shown before had; and a
 // lawyer's name the program fills in from a beneficiary of that CPF is
-// selected, so that the name the clerk types replaces it, never joins it.
+// selected, so that the name the clerk types replaces it, never joins it,
+// and stays when the keyboard passes through the name again.
 TEST(FBeneficiariosAnexosBanco, ANewProcessHasNoCourtAndAFilledInLawyersNameIsTypedOver) {
   FichaBeneficiarios f(kCnpj, "2009", Declarante(false, true, [](Ficha& fi) {
     GravaItemDe(fi.d.vesk, nullptr, "0561", Cpf(1), {{"I", 1, 10000}});  // JOSE DA SILVA
@@ -463,6 +464,13 @@ TEST(FBeneficiariosAnexosBanco, ANewProcessHasNoCourtAndAFilledInLawyersNameIsTy
   ASSERT_EQ(Focado(), p.DeNomeAdvogado());
   EXPECT_EQ(p.DeNomeAdvogado()->text(), u("JOSE DA SILVA"));
   Digita(p.DeNomeAdvogado(), u("ESCRITORIO SILVA"));
+  Tab();
+  EXPECT_EQ(FonteDe("00000000000000888").at("NM_ADVOGADO"), "ESCRITORIO SILVA");
+  // Passing through the name again, the number untouched, keeps the name
+  // typed: the beneficiary's is not put back over it.
+  Tab(true);
+  ASSERT_EQ(Focado(), p.DeNomeAdvogado());
+  EXPECT_EQ(p.DeNomeAdvogado()->text(), u("ESCRITORIO SILVA"));
   Tab();
   EXPECT_EQ(FonteDe("00000000000000888").at("NM_ADVOGADO"), "ESCRITORIO SILVA");
   EXPECT_EQ(Textos(f.Mensagens()), Textos({}));

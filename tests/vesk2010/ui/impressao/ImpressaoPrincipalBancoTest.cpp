@@ -376,7 +376,10 @@ TEST_F(ImpressaoPrincipal, WithoutAPrinterMessage182AndNoWizard) {
   }
 }
 
-TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
+// The writing works in a folder of its own, which goes with it: files of
+// its work files' names in the data folder, in any case, are the clerk's and
+// stay as they are.
+TEST_F(ImpressaoPrincipal, TheWritingLeavesTheDataFoldersFilesOfItsNames) {
   Prepara("2009");
   // Flags without their sources would stop the writing at the check.
   f->d.vesk.DefineAdministradorFundos(0);
@@ -384,6 +387,7 @@ TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
   f->catalogo.Grava(f->d.vesk);
   vesk::TVesk2010& w = Cria();
   PlantaTrabalho();
+  const auto plantados = ConteudoTrabalho();
   // No declaration open: the user picks the one to write first.
   QString titulo;
   QuandoAbrir<vesk::TFoAbreDeclaracao>([&](vesk::TFoAbreDeclaracao* d) {
@@ -412,7 +416,9 @@ TEST_F(ImpressaoPrincipal, TheWritingLeavesNoWorkFilesWhateverTheirCase) {
   EXPECT_EQ(titulo, u("Abrir declaração para gravação"));
   EXPECT_TRUE(w.DeclaracaoAberta());
   EXPECT_FALSE(escrito.empty());
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), plantados);
+  for (const auto& e : fs::directory_iterator(f->Programa()))
+    EXPECT_EQ(e.path().filename().string().find("gravacao"), std::string::npos) << e.path();
 }
 
 } // namespace
@@ -439,38 +445,46 @@ TEST_F(ImpressaoPrincipal, ProofsOnlyWhenTheSummaryCountsABeneficiaryAndNothingW
   EXPECT_TRUE(Dialogos().texts().isEmpty()) << Dialogos().texts().join("|").toStdString();
 }
 
-TEST_F(ImpressaoPrincipal, AfterTheAnalysedWritingTheReceiptOrNothingAndNoWorkFiles) {
+// The receipt is printed from the receipt settings the writing left in its
+// work folder; files of those names in the data folder are the clerk's.
+TEST_F(ImpressaoPrincipal, AfterTheAnalysedWritingTheReceiptOrNothingAndTheDataFoldersFilesStay) {
   Prepara("2009");
   f->Texto();
-  // The writing's receipt settings, as the wizard leaves them.
-  ASSERT_FALSE(Trabalho().empty());
-  writeFile(f->Dados() / "declar.TXT", "x");
+  ASSERT_TRUE(f->Trabalho);
+  PlantaTrabalho();
+  const auto plantados = ConteudoTrabalho();
   const std::string escrito = "C:\\ENTREGA\\" + f->Entrega.filename().string();
   vesk::GravacaoAnalise g;
   g.aprovada = true;
   g.imprimirRecibo = true;
   g.arquivoGravado = escrito;
+  g.trabalho = f->Trabalho;
   vesk::ConcluiGravacaoAnalise(g);
   EXPECT_EQ(Dialogos().texts(), QStringList{u("Fim da Impressão.")});
   const QString recibo = Impresso(u("Recibo de Entrega Vesk 2010")).join('\n');
   EXPECT_TRUE(recibo.contains("EMPRESA ALFA LTDA")) << recibo.toStdString();
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), plantados);
 
-  // Not wanted: nothing shown, nothing left.
+  // Not wanted: nothing shown, nothing touched.
   Dialogos().clear();
-  PlantaTrabalho();
   g.imprimirRecibo = false;
   vesk::ConcluiGravacaoAnalise(g);
   EXPECT_TRUE(Dialogos().texts().isEmpty());
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), plantados);
+
+  // The work folder goes once no one holds it.
+  const fs::path pasta = f->Trabalho->Pasta();
+  ASSERT_TRUE(fs::exists(pasta / "RECIBO.INI"));
+  g.trabalho.reset();
+  f->Trabalho.reset();
+  EXPECT_FALSE(fs::exists(pasta));
 
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
   PdfRedirection semPdf{QString()};
-  PlantaTrabalho();
   g.imprimirRecibo = true;
   vesk::ConcluiGravacaoAnalise(g);
   EXPECT_EQ(Dialogos().texts(), QStringList{platform::cp1252ToQString(vesk::TErro::ObtemMensagem(182))});
-  EXPECT_TRUE(Trabalho().empty());
+  EXPECT_EQ(ConteudoTrabalho(), plantados);
 }
 
 // The analyser's receipts unpack each file's receipt settings into a work

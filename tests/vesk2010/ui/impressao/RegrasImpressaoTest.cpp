@@ -61,26 +61,4 @@ TEST(RegrasImpressao, TheTextsSecondLineGivesYearAndSituationAndThreeLinesAreDat
   }
 }
 
-TEST(RegrasImpressao, TheWorkFilesGoUnderEverySpellingAndNothingElse) {
-  TempDir dir;
-  const fs::path antes = platform::programFolder();
-  platform::setProgramFolder(dir.path());
-  const fs::path dados = dir / "DADOS";
-  fs::create_directories(dados);
-  auto conteudo = [&] {
-    std::set<std::string> r;
-    for (const auto& e : fs::directory_iterator(dados)) r.insert(e.path().filename().string());
-    return r;
-  };
-  for (const char* nome : {"Recibo.ini", "RECIBO.INI", "recibo.Ini", "Declar.txt", "DECLAR.TXT", "Vesk.ini",
-                           "Recibo.ini.bak", "Declar.txt.old"})
-    writeFile(dados / nome, "x");
-  vesk::ApagaRecibo();
-  EXPECT_EQ(conteudo(), (std::set<std::string>{"Declar.txt", "DECLAR.TXT", "Vesk.ini", "Recibo.ini.bak",
-                                               "Declar.txt.old"}));
-  vesk::ApagaArquivosTrabalho();
-  EXPECT_EQ(conteudo(), (std::set<std::string>{"Vesk.ini", "Recibo.ini.bak", "Declar.txt.old"}));
-  platform::setProgramFolder(antes);
-}
-
 } // namespace

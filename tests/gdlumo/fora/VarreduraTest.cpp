@@ -286,7 +286,8 @@ std::vector<varredura::Excecao> Excecoes() {
        "with their letters",
        "on push button \"Fechar\"", "the file written"},
       {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
-       "the establishments of the file come ticked: Enter on \"Concluir\" imports them, and the list is Tab stops away",
+       "the import's rule puts the keyboard on \"Concluir\" once the file is read; the choice of all or none and "
+       "the list of its establishments are Shift+Tab away, and \"Concluir\" with none ticked says so",
        "on push button \"Concluir\""},
       {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
        "its error and result pages are read and put away: Enter closes them; \"Visualizar Relatório\" is one Tab "

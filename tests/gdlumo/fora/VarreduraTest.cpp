@@ -304,6 +304,15 @@ std::vector<varredura::Excecao> Excecoes() {
        "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard "
        "starts on the tabs, which turn its pages",
        "on page tab list"},
+      {"Tipo de Inscrição", "Esc closes the window",
+       "a number valid both as a CNPJ and as a CEI needs its kind: the box has no title-bar buttons and is left by "
+       "its choice and \"Ok\" (which takes CNPJ when none is ticked)"},
+      {"Tipo de Inscrição", "the window can be closed",
+       "a number valid both as a CNPJ and as a CEI needs its kind: the box has no title-bar buttons and is left by "
+       "its choice and \"Ok\" (which takes CNPJ when none is ticked)"},
+      {"Assistente para Gravação", primeiroFoco,
+       "\"Avançar >\" refused for want of a drive puts the keyboard in the drive's list, the field to fill",
+       "on combo box \"Unidade de disco:\"", "box answered"},
       {"Consulta Empregados/Servidores", "Tab reaches the first field",
        "its boxes only show the file's data and are no Tab stops, as read-only boxes never are"},
   };

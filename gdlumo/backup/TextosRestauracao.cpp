@@ -5,6 +5,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace gdlumo::textos_restauracao {
 
@@ -67,6 +68,19 @@ std::string InterrompidaImpedida(const std::filesystem::path& naoMovido, int err
             "desfeita: não foi possível mover ") +
          Caminho(naoMovido) + causa(erro) + ". " + conselho(erro) +
          cp(" e abra o programa novamente: a restauração será desfeita então.");
+}
+
+std::string NadaRestauradoLigado(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  const bool ligacao = std::filesystem::is_symlink(arquivo, ec);
+  // The name in its folder, not where a link leads.
+  const bool comLetra = platform::DriveTable::instance().drivePath(arquivo.parent_path()).has_value();
+  const std::string nome = Caminho(arquivo.parent_path()) + (comLetra ? "\\" : "/") +
+                           platform::utf8ToCp1252(arquivo.filename().string());
+  return cp("Nada foi restaurado: o arquivo ") + nome +
+         (ligacao ? cp(" é uma ligação para outro arquivo, e substituí-lo desfaria essa ligação")
+                  : cp(" tem mais de um nome no disco (vínculos), e substituí-lo separaria esses nomes")) +
+         cp(". As tabelas da declaração estão como estavam.");
 }
 
 std::string FalhaImpedida(const std::filesystem::path& naoMovido, int erro) {

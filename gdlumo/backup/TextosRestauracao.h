@@ -28,6 +28,8 @@ std::string InterrompidaDesfeita(const std::filesystem::path& pastaGuardados, co
 std::string InterrompidaConcluida();
 // A start could not take it back: what could not be moved, and why.
 std::string InterrompidaImpedida(const std::filesystem::path& naoMovido, int erro);
+// Nothing was restored: a file of the tables is a link, or has other names.
+std::string NadaRestauradoLigado(const std::filesystem::path& arquivo);
 // A restore of this run failed and could not be taken back.
 std::string FalhaImpedida(const std::filesystem::path& naoMovido, int erro);
 // A restore that failed and was taken back, where the take-back kept files

@@ -319,8 +319,19 @@ TTrocaTabelas::Resultado TTrocaTabelas::Troca(const std::vector<std::string>& ar
       erro_ = EINVAL;
       return Resultado::Desfeita;
     }
-    for (const std::string& nome : {a, a + kCompanheiros[0], a + kCompanheiros[1], a + kCompanheiros[2]})
-      if (existe(dados_ / nome)) plano.push_back({'S', nome, {}});
+    for (const std::string& nome : {a, a + kCompanheiros[0], a + kCompanheiros[1], a + kCompanheiros[2]}) {
+      if (!existe(dados_ / nome)) continue;
+      // A link, or a file of other names, set aside and let go would leave
+      // the link gone, the names split: nothing moves.
+      struct stat st {};
+      if (::lstat((dados_ / nome).c_str(), &st) == 0 &&
+          (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1))) {
+        erro_ = platform::kTargetLinked;
+        naoMovido_ = dados_ / nome;
+        return Resultado::Desfeita;
+      }
+      plano.push_back({'S', nome, {}});
+    }
     // Put in over a table of the data folder, the copy takes its mode, and
     // its owner and group where this process may give them: who may read
     // and write the clerk's tables stays as it was.

@@ -75,7 +75,10 @@ public:
     Impedida,  // it failed and could not be taken back: the journal stays
   };
   // Puts the unpacked files ("bd8emp.db" ...) in place of the data folder's
-  // (see above). The cursors of the process on them must be closed.
+  // (see above). The cursors of the process on them must be closed. A
+  // table (or an engine file of its) that is a link or has other names on
+  // the disk is not set aside: Desfeita before anything moves, with
+  // Erro() platform::kTargetLinked and NaoMovido() that file.
   Resultado Troca(const std::vector<std::string>& arquivos);
   // Removes what the run made and the journal names (the tables set aside of
   // a complete swap among them), the journal, and the work folder when the

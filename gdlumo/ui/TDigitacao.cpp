@@ -10,8 +10,11 @@ namespace gdlumo {
 TDigitacao::TDigitacao(QWidget* janela, std::initializer_list<QLineEdit*> caixas) : QObject(janela), janela_(janela) {
   // textEdited comes from the clerk only: a setText of the program (a file
   // chosen, a box cleared) is no typing.
-  for (QLineEdit* caixa : caixas)
-    connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { ultima_ = caixa; });
+  for (QLineEdit* caixa : caixas) Acompanha(caixa);
+}
+
+void TDigitacao::Acompanha(QLineEdit* caixa) {
+  connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { ultima_ = caixa; });
 }
 
 bool TDigitacao::PodeSair() {

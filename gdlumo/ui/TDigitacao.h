@@ -19,6 +19,9 @@ class TDigitacao : public QObject {
 public:
   TDigitacao(QWidget* janela, std::initializer_list<QLineEdit*> caixas);
 
+  // One more box to follow.
+  void Acompanha(QLineEdit* caixa);
+
   bool Digitado() const { return ultima_ != nullptr; }
   // The boxes hold what the program put there again (cleared, refilled).
   void Esquece() { ultima_ = nullptr; }

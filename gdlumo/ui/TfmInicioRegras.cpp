@@ -156,11 +156,9 @@ void TfmInicioRegras::TimerTick() {
 
 void TfmInicioRegras::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
-  // With Ok enabled at once (the help menu's notice) the focus starts where
-  // the countdown leaves it, so that Enter closes the notice; during the
-  // countdown it waits on the check box.
-  if (ok_->isEnabled()) ok_->setFocus();
-  else naoMostrar_->setFocus();
+  // The notice opens on its check box, its first control, however it was
+  // opened; Enter there moves to Ok.
+  naoMostrar_->setFocus();
 }
 
 void TfmInicioRegras::confirma() {

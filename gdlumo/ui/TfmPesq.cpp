@@ -4,6 +4,7 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 
@@ -152,7 +153,9 @@ TfmPesq::TfmPesq(QWidget* parent) : QDialog(parent), respostas_(22, 'B') {
   coluna->addLayout(botoes);
   convencoes_->DefineBotaoCancelar(cancelar_);
   connect(ok_, &QPushButton::clicked, this, &TfmPesq::grava);
-  connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelar_, &QPushButton::clicked, this, &TfmPesq::reject);
+  digitacao_ = new TDigitacao(this, {});
+  for (TCaixaMascara* c : caixas_) digitacao_->Acompanha(c);
 
   resize(760, 470);
   AplicaRegraTela(this, QSize(850, 520));
@@ -177,7 +180,12 @@ void TfmPesq::Carrega() {
   for (int i = 0; i < 22; ++i) caixas_[i]->setText(QString::fromStdString(MarcaResposta(respostas_[i])));
   paginas_->setCurrentIndex(0);
   caixas_[0]->setFocus();
+  digitacao_->Esquece();
   convencoes_->SuspendeVerificacoes(false);
+}
+
+void TfmPesq::reject() {
+  if (digitacao_->PodeSair()) QDialog::reject();
 }
 
 void TfmPesq::showEvent(QShowEvent* evento) {

@@ -17,6 +17,7 @@ class QTabWidget;
 namespace gdlumo {
 
 class TCaixaMascara;
+class TDigitacao;
 
 // The stored code of a typed mark ("5" counts as "05"); empty when the mark
 // is not on the scale.
@@ -42,6 +43,8 @@ public:
 protected:
   void showEvent(QShowEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Esc, the close box and "&Cancelar": asks first when a mark was typed.
+  void reject() override;
 
 private:
   bool verifica(int questao);
@@ -53,6 +56,7 @@ private:
   QPushButton* ok_;
   QPushButton* cancelar_;
   TConvencoesFormulario* convencoes_;
+  TDigitacao* digitacao_ = nullptr;
 };
 
 } // namespace gdlumo

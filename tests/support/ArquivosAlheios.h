@@ -116,9 +116,21 @@ public:
   // `podemMudar` may have taken a new content and file (a writer pointed at
   // them), but nothing else. Empty when nothing changed.
   std::vector<std::string> Mudancas(const std::set<std::filesystem::path>& podemMudar = {}) const {
+    return Compara(podemMudar, [](const std::filesystem::path& p) { return p; });
+  }
+  // The same, for files moved whole into another folder (kept aside from a
+  // folder the program clears): each is looked for there, at its path
+  // under the folder planted, the same file with the same content.
+  std::vector<std::string> MudancasEm(const std::filesystem::path& outraPasta) const {
+    return Compara({}, [&](const std::filesystem::path& p) { return outraPasta / p.lexically_relative(pasta_); });
+  }
+
+private:
+  std::vector<std::string> Compara(const std::set<std::filesystem::path>& podemMudar,
+                                   const std::function<std::filesystem::path(const std::filesystem::path&)>& onde) const {
     std::vector<std::string> mudancas;
     for (const auto& [p, antes] : retratos_) {
-      const Foto agora = Retrato(p);
+      const Foto agora = Retrato(onde(p));
       const bool pode = podemMudar.count(p) != 0;
       const auto diz = [&](const std::string& o_que) { mudancas.push_back(p.filename().string() + ": " + o_que); };
       if (!agora.existe) {
@@ -138,6 +150,7 @@ public:
     return mudancas;
   }
 
+public:
   // The body as a user who cannot read AjustesAlheios() (see above), in a
   // child; its exit code, or -1 when it did not end by itself. The user has
   // a folder of its own for what the programs keep (XDG_STATE_HOME), as a

@@ -5,6 +5,7 @@
 #include "gdlumo/backup/TextosRestauracao.h"
 #include "gdlumo/backup/TrocaTabelas.h"
 #include "gdlumo/ui/backup/InstalacaoTabelas.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
@@ -174,6 +175,11 @@ void TfmRestore00::RestauraCopia() {
     const TTrocaTabelas& troca = instalacao->Troca();
     if (instalacao->Resultado() == TTrocaTabelas::Resultado::Impedida) {
       platform::showMessage(platform::cp1252ToQString(textos::FalhaImpedida(troca.NaoMovido(), troca.Erro())),
+                            platform::DialogType::Error);
+      return;
+    }
+    if (troca.Erro() == platform::kTargetLinked) {
+      platform::showMessage(platform::cp1252ToQString(textos::NadaRestauradoLigado(troca.NaoMovido())),
                             platform::DialogType::Error);
       return;
     }

@@ -444,7 +444,8 @@ void TfmConsulta04::Prepara() {
 
 void TfmConsulta04::showEvent(QShowEvent* evento) {
   TPaginaConsulta::showEvent(evento);
-  grade_->setFocus(Qt::OtherFocusReason);
+  // The order chosen above the list is the page's first control.
+  (nome_->isChecked() ? nome_ : pis_)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmConsulta04::PesquisaEmpregados(bool porNome) {

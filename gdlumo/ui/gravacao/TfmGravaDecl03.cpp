@@ -10,6 +10,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl04.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -152,6 +153,7 @@ TfmGravaDecl03::TfmGravaDecl03(TdmDadosResp& dados, QListWidget* lbEmpresas00, Q
   connect(visualAvisos_, &QPushButton::clicked, this, [this] { imprime(true); });
   connect(avancar_, &QPushButton::clicked, this, &TfmGravaDecl03::avanca);
   connect(cancelar_, &QPushButton::clicked, this, &TfmGravaDecl03::cancela);
+  digitacao_ = new TDigitacao(this, {camposPronto_.data, camposPronto_.crea, camposAvisos_.data, camposAvisos_.crea});
   setProperty("helpContext", 890);
   TomaPosicao();
 
@@ -193,6 +195,7 @@ void TfmGravaDecl03::showEvent(QShowEvent* evento) {
   TPaginaGravacao::showEvent(evento);
   if (gravandoFlag_ || gravando_->isVisible()) return;
   convencoes_->SuspendeVerificacoes(true);
+  digitacao_->Esquece();
   const int bits = Dados().ResultadoConsistencia & (AnaliseComErros | AnaliseComAvisos);
   const bool retificacao = Dados().AssistenteRetificacao;
   for (QWidget* p : {gravando_, erros_, pronto_, avisos_}) {
@@ -375,6 +378,8 @@ void TfmGravaDecl03::cancela() {
     InterrompeGravacao();
     return;
   }
+  // The date or CREA typed is not thrown away without a question.
+  if (!digitacao_->PodeSair()) return;
   EncerraAssistente();
 }
 

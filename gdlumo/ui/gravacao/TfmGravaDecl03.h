@@ -22,6 +22,7 @@ namespace gdlumo {
 
 class TCaixaMascara;
 class TConvencoesFormulario;
+class TDigitacao;
 
 // The recording date (DDMMYYYY) against the base year: "0421" not a date,
 // "0420" before the following year, "0423" after it, else "0000".
@@ -104,6 +105,7 @@ private:
   std::string hora_;
   bool avisosMostrado_ = false;
   bool gravandoFlag_ = false;
+  TDigitacao* digitacao_ = nullptr;
 };
 
 } // namespace gdlumo

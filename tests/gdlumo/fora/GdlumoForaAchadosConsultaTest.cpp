@@ -54,7 +54,9 @@ TEST_F(GdlumoForaAchadosConsulta, AsPaginasAbremAbaixoDoMenuPrincipal) {
   p.TabAte(Chamado("push button", "Empregados"), "\"Empregados\"", 20);
   p.Tecla("Return");
   confere("Consulta Arquivo Lumo - Seleção de Empregados/Servidores");
-  p.Tecla("Return");  // its row
+  // The list opens on its order; Tab to the rows, Enter on the row.
+  p.TabAte([](const fora::No& n) { return n.papel == "table"; }, "the employees' rows", 10);
+  p.Tecla("Return");
   confere("Consulta Empregados/Servidores");
   p.Tecla("Escape");  // "Fechar": the whole consultation ends
   Abre(p, false);

@@ -251,10 +251,6 @@ std::vector<varredura::Excecao> Excecoes() {
       {"GDLumo - Informações úteis", "the window can be closed",
        "at the first start the notice stays up for its six-second countdown; \"Ok\" puts it away after", "",
        "the first start"},
-      {"GDLumo - Informações úteis", primeiroFoco,
-       "from the Ajuda menu its \"Ok\" is enabled at once and has the keyboard, as the countdown leaves it at the "
-       "first start, so that Enter puts the notice away; the tick is one Shift+Tab back",
-       "on push button \"Ok\"", "Ajuda > Informações Úteis"},
       {"Assistente para Verificar Inconsistências das Declarações", primeiroFoco,
        "the page of establishments opens on \"Avançar >\": Enter verifies those ticked, and the list is one Tab away",
        "on push button \"Avançar >\""},

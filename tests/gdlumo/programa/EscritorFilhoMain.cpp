@@ -16,14 +16,22 @@
 //                followed by a line "--"; exits 1 when the start stopped
 //   entrega      hands the first recorded file of "Transmite" over to the
 //                transmission program (C:\Lumonet.ini)
-// Exits 0 when the writer said it wrote, 1 when it said it did not.
+//   pendentes    keeps a form that could not be stored at the end, for the
+//                next start (GDLumoPendentes.ini)
+//   oferece      the start offers the kept forms back, answered "Não"
+//   estrutura    records the declaration, then checks its structure,
+//                keeping the work copy in the data folder
+// Exits 0 when the writer said it wrote, 1 when it said it did not; the
+// boxes it showed go into the file ESCRITOR_CAIXAS names, when set.
 #include "gdlumo/backup/TBackupFile.h"
 #include "gdlumo/data/DmEntradaDados.h"
 #include "gdlumo/data/DmGDLumo.h"
+#include "gdlumo/file/AnaliseEstrutura.h"
 #include "gdlumo/file/GravadorDeclaracao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/ui/backup/RetomaRestauracao.h"
+#include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
@@ -38,6 +46,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +111,27 @@ int executa(const std::string& escritor, const fs::path& programa, const fs::pat
     janela.btnTransmiteClick();
     return 0;
   }
+  if (escritor == "pendentes") {
+    if (!gdlumo::GuardaPendentes({{"Responsavel", {}, {{"deEmail", "guardado@exata.com.br"}}}})) return 1;
+    return gdlumo::LePendentes().empty() ? 1 : 0;
+  }
+  if (escritor == "oferece") {
+    dialogos.answer(platform::Result::No);
+    gdlumo::OferecePendentes(nullptr);
+    return gdlumo::LePendentes().empty() ? 0 : 1;
+  }
+  if (escritor == "estrutura") {
+    if (grava(dados, false) != gdlumo::GravacaoConcluida) return 1;
+    fs::path gravado;
+    for (const auto& e : fs::directory_iterator(programa / "Transmite"))
+      if (e.path().filename().string().ends_with("G.dec")) gravado = e.path();
+    if (gravado.empty()) return 1;
+    gdlumo::TAnaliseEstrutura analise;
+    std::int32_t estabelecimentos = 0, vinculos = 0;
+    const std::uint8_t r =
+        analise.AnalisaArquivo(gravado, 2009, {}, dados, true, estabelecimentos, vinculos, true, false);
+    return (r & (gdlumo::EstruturaComFalha | gdlumo::AnaliseInterrompida)) == 0 ? 0 : 1;
+  }
   return 2;
 }
 
@@ -129,5 +159,15 @@ int main(int argc, char** argv) {
   gdlumo::TdmGDLumo codigos(programa / "dados");
   const int r = executa(argv[1], programa, argv[4], dialogos);
   for (const QString& t : dialogos.texts()) std::fprintf(stderr, "%s\n", t.toUtf8().constData());
+  // The boxes, each followed by a line "--", into the file ESCRITOR_CAIXAS
+  // names, when it names one.
+  if (const char* caixas = std::getenv("ESCRITOR_CAIXAS"); caixas && *caixas) {
+    std::string textos;
+    for (const QString& t : dialogos.texts()) textos += t.toStdString() + "\n--\n";
+    if (std::FILE* f = std::fopen(caixas, "wb")) {
+      std::fwrite(textos.data(), 1, textos.size(), f);
+      std::fclose(f);
+    }
+  }
   return r;
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ protected:
   void SetUp() override {
     const QSize tela = QGuiApplication::primaryScreen()->geometry().size();
     ASSERT_EQ(tela, QSize(1024, 768)) << "runs on the screen of its CTest entry";
+    pastaDeTrabalho_ = std::filesystem::current_path();
     ProgramaNaTela::SetUp();
     // Nothing the windows write leaves the test's folders.
     platform::DriveTable::instance().set({{'C', {pasta.pasta(), platform::DriveType::Fixed, 0}}});
@@ -54,7 +56,12 @@ protected:
   void TearDown() override {
     platform::DriveTable::instance().reset();
     ProgramaNaTela::TearDown();
+    // A wizard works in the program folder; the next case's fixture reads
+    // its tables from where the test started.
+    std::filesystem::current_path(pastaDeTrabalho_);
   }
+
+  std::filesystem::path pastaDeTrabalho_;
 
   testsupport::PdfRedirection pdf{QString::fromStdString((pasta.pasta() / "impressos").string())};
 };
@@ -64,8 +71,8 @@ protected:
 // - "Ajuda do GDLUMO" and "Como Fazer Para ..." hand the help to the
 //   browser, a program of its own; "Emitir Cartela" prints straight to the
 //   printer: none opens a window of the program.
-// - A preview and the tips window close only by their own buttons once
-//   their report is made: the sweep hides them after checking them.
+// - A preview closes only once its report is made, and the sweep's keys run
+//   inside the report's making: the sweep hides it after checking it.
 std::string NomeDoComando(const ::testing::TestParamInfo<int>& info) {
   if (info.param < 0) return "Partida";
   const gdlumo::DefinicaoComando& d = gdlumo::ComandosGDLumo()[static_cast<size_t>(info.param)];
@@ -86,8 +93,38 @@ std::vector<int> Casos() {
 
 } // namespace
 
+// Windows whose field only searches a list: its text is no data to lose.
+const std::set<std::string> kBuscas = {"Relação de Unidades da Federação", "Relação de Atividades Econômicas ( CNAE )",
+                                       "Relação de Códigos de Natureza Jurídica", "Relação dos Códigos de Ocupação ( CBO )",
+                                       "GDLumo - Informações Referentes aos Empregados / Servidores"};
+
+// Windows that keep a rule of the sweep otherwise, each with why.
+const std::vector<testsupport::teclado::Varredura::Excecao> kExcecoes = {
+    {"TfmDadosEstab", "first focus",
+     "opens on its first page with the keyboard in the street box, where the clerk starts; the linked CEI above it "
+     "is asked only of some establishments"},
+    {"TfmVerInco01", "first focus",
+     "the selection opens on \"&Avançar >\", and comes back there after a run stopped: the establishments are "
+     "listed above it to tick"},
+    {"TfmRelatorio01", "first focus", "the employee page opens on \"Visualizar &Relatório\", the page's work"},
+    {"TfmAnalis01", "first focus",
+     "the analyser's result opens on \"&Gravar\" (or on \"Relatório &Erros\" when there are errors), the "
+     "page's work; the drive above it is asked when Gravar is pressed without one"},
+    {"TfmImport01", "first focus", "the error page opens on \"Fechar\": the import cannot go on"},
+    {"TfmImport02", "first focus", "the selection opens on \"Concluir\", the page's work"},
+    {"TfmImport03", "first focus", "the result page opens on \"Fechar\": the import is done"},
+    {"platform::report::PreviewWindow", "first focus",
+     "opens with the keyboard on its pages, which show it by a frame: the clerk reads and scrolls first; each "
+     "button above them is a stop of Tab with its Alt letter"},
+    {"platform::report::PreviewWindow", "Esc",
+     "its pages are made while the sweep's keys run inside the report's own loop, so no key closes it here (the "
+     "sweep hides it); its Esc is tried by its own tests and on the program from outside"},
+};
+
 TEST_P(VarreduraTecladoTest, EveryWindowKeepsTheKeyboardRules) {
   testsupport::teclado::Varredura varredura;
+  varredura.buscas = kBuscas;
+  varredura.excecoes = kExcecoes;
   for (const auto& e : std::filesystem::directory_iterator(pasta.pasta() / "Transmite"))
     if (e.path().extension() == ".dec") varredura.arquivos.push_back(QString::fromStdString(e.path().string()));
   if (GetParam() < 0) {

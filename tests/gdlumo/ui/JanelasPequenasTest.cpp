@@ -118,7 +118,8 @@ TEST_F(JanelasPequenasTest, TipsCountDownSixSecondsAndStoreTheChoice) {
 // countdown driven through the window's own timer: nothing before Ok is
 // enabled; then the focus is on Ok, marked, and Enter closes the notice,
 // storing the check box. Enter on the check box goes to Ok and closes
-// nothing. The help menu's notice, Ok enabled at once, closes with Enter too.
+// nothing. The help menu's notice, Ok enabled at once, opens on the check
+// box too: Enter goes to Ok, and the next closes it.
 TEST_F(JanelasPequenasTest, TipsCloseWithEnterOnceOkIsEnabled) {
   gdlumo::AplicaEstiloPrograma();
   struct Restaura {
@@ -195,15 +196,18 @@ TEST_F(JanelasPequenasTest, TipsCloseWithEnterOnceOkIsEnabled) {
       EXPECT_TRUE(dicas.AbreNaPrimeiraAtivacao());
       EXPECT_FALSE(dicas.isVisible());
 
-      bool focoNoOk = false;
+      bool focoNaCaixa = false, depoisNoOk = false;
       QTimer::singleShot(0, &dicas, [&] {
         Fecha fecha{dicas};
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dicas));
-        focoNoOk = QApplication::focusWidget() == dicas.btOk();
+        focoNaCaixa = QApplication::focusWidget() == dicas.cbNaoMostrar();
+        TeclaComoOSistema(&dicas, enter, teclado);
+        depoisNoOk = dicas.isVisible() && QApplication::focusWidget() == dicas.btOk();
         TeclaComoOSistema(&dicas, enter, teclado);
       });
       dicas.MostraInformacoes();
-      EXPECT_TRUE(focoNoOk);
+      EXPECT_TRUE(focoNaCaixa);
+      EXPECT_TRUE(depoisNoOk);
       EXPECT_FALSE(dicas.isVisible());
     }
   }

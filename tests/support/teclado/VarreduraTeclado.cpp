@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -276,6 +277,15 @@ QString TextoDe(const QWidget* w) {
   if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
   if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
   return {};
+}
+
+// What a field holds, whatever marks it shows them with (a CNPJ's points
+// while it has not the keyboard).
+QString Caracteres(const QString& t) {
+  QString r;
+  for (QChar c : t)
+    if (c.isLetterOrNumber()) r += c;
+  return r;
 }
 
 // Takes every shortcut a chord names as run, without running it.
@@ -718,6 +728,95 @@ void ConfereFocoInicial(QWidget* janela, const std::string& nomeJanela, std::vec
   }
 }
 
+// --- reading order ---------------------------------------------------------------------------
+
+// A control the clerk meets on the window by keys: a stop of Tab of the
+// kinds a clerk works (buttons, boxes, lists, page tabs). A box only a click
+// enters (a read-only description) is none.
+bool Controle(const QWidget* w) {
+  if (!w->isVisible() || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
+  if (qobject_cast<const QHeaderView*>(w)) return false;
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w) ||
+         qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QTextEdit*>(w);
+}
+
+QRect NaJanela(const QWidget* w, const QWidget* janela) { return QRect(w->mapTo(janela, QPoint(0, 0)), w->size()); }
+
+// The window's controls in reading order: rows from the top, each row from
+// the left (one row: centres closer than half the smaller height). A
+// control inside another (a list box's own text) is the outer one.
+std::vector<QWidget*> EmOrdemDeLeitura(QWidget* janela) {
+  std::vector<QWidget*> r;
+  for (QWidget* w : Visiveis<QWidget>(janela)) {
+    if (!Controle(w)) continue;
+    bool dentro = false;
+    for (QWidget* p = w->parentWidget(); p && p != janela && !dentro; p = p->parentWidget()) dentro = Controle(p);
+    if (!dentro) r.push_back(w);
+  }
+  std::stable_sort(r.begin(), r.end(), [janela](const QWidget* a, const QWidget* b) {
+    const QRect ra = NaJanela(a, janela), rb = NaJanela(b, janela);
+    const int ca = ra.center().y(), cb = rb.center().y();
+    if (std::abs(ca - cb) * 2 < std::min(ra.height(), rb.height())) return ra.x() < rb.x();
+    return ca < cb;
+  });
+  return r;
+}
+
+// A box the clerk types into: a one-line field, a text, or a list box that
+// takes typing; not read-only.
+bool Campo(const QWidget* w) {
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();  // typed into as a field
+  // The box of a list box that takes its keys (a search by typing) is typed into.
+  if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() && w->parentWidget()->focusProxy() == w) return true;
+  return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+          qobject_cast<const QTextEdit*>(w)) &&
+         CaixaDeTexto(w);
+}
+
+QWidget* PrimeiroCampo(QWidget* janela) {
+  for (QWidget* w : EmOrdemDeLeitura(janela))
+    if (Campo(w)) return w;
+  return nullptr;
+}
+
+bool Em(const QWidget* f, const QWidget* alvo) { return f && alvo && (f == alvo || alvo->isAncestorOf(f)); }
+
+// The keyboard opens on the window's first field, or on its first control
+// in reading order: the first of a choice of radio buttons counts at its
+// chosen item, a field on the first field's row counts as first, and a
+// window with nothing to fill (buttons, ticks) opens on its default button.
+void ConfereOrdemDeLeitura(QWidget* janela, const std::string& nomeJanela, std::vector<std::string>& falhas) {
+  QWidget* f = QApplication::focusWidget();
+  if (!DaJanela(f, janela)) return;  // the rule above says it
+  const std::vector<QWidget*> ctl = EmOrdemDeLeitura(janela);
+  if (ctl.empty()) return;
+  QWidget* campo = PrimeiroCampo(janela);
+  const QWidget* primeiro = ctl.front();
+  const bool naEscolha = qobject_cast<const QRadioButton*>(primeiro) && qobject_cast<QRadioButton*>(f) &&
+                         (static_cast<QRadioButton*>(f)->isChecked() || f->parentWidget() == primeiro->parentWidget());
+  const bool semCampos = std::all_of(ctl.begin(), ctl.end(), [](const QWidget* c) {
+    return ComandoBotao(c) || qobject_cast<const QCheckBox*>(c);
+  });
+  auto* botao = qobject_cast<QPushButton*>(f);
+  const bool noPadrao = semCampos && botao && botao->isDefault();
+  bool naPrimeiraLinha = false;
+  if (campo && Campo(f)) {
+    const QRect rf = NaJanela(f, janela), rc = NaJanela(campo, janela);
+    naPrimeiraLinha = std::abs(rf.center().y() - rc.center().y()) < std::max(rf.height(), rc.height());
+  }
+  if (std::getenv("SWEEP_TRACE"))
+    for (QWidget* c : ctl) {
+      const QRect r = NaJanela(c, janela);
+      std::fprintf(stderr, "sweep order: %s %d,%d %dx%d\n", Nome(c).c_str(), r.x(), r.y(), r.width(), r.height());
+    }
+  if (Em(f, primeiro) || Em(f, campo) || naEscolha || noPadrao || naPrimeiraLinha) return;
+  falhas.push_back(nomeJanela + ": first focus: on " + Nome(f) + "; the first control in reading order is " +
+                   Nome(primeiro) + (campo ? ", the first field " + Nome(campo) : std::string()));
+}
+
 // The pages of the window's tab bars, each bar's pages in turn.
 std::vector<std::pair<QPointer<QTabBar>, int>> Paginas(QWidget* janela) {
   std::vector<std::pair<QPointer<QTabBar>, int>> r;
@@ -750,6 +849,7 @@ std::vector<std::string> ConfereJanela(QWidget* janela, const std::string& nome)
   std::set<QWidget*> alt, enter, espaco, cortes, leitura;
   std::set<std::string> letras;
   ConfereFocoInicial(j, nome, falhas);
+  if (j && j->isVisible()) ConfereOrdemDeLeitura(j, nome, falhas);
   const auto confere = [&] {
     if (!j || !j->isVisible()) return;
     ConfereLeitura(j, nome, leitura, falhas);
@@ -763,6 +863,8 @@ std::vector<std::string> ConfereJanela(QWidget* janela, const std::string& nome)
     if (j && j->isVisible()) ConfereEnter(j, nome, enter, falhas);
   };
   const auto paginas = Paginas(j);
+  std::vector<std::pair<QPointer<QTabBar>, int>> abertas;
+  for (QTabBar* barra : Visiveis<QTabBar>(j)) abertas.emplace_back(barra, barra->currentIndex());
   if (paginas.empty()) confere();
   for (const auto& [barra, indice] : paginas) {
     if (!j || !j->isVisible() || !barra || !barra->isVisible()) continue;
@@ -788,6 +890,10 @@ std::vector<std::string> ConfereJanela(QWidget* janela, const std::string& nome)
     antes.insert(antes.end(), falhas.begin(), falhas.end());
     falhas.swap(antes);
   }
+  // Back on the pages it opened on, where the clerk starts.
+  for (const auto& [barra, indice] : abertas)
+    if (j && j->isVisible() && barra && barra->currentIndex() != indice) barra->setCurrentIndex(indice);
+  Processa();
   return falhas;
 }
 
@@ -807,6 +913,13 @@ public:
     // any other is agreed to, so that the path goes on to what follows it.
     static const QRegularExpression apaga(QStringLiteral("exclu|apag|elimin|remov|substitu"),
                                           QRegularExpression::CaseInsensitiveOption);
+    // While Esc is tried, its question is answered as the rule goes on.
+    if (v_.resposta_ != Resposta::Comum) {
+      const std::initializer_list<std::uint16_t> nao = {B::No, B::Cancel, B::Abort, B::Ok, B::Ignore, B::Yes};
+      const std::initializer_list<std::uint16_t> sim = {B::Yes, B::Ok, B::Ignore, B::No, B::Cancel, B::Abort};
+      for (std::uint16_t b : v_.resposta_ == Resposta::Nao ? nao : sim)
+        if (botoes & b) return platform::resultOfButton(b);
+    }
     const bool fechando = v_.modo_ == Modo::Fechando || v_.fechandoJanela_;
     const std::initializer_list<std::uint16_t> aceita = {B::Yes, B::Ok, B::Ignore, B::Cancel, B::No, B::Abort};
     const std::initializer_list<std::uint16_t> recusa = {B::No, B::Cancel, B::Abort, B::Ok, B::Ignore, B::Yes};
@@ -1067,6 +1180,22 @@ void Varredura::avanca() {
                               " opens " + nome + ", and no key reaches it (it takes no focus)";
     if (std::find(falhas_.begin(), falhas_.end(), falha) == falhas_.end()) falhas_.push_back(falha);
   }
+  if (passo_ < caminho_.size() && caminho_[passo_].confere != Passo::Confere::Nada) {
+    const Passo& p = caminho_[passo_];
+    if (chave != p.janela) {
+      Nota(origem_ + ": opened again for Esc, a path met " + chave + " where it met " + p.janela);
+    } else if (p.confere == Passo::Confere::Esc) {
+      escPorConferir_ = janela;
+      chaveEsc_ = chave;
+    } else if (QWidget* campo = PrimeiroCampo(janela); campo && Caracteres(TextoDe(campo)) != Caracteres(p.esperado)) {
+      Falha({nome + ": Esc: \"Sim\" to its question closed it, and opened again it shows \"" + Texto(TextoDe(campo)) +
+             "\" in " + Nome(campo) + " where it showed \"" + Texto(p.esperado) + "\": what was typed was kept"});
+    }
+    ++passo_;
+    modo_ = Modo::Fechando;
+    fecha();
+    return;
+  }
   if (passo_ < caminho_.size()) {
     const Passo& p = caminho_[passo_];
     if (chave != p.janela) {
@@ -1100,9 +1229,15 @@ void Varredura::avanca() {
     if (!vistas_.count(nome)) {
       vistas_[nome] = origem_;
       modo_ = Modo::Conferindo;
-      const std::vector<std::string> f = ConfereJanela(janela, nome);
-      falhas_.insert(falhas_.end(), f.begin(), f.end());
+      Falha(ConfereJanela(janela, nome));
       modo_ = Modo::Seguindo;
+      // Esc next, on the window as it opens (the check typed in it).
+      std::vector<Passo> c = caminho_;
+      Passo p;
+      p.janela = chave;
+      p.confere = Passo::Confere::Esc;
+      c.push_back(p);
+      fila_.insert(fila_.begin(), c);
     }
     if (j && j->isVisible() && caminho_.size() < static_cast<size_t>(maximoProfundidade)) expande(j, chave, caminho_);
   }
@@ -1150,6 +1285,15 @@ void Varredura::fecha() {
   }
   QPointer<QWidget> j = janela;
   const std::string nome = NomeJanela(janela);
+  if (escPorConferir_ == janela && janela->windowHandle()) {
+    const bool decidido = ConfereEsc(janela, chaveEsc_, tentativasFechar_[janela]);
+    if (decidido) escPorConferir_ = nullptr;
+    if (!j || !j->isVisible() || !decidido) {
+      agenda();
+      return;
+    }
+    tentativasFechar_[janela] = 1;  // as the clerk closes it, from here
+  }
   // Esc first, as the clerk closes a window: it closes as the close box
   // does, with its question (answered "yes" now).
   bool esc = false;
@@ -1177,6 +1321,133 @@ void Varredura::fecha() {
   agenda();
 }
 
+void Varredura::Falha(const std::vector<std::string>& falhas) {
+  for (const std::string& falha : falhas) {
+    const bool excetuada = std::any_of(excecoes.begin(), excecoes.end(), [&](const Excecao& e) {
+      return falha.find(e.janela) != std::string::npos && falha.find(": " + e.regra + ":") != std::string::npos;
+    });
+    if (!excetuada && std::find(falhas_.begin(), falhas_.end(), falha) == falhas_.end()) falhas_.push_back(falha);
+  }
+}
+
+namespace {
+// Whether a box shown since `desde` asked a question (it had a way out).
+bool Perguntou(const platform::ScriptedDialogs& d, size_t desde) {
+  namespace B = platform::Button;
+  for (size_t i = desde; i < d.shown().size(); ++i)
+    if (d.shown()[i].buttons & (B::No | B::Cancel)) return true;
+  return false;
+}
+} // namespace
+
+namespace {
+// How often Esc is given again to a window at work before it is judged.
+constexpr int kEscAoTrabalhar = 1000;
+} // namespace
+
+bool Varredura::ConfereEsc(QWidget* janela, const std::string& chave, int tentativa) {
+  QPointer<QWidget> j = janela;
+  const std::string regra = NomeJanela(janela) + ": Esc: ";
+  for (const Excecao& e : excecoes)
+    if (e.regra == "Esc" && regra.find(e.janela) != std::string::npos) return true;
+  if (tentativa > 1) {
+    // Nothing typed, and the window was at work: Esc again, now it is idle.
+    resposta_ = Resposta::Sim;
+    if (j->windowHandle()) QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
+    Processa();
+    resposta_ = Resposta::Comum;
+    if (!j || !j->isVisible()) return true;
+    if (tentativa < kEscAoTrabalhar) return false;
+    Falha({regra + "still up after Esc, again and again"});
+    return true;
+  }
+  std::vector<std::string> f;
+  // "7" at the end of the first field, as the clerk adds to what it shows.
+  QPointer<QWidget> campo = buscas.count(Texto(janela->windowTitle())) ? nullptr : PrimeiroCampo(janela);
+  QString antes, digitado;
+  if (campo) {
+    campo->setFocus(Qt::TabFocusReason);
+    Processa();
+    if (j && campo && QApplication::focusWidget() == campo) {
+      antes = TextoDe(campo);
+      const auto tenta = [&] {
+        if (j) Tecla(j, Qt::Key_7);
+        if (j && campo && QApplication::focusWidget() == campo && TextoDe(campo) != antes &&
+            TextoDe(campo).contains(QLatin1Char('7')))
+          digitado = TextoDe(campo);
+      };
+      Tecla(j, Qt::Key_End);
+      tenta();
+      // A box full to its end takes "7" over what it shows.
+      if (digitado.isEmpty() && j && campo && QApplication::focusWidget() == campo) {
+        Tecla(j, Qt::Key_A, Qt::ControlModifier);
+        tenta();
+      }
+    }
+  }
+  if (std::getenv("SWEEP_TRACE"))
+    std::fprintf(stderr, "sweep esc: %s field %s typed \"%s\" (focus on %s)\n", regra.c_str(), Nome(campo).c_str(),
+                 Texto(digitado).c_str(), Nome(QApplication::focusWidget()).c_str());
+  const auto esc = [&](Resposta r) {
+    resposta_ = r;
+    if (j && j->windowHandle()) QTest::keyClick(j->windowHandle(), Qt::Key_Escape);
+    Processa();
+    resposta_ = Resposta::Comum;
+  };
+  // The first Esc in a field typed into gives it its stored value back (or
+  // keeps its own, with none stored), and the next closes; with nothing
+  // typed, the first may stop a work in progress (a preview still making its
+  // pages), and the next closes.
+  bool fechou = false, devolvido = false;
+  for (int vez = 0; vez < 2 && j && j->isVisible(); ++vez) {
+    const size_t caixas = respostas_->shown().size();
+    esc(Resposta::Nao);
+    const bool aindaDigitado = !digitado.isEmpty() && !devolvido;
+    if (Perguntou(*respostas_, caixas)) {
+      if (!j || !j->isVisible()) {
+        f.push_back(regra + "\"Não\" to its question closed it");
+        break;
+      }
+      if (aindaDigitado) {
+        if (!campo || TextoDe(campo) != digitado)
+          f.push_back(regra + "after \"Não\" " + Nome(campo) + " reads \"" + Texto(campo ? TextoDe(campo) : QString()) +
+                      "\", not \"" + Texto(digitado) + "\" as typed");
+        else if (QApplication::focusWidget() != campo)
+          f.push_back(regra + "after \"Não\" the keyboard is on " + Nome(QApplication::focusWidget()) +
+                      ", not back in " + Nome(campo));
+      }
+      esc(Resposta::Sim);
+      if (j && j->isVisible()) f.push_back(regra + "Esc and \"Sim\" to its question leave it up");
+      else fechou = true;
+      break;
+    }
+    if (!j || !j->isVisible()) {
+      if (aindaDigitado) f.push_back(regra + "closed with \"7\" typed in " + Nome(campo) + ", without asking");
+      fechou = true;
+      break;
+    }
+    if (vez == 1) {
+      if (digitado.isEmpty()) return false;  // maybe at work: Esc again later
+      f.push_back(regra + "still up after two Esc" + (aindaDigitado ? " with \"7\" typed in " + Nome(campo) : std::string()));
+      break;
+    }
+    devolvido = !digitado.isEmpty() && campo && TextoDe(campo) == antes;
+  }
+  Falha(f);
+  // Opened again by the same path, the field shows what it showed.
+  if (fechou && !digitado.isEmpty()) {
+    std::vector<Passo> c = caminho_;
+    c.pop_back();  // the step that tried Esc
+    Passo p;
+    p.janela = chave;
+    p.confere = Passo::Confere::Guardado;
+    p.esperado = antes;
+    c.push_back(p);
+    fila_.insert(fila_.begin(), c);
+  }
+  return true;
+}
+
 void Varredura::roda(const std::vector<Passo>& caminho) {
   if (std::getenv("SWEEP_TRACE")) {
     std::string t;
@@ -1185,6 +1456,7 @@ void Varredura::roda(const std::vector<Passo>& caminho) {
   }
   caminho_ = caminho;
   passo_ = 0;
+  escPorConferir_ = nullptr;
   abertas_.clear();
   tentativasFechar_.clear();
   pressionando_ = false;
@@ -1242,8 +1514,7 @@ void Varredura::ConfereUma(QWidget* janela) {
   vistas_[nome] = "-";
   chaves_.insert(Chave(janela));
   modo_ = Modo::Conferindo;
-  const std::vector<std::string> f = ConfereJanela(janela, nome);
-  falhas_.insert(falhas_.end(), f.begin(), f.end());
+  Falha(ConfereJanela(janela, nome));
   modo_ = Modo::Parado;
 }
 

@@ -25,7 +25,17 @@
 //   Tab;
 // - no two visible commands answer the same Alt letter;
 // - a field's check that answers Tab with a box has its field emptied (a
-//   value most checks take) and the walk goes on.
+//   value most checks take) and the walk goes on;
+// - the keyboard opens on the first field, or on the first control in
+//   reading order (rows from the top, each from the left; a choice counts
+//   at its chosen item, a field on the first field's row counts as first,
+//   and a window with nothing to fill may open on its default button).
+// Once a window met is checked, Esc is tried on it, opened again by the same
+// path: "7" typed at the end of its first field (over what a full one shows), Esc asks first; "Não" keeps the window, the text and the
+// keyboard in the field; Esc again and "Sim" close it, and the window opened
+// again by the same path shows the field as before (nothing stored). In a
+// field that gives its stored value back on the first Esc, the next closes
+// with nothing typed left. With nothing typed (no field), Esc closes it.
 // And every window the sweep closes is closed with Esc first (twice: the
 // first may give a field its value back): a window that its close box (or
 // Cancel) closes and Esc does not is a fault.
@@ -90,6 +100,18 @@ public:
   // filter takes); files to save and folders are the sweep's own.
   std::vector<QString> arquivos;
 
+  // Windows (by title) whose fields only filter or search: their text is no
+  // data to lose, and Esc is tried with nothing typed there.
+  std::set<std::string> buscas;
+
+  // A rule a window keeps otherwise, with why: `janela` is found in the
+  // window's name (its class, title, page), `regra` begins the fault
+  // ("first focus", "Esc"); such faults are not counted.
+  struct Excecao {
+    std::string janela, regra, porque;
+  };
+  std::vector<Excecao> excecoes;
+
   // The most paths one command is followed through, and their depth.
   int maximoCaminhos = 120;
   int maximoProfundidade = 10;
@@ -103,6 +125,11 @@ private:
     std::vector<int> paginas;  // the index of each tab bar of the window
     std::string botao;         // the command pressed
     bool semTeclado = false;   // a button that takes no focus
+    // The last step of a path run again: Esc tried on the window as it
+    // opens (Esc), or, after Esc closed it, its first field must read
+    // `esperado` again (Guardado).
+    enum class Confere { Nada, Esc, Guardado } confere = Confere::Nada;
+    QString esperado;
   };
   enum class Modo { Parado, Seguindo, Conferindo, Fechando };
 
@@ -114,6 +141,13 @@ private:
   void fecha();
   void FechaDepois(QWidget* janela, int tentativa);
   void Nota(const std::string& nota);
+  // Adds the faults not excepted, each once.
+  void Falha(const std::vector<std::string>& falhas);
+  // Esc on a window just checked (the rule told above), at the n-th time
+  // the sweep closes it. False while undecided: a window at work (a
+  // preview making its pages) that nothing was typed in stays on Esc, and
+  // is given Esc again once the events have run, for a while.
+  bool ConfereEsc(QWidget* janela, const std::string& chave, int tentativa);
   QWidget* topo() const;
   bool nova(const QWidget* w) const;
   void expande(QWidget* janela, const std::string& chave, const std::vector<Passo>& caminho);
@@ -130,6 +164,10 @@ private:
   bool agendado_ = false;
   bool pressionando_ = false;
   bool fechandoJanela_ = false;
+  // The answer to a question while Esc is tried: "Não" or "Sim".
+  enum class Resposta { Comum, Nao, Sim } resposta_ = Resposta::Comum;
+  QPointer<QWidget> escPorConferir_;  // the window Esc is tried on, with its name in the paths
+  std::string chaveEsc_;
   std::map<QWidget*, int> tentativasFechar_;
   std::string origem_;
   std::vector<std::string> falhas_;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,25 @@ std::vector<int> Casos() {
 //   press again once printed.
 } // namespace
 
+// Windows whose fields only filter or search: their text is no data to lose.
+const std::set<std::string> kBuscas = {"Vesk 2010", "Abrir declaração", "Excluir declaração", "Pesquisar"};
+
+// Windows that keep a rule of the sweep otherwise, each with why.
+const std::vector<testsupport::teclado::Varredura::Excecao> kExcecoes = {
+    {"TFoCalcula", "Esc", "Esc is the calculator's own key: it clears, and a second clears its memory; Alt+F4 "
+                          "closes it"},
+    {"platform::report::PreviewWindow", "first focus",
+     "opens with the keyboard on its pages, which show it by a frame: the clerk reads and scrolls first; each "
+     "button above them is a stop of Tab with its Alt letter"},
+    {"platform::report::PreviewWindow", "Esc",
+     "its pages are made while the sweep's keys run inside the report's own loop, so no key closes it here (the "
+     "sweep hides it); its Esc is tried by its own tests and on the program from outside"},
+};
+
 TEST_P(VarreduraTecladoVesk, EveryWindowKeepsTheKeyboardRules) {
   testsupport::teclado::Varredura varredura;
+  varredura.buscas = kBuscas;
+  varredura.excecoes = kExcecoes;
   if (GetParam() < 0) {
     varredura.ConfereUma(principal.get());
     varredura.Percorre("start dialog", [&] { principal->AbrirDialogoInicial(); });

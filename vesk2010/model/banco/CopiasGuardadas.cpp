@@ -112,12 +112,9 @@ bool Retira(const fs::path& registro, const fs::path& declaracao, std::vector<TC
   const auto antes = copias.size();
   std::erase_if(copias, [&](const TCopiaGuardada& c) { return MesmoArquivo(c.declaracao, declaracao); });
   if (copias.size() == antes) return true;
-  if (copias.empty()) {
-    std::error_code ec;
-    if (fs::remove(registro, ec) || !ec) return SincronizaPasta(registro.parent_path());
-    errno = ec.value();
-    return false;
-  }
+  // An empty record rather than none: written through the one writer, it
+  // stays what the clerk made of it (a link, its mode), never removed by
+  // its name.
   return GravaInteiro(registro, Texto(copias));
 }
 

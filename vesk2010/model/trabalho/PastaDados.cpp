@@ -182,6 +182,24 @@ TPastaDados::TResposta TPastaDados::Coloca(const fs::path& de, std::string_view 
   TResposta r;
   if (!passa(r, para)) return r;
   const fs::path alvo = local(para);
+  // The file it replaces is never split from its other names, and a link
+  // stays one (the file it leads to is not this folder's to move); what
+  // takes its place takes who may read and write it.
+  struct stat st {};
+  if (::lstat(alvo.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const std::string pasta = CaminhoExibido(DiretorioDados());
+    const bool comUnidade = platform::DriveTable::instance().drivePath(DiretorioDados()).has_value();
+    return falha(r, ELOOP,
+                 cp("Não foi possível substituir o arquivo ") + pasta + (comUnidade ? "\\" : "/") + std::string(para) +
+                     cp(": ele é uma ligação para outro arquivo, e substituí-lo desfaria essa ligação."));
+  }
+  if (::lstat(alvo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+    return falha(r, platform::kTargetLinked, naoGravado("substituir o arquivo", para, platform::kTargetLinked));
+  errno = 0;
+  if (!platform::takeModeAndOwnerOf(alvo, de)) {
+    const int erro = errno ? errno : EIO;
+    return falha(r, erro, naoGravado("substituir o arquivo", para, erro));
+  }
   errno = 0;
   if (!MoveArquivo(de, alvo)) {
     const int erro = errno ? errno : EIO;

@@ -89,7 +89,10 @@ public:
   // first), else never over one (erro EEXIST).
   static TResposta Renomeia(std::string_view de, std::string_view para, bool substitui);
   // A file made elsewhere in the folder (a work folder's) put in place of
-  // a file of the folder in one rename, on the disk before it answers.
+  // a file of the folder in one rename, on the disk before it answers,
+  // with the mode, owner and group of the file it replaces; a file of more
+  // than one name is not replaced (platform::kTargetLinked), nor a link
+  // (ELOOP, motivo naming it in the folder).
   static TResposta Coloca(const std::filesystem::path& de, std::string_view para);
   static TResposta Remove(std::string_view nome);
   // The whole text, or nothing: a reader never meets half of it.

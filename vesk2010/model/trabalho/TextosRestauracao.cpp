@@ -1,10 +1,12 @@
 #include "vesk2010/model/trabalho/TextosRestauracao.h"
 
+#include "platform/files/Drives.h"
 #include "platform/text/Cp1252.h"
 #include "platform/causes/CausaSistema.h"
 #include "vesk2010/model/comum/CaminhoExibido.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace vesk::textos_restauracao {
 
@@ -106,6 +108,19 @@ std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp) {
 
 std::string NadaRestauradoSemPreparo(int erro) {
   return cp("Nada foi restaurado: não foi possível preparar a troca dos arquivos da pasta de dados") + Causa(erro) +
+         cp(". Os arquivos da pasta de dados estão como estavam.");
+}
+
+std::string NadaRestauradoLigado(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  const bool ligacao = std::filesystem::is_symlink(arquivo, ec);
+  // The name in its folder, not where a link leads.
+  const bool comUnidade = platform::DriveTable::instance().drivePath(arquivo.parent_path()).has_value();
+  const std::string nome = CaminhoExibido(arquivo.parent_path()) + (comUnidade ? "\\" : "/") +
+                           platform::utf8ToCp1252(arquivo.filename().string());
+  return cp("Nada foi restaurado: o arquivo ") + nome +
+         (ligacao ? cp(" é uma ligação para outro arquivo, e substituí-lo desfaria essa ligação")
+                  : cp(" tem mais de um nome no disco (vínculos), e substituí-lo separaria esses nomes")) +
          cp(". Os arquivos da pasta de dados estão como estavam.");
 }
 

@@ -32,6 +32,8 @@ std::string NadaRestauradoPastaLigada(const std::filesystem::path& temp);
 std::string NadaRestauradoOutroDisco(const std::filesystem::path& temp);
 std::string NadaRestauradoSemPreparo(int erro);
 std::string NadaRestauradoSemGravacao(const std::filesystem::path& arquivo);
+// A file the swap would set aside is a link, or has other names.
+std::string NadaRestauradoLigado(const std::filesystem::path& arquivo);
 std::string FalhaMovimento(const TTroca::TFalhaMovimento& falha);
 // Everything in place, but the journal of the work folder could not say so
 // on its disk, which is named.

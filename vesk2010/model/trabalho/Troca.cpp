@@ -269,6 +269,16 @@ std::string TTroca::NomeInvalido() const {
   return {};
 }
 
+fs::path TTroca::Ligado() const {
+  for (const Movimento& m : movimentos_) {
+    struct stat st {};
+    if (m.tipo == 'S' && ::lstat((dados_ / m.nome).c_str(), &st) == 0 &&
+        (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)))
+      return dados_ / m.nome;
+  }
+  return {};
+}
+
 fs::path TTroca::Guardado(const Movimento& m) const {
   return trabalho_ / (m.tipo == 'K' ? kCopias : kGuardados) / m.nome;
 }

@@ -135,6 +135,10 @@ public:
   // name may hold shown as "?"); empty when all are.
   std::string NomeInvalido() const;
 
+  // The first file of the data folder the plan sets aside that is a link,
+  // or a file with other names on the disk: set aside and let go, the link
+  // would be gone, the names split. Empty when none.
+  std::filesystem::path Ligado() const;
   // Holds every file of the plan (the whole-file lock and this suite's
   // own); answers the names (CP1252) another process holds, which stop the
   // swap; a file this process may not even open is moved by its folder

@@ -327,6 +327,11 @@ void TReparoBanco::Substitui(const std::string& banco, const std::string& restau
   if (r.bloqueada)
     throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") + CaminhoExibido(restaurado) +
                        ".");
+  // A link the clerk made in the data folder stays one: the door says so
+  // in its words.
+  if (!r && r.erro == ELOOP)
+    throw EReparoBanco(r.motivo + cp("\nO banco de dados reparado foi mantido em ") +
+                       CaminhoExibido(guardaRestaurado(restaurado, arquivo)) + ".");
   if (!r) throw EReparoBanco(mensagemSubstituicao(banco, r.erro, guardaRestaurado(restaurado, arquivo)));
 }
 

@@ -540,6 +540,11 @@ bool TRestauracaoCopia::RestauraBancoCompleto(const std::function<void(int, int)
            cp("\". Renomeie-o e tente novamente."));
     return false;
   }
+  if (const fs::path ligado = troca.Ligado(); !ligado.empty()) {
+    troca_.reset();
+    Falhou(textos::NadaRestauradoLigado(ligado));
+    return false;
+  }
   // No file another process holds is set aside or replaced; from here to
   // the end this process holds them, and the files it puts in.
   if (const std::vector<std::string> emUso = troca.Trava(); !emUso.empty()) {
@@ -712,6 +717,11 @@ int TRestauracaoCopia::RestauraDeclaracao(const std::function<bool(const TVesk& 
   troca.Copia(controle.filename());
   if (fs::exists(fs::symlink_status(destino, ec))) troca.Separa(destino.filename());
   troca.Coloca(arquivo.filename(), destino.filename());
+  if (const fs::path ligado = troca.Ligado(); !ligado.empty()) {
+    troca_.reset();
+    Falhou(textos::NadaRestauradoLigado(ligado));
+    return 0;
+  }
   if (const std::vector<std::string> emUso = troca.Trava(); !emUso.empty()) {
     troca_.reset();
     Falhou(TextoEmUso(emUso));

@@ -293,9 +293,6 @@ std::vector<varredura::Excecao> Excecoes() {
        "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard is on "
        "its one command, which opens the file's content",
        "on push button \"Conteúdo do arquivo\""},
-      {"Consulta Arquivo Lumo - Seleção de Empregados/Servidores", primeiroFoco,
-       "the employee is chosen in the table (Enter shows it); the order above only sorts the table, Shift+Tab away",
-       "on table"},
       {"Consulta Empregados/Servidores", primeiroFoco,
        "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard "
        "starts on the tabs, which turn its pages",

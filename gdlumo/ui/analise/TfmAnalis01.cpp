@@ -126,7 +126,7 @@ TfmAnalis01::TfmAnalis01(QWidget* parent) : TPaginaAssistente(u("Assistente para
   gradeDist->addRow(lbCreaAvisos_, edCreaAvisos_);
   colunaDist->addLayout(gradeDist);
   colunaDist->addStretch(1);
-  avisosDist_ = botaoPainel(u("Relatório &Avisos"), dist_, "btAvisosDist");
+  avisosDist_ = botaoPainel(u("Relatório Av&isos"), dist_, "btAvisosDist");
   auto* linhaDist = new QHBoxLayout;
   linhaDist->addWidget(avisosDist_);
   linhaDist->addStretch(1);
@@ -149,7 +149,7 @@ TfmAnalis01::TfmAnalis01(QWidget* parent) : TPaginaAssistente(u("Assistente para
       "lbLinhaAvisos");
   colunaInco->addWidget(linhaAvisos_);
   colunaInco->addStretch(1);
-  avisosInco_ = botaoPainel(u("Relatório &Avisos"), inco_, "btAvisosInco");
+  avisosInco_ = botaoPainel(u("Relatório Av&isos"), inco_, "btAvisosInco");
   erros_ = botaoPainel(u("Relatório &Erros"), inco_, "btErros");
   corrigir_ = botaoPainel(u("C&orrigir no GDLumo"), inco_, "btCorrigir");
   auto* linhaInco = new QHBoxLayout;

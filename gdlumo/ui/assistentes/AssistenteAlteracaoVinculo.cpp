@@ -76,24 +76,15 @@ TfmAltVinculo01::TfmAltVinculo01(TDadosAlteracaoVinculo& dados, QWidget* parent)
 
 void TfmAltVinculo01::avanca() {
   const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos());
-  if (!escolhido) {
-    MostraMensagemCodigo("1301");
-    return;
-  }
+  if (!escolhido) return Recusa("1301");
   const std::string classe = ValidaCnpjCei(escolhido->inscricao);
-  if (!UmDe(classe, {"0050", "0051", "0052"})) {
-    MostraMensagemCodigo(classe);
-    return;
-  }
+  if (!UmDe(classe, {"0050", "0051", "0052"})) return Recusa(classe);
   dados_.estabelecimento = *escolhido;
   dados_.classe = classe;
   const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
   MostraAvisoEstabelecimento(chave.anoBase, chave.inscricao, chave.prefixo);
   const platform::table::Database& banco = BancoAssistente();
-  if (ContaVinculosEstabelecimento(banco, chave) == 0) {
-    MostraMensagemCodigo("1302");
-    return;
-  }
+  if (ContaVinculosEstabelecimento(banco, chave) == 0) return Recusa("1302");
   if (!proxima_) return;
   proxima_->Mostra(NomeEstabelecimentoInscricao(banco, chave.inscricao));
   Avanca(proxima_, false);

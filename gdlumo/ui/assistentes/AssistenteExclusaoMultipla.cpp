@@ -82,23 +82,14 @@ TfmExclMult01::TfmExclMult01(TDadosExclusaoMultipla& dados, QWidget* parent)
 
 void TfmExclMult01::avanca() {
   const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos());
-  if (!escolhido) {
-    MostraMensagemCodigo("1301");
-    return;
-  }
+  if (!escolhido) return Recusa("1301");
   const std::string classe = ValidaCnpjCei(escolhido->inscricao);
-  if (!UmDe(classe, {"0050", "0051", "0052"})) {
-    MostraMensagemCodigo(classe);
-    return;
-  }
+  if (!UmDe(classe, {"0050", "0051", "0052"})) return Recusa(classe);
   dados_.estabelecimento = *escolhido;
   dados_.marcados.clear();
   const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
   MostraAvisoEstabelecimento(chave.anoBase, chave.inscricao, chave.prefixo);
-  if (ContaVinculosEstabelecimento(BancoAssistente(), chave) == 0) {
-    MostraMensagemCodigo("1302");
-    return;
-  }
+  if (ContaVinculosEstabelecimento(BancoAssistente(), chave) == 0) return Recusa("1302");
   if (proxima_) Avanca(proxima_);
 }
 
@@ -168,6 +159,8 @@ TfmExclMult03::TfmExclMult03(TDadosExclusaoMultipla& dados, QWidget* parent)
   connect(avancar_, &QPushButton::clicked, this, [this] {
     if (ObtemVinculosMarcados(lista_, dados_.marcados) == 0) {
       MostraMensagemCodigo("1310");
+      // Back to the list to tick from, whatever button was pressed.
+      lista_->setFocus(Qt::OtherFocusReason);
       return;
     }
     if (proxima_ && Avanca(proxima_) == Voltou) dados_.marcados.clear();

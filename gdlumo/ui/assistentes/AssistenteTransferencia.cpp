@@ -6,6 +6,7 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/TDigitacao.h"
 #include "gdlumo/ui/assistentes/TRegraMarcacao.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
 #include "gdlumo/ui/ugControles.h"
@@ -126,14 +127,9 @@ TfmCopEstab01::TfmCopEstab01(TDadosTransferencia& dados, QWidget* parent)
   AplicaTamanho(kDesenho, kLargo);
 }
 
-void TfmCopEstab01::recusa(const std::string& mensagem) {
-  MostraMensagemCodigo(mensagem);
-  cbEstabelecimentos()->setFocus(Qt::OtherFocusReason);
-}
-
 void TfmCopEstab01::avanca() {
   const auto escolhido = EstabelecimentoEscolhido(cbEstabelecimentos(), true);
-  if (!escolhido) return recusa("1301");
+  if (!escolhido) return Recusa("1301");
   const bool cpf = Apara(RetiraMascara(escolhido->inscricaoExibida)).size() == 11;
   const std::string classe = cpf ? ValidaInscricao(escolhido->inscricao, 11) : ValidaCnpjCei(escolhido->inscricao);
   const TChaveEstabelecimento chave = ChaveAssistente(*escolhido);
@@ -148,7 +144,7 @@ void TfmCopEstab01::avanca() {
     MostraMensagemCodigo("1311");
     return;
   }
-  if (ContaVinculosEstabelecimento(banco, chave) == 0) return recusa("1302");
+  if (ContaVinculosEstabelecimento(banco, chave) == 0) return Recusa("1302");
   dados_.origem = *escolhido;
   dados_.marcados.clear();
   if (!proxima_) return;
@@ -190,6 +186,8 @@ TfmCopEstab02::TfmCopEstab02(TDadosTransferencia& dados, QWidget* parent)
   connect(avancar_, &QPushButton::clicked, this, [this] {
     if (ObtemVinculosMarcados(lista_, dados_.marcados) == 0) {
       MostraMensagemCodigo("1310");
+      // Back to the list to tick from, whatever button was pressed.
+      lista_->setFocus(Qt::OtherFocusReason);
       return;
     }
     if (!proxima_) return;
@@ -229,8 +227,13 @@ TfmCopEstab03::TfmCopEstab03(TDadosTransferencia& dados, QWidget* parent)
   prefixo_->setMaximumWidth(prefixo_->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 12);
   tipo_ = CaixaLeitura(destino, "edTipo");
   tipo_->setMaximumWidth(tipo_->fontMetrics().horizontalAdvance(QStringLiteral("CNPJMM")) + 12);
-  grade->addWidget(new QLabel(QString::fromUtf8("Inscrição CNPJ/CEI"), destino), 0, 0);
-  grade->addWidget(new QLabel(QStringLiteral("Prefixo"), destino), 0, 1);
+  // Each box named by its own label, not by the group around both.
+  auto* rotuloInscricao = new QLabel(QString::fromUtf8("Inscrição CNPJ/CEI"), destino);
+  rotuloInscricao->setBuddy(inscricao_);
+  auto* rotuloPrefixo = new QLabel(QStringLiteral("Prefixo"), destino);
+  rotuloPrefixo->setBuddy(prefixo_);
+  grade->addWidget(rotuloInscricao, 0, 0);
+  grade->addWidget(rotuloPrefixo, 0, 1);
   grade->addWidget(inscricao_, 1, 0);
   grade->addWidget(prefixo_, 1, 1);
   grade->addWidget(tipo_, 1, 2);
@@ -262,8 +265,13 @@ TfmCopEstab03::TfmCopEstab03(TDadosTransferencia& dados, QWidget* parent)
   convencoes_->Verificacao(prefixo_, [this] { return verificaPrefixo(); });
   inscricao_->installEventFilter(this);
 
+  // Esc and Cancelar throw the typed number away: asked first, as the forms do.
+  digitacao_ = new TDigitacao(this, {inscricao_, prefixo_});
+
   connect(voltar_, &QPushButton::clicked, this, [this] { Volta(); });
-  connect(cancelar_, &QPushButton::clicked, this, [this] { FechaCadeia(); });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (digitacao_->PodeSair()) FechaCadeia();
+  });
   connect(concluir_, &QPushButton::clicked, this, [this] { conclui(); });
   AplicaTamanho(kDesenho, kLargo);
 }
@@ -277,6 +285,7 @@ void TfmCopEstab03::Prepara() {
   inscricaoAceita_.clear();
   tipoAceito_.clear();
   total_->setText(QString::number(dados_.marcados.size()));
+  digitacao_->Esquece();
   convencoes_->SuspendeVerificacoes(false);
 }
 

@@ -25,6 +25,7 @@ namespace gdlumo {
 
 class TCaixaMascara;
 class TConvencoesFormulario;
+class TDigitacao;
 
 struct TDadosTransferencia {
   TItemEstabelecimento origem;
@@ -80,7 +81,6 @@ public:
 
 private:
   void avanca() override;
-  void recusa(const std::string& mensagem);
 
   TDadosTransferencia& dados_;
   TfmCopEstab02* proxima_ = nullptr;
@@ -138,6 +138,7 @@ private:
 
   TDadosTransferencia& dados_;
   TConvencoesFormulario* convencoes_;
+  TDigitacao* digitacao_;
   TCaixaMascara* inscricao_;
   QLineEdit* prefixo_;
   QLineEdit* tipo_;

@@ -268,7 +268,7 @@ TfmVerInco02::TfmVerInco02(QWidget* parent) : TPaginaAssistente(titulo(), parent
       inco_, "lbLinhaAvisos");
   colunaInco->addWidget(linhaAvisos_);
   colunaInco->addStretch(1);
-  avisosInco_ = NovoBotao(QString::fromUtf8("Relatório &Avisos"), "btAvisosInco");
+  avisosInco_ = NovoBotao(QString::fromUtf8("Relatório Av&isos"), "btAvisosInco");
   erros_ = NovoBotao(QString::fromUtf8("Relatório &Erros"), "btErros");
   linhaBotoes(colunaInco, {avisosInco_, erros_});
 
@@ -287,7 +287,7 @@ TfmVerInco02::TfmVerInco02(QWidget* parent) : TPaginaAssistente(titulo(), parent
       QString::fromUtf8("- Para visualizar e imprimir os avisos encontrados, clique no botão <Relatório Avisos>."),
       dist_));
   colunaDist->addStretch(1);
-  avisosDist_ = NovoBotao(QString::fromUtf8("Relatório &Avisos"), "btAvisosDist");
+  avisosDist_ = NovoBotao(QString::fromUtf8("Relatório Av&isos"), "btAvisosDist");
   linhaBotoes(colunaDist, {avisosDist_});
 
   fechar_ = NovoBotao(QStringLiteral("&Fechar"), "btFechar");

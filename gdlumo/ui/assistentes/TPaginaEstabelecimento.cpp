@@ -1,5 +1,6 @@
 #include "gdlumo/ui/assistentes/TPaginaEstabelecimento.h"
 
+#include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 
 #include <QComboBox>
@@ -38,6 +39,11 @@ void TPaginaEstabelecimento::showEvent(QShowEvent* evento) {
     PreencheEstabelecimentosComEmpregados(lista_);
     preenchida_ = true;
   }
+  lista_->setFocus(Qt::OtherFocusReason);
+}
+
+void TPaginaEstabelecimento::Recusa(const std::string& codigo) {
+  MostraMensagemCodigo(codigo);
   lista_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -9,6 +9,8 @@
 
 #include "gdlumo/ui/assistentes/TPaginaAssistente.h"
 
+#include <string>
+
 class QComboBox;
 
 namespace gdlumo {
@@ -28,6 +30,9 @@ protected:
   void showEvent(QShowEvent* evento) override;
   // Avançar: the wizard's checks on the chosen establishment.
   virtual void avanca() = 0;
+  // A choice refused: the message, then the keyboard in the list to choose
+  // again, whatever button was pressed.
+  void Recusa(const std::string& codigo);
 
 private:
   bool preenchida_ = false;

@@ -103,7 +103,7 @@ TfmGravaDecl03::TfmGravaDecl03(TdmDadosResp& dados, QListWidget* lbEmpresas00, Q
     c->addWidget(TextoAssistente(u("Os erros impedem a geração do arquivo."), erros_));
     c->addStretch(1);
     relatErros_ = NovoBotao(u("Relatório &Erros"), "bbRelatErros");
-    relatAvisos_ = NovoBotao(u("Relatório Av&isos"), "bbRelatAvisos");  // Alt+A is "&Avançar >"
+    relatAvisos_ = NovoBotao(u("Relatório Av&isos"), "bbRelatAvisos");
     linhaBotoes(c, {relatErros_, relatAvisos_});
   }
 
@@ -126,7 +126,7 @@ TfmGravaDecl03::TfmGravaDecl03(TdmDadosResp& dados, QListWidget* lbEmpresas00, Q
     c->addWidget(TextoAssistente(u("Foram gerados AVISOS."), avisos_));
     camposAvisos_ = montaCampos(avisos_, "Avisos");
     // Without the CREA row the button takes its place.
-    visualAvisos_ = NovoBotao(u("Relatório Av&isos"), "bbVisualAvisos");  // Alt+A is "&Avançar >"
+    visualAvisos_ = NovoBotao(u("Relatório Av&isos"), "bbVisualAvisos");
     linhaBotoes(c, {visualAvisos_});
     c->addStretch(1);
   }

@@ -267,6 +267,47 @@ std::vector<varredura::Excecao> Excecoes() {
        "on filler"},
       {"Ajuda > Layout Arquivo LUMO > Emitir Cartela", "the command opens a window with the keyboard",
        "prints the file layout straight to the printer: no window is meant to come"},
+      {"Assistente para Analisar um arquivo LUMO", primeiroFoco,
+       "the analysis of a sound file opens on \"Gravar\": Enter writes the file analysed; the drive is one Tab away",
+       "on push button \"Gravar\""},
+      {"Assistente para Analisar um arquivo LUMO", primeiroFoco,
+       "the analysis of a file with errors opens on \"Relatório Erros\": the errors are what the clerk reads next",
+       "on push button \"Relatório Erros\""},
+      {"Assistente para Analisar um arquivo LUMO2009", primeiroFoco,
+       "the file is written: the page is read and put away, so Enter closes it; its other commands are Tab stops "
+       "with their letters",
+       "on push button \"Fechar\""},
+      {"Assistente para Gravação", primeiroFoco,
+       "the file is written: the page is read and put away, so Enter closes it; its other commands are Tab stops "
+       "with their letters",
+       "on push button \"Fechar\"", "the file written"},
+      {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
+       "the import's rule puts the keyboard on \"Concluir\" once the file is read; the choice of all or none and "
+       "the list of its establishments are Shift+Tab away, and \"Concluir\" with none ticked says so",
+       "on push button \"Concluir\""},
+      {"Assistente para Importação de Estabelecimentos (Declaração Ano-Base Atual - Ano 2009)", primeiroFoco,
+       "its error and result pages are read and put away: Enter closes them; \"Visualizar Relatório\" is one Tab "
+       "away",
+       "on push button \"Fechar\""},
+      {"Consulta Arquivo LUMO", primeiroFoco,
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard is on "
+       "its one command, which opens the file's content",
+       "on push button \"Conteúdo do arquivo\""},
+      {"Consulta Empregados/Servidores", primeiroFoco,
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are: the keyboard "
+       "starts on the tabs, which turn its pages",
+       "on page tab list"},
+      {"Tipo de Inscrição", "Esc closes the window",
+       "a number valid both as a CNPJ and as a CEI needs its kind: the box has no title-bar buttons and is left by "
+       "its choice and \"Ok\" (which takes CNPJ when none is ticked)"},
+      {"Tipo de Inscrição", "the window can be closed",
+       "a number valid both as a CNPJ and as a CEI needs its kind: the box has no title-bar buttons and is left by "
+       "its choice and \"Ok\" (which takes CNPJ when none is ticked)"},
+      {"Assistente para Gravação", primeiroFoco,
+       "\"Avançar >\" refused for want of a drive puts the keyboard in the drive's list, the field to fill",
+       "on combo box \"Unidade de disco:\"", "box answered"},
+      {"Consulta Empregados/Servidores", "Tab reaches the first field",
+       "its boxes only show the file's data and are no Tab stops, as read-only boxes never are"},
   };
 }
 

@@ -176,6 +176,9 @@ std::string Varredura::ValorValido(const No& campo) {
   if (tem("vínculo")) return "10";
   if (tem("cep")) return "01001000";
   if (tem("e-mail") || tem("email")) return "clerk@exemplo.com.br";
+  // A declaration of 2009 is recorded in 2010.
+  if (tem("gravação")) return "05032010";
+  if (tem("prefixo")) return "01";
   if (tem("data") || tem("nascimento") || tem("admiss")) return "01012009";
   if (tem("munic")) return "3550308";
   // An area code of São Paulo, the municipality above, and a number of its
@@ -494,8 +497,10 @@ void Varredura::ConfereEFecha(const std::string& caminho, int profundidade) {
     // A field on the first field's row (a street and its number) counts as first.
     const bool naPrimeiraLinha = campo && Editavel(*f) &&
                                  std::abs((f->y + f->altura / 2) - (campo->y + campo->altura / 2)) < std::max(f->altura, campo->altura);
+    // A row of tabs has the keyboard as a whole: on it, the keyboard is on its first tab.
+    const bool naFileiraDeAbas = f->papel == "page tab list" && Dentro(*ctl.front(), *f);
     if (!Dentro(*f, *ctl.front()) && !(campo && Dentro(*f, *campo)) && !naEscolha && !noPadrao && !naPrimeiraLinha &&
-        !AreaDePaginas(*f, a))
+        !AreaDePaginas(*f, a) && !naFileiraDeAbas)
       resultado_.Falha(nome, "the first focus is on the first field or the first control",
                        "on " + Desc(*f) + "; the first control in reading order is " + Desc(*ctl.front()) +
                            (campo ? ", the first field " + Desc(*campo) : std::string()));

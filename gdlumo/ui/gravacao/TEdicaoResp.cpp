@@ -231,7 +231,8 @@ void TEdicaoResp::EscolheMunicipio() {
   if (TfrmT8Munic* municipios = frmT8Munic())
     if (municipios->SelecionaMunicipio(resp_.fieldByName("CoMunicipioRespArquivo")))
       Define("CoMunicipioRespArquivo", Valor("CoMunicipioRespArquivo"));
-  c_.bbMunicipio->setFocusPolicy(Qt::ClickFocus);
+  // The button stays a Tab stop after its use: a keyboard clerk may pick
+  // again.
   if (!CriticaMunicipioResp()) Aplica();
 }
 

@@ -413,7 +413,8 @@ TEST_F(DadosRespTest, MunicipalityFillsNameAndState) {
   EXPECT_TRUE(numeros().empty());
   EXPECT_EQ(c().deCodMunicipio->text(), "33-04557");
   EXPECT_EQ(c().deNomeMunicipio->text(), "RIO DE JANEIRO");
-  EXPECT_EQ(c().bbMunicipio->focusPolicy(), Qt::ClickFocus);
+  // Still a Tab stop: a keyboard clerk may pick again.
+  EXPECT_TRUE(c().bbMunicipio->focusPolicy() & Qt::TabFocus);
 }
 
 // A code typed over a stored one and left by Tab: the pick button takes the

@@ -12,14 +12,8 @@
 namespace platform {
 namespace {
 
-bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
-
-QMargins frameOf(const QWidget* w) {
-  const QRect outside = w->frameGeometry();
-  const QRect inside = w->geometry();
-  return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                  outside.bottom() - inside.bottom());
-}
+// The frame the window system reports, once it is known.
+std::optional<QMargins> knownFrame(const QWidget* w) { return frameBetween(w->frameGeometry(), w->geometry()); }
 
 int titleBarHeight(const QWidget* window) {
   return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
@@ -27,18 +21,29 @@ int titleBarHeight(const QWidget* window) {
 
 } // namespace
 
+std::optional<QMargins> frameBetween(const QRect& outside, const QRect& inside) {
+  if (outside == inside) return std::nullopt;
+  const QMargins m(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                   outside.bottom() - inside.bottom());
+  if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return std::nullopt;
+  return m;
+}
+
 QMargins windowFrame(const QWidget* window, const QWidget* like) {
   if (window->windowFlags() & Qt::FramelessWindowHint) return {};
-  if (framed(window)) return frameOf(window);
+  if (const auto frame = knownFrame(window)) return *frame;
   // A window that is up has the frame its system gives (none on a platform
   // that draws none).
-  if (like && like->isVisible()) return frameOf(like);
+  if (like && like->isVisible()) {
+    if (like->frameGeometry() == like->geometry()) return {};
+    if (const auto frame = knownFrame(like)) return *frame;
+  }
   const int border = 4;
   return QMargins(border, titleBarHeight(window) + border, border, border);
 }
 
 void moveFrameTo(QWidget* window, QPoint corner, const QMargins& frame) {
-  if (!framed(window)) corner += QPoint(frame.left(), frame.top());
+  if (!knownFrame(window)) corner += QPoint(frame.left(), frame.top());
   window->move(corner);
 }
 

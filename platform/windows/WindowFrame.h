@@ -7,11 +7,20 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 class QFont;
 class QString;
 class QWidget;
 
 namespace platform {
+
+// The frame between a window's outside and inside rectangles, as the window
+// system reports them: none where they are the same, and none where the
+// outside does not hold the inside. A window manager still framing a window
+// has it in a frame of one pixel for a moment, and the system then reports
+// that frame: a window centred by it has its corner at the screen's centre.
+std::optional<QMargins> frameBetween(const QRect& outside, const QRect& inside);
 
 // The window's frame: as the window system tells it once the window is up;
 // before, the frame of `like` (a window the same system framed) when that

@@ -311,14 +311,14 @@ std::vector<varredura::Excecao> Excecoes() {
   };
 }
 
-// The sweep of the whole program, once for every case: it takes minutes.
+// The sweep of the whole program, once for both cases: it takes minutes.
 struct Varrida {
   varredura::Reconhecedor r{varredura::InventarioDe("gdlumo")};
   varredura::Resultado resultado{Excecoes()};
 };
 
 const Varrida& Varre() {
-  // Left to the end of the process: every case reads it.
+  // Left to the end of the process: both cases read it.
   static const Varrida* const feita = [] {
     auto* v = new Varrida;
     std::cout << "Inventory: " << v->r.Classes().size() << " windows\n";
@@ -489,6 +489,11 @@ const Varrida& Varre() {
     return v;
   }();
   return *feita;
+}
+
+TEST_F(GdlumoForaVarredura, CadaJanelaAlcancadaPeloTecladoSegueAsRegras) {
+  const Varrida& v = Varre();
+  EXPECT_EQ(v.resultado.Falhas(), std::vector<std::string>{}) << Linhas(v.resultado.Detalhes());
 }
 
 TEST_F(GdlumoForaVarredura, CadaJanelaDoInventarioEAlcancada) {

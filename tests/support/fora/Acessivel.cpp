@@ -212,6 +212,12 @@ void Extensao(DBusMessage* r, No& n) {
   }
 }
 
+void NaJanela(No& n, int x, int y) {
+  n.xJanela = n.x - x;
+  n.yJanela = n.y - y;
+  for (No& f : n.filhos) NaJanela(f, x, y);
+}
+
 // The roles whose Alt letter is read.
 bool ComLetra(const std::string& papel) {
   return papel == "push button" || papel == "radio button" || papel == "check box" || papel == "page tab" ||
@@ -436,7 +442,10 @@ struct LeitorAcessivel::Conexao {
       for (std::size_t f : filhosDe[k]) itens[k].no.filhos.push_back(std::move(itens[f].no));
     std::vector<No> r;
     for (std::size_t k = 0; k < raizes.size(); ++k)
-      if (itens[k].mostra) r.push_back(std::move(itens[k].no));
+      if (itens[k].mostra) {
+        r.push_back(std::move(itens[k].no));
+        NaJanela(r.back(), r.back().x, r.back().y);
+      }
     return r;
   }
 };

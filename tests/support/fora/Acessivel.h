@@ -29,6 +29,9 @@ struct No {
   std::string texto;      // the text of a field
   std::vector<std::string> estados;  // "focused", "checked", "is-default", "active", "enabled", ...
   int x = 0, y = 0, largura = 0, altura = 0;  // on the screen
+  // The corner in its window: a window that moves (its frame known only
+  // once it is up) keeps its controls' places.
+  int xJanela = 0, yJanela = 0;
   // A command's Alt letter as the toolkit gives it ("Alt+S"; empty: none),
   // read for buttons, choices, ticks and tabs; unread (no value) for the
   // rest and where the toolkit gives no answer.

@@ -1,5 +1,6 @@
 #include "vesk2010/ui/ferramentas/FPesquisar.h"
 
+#include "platform/windows/WindowFrame.h"
 #include "vesk2010/model/comum/JanelasPrincipais.h"
 #include "vesk2010/ui/Janelas.h"
 #include "vesk2010/ui/ferramentas/FPesquisarVesk.h"
@@ -77,7 +78,8 @@ void TFoPesquisar::showEvent(QShowEvent* evento) {
   if (!principal_) return;
   // At the foot of the main window, centred across it.
   const QRect p = principal_->frameGeometry();
-  const QSize tamanho = frameGeometry().size();
+  // Its own frame may not be known yet: the main window's stands for it.
+  const QSize tamanho = size().grownBy(platform::windowFrame(this, principal_));
   move(p.left() + (p.width() - tamanho.width()) / 2, p.top() + p.height() - tamanho.height() - 12);
 }
 

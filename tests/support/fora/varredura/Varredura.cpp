@@ -19,7 +19,8 @@ std::string Desc(const No& n) {
 }
 
 bool Mesmo(const No& a, const No& b) {
-  return a.papel == b.papel && a.x == b.x && a.y == b.y && a.largura == b.largura && a.altura == b.altura;
+  return a.papel == b.papel && a.xJanela == b.xJanela && a.yJanela == b.yJanela && a.largura == b.largura &&
+         a.altura == b.altura;
 }
 
 bool Controle(const No& n) {

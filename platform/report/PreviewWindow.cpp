@@ -93,7 +93,11 @@ PreviewWindow::PreviewWindow(QWidget* owner, const QString& caption)
     b->setText(text);
     if (icon != QStyle::SP_CustomBase) {
       b->setIcon(st->standardIcon(icon));
-      if (text.isEmpty()) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      if (text.isEmpty()) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // A button drawn as an arrow is read out by its tip.
+        b->setAccessibleName(hint);
+      }
     } else {
       b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }

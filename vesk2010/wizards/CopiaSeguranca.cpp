@@ -1,5 +1,6 @@
 #include "vesk2010/wizards/CopiaSeguranca.h"
 
+#include "platform/causes/VigiaEspaco.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
@@ -18,7 +19,6 @@
 #include "vesk2010/model/trabalho/OperacoesArquivo.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -267,51 +267,28 @@ std::vector<std::string> limpaCopiasInterrompidas() {
   return interrompidas;
 }
 
-// The room left on a folder's disk for anyone but its administrator (who
-// may be refused the rest as well); nullopt when the system does not say.
-std::optional<std::uintmax_t> espacoLivre(const fs::path& pasta) {
-  struct statvfs estado {};
-  if (::statvfs(pasta.c_str(), &estado) != 0) return std::nullopt;
-  return std::uintmax_t{estado.f_bavail} * std::uintmax_t{estado.f_frsize};
-}
-
-// The least room seen on the archive's disk while the library packed, and
-// the progress of the caller: the library's writer gives its room back when
-// it gives the new archive up, so the room after a failure says nothing of
-// why. One packing at a time (the library runs one).
-struct TVigiaEspaco {
+// The room on the archive's disk watched while the library packs, and the
+// progress of the caller. One packing at a time (the library runs one).
+struct TVigiaCopia {
   VeskProgresso progresso = nullptr;
-  fs::path pasta;
-  std::optional<std::uintmax_t> menor;
-  void Olha() {
-    const std::optional<std::uintmax_t> livre = espacoLivre(pasta);
-    if (livre && (!menor || *livre < *menor)) menor = livre;
-  }
+  platform::TVigiaEspaco espaco;
 };
-TVigiaEspaco* vigia = nullptr;
+TVigiaCopia* vigia = nullptr;
 
 void progressoVigiado(std::int32_t percentual) {
   if (!vigia) return;
-  vigia->Olha();
+  vigia->espaco.Olha();
   if (vigia->progresso) vigia->progresso(percentual);
 }
 
 // A packing the library gave up: the archive and its drive could not be
 // written; a device left without room is named as full. The library's
 // writer never put a half-written archive in the place of the previous one.
-std::string falhaDaGravacao(const std::string& alvo, bool anterior, std::optional<std::uintmax_t> menorLivre) {
-  const std::string t = cp("Não foi possível gravar o arquivo da cópia de segurança ") + alvo;
-  const std::string disco = TemUnidade(alvo) ? cp(" no disco ") + platform::cp1252UpperText(alvo.substr(0, 2))
-                                             : cp(" no disco");
-  const std::string mantida =
-      anterior ? cp(" A cópia de segurança anterior, ") + alvo + cp(", foi mantida como estava.") : std::string();
-  // The least the library writes at a time, and what the system keeps
-  // for itself, are below this.
-  constexpr std::uintmax_t kPouco = 64 * 1024;
-  if (menorLivre && *menorLivre < kPouco)
-    return t + cp(": não há espaço suficiente") + disco + "." + mantida +
-           cp(" Libere espaço no disco e tente novamente.");
-  return t + (TemUnidade(alvo) ? disco : std::string()) + "." + mantida;
+std::string falhaDaGravacao(const std::string& alvo, bool anterior, bool cheio) {
+  return platform::TextoFalhaGravacao(
+      cp("Não foi possível gravar o arquivo da cópia de segurança ") + alvo, alvo,
+      anterior ? cp("A cópia de segurança anterior, ") + alvo + cp(", foi mantida como estava.") : std::string(),
+      cheio);
 }
 
 } // namespace
@@ -519,9 +496,9 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   }
   std::error_code ec;
   const bool anterior = fs::is_regular_file(local, ec);
-  TVigiaEspaco vigiaEspaco{progresso, local.parent_path(), std::nullopt};
-  vigiaEspaco.Olha();
-  vigia = &vigiaEspaco;
+  TVigiaCopia vigiaCopia{progresso, platform::TVigiaEspaco(local)};
+  vigiaCopia.espaco.Olha();
+  vigia = &vigiaCopia;
   try {
     r.resultado = Comprimir(alvo.c_str(), &progressoVigiado);
   } catch (...) {
@@ -531,8 +508,8 @@ TResultadoCopia GravaCopia(const TListaCopia& lista, const std::string& alvo, bo
   if (r.resultado != 1) {
     // The library said what it met in its own box; this says which file
     // and which drive, and that the previous archive is as it was.
-    vigiaEspaco.Olha();
-    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, anterior, vigiaEspaco.menor);
+    vigiaCopia.espaco.Olha();
+    if (r.resultado == 0 && r.falha.empty()) r.falha = falhaDaGravacao(alvo, anterior, vigiaCopia.espaco.Cheio());
     return r;
   }
   if (marcada) emCurso.Identifica(local);

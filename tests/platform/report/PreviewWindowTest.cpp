@@ -10,6 +10,7 @@
 #include "support/PdfRedirection.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -500,6 +501,18 @@ TEST(PreviewWindow, EveryCommandIsReachedByKeys) {
   EXPECT_FALSE(button(w, "ZoomToWidth")->isChecked());
   QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(dialogs, 1);
+}
+
+// A screen reader names every button, the arrows drawn without a text too.
+TEST(PreviewWindow, EveryButtonHasAName) {
+  SampleReport sample(3);
+  Shown shown(*sample.report);
+  for (QToolButton* b : shown.window.findChildren<QToolButton*>()) {
+    if (!b->isVisibleTo(&shown.window) || b->objectName().isEmpty()) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    ASSERT_NE(a, nullptr) << b->objectName().toStdString();
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << b->objectName().toStdString();
+  }
 }
 
 // Enter (or the numeric pad's Enter) on a focused button presses it, as

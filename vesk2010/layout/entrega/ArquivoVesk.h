@@ -73,6 +73,11 @@ public:
   // declaration was not written; empty while they are. No delivery file is
   // packed then (GravaArquivoEntrega answers 180).
   const std::string& FalhaRecibo() const { return falhaRecibo_; }
+  // Why the last generation wrote no delivery file, worded for the clerk,
+  // when more can be said than its message number: the receipt settings
+  // (FalhaRecibo()), or a delivery file its disk had no room for, named
+  // with its drive and what became of the earlier one. Empty otherwise.
+  const std::string& FalhaGravacao() const { return falhaRecibo_.empty() ? falhaEntrega_ : falhaRecibo_; }
 
   // Packs the receipt settings and the text into the delivery file and
   // checks its CRC; answers a message number (0 written).
@@ -134,6 +139,7 @@ private:
   bool ReciboRecusado();
 
   std::string falhaRecibo_;
+  std::string falhaEntrega_;
   std::shared_ptr<TPastaGravacao> pasta_;
   std::uint32_t crc_ = LeiauteDeclaracao::CRCInicial;
   std::uint32_t crcFinal_ = 0;

@@ -13,6 +13,7 @@
 #include "vesk2010/model/comum/Utilitarios.h"
 
 #include "platform/causes/CausaSistema.h"
+#include "platform/causes/VigiaEspaco.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/EventPump.h"
@@ -32,11 +33,13 @@ namespace {
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
-// The packing gauge of the running delivery; the library calls back on the
-// same thread.
+// The packing gauge of the running delivery and the room watched on its
+// file's disk; the library calls back on the same thread.
 TMedidor* medidorAtivo = nullptr;
+platform::TVigiaEspaco* vigiaAtiva = nullptr;
 
 void ProgressoCompactacao(std::int32_t percentual) {
+  if (vigiaAtiva) vigiaAtiva->Olha();
   if (medidorAtivo) medidorAtivo->DefinePosicao(percentual);
 }
 
@@ -101,6 +104,7 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
                                                 bool copiaTexto) {
   // A receipt not whole is never packed (FalhaRecibo() says why).
   if (!falhaRecibo_.empty()) return 180;
+  falhaEntrega_.clear();
   std::uint16_t numero = 0;
   const TNomeArquivoEntrega nome =
       TNomeArquivoEntrega::Monta(ni, ano, tipoDeclaracao, situacaoEspecial, tipoPessoa, unidade, removivel);
@@ -138,15 +142,37 @@ std::uint16_t TArquivoVesk::GravaArquivoEntrega(std::string& resultado, const st
     Copia(caminho, resultado);
     std::array<char, 512> registro{};
     Copia(registro, cabecalho);
-    medidorAtivo = medidorCompactacao_;
-    const std::int32_t resposta = biblioteca_->ComprimirVesk(caminho.data(), &ProgressoCompactacao,
-                                                             cabecalho.empty() ? nullptr : registro.data());
-    medidorAtivo = nullptr;
+    // The library tells a full disk in a box of its own, without the file
+    // or its drive; the room its disk had left while it packed says
+    // whether that was why.
+    const std::string alvo = resultado;
+    std::error_code vista;
+    const bool anterior = fs::is_regular_file(CaminhoLocal(alvo), vista);
+    platform::TVigiaEspaco vigia(CaminhoLocal(alvo));
+    vigia.Olha();
+    std::int32_t resposta = 0;
+    {
+      struct Solta {
+        ~Solta() {
+          medidorAtivo = nullptr;
+          vigiaAtiva = nullptr;
+        }
+      } solta;
+      medidorAtivo = medidorCompactacao_;
+      vigiaAtiva = &vigia;
+      resposta = biblioteca_->ComprimirVesk(caminho.data(), &ProgressoCompactacao,
+                                            cabecalho.empty() ? nullptr : registro.data());
+    }
     resultado = caminho.data();
     // A cancelled or failed packing put nothing in place: the delivery file
     // of an earlier run, which the user chose to overwrite, stays as it was
     // until a new one is complete.
     numero = resposta == 1 ? 0 : resposta == 2 ? 179 : 178;
+    if (resposta == 0 && vigia.Cheio())
+      falhaEntrega_ = platform::TextoFalhaGravacao(
+          cp("Não foi possível gravar a declaração no arquivo ") + alvo, alvo,
+          anterior ? cp("A declaração gravada anteriormente nesse arquivo foi mantida como estava.") : std::string(),
+          true);
 
     if (resposta == 1) {
       std::int64_t crc = biblioteca_->ObtemCRCDeclaracao();

@@ -355,9 +355,9 @@ void TFoAssistGeraAnalise::CriaEstados() {
       lErro_->setText(platform::drivesKeptWithPaths(q(t)));
     } else {
       lbPrimeiraParteErro_->hide();
-      const std::string& recibo = Analisador().FalhaRecibo();
+      const std::string& falha = Analisador().FalhaGravacao();
       lErro_->setText(
-          platform::drivesKeptWithPaths(q(recibo.empty() ? TErro::FormataMensagem(CodigoResultado, {}) : recibo)));
+          platform::drivesKeptWithPaths(q(falha.empty() ? TErro::FormataMensagem(CodigoResultado, {}) : falha)));
     }
     e.DefineProximo(11);
     return false;

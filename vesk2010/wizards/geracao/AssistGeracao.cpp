@@ -567,7 +567,7 @@ void TFoAssistGeracao::GravaDeclaracao() {
   p.CopiaTexto = rbGravaTxtSim_->isChecked();
   p.Scp = verifica_->ScpUltima;
   Resultado = arquivoVesk_->GeraDeclaracao(NomeArquivo, Cancelado, vesk_, colecao_, &m1, &m2, &m3, p);
-  if (Resultado != 0) falhaGravacao_ = arquivoVesk_->FalhaRecibo();
+  if (Resultado != 0) falhaGravacao_ = arquivoVesk_->FalhaGravacao();
   ChavesVerificacao.clear();
   platform::pumpEvents();
 }

@@ -13,11 +13,14 @@
 
 #include "platform/files/Drives.h"
 #include "platform/firebird/FbHeaderPage.h"
+#include "platform/text/Cp1252.h"
 #include "vesk2010/layout/linha/Medidor.h"
 #include "vesknet10/Vesknet10.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -90,12 +93,12 @@ protected:
   }
 
   std::uint16_t Gera(TColecaoVesk& catalogo, Medidor* linhas = nullptr, Medidor* compactacao = nullptr,
-                     IBibliotecaEntrega* biblioteca = nullptr) {
+                     IBibliotecaEntrega* biblioteca = nullptr, char unidade = 'C') {
     TArquivoVesk driver;
     if (biblioteca) driver.DefineBiblioteca(biblioteca);
     TArquivoVesk::ParametrosGeracao p;
     p.Chaves = {"2009" + std::string(TNi::SemDVCnpj(kCnpj))};
-    p.Unidade = 'C';
+    p.Unidade = unidade;
     p.Estado = "DF";
     p.QuantidadeEsperada = kItens;
     Medidor semLinhas, semCompactacao, copia;
@@ -104,6 +107,7 @@ protected:
     const std::uint16_t n = driver.GeraDeclaracao(resultado, cancelar, alvo, catalogo, linhas ? linhas : &semLinhas,
                                                   compactacao ? compactacao : &semCompactacao, &copia, p);
     crcFinal = driver.CRCFinal();
+    falhaGravacao = driver.FalhaGravacao();
     std::error_code ec;
     const fs::path texto = driver.PastaTrabalho()->Pasta() / "Declar.txt";
     textoGerado = fs::exists(texto, ec) ? testsupport::readFile(texto) : std::string();
@@ -158,6 +162,7 @@ protected:
   TVesk alvo;
   std::uint32_t crcFinal = 0;
   std::string textoGerado;  // the text of the last writing, from its work folder
+  std::string falhaGravacao;  // why the last generation wrote no delivery file, as the clerk is told
 };
 
 // Where the child is killed: a share of the lines written, or a percentage
@@ -227,6 +232,59 @@ TEST_F(EntregaInterrompida, AFullDeviceAsThePackingStartsKeepsTheEarlierFile) {
   ASSERT_EQ(fim.exitCode, 178);
   EXPECT_TRUE(Sobras().empty());
   ConfereDepois();
+}
+
+// A drive whose room runs out while the packing writes (a small file system
+// of its own, in a mount namespace of the child's, with room for most of
+// the file beside the earlier one): the clerk is told that file and its drive
+// had no room, and that the earlier file was kept, which it was.
+TEST_F(EntregaInterrompida, RoomThatRunsOutWhilePackingIsToldAsAFullDrive) {
+  if (ChildProcess::ranAlone()) return;
+  const testsupport::TempDir proprio;
+  const fs::path disco = proprio / "disco", visto = proprio / "visto.txt";
+  fs::create_directories(disco);
+  const ChildProcess::End fim = ChildProcess::run([&] {
+    TColecaoVesk catalogo;
+    if (const int r = Prepara(catalogo)) return r;
+    std::error_code ec;
+    const std::uintmax_t tamanho = fs::file_size(Entrega(), ec);
+    constexpr std::uintmax_t kPagina = 4096;
+    const std::uintmax_t anterior = (tamanho + kPagina - 1) / kPagina * kPagina;
+    // Less room than the new file takes, yet at the start more than what a
+    // writer writes at a time: the room runs out while it packs.
+    const std::uintmax_t livre = anterior - 2 * kPagina;
+    if (ec || livre >= tamanho || livre <= 64 * 1024) return 25;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disco.c_str(), "tmpfs", 0, ("size=" + std::to_string(anterior + livre)).c_str()) != 0)
+      return 40;
+    platform::DriveTable::instance().setDrive('E', {disco, platform::DriveType::Fixed, 0});
+    const fs::path pasta = disco / "Declaracoes Gravadas OZT" / "Vesk2010" / kCnpj / "2009";
+    fs::create_directories(pasta);
+    fs::copy_file(Anterior(), pasta / Entrega().filename(), ec);
+    if (ec) return 26;
+    bancos.dialogos.clear();
+    bancos.dialogos.answer(platform::Result::Yes);  // overwrite the earlier file
+    const int r = Gera(catalogo, nullptr, nullptr, nullptr, 'E');
+    std::string texto = std::to_string(r) + "\n" + bancos.dialogos.texts().join("\n").toStdString() + "\n" +
+                        platform::cp1252ToUtf8(falhaGravacao) + "\n";
+    for (const auto& e : fs::recursive_directory_iterator(disco))
+      if (!e.is_directory())
+        texto += e.path().filename().string() +
+                 (testsupport::readFile(e.path()) == testsupport::readFile(Anterior()) ? " as it was" : " changed") +
+                 "\n";
+    testsupport::writeFile(visto, texto);
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_EQ(fim.exitCode, 0);
+  const std::string entrega = "E:\\Declaracoes Gravadas OZT\\Vesk2010\\" + std::string(kCnpj) + "\\2009\\" +
+                              Entrega().filename().string();
+  EXPECT_EQ(testsupport::readFile(visto),
+            "178\nEsta declaração já foi gravada, deseja sobrescrevê-la?\r\r" + entrega + "\nDisco cheio.\n" +
+                "Não foi possível gravar a declaração no arquivo " + entrega +
+                ": não há espaço suficiente no disco E:. A declaração gravada anteriormente nesse arquivo foi "
+                "mantida como estava. Libere espaço no disco e tente novamente." +
+                "\n" + Entrega().filename().string() + " as it was\n");
 }
 
 TEST_F(EntregaInterrompida, ACancelledPackingKeepsTheEarlierFile) {

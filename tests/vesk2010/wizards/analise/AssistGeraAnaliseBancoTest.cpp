@@ -5,6 +5,8 @@
 // what the entry routine hands back.
 #include "AnaliseTeste.h"
 
+#include "support/ChildProcess.h"
+
 #include "vesk2010/layout/entrega/NomeArquivoEntrega.h"
 #include "vesk2010/ui/support/ModalTeste.h"
 #include "vesk2010/wizards/FResultTrans.h"
@@ -12,6 +14,13 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace analiseteste;
 using testsupport::Clica;
@@ -452,4 +461,61 @@ TEST_F(GeraAnalise, ARectifyingTextIsWrittenWithoutTheLateFilingNotice) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(aviso29);
   EXPECT_EQ(resultado.arquivoGerado, pasta + std::string(textoteste::kCnpj) + "-VESK-2010-2009-RETIF-NORMAL.dec");
+}
+
+// An analysed text recorded onto a drive that is full (a small file system
+// of its own, filled to its last byte, in a mount namespace of the
+// child's): the failure page names the file and its drive, says the
+// declaration recorded earlier in that file was kept, which it was, and
+// what to do.
+TEST_F(GeraAnalise, AFullDriveNamesTheFileAndItsDriveAndKeepsTheEarlierOne) {
+  if (testsupport::ChildProcess::ranAlone()) return;
+  const fs::path cheio = dir / "cheio", resultadoVisto = dir / "visto.txt";
+  fs::create_directories(cheio);
+  const fs::path anterior = testsupport::PastaLeiaute(cheio, textoteste::kCnpj, "2009") / (nome + ".dec");
+  const testsupport::ChildProcess::End fim = testsupport::ChildProcess::run([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", cheio.c_str(), "tmpfs", 0, "size=16k,mode=0700") != 0)
+      return 40;
+    platform::DriveTable::instance().setDrive('G', {cheio, platform::DriveType::Fixed, 0});
+    fs::create_directories(anterior.parent_path());
+    testsupport::writeFile(anterior, "a anterior");
+    {
+      // Filled to its last byte.
+      const int fd = ::open((cheio / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      const std::string bloco(1 << 16, '\0');
+      while (fd >= 0 && ::write(fd, bloco.data(), bloco.size()) > 0) {
+      }
+      const int erro = errno;
+      if (fd < 0 || ::close(fd) != 0 || erro != ENOSPC) return 41;
+    }
+    bancos.dialogos.answer(platform::Result::Yes);  // overwrite it
+    QString erro;
+    Executa([&](TFoAssistGeraAnalise* a) {
+      AteArquivo(a, Digitado("Completa.txt"));
+      Analisa(a);
+      Clica(a->BtnAvancar());
+      a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("g:")));
+      Clica(a->BtnAvancar());
+      erro = QString::number(a->PaginaAtual) + u("\n--\n") +
+             a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
+      Clica(a->BtnOK());
+    });
+    fs::remove(cheio / "enchimento");
+    std::string restou;
+    for (const auto& e : fs::recursive_directory_iterator(cheio))
+      if (!e.is_directory()) restou += e.path().filename().string() + "=" + testsupport::readFile(e.path()) + "\n";
+    testsupport::writeFile(resultadoVisto, (bancos.dialogos.texts().join(u("\n--\n")) + u("\n--\n") + erro).toStdString() +
+                                               "\n--\n" + restou);
+    return 0;
+  });
+  if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
+  ASSERT_EQ(fim.exitCode, 0) << testsupport::readFile(resultadoVisto);
+  const std::string entrega = "G:\\Declaracoes Gravadas OZT\\Vesk2010\\" + std::string(textoteste::kCnpj) + "\\2009\\" +
+                              nome + ".dec";
+  EXPECT_EQ(testsupport::readFile(resultadoVisto),
+            "Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r" + entrega +
+                "\n--\nDisco cheio.\n--\n11\n--\nNão foi possível gravar a declaração no arquivo " + entrega +
+                ": não há espaço suficiente no disco G:. A declaração gravada anteriormente nesse arquivo foi mantida "
+                "como estava. Libere espaço no disco e tente novamente.\n--\n" + nome + ".dec=a anterior\n");
 }

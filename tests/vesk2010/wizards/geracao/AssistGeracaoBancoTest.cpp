@@ -667,3 +667,86 @@ TEST_F(GeracaoDispositivoCheio, AFullDeviceEndsOnTheFailurePageWithoutAFile) {
             u("2 6 \n--\n") + Caixa(causa) + u("\n--\n") + u(ajustes) + u("\n--\n") + PaginaFalha(causa) +
                 u("\n--\n"));
 }
+
+// A declaration recorded onto a drive that is full (a small file system of
+// its own, filled to its last byte, in a mount namespace of the child's):
+// the failure page says which file and which drive, that there was no room,
+// that the declaration recorded earlier in that file was kept when there
+// was one, and what to do. A drive as small that refuses for another reason
+// (read-only) is not called full: the page is the packing's failure, as for
+// any other. The earlier file stays byte for byte; nothing is left beside it.
+TEST_F(GeracaoDispositivoCheio, AFullDriveNamesTheFileAndItsDriveAndKeepsTheEarlierOne) {
+  if (ChildProcess::ranAlone()) return;
+  const std::string entrega =
+      "E:\\Declaracoes Gravadas OZT\\Vesk2010\\12345678000195\\2009\\12345678000195-VESK-2010-2009-ORIGI-NORMAL.dec";
+  const std::string semEspaco =
+      "Não foi possível gravar a declaração no arquivo " + entrega + ": não há espaço suficiente no disco E:.";
+  const std::string mantida = " A declaração gravada anteriormente nesse arquivo foi mantida como estava.";
+  const std::string conselho = " Libere espaço no disco e tente novamente.";
+  const std::string daAnterior = "Declaracoes Gravadas OZT/Vesk2010/12345678000195/2009/"
+                                 "12345678000195-VESK-2010-2009-ORIGI-NORMAL.dec=a anterior\n";
+  struct Caso {
+    const char* nome;
+    bool anterior, somenteLeitura;
+    std::string caixa, pagina, restou;
+  };
+  const Caso casos[] = {
+      {"full, an earlier file", true, false, "Disco cheio.", semEspaco + mantida + conselho, daAnterior},
+      {"full, no earlier file", false, false, "Disco cheio.", semEspaco + conselho, ""},
+      {"read-only, an earlier file", true, true,
+       "Não foi possível gravar arquivo. Verifique se a pasta está protegida contra gravação.",
+       "Erro na compactação da declaração. A declaração não foi gerada.", daAnterior},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const fs::path cheio = dir / c.nome, resultado = dir / "resultado.txt";
+    fs::create_directories(cheio);
+    const fs::path pasta = cheio / "Declaracoes Gravadas OZT" / "Vesk2010" / "12345678000195" / "2009";
+    const ChildProcess::End fim = ChildProcess::run([&] {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", cheio.c_str(), "tmpfs", 0, "size=16k,mode=0700") != 0)
+        return 40;
+      DeclaracaoItens d{"2009"};
+      const fs::path programa = d.bancos.Dados().parent_path();
+      platform::setProgramFolder(programa);
+      platform::DriveTable::instance().setDrive('D', {programa, platform::DriveType::Fixed, 0});
+      platform::DriveTable::instance().setDrive('E', {cheio, platform::DriveType::Fixed, 0});
+      std::string nomeArquivo;
+      vesk::TColecaoVesk catalogo;
+      CriaDeclaracao(d, catalogo);
+      if (c.anterior) {
+        fs::create_directories(pasta);
+        writeFile(pasta / "12345678000195-VESK-2010-2009-ORIGI-NORMAL.dec", "a anterior");
+        d.bancos.dialogos.answer(platform::Result::Yes);  // overwrite it
+      }
+      if (c.somenteLeitura) {
+        if (::mount(nullptr, cheio.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 42;
+      } else if (!Enche(cheio)) {
+        return 41;
+      }
+      QString erro;
+      QuandoAbrir<TFoAssistGeracao>([&](TFoAssistGeracao* a) {
+        a->DBLCUF()->setEditText(u("DF"));
+        for (int i = 0; i < 5 && a->PaginaAtual != 3; ++i) Clica(a->BtnAvancar());
+        a->DCBDisco()->setCurrentIndex(a->DCBDisco()->findText(u("e:")));
+        Clica(a->BtnAvancar());
+        erro = QString::number(a->PaginaAtual) + u("\n--\n") +
+               a->LErro()->text().remove(QChar(0x2060)).replace(QChar(0xA0), QLatin1Char(' '));
+        Clica(a->BtnOK());
+      });
+      vesk::ExecutaAssistGeracao(nullptr, nomeArquivo, d.vesk, catalogo);
+      if (!c.somenteLeitura) fs::remove(cheio / "enchimento");
+      std::string restou;
+      for (const auto& e : fs::recursive_directory_iterator(cheio))
+        if (!e.is_directory()) restou += e.path().lexically_relative(cheio).string() + "=" + readFile(e.path()) + "\n";
+      writeFile(resultado, (d.bancos.dialogos.texts().join(u("\n--\n")) + u("\n--\n") + erro).toStdString() +
+                               "\n--\n" + restou);
+      return 0;
+    });
+    if (fim.exitCode == 40) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_EQ(fim.exitCode, 0) << readFile(resultado);
+    const std::string pergunta = "Esta declaração já foi gravada, deseja sobrescrevê-la?\r\r" + entrega + "\n--\n";
+    EXPECT_EQ(readFile(resultado), (c.anterior ? pergunta : std::string()) + c.caixa + "\n--\n6\n--\n" + c.pagina +
+                                       "\n--\n" + c.restou);
+  }
+}

@@ -148,7 +148,14 @@ bool takeModeAndOwnerOf(const fs::path& replaced, const fs::path& file) {
   if (::lstat(replaced.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
   if (::lchown(file.c_str(), old.st_uid, old.st_gid) != 0)
     (void)::lchown(file.c_str(), static_cast<uid_t>(-1), old.st_gid);
-  return ::chmod(file.c_str(), old.st_mode & 07777) == 0;
+  if (::chmod(file.c_str(), old.st_mode & 07777) == 0) return true;
+  // A disk that keeps no permissions of its own files (FAT) gives both the
+  // same and may refuse any change: then there is nothing to give.
+  const int refused = errno;
+  struct stat now {};
+  if (::lstat(file.c_str(), &now) == 0 && (now.st_mode & 07777) == (old.st_mode & 07777)) return true;
+  errno = refused;
+  return false;
 }
 
 bool syncFolder(const fs::path& folder, std::error_code& ec) {

@@ -187,7 +187,7 @@ bool syncFolder(const std::filesystem::path& folder, std::error_code& ec);
 // restore's swap) takes what the other was: its permissions and, where this
 // process may give them, its owner and group. Nothing is done when
 // replaced is not a plain file; false (errno set) when the permissions
-// could not be given.
+// could not be given and the file has others.
 bool takeModeAndOwnerOf(const std::filesystem::path& replaced, const std::filesystem::path& file);
 
 } // namespace platform

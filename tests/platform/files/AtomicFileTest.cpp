@@ -427,6 +427,30 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
   }
 }
 
+// A restore's file on a FAT disk takes the place of the clerk's: the disk
+// gives both the same permissions and refuses any change of them (its
+// driver running as a program refuses every one), so there is nothing to
+// give and nothing to refuse the swap for.
+TEST(AtomicFile, AFileOnAFatDiskTakesWhatTheDiskGivesTheOneItReplaces) {
+  if (ChildProcess::ranAlone()) return;
+  if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
+  if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  testsupport::DiscoImagem disk(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
+  if (!disk.Falta().empty()) GTEST_SKIP() << disk.Falta();
+  ASSERT_EQ(disk.Monta(folder), 0);
+  testsupport::writeFile(folder / "VESK.FDB", "do escriturário");
+  testsupport::writeFile(folder / "novo", "restaurado");
+  errno = 0;
+  EXPECT_TRUE(platform::takeModeAndOwnerOf(folder / "VESK.FDB", folder / "novo")) << std::strerror(errno);
+  struct stat antigo {}, novo {};
+  ASSERT_EQ(::stat((folder / "VESK.FDB").c_str(), &antigo), 0);
+  ASSERT_EQ(::stat((folder / "novo").c_str(), &novo), 0);
+  EXPECT_EQ(novo.st_mode & 07777, antigo.st_mode & 07777);
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, TemporaryNames, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Fat" : "OwnDisk"; });
 

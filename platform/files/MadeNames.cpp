@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -337,13 +339,35 @@ Read readRecord(const std::string& content) {
   return r;
 }
 
-// Whether the file at name is still the one the run made. Its number is no
-// proof where it was seen (a disk mounted again may give the number to
-// another file); only records of the version before say no more.
-bool stillMade(const struct stat& st, const Entry& entry) {
+// Whether the disk a folder is on keeps its files' numbers from one mount
+// to the next. FAT and exFAT number them anew at each mount, and so may
+// drivers that run as programs and disks of another machine; one that
+// cannot be asked is taken for such a disk.
+bool keepsNumbers(const fs::path& folder) {
+  struct statfs disk {};
+  if (::statfs(folder.c_str(), &disk) != 0) return false;
+  switch (static_cast<unsigned long>(disk.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Whether the file at name is still the one the run made: the same number
+// on a disk that keeps numbers (its content may have grown since it was
+// last seen), else as the run last saw it; recorded before its number, still
+// empty.
+bool stillMade(const std::string& name, const struct stat& st, const Entry& entry) {
   if (!S_ISREG(st.st_mode)) return false;
+  if (entry.number && st.st_ino == *entry.number && keepsNumbers(fs::path(name).parent_path())) return true;
   if (!entry.looks.empty()) return seenAs(st, entry.looks);
-  return entry.number ? st.st_ino == *entry.number : st.st_size == 0;
+  return !entry.number && st.st_size == 0;
 }
 
 // Whether the file at name is settled: removed when it is still the one
@@ -352,7 +376,7 @@ bool stillMade(const struct stat& st, const Entry& entry) {
 bool settle(const std::string& name, const Entry& entry) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) == 0) {
-    const bool made = stillMade(st, entry);
+    const bool made = stillMade(name, st, entry);
     if (!made) return true;
     if (::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
     syncDirectory(fs::path(name).parent_path());

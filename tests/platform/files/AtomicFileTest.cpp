@@ -443,7 +443,8 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
 // After the disk was mounted again, the name a killed write left may hold
 // another file (the leftover gone and the clerk's made there, of another
 // size or time, or the leftover given another time). The disk's numbers
-// tell nothing then (it numbers its files anew), and that file stays.
+// tell nothing then: it numbers its files anew, and may give the clerk's
+// the number the run's had. That file stays.
 TEST(TemporaryNames, AfterARemountAFileThatTookTheNameStays) {
   if (ChildProcess::ranAlone()) return;
   if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";

@@ -189,10 +189,11 @@ AtomicFile::NameWatch::~NameWatch() {
   if (watching == this) watching = nullptr;
 }
 
-bool AtomicFile::tell(const fs::path& name, std::optional<ino_t> number, bool before) {
+bool AtomicFile::tell(const fs::path& name, const struct stat* made, bool before) {
   std::error_code ec;
-  if (before ? !MadeNames::record(name, final_, number, ec) : !MadeNames::identify(name, *number, ec))
+  if (before ? !MadeNames::record(name, final_, made, ec) : !MadeNames::identify(name, *made, ec))
     return fail(ec.value());
+  const std::optional<ino_t> number = made ? std::optional<ino_t>(made->st_ino) : std::nullopt;
   NameWatch::Told told;
   {
     const std::lock_guard<std::mutex> lock(watchLock);
@@ -214,7 +215,7 @@ bool AtomicFile::createNamed() {
     // Recorded before it is made: a kill right after leaves a name already
     // recorded. One made meanwhile by another (the name is random) is
     // never opened, and no longer recorded: the next name is tried.
-    if (!tell(name, std::nullopt, true)) return false;
+    if (!tell(name, nullptr, true)) return false;
     fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, had_ ? 0600 : mode_);
     if (fd_ < 0) {
       const int error = errno;
@@ -225,7 +226,7 @@ bool AtomicFile::createNamed() {
     temporary_ = name;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail(errno);
-    if (!tell(name, st.st_ino, false)) return false;
+    if (!tell(name, &st, false)) return false;
     keepWhatItWas();
     return true;
   }
@@ -331,7 +332,18 @@ bool AtomicFile::flushBuffer() {
   if (buffer_.empty()) return true;
   const bool ok = writeAll(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
+  if (ok) seeContent();
   return (ok && sendOn()) || fail(errno);
+}
+
+// The content under a temporary name changed: its record says what it is
+// now, so that a kill leaves a file the next start can still tell as this
+// run's on a disk mounted again meanwhile. Not written down, a kill leaves
+// the file in place, never takes another: no failure of the write.
+void AtomicFile::seeContent() {
+  struct stat st {};
+  std::error_code ec;
+  if (!temporary_.empty() && fd_ >= 0 && ::fstat(fd_, &st) == 0) (void)MadeNames::identify(temporary_, st, ec);
 }
 
 bool AtomicFile::sendOn() {
@@ -353,6 +365,7 @@ bool AtomicFile::write(std::string_view bytes) {
     if (bytes.size() >= kBuffer) {
       if (!writeAll(fd_, bytes.data(), bytes.size())) return fail(errno);
       size_ += bytes.size();
+      seeContent();
       return sendOn();
     }
   }
@@ -364,7 +377,10 @@ bool AtomicFile::write(std::string_view bytes) {
 bool AtomicFile::flush() {
   if (error_) return false;
   if (fd_ < 0 || finished_) return fail(EBADF);
-  if (stream_ && std::fflush(stream_) != 0) return fail(errno);
+  if (stream_) {
+    if (std::fflush(stream_) != 0) return fail(errno);
+    seeContent();
+  }
   return flushBuffer();
 }
 
@@ -382,6 +398,7 @@ bool AtomicFile::writeAt(std::uint64_t offset, std::string_view bytes) {
     at += n;
   }
   if (offset + bytes.size() > size_) size_ = offset + bytes.size();
+  seeContent();
   return true;
 }
 
@@ -446,6 +463,7 @@ bool AtomicFile::nameCopied() {
     at += n;
   }
   if (ok && ::fsync(fd_) != 0 && !nothingToFlush(errno)) ok = fail(errno);
+  if (ok) seeContent();
   ::close(nameless);
   return ok;
 }
@@ -460,7 +478,7 @@ bool AtomicFile::giveName() {
       if (taken == 0) continue;
       return fail(taken);
     }
-    if (!tell(name, st.st_ino, true)) return false;
+    if (!tell(name, &st, true)) return false;
     if (::linkat(AT_FDCWD, descriptorLink(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
         (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
       temporary_ = name;
@@ -485,6 +503,7 @@ bool AtomicFile::finish() {
     stream_ = nullptr;
   }
   if (ok && ::fsync(fd_) != 0 && !nothingToFlush(errno)) ok = fail(errno);
+  if (ok) seeContent();
   // A new file without a name takes its own at once at the commit.
   if (ok && replace_) ok = giveName();
   if (ok && (keepOpen_ || (!replace_ && temporary_.empty()))) {

@@ -25,6 +25,7 @@
 // file without a name, keeps neither the owner nor the hard links, replaces
 // a read-only file, and does not flush the folder after the rename.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -137,10 +138,11 @@ public:
 
 private:
   bool start(const std::filesystem::path& target, mode_t mode, bool replace);
-  bool tell(const std::filesystem::path& name, std::optional<ino_t> number, bool before);
+  bool tell(const std::filesystem::path& name, const struct stat* made, bool before);
   bool createNamed();
   bool fail(int error);
   bool flushBuffer();
+  void seeContent();
   bool sendOn();
   bool giveName();
   bool nameCopied();

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -237,9 +240,24 @@ bool append(const std::string& text, bool onDisk, std::error_code& ec) {
   return true;
 }
 
+// What a made file was at one moment: its size and its time (nanoseconds).
+struct Look {
+  off_t size = 0;
+  std::int64_t time = 0;
+};
+
+std::int64_t timeOf(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::string lookLine(const std::string& name, const struct stat& st) {
+  return line("=\t" + escaped(name) + "\t" + std::to_string(st.st_size) + "\t" + std::to_string(timeOf(st)));
+}
+
 struct Entry {
   std::string target;
   std::optional<ino_t> number;
+  std::vector<Look> looks;
   bool live = false;
 };
 
@@ -247,6 +265,29 @@ std::optional<ino_t> numberOf(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 20)
     return std::nullopt;
   return static_cast<ino_t>(std::strtoull(text.c_str(), nullptr, 10));
+}
+
+std::optional<std::int64_t> signedOf(const std::string& text) {
+  const bool minus = text.starts_with('-');
+  const std::optional<ino_t> n = numberOf(minus ? text.substr(1) : text);
+  if (!n || *n > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return minus ? -static_cast<std::int64_t>(*n) : static_cast<std::int64_t>(*n);
+}
+
+// Whether the file is as the run last saw it, at any of the moments it
+// wrote down: the same size, and the same time or that time as a disk that
+// keeps coarser times (FAT: two seconds) gives it back after a mount.
+bool seenAs(const struct stat& st, const std::vector<Look>& looks) {
+  const std::int64_t now = timeOf(st);
+  for (const Look& l : looks) {
+    if (st.st_size != l.size) continue;
+    for (const std::int64_t grain : {std::int64_t{1}, std::int64_t{10000000}, std::int64_t{1000000000},
+                                     std::int64_t{2000000000}}) {
+      const std::int64_t rest = l.time % grain;
+      if (now == l.time - (rest < 0 ? rest + grain : rest)) return true;
+    }
+  }
+  return false;
 }
 
 struct Read {
@@ -277,7 +318,14 @@ Read readRecord(const std::string& content) {
       const auto name = unescaped(f[2]);
       const std::optional<ino_t> number = f.size() == 4 ? numberOf(f[3]) : std::nullopt;
       if (!target || !name || name->empty() || (f.size() == 4 && !number)) continue;
-      r.entries[*name] = Entry{*target, number, true};
+      r.entries[*name] = Entry{*target, number, {}, true};
+    } else if (f.size() == 4 && f[0] == "=") {
+      const auto name = unescaped(f[1]);
+      const std::optional<ino_t> size = numberOf(f[2]);
+      const std::optional<std::int64_t> time = signedOf(f[3]);
+      if (!name || !size || !time || *size > static_cast<std::uint64_t>(INT64_MAX)) continue;
+      if (auto it = r.entries.find(*name); it != r.entries.end())
+        it->second.looks.push_back(Look{static_cast<off_t>(*size), *time});
     } else if (f.size() == 3 && f[0] == "#") {
       const auto name = unescaped(f[1]);
       const std::optional<ino_t> number = numberOf(f[2]);
@@ -291,13 +339,44 @@ Read readRecord(const std::string& content) {
   return r;
 }
 
+// Whether the disk a folder is on keeps its files' numbers from one mount
+// to the next. FAT and exFAT number them anew at each mount, and so may
+// drivers that run as programs and disks of another machine; one that
+// cannot be asked is taken for such a disk.
+bool keepsNumbers(const fs::path& folder) {
+  struct statfs disk {};
+  if (::statfs(folder.c_str(), &disk) != 0) return false;
+  switch (static_cast<unsigned long>(disk.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Whether the file at name is still the one the run made: the same number
+// on a disk that keeps numbers (its content may have grown since it was
+// last seen), else as the run last saw it; recorded before its number, still
+// empty.
+bool stillMade(const std::string& name, const struct stat& st, const Entry& entry) {
+  if (!S_ISREG(st.st_mode)) return false;
+  if (entry.number && st.st_ino == *entry.number && keepsNumbers(fs::path(name).parent_path())) return true;
+  if (!entry.looks.empty()) return seenAs(st, entry.looks);
+  return !entry.number && st.st_size == 0;
+}
+
 // Whether the file at name is settled: removed when it is still the one
 // the run made, left alone when it is another (it was replaced, or made by
 // someone else meanwhile). Not settled when it cannot be looked at now.
 bool settle(const std::string& name, const Entry& entry) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) == 0) {
-    const bool made = S_ISREG(st.st_mode) && (entry.number ? st.st_ino == *entry.number : st.st_size == 0);
+    const bool made = stillMade(name, st, entry);
     if (!made) return true;
     if (::unlink(name.c_str()) != 0 && errno != ENOENT) return false;
     syncDirectory(fs::path(name).parent_path());
@@ -395,24 +474,28 @@ bool clearAll(const std::string& target, std::error_code& ec) {
 
 } // namespace
 
-bool MadeNames::record(const fs::path& name, const fs::path& target, std::optional<ino_t> number,
+bool MadeNames::record(const fs::path& name, const fs::path& target, const struct stat* made,
                        std::error_code& ec) {
   ec.clear();
   const std::lock_guard<std::mutex> lock(ownLock);
   const std::string n = normal(name);
   std::string text = "+\t" + escaped(normal(target)) + "\t" + escaped(n);
-  if (number) text += "\t" + std::to_string(*number);
-  if (!append(line(text), true, ec)) return false;
+  if (made) text += "\t" + std::to_string(made->st_ino);
+  text = line(text);
+  if (made) text += lookLine(n, *made);
+  if (!append(text, true, ec)) return false;
   own.live.insert(n);
   return true;
 }
 
-bool MadeNames::identify(const fs::path& name, ino_t number, std::error_code& ec) {
+bool MadeNames::identify(const fs::path& name, const struct stat& now, std::error_code& ec) {
   ec.clear();
   const std::lock_guard<std::mutex> lock(ownLock);
+  const std::string n = normal(name);
   // Without it on the disk, a power loss leaves the file in place, never
-  // takes another.
-  return append(line("#\t" + escaped(normal(name)) + "\t" + std::to_string(number)), false, ec);
+  // takes another. The number is for the version before, which reads no
+  // more.
+  return append(line("#\t" + escaped(n) + "\t" + std::to_string(now.st_ino)) + lookLine(n, now), false, ec);
 }
 
 void MadeNames::forget(const fs::path& name) {

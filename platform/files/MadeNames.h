@@ -15,17 +15,20 @@
 // on its record while it lives (gone with the process however it ends), and
 // the record says the run's process, machine and boot for a file system
 // that keeps no locks. A record nobody holds is an ended run's: the files
-// it names that are still the ones the run made (the same file number, or,
-// made before the number could be written, still empty) are removed, at the
-// next start of either program (removeLeftovers) and before each new
-// content of the same target (removeLeftoversFor). A name whose folder is
-// not there now (a stick taken out) stays recorded for a later look; a
-// record of another machine is that machine's.
+// it names that are still the ones the run made are removed, at the next
+// start of either program (removeLeftovers) and before each new content of
+// the same target (removeLeftoversFor). A made file is told by its size and
+// time as the run last saw them (a disk that numbers its files anew at each
+// mount, FAT, gives the file another number once put back); by its number
+// in records that say no more; made before the number could be written, by
+// being still empty. A name whose folder is not there now (a stick taken
+// out) stays recorded for a later look; a record of another machine is that
+// machine's.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -33,12 +36,14 @@ namespace platform {
 class MadeNames {
 public:
   // Before name appears (beside target, for it): recorded, on the disk,
-  // with the file's number when it has one already. False with ec when the
-  // record could not be written: the name must not be made.
+  // with what the file is when it exists already (made, the name given it
+  // next). False with ec when the record could not be written: the name
+  // must not be made.
   static bool record(const std::filesystem::path& name, const std::filesystem::path& target,
-                     std::optional<ino_t> number, std::error_code& ec);
-  // The file made at name, recorded without a number, has this one.
-  static bool identify(const std::filesystem::path& name, ino_t number, std::error_code& ec);
+                     const struct stat* made, std::error_code& ec);
+  // What the file made at name is now: once made, and again after each
+  // change of its content.
+  static bool identify(const std::filesystem::path& name, const struct stat& now, std::error_code& ec);
   // The name is gone: taken into place, or removed by this run.
   static void forget(const std::filesystem::path& name);
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -371,7 +372,8 @@ TEST_P(TemporaryNames, AreToldBeforeTheyAppear) {
 // A write killed while its content has a name (on a FAT disk from the
 // start, on any disk between its last byte and its rename) leaves that one
 // name beside the target, which the next start removes by the record of the
-// killed run; the names like it that the clerk has there stay.
+// killed run, after the disk was mounted again too; the names like it that
+// the clerk has there stay.
 TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
   if (ChildProcess::ranAlone()) return;
   TempDir dir;
@@ -416,6 +418,17 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
     if (c.named) {
       EXPECT_TRUE(left.begin()->starts_with(".Resumo.pdf.")) << *left.begin();
     }
+    if (disk) {
+      // The stick put back, or the machine started again after a power
+      // loss: the disk numbers its files anew, the leftover first.
+      const fs::path leftover = folder / *left.begin();
+      struct stat made {}, now {};
+      ASSERT_EQ(::lstat(leftover.c_str(), &made), 0);
+      ASSERT_EQ(disk->Desmonta(), 0);
+      ASSERT_EQ(disk->Monta(folder), 0);
+      ASSERT_EQ(::lstat(leftover.c_str(), &now), 0);
+      ASSERT_NE(now.st_ino, made.st_ino) << "the disk kept its numbers across the mount";
+    }
     std::error_code ec;
     ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
     EXPECT_EQ(names(folder), before);
@@ -424,6 +437,77 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
       if (n == "Resumo.pdf") continue;
       EXPECT_EQ(testsupport::readFile(folder / n), "do escriturário") << n;
     }
+  }
+}
+
+// After the disk was mounted again, the name a killed write left may hold
+// another file (the leftover gone and the clerk's made there, of another
+// size or time, or the leftover given another time). The disk's numbers
+// tell nothing then: it numbers its files anew, and may give the clerk's
+// the number the run's had. That file stays.
+TEST(TemporaryNames, AfterARemountAFileThatTookTheNameStays) {
+  if (ChildProcess::ranAlone()) return;
+  if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
+  if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const fs::path folder = dir / "disk";
+  fs::create_directories(folder);
+  testsupport::DiscoImagem disk(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
+  if (!disk.Falta().empty()) GTEST_SKIP() << disk.Falta();
+  ASSERT_EQ(disk.Monta(folder), 0);
+  const fs::path target = folder / "Resumo.pdf";
+  testsupport::writeFile(target, "old");
+  // A time the run's file cannot have.
+  const auto earlier = [](const fs::path& p) {
+    const struct timespec times[2] = {{1268000000, 0}, {1268000000, 0}};
+    return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
+  };
+  const std::string clerks = "do escriturário";
+  const std::string sameSize = std::string(content('n').size() - clerks.size(), ' ') + clerks;
+  struct Caso {
+    const char* what;
+    std::function<bool(const fs::path&)> put;
+    std::string text;
+  } casos[] = {
+      {"removed, the clerk's made there",
+       [&](const fs::path& p) {
+         fs::remove(p);
+         testsupport::writeFile(p, clerks);
+         return true;
+       },
+       clerks},
+      {"its time changed",
+       [&](const fs::path& p) { return earlier(p); }, content('n')},
+      {"removed, another of the same size made",
+       [&](const fs::path& p) {
+         fs::remove(p);
+         testsupport::writeFile(p, sameSize);
+         return earlier(p);
+       },
+       sameSize},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.what);
+    const std::set<std::string> before = names(folder);
+    const ChildProcess::End end = ChildProcess::run([&] {
+      AtomicFile f;
+      if (!f.create(target)) return 1;
+      f.write(content('n'));
+      f.finish();
+      ChildProcess::stopHere();
+    });
+    ASSERT_TRUE(end.killed);
+    std::string left;
+    for (const std::string& n : names(folder))
+      if (!before.count(n)) left = n;
+    ASSERT_FALSE(left.empty());
+    ASSERT_EQ(disk.Desmonta(), 0);
+    ASSERT_EQ(disk.Monta(folder), 0);
+    ASSERT_TRUE(c.put(folder / left));
+    std::error_code ec;
+    ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
+    EXPECT_EQ(testsupport::readFile(folder / left), c.text);
+    EXPECT_EQ(testsupport::readFile(target), "old");
   }
 }
 

@@ -184,6 +184,12 @@ AtomicFile::NameWatch::NameWatch(fs::path target, Told told) : target_(std::move
   watching = this;
 }
 
+AtomicFile::NameWatch::NameWatch(fs::path folder, ToldInFolder told)
+    : target_(std::move(folder)), toldInFolder_(std::move(told)) {
+  const std::lock_guard<std::mutex> lock(watchLock);
+  watching = this;
+}
+
 AtomicFile::NameWatch::~NameWatch() {
   const std::lock_guard<std::mutex> lock(watchLock);
   if (watching == this) watching = nullptr;
@@ -194,12 +200,19 @@ bool AtomicFile::tell(const fs::path& name, std::optional<ino_t> number, bool be
   if (before ? !MadeNames::record(name, final_, number, ec) : !MadeNames::identify(name, *number, ec))
     return fail(ec.value());
   NameWatch::Told told;
+  NameWatch::ToldInFolder toldInFolder;
   {
     const std::lock_guard<std::mutex> lock(watchLock);
-    if (!watching || !sameTarget(watching->target_, target_)) return true;
-    told = watching->told_;
+    if (!watching) return true;
+    if (watching->toldInFolder_) {
+      if (!sameTarget(watching->target_, folderOf(final_))) return true;
+      toldInFolder = watching->toldInFolder_;
+    } else {
+      if (!sameTarget(watching->target_, target_)) return true;
+      told = watching->told_;
+    }
   }
-  if (told(name, number)) return true;
+  if (toldInFolder ? toldInFolder(final_, name, number) : told(name, number)) return true;
   if (before) MadeNames::forget(name);
   return fail(ECANCELED);
 }

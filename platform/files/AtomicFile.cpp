@@ -184,6 +184,12 @@ AtomicFile::NameWatch::NameWatch(fs::path target, Told told) : target_(std::move
   watching = this;
 }
 
+AtomicFile::NameWatch::NameWatch(fs::path folder, ToldInFolder told)
+    : target_(std::move(folder)), toldInFolder_(std::move(told)) {
+  const std::lock_guard<std::mutex> lock(watchLock);
+  watching = this;
+}
+
 AtomicFile::NameWatch::~NameWatch() {
   const std::lock_guard<std::mutex> lock(watchLock);
   if (watching == this) watching = nullptr;
@@ -195,12 +201,19 @@ bool AtomicFile::tell(const fs::path& name, const struct stat* made, bool before
     return fail(ec.value());
   const std::optional<ino_t> number = made ? std::optional<ino_t>(made->st_ino) : std::nullopt;
   NameWatch::Told told;
+  NameWatch::ToldInFolder toldInFolder;
   {
     const std::lock_guard<std::mutex> lock(watchLock);
-    if (!watching || !sameTarget(watching->target_, target_)) return true;
-    told = watching->told_;
+    if (!watching) return true;
+    if (watching->toldInFolder_) {
+      if (!sameTarget(watching->target_, folderOf(final_))) return true;
+      toldInFolder = watching->toldInFolder_;
+    } else {
+      if (!sameTarget(watching->target_, target_)) return true;
+      told = watching->told_;
+    }
   }
-  if (told(name, number)) return true;
+  if (toldInFolder ? toldInFolder(final_, name, number) : told(name, number)) return true;
   if (before) MadeNames::forget(name);
   return fail(ECANCELED);
 }

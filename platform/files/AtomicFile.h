@@ -126,6 +126,12 @@ public:
   public:
     using Told = std::function<bool(const std::filesystem::path& name, std::optional<ino_t> number)>;
     NameWatch(std::filesystem::path target, Told told);
+    // The same for every file written into one folder, told with its
+    // target: files whose names are known only as they are written (an
+    // archive unpacked there).
+    using ToldInFolder = std::function<bool(const std::filesystem::path& target, const std::filesystem::path& name,
+                                            std::optional<ino_t> number)>;
+    NameWatch(std::filesystem::path folder, ToldInFolder told);
     ~NameWatch();
     NameWatch(const NameWatch&) = delete;
     NameWatch& operator=(const NameWatch&) = delete;
@@ -134,6 +140,7 @@ public:
     friend class AtomicFile;
     std::filesystem::path target_;
     Told told_;
+    ToldInFolder toldInFolder_;
   };
 
 private:

@@ -146,6 +146,9 @@ TRegistroTrabalho TRegistroTrabalho::Le(const fs::path& trabalho, const std::str
     long long ino = 0, tam = 0, mod = 0;
     if (c.size() == 2 && c[0] == "A") {
       e.anunciada = true;
+    } else if (c.size() == 3 && c[0] == "N" && numero(c[2], ino)) {
+      e.soNumero = true;
+      e.inode = static_cast<std::uint64_t>(ino);
     } else if (c.size() == 5 && c[0] == "F" && numero(c[2], ino) && numero(c[3], tam) && numero(c[4], mod)) {
       e.inode = static_cast<std::uint64_t>(ino);
       e.tamanho = static_cast<std::uintmax_t>(tam);
@@ -165,6 +168,7 @@ bool TRegistroTrabalho::Grava() const {
   std::string t = std::string(kCabecalho) + "\t" + ficha_ + "\n";
   for (const Entrada& e : entradas_) {
     if (e.anunciada) t += "A\t" + e.nome.string() + "\n";
+    else if (e.soNumero) t += "N\t" + e.nome.string() + "\t" + std::to_string(e.inode) + "\n";
     else
       t += "F\t" + e.nome.string() + "\t" + std::to_string(e.inode) + "\t" + std::to_string(e.tamanho) + "\t" +
            std::to_string(e.modificacao) + "\n";
@@ -206,6 +210,19 @@ bool TRegistroTrabalho::Registra(const std::vector<fs::path>& relativos) {
   return Grava();
 }
 
+bool TRegistroTrabalho::RegistraNumero(const fs::path& relativo, std::uint64_t numero) {
+  if (ficha_.empty() || !nomeSimples(relativo)) {
+    errno = EINVAL;
+    return false;
+  }
+  Entrada e;
+  e.nome = relativo;
+  e.soNumero = true;
+  e.inode = numero;
+  entradas_.push_back(std::move(e));
+  return Grava();
+}
+
 bool TRegistroTrabalho::Nomeia(const fs::path& relativo) const {
   for (const Entrada& e : entradas_) {
     if (e.nome != relativo) continue;
@@ -217,7 +234,7 @@ bool TRegistroTrabalho::Nomeia(const fs::path& relativo) const {
     struct stat st {};
     if (::lstat((trabalho_ / relativo).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_ino == e.inode) return true;
-    if (static_cast<std::uintmax_t>(st.st_size) == e.tamanho &&
+    if (!e.soNumero && static_cast<std::uintmax_t>(st.st_size) == e.tamanho &&
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == e.modificacao)
       return true;
   }

@@ -17,6 +17,10 @@
 // kill cut short carries the run's token in its first line, which no other
 // file has.
 //
+// The archive's files are recorded by their number before each has its
+// name (the library writes each under no name or a temporary one, and names
+// them all at its end), and once all are there, each as it is.
+//
 // Names are local paths relative to the work folder ("copia/X.FDB").
 
 #include <cstdint>
@@ -47,6 +51,10 @@ public:
   // The files now there, each as it is; on the disk before this answers
   // true.
   bool Registra(const std::vector<std::filesystem::path>& relativos);
+  // A file by its number alone, before it has this name (its content
+  // written under no name or another one, to be given this one); on the
+  // disk before this answers true.
+  bool RegistraNumero(const std::filesystem::path& relativo, std::uint64_t numero);
 
   // Whether a file (not a folder) of the work folder is one the record
   // names, as it left it.
@@ -58,6 +66,7 @@ private:
   struct Entrada {
     std::filesystem::path nome;
     bool anunciada = false;
+    bool soNumero = false;  // known by its number alone
     std::uint64_t inode = 0;
     std::uintmax_t tamanho = 0;
     std::int64_t modificacao = 0;

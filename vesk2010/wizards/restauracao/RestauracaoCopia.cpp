@@ -3,6 +3,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/EventPump.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Paths.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbError.h"
@@ -371,21 +372,30 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
   const fs::path pasta = trabalho_ / TTroca::kDescompactada;
   const std::string destino = TextoCaminho(pasta);
   arquivo_ = arquivo;
+  // Every file the archive is unpacked into is recorded as the restore's
+  // own before it has its name: only those go with the work folder, and a
+  // kill at any step leaves none unrecorded (kept in sight as anyone's).
+  TRegistroTrabalho registro(trabalho_, ficha_);
   int r = 0;
   try {
+    const platform::AtomicFile::NameWatch nomes(
+        pasta, [&registro](const fs::path& alvo, const fs::path&, std::optional<ino_t> numero) {
+          return !numero || registro.RegistraNumero(fs::path(TTroca::kDescompactada) / alvo.filename(), *numero);
+        });
     r = Descomprimir(arquivo.c_str(), destino.c_str(), progresso);
   } catch (...) {
     return 0;
   }
   // The catalogue under the name the program gives it everywhere, whatever
-  // case the archive wrote it in.
+  // case the archive wrote it in: recorded under that name first.
   if (r == 1) {
     const fs::path controle = platform::resolveNoCase(pasta / TColecao::ArquivoControle);
-    if (controle.filename() != TColecao::ArquivoControle) RenomeiaSemSubstituir(controle, pasta / TColecao::ArquivoControle);
+    struct stat st {};
+    if (controle.filename() != TColecao::ArquivoControle && ::lstat(controle.c_str(), &st) == 0 &&
+        registro.RegistraNumero(fs::path(TTroca::kDescompactada) / TColecao::ArquivoControle, st.st_ino))
+      RenomeiaSemSubstituir(controle, pasta / TColecao::ArquivoControle);
   }
-  // Every file the archive was unpacked into, recorded as the restore's
-  // own: only those go with the work folder. Unrecorded, they would be
-  // kept in sight as anyone's: nothing is restored then.
+  // Every file there, recorded as it is now.
   if (r == 1) {
     std::vector<fs::path> arquivos;
     std::error_code ec;
@@ -396,7 +406,7 @@ int TRestauracaoCopia::Descompacta(const std::string& arquivo, VeskProgresso pro
     }
     std::sort(arquivos.begin(), arquivos.end());
     errno = 0;
-    if (ec || !TRegistroTrabalho(trabalho_, ficha_).Registra(arquivos)) {
+    if (ec || !registro.Registra(arquivos)) {
       Falhou(textos::NaoGravada(trabalho_, ec ? ec.value() : errno ? errno : EIO));
       return 0;
     }

@@ -453,7 +453,12 @@ TEST(Dialogs, TheFileChooserDeletesRenamesAndMakesNothing) {
         // Typed into the name's field itself: the list may take the
         // keyboard back as it finishes reading the folder.
         auto* nome = dialogo->findChild<QLineEdit*>("fileNameEdit");
+        // As a clerk's typing, into the field that has the keyboard: the
+        // chooser lets go of a file chosen in the list only then, and the
+        // window may still be getting the keyboard back from the menu.
+        dialogo->activateWindow();
         nome->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nome->hasFocus(); }, 5000));
         nome->selectAll();
         QTest::keyClicks(nome, "nova.BKP");
         EXPECT_EQ(nome->text(), "nova.BKP");

@@ -356,7 +356,7 @@ bool AtomicFile::flushBuffer() {
 void AtomicFile::seeContent() {
   struct stat st {};
   std::error_code ec;
-  if (!temporary_.empty() && fd_ >= 0 && ::fstat(fd_, &st) == 0) (void)MadeNames::identify(temporary_, st, ec);
+  if (!temporary_.empty() && fd_ >= 0 && ::fstat(fd_, &st) == 0) (void)MadeNames::seen(temporary_, st, ec);
 }
 
 bool AtomicFile::sendOn() {

@@ -498,6 +498,13 @@ bool MadeNames::identify(const fs::path& name, const struct stat& now, std::erro
   return append(line("#\t" + escaped(n) + "\t" + std::to_string(now.st_ino)) + lookLine(n, now), false, ec);
 }
 
+bool MadeNames::seen(const fs::path& name, const struct stat& now, std::error_code& ec) {
+  ec.clear();
+  const std::lock_guard<std::mutex> lock(ownLock);
+  // As identify's: a line lost to a power loss leaves the file in place.
+  return append(lookLine(normal(name), now), false, ec);
+}
+
 void MadeNames::forget(const fs::path& name) {
   const std::lock_guard<std::mutex> lock(ownLock);
   if (own.fd < 0 || own.process != ::getpid()) return;

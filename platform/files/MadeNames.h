@@ -41,9 +41,10 @@ public:
   // must not be made.
   static bool record(const std::filesystem::path& name, const std::filesystem::path& target,
                      const struct stat* made, std::error_code& ec);
-  // What the file made at name is now: once made, and again after each
-  // change of its content.
+  // What the file made at name is once made: its number, and what it is.
   static bool identify(const std::filesystem::path& name, const struct stat& now, std::error_code& ec);
+  // What it is again after each change of its content.
+  static bool seen(const std::filesystem::path& name, const struct stat& now, std::error_code& ec);
   // The name is gone: taken into place, or removed by this run.
   static void forget(const std::filesystem::path& name);
 

@@ -294,6 +294,15 @@ TEST(AtomicFile, AKillAtEveryStepLeavesOneWholeFileAndOnlyRecordedNames) {
   EXPECT_EQ(names(folder), before);
 }
 
+// A FAT image made for the test in dir, as a clerk's stick; why it cannot
+// be had here, or empty once it is ready to be mounted.
+std::string ImagemFat(const fs::path& dir, std::optional<testsupport::DiscoImagem>& disk) {
+  if (::geteuid() != 0) return "mounts a disk image: runs as root";
+  if (std::string why = testsupport::MontagensProprias(); !why.empty()) return why;
+  disk.emplace(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
+  return disk->Falta();
+}
+
 // Whoever watches a target is told each temporary name of its new content
 // before the name appears in the folder, and the file's number before the
 // first byte (a name a kill may leave is known exactly); a refusal gives
@@ -308,10 +317,7 @@ TEST_P(TemporaryNames, AreToldBeforeTheyAppear) {
   fs::create_directories(folder);
   std::optional<testsupport::DiscoImagem> disk;
   if (GetParam()) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
-    if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
-    disk.emplace(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
-    if (!disk->Falta().empty()) GTEST_SKIP() << disk->Falta();
+    if (const std::string why = ImagemFat(dir.path(), disk); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(disk->Monta(folder), 0);
   }
   const fs::path target = folder / "Resumo.pdf";
@@ -381,10 +387,7 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
   fs::create_directories(folder);
   std::optional<testsupport::DiscoImagem> disk;
   if (GetParam()) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
-    if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
-    disk.emplace(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
-    if (!disk->Falta().empty()) GTEST_SKIP() << disk->Falta();
+    if (const std::string why = ImagemFat(dir.path(), disk); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(disk->Monta(folder), 0);
   }
   const fs::path target = folder / "Resumo.pdf";
@@ -447,14 +450,12 @@ TEST_P(TemporaryNames, AKilledWritesNameGoesAtTheNextStartAndNothingElse) {
 // the number the run's had. That file stays.
 TEST(TemporaryNames, AfterARemountAFileThatTookTheNameStays) {
   if (ChildProcess::ranAlone()) return;
-  if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
-  if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   const fs::path folder = dir / "disk";
   fs::create_directories(folder);
-  testsupport::DiscoImagem disk(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
-  if (!disk.Falta().empty()) GTEST_SKIP() << disk.Falta();
-  ASSERT_EQ(disk.Monta(folder), 0);
+  std::optional<testsupport::DiscoImagem> disk;
+  if (const std::string why = ImagemFat(dir.path(), disk); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(disk->Monta(folder), 0);
   const fs::path target = folder / "Resumo.pdf";
   testsupport::writeFile(target, "old");
   // A time the run's file cannot have.
@@ -501,8 +502,8 @@ TEST(TemporaryNames, AfterARemountAFileThatTookTheNameStays) {
     for (const std::string& n : names(folder))
       if (!before.count(n)) left = n;
     ASSERT_FALSE(left.empty());
-    ASSERT_EQ(disk.Desmonta(), 0);
-    ASSERT_EQ(disk.Monta(folder), 0);
+    ASSERT_EQ(disk->Desmonta(), 0);
+    ASSERT_EQ(disk->Monta(folder), 0);
     ASSERT_TRUE(c.put(folder / left));
     std::error_code ec;
     ASSERT_TRUE(platform::MadeNames::removeLeftovers(ec)) << ec.message();
@@ -517,14 +518,12 @@ TEST(TemporaryNames, AfterARemountAFileThatTookTheNameStays) {
 // give and nothing to refuse the swap for.
 TEST(AtomicFile, AFileOnAFatDiskTakesWhatTheDiskGivesTheOneItReplaces) {
   if (ChildProcess::ranAlone()) return;
-  if (::geteuid() != 0) GTEST_SKIP() << "mounts a disk image: runs as root";
-  if (const std::string why = testsupport::MontagensProprias(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   const fs::path folder = dir / "disk";
   fs::create_directories(folder);
-  testsupport::DiscoImagem disk(dir / "fat.img", "16M", testsupport::SistemaArquivos::Fat);
-  if (!disk.Falta().empty()) GTEST_SKIP() << disk.Falta();
-  ASSERT_EQ(disk.Monta(folder), 0);
+  std::optional<testsupport::DiscoImagem> disk;
+  if (const std::string why = ImagemFat(dir.path(), disk); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(disk->Monta(folder), 0);
   testsupport::writeFile(folder / "VESK.FDB", "do escriturário");
   testsupport::writeFile(folder / "novo", "restaurado");
   errno = 0;

@@ -177,16 +177,20 @@ bool TRegistroTrabalho::Grava() const {
   return GravaInteiro(trabalho_ / kNome, t);
 }
 
-bool TRegistroTrabalho::Anuncia(const fs::path& relativo) {
-  if (ficha_.empty() || !nomeSimples(relativo)) {
+bool TRegistroTrabalho::Acrescenta(Entrada e) {
+  if (ficha_.empty() || !nomeSimples(e.nome)) {
     errno = EINVAL;
     return false;
   }
+  entradas_.push_back(std::move(e));
+  return Grava();
+}
+
+bool TRegistroTrabalho::Anuncia(const fs::path& relativo) {
   Entrada e;
   e.nome = relativo;
   e.anunciada = true;
-  entradas_.push_back(std::move(e));
-  return Grava();
+  return Acrescenta(std::move(e));
 }
 
 bool TRegistroTrabalho::Registra(const std::vector<fs::path>& relativos) {
@@ -211,16 +215,11 @@ bool TRegistroTrabalho::Registra(const std::vector<fs::path>& relativos) {
 }
 
 bool TRegistroTrabalho::RegistraNumero(const fs::path& relativo, std::uint64_t numero) {
-  if (ficha_.empty() || !nomeSimples(relativo)) {
-    errno = EINVAL;
-    return false;
-  }
   Entrada e;
   e.nome = relativo;
   e.soNumero = true;
   e.inode = numero;
-  entradas_.push_back(std::move(e));
-  return Grava();
+  return Acrescenta(std::move(e));
 }
 
 bool TRegistroTrabalho::Nomeia(const fs::path& relativo) const {

@@ -72,6 +72,8 @@ private:
     std::int64_t modificacao = 0;
   };
   bool Grava() const;
+  // The entry added, its name checked, and the record written.
+  bool Acrescenta(Entrada e);
 
   std::filesystem::path trabalho_;
   std::string ficha_;

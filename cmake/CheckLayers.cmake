@@ -50,6 +50,7 @@ set(RANKS
   # The windows of the program and the main window that opens them share the
   # top rank: the main window creates the pick windows, the lists and the
   # backup and restore windows, and they use its form conventions.
+  "gdlumo/ui/campos=100"
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"

@@ -10,7 +10,7 @@
 #include "gdlumo/data/cadastro/PesquisaEstabelecimentos.h"
 #include "gdlumo/data/cadastro/PesquisaVinculos.h"
 #include "gdlumo/data/ugDigitos.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/listas/TfmExcluir.h"

@@ -10,7 +10,7 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/ConsultasVinculo.h"
 #include "gdlumo/data/ugDigitos.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/table/Query.h"

@@ -1,7 +1,7 @@
 #include "gdlumo/ui/FormularioNoFim.h"
 
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "platform/text/Cp1252.h"
 
 #include <QAbstractButton>

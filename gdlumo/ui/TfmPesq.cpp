@@ -3,8 +3,8 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 

@@ -8,7 +8,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/file/UltimaLinha.h"
 #include "gdlumo/ui/analise/TfmAnalis01.h"
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/windows/Dialogs.h"

@@ -11,7 +11,7 @@
 #include "gdlumo/ui/analise/TfmAnalisRegras.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "gdlumo/ui/ugComboDrives.h"
+#include "gdlumo/ui/campos/ugComboDrives.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 

@@ -5,11 +5,11 @@
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 #include "gdlumo/ui/assistentes/TRegraMarcacao.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "gdlumo/ui/consulta/QuadroConsulta.h"
 
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 #include "gdlumo/ui/consulta/PaginasConsulta.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "platform/text/Cp1252.h"

@@ -3,7 +3,7 @@
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/cadastro/ConsultasVinculo.h"
 #include "gdlumo/data/regras/Regras13Salario.h"
@@ -14,7 +14,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "platform/text/Cp1252.h"

@@ -12,10 +12,10 @@
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/data/ugValoresEdicao.h"
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 

@@ -18,7 +18,7 @@
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 

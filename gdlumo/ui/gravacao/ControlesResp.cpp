@@ -1,8 +1,8 @@
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,10 +4,10 @@
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "gdlumo/ui/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/windows/Dialogs.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "gdlumo/data/DmDadosResp.h"
 #include "gdlumo/data/analise/AnalisaDeclaracao.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/assistentes/TAnimacaoPesquisa.h"
 #include "gdlumo/ui/gravacao/SelecaoRetificacao.h"

@@ -8,7 +8,7 @@
 #include "gdlumo/ui/assistentes/PecasAssistente.h"
 #include "gdlumo/ui/importacao/PaginasRelatorioImportacao.h"
 #include "gdlumo/ui/importacao/TfmImport02.h"
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"
 

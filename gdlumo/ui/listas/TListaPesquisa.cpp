@@ -1,7 +1,7 @@
 #include "gdlumo/ui/listas/TListaPesquisa.h"
 
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "platform/text/Cp1252.h"
 
 #include <QApplication>

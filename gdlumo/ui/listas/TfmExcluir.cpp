@@ -7,7 +7,7 @@
 #include "gdlumo/data/ugTextos.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/RegraTela.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "gdlumo/ui/TBarraProgresso.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"

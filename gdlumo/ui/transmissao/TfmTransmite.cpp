@@ -8,7 +8,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/analise/TfmAnalis00.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Drives.h"

@@ -5,7 +5,7 @@
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/TAplicacaoGDLumo.h"
 #include "gdlumo/ui/TBarraProgresso.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/Paths.h"

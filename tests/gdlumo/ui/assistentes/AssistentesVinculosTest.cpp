@@ -6,7 +6,7 @@
 #include "gdlumo/data/regras/RegrasInscricao.h"
 #include "gdlumo/data/ugFormatos.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/assistentes/AssistenteAlteracaoVinculo.h"
 #include "gdlumo/ui/assistentes/AssistenteExclusaoMultipla.h"
 #include "gdlumo/ui/assistentes/AssistenteTransferencia.h"

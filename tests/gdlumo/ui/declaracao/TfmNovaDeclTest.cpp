@@ -3,7 +3,7 @@
 // prefix and at "&Ok", the copy of another prefix's data, and the row read
 // back from Bd8emp.
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"

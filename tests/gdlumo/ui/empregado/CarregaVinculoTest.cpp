@@ -2,7 +2,7 @@
 // descriptions by what the link holds, and the keys that name nothing.
 #include "EmpregTeste.h"
 
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <QToolButton>
 

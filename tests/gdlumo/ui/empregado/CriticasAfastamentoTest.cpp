@@ -2,7 +2,7 @@
 // and the dismissal date's exit, over a stored link of a real data folder:
 // boxes typed and left, with the message, the page, the focus and the lock.
 #include "EmpregTeste.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 using namespace empreg_teste;
 

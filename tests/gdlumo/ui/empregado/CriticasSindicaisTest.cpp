@@ -4,7 +4,7 @@
 // a real data folder: "&Ok" on the link as changed, or leaving a box.
 #include "EmpregTeste.h"
 #include "gdlumo/ui/estabelecimento/EstabTeste.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 // a box, clicking a tab or a button).
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/data/ugDigitos.h"
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "platform/text/Cp1252.h"
 #include "support/CliqueDoSistema.h"

@@ -5,7 +5,7 @@
 // runs, and "&Ok" stores the item chosen.
 #include "EmpregTeste.h"
 
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <cctype>
 #include <string>

@@ -10,7 +10,7 @@
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
 #include "gdlumo/ui/empregado/TCriticasEmpreg.h"
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 
 #include <QLabel>

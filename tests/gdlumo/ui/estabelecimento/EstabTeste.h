@@ -4,8 +4,8 @@
 // later windows recorded, and the moves a user makes (typing, leaving a box,
 // clicking a choice or a tab).
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
-#include "gdlumo/ui/TCaixaMascara.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
 #include "platform/text/Cp1252.h"
 #include "support/CliqueDoSistema.h"

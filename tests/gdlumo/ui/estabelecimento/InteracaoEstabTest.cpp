@@ -6,7 +6,7 @@
 
 #include "gdlumo/ui/selecao/TfmSelecaoCodigo.h"
 #include "gdlumo/ui/selecao/TfrmT8Munic.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "gdlumo/data/cadastro/ChavesCadastro.h"
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "gdlumo/ui/ugHtmlHelpAPI.h"
 #include "platform/table/Table.h"
 

@@ -3,7 +3,7 @@
 // recorded.
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/file/ParametrosPrograma.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/declaracao/TfmNovaDecl.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"

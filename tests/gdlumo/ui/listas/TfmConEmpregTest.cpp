@@ -4,7 +4,7 @@
 // without PIS offered for deletion.
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/data/ugFormatos.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/listas/TfmConEmpreg.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // its links, and the bulk wizards' keys and menu.
 #include "gdlumo/ui/declaracao/JanelasGravadas.h"
 #include "gdlumo/data/ugFormatos.h"
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/listas/TfmExcluir.h"
 #include "support/CliqueDoSistema.h"

@@ -14,7 +14,7 @@
 #include "../EnterNosBotoes.h"
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/ui/ComandosGDLumo.h"
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/TfmGeraIndice.h"
 #include "gdlumo/ui/TfmPesq.h"

@@ -8,7 +8,7 @@
 #include "gdlumo/data/analise/DeclaracaoLimpa.h"
 #include "gdlumo/ui/empregado/TfmDadosEmpreg.h"
 #include "gdlumo/ui/estabelecimento/TfmDadosEstab.h"
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Table.h"
 

@@ -1,4 +1,4 @@
-#include "gdlumo/ui/ugComboDrives.h"
+#include "gdlumo/ui/campos/ugComboDrives.h"
 
 #include "gdlumo/data/ugDrives.h"
 

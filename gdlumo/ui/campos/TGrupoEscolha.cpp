@@ -1,4 +1,4 @@
-#include "gdlumo/ui/TGrupoEscolha.h"
+#include "gdlumo/ui/campos/TGrupoEscolha.h"
 
 #include <QApplication>
 #include <QButtonGroup>

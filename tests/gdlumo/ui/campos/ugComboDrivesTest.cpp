@@ -1,4 +1,4 @@
-#include "gdlumo/ui/ugComboDrives.h"
+#include "gdlumo/ui/campos/ugComboDrives.h"
 
 #include "platform/files/Drives.h"
 #include "support/TestSupport.h"

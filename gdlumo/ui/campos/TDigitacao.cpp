@@ -1,4 +1,4 @@
-#include "gdlumo/ui/TDigitacao.h"
+#include "gdlumo/ui/campos/TDigitacao.h"
 
 #include "gdlumo/ui/ConvencoesFormulario.h"
 #include "platform/windows/Dialogs.h"

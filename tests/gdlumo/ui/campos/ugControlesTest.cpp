@@ -1,4 +1,4 @@
-#include "gdlumo/ui/ugControles.h"
+#include "gdlumo/ui/campos/ugControles.h"
 
 #include <QComboBox>
 #include <QGroupBox>

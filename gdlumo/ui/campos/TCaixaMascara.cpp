@@ -1,4 +1,4 @@
-#include "gdlumo/ui/TCaixaMascara.h"
+#include "gdlumo/ui/campos/TCaixaMascara.h"
 
 #include <QKeyEvent>
 

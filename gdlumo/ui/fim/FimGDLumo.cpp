@@ -107,8 +107,12 @@ public:
   int message(const platform::MessageRequest& r) override {
     if (r.type == platform::DialogType::Warning && r.buttons == platform::Button::Ok) return platform::Result::Ok;
     platform::MessageRequest dito = r;
+    // A question or a notice waits for its answer; anything else says what
+    // to put right.
+    const bool resposta =
+        r.type == platform::DialogType::Confirmation || r.type == platform::DialogType::Information;
     const QString espera =
-        r.type == platform::DialogType::Confirmation
+        resposta
             ? u("O programa foi solicitado a encerrar. Para gravar o que foi digitado em \"%1\" e encerrar, ele "
                 "aguarda esta resposta.")
             : u("O programa foi solicitado a encerrar. Para gravar o que foi digitado em \"%1\" e encerrar, ele "

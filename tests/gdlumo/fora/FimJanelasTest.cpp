@@ -488,6 +488,10 @@ protected:
   }
 };
 
+// The windows whose typing no record keeps, and the searches: a suite of
+// their own, so that each group of cases stays well within its time.
+class GdlumoForaFimJanelasSemRegistro : public GdlumoForaFimJanelas {};
+
 const JanelaComCampo& Janela(const std::string& nome) {
   static const std::vector<JanelaComCampo>* const janelas = new std::vector<JanelaComCampo>(Janelas());
   for (const JanelaComCampo& j : *janelas)
@@ -514,13 +518,13 @@ TEST_F(GdlumoForaFimJanelas, OsMunicipiosSobreOFormulario) {
 TEST_F(GdlumoForaFimJanelas, AsAtividadesSobreOFormulario) {
   Matriz(Janela("the activities over the establishment's form, a search typed"));
 }
-TEST_F(GdlumoForaFimJanelas, OArquivoDoAnalisador) { Matriz(Janela("the analyser's file")); }
-TEST_F(GdlumoForaFimJanelas, OArquivoDaImportacao) { Matriz(Janela("the import's file")); }
-TEST_F(GdlumoForaFimJanelas, OArquivoDaConsulta) { Matriz(Janela("the consultation's file")); }
-TEST_F(GdlumoForaFimJanelas, AInscricaoDaTransferencia) { Matriz(Janela("the transfer's new registration")); }
-TEST_F(GdlumoForaFimJanelas, ADataDaGravacao) { Matriz(Janela("the recording's date")); }
-TEST_F(GdlumoForaFimJanelas, OFiltroDosEstabelecimentos) { Matriz(Janela("the establishment list's filter")); }
-TEST_F(GdlumoForaFimJanelas, OFiltroDosEmpregados) { Matriz(Janela("the employee list's filter")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, OArquivoDoAnalisador) { Matriz(Janela("the analyser's file")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, OArquivoDaImportacao) { Matriz(Janela("the import's file")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, OArquivoDaConsulta) { Matriz(Janela("the consultation's file")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, AInscricaoDaTransferencia) { Matriz(Janela("the transfer's new registration")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, ADataDaGravacao) { Matriz(Janela("the recording's date")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, OFiltroDosEstabelecimentos) { Matriz(Janela("the establishment list's filter")); }
+TEST_F(GdlumoForaFimJanelasSemRegistro, OFiltroDosEmpregados) { Matriz(Janela("the employee list's filter")); }
 
 // Every window of the inventory is in the matrix, is a data-entry form
 // (their own matrix), or is named with why: none has a field the clerk

@@ -91,6 +91,12 @@ fora::Caixa CaixaDoFim(fora::Programa& p) {
   return p.EsperaCaixa();
 }
 
+// The active window once it shows a widget with that name (a wizard's page
+// told by its text).
+std::function<bool(const fora::No&)> Mostra(const std::string& nome) {
+  return [nome](const fora::No& a) { return a.Busca([&](const fora::No& n) { return n.nome == nome; }) != nullptr; };
+}
+
 std::function<bool(const fora::No&)> Titulo(const std::string& inicio) {
   return [inicio](const fora::No& a) { return a.nome.rfind(inicio, 0) == 0; };
 }
@@ -316,8 +322,12 @@ std::vector<JanelaComCampo> Janelas() {
          p.Tecla("Alt+A");
          Em(p, "the establishments of the wizard", [](const fora::No& n) { return n.papel == "combo box"; });
          p.Teclas({"Down", "Alt+A"});
-         p.TabAte([](const fora::No& n) { return n.papel == "list" || n.papel == "table"; }, "the employees to transfer");
+         // The next page reads the establishment's employees first.
+         p.EsperaAtiva(Mostra("Selecione os empregados que serão transferidos e clique no botão Avançar."),
+                       "the employees to transfer");
+         p.TabAte([](const fora::No& n) { return n.papel == "list" || n.papel == "table"; }, "the employees' list");
          p.Teclas({"space", "Alt+A"});
+         p.EsperaAtiva(Mostra("Inscrição CNPJ/CEI"), "the new registration");
          Em(p, "the new registration", [](const fora::No& n) { return n.papel == "text" && n.Tem("editable"); });
          p.Digita("22333444000");
        },

@@ -51,6 +51,7 @@ set(RANKS
   # top rank: the main window creates the pick windows, the lists and the
   # backup and restore windows, and they use its form conventions.
   "gdlumo/ui/campos=100"
+  "gdlumo/ui/fim=100"
   "gdlumo/ui/selecao=100"
   "gdlumo/ui/declaracao=100"
   "gdlumo/ui/listas=100"

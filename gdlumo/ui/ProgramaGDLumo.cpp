@@ -1,7 +1,7 @@
 #include "gdlumo/ui/ProgramaGDLumo.h"
 
-#include "gdlumo/ui/FormularioNoFim.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FimGDLumo.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/TAplicacaoGDLumo.h"
 
 #include "gdlumo/data/DmEntradaDados.h"
@@ -22,7 +22,6 @@
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"
 #include "gdlumo/ui/transmissao/TfmTransmite.h"
 #include "gdlumo/ui/ugMultInst.h"
-#include "platform/end/EndSignals.h"
 #include "platform/end/ProcessEnd.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/files/MadeNames.h"
@@ -30,46 +29,13 @@
 #include "platform/text/Translations.h"
 
 #include <QApplication>
-#include <QScopedValueRollback>
 #include <QScreen>
-
-#include <algorithm>
-#include <unistd.h>
-#include <vector>
 
 namespace gdlumo {
 
-namespace {
-
-// The data-entry forms up, innermost first.
-std::vector<IFormularioNoFim*> FormulariosAbertos() {
-  std::vector<IFormularioNoFim*> abertos;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<IFormularioNoFim*>(w); f && f->AbertoNoFim()) abertos.push_back(f);
-  std::stable_sort(abertos.begin(), abertos.end(),
-                   [](const IFormularioNoFim* a, const IFormularioNoFim* b) { return a->OrdemNoFim() > b->OrdemNoFim(); });
-  return abertos;
-}
-
-// A box or another window over the forms: the form under it is in the
-// middle of something (a check's refusal, a question, a pick window).
-bool JanelaSobreFormularios(const std::vector<IFormularioNoFim*>& abertos) {
-  QWidget* modal = QApplication::activeModalWidget();
-  return !abertos.empty() && modal && !dynamic_cast<IFormularioNoFim*>(modal);
-}
-
-// A form's store, whatever it throws (a silent abort is a refusal).
-bool Guarda(IFormularioNoFim& formulario) {
-  try {
-    return formulario.GuardaNoFim();
-  } catch (...) {
-    return false;
-  }
-}
-
-} // namespace
-
-TProgramaGDLumo::TProgramaGDLumo() = default;
+// The windows shown are followed from the start: an end keeps what they
+// hold.
+TProgramaGDLumo::TProgramaGDLumo() : fim_(std::make_unique<TFimGDLumo>()) {}
 
 // The windows go before the data modules whose tables they use.
 TProgramaGDLumo::~TProgramaGDLumo() {
@@ -90,17 +56,18 @@ TProgramaGDLumo::~TProgramaGDLumo() {
   principal_.reset();
   dmGDLumo_.reset();
   splash_.reset();
+  fim_.reset();
 }
 
 std::optional<int> TProgramaGDLumo::Inicia() {
   // The end signals, held back since the application was made when it is
   // ours, are taken from now on; a box of the start gives way to one.
   auto* aplicacao = dynamic_cast<TAplicacaoGDLumo*>(QCoreApplication::instance());
-  pedidos_ = std::make_unique<platform::EndRequests>([this] { PedeEncerramento(); }, platform::endBounds::insistence);
-  pedidos_->listen(aplicacao ? &aplicacao->SinaisRetidos() : nullptr);
+  fim_->Escuta(aplicacao ? &aplicacao->SinaisRetidos() : nullptr);
   // The display went (a logout): the window system's plug-in would end the
   // process from wherever the event loop is, with what the forms hold lost.
-  platform::onDisplayLost([this] { FimSemTela(); });
+  // The end says itself what it kept, once it knows.
+  platform::onDisplayLost([this] { FimSemTela(); }, true);
   if (!IniciaMultInst()) return 0;
   if (!CriaMutexPrograma()) return 0;
   // What an earlier run killed midway left under names it recorded (a
@@ -172,72 +139,18 @@ int TProgramaGDLumo::Executa() {
   if (auto fim = Inicia()) return *fim;
   // An end requested during the start: the main loop is not entered.
   if (platform::endRequested()) return 0;
-  // What an earlier end with no one to answer kept is offered back.
+  // What an earlier end kept and did not store is offered back.
   OferecePendentes(principal_.get());
   if (platform::endRequested()) return 0;
-  return QApplication::exec();
+  const int resultado = QApplication::exec();
+  fim_->FimNormal();
+  return resultado;
 }
 
-void TProgramaGDLumo::PedeEncerramento() {
-  if (guardando_) return;
-  const QScopedValueRollback<bool> guardando(guardando_, true);
-  const std::vector<IFormularioNoFim*> abertos = FormulariosAbertos();
-  // The clerk answers what is up over a form first; the end waits with it.
-  if (JanelaSobreFormularios(abertos)) {
-    pedidos_->resume();
-    return;
-  }
-  {
-    // A check's box waits for the clerk: no bound while it is up.
-    const platform::EndRequests::ClerkAnswers respondendo;
-    // A warning lets the store go on: it is not waited for, or the session
-    // that ends would find the program waiting and kill it, the form unsaved.
-    struct AvisosSemEspera : platform::Dialogs {
-      platform::Dialogs* anterior = &platform::dialogs();
-      AvisosSemEspera() { platform::setDialogs(this); }
-      ~AvisosSemEspera() override { platform::setDialogs(anterior); }
-      int message(const platform::MessageRequest& r) override {
-        if (r.type == platform::DialogType::Warning && r.buttons == platform::Button::Ok) return platform::Result::Ok;
-        return anterior->message(r);
-      }
-      std::optional<QString> chooseFile(const platform::FileRequest& r) override { return anterior->chooseFile(r); }
-      void beep() override { anterior->beep(); }
-      std::unique_ptr<platform::Wait> beginWait(const QString& texto) override { return anterior->beginWait(texto); }
-    } avisosSemEspera;
-    for (IFormularioNoFim* formulario : abertos)
-      if (!Guarda(*formulario)) {
-        pedidos_->resume();
-        return;
-      }
-  }
-  encerrar_ = true;
-  platform::requestEnd();
-}
+void TProgramaGDLumo::PedeEncerramento() { fim_->Pedido(); }
 
-void TProgramaGDLumo::FimSemTela() {
-  platform::boundEnd(platform::endBounds::noDisplay);
-  if (pedidos_) pedidos_->markEnding();
-  // No one can answer a box any more: each counts as unanswered.
-  struct SemDialogos : platform::Dialogs {
-    platform::Dialogs* anterior = &platform::dialogs();
-    SemDialogos() { platform::setDialogs(this); }
-    ~SemDialogos() override { platform::setDialogs(anterior); }
-    int message(const platform::MessageRequest&) override { return platform::Result::None; }
-    std::optional<QString> chooseFile(const platform::FileRequest&) override { return std::nullopt; }
-  } semDialogos;
-  const std::vector<IFormularioNoFim*> abertos = FormulariosAbertos();
-  // A form under a box is in the middle of a check: it is not entered
-  // again, only what it shows is kept.
-  const bool ocupados = JanelaSobreFormularios(abertos) || guardando_;
-  std::vector<TFormularioPendente> pendentes;
-  for (IFormularioNoFim* formulario : abertos) {
-    // What it shows, taken before a refused store moves anything.
-    TFormularioPendente pendente = formulario->Pendente();
-    if (!ocupados && Guarda(*formulario)) continue;
-    pendentes.push_back(std::move(pendente));
-  }
-  if (!pendentes.empty()) GuardaPendentes(pendentes);
-  ::_exit(platform::kEndCutShort);
-}
+bool TProgramaGDLumo::EncerramentoPedido() const { return fim_->Encerrar(); }
+
+void TProgramaGDLumo::FimSemTela() { fim_->SemTela(); }
 
 } // namespace gdlumo

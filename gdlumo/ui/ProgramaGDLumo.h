@@ -8,16 +8,13 @@
 #include <memory>
 #include <optional>
 
-namespace platform {
-class EndRequests;
-}
-
 namespace gdlumo {
 
 class TAssistentesVinculos;
 class TdmEntradaDados;
 class TdmGDLumo;
 class TdmRaveRelatorios;
+class TFimGDLumo;
 class TfmConEmpreg;
 class TfmConEstab;
 class TfmGDLUMO;
@@ -43,13 +40,14 @@ public:
   int Executa();
 
   // An end requested from outside (SIGTERM when the session ends, SIGHUP,
-  // SIGINT): each data-entry form open stores what it holds through its
-  // checks (IFormularioNoFim), innermost first, and every event loop is
-  // left. A form whose check refuses keeps the program up, with the check's
-  // box, as the close does; so does a box already up over a form, which
-  // waits for the clerk.
+  // SIGINT): what every window holds of the clerk's typing is kept first,
+  // then each data-entry form open stores it through its checks
+  // (IFormularioNoFim), innermost first, and every event loop is left. A
+  // form whose check refuses, a box already up over a form and typing no
+  // record keeps hold the program up for the clerk, with a box that says
+  // why (TFimGDLumo).
   void PedeEncerramento();
-  bool EncerramentoPedido() const { return encerrar_; }
+  bool EncerramentoPedido() const;
   // The display went: the forms store what they can with no one to answer
   // a box, what they could not store is kept for the next start
   // (FormulariosPendentes.h), and the process ends, within a bound.
@@ -62,9 +60,7 @@ public:
   bool splashExiste() const { return splash_ != nullptr; }
 
 private:
-  std::unique_ptr<platform::EndRequests> pedidos_;
-  bool encerrar_ = false;
-  bool guardando_ = false;
+  std::unique_ptr<TFimGDLumo> fim_;
   std::unique_ptr<TfmSplash> splash_;
   std::unique_ptr<TdmGDLumo> dmGDLumo_;
   std::unique_ptr<TfmGDLUMO> principal_;

@@ -35,14 +35,21 @@ void releaseWindows() {
 
 std::mutex workMutex;
 std::function<void()> displayWork;
+bool workTellsClerk = false;
 QtMessageHandler previousHandler = nullptr;
 bool handlerInstalled = false;
 bool working = false;
 bool gone = false;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  // The clerk who started the program from a terminal reads why it ends.
-  if (displayLost(type, text) && !gone)
+  // The clerk who started the program from a terminal reads why it ends
+  // (from the work, when it says itself what it kept).
+  bool tells = false;
+  {
+    const std::lock_guard lock(workMutex);
+    tells = workTellsClerk && displayWork;
+  }
+  if (displayLost(type, text) && !gone && !tells)
     std::fputs("A conexão com a tela foi perdida: o programa guarda o que foi digitado e será encerrado.\n", stderr);
   if (previousHandler) previousHandler(type, context, text);
   if (!displayLost(type, text)) return;
@@ -84,9 +91,10 @@ void boundTheExit() {
   if (exitBound != 0) boundEnd(exitBound);
 }
 
-void onDisplayLost(std::function<void()> work) {
+void onDisplayLost(std::function<void()> work, bool workTells) {
   const std::lock_guard lock(workMutex);
   displayWork = std::move(work);
+  workTellsClerk = workTells;
   if (!handlerInstalled) {
     handlerInstalled = true;
     previousHandler = qInstallMessageHandler(messageHandler);

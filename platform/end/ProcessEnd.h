@@ -58,7 +58,10 @@ void boundTheExit();
 // connection again, and the plug-in would end the process there, half-way
 // through the work. A second loss reported while the work runs is left to
 // the plug-in. An empty function takes the work away.
-void onDisplayLost(std::function<void()> work);
+// The clerk who started the program from a terminal reads why it ends: a
+// line on the error output as the loss is reported, unless workTells (the
+// work then says itself what it kept, once it knows).
+void onDisplayLost(std::function<void()> work, bool workTells = false);
 
 // True once the window system's connection was reported lost to a work:
 // the windows being hidden and deactivated then are not the user leaving

@@ -23,6 +23,9 @@ public:
   void Acompanha(QLineEdit* caixa);
 
   bool Digitado() const { return ultima_ != nullptr; }
+  // The box holds what the clerk typed, given back by the program (what an
+  // end kept).
+  void Digitou(QLineEdit* caixa) { ultima_ = caixa; }
   // The boxes hold what the program put there again (cleared, refilled).
   void Esquece() { ultima_ = nullptr; }
 

@@ -17,6 +17,7 @@
 #include "gdlumo/ui/declaracao/TfmSemEmpregados.h"
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
 #include "gdlumo/ui/campos/ugControles.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "platform/text/Cp1252.h"
 
 #include <QApplication>
@@ -89,7 +90,9 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   gbTipo->setObjectName(QStringLiteral("rgTipoInscricao"));
   auto* linhaTipo = new QHBoxLayout(gbTipo);
   cnpj_ = new QRadioButton(QStringLiteral("CNPJ"), gbTipo);
+  cnpj_->setObjectName(QStringLiteral("rbCnpj"));
   cei_ = new QRadioButton(QStringLiteral("CEI"), gbTipo);
+  cei_->setObjectName(QStringLiteral("rbCei"));
   linhaTipo->addWidget(cnpj_);
   linhaTipo->addWidget(cei_);
   linhaTipo->addStretch();
@@ -136,7 +139,9 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   tipoLumo_->setObjectName(QStringLiteral("dgTipoLumo"));
   auto* linhaLumo = new QHBoxLayout(tipoLumo_);
   comEmpregados_ = new QRadioButton(QStringLiteral("Com Empregados"), tipoLumo_);
+  comEmpregados_->setObjectName(QStringLiteral("rbComEmpregados"));
   semEmpregados_ = new QRadioButton(QStringLiteral("Sem Empregados"), tipoLumo_);
+  semEmpregados_->setObjectName(QStringLiteral("rbSemEmpregados"));
   linhaLumo->addWidget(comEmpregados_);
   linhaLumo->addWidget(semEmpregados_);
   linhaLumo->addStretch();
@@ -148,7 +153,9 @@ TfmNovaDecl::TfmNovaDecl(QWidget* parent) : TDialogoCadeia(parent) {
   atividade_->setObjectName(QStringLiteral("dgEmAtividade"));
   auto* linhaAtividade = new QHBoxLayout(atividade_);
   atividadeSim_ = new QRadioButton(QStringLiteral("Sim"), atividade_);
+  atividadeSim_->setObjectName(QStringLiteral("rbAtividadeSim"));
   atividadeNao_ = new QRadioButton(QString::fromUtf8("Não"), atividade_);
+  atividadeNao_->setObjectName(QStringLiteral("rbAtividadeNao"));
   linhaAtividade->addWidget(atividadeSim_);
   linhaAtividade->addWidget(atividadeNao_);
   linhaAtividade->addStretch();
@@ -276,8 +283,33 @@ void TfmNovaDecl::showEvent(QShowEvent* evento) {
   atividade_->setEnabled(false);
   desmarca({cnpj_, cei_});
   cnpj_->setFocus(Qt::OtherFocusReason);
+  aoMostrar_ = CaixasDaJanela(this);
+  // Opened with what an end kept: the boxes show it, for the clerk to go on.
+  if (auto pendente = TomaPendente("NovaDeclaracao")) retoma(pendente->caixas);
   convencoes_->SuspendeVerificacoes(false);
 }
+
+void TfmNovaDecl::retoma(const std::map<std::string, std::string>& caixas) {
+  if (const auto vinculado = caixas.find("deCeiVinc"); vinculado != caixas.end() && !vinculado->second.empty())
+    mostraCeiVinculado(true);
+  DefineCaixasDaJanela(this, caixas);
+  platform::table::Table& t = linha();
+  if (!tipo().empty()) t.setValue("InInscrEstabelecimento", tipo());
+  const bool sem = semEmpregados_->isChecked();
+  t.setValue("InLumoNegEstabelecimento", sem ? "1" : "0");
+  atividade_->setEnabled(sem);
+  t.setValue("InAtividadeAnoBase", atividadeNao_->isChecked() ? "2" : "1");
+  gravaCaixas();
+  // Typed, as far as leaving without writing is concerned.
+  for (QLineEdit* caixa : {static_cast<QLineEdit*>(razao_), static_cast<QLineEdit*>(inscricao_), prefixo_,
+                           static_cast<QLineEdit*>(ceiVinculado_), usoEmpresa_})
+    if (!caixa->text().isEmpty()) digitacao_->Digitou(caixa);
+  focaTipo();
+}
+
+bool TfmNovaDecl::DigitadoNoFim() const { return AbertoNoFim() && CaixasDaJanela(this) != aoMostrar_; }
+
+TFormularioPendente TfmNovaDecl::Pendente() const { return {"NovaDeclaracao", {}, CaixasDaJanela(this)}; }
 
 std::string TfmNovaDecl::tipo() const {
   if (cnpj_->isChecked()) return "1";

@@ -7,11 +7,16 @@
 // refused, and the same number under another prefix offers to copy that
 // establishment's data ("1001"); "&Ok" refuses a stored key as well. The row
 // is the data-entry module's establishment cursor in insert state; once
-// written, the window hands over to the establishment form and ends.
+// written, the window hands over to the establishment form and ends. At the
+// program's end what was typed is not written (a half-typed establishment
+// is no declaration): it is kept for the next start, which offers the
+// window back with it.
 
 #include "gdlumo/data/cadastro/ChavesCadastro.h"
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 
+#include <map>
 #include <string>
 
 class QButtonGroup;
@@ -31,7 +36,7 @@ class TCaixaMascara;
 class TConvencoesFormulario;
 class TDigitacao;
 
-class TfmNovaDecl : public TDialogoCadeia {
+class TfmNovaDecl : public TDialogoCadeia, public IFormularioNoFim {
   Q_OBJECT
 public:
   explicit TfmNovaDecl(QWidget* parent = nullptr);
@@ -58,6 +63,11 @@ public:
   QPushButton* btOk() const { return ok_; }
   QPushButton* btCancelar() const { return cancelar_; }
 
+  bool AbertoNoFim() const override { return EmExecucao() && iniciada_ && !entregue_; }
+  bool DigitadoNoFim() const override;
+  FimDaJanela GuardaNoFim() override { return FimDaJanela::Guardado; }
+  TFormularioPendente Pendente() const override;
+
 protected:
   void showEvent(QShowEvent* evento) override;
 
@@ -68,6 +78,8 @@ private:
   std::string formaRegra() const; // "00" in front of a 12-digit number
   void gravaCaixas();
   void carregaCaixas();
+  // What an end kept, given back to the boxes and the row.
+  void retoma(const std::map<std::string, std::string>& caixas);
   void focaTipo();
   void focoMudou(QWidget* antigo, QWidget* novo);
   void mostraCeiVinculado(bool habilitado);
@@ -109,6 +121,7 @@ private:
   std::string anoBase_;
   TChaveEstabelecimento chave_; // of the row written, for the establishment form
   bool iniciada_ = false;
+  std::map<std::string, std::string> aoMostrar_;  // the boxes as the window showed
   bool entregue_ = false;
   TDigitacao* digitacao_;
 };

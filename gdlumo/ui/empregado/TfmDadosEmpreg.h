@@ -16,7 +16,7 @@
 // the property "estadoCaixa" (ugControles.h).
 
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
-#include "gdlumo/ui/FormularioNoFim.h"
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
 
 #include <QPointer>
@@ -71,10 +71,13 @@ public:
   void Exclui();
   void Cancela();
 
-  // The program's end: the link stored as "&Ok" stores it, the form closed;
-  // nothing to store while no PIS was typed (the close asks nothing then).
+  // The program's end: the link stored as "&Ok" stores it, the form closed.
+  // A new link with no PIS cannot be stored: what was typed in it is kept
+  // for the next start. Typed: the boxes differ from what they showed when
+  // the link was loaded.
   bool AbertoNoFim() const override { return EmExecucao() && carregado_; }
-  bool GuardaNoFim() override;
+  bool DigitadoNoFim() const override;
+  FimDaJanela GuardaNoFim() override;
   TFormularioPendente Pendente() const override;
   // Opened from the establishment form: it comes first at the end.
   int OrdemNoFim() const override { return 1; }
@@ -201,6 +204,7 @@ private:
   long long totalEstrangeiros_ = 0;
   bool* semVinculos_ = nullptr;
   bool carregado_ = false;
+  std::map<std::string, std::string> aoCarregar_;  // the boxes as the link was loaded
   bool fechando_ = false;
 };
 

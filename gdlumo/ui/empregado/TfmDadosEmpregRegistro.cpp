@@ -11,7 +11,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/campos/TGrupoEscolha.h"
 #include "gdlumo/ui/empregado/ControlesEmpreg.h"
@@ -117,8 +117,9 @@ bool TfmDadosEmpreg::localiza() {
   bool achou = dm.ta8Empresa.findKey({chave.anoBase, chave.inscricao, chave.prefixo});
   if (!achou) MostraMensagemCodigo("1006");
   else achou = CarregaVinculo();
-  // Opened with what an end with no one to answer kept of this link: its
-  // boxes show it, for the clerk to put right.
+  if (achou) aoCarregar_ = CaixasDaJanela(this);
+  // Opened with what an end kept of this link: its boxes show it, for the
+  // clerk to put right.
   if (auto pendente = TomaPendente("Vinculo"); achou && pendente && pendente->chave["anoBase"] == chave.anoBase &&
                                                pendente->chave["inscricao"] == chave.inscricao &&
                                                pendente->chave["prefixo"] == chave.prefixo &&
@@ -414,12 +415,17 @@ void TfmDadosEmpreg::MostraAnoDesligamento() {
   Caixa("deAnoDeslig")->setText(q(mostrado));
 }
 
-bool TfmDadosEmpreg::GuardaNoFim() {
-  if (!carregado_ || fechando_) return true;
+bool TfmDadosEmpreg::DigitadoNoFim() const {
+  return carregado_ && !fechando_ && CaixasDaJanela(this) != aoCarregar_;
+}
+
+FimDaJanela TfmDadosEmpreg::GuardaNoFim() {
+  if (!carregado_ || fechando_) return FimDaJanela::Gravado;
   gravaCaixas();
-  if (Apara(Valor("CoPisPasepEmpregado")).empty()) return true;
-  if (!criticas_->CriticaVinculoCompleto()) return false;
-  return Grava();
+  if (Apara(Valor("CoPisPasepEmpregado")).empty())
+    return DigitadoNoFim() ? FimDaJanela::Guardado : FimDaJanela::Gravado;
+  if (!criticas_->CriticaVinculoCompleto()) return FimDaJanela::Recusado;
+  return Grava() ? FimDaJanela::Gravado : FimDaJanela::Recusado;
 }
 
 TFormularioPendente TfmDadosEmpreg::Pendente() const {

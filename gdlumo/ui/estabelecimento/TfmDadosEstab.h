@@ -14,7 +14,7 @@
 // boxes whose look depends on other fields carry their state as the
 // property "estadoCaixa" (ugControles.h).
 
-#include "gdlumo/ui/FormularioNoFim.h"
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/declaracao/TDialogoCadeia.h"
 
@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,11 @@ public:
 
   // The program's end: the record stored as "&Ok" stores it, the form
   // closed; the close would ask before losing anything, so the end always
-  // stores.
+  // stores. Typed: the boxes differ from what they showed when the record
+  // was loaded or last stored.
   bool AbertoNoFim() const override { return EmExecucao() && carregado_; }
-  bool GuardaNoFim() override;
+  bool DigitadoNoFim() const override;
+  FimDaJanela GuardaNoFim() override;
   TFormularioPendente Pendente() const override;
   void Ajuda();
   void reject() override { Cancela(); }
@@ -244,6 +247,7 @@ private:
   std::string qtdEstrangeiros_;
   std::string ceiVinculadoAnterior_;
   bool carregado_ = false;
+  std::map<std::string, std::string> aoCarregar_;  // the boxes as the record was loaded or last stored
   bool exibido_ = false;
   bool carregando_ = false;
   bool fechando_ = false;

@@ -12,7 +12,7 @@
 #include "gdlumo/data/ugValoresEdicao.h"
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/campos/TGrupoEscolha.h"
@@ -96,8 +96,9 @@ void TfmDadosEstab::inicia() {
     carrega();
     mostraValoresContribuicao();
     AjustaSimplesPorPorte();
-    // Opened with what an end with no one to answer kept of this
-    // establishment: its boxes show it, for the clerk to put right.
+    aoCarregar_ = CaixasDaJanela(this);
+    // Opened with what an end kept of this establishment: its boxes show
+    // it, for the clerk to put right.
     if (auto pendente = TomaPendente("Estabelecimento");
         pendente && pendente->chave["anoBase"] == AnoBaseEstab && pendente->chave["inscricao"] == InscricaoEstab &&
         pendente->chave["prefixo"] == PrefixoEstab)
@@ -325,14 +326,19 @@ bool TfmDadosEstab::GravaEstabelecimento() {
   qtdEstrangeiros_ = contagem->estrangeiros;
   t.cancel();
   t.findKey({AnoBaseEstab, InscricaoEstab, PrefixoEstab});
+  aoCarregar_ = CaixasDaJanela(this);
   return true;
 }
 
-bool TfmDadosEstab::GuardaNoFim() {
-  if (!carregado_ || fechando_ || !editando()) return true;
-  if (!GravaEstabelecimento()) return false;
+bool TfmDadosEstab::DigitadoNoFim() const {
+  return carregado_ && !fechando_ && editando() && CaixasDaJanela(this) != aoCarregar_;
+}
+
+FimDaJanela TfmDadosEstab::GuardaNoFim() {
+  if (!carregado_ || fechando_ || !editando()) return FimDaJanela::Gravado;
+  if (!GravaEstabelecimento()) return FimDaJanela::Recusado;
   fecha(AposFormulario::Fecha);
-  return true;
+  return FimDaJanela::Gravado;
 }
 
 TFormularioPendente TfmDadosEstab::Pendente() const {

@@ -2,7 +2,7 @@
 
 #include "gdlumo/data/DmDadosResp.h"
 #include "gdlumo/ui/ConvencoesFormulario.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/RegraTela.h"
 #include "gdlumo/ui/campos/TCaixaMascara.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
@@ -109,11 +109,13 @@ void TfmDadosResp::Ok() {
   if (Confirma()) accept();
 }
 
-bool TfmDadosResp::GuardaNoFim() {
-  if (!edicao_->Editando() || edicao_->Mostrado() == aoMostrar_) return true;
-  if (!Confirma()) return false;
+bool TfmDadosResp::DigitadoNoFim() const { return edicao_->Editando() && edicao_->Mostrado() != aoMostrar_; }
+
+FimDaJanela TfmDadosResp::GuardaNoFim() {
+  if (!DigitadoNoFim()) return FimDaJanela::Gravado;
+  if (!Confirma()) return FimDaJanela::Recusado;
   accept();
-  return true;
+  return FimDaJanela::Gravado;
 }
 
 TFormularioPendente TfmDadosResp::Pendente() const { return {"Responsavel", {}, CaixasDaJanela(this)}; }

@@ -7,7 +7,7 @@
 // after a change, as the data-entry forms do. The window makes its own
 // TdmDadosResp and frees it when it goes.
 
-#include "gdlumo/ui/FormularioNoFim.h"
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 
 #include <QDialog>
@@ -41,7 +41,8 @@ public:
   // The program's end: the row stored as "&Ok" stores it, the window
   // closed; nothing to store while nothing changed since it showed.
   bool AbertoNoFim() const override { return aberta_; }
-  bool GuardaNoFim() override;
+  bool DigitadoNoFim() const override;
+  FimDaJanela GuardaNoFim() override;
   TFormularioPendente Pendente() const override;
 
 protected:

@@ -9,6 +9,7 @@
 #include "gdlumo/ui/gravacao/SelecaoRetificacao.h"
 #include "gdlumo/ui/gravacao/TEdicaoResp.h"
 #include "gdlumo/ui/gravacao/TfmGravaDecl03.h"
+#include "platform/end/ProcessEnd.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 
@@ -102,6 +103,7 @@ TfmGravaDecl01::~TfmGravaDecl01() {
 
 void TfmGravaDecl01::showEvent(QShowEvent* evento) {
   TPaginaGravacao::showEvent(evento);
+  aberta_ = true;
   if (analisando_ || verificando_->isVisible()) return;
   avancar_->setFocus(Qt::OtherFocusReason);
   convencoes_->SuspendeVerificacoes(true);
@@ -110,6 +112,32 @@ void TfmGravaDecl01::showEvent(QShowEvent* evento) {
   convencoes_->SuspendeVerificacoes(false);
   aoMostrar_ = edicao_->Mostrado();
   edicao_->EntraTipo();
+}
+
+void TfmGravaDecl01::hideEvent(QHideEvent* evento) {
+  if (!platform::displayGone()) aberta_ = false;
+  TPaginaGravacao::hideEvent(evento);
+}
+
+bool TfmGravaDecl01::AbertoNoFim() const {
+  return aberta_ && !analisando_ && !verificando_->isVisibleTo(this) && edicao_->Editando();
+}
+
+bool TfmGravaDecl01::DigitadoNoFim() const { return AbertoNoFim() && edicao_->Mostrado() != aoMostrar_; }
+
+FimDaJanela TfmGravaDecl01::GuardaNoFim() {
+  if (!DigitadoNoFim()) return FimDaJanela::Gravado;
+  if (!confereDados()) return FimDaJanela::Recusado;
+  aoMostrar_ = edicao_->Mostrado();
+  return FimDaJanela::Gravado;
+}
+
+TFormularioPendente TfmGravaDecl01::Pendente() const {
+  return {"Responsavel", {{"assistente", platform::qstringToCp1252(windowTitle())}}, CaixasDaJanela(this)};
+}
+
+QString TfmGravaDecl01::NomeNoFim() const {
+  return QString::fromUtf8("Dados do Responsável (%1)").arg(windowTitle());
 }
 
 // The checks in the page's order; the record written.

@@ -4,8 +4,10 @@
 // consistency run over the chosen establishments (in a retification, over
 // the work tables the selection is copied into). Cancel during the run asks
 // it to stop; a stopped run gives the data back in edit state. After the
-// run the result page opens.
+// run the result page opens. At the program's end the record is stored
+// through the page's checks, as "&Avançar >" stores it before the run.
 
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 #include "gdlumo/ui/gravacao/ControlesResp.h"
 #include "gdlumo/ui/gravacao/TPaginaGravacao.h"
 
@@ -22,7 +24,7 @@ class TConvencoesFormulario;
 class TEdicaoResp;
 class TSelecaoRetificacao;
 
-class TfmGravaDecl01 : public TPaginaGravacao {
+class TfmGravaDecl01 : public TPaginaGravacao, public IFormularioNoFim {
   Q_OBJECT
 public:
   // `lbEmpresas00`: the chosen establishments (recording); `selecao`: the
@@ -41,8 +43,18 @@ public:
   QPushButton* bbCancelar() const { return cancelar_; }
   bool Analisando() const { return analisando_; }
 
+  // The program's end, on the data page shown: the record stored as
+  // "&Avançar >" stores it; the run and the pages after do not come.
+  bool AbertoNoFim() const override;
+  bool DigitadoNoFim() const override;
+  FimDaJanela GuardaNoFim() override;
+  TFormularioPendente Pendente() const override;
+  // "Dados do Responsável (Assistente para Gravação)".
+  QString NomeNoFim() const override;
+
 protected:
   void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
 
 private:
   void avanca();
@@ -65,6 +77,9 @@ private:
   QPushButton* avancar_;
   QPushButton* cancelar_;
   bool analisando_ = false;
+  // Shown and not hidden by the clerk's step (a display that went hides
+  // it, and the page still holds what was typed).
+  bool aberta_ = false;
 };
 
 } // namespace gdlumo

@@ -11,6 +11,7 @@
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/listas/TfmConEstab.h"
 #include "gdlumo/ui/campos/ugControles.h"
+#include "gdlumo/ui/fim/DigitadoNaJanela.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/table/Table.h"
@@ -121,6 +122,9 @@ TfmConEmpreg::TfmConEmpreg(QWidget* parent) : TListaPesquisa(parent) {
   nome->setMaxLength(52);
   nome->setProperty("helpContext", 65);
   ForcaMaiusculas(nome);
+  // Filters: what is typed there only finds a row.
+  MarcaPesquisa(pis);
+  MarcaPesquisa(nome);
   auto* rotuloPis = new QLabel(QStringLiteral("PIS/PASEP"), localizar);
   rotuloPis->setBuddy(pis);
   auto* rotuloNome = new QLabel(QStringLiteral("Nome"), localizar);

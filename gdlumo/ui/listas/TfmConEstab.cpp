@@ -15,6 +15,7 @@
 #include "gdlumo/ui/declaracao/TfmTipoInscricao.h"
 #include "gdlumo/ui/listas/TfmExcluir.h"
 #include "gdlumo/ui/campos/ugControles.h"
+#include "gdlumo/ui/fim/DigitadoNaJanela.h"
 #include "platform/text/Cp1252.h"
 #include "platform/table/Query.h"
 
@@ -112,6 +113,9 @@ TfmConEstab::TfmConEstab(QWidget* parent) : TListaPesquisa(parent) {
   nome->setMaxLength(52);
   nome->setProperty("helpContext", 31);
   ForcaMaiusculas(nome);
+  // Filters: what is typed there only finds a row.
+  MarcaPesquisa(numero);
+  MarcaPesquisa(nome);
   auto* rotuloNumero = new QLabel(QStringLiteral("CNPJ/CEI"), localizar);
   rotuloNumero->setBuddy(numero);
   auto* rotuloNome = new QLabel(QString::fromUtf8("Nome/Firma/Razão Social"), localizar);

@@ -4,6 +4,7 @@
 #include "gdlumo/data/DmGDLumo.h"
 #include "gdlumo/data/ugMensagens.h"
 #include "gdlumo/ui/RegraTela.h"
+#include "gdlumo/ui/fim/DigitadoNaJanela.h"
 #include "platform/text/Cp1252.h"
 #include "platform/windows/Dialogs.h"
 
@@ -109,6 +110,7 @@ TfmSelecaoCodigo::TfmSelecaoCodigo(TabelaSelecao tabela, QWidget* parent)
     auto* rotulo = new QLabel(QStringLiteral("Localizar:"), this);
     localizar_ = new QLineEdit(this);
     localizar_->setObjectName(QStringLiteral("Edit1"));
+    MarcaPesquisa(localizar_);  // it only finds a code
     rotulo->setBuddy(localizar_);
     proxima_ = new QPushButton(QString::fromUtf8("&Próxima"), this);
     proxima_->setObjectName(QStringLiteral("btnNext"));

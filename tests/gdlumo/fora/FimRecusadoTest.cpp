@@ -1,13 +1,16 @@
 // A value the establishment's or the employee's checks refuse, typed and
 // not left, when the program is asked to end from outside: with the display
-// there the program stays up with the check's box and the form keeps the
-// value; with the display gone, the next start offers the form back with it.
+// there the program stays up with the check's box, which says the program
+// was asked to end, and the form keeps the value; with the display gone, or
+// the program killed while it waited (SIGKILL 8 s after SIGTERM), the next
+// start offers the form back with it.
 #include "GdlumoFora.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +52,11 @@ protected:
                               fora::Programa p(*i, tela);
                               Abre(p, false);
                               edita(p);
-                              f.termina(tela, p);
-                              if (!f.semTela) {
+                              const std::optional<fora::Caixa> esperando = f.termina(tela, p);
+                              if (!f.semTela && !f.morte) {
                                 const fora::Caixa c = p.EsperaCaixa();
-                                EXPECT_FALSE(c.Texto().empty());
+                                // The check's box, which says why the program stays up.
+                                EXPECT_NE(c.Texto().find(kPedidoDeFim), std::string::npos) << c.Texto();
                                 p.Tecla("Return");
                                 const fora::No a = p.EsperaAtiva(NaJanela, "the form after the check's box");
                                 EXPECT_TRUE(p.Vivo()) << p.Saida();
@@ -60,7 +64,14 @@ protected:
                                 return;
                               }
                               const fora::Fim fim = p.EsperaFim();
-                              EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+                              if (f.morte) {
+                                // Killed while it waited for the clerk, and said so.
+                                ASSERT_TRUE(esperando) << p.Saida();
+                                EXPECT_NE(esperando->Texto().find(kPedidoDeFim), std::string::npos)
+                                    << esperando->Texto();
+                              } else {
+                                EXPECT_FALSE(fim.porSinal) << fim.Descreve() << "\n" << p.Saida();
+                              }
                             }
                             fora::Tela tela;
                             fora::Programa p(*i, tela);
@@ -87,7 +98,7 @@ TEST_F(GdlumoForaFimRecusado, OEstabelecimentoRecusadoFicaNoFormulario) {
         p.Digita("padaria@");
       },
       "GDLumo - Informações Referentes ao Estabelecimento", "padaria@",
-      std::string("Quando o programa foi encerrado sem a tela, o que estava digitado nas informações do "
+      std::string("Quando o programa foi encerrado, o que estava digitado nas informações do "
                   "estabelecimento ") +
           kRazao + " (" + kCnpj + ") não pôde ser gravado. Deseja abrir o estabelecimento com o que foi digitado?");
 }
@@ -101,9 +112,42 @@ TEST_F(GdlumoForaFimRecusado, OEmpregadoRecusadoFicaNoFormulario) {
         p.Digita("12345678900");
       },
       std::string(kRazao) + " - ", "12345678900",
-      std::string("Quando o programa foi encerrado sem a tela, o que estava digitado no vínculo do PIS ") + kPis +
+      std::string("Quando o programa foi encerrado, o que estava digitado no vínculo do PIS ") + kPis +
           " do estabelecimento " + kRazao + " (" + kCnpj +
           ") não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
+}
+
+// The employee's name typed on with a "Ç", which the declaration file does
+// not take.
+TEST_F(GdlumoForaFimRecusado, UmNomeComCedilhaFicaNoFormulario) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEmpregado(p);
+        p.Tecla("End");
+        p.Digita(" CONCEIÇÃO");
+      },
+      std::string(kRazao) + " - ", std::string(kEmpregado) + " CONCEIÇÃO",
+      std::string("Quando o programa foi encerrado, o que estava digitado no vínculo do PIS ") + kPis +
+          " do estabelecimento " + kRazao + " (" + kCnpj +
+          ") não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
+}
+
+// A new employee with only its PIS and name typed: not complete.
+TEST_F(GdlumoForaFimRecusado, UmEmpregadoNovoIncompletoFicaNoFormulario) {
+  TodosOsFins(
+      [](fora::Programa& p) {
+        AbreEstabelecimento(p);
+        p.Tecla("Alt+V");
+        Em(p, "the employee list's filter", Texto("PIS/PASEP"));
+        p.Tecla("Alt+N");
+        Em(p, "the new employee's PIS", Texto("Código PIS/PASEP"));
+        p.Digita("13000000010");
+        Ate(p, "Nome do empregado / servidor");
+        p.Digita("MARIA DA SILVA");
+      },
+      std::string(kRazao) + " - ", "MARIA DA SILVA",
+      std::string("Quando o programa foi encerrado, o que estava digitado no vínculo novo do estabelecimento ") +
+          kRazao + " (" + kCnpj + ") não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,9 +167,10 @@ TEST_F(GdlumoForaFim, ONaoEscolhidoFicaGravado) {
 }
 
 // The responsible person's window, only a name typed: its checks refuse
-// it. With the display there, the program stays up with the check's box;
-// with the display gone, the next start offers it back and opens the
-// window with the name.
+// it. With the display there, the program stays up with the check's box,
+// which says the program was asked to end; with the display gone, or the
+// program killed while it waited, the next start offers it back and opens
+// the window with the name.
 TEST_F(GdlumoForaFim, UmResponsavelRecusadoFicaNaJanelaOuVoltaNoInicio) {
   std::vector<fora::Cenario> cenarios;
   const std::vector<Fim> fins = Fins(true);
@@ -186,8 +188,8 @@ TEST_F(GdlumoForaFim, UmResponsavelRecusadoFicaNaJanelaOuVoltaNoInicio) {
                             p.Digita("98765432000198");
                             p.TabAte(Texto("Nome/Razão Social"), "the responsible person's name");
                             p.Digita("CONTABIL EXATA");
-                            f.termina(tela, p);
-                            if (!f.semTela) {
+                            const std::optional<fora::Caixa> esperando = f.termina(tela, p);
+                            if (!f.semTela && !f.morte) {
                               const fora::Caixa c = p.EsperaCaixa();
                               EXPECT_FALSE(c.Texto().empty());
                               EXPECT_TRUE(p.Vivo());
@@ -201,14 +203,22 @@ TEST_F(GdlumoForaFim, UmResponsavelRecusadoFicaNaJanelaOuVoltaNoInicio) {
                               })) << janela->Desenho();
                               return;
                             }
-                            Terminou(p);
+                            if (f.morte) {
+                              // Killed while it waited for the clerk, and
+                              // said so.
+                              ASSERT_TRUE(esperando) << p.Saida();
+                              EXPECT_NE(esperando->Texto().find(kPedidoDeFim), std::string::npos)
+                                  << esperando->Texto();
+                            } else {
+                              Terminou(p);
+                            }
                           }
                           fora::Tela tela;
                           fora::Programa p(*i, tela);
                           p.EsperaJanela("GDLumo2009");
                           const fora::Caixa c = p.EsperaCaixa();
                           EXPECT_EQ(c.Texto(),
-                                    "Quando o programa foi encerrado sem a tela, o que estava digitado nos dados do "
+                                    "Quando o programa foi encerrado, o que estava digitado nos dados do "
                                     "responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
                                     "responsável com o que foi digitado?");
                           EXPECT_EQ(c.focado, "Sim");

@@ -13,38 +13,61 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace gdlumo_fora {
 
-// An end that comes from outside the program; termina returns at once.
+// An end that comes from outside the program. termina returns at once, but
+// for the end a service manager or a shutdown gives (morte: SIGTERM, then
+// SIGKILL 8 s later with the program still up), which returns once the
+// program ended, with the box it showed when it was killed, if any.
 struct Fim {
   const char* nome;
   bool semTela;
-  std::function<void(fora::Tela&, fora::Programa&)> termina;
+  std::function<std::optional<fora::Caixa>(fora::Tela&, fora::Programa&)> termina;
+  bool morte = false;
 };
 
-// SIGTERM, SIGHUP, a second SIGTERM and the display killed at once; with
-// oitoSegundosDepois, the display killed 8 s after the last key too.
+// SIGTERM, SIGHUP, a second SIGTERM, SIGTERM then SIGKILL 8 s later, and
+// the display killed at once; with oitoSegundosDepois, the display killed
+// 8 s after the last key too.
 inline std::vector<Fim> Fins(bool oitoSegundosDepois) {
+  using Caixa = std::optional<fora::Caixa>;
   std::vector<Fim> fins = {
-      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGTERM); }},
-      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) { p.Sinal(SIGHUP); }},
+      {"SIGTERM", false, [](fora::Tela&, fora::Programa& p) -> Caixa { p.Sinal(SIGTERM); return {}; }},
+      {"SIGHUP", false, [](fora::Tela&, fora::Programa& p) -> Caixa { p.Sinal(SIGHUP); return {}; }},
       {"a second SIGTERM", false,
-       [](fora::Tela&, fora::Programa& p) {
+       [](fora::Tela&, fora::Programa& p) -> Caixa {
          p.Sinal(SIGTERM);
          p.Sinal(SIGTERM);
+         return {};
        }},
-      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) { tela.Mata(SIGKILL); }},
+      {"SIGTERM, then SIGKILL 8 s later", false,
+       [](fora::Tela&, fora::Programa& p) -> Caixa {
+         Caixa esperando;
+         p.SinalEMataApos(SIGTERM, std::chrono::seconds(8), &esperando);
+         return esperando;
+       },
+       true},
+      {"the display killed at once", true, [](fora::Tela& tela, fora::Programa&) -> Caixa {
+         tela.Mata(SIGKILL);
+         return {};
+       }},
   };
   if (oitoSegundosDepois)
-    fins.push_back({"the display killed 8 s after the last key", true, [](fora::Tela& tela, fora::Programa& p) {
+    fins.push_back({"the display killed 8 s after the last key", true, [](fora::Tela& tela, fora::Programa& p) -> Caixa {
                       p.EsperaDesdeUltimaTecla(std::chrono::seconds(8));
                       tela.Mata(SIGKILL);
+                      return {};
                     }});
   return fins;
 }
+
+// The text every box says while the program, asked to end, waits for the
+// clerk.
+inline constexpr const char* kPedidoDeFim = "O programa foi solicitado a encerrar";
 
 inline constexpr const char* kCnpj = "11222333000181";
 // The declaration file takes no accented letters: the program refuses them.

@@ -31,7 +31,7 @@
 #include "gdlumo/file/ParametrosPrograma.h"
 #include "gdlumo/ui/backup/CopiaSeguranca.h"
 #include "gdlumo/ui/backup/RetomaRestauracao.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/backup/TfmRestore00.h"
 #include "gdlumo/ui/relatorios/ResumoGravacao.h"
 #include "gdlumo/ui/relatorios/TdmRaveRelatorios.h"

@@ -1,14 +1,16 @@
 // The program's end asked for from outside (SIGTERM, as the session's end
 // sends it) while the responsible person's window holds what the clerk
 // typed: it is stored through the window's own checks and the program ends;
-// a value a check refuses keeps the program up with the check's box and
-// the window with what was typed. The program runs in-process, its window
-// typed into; the signal is a real one.
+// a value a check refuses keeps the program up with the check's box, which
+// says the program was asked to close, and the window with what was typed,
+// which the pending-forms record holds from before the box; once the clerk
+// closes the window, the end goes on. The program runs in-process, its
+// window typed into; the signal is a real one.
 #include "ProgramaEmExecucao.h"
 #include "gdlumo/ui/assistentes/Roteiro.h"
 #include "gdlumo/ui/gravacao/GravacaoTeste.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 #include "gdlumo/ui/ProgramaGDLumo.h"
 #include "gdlumo/ui/TfmGDLUMO.h"
 
@@ -21,6 +23,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -93,24 +96,40 @@ TEST_F(FimDoPrograma, ARefusedValueKeepsTheProgramUpWithTheChecksBox) {
   const qsizetype caixas = dialogos.texts().size();
   bool visto = false;
   // Once the check's box was shown and answered: the program is up, the
-  // window still shows what was typed; the clerk then closes it.
+  // window still shows what was typed, and the record holds it; the clerk
+  // then closes the window, throwing it away.
   TerminaDigitandoResponsavel(
       "fiscal@@exata", [&] { return dialogos.texts().size() > caixas; },
       [&] {
         visto = true;
         EXPECT_FALSE(sistema.EncerramentoPedido());
+        const QString caixa = dialogos.texts().back();
+        EXPECT_TRUE(caixa.contains(QString::fromUtf8(
+            "O programa foi solicitado a encerrar. Para gravar o que foi digitado em \"Informações do Responsável "
+            "pela Declaração da Lumo\" e encerrar, ele aguarda que você corrija o que esta mensagem indica e "
+            "confirme a janela. Até lá, o que foi digitado está guardado e será oferecido de volta no próximo "
+            "início, se o programa for encerrado antes.")))
+            << caixa.toStdString();
         gdlumo::TfmDadosResp* janela = assistentes_teste::aberta<gdlumo::TfmDadosResp>();
         ASSERT_NE(janela, nullptr);
         EXPECT_EQ(janela->findChild<QLineEdit*>(QStringLiteral("deEmail"))->text(), QStringLiteral("fiscal@@exata"));
+        const std::vector<gdlumo::TFormularioPendente> guardados = gdlumo::LePendentes();
+        ASSERT_EQ(guardados.size(), 1u);
+        EXPECT_EQ(guardados[0].tipo, "Responsavel");
+        EXPECT_EQ(guardados[0].caixas.at("deEmail"), "fiscal@@exata");
         dialogos.answer(platform::Result::Yes);  // "As informações não salvas serão perdidas. Deseja sair?"
         janela->close();
       });
   EXPECT_TRUE(visto);
-  EXPECT_FALSE(sistema.EncerramentoPedido());
+  // The window gone, what it waited for is done: the end goes on, and the
+  // record forgets what the clerk threw away.
+  for (int i = 0; i < 100 && !sistema.EncerramentoPedido(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(sistema.EncerramentoPedido());
   EXPECT_NE(EmailGuardado(), "fiscal@@exata");
+  EXPECT_TRUE(gdlumo::LePendentes().empty());
 }
 
-// What an end with no one to answer kept (the display gone) is offered back
+// What an end kept and did not store is offered back
 // at the next start, once: "Sim" opens the window with what was typed, for
 // the clerk to store; the record forgets it.
 TEST_F(FimDoPrograma, WhatAnEndWithNoOneToAnswerKeptIsOfferedBackAtTheNextStart) {
@@ -129,7 +148,7 @@ TEST_F(FimDoPrograma, WhatAnEndWithNoOneToAnswerKeptIsOfferedBackAtTheNextStart)
   EXPECT_TRUE(visto);
   ASSERT_GT(dialogos.texts().size(), caixas);
   EXPECT_EQ(dialogos.texts()[caixas],
-            QString::fromUtf8("Quando o programa foi encerrado sem a tela, o que estava digitado nos dados do "
+            QString::fromUtf8("Quando o programa foi encerrado, o que estava digitado nos dados do "
                               "responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
                               "responsável com o que foi digitado?"));
   EXPECT_TRUE(gdlumo::LePendentes().empty());

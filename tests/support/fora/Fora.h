@@ -31,6 +31,8 @@
 //     waits decided by what the program shows, failing at kEspera (120 s)
 //     with the active window's widgets. Sinal(SIGTERM), EsperaFim() ->
 //     fora::Fim {porSinal, sinal, codigo}, EsperaDesdeUltimaTecla(8s),
+//     SinalEMataApos(SIGTERM, 8s): a service manager's stop, SIGKILL once
+//     8 s passed with the program up (the box it waited on, if asked),
 //     Saida(). Destroy it before its Tela and Instalacao.
 // fora::Isql(banco, "SELECT ..."), fora::Sqlite(banco, "SELECT ...")
 //     rows as column -> text, through isql-fb and sqlite3; CopiaParaLer for

@@ -212,6 +212,20 @@ Fim Programa::EsperaFim(std::chrono::seconds limite) {
   throw Falha("the program did not end within " + std::to_string(limite.count()) + " s");
 }
 
+Fim Programa::SinalEMataApos(int sinal, std::chrono::milliseconds depois, std::optional<Caixa>* esperando) {
+  Sinal(sinal);
+  if (auto fim = processo_.EsperaFim(depois)) return *fim;
+  // Still up at the kill: what it shows is what it waits for.
+  if (esperando) {
+    try {
+      *esperando = CaixaAberta();
+    } catch (const Falha&) {
+      esperando->reset();
+    }
+  }
+  return processo_.Mata();
+}
+
 std::string Programa::Saida() const {
   std::ifstream f(saida_, std::ios::binary);
   std::ostringstream s;

@@ -101,6 +101,12 @@ public:
   std::optional<Fim> Terminou() { return processo_.Terminou(); }
   // Its end; fails when it is still running at limite (it is then left as it is).
   Fim EsperaFim(std::chrono::seconds limite = kEspera);
+  // The end a service manager or a shutdown gives: sinal (SIGTERM) now,
+  // then SIGKILL once depois passed with the program still running. How it
+  // ended (by itself, or killed: porSinal, SIGKILL); when it was killed,
+  // esperando (if given) gets the box the program showed just before, if
+  // any: what it was waiting for.
+  Fim SinalEMataApos(int sinal, std::chrono::milliseconds depois, std::optional<Caixa>* esperando = nullptr);
   // What it wrote on its output and error.
   std::string Saida() const;
 

@@ -1,6 +1,7 @@
-#include "gdlumo/ui/FormulariosPendentes.h"
+#include "gdlumo/ui/fim/FormulariosPendentes.h"
 
 #include "gdlumo/data/cadastro/ChavesCadastro.h"
+#include "gdlumo/ui/TfmGDLUMO.h"
 #include "gdlumo/ui/declaracao/JanelasCadastro.h"
 #include "gdlumo/ui/gravacao/TfmDadosResp.h"
 #include "platform/files/Paths.h"
@@ -10,8 +11,10 @@
 #include <QString>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
+#include <unistd.h>
 
 namespace gdlumo {
 
@@ -48,12 +51,22 @@ std::string Desescapa(const std::string& valor) {
   return r;
 }
 
-// "[Formulario]" sections of "Pasta=", "Tipo=", "Chave.<field>=" and
-// "Caixa.<box>=" lines, CP1252, CRLF.
-std::string Texto(const std::vector<std::pair<std::string, TFormularioPendente>>& formularios) {
+// One form kept: for which program folder, by which run (empty: by none
+// known), what it held.
+struct Entrada {
+  std::string pasta;
+  std::string execucao;
+  TFormularioPendente f;
+};
+
+// "[Formulario]" sections of "Pasta=", "Execucao=", "Tipo=",
+// "Chave.<field>=" and "Caixa.<box>=" lines, CP1252, CRLF.
+std::string Texto(const std::vector<Entrada>& formularios) {
   std::string texto;
-  for (const auto& [pasta, f] : formularios) {
-    texto += "[Formulario]\r\nPasta=" + Escapa(pasta) + "\r\nTipo=" + Escapa(f.tipo) + "\r\n";
+  for (const auto& [pasta, execucao, f] : formularios) {
+    texto += "[Formulario]\r\nPasta=" + Escapa(pasta) + "\r\n";
+    if (!execucao.empty()) texto += "Execucao=" + Escapa(execucao) + "\r\n";
+    texto += "Tipo=" + Escapa(f.tipo) + "\r\n";
     for (const auto& [campo, valor] : f.chave) texto += "Chave." + campo + "=" + Escapa(valor) + "\r\n";
     for (const auto& [caixa, valor] : f.caixas) texto += "Caixa." + caixa + "=" + Escapa(valor) + "\r\n";
     texto += "\r\n";
@@ -61,8 +74,8 @@ std::string Texto(const std::vector<std::pair<std::string, TFormularioPendente>>
   return texto;
 }
 
-std::vector<std::pair<std::string, TFormularioPendente>> Le(const std::string& texto) {
-  std::vector<std::pair<std::string, TFormularioPendente>> formularios;
+std::vector<Entrada> Le(const std::string& texto) {
+  std::vector<Entrada> formularios;
   std::size_t i = 0;
   while (i < texto.size()) {
     std::size_t fim = texto.find('\n', i);
@@ -77,8 +90,9 @@ std::vector<std::pair<std::string, TFormularioPendente>> Le(const std::string& t
     const std::size_t igual = linha.find('=');
     if (formularios.empty() || igual == std::string::npos) continue;
     const std::string chave = linha.substr(0, igual), valor = Desescapa(linha.substr(igual + 1));
-    auto& [pasta, f] = formularios.back();
+    auto& [pasta, execucao, f] = formularios.back();
     if (chave == "Pasta") pasta = valor;
+    else if (chave == "Execucao") execucao = valor;
     else if (chave == "Tipo") f.tipo = valor;
     else if (chave.starts_with("Chave.")) f.chave[chave.substr(6)] = valor;
     else if (chave.starts_with("Caixa.")) f.caixas[chave.substr(6)] = valor;
@@ -88,20 +102,29 @@ std::vector<std::pair<std::string, TFormularioPendente>> Le(const std::string& t
 
 // A record's entries; nullopt when it cannot be read. One that is not there
 // holds none.
-std::optional<std::vector<std::pair<std::string, TFormularioPendente>>> LeRegistro(const fs::path& registro) {
+std::optional<std::vector<Entrada>> LeRegistro(const fs::path& registro) {
   std::string texto;
   if (!platform::readWholeFile(registro, texto)) {
     // Not there (the system says so; any other failure to look is no
     // answer): it holds none.
     std::error_code ec;
     if (fs::symlink_status(registro, ec).type() == fs::file_type::not_found)
-      return std::vector<std::pair<std::string, TFormularioPendente>>{};
+      return std::vector<Entrada>{};
     return std::nullopt;
   }
   return Le(texto);
 }
 
 std::string EstaPasta() { return platform::programFolder().string(); }
+
+// This run of the program, told from every other: its process and the
+// moment it first kept something (plain numbers: nothing to free at exit).
+std::string EstaExecucao() {
+  static const long long processo = ::getpid();
+  static const long long inicio =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::to_string(processo) + "-" + std::to_string(inicio);
+}
 
 std::string cp(const char* utf8) { return platform::utf8ToCp1252(utf8); }
 
@@ -120,8 +143,7 @@ std::string Estabelecimento(const TFormularioPendente& f) {
 }
 
 std::string Pergunta(const TFormularioPendente& f) {
-  const std::string inicio =
-      cp("Quando o programa foi encerrado sem a tela, o que estava digitado ");
+  const std::string inicio = cp("Quando o programa foi encerrado, o que estava digitado ");
   if (f.tipo == "Estabelecimento")
     return inicio + cp("nas informações d") + Estabelecimento(f) +
            cp(" não pôde ser gravado. Deseja abrir o estabelecimento com o que foi digitado?");
@@ -130,6 +152,14 @@ std::string Pergunta(const TFormularioPendente& f) {
     return inicio + cp("no vínculo ") + (pis.empty() ? cp("novo") : cp("do PIS ") + pis) + cp(" d") +
            Estabelecimento(f) + cp(" não pôde ser gravado. Deseja abrir o vínculo com o que foi digitado?");
   }
+  if (f.tipo == "NovaDeclaracao") {
+    const std::string razao = Valor(f.caixas, "deRazao");
+    return inicio + cp("em \"Nova Declaração\"") + (razao.empty() ? std::string() : " (" + razao + ")") +
+           cp(" não foi gravado. Deseja abrir a nova declaração com o que foi digitado?");
+  }
+  if (const std::string assistente = Valor(f.chave, "assistente"); !assistente.empty())
+    return inicio + cp("na página \"Dados do Responsável\" do ") + assistente +
+           cp(" não pôde ser gravado. Deseja abrir os dados do responsável com o que foi digitado?");
   return inicio + cp("nos dados do responsável pela declaração não pôde ser gravado. Deseja abrir os dados do "
                      "responsável com o que foi digitado?");
 }
@@ -139,6 +169,8 @@ void Abre(const TFormularioPendente& f, QWidget* principal) {
   aAplicar = f;
   if (f.tipo == "Responsavel") {
     ExecutaDadosResponsavel(principal);
+  } else if (f.tipo == "NovaDeclaracao") {
+    if (auto* janela = qobject_cast<TfmGDLUMO*>(principal)) janela->ExecutaComando(Comando::Nova);
   } else {
     const TFormulariosDoComando comando;
     if (IFormulariosCadastro* formularios = FormulariosCadastro()) {
@@ -186,7 +218,7 @@ bool GuardaPendentes(const std::vector<TFormularioPendente>& pendentes) {
     // would be lost.
     auto formularios = LeRegistro(registro);
     if (!formularios) continue;
-    for (const TFormularioPendente& f : pendentes) formularios->emplace_back(EstaPasta(), f);
+    for (const TFormularioPendente& f : pendentes) formularios->push_back({EstaPasta(), {}, f});
     std::error_code ec;
     fs::create_directories(registro.parent_path(), ec);
     if (platform::writeFileAtomically(registro, Texto(*formularios), ec)) return true;
@@ -194,12 +226,36 @@ bool GuardaPendentes(const std::vector<TFormularioPendente>& pendentes) {
   return false;
 }
 
+bool GuardaDestaExecucao(const std::vector<TFormularioPendente>& pendentes) {
+  const std::string execucao = EstaExecucao();
+  bool guardados = pendentes.empty();
+  for (const fs::path& registro : RegistrosPendentes()) {
+    // A record that cannot be read is not written over: what else it keeps
+    // would be lost.
+    auto formularios = LeRegistro(registro);
+    if (!formularios) continue;
+    const auto antes = formularios->size();
+    std::erase_if(*formularios, [&](const Entrada& e) { return e.execucao == execucao; });
+    const bool esquece = formularios->size() != antes;
+    const bool aqui = !guardados;
+    if (aqui)
+      for (const TFormularioPendente& f : pendentes) formularios->push_back({EstaPasta(), execucao, f});
+    if (!esquece && !aqui) continue;
+    std::error_code ec;
+    if (aqui) fs::create_directories(registro.parent_path(), ec);
+    // An empty record rather than none: the file is written through the
+    // one writer, never removed by its name.
+    if (platform::writeFileAtomically(registro, Texto(*formularios), ec) && aqui) guardados = true;
+  }
+  return guardados;
+}
+
 std::vector<TFormularioPendente> LePendentes() {
   std::vector<TFormularioPendente> pendentes;
   for (const fs::path& registro : RegistrosPendentes())
     if (auto formularios = LeRegistro(registro))
-      for (auto& [pasta, f] : *formularios)
-        if (pasta == EstaPasta()) pendentes.push_back(std::move(f));
+      for (auto& e : *formularios)
+        if (e.pasta == EstaPasta()) pendentes.push_back(std::move(e.f));
   return pendentes;
 }
 
@@ -221,7 +277,7 @@ void OferecePendentes(QWidget* principal) {
       auto formularios = LeRegistro(registro);
       if (!formularios || formularios->empty()) continue;
       const auto antes = formularios->size();
-      std::erase_if(*formularios, [&](const auto& e) { return e.first == EstaPasta() && e.second == f; });
+      std::erase_if(*formularios, [&](const Entrada& e) { return e.pasta == EstaPasta() && e.f == f; });
       if (formularios->size() == antes) continue;
       // An empty record rather than none: the file is written through the
       // one writer, never removed by its name.

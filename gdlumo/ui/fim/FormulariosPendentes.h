@@ -1,12 +1,14 @@
 #pragma once
-// What data-entry forms held when the program ended with no one to answer
-// (the display gone) and their checks refused: kept in "GDLumoPendentes.ini"
-// of the program folder (or of the user's data folder when the program
-// folder refuses it), and offered back at the next start: "Sim" opens the
-// form on its record with what was typed in its boxes, for the clerk to put
-// right and store; the record forgets each form once offered.
+// What windows held at an end from outside and did not store: kept in
+// "GDLumoPendentes.ini" of the program folder (or of the user's data folder
+// when the program folder refuses it) before the end asks or shows
+// anything, and offered back at the next start, naming the window: "Sim"
+// opens it (a form on its record) with what was typed in its boxes, for the
+// clerk to put right and store; the record forgets each once offered. Each
+// run keeps its own entries, which it replaces as its end goes on: what a
+// form stored meanwhile is forgotten, what a check refused stays.
 
-#include "gdlumo/ui/FormularioNoFim.h"
+#include "gdlumo/ui/fim/FormularioNoFim.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +24,10 @@ std::vector<std::filesystem::path> RegistrosPendentes();
 
 // The forms kept, after those kept earlier; true when a record took them.
 bool GuardaPendentes(const std::vector<TFormularioPendente>& pendentes);
+// What this run keeps: its entries in the record become these (none: the
+// record forgets them), on the disk (flushed) before it returns; true when
+// a record holds them.
+bool GuardaDestaExecucao(const std::vector<TFormularioPendente>& pendentes);
 // The forms kept for this program folder.
 std::vector<TFormularioPendente> LePendentes();
 
